@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Removes leading and trailing Unicode white space and line breaks: the one trimming rule the
+// model uses wherever a value "after trimming" is meant.
+QString trimmedWhitespaceAndNewlines(QStringView text);
+
+// True when nothing but white space and line breaks is left after trimming.
+bool isBlank(QStringView text);
+
+// The default text of a double: shortest round-trip digits, whole numbers with ".0" ("12.0").
+QString defaultNumberText(double value);
+
+// New random version-4 UUIDs in canonical 36-character form.
+QString newLowercaseUuid();
+QString newUppercaseUuid();
