@@ -1,9 +1,10 @@
 #include "model/JsonCoding.h"
-#include "model/TextUtilities.h"
 
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include "model/TextUtilities.h"
 
 namespace {
 

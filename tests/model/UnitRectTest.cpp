@@ -1,7 +1,8 @@
-#include "model/CropSettings.h"
 #include "model/UnitRect.h"
 
 #include <gtest/gtest.h>
+
+#include "model/CropSettings.h"
 
 TEST(UnitRect, ResizedAroundCenterStaysInsideTheSlide)
 {

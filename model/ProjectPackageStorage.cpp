@@ -1,0 +1,465 @@
+#include "model/ProjectPackageStorage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/ManagedPath.h"
+
+namespace {
+
+using Reason = ProjectStorageError::Reason;
+
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd = -1)
+        : m_fd(fd)
+    {}
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        reset();
+        m_fd = std::exchange(other.m_fd, -1);
+        return *this;
+    }
+    int get() const { return m_fd; }
+    bool isValid() const { return m_fd >= 0; }
+    void reset()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+QByteArray nativeName(const QString& text)
+{
+    return QFile::encodeName(text);
+}
+
+FileDescriptor openFolderAt(int parent, const QByteArray& name)
+{
+    return FileDescriptor(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | kOpenFlags));
+}
+
+enum class ReadOutcome { ok, missing, notRegular, tooLarge, failed };
+
+struct FileRead
+{
+    ReadOutcome outcome = ReadOutcome::failed;
+    QByteArray bytes;
+    qint64 size = 0;
+};
+
+// Opens without following a link or blocking on a FIFO, then checks the opened object.
+FileRead readRegularFileAt(int parent, const QByteArray& name, qint64 maxBytes,
+                           bool followLink = false)
+{
+    FileRead read;
+    const int flags = followLink ? O_CLOEXEC | O_NOCTTY : kOpenFlags;
+    const FileDescriptor file(::openat(parent, name.constData(), O_RDONLY | O_NONBLOCK | flags));
+    if (!file.isValid()) {
+        read.outcome = errno == ENOENT    ? ReadOutcome::missing
+                       : errno == ELOOP   ? ReadOutcome::notRegular
+                       : errno == ENOTDIR ? ReadOutcome::missing
+                                          : ReadOutcome::failed;
+        return read;
+    }
+    struct stat info = {};
+    if (::fstat(file.get(), &info) != 0)
+        return read;
+    if (!S_ISREG(info.st_mode)) {
+        read.outcome = ReadOutcome::notRegular;
+        return read;
+    }
+    read.size = info.st_size;
+    if (info.st_size > maxBytes) {
+        read.outcome = ReadOutcome::tooLarge;
+        return read;
+    }
+    // One byte past the limit tells a file that grew while we read it.
+    const qint64 readLimit = maxBytes + 1;
+    QByteArray data;
+    data.reserve(std::min<qint64>(info.st_size + 1, readLimit));
+    while (data.size() < readLimit) {
+        const qsizetype start = data.size();
+        const qsizetype want = std::min<qint64>(readLimit - start, qint64(1) << 16);
+        data.resize(start + want);
+        const ssize_t got = ::read(file.get(), data.data() + start, want);
+        if (got < 0) {
+            data.resize(start);
+            if (errno == EINTR)
+                continue;
+            return read;
+        }
+        data.resize(start + got);
+        if (got == 0)
+            break;
+    }
+    if (data.size() > maxBytes) {
+        read.outcome = ReadOutcome::tooLarge;
+        read.size = data.size();
+        return read;
+    }
+    read.outcome = ReadOutcome::ok;
+    read.bytes = std::move(data);
+    return read;
+}
+
+ProjectStorageError writeError(const QString& path, int error)
+{
+    ProjectStorageError failure;
+    failure.reason = Reason::writeFailed;
+    failure.path = path;
+    failure.systemError = error;
+    return failure;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, bytes.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += wrote;
+    }
+    return true;
+}
+
+// 0, or the errno of the failure.
+int writeFileAt(int folder, const QByteArray& name, const QByteArray& bytes)
+{
+    const FileDescriptor file(
+        ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0644));
+    if (!file.isValid())
+        return errno;
+    if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0)
+        return errno;
+    return 0;
+}
+
+FileDescriptor makeFolderAt(int parent, const QByteArray& name, int& error)
+{
+    if (::mkdirat(parent, name.constData(), 0755) != 0 && errno != EEXIST) {
+        error = errno;
+        return FileDescriptor();
+    }
+    FileDescriptor folder = openFolderAt(parent, name);
+    error = folder.isValid() ? 0 : errno;
+    return folder;
+}
+
+// Removes a tree without following links out of it.
+void removeTreeAt(int parent, const QByteArray& name)
+{
+    struct stat info = {};
+    if (::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!S_ISDIR(info.st_mode)) {
+        ::unlinkat(parent, name.constData(), 0);
+        return;
+    }
+    FileDescriptor folder = openFolderAt(parent, name);
+    if (folder.isValid()) {
+        const int listFd = ::dup(folder.get());
+        if (DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+            QList<QByteArray> children;
+            while (const dirent* entry = ::readdir(dir)) {
+                const QByteArray child(entry->d_name);
+                if (child != "." && child != "..")
+                    children.append(child);
+            }
+            ::closedir(dir);
+            for (const QByteArray& child : children)
+                removeTreeAt(folder.get(), child);
+        } else if (listFd >= 0) {
+            ::close(listFd);
+        }
+    }
+    ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+}
+
+std::optional<ProjectStorageError> firstPathConflict(const QStringList& paths)
+{
+    // Sorted, a file that is also a folder comes right before the files below it.
+    for (qsizetype i = 0; i + 1 < paths.size(); ++i) {
+        if (paths.at(i + 1).startsWith(paths.at(i) + u'/')) {
+            ProjectStorageError failure;
+            failure.reason = Reason::conflictingManagedPaths;
+            failure.path = paths.at(i);
+            failure.otherPath = paths.at(i + 1);
+            return failure;
+        }
+    }
+    return std::nullopt;
+}
+
+QByteArray uniqueSiblingName(const QByteArray& name, const char* purpose)
+{
+    const QByteArray suffix = QUuid::createUuid().toByteArray(QUuid::Id128).left(12);
+    // Keep the sibling's name within the usual 255-byte limit.
+    return '.' + name.left(200) + '.' + purpose + '-' + suffix;
+}
+
+} // namespace
+
+ProjectStorageError ProjectStorageError::corruptFile(QString path)
+{
+    ProjectStorageError error;
+    error.reason = Reason::corruptFile;
+    error.path = std::move(path);
+    return error;
+}
+
+QString ProjectStorageError::description() const
+{
+    switch (reason) {
+    case Reason::corruptFile:
+        return QStringLiteral("The file couldn\u2019t be opened because it isn\u2019t in the "
+                              "correct format.");
+    case Reason::fileTooLarge:
+        return QStringLiteral("The file couldn\u2019t be opened because it is too large.");
+    case Reason::conflictingManagedPaths:
+        return QStringLiteral("The project couldn\u2019t be saved because the media files "
+                              "\u201c%1\u201d and \u201c%2\u201d would overlap.")
+            .arg(path, otherPath);
+    case Reason::writeFailed:
+        return QStringLiteral("The project couldn\u2019t be saved: %1.")
+            .arg(qt_error_string(systemError));
+    }
+    return {};
+}
+
+QString ManagedFileWarning::description() const
+{
+    switch (reason) {
+    case Reason::missing:
+        return QStringLiteral("The media file \u201c%1\u201d is missing from the project.")
+            .arg(path);
+    case Reason::rejected:
+        return QStringLiteral("The media file \u201c%1\u201d could not be used: %2")
+            .arg(path, intakeError ? intakeError->description() : QString());
+    case Reason::unreadable:
+        return QStringLiteral("The media file \u201c%1\u201d could not be read.").arg(path);
+    }
+    return {};
+}
+
+ProjectPackageStorage::EntryKind ProjectPackageStorage::entryKind(const QString& path)
+{
+    struct stat info = {};
+    if (path.isEmpty() || ::stat(nativeName(path).constData(), &info) != 0)
+        return EntryKind::missing;
+    if (S_ISDIR(info.st_mode))
+        return EntryKind::folder;
+    return S_ISREG(info.st_mode) ? EntryKind::regularFile : EntryKind::other;
+}
+
+Expected<QByteArray, ProjectStorageError> ProjectPackageStorage::readFlatFile(const QString& path)
+{
+    // The file itself may be a link the user picked; it is followed, and then checked.
+    FileRead read = readRegularFileAt(AT_FDCWD, nativeName(QFileInfo(path).absoluteFilePath()),
+                                      kMaxProjectFileBytes, true);
+    if (read.outcome == ReadOutcome::tooLarge)
+        return Unexpected(ProjectStorageError{Reason::fileTooLarge, path, {}, 0});
+    if (path.isEmpty() || read.outcome != ReadOutcome::ok)
+        return Unexpected(ProjectStorageError::corruptFile(path));
+    return std::move(read.bytes);
+}
+
+Expected<QByteArray, ProjectStorageError>
+ProjectPackageStorage::readProjectJson(const QString& packagePath)
+{
+    const FileDescriptor package(
+        ::open(nativeName(packagePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!package.isValid())
+        return Unexpected(ProjectStorageError::corruptFile(packagePath));
+    FileRead read = readRegularFileAt(package.get(), "project.json", kMaxProjectFileBytes);
+    if (read.outcome == ReadOutcome::tooLarge)
+        return Unexpected(ProjectStorageError{Reason::fileTooLarge, packagePath, {}, 0});
+    if (read.outcome != ReadOutcome::ok)
+        return Unexpected(ProjectStorageError::corruptFile(packagePath));
+    return std::move(read.bytes);
+}
+
+ManagedFilesRead ProjectPackageStorage::readManagedFiles(const QString& packagePath,
+                                                         const QSet<QString>& wantedPaths,
+                                                         const MediaIntakePolicy& policy)
+{
+    ManagedFilesRead result;
+    QStringList paths(wantedPaths.cbegin(), wantedPaths.cend());
+    paths.sort();
+    const FileDescriptor package(
+        ::open(nativeName(packagePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const qint64 readLimit = std::max(policy.maxBytes, kMaxRetainedFileBytes);
+    for (const QString& path : paths) {
+        // A path that could never be stored is not looked for either.
+        if (!ManagedPath::isCanonical(path))
+            continue;
+        const auto warn = [&](ManagedFileWarning::Reason reason) {
+            result.warnings.append({reason, path, std::nullopt});
+        };
+        const QStringList pieces = path.split(u'/');
+        FileDescriptor folder;
+        int parent = package.get();
+        bool reached = package.isValid();
+        bool blocked = false;
+        for (qsizetype i = 0; reached && i + 1 < pieces.size(); ++i) {
+            FileDescriptor next = openFolderAt(parent, nativeName(pieces.at(i)));
+            if (!next.isValid()) {
+                reached = false;
+                blocked = errno != ENOENT && errno != ENOTDIR;
+            }
+            folder = std::move(next);
+            parent = folder.get();
+        }
+        if (!reached) {
+            warn(blocked ? ManagedFileWarning::Reason::unreadable
+                         : ManagedFileWarning::Reason::missing);
+            continue;
+        }
+        FileRead read = readRegularFileAt(parent, nativeName(pieces.last()), readLimit);
+        if (read.outcome == ReadOutcome::missing) {
+            warn(ManagedFileWarning::Reason::missing);
+            continue;
+        }
+        if (read.outcome != ReadOutcome::ok) {
+            warn(ManagedFileWarning::Reason::unreadable);
+            continue;
+        }
+        const auto checked = policy.validate(read.bytes, std::nullopt, QUrl::fromLocalFile(path));
+        if (checked) {
+            result.loaded.insert(path, std::move(read.bytes));
+        } else {
+            result.retained.insert(path, std::move(read.bytes));
+            result.warnings.append({ManagedFileWarning::Reason::rejected, path, checked.error()});
+        }
+    }
+    return result;
+}
+
+Expected<void, ProjectStorageError>
+ProjectPackageStorage::writePackage(const QString& destination, const QByteArray& projectJson,
+                                    const ManagedFileMap& files)
+{
+    QStringList paths;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (ManagedPath::isCanonical(it.key()))
+            paths.append(it.key());
+    }
+    paths.sort();
+    if (const auto conflict = firstPathConflict(paths))
+        return Unexpected(*conflict);
+
+    const QFileInfo info(destination);
+    const QByteArray name = nativeName(info.fileName());
+    if (name.isEmpty() || name == "." || name == "..")
+        return Unexpected(writeError(destination, EINVAL));
+    const FileDescriptor parent(
+        ::open(nativeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isValid())
+        return Unexpected(writeError(destination, errno));
+
+    QByteArray staging;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        staging = uniqueSiblingName(name, "saving");
+        if (::mkdirat(parent.get(), staging.constData(), 0755) == 0)
+            break;
+        if (errno != EEXIST)
+            return Unexpected(writeError(destination, errno));
+        staging.clear();
+    }
+    if (staging.isEmpty())
+        return Unexpected(writeError(destination, EEXIST));
+
+    const auto fail = [&](int error) {
+        removeTreeAt(parent.get(), staging);
+        return Unexpected(writeError(destination, error));
+    };
+
+    {
+        const FileDescriptor root = openFolderAt(parent.get(), staging);
+        if (!root.isValid())
+            return fail(errno);
+        int error = writeFileAt(root.get(), "project.json", projectJson);
+        if (error != 0)
+            return fail(error);
+        for (const char* folder : {"RenderCache", "Assets"}) {
+            if (!makeFolderAt(root.get(), folder, error).isValid())
+                return fail(error);
+        }
+        for (const QString& path : paths) {
+            const QStringList pieces = path.split(u'/');
+            FileDescriptor folder;
+            int at = root.get();
+            for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+                FileDescriptor next = makeFolderAt(at, nativeName(pieces.at(i)), error);
+                if (!next.isValid())
+                    return fail(error);
+                folder = std::move(next);
+                at = folder.get();
+            }
+            error = writeFileAt(at, nativeName(pieces.last()), files.value(path));
+            if (error != 0)
+                return fail(error);
+        }
+        if (::fsync(root.get()) != 0)
+            return fail(errno);
+    }
+
+    struct stat existing = {};
+    const bool replacing =
+        ::fstatat(parent.get(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!replacing) {
+        if (::renameat2(parent.get(), staging.constData(), parent.get(), name.constData(),
+                        RENAME_NOREPLACE) != 0) {
+            if (errno != EINVAL && errno != ENOSYS)
+                return fail(errno);
+            if (::renameat(parent.get(), staging.constData(), parent.get(), name.constData()) != 0)
+                return fail(errno);
+        }
+    } else if (::renameat2(parent.get(), staging.constData(), parent.get(), name.constData(),
+                           RENAME_EXCHANGE) == 0) {
+        // The staging name now holds the old package.
+        removeTreeAt(parent.get(), staging);
+    } else {
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return fail(errno);
+        const QByteArray aside = uniqueSiblingName(name, "replaced");
+        if (::renameat(parent.get(), name.constData(), parent.get(), aside.constData()) != 0)
+            return fail(errno);
+        if (::renameat(parent.get(), staging.constData(), parent.get(), name.constData()) != 0) {
+            const int error = errno;
+            ::renameat(parent.get(), aside.constData(), parent.get(), name.constData());
+            return fail(error);
+        }
+        removeTreeAt(parent.get(), aside);
+    }
+    ::fsync(parent.get());
+    return {};
+}

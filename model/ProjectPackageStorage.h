@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+#include "model/Expected.h"
+#include "model/MediaIntakePolicy.h"
+#include "model/ProjectPackage.h"
+
+// Why a project file or package could not be read or written.
+struct ProjectStorageError
+{
+    enum class Reason {
+        corruptFile,             // not a package or project file we can read
+        fileTooLarge,            // project.json or a flat project file over the read limit
+        conflictingManagedPaths, // one path is a file and a folder at once
+        writeFailed,
+    };
+    Reason reason = Reason::corruptFile;
+    QString path;        // the file or folder concerned
+    QString otherPath;   // conflictingManagedPaths
+    int systemError = 0; // errno of writeFailed
+
+    static ProjectStorageError corruptFile(QString path = {});
+    QString description() const; // shown to the user
+    bool operator==(const ProjectStorageError&) const = default;
+};
+
+// A referenced media file of a package that did not open as usable media.
+struct ManagedFileWarning
+{
+    enum class Reason {
+        missing,    // no such file in the package
+        rejected,   // read, but refused by the intake policy; kept as it is
+        unreadable, // a link, a folder, too large to keep, or a read error
+    };
+    Reason reason = Reason::missing;
+    QString path;
+    std::optional<MediaIntakeError> intakeError; // rejected
+
+    QString description() const;
+    bool operator==(const ManagedFileWarning&) const = default;
+};
+
+struct ManagedFilesRead
+{
+    ManagedFileMap loaded;   // accepted by the intake policy
+    ManagedFileMap retained; // rejected, raw bytes to be written back unchanged
+    QList<ManagedFileWarning> warnings;
+};
+
+// The on-disk side of a project: a folder with project.json, Assets/ and RenderCache/, or a
+// flat JSON file. Inside a package no symbolic link is followed and only regular files are
+// read, each after its size is checked.
+namespace ProjectPackageStorage {
+
+inline constexpr qint64 kMaxProjectFileBytes = qint64(1) << 30;
+// Rejected media above this size are not held in memory to be carried through a save.
+inline constexpr qint64 kMaxRetainedFileBytes = qint64(256) << 20;
+
+enum class EntryKind { missing, folder, regularFile, other };
+// Follows a symbolic link at the path itself: that is what the user chose to open.
+EntryKind entryKind(const QString& path);
+
+// The bytes of a flat project file.
+Expected<QByteArray, ProjectStorageError> readFlatFile(const QString& path);
+
+// The bytes of project.json inside a package folder.
+Expected<QByteArray, ProjectStorageError> readProjectJson(const QString& packagePath);
+
+// Reads each wanted canonical path below the package's Assets folder; other files are never
+// opened. Files the policy accepts are loaded; rejected ones are retained raw.
+ManagedFilesRead readManagedFiles(const QString& packagePath, const QSet<QString>& wantedPaths,
+                                  const MediaIntakePolicy& policy);
+
+// Writes a whole package into a new sibling folder and swaps it in for the destination;
+// whatever was at the destination is removed only after the new package is complete, and a
+// failure leaves it untouched. Only canonical managed paths are written.
+Expected<void, ProjectStorageError> writePackage(const QString& destination,
+                                                 const QByteArray& projectJson,
+                                                 const ManagedFileMap& files);
+
+} // namespace ProjectPackageStorage
