@@ -63,6 +63,13 @@ FileDescriptor openFolderAt(int parent, const QByteArray& name)
     return FileDescriptor(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | kOpenFlags));
 }
 
+// Also true for a link or anything else that is there but not what we want.
+bool entryExistsAt(int parent, const QByteArray& name)
+{
+    struct stat info = {};
+    return parent >= 0 && ::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 enum class ReadOutcome { ok, missing, notRegular, tooLarge, failed };
 
 struct FileRead
@@ -307,9 +314,9 @@ ProjectPackageStorage::readProjectJson(const QString& packagePath)
     return std::move(read.bytes);
 }
 
-ManagedFilesRead ProjectPackageStorage::readManagedFiles(const QString& packagePath,
-                                                         const QSet<QString>& wantedPaths,
-                                                         const MediaIntakePolicy& policy)
+ManagedFilesRead ProjectPackageStorage::collectManagedFiles(const QString& packagePath,
+                                                            const QSet<QString>& wantedPaths,
+                                                            const MediaIntakePolicy& policy)
 {
     ManagedFilesRead result;
     QStringList paths(wantedPaths.cbegin(), wantedPaths.cend());
@@ -330,10 +337,11 @@ ManagedFilesRead ProjectPackageStorage::readManagedFiles(const QString& packageP
         bool reached = package.isValid();
         bool blocked = false;
         for (qsizetype i = 0; reached && i + 1 < pieces.size(); ++i) {
-            FileDescriptor next = openFolderAt(parent, nativeName(pieces.at(i)));
+            const QByteArray piece = nativeName(pieces.at(i));
+            FileDescriptor next = openFolderAt(parent, piece);
             if (!next.isValid()) {
                 reached = false;
-                blocked = errno != ENOENT && errno != ENOTDIR;
+                blocked = entryExistsAt(parent, piece);
             }
             folder = std::move(next);
             parent = folder.get();

@@ -74,8 +74,8 @@ Expected<QByteArray, ProjectStorageError> readProjectJson(const QString& package
 
 // Reads each wanted canonical path below the package's Assets folder; other files are never
 // opened. Files the policy accepts are loaded; rejected ones are retained raw.
-ManagedFilesRead readManagedFiles(const QString& packagePath, const QSet<QString>& wantedPaths,
-                                  const MediaIntakePolicy& policy);
+ManagedFilesRead collectManagedFiles(const QString& packagePath, const QSet<QString>& wantedPaths,
+                                     const MediaIntakePolicy& policy);
 
 // Writes a whole package into a new sibling folder and swaps it in for the destination;
 // whatever was at the destination is removed only after the new package is complete, and a

@@ -1,0 +1,110 @@
+#include "model/ProjectPackageDocument.h"
+
+ProjectDocumentError ProjectDocumentError::storage(ProjectStorageError error)
+{
+    ProjectDocumentError result;
+    result.reason = Reason::storage;
+    result.storageError = std::move(error);
+    return result;
+}
+
+ProjectDocumentError ProjectDocumentError::coding(ProjectCodingError error)
+{
+    ProjectDocumentError result;
+    result.reason = Reason::coding;
+    result.codingError = std::move(error);
+    return result;
+}
+
+QString ProjectDocumentError::description() const
+{
+    if (storageError)
+        return storageError->description();
+    if (codingError)
+        return codingError->description();
+    return {};
+}
+
+namespace {
+
+QList<ManagedFileWarning> missingWarnings(const QSet<QString>& paths)
+{
+    QStringList sorted(paths.cbegin(), paths.cend());
+    sorted.sort();
+    QList<ManagedFileWarning> warnings;
+    for (const QString& path : sorted)
+        warnings.append({ManagedFileWarning::Reason::missing, path, std::nullopt});
+    return warnings;
+}
+
+} // namespace
+
+Expected<ProjectDocumentContents, ProjectDocumentError>
+ProjectPackageDocument::read(const QString& path)
+{
+    using Kind = ProjectPackageStorage::EntryKind;
+    const Kind kind = ProjectPackageStorage::entryKind(path);
+    if (kind == Kind::folder)
+        return readPackage(path);
+    if (kind != Kind::regularFile)
+        return Unexpected(ProjectDocumentError::storage(ProjectStorageError::corruptFile(path)));
+    const auto bytes = ProjectPackageStorage::readFlatFile(path);
+    if (!bytes)
+        return Unexpected(ProjectDocumentError::storage(bytes.error()));
+    auto envelope = ProjectFileCoding::decode(*bytes);
+    if (!envelope)
+        return Unexpected(ProjectDocumentError::coding(envelope.error()));
+    ProjectDocumentContents contents;
+    contents.envelope = std::move(envelope).value();
+    // A flat file has no package to hold media, so every managed reference is missing.
+    contents.warnings = missingWarnings(
+        ProjectPackage::referencedManagedPaths(contents.envelope.state.project.assets));
+    return contents;
+}
+
+Expected<ProjectDocumentContents, ProjectDocumentError>
+ProjectPackageDocument::readPackage(const QString& packagePath)
+{
+    const auto bytes = ProjectPackageStorage::readProjectJson(packagePath);
+    if (!bytes)
+        return Unexpected(ProjectDocumentError::storage(bytes.error()));
+    auto envelope = ProjectFileCoding::decode(*bytes);
+    if (!envelope)
+        return Unexpected(ProjectDocumentError::coding(envelope.error()));
+
+    ProjectDocumentContents contents;
+    contents.envelope = std::move(envelope).value();
+    const QSet<QString> wanted =
+        ProjectPackage::referencedManagedPaths(contents.envelope.state.project.assets);
+    ManagedFilesRead files = ProjectPackageStorage::collectManagedFiles(
+        packagePath, wanted, MediaIntakePolicy::projectAsset());
+    contents.managedFiles = std::move(files.loaded);
+    contents.retainedFiles = std::move(files.retained);
+    contents.warnings = std::move(files.warnings);
+    return contents;
+}
+
+PackagedEnvelope
+ProjectPackageDocument::packagedEnvelopeAndFiles(const ProjectDocumentContents& document)
+{
+    PackagedEnvelope result{document.envelope, {}};
+    PackagedAssets packaged = ProjectPackage::packagedAssetsAndFiles(
+        document.envelope.state.project.assets, document.managedFiles, document.retainedFiles);
+    result.envelope.state.project.assets = std::move(packaged.assets);
+    result.files = std::move(packaged.files);
+    return result;
+}
+
+Expected<void, ProjectDocumentError>
+ProjectPackageDocument::writePackage(const ProjectDocumentContents& document,
+                                     const QString& destination)
+{
+    const PackagedEnvelope packaged = packagedEnvelopeAndFiles(document);
+    const auto bytes = ProjectFileCoding::encode(packaged.envelope);
+    if (!bytes)
+        return Unexpected(ProjectDocumentError::coding(bytes.error()));
+    const auto written = ProjectPackageStorage::writePackage(destination, *bytes, packaged.files);
+    if (!written)
+        return Unexpected(ProjectDocumentError::storage(written.error()));
+    return {};
+}

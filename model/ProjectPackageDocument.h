@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "model/Expected.h"
+#include "model/ProjectEnvelope.h"
+#include "model/ProjectFileCoding.h"
+#include "model/ProjectPackage.h"
+#include "model/ProjectPackageStorage.h"
+
+// What a document holds of its file: the envelope and the media of its package.
+struct ProjectDocumentContents
+{
+    ProjectEnvelope envelope;
+    ManagedFileMap managedFiles;        // accepted media, by managed path
+    ManagedFileMap retainedFiles;       // referenced but refused media, written back byte for byte
+    QList<ManagedFileWarning> warnings; // referenced media that did not load, from the read
+
+    bool operator==(const ProjectDocumentContents&) const = default;
+};
+
+struct PackagedEnvelope
+{
+    ProjectEnvelope envelope; // as written to project.json
+    ManagedFileMap files;
+};
+
+// A failure to open or save a project document.
+struct ProjectDocumentError
+{
+    enum class Reason { storage, coding };
+    Reason reason = Reason::storage;
+    std::optional<ProjectStorageError> storageError;
+    std::optional<ProjectCodingError> codingError;
+
+    static ProjectDocumentError storage(ProjectStorageError error);
+    static ProjectDocumentError coding(ProjectCodingError error);
+    QString description() const; // shown to the user
+    bool operator==(const ProjectDocumentError&) const = default;
+};
+
+// Reading and writing project documents: a .brelvo package folder, or a flat JSON file.
+namespace ProjectPackageDocument {
+
+// A folder is read as a package; a regular file as flat JSON without managed media.
+Expected<ProjectDocumentContents, ProjectDocumentError> read(const QString& path);
+
+// project.json and the referenced media under Assets; other entries are never opened.
+Expected<ProjectDocumentContents, ProjectDocumentError> readPackage(const QString& packagePath);
+
+// The envelope to write, with embedded and local media moved into managed files, and the files.
+// The document's own envelope keeps its sources.
+PackagedEnvelope packagedEnvelopeAndFiles(const ProjectDocumentContents& document);
+
+// Packages, encodes and writes the whole package; nothing is written when a step fails.
+Expected<void, ProjectDocumentError> writePackage(const ProjectDocumentContents& document,
+                                                  const QString& destination);
+
+} // namespace ProjectPackageDocument

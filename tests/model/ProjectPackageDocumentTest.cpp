@@ -1,0 +1,326 @@
+#include "model/ProjectPackageDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "tests/model/ImageFixtures.h"
+
+namespace {
+
+const QByteArray kPng = ImageFixtures::png(20, 10);
+const QByteArray kGif = ImageFixtures::gif(8, 8, 8, 8);
+const QString kCorruptText =
+    QStringLiteral("The file couldn\u2019t be opened because it isn\u2019t in the correct format.");
+
+QString dataURL(const QByteArray& bytes)
+{
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+ProjectEnvelope envelopeWith(QList<Asset> assets)
+{
+    ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("Untitled Carousel"));
+    envelope.state.project.assets = std::move(assets);
+    return envelope;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes a package by hand: project.json for the envelope, then the given files.
+void writePackageByHand(const QString& path, const ProjectEnvelope& envelope,
+                        const ManagedFileMap& files = {})
+{
+    QDir().mkpath(path);
+    writeFile(path + "/project.json", *ProjectFileCoding::encode(envelope));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeFile(path + u'/' + it.key(), it.value());
+}
+
+Asset managed(const QString& id, const QString& path)
+{
+    return Asset::make(id, AssetSource::managedFile(path), MediaType::image);
+}
+
+QStringList filesBelow(const QString& root)
+{
+    QStringList found;
+    QDir dir(root);
+    for (const QFileInfo& info : dir.entryInfoList(
+             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QString name = info.fileName();
+        found.append(name + (info.isDir() ? "/" : ""));
+        if (info.isDir() && !info.isSymLink()) {
+            for (const QString& child : filesBelow(info.filePath()))
+                found.append(name + u'/' + child);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(ProjectPackageDocument, RoundTripMovesEmbeddedMediaIntoTheWrittenPackage)
+{
+    QTemporaryDir dir;
+    Asset photo =
+        Asset::make("photo-1", AssetSource::embeddedDataURL(dataURL(kPng)), MediaType::image);
+    Asset sticker = Asset::make("g", AssetSource::embeddedDataURL(dataURL(kGif)), MediaType::image,
+                                QStringLiteral("wave.gif"));
+    sticker.providerMetadata = StockPhotoMetadata{
+        StockProvider::giphy, QStringLiteral("p"), QStringLiteral("a"), {}, {}, {}};
+    Asset twin = Asset::make("twin", AssetSource::embeddedDataURL(dataURL(kPng)), MediaType::image,
+                             QStringLiteral("photo-1.png"));
+    ProjectDocumentContents document;
+    document.envelope = envelopeWith({photo, sticker, twin});
+    const ProjectDocumentContents before = document;
+
+    const QString path = dir.filePath("Carousel.brelvo");
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(document, path).hasValue());
+    EXPECT_EQ(document, before); // the open document keeps its data URLs
+
+    EXPECT_EQ(filesBelow(path),
+              QStringList({"Assets/", "Assets/giphy/", "Assets/giphy/wave.gif", "Assets/originals/",
+                           "Assets/originals/photo-1-2.png", "Assets/originals/photo-1.png",
+                           "RenderCache/", "project.json"}));
+    EXPECT_EQ(readFile(path + "/Assets/originals/photo-1.png"), kPng);
+    EXPECT_EQ(
+        filesBelow(dir.path()), QStringList({"Carousel.brelvo/"}) + [&] {
+            QStringList inner;
+            for (const QString& entry : filesBelow(path))
+                inner.append("Carousel.brelvo/" + entry);
+            return inner;
+        }());
+
+    const auto read = ProjectPackageDocument::read(path);
+    ASSERT_TRUE(read.hasValue()) << read.error().description().toStdString();
+    const QList<Asset>& assets = read->envelope.state.project.assets;
+    EXPECT_EQ(assets[0].source, AssetSource::managedFile("Assets/originals/photo-1.png"));
+    EXPECT_EQ(assets[1].source, AssetSource::managedFile("Assets/giphy/wave.gif"));
+    EXPECT_EQ(assets[2].source, AssetSource::managedFile("Assets/originals/photo-1-2.png"));
+    EXPECT_EQ(assets[0].width, std::nullopt); // sizes are taken from managed files on saving
+    EXPECT_EQ(read->managedFiles.size(), 3);
+    EXPECT_EQ(read->managedFiles.value("Assets/giphy/wave.gif"), kGif);
+    EXPECT_TRUE(read->warnings.isEmpty());
+
+    // Saving what was read writes the same package again.
+    const QString copy = dir.filePath("Copy.brelvo");
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(*read, copy).hasValue());
+    const auto reread = ProjectPackageDocument::read(copy);
+    ASSERT_TRUE(reread.hasValue());
+    EXPECT_EQ(reread->managedFiles, read->managedFiles);
+    EXPECT_EQ(reread->envelope.state.project.assets[0].width, 20);
+    EXPECT_EQ(reread->envelope.state.project.assets[0].height, 10);
+    EXPECT_EQ(reread->envelope.state.project.assets[2].source, assets[2].source);
+}
+
+TEST(ProjectPackageDocument, UnreferencedFilesAreNotLoadedAndNotWrittenAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    writePackageByHand(path, envelopeWith({managed("a", "Assets/originals/a.png")}),
+                       {{"Assets/originals/a.png", kPng},
+                        {"Assets/originals/unused.png", kPng},
+                        {"Assets/stray/b.png", kPng}});
+    writeFile(path + "/notes.txt", "ignored");
+
+    const auto read = ProjectPackageDocument::read(path);
+    ASSERT_TRUE(read.hasValue());
+    EXPECT_EQ(read->managedFiles, ManagedFileMap({{"Assets/originals/a.png", kPng}}));
+
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(*read, path).hasValue());
+    EXPECT_EQ(filesBelow(path),
+              QStringList({"Assets/", "Assets/originals/", "Assets/originals/a.png", "RenderCache/",
+                           "project.json"}));
+}
+
+TEST(ProjectPackageDocument, PackageWithoutAssetsFolderOpensAndSavesAnEmptyOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    writePackageByHand(path, envelopeWith({managed("a", "Assets/originals/a.png")}));
+
+    const auto read = ProjectPackageDocument::read(path);
+    ASSERT_TRUE(read.hasValue());
+    EXPECT_TRUE(read->managedFiles.isEmpty());
+    ASSERT_EQ(read->warnings.size(), 1);
+    EXPECT_EQ(read->warnings[0].reason, ManagedFileWarning::Reason::missing);
+
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(*read, path).hasValue());
+    EXPECT_EQ(filesBelow(path), QStringList({"Assets/", "RenderCache/", "project.json"}));
+    EXPECT_EQ(ProjectFileCoding::decode(readFile(path + "/project.json"))->state.project.assets,
+              read->envelope.state.project.assets);
+}
+
+TEST(ProjectPackageDocument, UnreadablePackagesFailWithTheCorruptFileError)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("real.json");
+    writeFile(target, *ProjectFileCoding::encode(envelopeWith({})));
+
+    const QString empty = dir.filePath("empty.brelvo");
+    QDir().mkpath(empty);
+    const QString noProject = dir.filePath("noproject.brelvo");
+    writeFile(noProject + "/Assets/a.png", kPng);
+    const QString folderProject = dir.filePath("folder.brelvo");
+    QDir().mkpath(folderProject + "/project.json");
+    const QString linkedProject = dir.filePath("linked.brelvo");
+    QDir().mkpath(linkedProject);
+    ASSERT_TRUE(QFile::link(target, linkedProject + "/project.json"));
+
+    for (const QString& path :
+         {empty, noProject, folderProject, linkedProject, dir.filePath("absent")}) {
+        SCOPED_TRACE(path.toStdString());
+        const auto read = ProjectPackageDocument::read(path);
+        ASSERT_FALSE(read.hasValue());
+        ASSERT_TRUE(read.error().storageError.has_value());
+        EXPECT_EQ(read.error().storageError->reason, ProjectStorageError::Reason::corruptFile);
+        EXPECT_EQ(read.error().description(), kCorruptText);
+    }
+
+    writeFile(dir.filePath("bad.brelvo/project.json"), "{\"app\": 1}");
+    const auto bad = ProjectPackageDocument::read(dir.filePath("bad.brelvo"));
+    ASSERT_FALSE(bad.hasValue());
+    EXPECT_EQ(bad.error().reason, ProjectDocumentError::Reason::coding);
+}
+
+TEST(ProjectPackageDocument, FlatJsonFileOpensWithoutManagedFiles)
+{
+    QTemporaryDir dir;
+    const ProjectEnvelope envelope = envelopeWith(
+        {Asset::make("e", AssetSource::embeddedDataURL(dataURL(kPng)), MediaType::image)});
+    writeFile(dir.filePath("project.json"), *ProjectFileCoding::encode(envelope));
+
+    const auto read = ProjectPackageDocument::read(dir.filePath("project.json"));
+    ASSERT_TRUE(read.hasValue());
+    EXPECT_EQ(read->envelope, envelope);
+    EXPECT_TRUE(read->managedFiles.isEmpty());
+    EXPECT_TRUE(read->warnings.isEmpty());
+}
+
+TEST(ProjectPackageDocument, SymbolicLinksInsideAPackageAreNotFollowed)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("outside/secret.png"), kPng);
+    const QString path = dir.filePath("P.brelvo");
+    writePackageByHand(path, envelopeWith({managed("file", "Assets/originals/link.png"),
+                                           managed("folder", "Assets/linked/secret.png")}));
+    QDir().mkpath(path + "/Assets/originals");
+    ASSERT_TRUE(
+        QFile::link(dir.filePath("outside/secret.png"), path + "/Assets/originals/link.png"));
+    ASSERT_TRUE(QFile::link(dir.filePath("outside"), path + "/Assets/linked"));
+
+    const auto read = ProjectPackageDocument::read(path);
+    ASSERT_TRUE(read.hasValue());
+    EXPECT_TRUE(read->managedFiles.isEmpty());
+    EXPECT_TRUE(read->retainedFiles.isEmpty());
+    ASSERT_EQ(read->warnings.size(), 2);
+    for (const ManagedFileWarning& warning : read->warnings)
+        EXPECT_EQ(warning.reason, ManagedFileWarning::Reason::unreadable);
+
+    // Replacing the package removes the links, never what they point to.
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(*read, path).hasValue());
+    EXPECT_EQ(readFile(dir.filePath("outside/secret.png")), kPng);
+}
+
+// A referenced file the policy refuses is kept byte for byte; a missing one is reported.
+TEST(ProjectPackageDocument, SavingKeepsReferencedMediaThatDidNotLoad)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    const QByteArray odd("\x00\x01 not a known image", 21);
+    writePackageByHand(path,
+                       envelopeWith({managed("odd", "Assets/originals/odd.heic"),
+                                     managed("gone", "Assets/originals/gone.png"),
+                                     managed("ok", "Assets/originals/ok.png")}),
+                       {{"Assets/originals/odd.heic", odd}, {"Assets/originals/ok.png", kPng}});
+
+    const auto read = ProjectPackageDocument::read(path);
+    ASSERT_TRUE(read.hasValue());
+    EXPECT_EQ(read->managedFiles.keys(), QStringList({"Assets/originals/ok.png"}));
+    EXPECT_EQ(read->retainedFiles, ManagedFileMap({{"Assets/originals/odd.heic", odd}}));
+    ASSERT_EQ(read->warnings.size(), 2);
+    EXPECT_EQ(read->warnings[0].reason, ManagedFileWarning::Reason::missing);
+    EXPECT_EQ(read->warnings[0].path, u"Assets/originals/gone.png");
+    EXPECT_EQ(read->warnings[1].reason, ManagedFileWarning::Reason::rejected);
+    EXPECT_EQ(read->warnings[1].path, u"Assets/originals/odd.heic");
+    EXPECT_EQ(read->warnings[0].description(),
+              QStringLiteral("The media file \u201cAssets/originals/gone.png\u201d is missing "
+                             "from the project."));
+
+    // A new file named like the missing one must not take its place either.
+    ProjectDocumentContents edited = *read;
+    edited.envelope.state.project.assets.append(
+        Asset::make("new", AssetSource::embeddedDataURL(dataURL(kPng)), MediaType::image,
+                    QStringLiteral("gone.png")));
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(edited, path).hasValue());
+    EXPECT_EQ(readFile(path + "/Assets/originals/odd.heic"), odd);
+    EXPECT_EQ(readFile(path + "/Assets/originals/ok.png"), kPng);
+    EXPECT_FALSE(QFile::exists(path + "/Assets/originals/gone.png"));
+    EXPECT_EQ(readFile(path + "/Assets/originals/gone-2.png"), kPng);
+}
+
+TEST(ProjectPackageDocument, FailedSaveLeavesTheOldPackageAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    writePackageByHand(path, envelopeWith({managed("a", "Assets/originals/a.png")}),
+                       {{"Assets/originals/a.png", kPng}});
+    const QStringList before = filesBelow(dir.path());
+    const QByteArray projectBefore = readFile(path + "/project.json");
+
+    // A file-size limit makes the write of the large media file fail half way, like a full disk.
+    ProjectDocumentContents document;
+    document.envelope = envelopeWith(
+        {managed("a", "Assets/originals/a.png"), managed("big", "Assets/originals/big.png")});
+    document.managedFiles = {{"Assets/originals/a.png", kPng},
+                             {"Assets/originals/big.png", kPng + QByteArray(64 * 1024, '\0')}};
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit original = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &original), 0);
+    rlimit limited = original;
+    limited.rlim_cur = 32 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const auto written = ProjectPackageDocument::writePackage(document, path);
+    ::setrlimit(RLIMIT_FSIZE, &original);
+
+    ASSERT_FALSE(written.hasValue());
+    EXPECT_EQ(written.error().storageError->reason, ProjectStorageError::Reason::writeFailed);
+    EXPECT_EQ(filesBelow(dir.path()), before); // no staging folder left behind either
+    EXPECT_EQ(readFile(path + "/project.json"), projectBefore);
+
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(document, path).hasValue());
+    EXPECT_EQ(readFile(path + "/Assets/originals/big.png"), document.managedFiles.last());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"P.brelvo"}));
+}
+
+TEST(ProjectPackageDocument, OverlappingManagedPathsFailBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    ProjectDocumentContents document;
+    document.envelope = envelopeWith(
+        {managed("a", "Assets/originals/x"), managed("b", "Assets/originals/x/y.png")});
+    document.managedFiles = {{"Assets/originals/x", kPng}, {"Assets/originals/x/y.png", kPng}};
+    const auto written = ProjectPackageDocument::writePackage(document, dir.filePath("P.brelvo"));
+    ASSERT_FALSE(written.hasValue());
+    EXPECT_EQ(written.error().storageError->reason,
+              ProjectStorageError::Reason::conflictingManagedPaths);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
