@@ -47,8 +47,8 @@ QList<ProjectValidationSeverity> allProjectValidationSeverities()
     return enumAllCases(kSeverities);
 }
 
-ProjectValidationDiagnostic ProjectValidationDiagnostic::fromError(
-    const ProjectValidationError& error)
+ProjectValidationDiagnostic
+ProjectValidationDiagnostic::fromError(const ProjectValidationError& error)
 {
     const bool isInvalidValue = error.reason == ProjectValidationError::Reason::invalidValue;
     return {ProjectValidationSeverity::error, pathOf(error),

@@ -24,8 +24,8 @@ struct JsonCodec<ProjectValidationSeverity>
 struct ProjectValidationDiagnostic
 {
     ProjectValidationSeverity severity = ProjectValidationSeverity::error;
-    QString path;    // as "state.project.slides[0].frame"
-    QString message; // shown to the user
+    QString path;                                          // as "state.project.slides[0].frame"
+    QString message;                                       // shown to the user
     std::optional<ProjectValidationError> validationError; // what validate() fails with for it
 
     // An error finding whose path and message follow from the error's case.

@@ -17,13 +17,13 @@ struct ProjectValidationError
         emptySlides,
     };
     Reason reason = Reason::emptySlides;
-    QString appIdentifier;   // unsupportedApp
+    QString appIdentifier;    // unsupportedApp
     qint64 schemaVersion = 0; // unsupportedSchemaVersion, unsupportedStateSchemaVersion
-    QString slideId;         // missingAssetReference
-    QString assetId;         // missingAssetReference
-    QStringList ids;         // duplicateSlideIds, duplicateAssetIds
-    QString path;            // invalidValue: the offending value, as "state.project.slides[0].frame"
-    QString detail;          // invalidValue: a short lower-case sentence without a full stop
+    QString slideId;          // missingAssetReference
+    QString assetId;          // missingAssetReference
+    QStringList ids;          // duplicateSlideIds, duplicateAssetIds
+    QString path;   // invalidValue: the offending value, as "state.project.slides[0].frame"
+    QString detail; // invalidValue: a short lower-case sentence without a full stop
 
     static ProjectValidationError unsupportedApp(QString appIdentifier);
     static ProjectValidationError unsupportedSchemaVersion(qint64 version);

@@ -16,7 +16,8 @@ ProjectValidator::validate(const ProjectEnvelope& envelope) const
     return {};
 }
 
-QList<ProjectValidationDiagnostic> ProjectValidator::diagnostics(const ProjectEnvelope& envelope) const
+QList<ProjectValidationDiagnostic>
+ProjectValidator::diagnostics(const ProjectEnvelope& envelope) const
 {
     QList<ProjectValidationDiagnostic> findings;
     try {
@@ -31,8 +32,7 @@ QList<ProjectValidationDiagnostic> ProjectValidator::diagnostics(const ProjectEn
 
 Expected<void, ProjectValidationError>
 ProjectValidator::validateComponentLibrary(const CanvasComponentLibrary& library,
-                                           const QSet<QString>& assetIds,
-                                           const QString& path) const
+                                           const QSet<QString>& assetIds, const QString& path) const
 {
     try {
         ProjectValidatorPasses::checkComponentLibrary(library, assetIds, path);

@@ -1,5 +1,3 @@
-#include "model/ProjectValidatorPasses.h"
-
 #include <QStringView>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectValidationError.h"
 #include "model/ProjectValidator.h"
+#include "model/ProjectValidatorPasses.h"
 #include "model/TextUtilities.h"
 
 namespace {
@@ -62,8 +61,7 @@ void checkNotBlank(const QString& text, const QString& path, const char* reason)
 }
 
 // The repeated ids, each once, sorted.
-template <class Range, class Id>
-QStringList duplicates(const Range& items, Id idOf)
+template <class Range, class Id> QStringList duplicates(const Range& items, Id idOf)
 {
     QSet<QString> seen;
     QSet<QString> repeated;
@@ -145,12 +143,13 @@ void checkRuns(const QList<RichTextRun>& runs, qint64 textLength, const QString&
         if (range.length < 1)
             fail(runPath() + QLatin1String(".range.length"),
                  QStringLiteral("range length must be greater than zero"));
-        if (range.location > std::numeric_limits<qint64>::max() - range.length
-            || range.location + range.length > textLength)
+        if (range.location > std::numeric_limits<qint64>::max() - range.length ||
+            range.location + range.length > textLength)
             fail(runPath() + QLatin1String(".range"),
                  QStringLiteral("range exceeds rich text UTF-16 length"));
         if (range.location < end)
-            fail(runPath(), QStringLiteral("rich text runs must be normalized and non-overlapping"));
+            fail(runPath(),
+                 QStringLiteral("rich text runs must be normalized and non-overlapping"));
         checkRunStyle(runs[n].style, runPath() + QLatin1String(".style"));
         end = range.location + range.length;
     }
@@ -274,8 +273,7 @@ void checkVideoSettings(const VideoSettings& video, const QString& path)
     checkRange(video.transitionDuration, 0, 10, path, QLatin1String(".transitionDuration"));
     checkRange(video.entryTransitionDuration, 0, 10, path,
                QLatin1String(".entryTransitionDuration"));
-    checkRange(video.exitTransitionDuration, 0, 10, path,
-               QLatin1String(".exitTransitionDuration"));
+    checkRange(video.exitTransitionDuration, 0, 10, path, QLatin1String(".exitTransitionDuration"));
     checkRange(video.panDuration, 0.25, 60, path, QLatin1String(".panDuration"));
     checkRange(video.kenBurns.scale, 1.01, 1.25, path, QLatin1String(".kenBurns.scale"));
     checkRange(video.audio.fadeInDuration, 0, 30, path, QLatin1String(".audio.fadeInDuration"));
@@ -289,8 +287,7 @@ void checkProjectSettings(const Project& project)
     checkRange(project.resolution.height, 1, 8192, root, QLatin1String(".resolution.height"));
     checkRange(project.jpegQuality, 0.8, 1.0, root, QLatin1String(".jpegQuality"));
     checkRange(project.sharpening, 0, 1, root, QLatin1String(".sharpening"));
-    checkBorder(project.border.width, project.border.cornerRadius,
-                root + QLatin1String(".border"));
+    checkBorder(project.border.width, project.border.cornerRadius, root + QLatin1String(".border"));
     checkVideoSettings(project.video, root + QLatin1String(".video"));
     checkRange(project.watermark.opacity, 0, 1, root, QLatin1String(".watermark.opacity"));
 }
@@ -309,8 +306,8 @@ bool utf8LengthExceeds(QStringView text, qint64 limit)
             bytes += 1;
         } else if (unit < 0x800) {
             bytes += 2;
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
-                   && text[i + 1].isLowSurrogate()) {
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+                   text[i + 1].isLowSurrogate()) {
             bytes += 4;
             ++i;
         } else {
@@ -401,7 +398,8 @@ void checkPortableAssetPath(const QString& text, const QString& path)
     const QString trimmed = trimmedWhitespaceAndNewlines(text);
     if (trimmed.isEmpty())
         fail(path, QStringLiteral("managed asset path must not be empty"));
-    const QString outside = QStringLiteral("managed asset path must stay inside the project package");
+    const QString outside =
+        QStringLiteral("managed asset path must stay inside the project package");
     if (trimmed.startsWith(QLatin1Char('/')))
         fail(path, outside);
     for (QStringView piece : QStringView(trimmed).tokenize(u'/', Qt::SkipEmptyParts)) {
@@ -472,23 +470,23 @@ void checkComponentObject(const CanvasComponentObject& object, const QSet<QStrin
 {
     switch (object.kind()) {
     case CanvasObjectReferenceKind::textBlock:
-        checkTextBlock(object.textBlock(), path + QLatin1String(".textBlock"));
+        checkTextBlock(*object.textBlock(), path + QLatin1String(".textBlock"));
         return;
     case CanvasObjectReferenceKind::richTextBlock:
-        checkRichTextBlock(object.richTextBlock(), path + QLatin1String(".richTextBlock"));
+        checkRichTextBlock(*object.richTextBlock(), path + QLatin1String(".richTextBlock"));
         return;
     case CanvasObjectReferenceKind::shapeOverlay: {
-        const ShapeOverlay& shape = object.shapeOverlay();
+        const ShapeOverlay& shape = *object.shapeOverlay();
         checkShapeOverlay(shape, path + QLatin1String(".shapeOverlay"));
         if (shape.fillMode == ShapeOverlayFillMode::image && shape.fillAssetId)
             requireAsset(assetIds, componentSlideId(), *shape.fillAssetId);
         return;
     }
     case CanvasObjectReferenceKind::iconOverlay:
-        checkIconOverlay(object.iconOverlay(), path + QLatin1String(".iconOverlay"));
+        checkIconOverlay(*object.iconOverlay(), path + QLatin1String(".iconOverlay"));
         return;
     case CanvasObjectReferenceKind::mediaOverlay: {
-        const MediaOverlay& overlay = object.mediaOverlay();
+        const MediaOverlay& overlay = *object.mediaOverlay();
         checkMediaOverlay(overlay, path + QLatin1String(".mediaOverlay"));
         requireAsset(assetIds, componentSlideId(), overlay.assetId);
         return;
@@ -500,9 +498,8 @@ void checkObjectGroups(const Slide& slide, const QString& slidePath)
 {
     const QString groupsPath = slidePath + QLatin1String(".objectGroups");
     const QStringList repeated =
-        duplicates(slide.objectGroups, [](const CanvasObjectGroup& group) -> const QString& {
-            return group.id;
-        });
+        duplicates(slide.objectGroups,
+                   [](const CanvasObjectGroup& group) -> const QString& { return group.id; });
     if (!repeated.isEmpty())
         fail(groupsPath, QStringLiteral("duplicate object group ids: ") + repeated.join(u", "));
     if (slide.objectGroups.isEmpty())
@@ -556,11 +553,13 @@ void checkSlide(const Slide& slide, const QString& path)
         checkRichTextBlock(slide.richTextBlocks[j],
                            indexed(path, QLatin1String(".richTextBlocks"), j));
     for (qsizetype j = 0; j < slide.mediaOverlays.size(); ++j)
-        checkMediaOverlay(slide.mediaOverlays[j], indexed(path, QLatin1String(".mediaOverlays"), j));
+        checkMediaOverlay(slide.mediaOverlays[j],
+                          indexed(path, QLatin1String(".mediaOverlays"), j));
     for (qsizetype j = 0; j < slide.iconOverlays.size(); ++j)
         checkIconOverlay(slide.iconOverlays[j], indexed(path, QLatin1String(".iconOverlays"), j));
     for (qsizetype j = 0; j < slide.shapeOverlays.size(); ++j)
-        checkShapeOverlay(slide.shapeOverlays[j], indexed(path, QLatin1String(".shapeOverlays"), j));
+        checkShapeOverlay(slide.shapeOverlays[j],
+                          indexed(path, QLatin1String(".shapeOverlays"), j));
     checkObjectGroups(slide, path);
 }
 
@@ -598,12 +597,12 @@ void checkStructure(const ProjectEnvelope& envelope)
     const Project& project = envelope.state.project;
     if (project.slides.isEmpty())
         throw ProjectValidationError::emptySlides();
-    const QStringList slideIds = duplicates(
-        project.slides, [](const Slide& slide) -> const QString& { return slide.id; });
+    const QStringList slideIds =
+        duplicates(project.slides, [](const Slide& slide) -> const QString& { return slide.id; });
     if (!slideIds.isEmpty())
         throw ProjectValidationError::duplicateSlideIds(slideIds);
-    const QStringList assetIds = duplicates(
-        project.assets, [](const Asset& asset) -> const QString& { return asset.id; });
+    const QStringList assetIds =
+        duplicates(project.assets, [](const Asset& asset) -> const QString& { return asset.id; });
     if (!assetIds.isEmpty())
         throw ProjectValidationError::duplicateAssetIds(assetIds);
     checkProjectSettings(project);
@@ -627,9 +626,9 @@ void checkStructure(const ProjectEnvelope& envelope)
 void checkComponentLibrary(const CanvasComponentLibrary& library, const QSet<QString>& assetIds,
                            const QString& path)
 {
-    const QStringList repeated = duplicates(
-        library.components,
-        [](const CanvasComponent& component) -> const QString& { return component.id; });
+    const QStringList repeated =
+        duplicates(library.components,
+                   [](const CanvasComponent& component) -> const QString& { return component.id; });
     if (!repeated.isEmpty())
         fail(path, QStringLiteral("duplicate component ids: ") + repeated.join(u", "));
     for (qsizetype i = 0; i < library.components.size(); ++i) {

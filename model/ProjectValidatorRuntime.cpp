@@ -1,9 +1,8 @@
-#include "model/ProjectValidatorPasses.h"
-
 #include <QHash>
 #include <QUrl>
 
 #include "model/ProjectEnvelope.h"
+#include "model/ProjectValidatorPasses.h"
 
 namespace {
 
@@ -11,8 +10,8 @@ using Findings = QList<ProjectValidationDiagnostic>;
 
 void appendWarning(Findings& findings, QString path, QString message)
 {
-    findings.append({ProjectValidationSeverity::warning, std::move(path), std::move(message),
-                     std::nullopt});
+    findings.append(
+        {ProjectValidationSeverity::warning, std::move(path), std::move(message), std::nullopt});
 }
 
 // A runtime error is thrown by validate() as invalidValue with the lower-case reason, while the
@@ -71,7 +70,8 @@ void appendSourcePolicy(const AssetSource& source, const QString& path, Findings
 void appendStillImageTest(const Asset* asset, const QString& path, Findings& findings)
 {
     if (asset && asset->mediaType == MediaType::video)
-        appendError(findings, path, QStringLiteral("Still-image slots cannot reference video assets."),
+        appendError(findings, path,
+                    QStringLiteral("Still-image slots cannot reference video assets."),
                     QStringLiteral("still-image slots cannot reference video assets"));
 }
 
@@ -106,8 +106,8 @@ void appendRuntimeDiagnostics(const ProjectEnvelope& envelope, Findings& finding
 
     for (qsizetype i = 0; i < project.assets.size(); ++i)
         appendSourcePolicy(project.assets[i].source,
-                           indexed(QStringLiteral("state.project"), QLatin1String(".assets"), i)
-                               + QLatin1String(".source"),
+                           indexed(QStringLiteral("state.project"), QLatin1String(".assets"), i) +
+                               QLatin1String(".source"),
                            findings);
 
     for (qsizetype i = 0; i < project.slides.size(); ++i) {
@@ -116,8 +116,8 @@ void appendRuntimeDiagnostics(const ProjectEnvelope& envelope, Findings& finding
         if (slide.assetId) {
             const Asset* asset = assetNamed(*slide.assetId);
             appendStillImageTest(asset, path + QLatin1String(".assetId"), findings);
-            if (slide.sourceType == SlideSourceType::stock && asset && !asset->providerMetadata
-                && !asset->giphyMetadata)
+            if (slide.sourceType == SlideSourceType::stock && asset && !asset->providerMetadata &&
+                !asset->giphyMetadata)
                 appendWarning(findings, path + QLatin1String(".sourceType"),
                               QStringLiteral("Slide is marked as stock, but the referenced asset "
                                              "has no provider attribution metadata."));
@@ -128,8 +128,8 @@ void appendRuntimeDiagnostics(const ProjectEnvelope& envelope, Findings& finding
         for (qsizetype j = 0; j < slide.cells.size(); ++j) {
             if (const std::optional<QString>& assetId = slide.cells[j].assetId)
                 appendStillImageTest(assetNamed(*assetId),
-                                     indexed(path, QLatin1String(".cells"), j)
-                                         + QLatin1String(".assetId"),
+                                     indexed(path, QLatin1String(".cells"), j) +
+                                         QLatin1String(".assetId"),
                                      findings);
         }
         for (qsizetype j = 0; j < slide.shapeOverlays.size(); ++j) {
@@ -148,12 +148,12 @@ void appendRuntimeDiagnostics(const ProjectEnvelope& envelope, Findings& finding
         for (qsizetype j = 0; j < slide.mediaOverlays.size(); ++j) {
             const MediaOverlay& overlay = slide.mediaOverlays[j];
             const Asset* asset = assetNamed(overlay.assetId);
-            const bool animated = overlay.kind == MediaOverlayKind::gif
-                                  || overlay.kind == MediaOverlayKind::sticker;
+            const bool animated =
+                overlay.kind == MediaOverlayKind::gif || overlay.kind == MediaOverlayKind::sticker;
             if (asset && animated && !asset->giphyMetadata)
                 appendWarning(findings,
-                              indexed(path, QLatin1String(".mediaOverlays"), j)
-                                  + QLatin1String(".assetId"),
+                              indexed(path, QLatin1String(".mediaOverlays"), j) +
+                                  QLatin1String(".assetId"),
                               QStringLiteral("Animated overlays should preserve GIPHY or "
                                              "animated-media metadata so attribution and frame "
                                              "handling remain deterministic."));
