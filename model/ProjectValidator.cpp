@@ -1,5 +1,9 @@
 #include "model/ProjectValidator.h"
 
+#include <QCoreApplication>
+
+#include <exception>
+
 #include "model/MediaIntakePolicy.h"
 #include "model/ProjectValidatorPasses.h"
 
@@ -24,6 +28,13 @@ ProjectValidator::diagnostics(const ProjectEnvelope& envelope) const
         ProjectValidatorPasses::checkStructure(envelope);
     } catch (const ProjectValidationError& error) {
         findings.append(ProjectValidationDiagnostic::fromError(error));
+    } catch (const std::exception&) {
+        // Only running out of memory gets here, say on a huge embedded payload: it blocks the
+        // project instead of leaving the model.
+        findings.append(
+            {ProjectValidationSeverity::error, QStringLiteral("state.project"),
+             QCoreApplication::translate("ProjectValidationError", "Project validation failed."),
+             std::nullopt});
     }
     // The runtime findings come whether or not the structure passed.
     ProjectValidatorPasses::appendRuntimeDiagnostics(envelope, findings);
@@ -38,6 +49,10 @@ ProjectValidator::validateComponentLibrary(const CanvasComponentLibrary& library
         ProjectValidatorPasses::checkComponentLibrary(library, assetIds, path);
     } catch (const ProjectValidationError& error) {
         return Unexpected(error);
+    } catch (const std::exception&) {
+        return Unexpected(ProjectValidationError::invalidValue(
+            path,
+            QCoreApplication::translate("ProjectValidationError", "Project validation failed.")));
     }
     return {};
 }
