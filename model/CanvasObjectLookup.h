@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "model/CanvasComponent.h"
+#include "model/CanvasObjectReference.h"
+#include "model/Slide.h"
+
+// A snapshot index of one slide's objects by kind and id, for callers that ask many questions
+// about references. It holds copies and does not follow later changes of the slide. When two
+// objects of one kind share an id, the first in list order answers.
+class CanvasObjectLookup
+{
+public:
+    explicit CanvasObjectLookup(const Slide& slide);
+
+    bool contains(const CanvasObjectReference& reference) const;
+    // The references whose object exists, each once, in the given order.
+    QList<CanvasObjectReference>
+    validReferences(const QList<CanvasObjectReference>& references) const;
+    // Absent, not false, when the object does not exist.
+    std::optional<bool> isLocked(const CanvasObjectReference& reference) const;
+    std::optional<CanvasComponentObject>
+    componentObject(const CanvasObjectReference& reference) const;
+
+    const QHash<QString, TextBlock>& textBlocksById() const { return m_textBlocksById; }
+    const QHash<QString, RichTextBlock>& richTextBlocksById() const { return m_richTextBlocksById; }
+    const QHash<QString, ShapeOverlay>& shapeOverlaysById() const { return m_shapeOverlaysById; }
+    const QHash<QString, MediaOverlay>& mediaOverlaysById() const { return m_mediaOverlaysById; }
+    const QHash<QString, IconOverlay>& iconOverlaysById() const { return m_iconOverlaysById; }
+
+    bool operator==(const CanvasObjectLookup&) const = default;
+
+private:
+    QHash<QString, TextBlock> m_textBlocksById;
+    QHash<QString, RichTextBlock> m_richTextBlocksById;
+    QHash<QString, ShapeOverlay> m_shapeOverlaysById;
+    QHash<QString, MediaOverlay> m_mediaOverlaysById;
+    QHash<QString, IconOverlay> m_iconOverlaysById;
+};
+
+// Which arrange moves make sense for one object, from its place in the slide's sanitized
+// drawing order (position 0 is backmost). All false for an object that is not on the slide.
+struct CanvasObjectLayerState
+{
+    bool isBackmost = false;
+    bool isFrontmost = false;
+    bool canMoveBackward = false;
+    bool canMoveForward = false;
+    bool canMoveToBack = false;
+    bool canMoveToFront = false;
+
+    static CanvasObjectLayerState make(const CanvasObjectReference& reference, const Slide& slide);
+
+    bool operator==(const CanvasObjectLayerState&) const = default;
+};

@@ -1,0 +1,78 @@
+#include "model/CanvasObjectReference.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const EnumRawEntry<CanvasObjectReferenceKind> kKindTable[] = {
+    {CanvasObjectReferenceKind::textBlock, "textBlock"},
+    {CanvasObjectReferenceKind::richTextBlock, "richTextBlock"},
+    {CanvasObjectReferenceKind::shapeOverlay, "shapeOverlay"},
+    {CanvasObjectReferenceKind::mediaOverlay, "mediaOverlay"},
+    {CanvasObjectReferenceKind::iconOverlay, "iconOverlay"},
+};
+
+} // namespace
+
+QString rawValue(CanvasObjectReferenceKind kind)
+{
+    return enumToRaw(kKindTable, kind);
+}
+
+std::optional<CanvasObjectReferenceKind> canvasObjectReferenceKindFromRawValue(QStringView raw)
+{
+    return enumFromRaw(kKindTable, raw);
+}
+
+QList<CanvasObjectReferenceKind> allCanvasObjectReferenceKinds()
+{
+    return enumAllCases(kKindTable);
+}
+
+QString displayName(CanvasObjectReferenceKind kind)
+{
+    switch (kind) {
+    case CanvasObjectReferenceKind::textBlock:
+        return QCoreApplication::translate("CanvasObjectReferenceKind", "Text");
+    case CanvasObjectReferenceKind::richTextBlock:
+        return QCoreApplication::translate("CanvasObjectReferenceKind", "Rich Text");
+    case CanvasObjectReferenceKind::shapeOverlay:
+        return QCoreApplication::translate("CanvasObjectReferenceKind", "Shape");
+    case CanvasObjectReferenceKind::mediaOverlay:
+        return QCoreApplication::translate("CanvasObjectReferenceKind", "Media");
+    case CanvasObjectReferenceKind::iconOverlay:
+        return QCoreApplication::translate("CanvasObjectReferenceKind", "Icon");
+    }
+    return {};
+}
+
+CanvasObjectReference JsonCodec<CanvasObjectReference>::decode(const JsonNode& node)
+{
+    const JsonObjectReader reader = node.object();
+    return CanvasObjectReference{reader.required<CanvasObjectReferenceKind>("kind"),
+                                 reader.required<QString>("id")};
+}
+
+QJsonValue JsonCodec<CanvasObjectReference>::encode(const CanvasObjectReference& reference)
+{
+    JsonObjectWriter writer;
+    writer.set("kind", reference.kind);
+    writer.set("id", reference.id);
+    return writer.object();
+}
+
+CanvasObjectGroup JsonCodec<CanvasObjectGroup>::decode(const JsonNode& node)
+{
+    const JsonObjectReader reader = node.object();
+    return CanvasObjectGroup{reader.required<QString>("id"), reader.required<QString>("name"),
+                             reader.required<QList<CanvasObjectReference>>("members")};
+}
+
+QJsonValue JsonCodec<CanvasObjectGroup>::encode(const CanvasObjectGroup& group)
+{
+    JsonObjectWriter writer;
+    writer.set("id", group.id);
+    writer.set("name", group.name);
+    writer.set("members", group.members);
+    return writer.object();
+}
