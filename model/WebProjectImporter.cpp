@@ -10,14 +10,6 @@ namespace {
 
 const qint64 kHighestAcceptedVersion = 2;
 
-template <class T> Expected<T, JsonDecodingError> decodeBytes(const QByteArray& bytes)
-{
-    const Expected<QJsonValue, JsonDecodingError> document = parseJsonDocument(bytes);
-    if (!document)
-        return Unexpected(document.error());
-    return decodeJson<T>(*document);
-}
-
 Unexpected<WebProjectImportError> refused(ProjectValidationError error)
 {
     return Unexpected(WebProjectImportError{std::move(error)});
@@ -48,9 +40,13 @@ namespace WebProjectImporter {
 
 Expected<ProjectEnvelope, WebProjectImportError> decode(const QByteArray& bytes)
 {
-    const Expected<WebWrapper, JsonDecodingError> wrapper = decodeBytes<WebWrapper>(bytes);
+    // Both shapes are read from one parse: a document that is not JSON fails both alike.
+    const Expected<QJsonValue, JsonDecodingError> document = parseJsonDocument(bytes);
+    if (!document)
+        return Unexpected(WebProjectImportError{document.error()});
+    const Expected<WebWrapper, JsonDecodingError> wrapper = decodeJson<WebWrapper>(*document);
     if (!wrapper) {
-        const Expected<WebState, JsonDecodingError> state = decodeBytes<WebState>(bytes);
+        const Expected<WebState, JsonDecodingError> state = decodeJson<WebState>(*document);
         if (!state)
             return Unexpected(WebProjectImportError{state.error()});
         if (isAboveAccepted(state->schemaVersion))
