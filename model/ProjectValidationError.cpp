@@ -2,91 +2,87 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-ProjectValidationError withReason(ProjectValidationError::Reason reason)
+ProjectValidationError ProjectValidationError::unsupportedApp(QString appIdentifier)
 {
     ProjectValidationError error;
-    error.reason = reason;
-    return error;
-}
-
-} // namespace
-
-ProjectValidationError ProjectValidationError::unsupportedApp(const QString& app)
-{
-    ProjectValidationError error = withReason(Reason::unsupportedApp);
-    error.app = app;
+    error.reason = Reason::unsupportedApp;
+    error.appIdentifier = std::move(appIdentifier);
     return error;
 }
 
 ProjectValidationError ProjectValidationError::unsupportedSchemaVersion(qint64 version)
 {
-    ProjectValidationError error = withReason(Reason::unsupportedSchemaVersion);
+    ProjectValidationError error;
+    error.reason = Reason::unsupportedSchemaVersion;
     error.schemaVersion = version;
     return error;
 }
 
 ProjectValidationError ProjectValidationError::unsupportedStateSchemaVersion(qint64 version)
 {
-    ProjectValidationError error = withReason(Reason::unsupportedStateSchemaVersion);
+    ProjectValidationError error;
+    error.reason = Reason::unsupportedStateSchemaVersion;
     error.schemaVersion = version;
     return error;
 }
 
-ProjectValidationError ProjectValidationError::missingAssetReference(const QString& slideId,
-                                                                     const QString& assetId)
+ProjectValidationError ProjectValidationError::missingAssetReference(QString slideId,
+                                                                     QString assetId)
 {
-    ProjectValidationError error = withReason(Reason::missingAssetReference);
-    error.slideId = slideId;
-    error.assetId = assetId;
+    ProjectValidationError error;
+    error.reason = Reason::missingAssetReference;
+    error.slideId = std::move(slideId);
+    error.assetId = std::move(assetId);
     return error;
 }
 
-ProjectValidationError ProjectValidationError::duplicateSlideIds(const QStringList& ids)
+ProjectValidationError ProjectValidationError::duplicateSlideIds(QStringList ids)
 {
-    ProjectValidationError error = withReason(Reason::duplicateSlideIds);
-    error.ids = ids;
+    ProjectValidationError error;
+    error.reason = Reason::duplicateSlideIds;
+    error.ids = std::move(ids);
     return error;
 }
 
-ProjectValidationError ProjectValidationError::duplicateAssetIds(const QStringList& ids)
+ProjectValidationError ProjectValidationError::duplicateAssetIds(QStringList ids)
 {
-    ProjectValidationError error = withReason(Reason::duplicateAssetIds);
-    error.ids = ids;
+    ProjectValidationError error;
+    error.reason = Reason::duplicateAssetIds;
+    error.ids = std::move(ids);
     return error;
 }
 
-ProjectValidationError ProjectValidationError::invalidValue(const QString& path,
-                                                            const QString& detail)
+ProjectValidationError ProjectValidationError::invalidValue(QString path, QString reason)
 {
-    ProjectValidationError error = withReason(Reason::invalidValue);
-    error.path = path;
-    error.detail = detail;
+    ProjectValidationError error;
+    error.reason = Reason::invalidValue;
+    error.path = std::move(path);
+    error.detail = std::move(reason);
     return error;
 }
 
 ProjectValidationError ProjectValidationError::emptySlides()
 {
-    return withReason(Reason::emptySlides);
+    return {};
 }
 
 QString ProjectValidationError::description() const
 {
-    const QString list = ids.join(QLatin1String(", "));
+    // Multi-argument arg() substitutes in one pass, so a "%1" inside an id stays text.
+    const QString separator = QStringLiteral(", ");
     switch (reason) {
     case Reason::unsupportedApp:
         return QCoreApplication::translate("ProjectValidationError",
                                            "Unsupported project app identifier: %1.")
-            .arg(app);
+            .arg(appIdentifier);
     case Reason::unsupportedSchemaVersion:
         return QCoreApplication::translate("ProjectValidationError",
                                            "Unsupported project schema version: %1.")
-            .arg(schemaVersion);
+            .arg(QString::number(schemaVersion));
     case Reason::unsupportedStateSchemaVersion:
         return QCoreApplication::translate("ProjectValidationError",
                                            "Unsupported project state schema version: %1.")
-            .arg(schemaVersion);
+            .arg(QString::number(schemaVersion));
     case Reason::missingAssetReference:
         return QCoreApplication::translate("ProjectValidationError",
                                            "Slide %1 references missing asset %2.")
@@ -94,18 +90,18 @@ QString ProjectValidationError::description() const
     case Reason::duplicateSlideIds:
         return QCoreApplication::translate("ProjectValidationError",
                                            "Project contains duplicate slide ids: %1.")
-            .arg(list);
+            .arg(ids.join(separator));
     case Reason::duplicateAssetIds:
         return QCoreApplication::translate("ProjectValidationError",
                                            "Project contains duplicate asset ids: %1.")
-            .arg(list);
+            .arg(ids.join(separator));
     case Reason::invalidValue:
         return QCoreApplication::translate("ProjectValidationError",
                                            "Invalid project value at %1: %2.")
             .arg(path, detail);
     case Reason::emptySlides:
-        break;
+        return QCoreApplication::translate("ProjectValidationError",
+                                           "Project must contain at least one slide.");
     }
-    return QCoreApplication::translate("ProjectValidationError",
-                                       "Project must contain at least one slide.");
+    return QCoreApplication::translate("ProjectValidationError", "Project validation failed.");
 }
