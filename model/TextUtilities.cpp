@@ -22,7 +22,11 @@ QString defaultNumberText(double value)
         return QStringLiteral("nan");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // Plain decimals between 1e-4 and 2^53, as the platform writes them ("100000.0", not
+    // "1e+05"); exponent form outside.
+    const double magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 0x1p53);
+    QString text = QString::number(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
         text += QLatin1String(".0");
     return text;

@@ -71,6 +71,11 @@ TEST(TextUtilities, DefaultNumberTextAndTrimming)
     EXPECT_EQ(defaultNumberText(12), QStringLiteral("12.0"));
     EXPECT_EQ(defaultNumberText(0.5), QStringLiteral("0.5"));
     EXPECT_EQ(defaultNumberText(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
+    EXPECT_EQ(defaultNumberText(100000), QStringLiteral("100000.0"));
+    EXPECT_EQ(defaultNumberText(64000000), QStringLiteral("64000000.0"));
+    EXPECT_EQ(defaultNumberText(0.005), QStringLiteral("0.005"));
+    EXPECT_EQ(defaultNumberText(-10000), QStringLiteral("-10000.0"));
+    EXPECT_EQ(defaultNumberText(1e300), QStringLiteral("1e+300"));
     EXPECT_EQ(trimmedWhitespaceAndNewlines(u"\n \u2028 text \u00A0\t"), QStringLiteral("text"));
     EXPECT_TRUE(isBlank(u"\r\n  "));
     const QString uuid = newLowercaseUuid();

@@ -1,0 +1,98 @@
+#include "model/ProjectCodec.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+#include "model/WebProjectImporter.h"
+
+namespace {
+
+// The web edition stores "ratio" and a numeric "resolution"; a native project has "format" or
+// a resolution object. When both readers fail, the native reader's error is the one that
+// speaks about the file the user has.
+bool looksNative(const QJsonValue& root)
+{
+    const QJsonValue project =
+        root.toObject().value(QLatin1String("state")).toObject().value(QLatin1String("project"));
+    if (!project.isObject())
+        return false;
+    const QJsonObject object = project.toObject();
+    return object.contains(QLatin1String("format")) ||
+           object.value(QLatin1String("resolution")).isObject();
+}
+
+// QJsonDocument writes NaN and infinities as null, which would read back as a default.
+std::optional<QString> firstNonFiniteNumber(const QJsonValue& value, const QString& path)
+{
+    if (value.isDouble())
+        return std::isfinite(value.toDouble()) ? std::nullopt : std::optional<QString>(path);
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (int i = 0; i < array.size(); ++i) {
+            if (auto found = firstNonFiniteNumber(
+                    array.at(i), path + QLatin1Char('[') + QString::number(i) + QLatin1Char(']')))
+                return found;
+        }
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString childPath =
+                path.isEmpty() ? it.key() : path + QLatin1Char('.') + it.key();
+            if (auto found = firstNonFiniteNumber(it.value(), childPath))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString ProjectCodecError::description() const
+{
+    if (const JsonDecodingError* decoding = decodingError())
+        return decoding->description();
+    return validationError()->description();
+}
+
+Expected<ProjectEnvelope, ProjectCodecError> ProjectCodec::decode(const QByteArray& bytes) const
+{
+    const auto parsed = parseJsonDocument(bytes);
+    if (!parsed.hasValue())
+        return Unexpected(ProjectCodecError{parsed.error()});
+
+    auto envelope = decodeJson<ProjectEnvelope>(parsed.value());
+    if (!envelope.hasValue()) {
+        auto imported = WebProjectImporter::decode(bytes);
+        if (!imported.hasValue()) {
+            if (looksNative(parsed.value()))
+                return Unexpected(ProjectCodecError{envelope.error()});
+            const WebProjectImportError& error = imported.error();
+            if (const ProjectValidationError* validation = error.validationError())
+                return Unexpected(ProjectCodecError{*validation});
+            return Unexpected(ProjectCodecError{*error.decodingError()});
+        }
+        envelope = std::move(imported).value();
+    }
+
+    const auto verdict = validator.validate(envelope.value());
+    if (!verdict.hasValue())
+        return Unexpected(ProjectCodecError{verdict.error()});
+    return std::move(envelope).value();
+}
+
+Expected<QByteArray, ProjectCodecError> ProjectCodec::encode(const ProjectEnvelope& envelope) const
+{
+    const auto verdict = validator.validate(envelope);
+    if (!verdict.hasValue())
+        return Unexpected(ProjectCodecError{verdict.error()});
+
+    const QJsonObject object = encodeJson(envelope).toObject();
+    if (const auto path = firstNonFiniteNumber(object, QString()))
+        return Unexpected(ProjectCodecError{
+            JsonDecodingError{JsonDecodingError::Reason::dataCorrupted, *path,
+                              QStringLiteral("a number that is not finite cannot be written")}});
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
