@@ -8,7 +8,7 @@ ProjectDocumentError ProjectDocumentError::storage(ProjectStorageError error)
     return result;
 }
 
-ProjectDocumentError ProjectDocumentError::coding(ProjectCodingError error)
+ProjectDocumentError ProjectDocumentError::coding(ProjectCodecError error)
 {
     ProjectDocumentError result;
     result.reason = Reason::coding;
@@ -51,7 +51,7 @@ ProjectPackageDocument::read(const QString& path)
     const auto bytes = ProjectPackageStorage::readFlatFile(path);
     if (!bytes)
         return Unexpected(ProjectDocumentError::storage(bytes.error()));
-    auto envelope = ProjectFileCoding::decode(*bytes);
+    auto envelope = ProjectCodec().decode(*bytes);
     if (!envelope)
         return Unexpected(ProjectDocumentError::coding(envelope.error()));
     ProjectDocumentContents contents;
@@ -68,7 +68,7 @@ ProjectPackageDocument::readPackage(const QString& packagePath)
     const auto bytes = ProjectPackageStorage::readProjectJson(packagePath);
     if (!bytes)
         return Unexpected(ProjectDocumentError::storage(bytes.error()));
-    auto envelope = ProjectFileCoding::decode(*bytes);
+    auto envelope = ProjectCodec().decode(*bytes);
     if (!envelope)
         return Unexpected(ProjectDocumentError::coding(envelope.error()));
 
@@ -100,7 +100,7 @@ ProjectPackageDocument::writePackage(const ProjectDocumentContents& document,
                                      const QString& destination)
 {
     const PackagedEnvelope packaged = packagedEnvelopeAndFiles(document);
-    const auto bytes = ProjectFileCoding::encode(packaged.envelope);
+    const auto bytes = ProjectCodec().encode(packaged.envelope);
     if (!bytes)
         return Unexpected(ProjectDocumentError::coding(bytes.error()));
     const auto written = ProjectPackageStorage::writePackage(destination, *bytes, packaged.files);

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "model/Expected.h"
+#include "model/ProjectCodec.h"
 #include "model/ProjectEnvelope.h"
-#include "model/ProjectFileCoding.h"
 #include "model/ProjectPackage.h"
 #include "model/ProjectPackageStorage.h"
 
@@ -34,10 +34,10 @@ struct ProjectDocumentError
     enum class Reason { storage, coding };
     Reason reason = Reason::storage;
     std::optional<ProjectStorageError> storageError;
-    std::optional<ProjectCodingError> codingError;
+    std::optional<ProjectCodecError> codingError; // decoding or validation
 
     static ProjectDocumentError storage(ProjectStorageError error);
-    static ProjectDocumentError coding(ProjectCodingError error);
+    static ProjectDocumentError coding(ProjectCodecError error);
     QString description() const; // shown to the user
     bool operator==(const ProjectDocumentError&) const = default;
 };

@@ -48,7 +48,7 @@ void writePackageByHand(const QString& path, const ProjectEnvelope& envelope,
                         const ManagedFileMap& files = {})
 {
     QDir().mkpath(path);
-    writeFile(path + "/project.json", *ProjectFileCoding::encode(envelope));
+    writeFile(path + "/project.json", *ProjectCodec().encode(envelope));
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         writeFile(path + u'/' + it.key(), it.value());
 }
@@ -164,7 +164,7 @@ TEST(ProjectPackageDocument, PackageWithoutAssetsFolderOpensAndSavesAnEmptyOne)
 
     ASSERT_TRUE(ProjectPackageDocument::writePackage(*read, path).hasValue());
     EXPECT_EQ(filesBelow(path), QStringList({"Assets/", "RenderCache/", "project.json"}));
-    EXPECT_EQ(ProjectFileCoding::decode(readFile(path + "/project.json"))->state.project.assets,
+    EXPECT_EQ(ProjectCodec().decode(readFile(path + "/project.json"))->state.project.assets,
               read->envelope.state.project.assets);
 }
 
@@ -172,7 +172,7 @@ TEST(ProjectPackageDocument, UnreadablePackagesFailWithTheCorruptFileError)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath("real.json");
-    writeFile(target, *ProjectFileCoding::encode(envelopeWith({})));
+    writeFile(target, *ProjectCodec().encode(envelopeWith({})));
 
     const QString empty = dir.filePath("empty.brelvo");
     QDir().mkpath(empty);
@@ -205,7 +205,7 @@ TEST(ProjectPackageDocument, FlatJsonFileOpensWithoutManagedFiles)
     QTemporaryDir dir;
     const ProjectEnvelope envelope = envelopeWith(
         {Asset::make("e", AssetSource::embeddedDataURL(dataURL(kPng)), MediaType::image)});
-    writeFile(dir.filePath("project.json"), *ProjectFileCoding::encode(envelope));
+    writeFile(dir.filePath("project.json"), *ProjectCodec().encode(envelope));
 
     const auto read = ProjectPackageDocument::read(dir.filePath("project.json"));
     ASSERT_TRUE(read.hasValue());
@@ -323,4 +323,21 @@ TEST(ProjectPackageDocument, OverlappingManagedPathsFailBeforeAnythingIsWritten)
     EXPECT_EQ(written.error().storageError->reason,
               ProjectStorageError::Reason::conflictingManagedPaths);
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST(ProjectPackageDocument, SaveRefusedByTheValidatorWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    writePackageByHand(path, envelopeWith({}));
+    const QStringList before = filesBelow(dir.path());
+    ProjectDocumentContents document;
+    document.envelope = envelopeWith({});
+    document.envelope.app = QStringLiteral("other");
+
+    const auto written = ProjectPackageDocument::writePackage(document, path);
+    ASSERT_FALSE(written.hasValue());
+    ASSERT_TRUE(written.error().codingError.has_value());
+    EXPECT_NE(written.error().codingError->validationError(), nullptr);
+    EXPECT_EQ(filesBelow(dir.path()), before);
 }
