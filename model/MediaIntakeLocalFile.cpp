@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/BoundedFileRead.h"
 #include "model/MediaIntakePolicy.h"
 
 namespace {
@@ -76,25 +77,11 @@ MediaIntakePolicy::loadLocalFile(const QString& absolutePath) const
 
     // One byte past the limit is enough to tell that a file grew beyond it while we read.
     const qint64 readLimit = limit == std::numeric_limits<qint64>::max() ? limit : limit + 1;
-    QByteArray data;
-    data.reserve(std::min<qint64>(opened.st_size + 1, readLimit));
-    while (data.size() < readLimit) {
-        const qsizetype start = data.size();
-        const qsizetype want = std::min<qint64>(readLimit - start, qint64(1) << 16);
-        data.resize(start + want);
-        const ssize_t got = ::read(file.get(), data.data() + start, want);
-        if (got < 0) {
-            const int error = errno;
-            data.resize(start);
-            if (error == EINTR)
-                continue;
-            return Unexpected(
-                MediaIntakeError::fileError(Reason::fileReadFailed, absolutePath, error));
-        }
-        data.resize(start + got);
-        if (got == 0)
-            break;
-    }
+    auto read = readAtMost(file.get(), readLimit, opened.st_size);
+    if (!read.hasValue())
+        return Unexpected(
+            MediaIntakeError::fileError(Reason::fileReadFailed, absolutePath, read.error()));
+    const QByteArray data = std::move(read).value();
     if (data.size() > limit) {
         struct stat after = {};
         const qint64 grownSize = ::fstat(file.get(), &after) == 0

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/BoundedFileRead.h"
 #include "model/ManagedPath.h"
 
 namespace {
@@ -107,23 +108,10 @@ FileRead readRegularFileAt(int parent, const QByteArray& name, qint64 maxBytes,
     }
     // One byte past the limit tells a file that grew while we read it.
     const qint64 readLimit = maxBytes + 1;
-    QByteArray data;
-    data.reserve(std::min<qint64>(info.st_size + 1, readLimit));
-    while (data.size() < readLimit) {
-        const qsizetype start = data.size();
-        const qsizetype want = std::min<qint64>(readLimit - start, qint64(1) << 16);
-        data.resize(start + want);
-        const ssize_t got = ::read(file.get(), data.data() + start, want);
-        if (got < 0) {
-            data.resize(start);
-            if (errno == EINTR)
-                continue;
-            return read;
-        }
-        data.resize(start + got);
-        if (got == 0)
-            break;
-    }
+    auto bytes = readAtMost(file.get(), readLimit, info.st_size);
+    if (!bytes.hasValue())
+        return read;
+    QByteArray data = std::move(bytes).value();
     if (data.size() > maxBytes) {
         read.outcome = ReadOutcome::tooLarge;
         read.size = data.size();
