@@ -1,0 +1,21 @@
+#include "rendering/RenderingError.h"
+
+#include <QCoreApplication>
+
+QString RenderingError::description() const
+{
+    switch (reason) {
+    case Reason::invalidCanvasSize:
+        return QCoreApplication::translate("RenderingError",
+                                           "The canvas size is too small to render.");
+    case Reason::contextCreationFailed:
+        return QCoreApplication::translate("RenderingError",
+                                           "The drawing surface could not be created.");
+    case Reason::invalidDataURL:
+        return QCoreApplication::translate("RenderingError",
+                                           "An embedded image is not a valid data URL.");
+    case Reason::imageDecodeFailed:
+        return QCoreApplication::translate("RenderingError", "An image could not be decoded.");
+    }
+    return {};
+}
