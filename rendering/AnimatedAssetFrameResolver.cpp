@@ -6,9 +6,11 @@
 #include "rendering/AssetImageDecoding.h"
 
 AnimatedAssetFrameResolver::AnimatedAssetFrameResolver(
-    ManagedFileMap managedFiles, std::shared_ptr<const AssetImageResolving> fallback)
+    ManagedFileMap managedFiles, std::shared_ptr<const AssetImageResolving> fallback,
+    qint64 cachePixels)
     : m_managedFiles(std::move(managedFiles))
     , m_fallback(std::move(fallback))
+    , m_cache(cachePixels)
 {}
 
 QString AnimatedAssetFrameResolver::cacheKey(const Asset& asset) const
@@ -71,7 +73,7 @@ AnimatedAssetFrameResolver::frames(const Asset& asset) const
         return Unexpected(decoded.error());
     // Counted at most the whole budget, so an animation in use is always kept: one too large
     // for the budget evicts the others instead of being decoded again for every video frame.
-    m_cache.store(*decoded, key, std::min((*decoded)->pixelCost(), kCachePixels));
+    m_cache.store(*decoded, key, std::min((*decoded)->pixelCost(), m_cache.maximumCost()));
     return *decoded;
 }
 

@@ -18,7 +18,8 @@ public:
     static constexpr qint64 kCachePixels = 48'000'000;
 
     AnimatedAssetFrameResolver(ManagedFileMap managedFiles,
-                               std::shared_ptr<const AssetImageResolving> fallback);
+                               std::shared_ptr<const AssetImageResolving> fallback,
+                               qint64 cachePixels = kCachePixels);
 
     bool hasAnimatedFrames(const Asset& asset) const override;
     // Animated assets give the frame at the time, others their first frame; assets without
@@ -33,5 +34,5 @@ public:
 private:
     ManagedFileMap m_managedFiles;
     std::shared_ptr<const AssetImageResolving> m_fallback;
-    mutable CostAwareCache<QString, std::shared_ptr<AnimatedAssetFrames>> m_cache{kCachePixels};
+    mutable CostAwareCache<QString, std::shared_ptr<AnimatedAssetFrames>> m_cache;
 };

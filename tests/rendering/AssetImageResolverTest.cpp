@@ -218,6 +218,10 @@ TEST(AnimatedFrames, ResolverKeepsAnimationsAndFallsBack)
     EXPECT_EQ(*resolver.frames(gif), *resolver.frames(gif)); // decoded once, then kept
     EXPECT_EQ(firstPixel(resolver.image(gif, 0.15)), qRgb(0, 255, 0));
 
+    // An animation larger than the whole cache is still kept while in use.
+    const AnimatedAssetFrameResolver small({{"Assets/a.gif", animatedGif({10, 10})}}, fallback, 1);
+    EXPECT_EQ(*small.frames(gif), *small.frames(gif));
+
     const Asset still = asset("s", AssetSource::managedFile("Assets/still.png"));
     EXPECT_FALSE(resolver.hasAnimatedFrames(still));
     EXPECT_EQ(firstPixel(resolver.image(still, 12.5)), qRgb(0, 255, 0));
