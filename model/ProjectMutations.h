@@ -7,5 +7,7 @@
 #include "model/ProjectMutationsGroups.h"
 #include "model/ProjectMutationsIdentifiers.h"
 #include "model/ProjectMutationsOverlays.h"
+#include "model/ProjectMutationsSettings.h"
+#include "model/ProjectMutationsSlideProperties.h"
 #include "model/ProjectMutationsSlides.h"
 #include "model/ProjectMutationsText.h"

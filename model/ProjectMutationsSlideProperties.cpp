@@ -2,7 +2,9 @@
 
 #include <QSet>
 
+#include "model/ProjectMutationsIdentifiers.h"
 #include "model/ProjectMutationsSettings.h"
+#include "model/ProjectMutationsSupport.h"
 #include "model/TextUtilities.h"
 #include "model/ValueClamping.h"
 
@@ -10,19 +12,12 @@ namespace ProjectMutations {
 
 namespace {
 
-Slide* findSlide(const QString& slideId, ProjectEnvelope& envelope)
-{
-    for (Slide& slide : envelope.state.project.slides) {
-        if (slide.id == slideId)
-            return &slide;
-    }
-    return nullptr;
-}
-
+// Lookups go through const access, so that a call that changes nothing leaves shared lists
+// shared.
 template <class Change>
 void changeSlide(const QString& slideId, ProjectEnvelope& envelope, Change&& change)
 {
-    if (Slide* slide = findSlide(slideId, envelope))
+    if (Slide* slide = slideForWriting(envelope, slideId))
         change(*slide);
 }
 
@@ -30,15 +25,13 @@ template <class Change>
 void changeCell(const QString& cellId, const QString& slideId, ProjectEnvelope& envelope,
                 Change&& change)
 {
-    Slide* slide = findSlide(slideId, envelope);
-    if (!slide)
+    const Slide* found = slideForReading(envelope, slideId);
+    if (!found)
         return;
-    for (CollageCell& cell : slide->cells) {
-        if (cell.id == cellId) {
-            change(cell);
-            return;
-        }
-    }
+    const qsizetype index = indexOfId(found->cells, cellId);
+    if (index < 0)
+        return;
+    change(slideForWriting(envelope, slideId)->cells[index]);
 }
 
 std::optional<QString> trimmedFontName(const std::optional<QString>& name)
@@ -56,17 +49,6 @@ std::optional<double> clampedOptional(std::optional<double> value, double lo, do
     if (!value)
         return std::nullopt;
     return clampedToRange(*value, lo, hi);
-}
-
-// The id generator's rule: count + 1 upward until free.
-QString nextCellId(const QSet<QString>& existingIds)
-{
-    qint64 n = existingIds.size() + 1;
-    for (;; ++n) {
-        const QString candidate = QStringLiteral("cell-") + QString::number(n);
-        if (!existingIds.contains(candidate))
-            return candidate;
-    }
 }
 
 } // namespace
@@ -166,13 +148,9 @@ void setSlideBorder(const std::optional<BorderSettings>& border, const QString& 
 
 void setSlideTiming(const SlideTiming& timing, const QString& slideId, ProjectEnvelope& envelope)
 {
-    QList<Slide>& slides = envelope.state.project.slides;
-    for (qsizetype i = 0; i < slides.size(); ++i) {
-        if (slides[i].id == slideId) {
-            slides[i].timing = normalizedSlideTiming(timing, i == 0);
-            return;
-        }
-    }
+    const qsizetype index = indexOfId(std::as_const(envelope.state.project.slides), slideId);
+    if (index >= 0)
+        envelope.state.project.slides[index].timing = normalizedSlideTiming(timing, index == 0);
 }
 
 void setSlideLayoutPreset(SlideLayoutPreset preset, const QString& slideId,
@@ -283,7 +261,7 @@ QList<CollageCell> normalizedCells(const QList<CollageCell>& cells, qint64 count
         taken.insert(cell.id);
     while (result.size() < count) {
         CollageCell cell;
-        cell.id = nextCellId(taken);
+        cell.id = nextCollageCellId(taken);
         cell.frame = UnitRect{0, 0, 1, 1};
         cell.crop = CropSettings{};
         cell.rotationDegrees = 0;
