@@ -33,7 +33,8 @@ QString rawValue(BuiltInBrandAsset::Identifier id)
     return enumToRaw(kIdentifierTable, id);
 }
 
-std::optional<BuiltInBrandAsset::Identifier> builtInBrandAssetIdentifierFromRawValue(QStringView raw)
+std::optional<BuiltInBrandAsset::Identifier>
+builtInBrandAssetIdentifierFromRawValue(QStringView raw)
 {
     return enumFromRaw(kIdentifierTable, raw);
 }

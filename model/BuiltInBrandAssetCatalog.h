@@ -24,7 +24,8 @@ struct BuiltInBrandAsset
 };
 
 QString rawValue(BuiltInBrandAsset::Identifier id);
-std::optional<BuiltInBrandAsset::Identifier> builtInBrandAssetIdentifierFromRawValue(QStringView raw);
+std::optional<BuiltInBrandAsset::Identifier>
+builtInBrandAssetIdentifierFromRawValue(QStringView raw);
 QList<BuiltInBrandAsset::Identifier> allBuiltInBrandAssetIdentifiers();
 
 inline size_t qHash(BuiltInBrandAsset::Identifier value, size_t seed = 0) noexcept

@@ -96,8 +96,7 @@ QStringList uniqueAuthorNames(const QList<PublicationCredit>& credits)
 
 QString publicationLine(const PublicationCredit& credit)
 {
-    const QString source =
-        credit.sourceURL ? QStringLiteral(" - ") + *credit.sourceURL : QString();
+    const QString source = credit.sourceURL ? QStringLiteral(" - ") + *credit.sourceURL : QString();
     const QString license =
         credit.licenseName ? QStringLiteral(" (") + *credit.licenseName + u')' : QString();
     if (credit.iconProvider) {
