@@ -4,6 +4,7 @@
 // arguments and, last, the envelope to change in place; none touches files, the interface or the
 // undo stack, and none reports an error.
 #include "model/ProjectMutationsCanvas.h"
+#include "model/ProjectMutationsComponents.h"
 #include "model/ProjectMutationsGroups.h"
 #include "model/ProjectMutationsIdentifiers.h"
 #include "model/ProjectMutationsOverlays.h"
