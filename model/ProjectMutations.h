@@ -5,6 +5,7 @@
 // undo stack, and none reports an error.
 #include "model/ProjectMutationsAssets.h"
 #include "model/ProjectMutationsCanvas.h"
+#include "model/ProjectMutationsComponents.h"
 #include "model/ProjectMutationsGroups.h"
 #include "model/ProjectMutationsIdentifiers.h"
 #include "model/ProjectMutationsOverlays.h"
