@@ -1,7 +1,9 @@
 #include "model/ProjectMutationsComponents.h"
 
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
