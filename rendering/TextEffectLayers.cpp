@@ -1,6 +1,7 @@
 #include "rendering/TextEffectLayers.h"
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "rendering/DropShadow.h"
 #include "rendering/SystemColors.h"
@@ -24,6 +26,24 @@ QImage tinted(const QImage& image, const QColor& color)
     return result;
 }
 
+// Qt's FreeType engine lets the sub-pixel offset of the last glyph it rendered shift the
+// outlines it extracts by up to a font unit, so one glyph's outline depends on what was drawn
+// before it. The first outline of each glyph is kept (per thread, as font engines are), so that
+// a stroke comes out the same on every draw.
+QPainterPath glyphOutline(const QRawFont& font, quint32 glyph)
+{
+    constexpr qsizetype kMaximumCachedOutlines = 8192;
+    thread_local QHash<std::pair<QRawFont, quint32>, QPainterPath> outlines;
+    const auto key = std::make_pair(font, glyph);
+    if (const auto found = outlines.constFind(key); found != outlines.cend())
+        return *found;
+    if (outlines.size() >= kMaximumCachedOutlines)
+        outlines.clear();
+    const QPainterPath outline = font.pathForGlyph(glyph);
+    outlines.insert(key, outline);
+    return outline;
+}
+
 void strokeGlyphs(QPainter& painter, const AttributedTextLayout& layout, QPointF topLeft,
                   const TextEffectLayers::Stroke& stroke)
 {
@@ -36,7 +56,7 @@ void strokeGlyphs(QPainter& painter, const AttributedTextLayout& layout, QPointF
         const QList<QPointF> positions = run.positions();
         QPainterPath outline;
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
-            outline.addPath(font.pathForGlyph(glyphs[i]).translated(topLeft + positions[i]));
+            outline.addPath(glyphOutline(font, glyphs[i]).translated(topLeft + positions[i]));
         painter.strokePath(outline,
                            QPen(stroke.color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     }
