@@ -185,6 +185,64 @@ TEST(TextEffectRenderer, FrostedGlassTintDependsOnTheBackdropAndItsBlurIsClipped
     EXPECT_EQ(qAlpha(withCanvas.pixel(100, 5)), 0); // above the plate
 }
 
+TEST(TextEffectRenderer, ChromeAndHolographicIgnoreTheTextColour)
+{
+    for (const TextEffect effect : {TextEffect::chromeLiquid, TextEffect::holographic}) {
+        SCOPED_TRACE(rawValue(effect).toStdString());
+        EXPECT_EQ(drawEffect(text(QStringLiteral("HHHH"), QColor(220, 0, 0)), effect),
+                  drawEffect(text(QStringLiteral("HHHH"), QColor(0, 0, 90)), effect));
+    }
+    EXPECT_NE(drawEffect(text(QStringLiteral("HHHH"), QColor(220, 0, 0)), TextEffect::neon),
+              drawEffect(text(QStringLiteral("HHHH"), QColor(0, 0, 90)), TextEffect::neon));
+}
+
+TEST(TextEffectRenderer, LightAndDarkTextPickTheirOwnColours)
+{
+    const auto unpremultiplied = [](const QImage& image, QPoint point) {
+        return qUnpremultiply(image.pixel(point));
+    };
+    // The gradient glow ends at the lower right of the text in gold for light text and in the
+    // boosted text colour for dark text.
+    const auto lowerRightInk = [](const QImage& image) {
+        QPoint best;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 250 && x + y > best.x() + best.y())
+                    best = QPoint(x, y);
+        return best;
+    };
+    const auto glowEnd = [&](const QColor& fill) {
+        const AttributedString string = text(QStringLiteral("HHHH"), fill);
+        const double width =
+            AttributedTextLayout(string, 1000).glyphRuns().first().boundingRect().right();
+        const QImage image = render(QSize(240, 120), [&](QPainter& p) {
+            TextEffectRenderer::draw(p, string, TextEffect::gradientGlow, QRectF(30, 30, width, 50),
+                                     40, 1);
+        });
+        return unpremultiplied(image, lowerRightInk(image));
+    };
+    const QRgb gold = glowEnd(Qt::white);
+    EXPECT_GT(qRed(gold), 200);
+    EXPECT_GT(qRed(gold), qBlue(gold) + 60);
+    const QRgb blue = glowEnd(QColor(0, 0, 128));
+    EXPECT_GT(qBlue(blue), qRed(blue) + 60);
+
+    // The editorial marker's band is dark behind light text and orange behind dark text.
+    const auto bandBeside = [&](const QColor& fill) {
+        const QImage image = render(QSize(240, 120), [&](QPainter& p) {
+            TextEffectRenderer::draw(p, text(QStringLiteral("."), fill),
+                                     TextEffect::editorialMarker, QRectF(30, 30, 180, 50), 40, 1);
+        });
+        return unpremultiplied(image, QPoint(150, 56));
+    };
+    const QRgb dark = bandBeside(Qt::white);
+    EXPECT_LT(qRed(dark) + qGreen(dark) + qBlue(dark), 120);
+    const QRgb orange = bandBeside(QColor(20, 20, 60));
+    EXPECT_GT(qRed(orange), 200);
+    EXPECT_GT(qRed(orange), qGreen(orange));
+    EXPECT_GT(qGreen(orange), qBlue(orange));
+}
+
 TEST(TextEffectRenderer, ColourHelpers)
 {
     using namespace TextEffectRenderer;
