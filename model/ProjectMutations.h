@@ -5,8 +5,11 @@
 // undo stack, and none reports an error.
 #include "model/ProjectMutationsAssets.h"
 #include "model/ProjectMutationsCanvas.h"
+#include "model/ProjectMutationsComponents.h"
 #include "model/ProjectMutationsGroups.h"
 #include "model/ProjectMutationsIdentifiers.h"
 #include "model/ProjectMutationsOverlays.h"
+#include "model/ProjectMutationsSettings.h"
+#include "model/ProjectMutationsSlideProperties.h"
 #include "model/ProjectMutationsSlides.h"
 #include "model/ProjectMutationsText.h"

@@ -32,7 +32,7 @@ QString withoutPathExtension(const QString& text)
 
 qsizetype slideIndex(const Project& project, QStringView slideId)
 {
-    const QList<Slide>& slides = project.slides;
+    const SlideList& slides = project.slides;
     for (qsizetype i = 0; i < slides.size(); ++i) {
         if (slides.at(i).id == slideId)
             return i;
@@ -145,8 +145,8 @@ void moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset, ProjectEnvelop
         unchanged = order.at(i) == i;
     if (unchanged)
         return;
-    const QList<Slide> slides = project.slides;
-    QList<Slide> moved;
+    const SlideList slides = project.slides;
+    SlideList moved;
     moved.reserve(count);
     for (const qint64 position : std::as_const(order))
         moved.append(slides.at(position));

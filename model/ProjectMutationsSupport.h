@@ -35,14 +35,14 @@ template <typename List> qsizetype indexOfId(const List& items, QStringView id)
 // The first slide with the id, detached for writing; null when none has it.
 inline Slide* slideForWriting(ProjectEnvelope& envelope, QStringView slideId)
 {
-    QList<Slide>& slides = envelope.state.project.slides;
+    SlideList& slides = envelope.state.project.slides;
     const qsizetype index = indexOfId(std::as_const(slides), slideId);
     return index < 0 ? nullptr : &slides[index];
 }
 
 inline const Slide* slideForReading(const ProjectEnvelope& envelope, QStringView slideId)
 {
-    const QList<Slide>& slides = envelope.state.project.slides;
+    const SlideList& slides = envelope.state.project.slides;
     const qsizetype index = indexOfId(slides, slideId);
     return index < 0 ? nullptr : &slides.at(index);
 }
