@@ -1,14 +1,14 @@
 #include "rendering/SlideRenderer.h"
 
+#include "rendering/CarouselPanelLayout.h"
 #include "rendering/LayoutTextDrawing.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
+#include "rendering/SlideBorderDrawing.h"
 #include "rendering/SlideBorderGeometry.h"
 #include "rendering/SlideRendererServices.h"
 
 namespace {
-
-using SlideRendererServices::BorderSides;
 
 bool showsPlaceholder(const Slide& slide, bool drewPicture)
 {
@@ -19,7 +19,8 @@ bool showsPlaceholder(const Slide& slide, bool drewPicture)
 void clipToContent(QPainter& painter, const BorderSettings& border, QRectF content, double radius)
 {
     if (border.width > 0)
-        painter.setClipPath(SlideRendererServices::roundedRectPath(content, radius, BorderSides{}));
+        painter.setClipPath(
+            SlideBorderDrawing::roundedRectPath(content, radius, BorderRoundedCorners::all()));
     else
         painter.setClipRect(content);
 }
@@ -35,7 +36,9 @@ QImage finishedLooks(const Slide& slide, const QImage& image, const QString& see
 
 } // namespace
 
-SlideRenderer::SlideRenderer() = default;
+SlideRenderer::SlideRenderer(CollagePresetRegistry collageRegistry)
+    : m_collageRegistry(std::move(collageRegistry))
+{}
 
 QString SlideRenderer::panelSeedKey(const Slide& slide, qint64 panelIndex, qint64 panelCount)
 {
@@ -64,10 +67,7 @@ bool SlideRenderer::needsSecondPass(const Slide& slide, const Project& project)
 
 qint64 SlideRenderer::panelCount(const Slide& slide) const
 {
-    // pending: the carousel panel layout over the collage registry.
-    if (slide.layout == SlideLayout::splitFocus)
-        return std::max<qint64>(slide.span, 1);
-    return 1;
+    return CarouselPanelLayout(m_collageRegistry).panelCount(slide);
 }
 
 Expected<QList<RenderedPanel>, RenderingError>
@@ -151,7 +151,7 @@ SlideRenderer::renderPanel(const Slide& slide, const Project& project, const Ren
         if (!painter.isActive())
             return Unexpected(RenderingError::contextCreationFailed());
         RenderBitmap::prepare(painter, s);
-        SlideRendererServices::drawBorderBackground(painter, border, options.size);
+        SlideBorderDrawing::drawBorderBackground(painter, border, options.size);
         painter.save();
         clipToContent(painter, border, content, radius);
         painter.translate(content.topLeft());
@@ -204,6 +204,6 @@ SlideRenderer::renderPanel(const Slide& slide, const Project& project, const Ren
     image = finishedLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount), mediaTime);
 
     // Painted again over the finished panel, so that no look ever tints the border.
-    return SlideRendererServices::restoringExternalBorder(border, image, s, content, BorderSides{},
-                                                          BorderSides{});
+    return SlideBorderDrawing::imageByRestoringExternalBorder(
+        image, border, s, content, BorderRoundedCorners::all(), BorderRestorationEdges::all());
 }

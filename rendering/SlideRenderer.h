@@ -10,6 +10,7 @@
 
 #include "model/Expected.h"
 #include "model/Project.h"
+#include "rendering/CollagePresetRegistry.h"
 #include "rendering/RenderOptions.h"
 #include "rendering/RenderingError.h"
 
@@ -22,7 +23,9 @@ using RenderProgressHandler = std::function<void(const RenderedCarouselProgress&
 class SlideRenderer
 {
 public:
-    SlideRenderer();
+    explicit SlideRenderer(CollagePresetRegistry collageRegistry = CollagePresetRegistry::shared());
+
+    const CollagePresetRegistry& collageRegistry() const { return m_collageRegistry; }
 
     // One image per panel of the slide.
     Expected<QList<RenderedPanel>, RenderingError>
@@ -67,6 +70,13 @@ public:
                                                      qint64 panelIndex, qint64 panelCount) const;
     Expected<bool, RenderingError> drawAsset(QPainter& painter, const Slide& slide,
                                              const Project& project, QSizeF size) const;
+    // The cells of a collage laid out for renderSize and seen through a visibleSize window
+    // starting xOffset points in.
+    Expected<bool, RenderingError> drawCollageContent(QPainter& painter, const Slide& slide,
+                                                      const Project& project, QSizeF visibleSize,
+                                                      QSizeF renderSize, double xOffset) const;
+    // The area's own shadow, or the default one of a stacked frame.
+    static void drawCollageShadowIfNeeded(QPainter& painter, const CollageArea& area);
     Expected<bool, RenderingError> drawPanoramaVisualContent(QPainter& painter, const Slide& slide,
                                                              const Project& project,
                                                              QSizeF stripSize,
@@ -91,6 +101,8 @@ public:
     static bool needsSecondPass(const Slide& slide, const Project& project);
 
 private:
+    CollagePresetRegistry m_collageRegistry;
+
     Expected<std::optional<QImage>, RenderingError>
     resolveImage(const Project& project, const std::optional<QString>& id) const;
 };

@@ -2,14 +2,13 @@
 #include "rendering/LayoutTextDrawing.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
+#include "rendering/SlideBorderDrawing.h"
 #include "rendering/SlideBorderGeometry.h"
 #include "rendering/SlideRenderer.h"
 #include "rendering/SlideRendererServices.h"
 #include "rendering/SplitFocusGeometry.h"
 
 namespace {
-
-using SlideRendererServices::BorderSides;
 
 QImage stripLooks(const Slide& slide, const QImage& image, const QString& seedKey, double mediaTime)
 {
@@ -101,12 +100,12 @@ SlideRenderer::renderSplitFocusPanel(const Slide& slide, const Project& project,
     const SplitFocusGeometry g =
         SplitFocusGeometry::make(options.size, border, panelIndex, panelCount);
     const QSizeF strip = g.stripContentSize();
-    const BorderSides corners{g.isFirst, g.isLast, true, true};
-    const BorderSides edges{g.isFirst, g.isLast, true, true};
+    const BorderRoundedCorners corners{g.isFirst, g.isLast, g.isLast, g.isFirst};
+    const BorderRestorationEdges edges{g.isFirst, g.isLast, true, true};
     auto clipToWindow = [&](QPainter& painter) {
         if (border.width > 0)
             painter.setClipPath(
-                SlideRendererServices::roundedRectPath(g.window, g.windowCornerRadius, corners));
+                SlideBorderDrawing::roundedRectPath(g.window, g.windowCornerRadius, corners));
         else
             painter.setClipRect(g.window);
         painter.translate(g.shift);
@@ -118,7 +117,7 @@ SlideRenderer::renderSplitFocusPanel(const Slide& slide, const Project& project,
         if (!painter.isActive())
             return Unexpected(RenderingError::contextCreationFailed());
         RenderBitmap::prepare(painter, s);
-        SlideRendererServices::drawBorderBackground(painter, border, options.size);
+        SlideBorderDrawing::drawBorderBackground(painter, border, options.size);
         painter.save();
         clipToWindow(painter);
         SlideBackgroundDrawing::drawBackground(painter, slide.background, strip);
@@ -151,6 +150,6 @@ SlideRenderer::renderSplitFocusPanel(const Slide& slide, const Project& project,
 
     // The seed keeps the index as asked, so an out-of-range panel has its own grain.
     image = stripLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount), mediaTime);
-    return SlideRendererServices::restoringExternalBorder(border, image, s, g.window, corners,
-                                                          edges);
+    return SlideBorderDrawing::imageByRestoringExternalBorder(image, border, s, g.window, corners,
+                                                              edges);
 }
