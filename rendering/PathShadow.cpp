@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "rendering/FilterImage.h"
-#include "rendering/Filters.h"
+#include "rendering/AlphaImageBlur.h"
 
 namespace PathShadow {
 
@@ -15,7 +14,7 @@ void draw(QPainter& painter, const QPainterPath& path, const QColor& color, doub
     const QTransform world = painter.worldTransform();
     // Points to pixels without rotation: the length of a unit x vector.
     const double scale = std::hypot(world.m11(), world.m12());
-    const double sigma = std::max(blur, 0.0) * 0.5 * scale;
+    const double sigma = std::max(blur, 0.0) * scale;
     const QPainterPath devicePath = world.map(path);
     const int margin = int(std::ceil(sigma * 3)) + 2;
     const QPointF shift(offset.x() * scale, offset.y() * scale);
@@ -39,13 +38,8 @@ void draw(QPainter& painter, const QPainterPath& path, const QColor& color, doub
         maskPainter.translate(-visible.topLeft());
         maskPainter.fillPath(devicePath, color);
     }
-    if (sigma > 0) {
-        FilterImage buffer = FilterImage::fromImage(mask);
-        if (!buffer.isNull()) {
-            Filters::gaussianBlur(buffer, sigma);
-            mask = buffer.toImage();
-        }
-    }
+    if (sigma > 0)
+        mask = AlphaImageBlur::gaussianBlurred(mask, sigma);
     painter.save();
     painter.resetTransform();
     painter.drawImage(QPointF(visible.topLeft()) + shift, mask);

@@ -1,6 +1,7 @@
 #include "rendering/SlideRenderer.h"
 
 #include "rendering/CarouselPanelLayout.h"
+#include "rendering/DefaultAssetImageResolver.h"
 #include "rendering/LayoutTextDrawing.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
@@ -36,8 +37,11 @@ QImage finishedLooks(const Slide& slide, const QImage& image, const QString& see
 
 } // namespace
 
-SlideRenderer::SlideRenderer(CollagePresetRegistry collageRegistry)
-    : m_collageRegistry(std::move(collageRegistry))
+SlideRenderer::SlideRenderer(std::shared_ptr<const AssetImageResolving> assetResolver,
+                             CollagePresetRegistry collageRegistry)
+    : m_assetResolver(assetResolver ? std::move(assetResolver)
+                                    : std::make_shared<DefaultAssetImageResolver>())
+    , m_collageRegistry(std::move(collageRegistry))
 {}
 
 QString SlideRenderer::panelSeedKey(const Slide& slide, qint64 panelIndex, qint64 panelCount)
@@ -117,20 +121,21 @@ SlideRenderer::renderCarouselFrames(const Project& project, const RenderOptions&
     return frames;
 }
 
-Expected<QImage, RenderingError>
-SlideRenderer::renderVideoPanel(const Slide& slide, const Project& project,
-                                const RenderOptions& options, qint64 panelIndex, qint64 panelCount,
-                                double mediaTime) const
+Expected<QImage, RenderingError> SlideRenderer::renderVideoPanel(
+    const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelIndex,
+    qint64 panelCount, const MediaOverlayFrameResolving* frameResolver, double mediaTime) const
 {
-    return renderPanel(slide, project, options, panelIndex, panelCount, mediaTime);
+    return renderPanel(slide, project, options, panelIndex, panelCount, frameResolver, mediaTime);
 }
 
 Expected<QImage, RenderingError>
 SlideRenderer::renderPanel(const Slide& slide, const Project& project, const RenderOptions& options,
-                           qint64 panelIndex, qint64 panelCount, double mediaTime) const
+                           qint64 panelIndex, qint64 panelCount,
+                           const MediaOverlayFrameResolving* frameResolver, double mediaTime) const
 {
     if (slide.layout == SlideLayout::splitFocus && panelCount >= 2)
-        return renderSplitFocusPanel(slide, project, options, panelIndex, panelCount, mediaTime);
+        return renderSplitFocusPanel(slide, project, options, panelIndex, panelCount, frameResolver,
+                                     mediaTime);
 
     const double s = options.scale;
     const auto pixels = RenderBitmap::pixelSize(options.size, s);
@@ -164,7 +169,7 @@ SlideRenderer::renderPanel(const Slide& slide, const Project& project, const Ren
             SlideBackgroundDrawing::drawPlaceholder(painter, contentSize);
         SlideBackgroundDrawing::drawLayoutBackdrop(painter, slide, contentSize);
         drawCanvasObjectStack(painter, segments.beforeFirstVisibleText, slide, project, contentSize,
-                              panelIndex, panelCount, mediaTime);
+                              panelIndex, panelCount, frameResolver, mediaTime);
         painter.restore();
     }
 
@@ -193,7 +198,7 @@ SlideRenderer::renderPanel(const Slide& slide, const Project& project, const Ren
                 }
             }
             drawCanvasObjectStack(painter, segments.fromFirstVisibleText, slide, project,
-                                  contentSize, panelIndex, panelCount, mediaTime);
+                                  contentSize, panelIndex, panelCount, frameResolver, mediaTime);
             LayoutTextDrawing::drawWatermark(painter, slide, project, contentSize.width(),
                                              contentSize.height());
             painter.end();

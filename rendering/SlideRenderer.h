@@ -7,9 +7,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "model/Expected.h"
 #include "model/Project.h"
+#include "rendering/AssetImageResolving.h"
 #include "rendering/CollagePresetRegistry.h"
 #include "rendering/RenderOptions.h"
 #include "rendering/RenderingError.h"
@@ -23,7 +25,11 @@ using RenderProgressHandler = std::function<void(const RenderedCarouselProgress&
 class SlideRenderer
 {
 public:
-    explicit SlideRenderer(CollagePresetRegistry collageRegistry = CollagePresetRegistry::shared());
+    // Without a resolver, assets resolve through DefaultAssetImageResolver.
+    explicit SlideRenderer(std::shared_ptr<const AssetImageResolving> assetResolver = nullptr,
+                           CollagePresetRegistry collageRegistry = CollagePresetRegistry::shared());
+
+    const AssetImageResolving& assetResolver() const { return *m_assetResolver; }
 
     const CollagePresetRegistry& collageRegistry() const { return m_collageRegistry; }
 
@@ -37,29 +43,30 @@ public:
     renderCarouselFrames(const Project& project, const RenderOptions& options,
                          const RenderProgressHandler& progressHandler = {}) const;
 
-    Expected<QImage, RenderingError> renderPanel(const Slide& slide, const Project& project,
-                                                 const RenderOptions& options, qint64 panelIndex,
-                                                 qint64 panelCount, double mediaTime = 0) const;
-    Expected<QImage, RenderingError> renderVideoPanel(const Slide& slide, const Project& project,
-                                                      const RenderOptions& options,
-                                                      qint64 panelIndex, qint64 panelCount,
-                                                      double mediaTime) const;
+    Expected<QImage, RenderingError>
+    renderPanel(const Slide& slide, const Project& project, const RenderOptions& options,
+                qint64 panelIndex, qint64 panelCount,
+                const MediaOverlayFrameResolving* frameResolver = nullptr,
+                double mediaTime = 0) const;
+    Expected<QImage, RenderingError>
+    renderVideoPanel(const Slide& slide, const Project& project, const RenderOptions& options,
+                     qint64 panelIndex, qint64 panelCount,
+                     const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
 
     // All panels side by side inside the border, without the border itself.
-    Expected<QImage, RenderingError> renderPanoramaStrip(const Slide& slide, const Project& project,
-                                                         const RenderOptions& options,
-                                                         qint64 panelCount,
-                                                         double mediaTime = 0) const;
-    Expected<QImage, RenderingError> renderVideoPanoramaStrip(const Slide& slide,
-                                                              const Project& project,
-                                                              const RenderOptions& options,
-                                                              qint64 panelCount,
-                                                              double mediaTime) const;
+    Expected<QImage, RenderingError> renderPanoramaStrip(
+        const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelCount,
+        const MediaOverlayFrameResolving* frameResolver = nullptr, double mediaTime = 0) const;
+    Expected<QImage, RenderingError> renderVideoPanoramaStrip(
+        const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelCount,
+        const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
 
     // One panel's window of a split-focus strip; the border frames the strip as a whole.
     Expected<QImage, RenderingError>
     renderSplitFocusPanel(const Slide& slide, const Project& project, const RenderOptions& options,
-                          qint64 panelIndex, qint64 panelCount, double mediaTime = 0) const;
+                          qint64 panelIndex, qint64 panelCount,
+                          const MediaOverlayFrameResolving* frameResolver = nullptr,
+                          double mediaTime = 0) const;
 
     qint64 panelCount(const Slide& slide) const;
 
@@ -85,12 +92,15 @@ public:
     // A run of the canvas order, laid out over all panels and shown through this panel.
     void drawCanvasObjectStack(QPainter& painter, const QList<CanvasObjectReference>& references,
                                const Slide& slide, const Project& project, QSizeF panelSize,
-                               qint64 panelIndex, qint64 panelCount, double mediaTime) const;
+                               qint64 panelIndex, qint64 panelCount,
+                               const MediaOverlayFrameResolving* frameResolver,
+                               double mediaTime) const;
 
     // The same run over a strip of the given size, fonts sized for fontReferenceWidth.
     void drawStripObjects(QPainter& painter, const QList<CanvasObjectReference>& references,
                           const Slide& slide, const Project& project, QSizeF stripSize,
-                          double fontReferenceWidth, double mediaTime) const;
+                          double fontReferenceWidth,
+                          const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
 
     // "<id>-panel-<index>-of-<count>" and "<id>-panorama-strip-<count>".
     static QString panelSeedKey(const Slide& slide, qint64 panelIndex, qint64 panelCount);
@@ -101,6 +111,7 @@ public:
     static bool needsSecondPass(const Slide& slide, const Project& project);
 
 private:
+    std::shared_ptr<const AssetImageResolving> m_assetResolver;
     CollagePresetRegistry m_collageRegistry;
 
     Expected<std::optional<QImage>, RenderingError>

@@ -1,4 +1,5 @@
 // The canvas objects of a slide, drawn in its canvas order.
+#include "rendering/SlideOverlayDrawing.h"
 #include "rendering/SlideRenderer.h"
 #include "rendering/SlideTextDrawing.h"
 
@@ -25,10 +26,10 @@ template <class Block> const Block* findVisibleText(const QList<Block>& blocks, 
 void SlideRenderer::drawStripObjects(QPainter& painter,
                                      const QList<CanvasObjectReference>& references,
                                      const Slide& slide, const Project& project, QSizeF canvasSize,
-                                     double fontReferenceWidth, double mediaTime) const
+                                     double fontReferenceWidth,
+                                     const MediaOverlayFrameResolving* frameResolver,
+                                     double mediaTime) const
 {
-    (void)project;
-    (void)mediaTime;
     for (const CanvasObjectReference& reference : references) {
         switch (reference.kind) {
         case CanvasObjectReferenceKind::textBlock:
@@ -42,14 +43,14 @@ void SlideRenderer::drawStripObjects(QPainter& painter,
                                                     fontReferenceWidth);
             break;
         case CanvasObjectReferenceKind::shapeOverlay:
-            if (findVisible(slide.shapeOverlays, reference.id)) {
-                // pending: shape overlay drawing.
-            }
+            if (const ShapeOverlay* shape = findVisible(slide.shapeOverlays, reference.id))
+                SlideOverlayDrawing::drawShapeOverlays(painter, {*shape}, project, canvasSize,
+                                                       *m_assetResolver);
             break;
         case CanvasObjectReferenceKind::mediaOverlay:
-            if (findVisible(slide.mediaOverlays, reference.id)) {
-                // pending: media overlay drawing.
-            }
+            if (const MediaOverlay* overlay = findVisible(slide.mediaOverlays, reference.id))
+                SlideOverlayDrawing::drawMediaOverlays(painter, {*overlay}, project, canvasSize,
+                                                       *m_assetResolver, frameResolver, mediaTime);
             break;
         case CanvasObjectReferenceKind::iconOverlay:
             // pending: icon overlay drawing; until then icons are skipped.
@@ -62,13 +63,14 @@ void SlideRenderer::drawCanvasObjectStack(QPainter& painter,
                                           const QList<CanvasObjectReference>& references,
                                           const Slide& slide, const Project& project,
                                           QSizeF panelSize, qint64 panelIndex, qint64 panelCount,
+                                          const MediaOverlayFrameResolving* frameResolver,
                                           double mediaTime) const
 {
     if (references.isEmpty())
         return;
     if (panelCount < 2) {
         drawStripObjects(painter, references, slide, project, panelSize, panelSize.width(),
-                         mediaTime);
+                         frameResolver, mediaTime);
         return;
     }
     // Laid out over the canvas of all panels and shown through this panel's window.
@@ -77,6 +79,7 @@ void SlideRenderer::drawCanvasObjectStack(QPainter& painter,
     painter.setClipRect(QRectF(QPointF(0, 0), panelSize), Qt::IntersectClip);
     painter.translate(-double(panelIndex) * w, 0);
     drawStripObjects(painter, references, slide, project,
-                     QSizeF(double(panelCount) * w, panelSize.height()), w, mediaTime);
+                     QSizeF(double(panelCount) * w, panelSize.height()), w, frameResolver,
+                     mediaTime);
     painter.restore();
 }

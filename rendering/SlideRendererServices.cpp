@@ -1,17 +1,19 @@
 #include "rendering/SlideRendererServices.h"
 
+#include "rendering/AnalogFilmGrain.h"
+#include "rendering/ImageLookRenderer.h"
+
 namespace SlideRendererServices {
 
-// pending: project sharpening of the filter library.
-QImage applyingProjectSharpening(double, const QImage& image)
+QImage applyingProjectSharpening(double amount, const QImage& image)
 {
-    return image;
+    return ImageLookRenderer::imageByApplyingProjectSharpening(amount, image);
 }
 
-// pending: image look application of the filter library.
-QImage applyingLook(const ImageLook&, const QImage& image, const QString&, bool)
+QImage applyingLook(const ImageLook& look, const QImage& image, const QString& grainSeedKey,
+                    bool appliesGrain)
 {
-    return image;
+    return ImageLookRenderer::imageApplyingLook(look, image, grainSeedKey, appliesGrain);
 }
 
 // pending: the creative effect pipeline.
@@ -21,10 +23,11 @@ QImage applyingCreativeEffect(const std::optional<CreativeEffect>&, const QImage
     return image;
 }
 
-// pending: analog film grain of the filter library.
-QImage applyingPanelGrain(const ImageLook&, const QImage& image, const QString&)
+QImage applyingPanelGrain(const ImageLook& look, const QImage& image, const QString& seedKey)
 {
-    return image;
+    return AnalogFilmGrain::imageByApplyingAnalogFilmGrain(look.grainAmount, look.grainSize,
+                                                           look.grainRoughness, image, seedKey,
+                                                           AnalogGrainStyle::classic);
 }
 
 } // namespace SlideRendererServices

@@ -19,11 +19,9 @@ QImage stripLooks(const Slide& slide, const QImage& image, const QString& seedKe
 
 } // namespace
 
-Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(const Slide& slide,
-                                                                    const Project& project,
-                                                                    const RenderOptions& options,
-                                                                    qint64 panelCount,
-                                                                    double mediaTime) const
+Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(
+    const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelCount,
+    const MediaOverlayFrameResolving* frameResolver, double mediaTime) const
 {
     const qint64 n = std::max<qint64>(panelCount, 1);
     const BorderSettings border = SlideBorderGeometry::effectiveBorder(slide, project);
@@ -50,7 +48,7 @@ Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(const Slide&
             return Unexpected(drew.error());
         SlideBackgroundDrawing::drawLayoutBackdrop(painter, slide, strip);
         drawStripObjects(painter, segments.beforeFirstVisibleText, slide, project, strip,
-                         content.width(), mediaTime);
+                         content.width(), frameResolver, mediaTime);
     }
 
     image = SlideRendererServices::applyingProjectSharpening(project.sharpening, image);
@@ -64,7 +62,7 @@ Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(const Slide&
                 LayoutTextDrawing::drawLayoutTextOverlay(painter, slide, strip.width(),
                                                          content.width(), strip.height());
             drawStripObjects(painter, segments.fromFirstVisibleText, slide, project, strip,
-                             content.width(), mediaTime);
+                             content.width(), frameResolver, mediaTime);
             LayoutTextDrawing::drawWatermark(painter, slide, project, strip.width(),
                                              strip.height());
             painter.end();
@@ -75,18 +73,16 @@ Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(const Slide&
     return stripLooks(slide, image, panoramaStripSeedKey(slide, n), mediaTime);
 }
 
-Expected<QImage, RenderingError>
-SlideRenderer::renderVideoPanoramaStrip(const Slide& slide, const Project& project,
-                                        const RenderOptions& options, qint64 panelCount,
-                                        double mediaTime) const
+Expected<QImage, RenderingError> SlideRenderer::renderVideoPanoramaStrip(
+    const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelCount,
+    const MediaOverlayFrameResolving* frameResolver, double mediaTime) const
 {
-    return renderPanoramaStrip(slide, project, options, panelCount, mediaTime);
+    return renderPanoramaStrip(slide, project, options, panelCount, frameResolver, mediaTime);
 }
 
-Expected<QImage, RenderingError>
-SlideRenderer::renderSplitFocusPanel(const Slide& slide, const Project& project,
-                                     const RenderOptions& options, qint64 panelIndex,
-                                     qint64 panelCount, double mediaTime) const
+Expected<QImage, RenderingError> SlideRenderer::renderSplitFocusPanel(
+    const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelIndex,
+    qint64 panelCount, const MediaOverlayFrameResolving* frameResolver, double mediaTime) const
 {
     const double s = options.scale;
     const auto pixels = RenderBitmap::pixelSize(options.size, s);
@@ -127,7 +123,7 @@ SlideRenderer::renderSplitFocusPanel(const Slide& slide, const Project& project,
         if (!*drew && slide.sourceType != SlideSourceType::generated)
             SlideBackgroundDrawing::drawPlaceholder(painter, strip);
         drawStripObjects(painter, segments.beforeFirstVisibleText, slide, project, strip,
-                         g.fontReferenceWidth, mediaTime);
+                         g.fontReferenceWidth, frameResolver, mediaTime);
         painter.restore();
     }
 
@@ -140,7 +136,7 @@ SlideRenderer::renderSplitFocusPanel(const Slide& slide, const Project& project,
             RenderBitmap::prepare(painter, s);
             clipToWindow(painter);
             drawStripObjects(painter, segments.fromFirstVisibleText, slide, project, strip,
-                             g.fontReferenceWidth, mediaTime);
+                             g.fontReferenceWidth, frameResolver, mediaTime);
             LayoutTextDrawing::drawWatermark(painter, slide, project, strip.width(),
                                              strip.height());
             painter.end();

@@ -69,10 +69,8 @@ SlideRenderer::resolveImage(const Project& project, const std::optional<QString>
     if (!id)
         return std::optional<QImage>();
     for (const Asset& asset : project.assets) {
-        if (asset.id == *id) {
-            // pending: the asset image resolver.
-            return std::optional<QImage>();
-        }
+        if (asset.id == *id)
+            return m_assetResolver->image(asset); // the first asset with the id wins
     }
     return std::optional<QImage>();
 }

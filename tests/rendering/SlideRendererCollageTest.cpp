@@ -16,8 +16,8 @@ SlideRenderer rendererWith(const QString& presetId, QList<CollageArea> areas)
 {
     QHash<QString, CollagePresetRegistry::AreaBuilder> builders;
     builders.insert(presetId, [areas](const QSizeF&) { return areas; });
-    return SlideRenderer(
-        CollagePresetRegistry(CollagePresetRegistry::defaultPresets(), std::move(builders)));
+    return SlideRenderer(nullptr, CollagePresetRegistry(CollagePresetRegistry::defaultPresets(),
+                                                        std::move(builders)));
 }
 
 CollageArea area(QRectF rect, double z = 0)
