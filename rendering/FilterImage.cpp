@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kOpaqueBuckets = 8192;
+std::atomic<qint64> g_allocationLimit{qint64(2) << 30};
 
 double decode(double encoded)
 {
@@ -120,6 +122,9 @@ bool FilterImage::allocate()
     if (m_width <= 0 || m_height <= 0)
         return false;
     const qint64 samples = qint64(m_width) * m_height * 4;
+    const qint64 sampleSize = m_precision == FilterPrecision::float32 ? 4 : 2;
+    if (samples > g_allocationLimit.load() / sampleSize)
+        return false;
     try {
         if (m_precision == FilterPrecision::float32)
             m_float.assign(size_t(samples), 0.0f);
@@ -150,6 +155,16 @@ FilterImage FilterImage::copy() const
         return FilterImage();
     }
     return result;
+}
+
+qint64 FilterImage::allocationLimit()
+{
+    return g_allocationLimit.load();
+}
+
+void FilterImage::setAllocationLimit(qint64 bytes)
+{
+    g_allocationLimit = std::max<qint64>(bytes, 0);
 }
 
 qint64 FilterImage::byteCount() const

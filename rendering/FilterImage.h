@@ -76,6 +76,11 @@ public:
     FilterPrecision precision() const { return m_precision; }
     qint64 byteCount() const;
 
+    // The largest buffer one FilterImage may take (2 GiB unless set). A larger request gives a
+    // null buffer, so that callers keep their input instead of exhausting memory.
+    static qint64 allocationLimit();
+    static void setAllocationLimit(qint64 bytes);
+
     // Direct access to a row of width() x 4 floats; float32 buffers only (else nullptr).
     float* rowData(int y);
     const float* rowData(int y) const;

@@ -129,7 +129,8 @@ void vignette(FilterImage& image, double intensity, double radius);
 // the radius) or an exact kernel (below 2). sigma at most 0 changes nothing.
 void gaussianBlur(FilterImage& image, double sigma);
 // Unsharp masking of luminance only: each colour gains sharpness x (Y - blurred Y), where Y is
-// the Rec. 709 luma and the blur's sigma is `radius`; chrominance is kept.
+// the Rec. 709 luma and the blur's sigma is `radius`; chrominance is kept. The blurred luma is
+// the alpha-weighted mean of the pixels that exist, so the picture's border stays as it is.
 void sharpenLuminance(FilterImage& image, double sharpness, double radius = 1.69);
 // The image mapped by `transform` (picture coordinates to picture coordinates), sampled
 // bilinearly, transparent where nothing maps; same extent and region as the input.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "rendering/Filters.h"
@@ -226,23 +227,33 @@ void sharpenLuminance(FilterImage& image, double sharpness, double radius)
         return;
     const int width = image.width();
     const int height = image.height();
-    // Luma of the unpremultiplied colour, blurred as a plane of its own.
-    std::vector<float> original(size_t(width) * size_t(height));
+    // Planes of premultiplied luma and of alpha, blurred alike: their ratio is the mean luma of
+    // the pixels that exist, so the picture's border is not mistaken for an edge against black.
+    std::vector<float> planes;
+    try {
+        planes.assign(size_t(width) * size_t(height) * 2, 0.0f);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     forEachRow(image, [&](int y, int count, float* pixels) {
-        float* out = original.data() + size_t(y) * size_t(width);
+        float* out = planes.data() + size_t(y) * size_t(width) * 2;
         for (int i = 0; i < count; ++i) {
-            const float* p = pixels + 4 * i;
-            out[i] = p[3] > 0 ? luma(p) / p[3] : 0.0f;
+            out[2 * i] = luma(pixels + 4 * i);
+            out[2 * i + 1] = pixels[4 * i + 3];
         }
     });
-    std::vector<float> blurred = original;
-    blurPlane(blurred.data(), width, height, 1, radius);
+    blurPlane(planes.data(), width, height, 2, radius);
     const auto amount = float(sharpness);
     forEachRow(image, [&](int y, int count, float* pixels) {
-        const size_t row = size_t(y) * size_t(width);
+        const float* blurred = planes.data() + size_t(y) * size_t(width) * 2;
         for (int i = 0; i < count; ++i) {
             float* p = pixels + 4 * i;
-            const float delta = amount * (original[row + i] - blurred[row + i]) * p[3];
+            const float alpha = p[3];
+            if (!(alpha > 0) || !(blurred[2 * i + 1] > 0))
+                continue;
+            const float own = luma(p) / alpha;
+            const float around = blurred[2 * i] / blurred[2 * i + 1];
+            const float delta = amount * (own - around) * alpha;
             p[0] += delta;
             p[1] += delta;
             p[2] += delta;
