@@ -1,5 +1,7 @@
 #include "rendering/SlideRenderer.h"
 
+#include <utility>
+
 #include "rendering/AnalogFilmGrain.h"
 #include "rendering/CarouselPanelLayout.h"
 #include "rendering/CreativeEffectRenderer.h"
@@ -182,7 +184,8 @@ SlideRenderer::renderPanel(const Slide& slide, const Project& project, const Ren
     image = ImageLookRenderer::imageByApplyingProjectSharpening(project.sharpening, image);
 
     if (needsSecondPass(slide, project)) {
-        QImage second = RenderBitmap::normalized(image);
+        // Drawn straight over the sharpened pixels: nothing else holds them, so no copy is made.
+        QImage second = RenderBitmap::normalized(std::exchange(image, QImage()));
         QPainter painter(&second);
         if (painter.isActive()) {
             RenderBitmap::prepare(painter, s);
@@ -207,8 +210,8 @@ SlideRenderer::renderPanel(const Slide& slide, const Project& project, const Ren
             LayoutTextDrawing::drawWatermark(painter, slide, project, contentSize.width(),
                                              contentSize.height());
             painter.end();
-            image = second;
         }
+        image = std::move(second);
     }
 
     image = imageByApplyingPanelLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount),

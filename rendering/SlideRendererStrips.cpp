@@ -1,4 +1,6 @@
 // The wide renders: panorama strips and the panels of split-focus slides.
+#include <utility>
+
 #include "rendering/ImageLookRenderer.h"
 #include "rendering/LayoutTextDrawing.h"
 #include "rendering/RenderBitmap.h"
@@ -45,7 +47,8 @@ Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(
     image = ImageLookRenderer::imageByApplyingProjectSharpening(project.sharpening, image);
 
     if (needsSecondPass(slide, project)) {
-        QImage second = RenderBitmap::normalized(image);
+        // Drawn straight over the sharpened pixels: nothing else holds them, so no copy is made.
+        QImage second = RenderBitmap::normalized(std::exchange(image, QImage()));
         QPainter painter(&second);
         if (painter.isActive()) {
             RenderBitmap::prepare(painter, s);
@@ -57,8 +60,8 @@ Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(
             LayoutTextDrawing::drawWatermark(painter, slide, project, strip.width(),
                                              strip.height());
             painter.end();
-            image = second;
         }
+        image = std::move(second);
     }
 
     return imageByApplyingPanelLooks(slide, image, panoramaStripSeedKey(slide, n), mediaTime);
@@ -121,7 +124,8 @@ Expected<QImage, RenderingError> SlideRenderer::renderSplitFocusPanel(
     image = ImageLookRenderer::imageByApplyingProjectSharpening(project.sharpening, image);
 
     if (needsSecondPass(slide, project)) {
-        QImage second = RenderBitmap::normalized(image);
+        // Drawn straight over the sharpened pixels: nothing else holds them, so no copy is made.
+        QImage second = RenderBitmap::normalized(std::exchange(image, QImage()));
         QPainter painter(&second);
         if (painter.isActive()) {
             RenderBitmap::prepare(painter, s);
@@ -131,8 +135,8 @@ Expected<QImage, RenderingError> SlideRenderer::renderSplitFocusPanel(
             LayoutTextDrawing::drawWatermark(painter, slide, project, strip.width(),
                                              strip.height());
             painter.end();
-            image = second;
         }
+        image = std::move(second);
     }
 
     // The seed keeps the index as asked, so an out-of-range panel has its own grain.
