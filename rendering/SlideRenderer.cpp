@@ -1,13 +1,17 @@
 #include "rendering/SlideRenderer.h"
 
+#include <utility>
+
+#include "rendering/AnalogFilmGrain.h"
 #include "rendering/CarouselPanelLayout.h"
+#include "rendering/CreativeEffectRenderer.h"
 #include "rendering/DefaultAssetImageResolver.h"
+#include "rendering/ImageLookRenderer.h"
 #include "rendering/LayoutTextDrawing.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
 #include "rendering/SlideBorderDrawing.h"
 #include "rendering/SlideBorderGeometry.h"
-#include "rendering/SlideRendererServices.h"
 
 namespace {
 
@@ -24,15 +28,6 @@ void clipToContent(QPainter& painter, const BorderSettings& border, QRectF conte
             SlideBorderDrawing::roundedRectPath(content, radius, BorderRoundedCorners::all()));
     else
         painter.setClipRect(content);
-}
-
-// The looks that reach the whole panel, after everything is drawn.
-QImage finishedLooks(const Slide& slide, const QImage& image, const QString& seedKey,
-                     double mediaTime)
-{
-    const QImage effected = SlideRendererServices::applyingCreativeEffect(
-        slide.imageLook.creativeEffect, image, seedKey, mediaTime);
-    return SlideRendererServices::applyingPanelGrain(slide.imageLook, effected, seedKey);
 }
 
 } // namespace
@@ -54,6 +49,18 @@ QString SlideRenderer::panoramaStripSeedKey(const Slide& slide, qint64 panelCoun
 {
     return slide.id + QStringLiteral("-panorama-strip-") +
            QString::number(std::max<qint64>(panelCount, 1));
+}
+
+QImage SlideRenderer::imageByApplyingPanelLooks(const Slide& slide, const QImage& image,
+                                                const QString& seedKey, double mediaTime)
+{
+    const ImageLook& look = slide.imageLook;
+    // pending: imageByApplyingCreativeEffect (the look and its film grain) once it is defined.
+    const QImage effected =
+        CreativeEffectRenderer::imageByApplying(look.creativeEffect, image, mediaTime);
+    return AnalogFilmGrain::imageByApplyingAnalogFilmGrain(look.grainAmount, look.grainSize,
+                                                           look.grainRoughness, effected, seedKey,
+                                                           AnalogGrainStyle::classic);
 }
 
 bool SlideRenderer::needsSecondPass(const Slide& slide, const Project& project)
@@ -174,10 +181,11 @@ SlideRenderer::renderPanel(const Slide& slide, const Project& project, const Ren
     }
 
     // Sharpening reaches the picture and the objects under the first text, never the text.
-    image = SlideRendererServices::applyingProjectSharpening(project.sharpening, image);
+    image = ImageLookRenderer::imageByApplyingProjectSharpening(project.sharpening, image);
 
     if (needsSecondPass(slide, project)) {
-        QImage second = RenderBitmap::normalized(image);
+        // Drawn straight over the sharpened pixels: nothing else holds them, so no copy is made.
+        QImage second = RenderBitmap::normalized(std::exchange(image, QImage()));
         QPainter painter(&second);
         if (painter.isActive()) {
             RenderBitmap::prepare(painter, s);
@@ -202,11 +210,12 @@ SlideRenderer::renderPanel(const Slide& slide, const Project& project, const Ren
             LayoutTextDrawing::drawWatermark(painter, slide, project, contentSize.width(),
                                              contentSize.height());
             painter.end();
-            image = second;
         }
+        image = std::move(second);
     }
 
-    image = finishedLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount), mediaTime);
+    image = imageByApplyingPanelLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount),
+                                      mediaTime);
 
     // Painted again over the finished panel, so that no look ever tints the border.
     return SlideBorderDrawing::imageByRestoringExternalBorder(

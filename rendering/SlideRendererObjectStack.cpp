@@ -1,4 +1,5 @@
 // The canvas objects of a slide, drawn in its canvas order.
+#include "rendering/SlideIconDrawing.h"
 #include "rendering/SlideOverlayDrawing.h"
 #include "rendering/SlideRenderer.h"
 #include "rendering/SlideTextDrawing.h"
@@ -53,7 +54,8 @@ void SlideRenderer::drawStripObjects(QPainter& painter,
                                                        *m_assetResolver, frameResolver, mediaTime);
             break;
         case CanvasObjectReferenceKind::iconOverlay:
-            // pending: icon overlay drawing; until then icons are skipped.
+            if (const IconOverlay* icon = findVisible(slide.iconOverlays, reference.id))
+                SlideIconDrawing::drawIconOverlays(painter, {*icon}, canvasSize);
             break;
         }
     }

@@ -1,23 +1,16 @@
 // The wide renders: panorama strips and the panels of split-focus slides.
+#include <utility>
+
+#include "rendering/ImageLookRenderer.h"
 #include "rendering/LayoutTextDrawing.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
 #include "rendering/SlideBorderDrawing.h"
 #include "rendering/SlideBorderGeometry.h"
 #include "rendering/SlideRenderer.h"
-#include "rendering/SlideRendererServices.h"
 #include "rendering/SplitFocusGeometry.h"
 
-namespace {
-
-QImage stripLooks(const Slide& slide, const QImage& image, const QString& seedKey, double mediaTime)
-{
-    const QImage effected = SlideRendererServices::applyingCreativeEffect(
-        slide.imageLook.creativeEffect, image, seedKey, mediaTime);
-    return SlideRendererServices::applyingPanelGrain(slide.imageLook, effected, seedKey);
-}
-
-} // namespace
+namespace {} // namespace
 
 Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(
     const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelCount,
@@ -51,10 +44,11 @@ Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(
                          content.width(), frameResolver, mediaTime);
     }
 
-    image = SlideRendererServices::applyingProjectSharpening(project.sharpening, image);
+    image = ImageLookRenderer::imageByApplyingProjectSharpening(project.sharpening, image);
 
     if (needsSecondPass(slide, project)) {
-        QImage second = RenderBitmap::normalized(image);
+        // Drawn straight over the sharpened pixels: nothing else holds them, so no copy is made.
+        QImage second = RenderBitmap::normalized(std::exchange(image, QImage()));
         QPainter painter(&second);
         if (painter.isActive()) {
             RenderBitmap::prepare(painter, s);
@@ -66,11 +60,11 @@ Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(
             LayoutTextDrawing::drawWatermark(painter, slide, project, strip.width(),
                                              strip.height());
             painter.end();
-            image = second;
         }
+        image = std::move(second);
     }
 
-    return stripLooks(slide, image, panoramaStripSeedKey(slide, n), mediaTime);
+    return imageByApplyingPanelLooks(slide, image, panoramaStripSeedKey(slide, n), mediaTime);
 }
 
 Expected<QImage, RenderingError> SlideRenderer::renderVideoPanoramaStrip(
@@ -127,10 +121,11 @@ Expected<QImage, RenderingError> SlideRenderer::renderSplitFocusPanel(
         painter.restore();
     }
 
-    image = SlideRendererServices::applyingProjectSharpening(project.sharpening, image);
+    image = ImageLookRenderer::imageByApplyingProjectSharpening(project.sharpening, image);
 
     if (needsSecondPass(slide, project)) {
-        QImage second = RenderBitmap::normalized(image);
+        // Drawn straight over the sharpened pixels: nothing else holds them, so no copy is made.
+        QImage second = RenderBitmap::normalized(std::exchange(image, QImage()));
         QPainter painter(&second);
         if (painter.isActive()) {
             RenderBitmap::prepare(painter, s);
@@ -140,12 +135,13 @@ Expected<QImage, RenderingError> SlideRenderer::renderSplitFocusPanel(
             LayoutTextDrawing::drawWatermark(painter, slide, project, strip.width(),
                                              strip.height());
             painter.end();
-            image = second;
         }
+        image = std::move(second);
     }
 
     // The seed keeps the index as asked, so an out-of-range panel has its own grain.
-    image = stripLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount), mediaTime);
+    image = imageByApplyingPanelLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount),
+                                      mediaTime);
     return SlideBorderDrawing::imageByRestoringExternalBorder(image, border, s, g.window, corners,
                                                               edges);
 }
