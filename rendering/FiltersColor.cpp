@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "rendering/Filters.h"
 
@@ -16,6 +17,16 @@ template <class Op> void mapUnpremultiplied(FilterImage& image, Op op)
         for (int i = 0; i < count; ++i) {
             float* p = pixels + 4 * i;
             float a = p[3];
+            if (a == 1) { // opaque: nothing to undo or redo
+                op(p, a);
+                p[3] = a;
+                if (a != 1) {
+                    p[0] *= a;
+                    p[1] *= a;
+                    p[2] *= a;
+                }
+                continue;
+            }
             float c[3] = {0, 0, 0};
             if (a > 0) {
                 const float inverse = 1.0f / a;
@@ -116,16 +127,33 @@ void vignette(FilterImage& image, double intensity, double radius)
     const double centreX = image.extent().width() / 2.0;
     const double centreY = image.extent().height() / 2.0;
     const QPoint origin = image.origin();
+    // The factor as a function of theta, sampled finely enough for float results.
+    constexpr int kSamples = 4096;
     constexpr double kQuarterTurn = 1.5707963267948966;
+    constexpr double kLargestAngle = 1.5;
+    // Bands of one picture ask for the same table over and over: keep the last one per thread.
+    thread_local std::vector<float> factors;
+    thread_local double factorsIntensity = std::nan("");
+    if (!(factorsIntensity == intensity) || factors.empty()) {
+        factors.resize(kSamples + 2);
+        for (int i = 0; i <= kSamples + 1; ++i) {
+            const double cosine = std::cos(std::min(kLargestAngle * i / kSamples, kLargestAngle));
+            factors[size_t(i)] = float(std::pow(cosine * cosine * cosine * cosine, intensity));
+        }
+        factorsIntensity = intensity;
+    }
+    // A thread_local named inside the lambda would be the worker's own (empty) table.
+    const float* table = factors.data();
+    const double toSample = kQuarterTurn / 2 / radius / kLargestAngle * kSamples;
     forEachRow(image, [&](int y, int count, float* pixels) {
         const double dy = origin.y() + y + 0.5 - centreY;
         for (int i = 0; i < count; ++i) {
             const double dx = origin.x() + i + 0.5 - centreX;
-            const double theta =
-                std::min(std::sqrt(dx * dx + dy * dy) / radius * (kQuarterTurn / 2), 1.5);
-            const double cosine = std::cos(theta);
-            const double squared = cosine * cosine;
-            const auto factor = float(std::pow(squared * squared, intensity));
+            const double position =
+                std::min(std::sqrt(dx * dx + dy * dy) * toSample, double(kSamples));
+            const int k = int(position);
+            const auto t = float(position - k);
+            const float factor = table[k] + (table[k + 1] - table[k]) * t;
             float* p = pixels + 4 * i;
             p[0] *= factor;
             p[1] *= factor;
