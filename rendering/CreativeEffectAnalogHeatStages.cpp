@@ -40,19 +40,20 @@ CreativeImage imageByApplyingColorGrade(const CreativeEffectDefinition& definiti
     if (b != 1 || c != 1 || s != 1) {
         const double brightness = (b - 1) * 0.28;
         const double saturation = std::max(s, 0.0);
-        result = result.applying(
-            [=](FilterImage& band) { Filters::colorControls(band, saturation, brightness, c); });
+        result = result.applying([=](FilterImage& band) {
+            FiltersExtra::colorControls(band, saturation, brightness, c);
+        });
     }
     if (intensity > 0 && definition.temperature != 0) {
         const double alpha = std::min(std::abs(definition.temperature) / 420, 0.2) * intensity;
         const RGBColor& tint = definition.temperature > 0 ? kWarmTint : kCoolTint;
-        result = imageByLayering(result, FilterLayer::constant(layerColor(tint, alpha)),
+        result = imageByLayering(result, FastLayer::constant(layerColor(tint, alpha)),
                                  BlendMode::softLight);
     }
     if (intensity > 0 && definition.fadeOpacity > 0) {
         const double alpha = clamp01(definition.fadeOpacity * intensity);
         result =
-            imageByLayering(result, FilterLayer::constant(layerColor(definition.fadeColor, alpha)),
+            imageByLayering(result, FastLayer::constant(layerColor(definition.fadeColor, alpha)),
                             BlendMode::sourceOver);
     }
     return result;
@@ -68,13 +69,16 @@ CreativeImage imageByApplyingAnalogHeatLeaks(const CreativeImage& image, double 
     return imageByLayering(result, linearWarmLeak(image.extent(), texture), BlendMode::screen);
 }
 
-FilterLayer linearWarmLeak(QSize extent, double texture)
+FastLayer linearWarmLeak(QSize extent, double texture)
 {
     const RGBColor warm{1.0, 0.48, 0.18};
     const double middle = extent.height() / 2.0; // the vertical middle is the same either way up
-    return FilterLayer::linearGradient(QPointF(0, middle), QPointF(0.38 * extent.width(), middle),
-                                       layerColor(warm, std::min(texture * 0.12, 0.12)),
-                                       layerColor(warm, 0));
+    const double end = 0.38 * extent.width();
+    // Transparent beyond its end, which the crop (a pixel to spare) only makes cheaper.
+    return FastLayer::linearGradient(QPointF(0, middle), QPointF(end, middle),
+                                     layerColor(warm, std::min(texture * 0.12, 0.12)),
+                                     layerColor(warm, 0))
+        .croppedTo(QRectF(0, 0, end + 1, extent.height()));
 }
 
 CreativeImage imageByApplyingFinePaperWash(const CreativeImage& image, double texture)
@@ -88,8 +92,8 @@ CreativeImage imageByApplyingFinePaperWash(const CreativeImage& image, double te
         Filters::fromImageSpace(QTransform().rotateRadians(std::numbers::pi / 18), image.extent());
     return imageByLayering(
         image,
-        FilterLayer::stripes(image.point(0.5, 0.5), layerColor({1.0, 0.92, 0.76}, lightAlpha),
-                             layerColor({0.25, 0.12, 0.04}, darkAlpha), width, 0.18, tilt),
+        FastLayer::stripes(image.point(0.5, 0.5), layerColor({1.0, 0.92, 0.76}, lightAlpha),
+                           layerColor({0.25, 0.12, 0.04}, darkAlpha), width, 0.18, tilt),
         BlendMode::softLight);
 }
 

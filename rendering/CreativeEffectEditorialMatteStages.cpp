@@ -37,11 +37,11 @@ CreativeImage imageByApplyingEditorialPaperTexture(const CreativeImage& image, d
     if (lightAlpha > 0) {
         const double d = image.longerSide();
         const GlowLayerRow& row = paperLight[0];
-        result = imageByLayering(result,
-                                 FilterLayer::radialGradient(
-                                     image.point(row.x + drift, row.y), 0, row.radius * d,
-                                     layerColor(row.color, lightAlpha), layerColor(row.color, 0)),
-                                 BlendMode::softLight);
+        result = imageByLayering(
+            result,
+            FastLayer::radialGradient(image.point(row.x + drift, row.y), 0, row.radius * d,
+                                      layerColor(row.color, lightAlpha), layerColor(row.color, 0)),
+            BlendMode::softLight);
     }
     const double lightFibre = texture * 0.015;
     const double darkFibre = texture * 0.012;
@@ -52,8 +52,8 @@ CreativeImage imageByApplyingEditorialPaperTexture(const CreativeImage& image, d
         Filters::fromImageSpace(QTransform().rotateRadians(-std::numbers::pi / 11), image.extent());
     return imageByLayering(
         result,
-        FilterLayer::stripes(image.point(0.5, 0.5), layerColor({0.94, 0.88, 0.74}, lightFibre),
-                             layerColor({0.28, 0.24, 0.18}, darkFibre), width, 0.1, tilt),
+        FastLayer::stripes(image.point(0.5, 0.5), layerColor({0.94, 0.88, 0.74}, lightFibre),
+                           layerColor({0.28, 0.24, 0.18}, darkFibre), width, 0.1, tilt),
         BlendMode::softLight);
 }
 

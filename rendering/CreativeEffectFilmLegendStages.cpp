@@ -42,11 +42,22 @@ CreativeImage imageByScreeningBlurredCopy(const CreativeImage& image, bool highl
     operation.radius = std::max(radius, 0.0);
     const LinearColor color = layerColor(tint, clamp01(tintAlpha));
     operation.finish = [color, tintBlend, opacity](FilterImage& layer) {
-        Filters::composite(layer, FilterLayer::constant(color), tintBlend);
+        FastLayer::constant(color).compositeOnto(layer, tintBlend);
         setOpacity(layer, opacity);
     };
     operation.blend = BlendMode::screen;
     return image.applying(std::move(operation));
+}
+
+CreativeImage imageByApplyingMonochromeMix(const FilmLegendProfile& profile,
+                                           const CreativeImage& image)
+{
+    if (!profile.monochromeMix)
+        return image;
+    const auto [wr, wg, wb] = *profile.monochromeMix;
+    ColorMatrix mix;
+    mix.red = mix.green = mix.blue = {float(wr), float(wg), float(wb), 0};
+    return image.applying([mix](FilterImage& band) { Filters::colorMatrix(band, mix); });
 }
 
 CreativeImage imageByApplyingFilmLegendCurve(const FilmLegendProfile& profile,
@@ -77,8 +88,7 @@ CreativeImage imageByApplyingFilmLegendPrint(const FilmLegendProfile& profile,
         for (const auto& layer : layers) {
             if (layer.alpha > 0) // a transparent layer changes nothing in any of the three blends
                 result = imageByLayering(
-                    result, FilterLayer::constant(layerColor(layer.color, layer.alpha)),
-                    layer.blend);
+                    result, FastLayer::constant(layerColor(layer.color, layer.alpha)), layer.blend);
         }
         return result;
     };
@@ -103,17 +113,17 @@ CreativeImage imageByApplyingFilmBaseTexture(const FilmLegendProfile& profile,
     if (poolAlpha > 0)
         result =
             imageByLayering(result,
-                            FilterLayer::radialGradient(image.point(0.8, 0.22), 0, 1.15 * d,
-                                                        layerColor(profile.shadowColor, poolAlpha),
-                                                        layerColor(profile.shadowColor, 0)),
+                            FastLayer::radialGradient(image.point(0.8, 0.22), 0, 1.15 * d,
+                                                      layerColor(profile.shadowColor, poolAlpha),
+                                                      layerColor(profile.shadowColor, 0)),
                             BlendMode::multiply);
     const double glowAlpha = clamp01(texture * 0.052);
     if (glowAlpha > 0)
         result =
             imageByLayering(result,
-                            FilterLayer::radialGradient(image.point(0.24, 0.86), 0, 0.82 * d,
-                                                        layerColor(profile.paperColor, glowAlpha),
-                                                        layerColor(profile.paperColor, 0)),
+                            FastLayer::radialGradient(image.point(0.24, 0.86), 0, 0.82 * d,
+                                                      layerColor(profile.paperColor, glowAlpha),
+                                                      layerColor(profile.paperColor, 0)),
                             BlendMode::softLight);
     const double sweepAlpha = clamp01(texture * 0.03);
     if (sweepAlpha > 0)

@@ -95,9 +95,9 @@ CreativeImage imageByApplyingFineScanlineWash(const CreativeImage& image, double
         return image;
     const double width = std::max(0.0022 * image.longerSide(), 1.0);
     return imageByLayering(image,
-                           FilterLayer::stripes(image.point(0.5, 0.5),
-                                                layerColor({0.12, 0.42, 1.0}, alpha),
-                                                layerColor({0, 0, 0.06}, alpha), width, 0.24),
+                           FastLayer::stripes(image.point(0.5, 0.5),
+                                              layerColor({0.12, 0.42, 1.0}, alpha),
+                                              layerColor({0, 0, 0.06}, alpha), width, 0.24),
                            BlendMode::softLight);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rendering/AnalogFilmGrain.h"
 #include "rendering/CreativeEffectStages.h"
 #include "rendering/FilmLegendProfile.h"
 
@@ -39,7 +40,7 @@ CreativeImage contrast(const Context& c, const CreativeImage& image)
 CreativeImage colorLayer(const CreativeImage& image, RGBColor color, double alpha,
                          QStringView blendFilterName)
 {
-    return imageByCompositing(FilterLayer::constant(layerColor(color, alpha)), image,
+    return imageByCompositing(FastLayer::constant(layerColor(color, alpha)), image,
                               blendFilterName);
 }
 
@@ -57,9 +58,9 @@ CreativeImage standardSequence(const Context& c, CreativeImage image)
         const double drift = std::sin(0.6 * c.mediaTime) * 0.015 * m;
         const double alpha = clamp01(p * c.d.leakOpacity);
         image = imageByCompositing(
-            FilterLayer::radialGradient(image.point(c.d.leakCenter.x + drift, c.d.leakCenter.y), 0,
-                                        c.d.leakRadius * c.D, layerColor(c.d.leakColor, alpha),
-                                        layerColor(c.d.leakColor, 0)),
+            FastLayer::radialGradient(image.point(c.d.leakCenter.x + drift, c.d.leakCenter.y), 0,
+                                      c.d.leakRadius * c.D, layerColor(c.d.leakColor, alpha),
+                                      layerColor(c.d.leakColor, 0)),
             image, u"CIScreenBlendMode");
     }
     image = contrast(c, image);
@@ -79,12 +80,7 @@ CreativeImage filmLegendSequence(const Context& c, const FilmLegendProfile& f, C
     const double t = c.controls.amount;
     const double h = c.controls.halation;
     image = exposure(c, image);
-    if (f.monochromeMix) {
-        const auto [wr, wg, wb] = *f.monochromeMix;
-        ColorMatrix mix;
-        mix.red = mix.green = mix.blue = {float(wr), float(wg), float(wb), 0};
-        image = image.applying([mix](FilterImage& band) { Filters::colorMatrix(band, mix); });
-    }
+    image = imageByApplyingMonochromeMix(f, image);
     image = imageByApplyingFilmLegendCurve(f, image, c.controls.intensity);
     image = imageByApplyingFilmLegendPrint(f, image, c.controls.intensity, c.controls.texture);
     image = contrast(c, image);
@@ -281,6 +277,30 @@ QImage imageByApplying(const std::optional<CreativeEffect>& effect, const QImage
     const double t = CreativeEffectPipelineControls::make(*effect).amount;
     QImage rendered = chain.render(image, t);
     return rendered.isNull() ? image : rendered;
+}
+
+QImage imageByApplyingCreativeEffect(const std::optional<CreativeEffect>& effect,
+                                     const QImage& image, const QString& seedKey, double mediaTime)
+{
+    if (!effect)
+        return image;
+    const std::optional<CreativeEffectDefinition> definition =
+        CreativeEffectCatalog::definition(effect->id);
+    if (!definition)
+        return image; // an unknown look leaves the panel untouched: no pipeline, no grain
+    const QImage result = imageByApplying(effect, image, mediaTime);
+    const auto fraction = [](double value) {
+        return value > 0 ? std::min(value, 100.0) / 100 : 0.0;
+    };
+    const double grain = fraction(effect->amount) * fraction(effect->grain);
+    if (!(grain > 0))
+        return result;
+    const AnalogGrainStyle style = definition->category == CreativeEffectCategory::blackAndWhiteFilm
+                                       ? AnalogGrainStyle::blackAndWhiteFilm
+                                       : AnalogGrainStyle::colorFilm;
+    return AnalogFilmGrain::imageByApplyingAnalogFilmGrain(
+        definition->grainAmount * grain, definition->grainSize, definition->grainRoughness, result,
+        seedKey + QStringLiteral("-creative-") + effect->id, style);
 }
 
 } // namespace CreativeEffectRenderer

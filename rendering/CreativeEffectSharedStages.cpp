@@ -64,10 +64,10 @@ CreativeImage imageByApplyingEffectContrast(const CreativeEffect& effect,
         return image;
     const double contrast = std::max(1 + (c / 100) * 0.45 * amount, 0.35);
     return image.applying(
-        [contrast](FilterImage& band) { Filters::colorControls(band, 1, 0, contrast); });
+        [contrast](FilterImage& band) { FiltersExtra::colorControls(band, 1, 0, contrast); });
 }
 
-CreativeImage imageByCompositing(const FilterLayer& foreground, const CreativeImage& background,
+CreativeImage imageByCompositing(const FastLayer& foreground, const CreativeImage& background,
                                  QStringView blendFilterName)
 {
     const std::optional<BlendMode> mode = Filters::blendModeNamed(blendFilterName);
@@ -76,10 +76,9 @@ CreativeImage imageByCompositing(const FilterLayer& foreground, const CreativeIm
     return imageByLayering(background, foreground, *mode);
 }
 
-CreativeImage imageByLayering(const CreativeImage& image, const FilterLayer& layer, BlendMode mode)
+CreativeImage imageByLayering(const CreativeImage& image, const FastLayer& layer, BlendMode mode)
 {
-    return image.applying(
-        [layer, mode](FilterImage& band) { Filters::composite(band, layer, mode); });
+    return image.applying([layer, mode](FilterImage& band) { layer.compositeOnto(band, mode); });
 }
 
 CreativeImage imageBySettingOpacity(const CreativeImage& image, double opacity)
@@ -97,29 +96,19 @@ void setOpacity(FilterImage& image, double opacity)
     Filters::forEachRow(image, [a](int, int count, float* pixels) { scaleAll(pixels, count, a); });
 }
 
-FilterLayer smoothPrintWash(const QRectF& rect, QSize pictureSize, const RGBColor& color,
-                            double alpha)
+FastLayer smoothPrintWash(const QRectF& rect, QSize pictureSize, const RGBColor& color,
+                          double alpha)
 {
     const QRectF area = rect.normalized();
     if (area.isEmpty())
-        return FilterLayer();
+        return FastLayer();
     const QPointF start = Filters::fromImageSpace(area.topLeft(), pictureSize);   // minX, minY
     const QPointF end = Filters::fromImageSpace(area.bottomRight(), pictureSize); // maxX, maxY
     const LinearColor strong = layerColor(color, clamp01(alpha));
-    const FilterLayer gradient =
-        FilterLayer::linearGradient(start, end, strong, layerColor(color, 0));
     // In picture coordinates the rectangle is flipped top to bottom.
     const QRectF crop(area.left(), pictureSize.height() - area.bottom(), area.width(),
                       area.height());
-    return FilterLayer([gradient, crop](int x, int y, int count, float* pixels) {
-        gradient.run(x, y, count, pixels);
-        const double cy = y + 0.5;
-        for (int i = 0; i < count; ++i) {
-            const double cx = x + i + 0.5;
-            if (cx < crop.left() || cx >= crop.right() || cy < crop.top() || cy >= crop.bottom())
-                std::fill_n(pixels + 4 * i, 4, 0.0f);
-        }
-    });
+    return FastLayer::linearGradient(start, end, strong, layerColor(color, 0)).croppedTo(crop);
 }
 
 CreativeImage imageByApplyingCurve(const CreativeImage& image, const CurveRow& row,
@@ -135,9 +124,8 @@ CreativeImage imageByApplyingCurve(const CreativeImage& image, const CurveRow& r
     const double contrast = 1 + (row.contrast - 1) * intensity;
     const double saturation = 1 + (row.saturation - 1) * intensity;
     return image.applying([=](FilterImage& band) {
-        Filters::colorPolynomial(band, polynomial);
-        if (withColorControls)
-            Filters::colorControls(band, saturation, brightness, contrast);
+        FiltersExtra::curveAndControls(band, polynomial, withColorControls, saturation, brightness,
+                                       contrast);
     });
 }
 
@@ -153,9 +141,9 @@ CreativeImage imageByApplyingGlowLayers(const CreativeImage& image,
             continue; // a transparent screen changes nothing
         const QPointF centre = image.point(row.x + row.swayDirection * sway, row.y);
         result = imageByLayering(result,
-                                 FilterLayer::radialGradient(centre, 0, row.radius * d,
-                                                             layerColor(row.color, alpha),
-                                                             layerColor(row.color, 0)),
+                                 FastLayer::radialGradient(centre, 0, row.radius * d,
+                                                           layerColor(row.color, alpha),
+                                                           layerColor(row.color, 0)),
                                  BlendMode::screen);
     }
     return result;
@@ -169,9 +157,9 @@ CreativeImage imageByApplyingEdgeShade(const CreativeImage& image, const EdgeSha
         return image;
     const double d = image.longerSide();
     return imageByLayering(image,
-                           FilterLayer::radialGradient(image.point(row.x, row.y),
-                                                       row.innerRadius * d, row.outerRadius * d,
-                                                       LinearColor{}, layerColor(row.color, alpha)),
+                           FastLayer::radialGradient(image.point(row.x, row.y), row.innerRadius * d,
+                                                     row.outerRadius * d, LinearColor{},
+                                                     layerColor(row.color, alpha)),
                            BlendMode::multiply);
 }
 

@@ -11,6 +11,7 @@
 #include "rendering/CreativeEffectCatalog.h"
 #include "rendering/CreativeImage.h"
 #include "rendering/FilmLegendProfile.h"
+#include "rendering/FiltersExtra.h"
 
 // The stages of the creative-look pipelines. Each takes a lazily evaluated picture and plain
 // numbers and returns a new picture of the same extent (or the input itself when it would change
@@ -30,15 +31,15 @@ CreativeImage imageByApplyingEffectExposure(const CreativeEffect& effect,
 CreativeImage imageByApplyingEffectContrast(const CreativeEffect& effect,
                                             const CreativeImage& image, double amount);
 // An unknown filter name leaves the background as it is.
-CreativeImage imageByCompositing(const FilterLayer& foreground, const CreativeImage& background,
+CreativeImage imageByCompositing(const FastLayer& foreground, const CreativeImage& background,
                                  QStringView blendFilterName);
 CreativeImage imageBySettingOpacity(const CreativeImage& image, double opacity);
 void setOpacity(FilterImage& image, double opacity);
 // A diagonal fade from the lower-left corner of `rect` (y-up image space of a picture of
 // `pictureSize`) in the colour at `alpha` to nothing at its upper-right corner; transparent
 // outside the rectangle.
-FilterLayer smoothPrintWash(const QRectF& rect, QSize pictureSize, const RGBColor& color,
-                            double alpha);
+FastLayer smoothPrintWash(const QRectF& rect, QSize pictureSize, const RGBColor& color,
+                          double alpha);
 
 // Patterns several looks share, each driven by a row of constants.
 struct CurveRow
@@ -91,9 +92,12 @@ CreativeImage imageByScreeningBlurredCopy(const CreativeImage& image, bool highl
                                           BlendMode tintBlend, double layerOpacity);
 
 // A generated layer composited over the picture with one of the named blend filters.
-CreativeImage imageByLayering(const CreativeImage& image, const FilterLayer& layer, BlendMode mode);
+CreativeImage imageByLayering(const CreativeImage& image, const FastLayer& layer, BlendMode mode);
 
 // Film legend.
+// Black-and-white stocks only: the grey of the stock's channel weights in all three channels.
+CreativeImage imageByApplyingMonochromeMix(const FilmLegendProfile& profile,
+                                           const CreativeImage& image);
 CreativeImage imageByApplyingFilmLegendCurve(const FilmLegendProfile& profile,
                                              const CreativeImage& image, double intensity);
 CreativeImage imageByApplyingFilmLegendPrint(const FilmLegendProfile& profile,
@@ -114,7 +118,7 @@ CreativeImage imageByApplyingColorGrade(const CreativeEffectDefinition& definiti
                                         const CreativeImage& image, double intensity);
 CreativeImage imageByApplyingAnalogHeatLeaks(const CreativeImage& image, double texture,
                                              double motion, double mediaTime);
-FilterLayer linearWarmLeak(QSize extent, double texture);
+FastLayer linearWarmLeak(QSize extent, double texture);
 CreativeImage imageByApplyingFinePaperWash(const CreativeImage& image, double texture);
 CreativeImage imageByApplyingWarmEdgeDensity(const CreativeImage& image, double amount);
 

@@ -7,6 +7,12 @@
 #include <variant>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "rendering/FiltersExtra.h"
+
 namespace CreativeEffectRenderer {
 
 struct CreativeImage::Node
@@ -49,9 +55,9 @@ public:
 
     void compositeOnto(FilterImage& band) const
     {
-        const FilterLayer layer(
-            [this](int x, int y, int count, float* pixels) { sampleRow(x, y, count, pixels); });
-        Filters::composite(band, layer, m_blend);
+        FastLayer::rows([this](int x, int y, int count, float* pixels) {
+            sampleRow(x, y, count, pixels);
+        }).compositeOnto(band, m_blend);
     }
 
 private:
@@ -86,11 +92,20 @@ private:
             const float wx = column.weight;
             const float wy = row.weight;
             float* out = pixels + 4 * i;
+#if defined(__SSE2__)
+            const __m128 x = _mm_set1_ps(wx);
+            const __m128 va = _mm_loadu_ps(a), vc = _mm_loadu_ps(c);
+            const __m128 top = _mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(b), va), x));
+            const __m128 bottom = _mm_add_ps(vc, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(d), vc), x));
+            _mm_storeu_ps(out,
+                          _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), _mm_set1_ps(wy))));
+#else
             for (int k = 0; k < 4; ++k) {
                 const float top = a[k] + (b[k] - a[k]) * wx;
                 const float bottom = c[k] + (d[k] - c[k]) * wx;
                 out[k] = top + (bottom - top) * wy;
             }
+#endif
         }
     }
 
