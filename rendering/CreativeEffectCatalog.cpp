@@ -113,12 +113,13 @@ QList<CreativeEffectDefinition> buildDefinitions()
 {
     QList<CreativeEffectDefinition> definitions;
     for (const Row& row : kRows) {
-        definitions.append({QLatin1String(row.id), QLatin1String(row.name), row.category,
-                            row.brightness, row.contrast, row.saturation, row.temperature,
-                            row.fadeColor, row.fadeOpacity, row.glowColor, row.glowRadius,
-                            row.glowOpacity, row.leakColor, row.leakOpacity, row.leakCenter,
-                            row.leakRadius, row.vignette, row.chromaticOffset, row.grainAmount,
-                            row.grainSize, row.grainRoughness});
+        definitions.append(
+            {QLatin1String(row.id), QLatin1String(row.name), row.category,    row.brightness,
+             row.contrast,          row.saturation,          row.temperature, row.fadeColor,
+             row.fadeOpacity,       row.glowColor,           row.glowRadius,  row.glowOpacity,
+             row.leakColor,         row.leakOpacity,         row.leakCenter,  row.leakRadius,
+             row.vignette,          row.chromaticOffset,     row.grainAmount, row.grainSize,
+             row.grainRoughness});
     }
     return definitions;
 }
@@ -208,9 +209,9 @@ std::optional<CreativeEffectRenderFamily> renderFamily(QStringView id)
         return std::nullopt;
     using F = CreativeEffectRenderFamily;
     static const std::pair<const char16_t*, F> kNamed[] = {
-        {u"analog-heat", F::analogHeat},         {u"night-chrome", F::nightChrome},
-        {u"soft-viral", F::softViral},           {u"editorial-matte", F::editorialMatte},
-        {u"neo-flash", F::neoFlash},             {u"dream-vhs", F::dreamVHS},
+        {u"analog-heat", F::analogHeat}, {u"night-chrome", F::nightChrome},
+        {u"soft-viral", F::softViral},   {u"editorial-matte", F::editorialMatte},
+        {u"neo-flash", F::neoFlash},     {u"dream-vhs", F::dreamVHS},
     };
     for (const auto& [named, family] : kNamed) {
         if (id == QStringView(named))

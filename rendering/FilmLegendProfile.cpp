@@ -28,7 +28,11 @@ struct Row
 };
 
 // One curve for all three channels of a black-and-white stock.
-#define GREY_CURVE(c0, c1, c2, c3) {c0, c1, c2, c3}, {c0, c1, c2, c3}, {c0, c1, c2, c3}
+#define GREY_CURVE(c0, c1, c2, c3)                                                                 \
+    {c0, c1, c2, c3}, {c0, c1, c2, c3},                                                            \
+    {                                                                                              \
+        c0, c1, c2, c3                                                                             \
+    }
 
 // clang-format off
 const Row kRows[] = {
@@ -82,13 +86,24 @@ const QHash<QString, FilmLegendProfile>& profiles()
     static const QHash<QString, FilmLegendProfile> table = [] {
         QHash<QString, FilmLegendProfile> byID;
         for (const Row& row : kRows) {
-            const FilmLegendProfile profile{QLatin1String(row.id), row.red, row.green, row.blue,
-                                            row.brightness, row.contrast, row.saturation,
-                                            row.monochromeMix, row.paperColor, row.paperOpacity,
-                                            row.shadowColor, row.shadowOpacity,
-                                            row.highlightColor, row.highlightOpacity,
-                                            row.halationColor, row.halationRadius,
-                                            row.halationOpacity, row.vignetteColor,
+            const FilmLegendProfile profile{QLatin1String(row.id),
+                                            row.red,
+                                            row.green,
+                                            row.blue,
+                                            row.brightness,
+                                            row.contrast,
+                                            row.saturation,
+                                            row.monochromeMix,
+                                            row.paperColor,
+                                            row.paperOpacity,
+                                            row.shadowColor,
+                                            row.shadowOpacity,
+                                            row.highlightColor,
+                                            row.highlightOpacity,
+                                            row.halationColor,
+                                            row.halationRadius,
+                                            row.halationOpacity,
+                                            row.vignetteColor,
                                             row.vignetteOpacity};
             byID.insert(profile.id, profile);
         }
