@@ -42,12 +42,13 @@ struct DecodeTable
 // distance between two thresholds is wider than a bucket, so one comparison settles the byte.
 struct EncodeTable
 {
-    std::array<float, 255> thresholds{};
+    std::array<float, 256> thresholds{}; // the last one is a sentinel no value reaches
     std::vector<quint8> bucketStart = std::vector<quint8>(kOpaqueBuckets + 1);
     EncodeTable()
     {
         for (int k = 0; k < 255; ++k)
             thresholds[k] = float(decode((k + 0.5) / 255.0));
+        thresholds[255] = 2.0f;
         int byte = 0;
         for (int b = 0; b <= kOpaqueBuckets; ++b) {
             const float start = float(b) / kOpaqueBuckets;
@@ -58,10 +59,8 @@ struct EncodeTable
     }
     int opaqueByte(float c) const
     {
-        int byte = bucketStart[int(c * kOpaqueBuckets)];
-        while (byte < 255 && c >= thresholds[byte])
-            ++byte;
-        return byte;
+        const int byte = bucketStart[int(c * kOpaqueBuckets)];
+        return byte + int(c >= thresholds[byte]);
     }
 };
 
@@ -78,7 +77,7 @@ const EncodeTable& encodeTable()
 }
 
 // One premultiplied linear pixel as an ARGB32_Premultiplied word.
-inline quint32 packPixel(const float* p, const EncodeTable& table)
+[[gnu::always_inline]] inline quint32 packPixel(const float* p, const EncodeTable& table)
 {
     if (p[3] >= 1) {
         int channel[3];
