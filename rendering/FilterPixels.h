@@ -99,19 +99,22 @@ template <BlendMode mode> inline void blend(const float* f, float* b)
 {
     const float fa = f[3];
     const float ba = b[3];
+    // Alpha is written as ba + fa (1 - ba): an opaque background stays exactly opaque.
     if constexpr (mode == BlendMode::sourceOver) {
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 3; ++c)
             b[c] = f[c] + b[c] * (1 - fa);
+        b[3] = ba + fa * (1 - ba);
     } else if constexpr (mode == BlendMode::sourceAtop) {
         for (int c = 0; c < 3; ++c)
             b[c] = f[c] * ba + b[c] * (1 - fa);
     } else if constexpr (mode == BlendMode::multiply) {
         for (int c = 0; c < 3; ++c)
             b[c] = f[c] * b[c] + f[c] * (1 - ba) + b[c] * (1 - fa);
-        b[3] = fa + ba - fa * ba;
+        b[3] = ba + fa * (1 - ba);
     } else if constexpr (mode == BlendMode::screen) {
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 3; ++c)
             b[c] = f[c] + b[c] - f[c] * b[c];
+        b[3] = ba + fa * (1 - ba);
     } else {
         for (int c = 0; c < 3; ++c) {
             const float cs = fa > 0 ? f[c] / fa : 0.0f;
@@ -125,7 +128,7 @@ template <BlendMode mode> inline void blend(const float* f, float* b)
             }
             b[c] = f[c] * (1 - ba) + b[c] * (1 - fa) + fa * ba * blended;
         }
-        b[3] = fa + ba - fa * ba;
+        b[3] = ba + fa * (1 - ba);
     }
 }
 
