@@ -1,0 +1,455 @@
+#include "rendering/AnalogFilmGrain.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "rendering/Filters.h"
+
+namespace {
+
+constexpr quint64 kLatticeX = 0x9e3779b97f4a7c15ull;
+constexpr quint64 kLatticeY = 0xbf58476d1ce4e5b9ull;
+
+quint64 finalised(quint64 z)
+{
+    z ^= z >> 30;
+    z *= 0xbf58476d1ce4e5b9ull;
+    z ^= z >> 27;
+    z *= 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return z;
+}
+
+double unit(quint64 z)
+{
+    return double(finalised(z) >> 11) / 9007199254740992.0; // 2^53
+}
+
+double cornerValue(qint64 i, qint64 j, quint64 seed)
+{
+    return unit((quint64(i) * kLatticeX) ^ seed ^ (quint64(j) * kLatticeY));
+}
+
+// floor(v) as a lattice index; values that are not numbers or beyond 64 bits stay in range.
+double latticeFloor(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return std::clamp(std::floor(v), -9.0e18, 9.0e18);
+}
+
+double smoothWeight(double f)
+{
+    f = std::clamp(f, 0.0, 1.0);
+    return f * f * (3 - 2 * f);
+}
+
+double blend(double v00, double v10, double v01, double v11, double sx, double sy)
+{
+    const double top = v00 + sx * (v10 - v00);
+    const double bottom = v01 + sx * (v11 - v01);
+    return top + sy * (bottom - top);
+}
+
+double clampTo(double v, double lo, double hi)
+{
+    if (v <= lo)
+        return lo;
+    if (v > hi)
+        return hi;
+    return v;
+}
+
+struct StyleParameters
+{
+    double g1, g2, g3, g4, g5;
+    double strength;
+    double whiteWeight, fineWeight, mediumWeight, coarseWeight;
+    double gain;
+    bool clumps;
+    double edgeScale; // edge factor = 1 - edgeScale x e
+    double bias;
+    double colorWeight; // 0: no colour grain
+};
+
+StyleParameters parametersFor(AnalogGrainStyle style, double s, double r, double a, double scale,
+                              bool mono)
+{
+    StyleParameters p{};
+    switch (style) {
+    case AnalogGrainStyle::classic:
+        p.g1 = std::max(scale * (5.05 * std::pow(s, 0.78) + 0.75), 0.65);
+        p.g2 = p.g1 * (2.1 + r);
+        p.g3 = p.g1 * (6.2 + 4.3 * r);
+        p.strength = (mono ? 1.32 : 0.92) * (0.31 * std::pow(a, 0.76) + 0.018);
+        p.whiteWeight = 0.22 - 0.08 * r;
+        p.fineWeight = 0.66 - 0.18 * r;
+        p.mediumWeight = 0.24 + 0.1 * r;
+        p.coarseWeight = 0.05 + 0.17 * r;
+        p.gain = 0.78 + 0.98 * r;
+        p.clumps = true;
+        p.edgeScale = 1;
+        p.bias = 0.024;
+        p.colorWeight = 0.038;
+        break;
+    case AnalogGrainStyle::colorFilm:
+        p.g1 = std::max(scale * (1.35 * std::pow(s, 0.7) + 0.5), 0.46);
+        p.g2 = p.g1 * (1.55 + 0.8 * r);
+        p.g3 = p.g1 * (2.55 + 1.1 * r);
+        p.strength = 0.7 * (0.31 * std::pow(a, 0.76) + 0.018);
+        p.whiteWeight = 0.34 - 0.08 * r;
+        p.fineWeight = 0.52 - 0.06 * r;
+        p.mediumWeight = 0.16 + 0.06 * r;
+        p.coarseWeight = 0.01 + 0.025 * r;
+        p.gain = 0.88 + 0.44 * r;
+        p.clumps = false;
+        p.edgeScale = 0.56;
+        p.bias = 0.01;
+        p.colorWeight = 0.026;
+        break;
+    case AnalogGrainStyle::blackAndWhiteFilm:
+        p.g1 = std::max(scale * (1.24 * std::pow(s, 0.7) + 0.46), 0.42);
+        p.g2 = p.g1 * (1.55 + 0.8 * r);
+        p.g3 = p.g1 * (2.55 + 1.1 * r);
+        p.strength = 1.02 * (0.43 * std::pow(a, 0.72) + 0.02);
+        p.whiteWeight = 0.42 - 0.08 * r;
+        p.fineWeight = 0.48 - 0.04 * r;
+        p.mediumWeight = 0.14 + 0.1 * r;
+        p.coarseWeight = 0.006 + 0.022 * r;
+        p.gain = 0.88 + 0.44 * r;
+        p.clumps = false;
+        p.edgeScale = 0.56;
+        p.bias = 0.01;
+        p.colorWeight = 0;
+        break;
+    }
+    p.g4 = p.g1 * (13 + 11 * r);
+    p.g5 = 2.25 * p.g1;
+    return p;
+}
+
+// Channel bytes of an ARGB32_Premultiplied word.
+int redOf(quint32 w)
+{
+    return int((w >> 16) & 0xff);
+}
+int greenOf(quint32 w)
+{
+    return int((w >> 8) & 0xff);
+}
+int blueOf(quint32 w)
+{
+    return int(w & 0xff);
+}
+
+double lumaOf(quint32 w)
+{
+    return 0.2126 * (redOf(w) / 255.0) + 0.7152 * (greenOf(w) / 255.0) +
+           0.0722 * (blueOf(w) / 255.0);
+}
+
+int byteOf(double value, int alpha)
+{
+    if (value <= 0)
+        return 0;
+    const int byte = int(std::round(std::min(value, 1.0) * 255));
+    return std::min(byte, alpha);
+}
+
+// chroma^0.85 for each of the 256 possible chroma values (max - min of three bytes, / 255).
+const std::array<double, 256>& chromaPowers()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> powers{};
+        for (int i = 0; i < 256; ++i)
+            powers[size_t(i)] = std::pow(i / 255.0, 0.85);
+        return powers;
+    }();
+    return table;
+}
+
+} // namespace
+
+ValueNoiseRow::ValueNoiseRow(double cell, quint64 seed, int width)
+    : m_cell(cell)
+    , m_seed(seed)
+    , m_width(width)
+{
+    m_firstColumn = qint64(latticeFloor(0 / cell));
+    const qint64 last = qint64(latticeFloor((width - 1) / cell)) + 1;
+    const auto count = size_t(std::max<qint64>(last - m_firstColumn + 1, 2));
+    m_upper.resize(count);
+    m_lower.resize(count);
+}
+
+void ValueNoiseRow::fillLattice(std::vector<double>& values, qint64 j) const
+{
+    for (size_t k = 0; k < values.size(); ++k)
+        values[k] = cornerValue(m_firstColumn + qint64(k), j, m_seed);
+}
+
+void ValueNoiseRow::moveToRow(int y)
+{
+    const double fy = y / m_cell;
+    const double y0 = latticeFloor(fy);
+    const auto j = qint64(y0);
+    m_weightY = smoothWeight(fy - y0);
+    if (m_hasRow && j == m_latticeRow)
+        return;
+    if (m_hasRow && j == m_latticeRow + 1) {
+        std::swap(m_upper, m_lower);
+    } else {
+        fillLattice(m_upper, j);
+    }
+    fillLattice(m_lower, j + 1);
+    m_latticeRow = j;
+    m_hasRow = true;
+}
+
+double ValueNoiseRow::at(int x) const
+{
+    const double fx = x / m_cell;
+    const double x0 = latticeFloor(fx);
+    const auto k = size_t(qint64(x0) - m_firstColumn);
+    const double sx = smoothWeight(fx - x0);
+    return blend(m_upper[k], m_upper[k + 1], m_lower[k], m_lower[k + 1], sx, m_weightY);
+}
+
+namespace AnalogFilmGrain {
+
+double valueNoise(double x, double y, quint64 seed)
+{
+    const double x0 = latticeFloor(x);
+    const double y0 = latticeFloor(y);
+    const auto i = qint64(x0);
+    const auto j = qint64(y0);
+    const double sx = smoothWeight(x - x0);
+    const double sy = smoothWeight(y - y0);
+    return blend(cornerValue(i, j, seed), cornerValue(i + 1, j, seed), cornerValue(i, j + 1, seed),
+                 cornerValue(i + 1, j + 1, seed), sx, sy);
+}
+
+quint64 hashString64(const QString& text)
+{
+    quint64 h = 0xcbf29ce484222325ull;
+    for (const char32_t scalar : text.toUcs4())
+        h = (h ^ quint64(scalar)) * 0x100000001b3ull;
+    return finalised(h);
+}
+
+bool imageIsEffectivelyMonochrome(const uchar* buffer, int width, int height, int bytesPerRow)
+{
+    if (buffer == nullptr || width <= 0 || height <= 0)
+        return false;
+    const int step = std::max(std::min(width, height) / 48, 1);
+    double sum = 0;
+    qint64 count = 0;
+    for (int y = 0; y < height; y += step) {
+        const uchar* row = buffer + qint64(y) * bytesPerRow;
+        for (int x = 0; x < width; x += step) {
+            const uchar* p = row + qint64(x) * 4;
+            if (p[3] == 0)
+                continue;
+            const int high = std::max({p[0], p[1], p[2]});
+            const int low = std::min({p[0], p[1], p[2]});
+            sum += (high - low) / 255.0;
+            ++count;
+        }
+    }
+    return count > 0 && sum / double(count) < 0.035;
+}
+
+QString webNumberString(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 0x1p63)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughness,
+                                      const QImage& image, const QString& seedKey,
+                                      AnalogGrainStyle style)
+{
+    if (!std::isfinite(amount))
+        return image;
+    const double A = clampTo(amount, 0, 100);
+    if (A == 0 || image.isNull())
+        return image;
+    if (!std::isfinite(size))
+        size = 0;
+    if (!std::isfinite(roughness))
+        roughness = 0;
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (source.isNull())
+        return image;
+    const int w = source.width();
+    const int h = source.height();
+    QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return image;
+
+    const double a = A / 100;
+    const double s = clampTo(size / 100, 0, 1);
+    const double r = clampTo(roughness / 100, 0, 1);
+    const double scale = std::max(std::max(w, h) / 1350.0, 0.45);
+
+    const QString seedText = seedKey + QLatin1Char(':') + QString::number(w) + QLatin1Char(':') +
+                             QString::number(h) + QLatin1Char(':') + webNumberString(A) +
+                             QLatin1Char(':') + webNumberString(size) + QLatin1Char(':') +
+                             webNumberString(roughness);
+    const quint64 seed = hashString64(seedText);
+
+    // The test needs alpha as the fourth byte and is blind to the order of the colour bytes,
+    // which the little-endian ARGB32 layout (blue, green, red, alpha) satisfies.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const QImage& rgba = source;
+#else
+    const QImage rgba = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+#endif
+    const bool mono =
+        imageIsEffectivelyMonochrome(rgba.constBits(), w, h, int(rgba.bytesPerLine()));
+    const StyleParameters p = parametersFor(style, s, r, a, scale, mono);
+    const double t0 = 0.76 - 0.29 * r;
+    const double span = std::max(1 - t0, 0.001);
+    const bool colorGrain = p.colorWeight > 0 && !mono;
+    const double colorAmplitude = p.colorWeight * p.strength * (1 - 0.46 * r);
+    const quint64 seedA = seed + 0xd1b54a32ull;
+    const quint64 seedB = seed + 0x86efd2f1ull;
+    const auto& chromaPower = chromaPowers();
+
+    uchar* resultBits = result.bits();
+    const qsizetype resultStride = result.bytesPerLine();
+    Filters::parallelFor(h, [&](int begin, int end) {
+        ValueNoiseRow fine(p.g1, seed + 0xa53d91b7ull, w);
+        ValueNoiseRow medium(p.g2, seed + 0xc2b2ae35ull, w);
+        ValueNoiseRow coarse(p.g3, seed + 0x27d4eb2full, w);
+        ValueNoiseRow clumpNoise(p.g4, seed + 0x165667b1ull, w);
+        ValueNoiseRow colorNoise(p.g5, seed + 0x9e3779b9ull, w);
+        const auto columns = static_cast<size_t>(w);
+        std::vector<double> lumaAbove(columns), lumaHere(columns), lumaBelow(columns);
+        const auto lumaRow = [&](int y, std::vector<double>& out) {
+            const auto* words = reinterpret_cast<const quint32*>(source.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                out[size_t(x)] = lumaOf(words[x]);
+        };
+        if (begin > 0)
+            lumaRow(begin - 1, lumaAbove);
+        lumaRow(begin, lumaHere);
+        for (int y = begin; y < end; ++y) {
+            if (y + 1 < h)
+                lumaRow(y + 1, lumaBelow);
+            const auto* in = reinterpret_cast<const quint32*>(source.constScanLine(y));
+            auto* out = reinterpret_cast<quint32*>(resultBits + resultStride * y);
+            fine.moveToRow(y);
+            medium.moveToRow(y);
+            coarse.moveToRow(y);
+            if (p.clumps)
+                clumpNoise.moveToRow(y);
+            if (colorGrain)
+                colorNoise.moveToRow(y);
+            const quint64 hA = (quint64(y) * 0xbf58476d1ce4e5b9ull) ^ seedA;
+            const quint64 hB = (quint64(y) * 0x3e08d64756aeb12bull + 0xc734ee4fc22a210dull) ^ seedB;
+            for (int x = 0; x < w; ++x) {
+                const quint32 word = in[x];
+                const int alpha = int(word >> 24);
+                if (alpha == 0) {
+                    out[x] = word;
+                    continue;
+                }
+                const double channel[3] = {redOf(word) / 255.0, greenOf(word) / 255.0,
+                                           blueOf(word) / 255.0};
+                const double L = lumaHere[size_t(x)];
+
+                double edgeSum = 0;
+                int neighbours = 0;
+                if (x > 0) {
+                    edgeSum += std::abs(L - lumaHere[size_t(x - 1)]);
+                    ++neighbours;
+                }
+                if (x + 1 < w) {
+                    edgeSum += std::abs(L - lumaHere[size_t(x + 1)]);
+                    ++neighbours;
+                }
+                if (y > 0) {
+                    edgeSum += std::abs(L - lumaAbove[size_t(x)]);
+                    ++neighbours;
+                }
+                if (y + 1 < h) {
+                    edgeSum += std::abs(L - lumaBelow[size_t(x)]);
+                    ++neighbours;
+                }
+                const double e = neighbours > 0 ? std::min(edgeSum / neighbours * 2.1, 0.46) : 0;
+                const double edgeFactor = 1 - p.edgeScale * e;
+
+                const double nF = fine.at(x);
+                const double nM = medium.at(x);
+                const double nC = coarse.at(x);
+                double clump = 0;
+                if (p.clumps)
+                    clump = std::pow(std::max((clumpNoise.at(x) - t0) / span, 0.0), 1.35);
+
+                const double u1 = unit(hA ^ (quint64(x) * 0x9e3779b97f4a7c15ull));
+                const double u2 =
+                    unit(hB ^ (0x81af155173f23d65ull + quint64(x) * 0xdaa66d2c7ddf743full));
+                const double w0 = (u1 + u2) / 2;
+
+                double v = p.gain * (p.whiteWeight * (w0 - 0.5) + p.fineWeight * (nF - 0.5) +
+                                     p.mediumWeight * (nM - 0.5) + p.coarseWeight * (nC - 0.5));
+                if (p.clumps)
+                    v += r * (clump - 0.12) * 0.34;
+                v = clampTo(v, -1, 1);
+
+                const double ws = std::pow(1 - L, 0.76);
+                const double midBase = std::max(1 - 2.1 * std::abs(L - 0.42), 0.0);
+                const double wm = midBase > 0 ? std::pow(midBase, 1.25) : 0;
+                const double wh = std::pow(L, 2.05);
+                const double T =
+                    std::max((1.18 * ws + 0.48) * (0.42 * wm + 0.74) * (1 - 0.42 * wh), 0.2);
+
+                const int high = std::max({redOf(word), greenOf(word), blueOf(word)});
+                const int low = std::min({redOf(word), greenOf(word), blueOf(word)});
+                const double chroma = (high - low) / 255.0;
+                const double d =
+                    L < 0.075 ? 1 + std::min(1.45 * chroma, 1.0) * (0.76 * L / 0.075 + 0.24 - 1)
+                              : 1;
+                const double resp = T * (0.92 + 0.56 * r * clump) * d;
+
+                const double D = edgeFactor * p.strength * v * resp - p.bias * p.strength * resp;
+                const double dL = D < 0 ? D * (0.76 * L + 0.34) : D * (1 - L) * 0.72;
+                const double L2 = clampTo(L + dL, 0, 1);
+                const double q = L2 / std::max(L, 0.004);
+                const double lift = (L < 0.018 && D > 0) ? 0.06 * D : 0;
+
+                const double sh = L < 0.2 ? (1 - L / 0.2) * 0.34 : 0;
+                const double mix = sh + 0.56 * chromaPower[size_t(high - low)];
+                const double m = std::min(mix, 0.86);
+                double grained[3];
+                for (int c = 0; c < 3; ++c) {
+                    const double ratio = lift + channel[c] * q;
+                    grained[c] = mix > 0
+                                     ? ratio + m * ((channel[c] + 0.86 * (L2 - L) + lift) - ratio)
+                                     : ratio;
+                }
+                if (colorGrain) {
+                    const double nR = colorNoise.at(x) - 0.5;
+                    const double colorBase = std::max(1 - 2.15 * std::abs(L - 0.44), 0.0);
+                    const double mc = (colorBase > 0 ? std::pow(colorBase, 1.2) : 0) * 0.75 + 0.25;
+                    const double delta = nR * colorAmplitude * mc;
+                    grained[0] += delta;
+                    grained[2] -= 0.72 * delta;
+                }
+                out[x] = (quint32(alpha) << 24) | (quint32(byteOf(grained[0], alpha)) << 16) |
+                         (quint32(byteOf(grained[1], alpha)) << 8) |
+                         quint32(byteOf(grained[2], alpha));
+            }
+            std::swap(lumaAbove, lumaHere);
+            std::swap(lumaHere, lumaBelow);
+        }
+    });
+    return result;
+}
+
+} // namespace AnalogFilmGrain

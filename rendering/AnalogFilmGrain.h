@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+// The grain modes: a look's own grain, grain after a colour creative look, grain after a
+// black-and-white creative look.
+enum class AnalogGrainStyle { classic, colorFilm, blackAndWhiteFilm };
+
+// Deterministic, luminance-aware film grain computed on 8-bit premultiplied pixels: the same
+// picture size, settings, seed key and style always give the same pattern.
+namespace AnalogFilmGrain {
+
+// Grains `image` (amount, size and roughness on 0...100 scales) and returns a new image of the
+// same size, or `image` itself when the amount is 0 or below (or not a number) or no buffer can
+// be made. Colour results are clamped to each pixel's alpha, so premultiplied pixels stay valid;
+// alpha and fully transparent pixels never change. Non-finite size or roughness count as 0.
+QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughness,
+                                      const QImage& image, const QString& seedKey,
+                                      AnalogGrainStyle style);
+
+// Smooth value noise on the integer lattice, in 0...1.
+double valueNoise(double x, double y, quint64 seed);
+// FNV-1a over the text's Unicode scalar values, then the SplitMix64 finaliser.
+quint64 hashString64(const QString& text);
+// Whether the sampled pixels of a red, green, blue, alpha byte buffer are nearly grey.
+bool imageIsEffectivelyMonochrome(const uchar* buffer, int width, int height, int bytesPerRow);
+// A whole number as a plain integer ("50"), anything else in shortest round-trip form ("12.5").
+QString webNumberString(double value);
+
+} // namespace AnalogFilmGrain
+
+// The lattice values of two neighbouring lattice rows of valueNoise, so that a run of pixels
+// x = 0, 1, 2, ... on one image row reads valueNoise(x / cell, y / cell, seed) without hashing
+// again: at(x) equals that call exactly. Moving to the next image row reuses a lattice row.
+class ValueNoiseRow
+{
+public:
+    ValueNoiseRow(double cell, quint64 seed, int width);
+    void moveToRow(int y);
+    double at(int x) const;
+
+private:
+    void fillLattice(std::vector<double>& values, qint64 j) const;
+
+    double m_cell;
+    quint64 m_seed;
+    int m_width;
+    qint64 m_firstColumn = 0;
+    qint64 m_latticeRow = 0;
+    bool m_hasRow = false;
+    double m_weightY = 0;
+    std::vector<double> m_upper, m_lower;
+};

@@ -1,0 +1,336 @@
+#include "rendering/FilterImage.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <new>
+
+#include "rendering/Filters.h"
+
+namespace {
+
+constexpr int kOpaqueBuckets = 8192;
+std::atomic<qint64> g_allocationLimit{qint64(2) << 30};
+
+double decode(double encoded)
+{
+    return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+}
+
+double encode(double linear)
+{
+    return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+}
+
+// Linear, premultiplied value of every (alpha, stored byte) pair of 8-bit premultiplied sRGB.
+struct DecodeTable
+{
+    std::vector<float> linear = std::vector<float>(256 * 256);
+    DecodeTable()
+    {
+        for (int a = 1; a < 256; ++a)
+            for (int v = 0; v < 256; ++v) {
+                const double colour = std::min(double(v) / a, 1.0);
+                linear[a * 256 + v] = float(decode(colour) * a / 255.0);
+            }
+    }
+};
+
+// round(255 x encode(c)) for opaque pixels without a power: the linear values at which the byte
+// steps up, and for each of kOpaqueBuckets equal steps of c the byte at its start. The smallest
+// distance between two thresholds is wider than a bucket, so one comparison settles the byte.
+struct EncodeTable
+{
+    std::array<float, 255> thresholds{};
+    std::vector<quint8> bucketStart = std::vector<quint8>(kOpaqueBuckets + 1);
+    EncodeTable()
+    {
+        for (int k = 0; k < 255; ++k)
+            thresholds[k] = float(decode((k + 0.5) / 255.0));
+        int byte = 0;
+        for (int b = 0; b <= kOpaqueBuckets; ++b) {
+            const float start = float(b) / kOpaqueBuckets;
+            while (byte < 255 && start >= thresholds[byte])
+                ++byte;
+            bucketStart[b] = quint8(byte);
+        }
+    }
+    int opaqueByte(float c) const
+    {
+        int byte = bucketStart[int(c * kOpaqueBuckets)];
+        while (byte < 255 && c >= thresholds[byte])
+            ++byte;
+        return byte;
+    }
+};
+
+const DecodeTable& decodeTable()
+{
+    static const DecodeTable table;
+    return table;
+}
+
+const EncodeTable& encodeTable()
+{
+    static const EncodeTable table;
+    return table;
+}
+
+// One premultiplied linear pixel as an ARGB32_Premultiplied word.
+quint32 packPixel(const float* p, const EncodeTable& table)
+{
+    // NaN never reaches a table index: it counts as 0.
+    const float alpha = p[3] > 0 ? std::min(p[3], 1.0f) : 0.0f;
+    const int a8 = int(std::lround(alpha * 255.0f));
+    if (a8 == 0)
+        return 0;
+    int channel[3];
+    for (int c = 0; c < 3; ++c) {
+        const float value = p[c] / alpha;
+        const float colour = value > 0 ? std::min(value, 1.0f) : 0.0f;
+        if (a8 == 255)
+            channel[c] = table.opaqueByte(colour);
+        else
+            channel[c] = int(std::lround(encode(colour) * a8));
+    }
+    return (quint32(a8) << 24) | (quint32(channel[0]) << 16) | (quint32(channel[1]) << 8) |
+           quint32(channel[2]);
+}
+
+} // namespace
+
+FilterImage::FilterImage(int width, int height, FilterPrecision precision)
+    : FilterImage(QSize(width, height), QRect(0, 0, width, height), precision)
+{}
+
+FilterImage::FilterImage(QSize extent, QRect region, FilterPrecision precision)
+    : m_width(region.width())
+    , m_height(region.height())
+    , m_extent(extent)
+    , m_origin(region.topLeft())
+    , m_precision(precision)
+{
+    if (!allocate()) {
+        m_width = 0;
+        m_height = 0;
+    }
+}
+
+bool FilterImage::allocate()
+{
+    if (m_width <= 0 || m_height <= 0)
+        return false;
+    const qint64 samples = qint64(m_width) * m_height * 4;
+    const qint64 sampleSize = m_precision == FilterPrecision::float32 ? 4 : 2;
+    if (samples > g_allocationLimit.load() / sampleSize)
+        return false;
+    try {
+        if (m_precision == FilterPrecision::float32)
+            m_float.assign(size_t(samples), 0.0f);
+        else
+            m_half.assign(size_t(samples), qfloat16(0.0f));
+    } catch (const std::bad_alloc&) {
+        m_float.clear();
+        m_half.clear();
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+FilterImage FilterImage::copy() const
+{
+    FilterImage result;
+    result.m_width = m_width;
+    result.m_height = m_height;
+    result.m_extent = m_extent;
+    result.m_origin = m_origin;
+    result.m_precision = m_precision;
+    try {
+        result.m_float = m_float;
+        result.m_half = m_half;
+    } catch (const std::bad_alloc&) {
+        return FilterImage();
+    }
+    return result;
+}
+
+qint64 FilterImage::allocationLimit()
+{
+    return g_allocationLimit.load();
+}
+
+void FilterImage::setAllocationLimit(qint64 bytes)
+{
+    g_allocationLimit = std::max<qint64>(bytes, 0);
+}
+
+qint64 FilterImage::byteCount() const
+{
+    return qint64(m_float.size()) * qint64(sizeof(float)) +
+           qint64(m_half.size()) * qint64(sizeof(qfloat16));
+}
+
+float* FilterImage::rowData(int y)
+{
+    if (m_precision != FilterPrecision::float32 || y < 0 || y >= m_height)
+        return nullptr;
+    return m_float.data() + size_t(y) * size_t(m_width) * 4;
+}
+
+const float* FilterImage::rowData(int y) const
+{
+    return const_cast<FilterImage*>(this)->rowData(y);
+}
+
+void FilterImage::readPixels(int x, int y, int count, float* pixels) const
+{
+    const size_t start = (size_t(y) * size_t(m_width) + size_t(x)) * 4;
+    if (m_precision == FilterPrecision::float32)
+        std::copy_n(m_float.data() + start, size_t(count) * 4, pixels);
+    else
+        qFloatFromFloat16(pixels, m_half.data() + start, qsizetype(count) * 4);
+}
+
+void FilterImage::writePixels(int x, int y, int count, const float* pixels)
+{
+    const size_t start = (size_t(y) * size_t(m_width) + size_t(x)) * 4;
+    if (m_precision == FilterPrecision::float32)
+        std::copy_n(pixels, size_t(count) * 4, m_float.data() + start);
+    else
+        qFloatToFloat16(m_half.data() + start, pixels, qsizetype(count) * 4);
+}
+
+LinearColor FilterImage::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return {};
+    float p[4];
+    readPixels(x, y, 1, p);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void FilterImage::setPixel(int x, int y, LinearColor color)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    const float p[4] = {color.r, color.g, color.b, color.a};
+    writePixels(x, y, 1, p);
+}
+
+void FilterImage::fill(LinearColor color)
+{
+    Filters::forEachRow(*this, [&](int, int count, float* pixels) {
+        for (int i = 0; i < count; ++i) {
+            pixels[4 * i] = color.r;
+            pixels[4 * i + 1] = color.g;
+            pixels[4 * i + 2] = color.b;
+            pixels[4 * i + 3] = color.a;
+        }
+    });
+}
+
+FilterImage FilterImage::fromImage(const QImage& image, FilterPrecision precision, QRect region)
+{
+    if (image.isNull())
+        return {};
+    const QRect bounds = image.rect();
+    region = region.isEmpty() ? bounds : region.intersected(bounds);
+    if (region.isEmpty())
+        return {};
+    const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied
+                              ? image
+                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (source.isNull())
+        return {};
+    FilterImage result(bounds.size(), region, precision);
+    if (result.isNull())
+        return {};
+    const float* table = decodeTable().linear.data();
+    Filters::forEachRow(result, [&](int y, int count, float* pixels) {
+        const auto* words =
+            reinterpret_cast<const quint32*>(source.constScanLine(region.top() + y)) +
+            region.left();
+        for (int i = 0; i < count; ++i) {
+            const quint32 word = words[i];
+            const int a = int(word >> 24);
+            float* p = pixels + 4 * i;
+            const float* row = table + a * 256;
+            p[0] = row[(word >> 16) & 0xff];
+            p[1] = row[(word >> 8) & 0xff];
+            p[2] = row[word & 0xff];
+            p[3] = float(a) / 255.0f;
+        }
+    });
+    return result;
+}
+
+QImage FilterImage::toImage() const
+{
+    if (isNull())
+        return {};
+    QImage image(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    const EncodeTable& table = encodeTable();
+    Filters::parallelFor(m_height, [&](int begin, int end) {
+        std::vector<float> row(size_t(m_width) * 4);
+        for (int y = begin; y < end; ++y) {
+            readPixels(0, y, m_width, row.data());
+            auto* words = reinterpret_cast<quint32*>(image.scanLine(y));
+            for (int x = 0; x < m_width; ++x)
+                words[x] = packPixel(row.data() + 4 * x, table);
+        }
+    });
+    return image;
+}
+
+void FilterImage::writeInto(QImage& target) const
+{
+    if (isNull() || target.isNull())
+        return;
+    if (target.format() != QImage::Format_ARGB32_Premultiplied)
+        target = target.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    writeInto(target.bits(), target.bytesPerLine(), target.size());
+}
+
+void FilterImage::writeInto(uchar* bits, qsizetype bytesPerLine, QSize imageSize) const
+{
+    const QRect area = region().intersected(QRect(QPoint(0, 0), imageSize));
+    if (isNull() || bits == nullptr || area.isEmpty())
+        return;
+    const EncodeTable& table = encodeTable();
+    Filters::parallelFor(area.height(), [&](int begin, int end) {
+        std::vector<float> row(size_t(area.width()) * 4);
+        for (int i = begin; i < end; ++i) {
+            const int y = area.top() + i;
+            readPixels(area.left() - m_origin.x(), y - m_origin.y(), area.width(), row.data());
+            auto* words = reinterpret_cast<quint32*>(bits + bytesPerLine * y) + area.left();
+            for (int x = 0; x < area.width(); ++x)
+                words[x] = packPixel(row.data() + 4 * x, table);
+        }
+    });
+}
+
+namespace Filters {
+
+double linearFromSRGB(double encoded)
+{
+    return encoded < 0 ? -decode(-encoded) : decode(encoded);
+}
+
+double sRGBFromLinear(double linear)
+{
+    return linear < 0 ? -encode(-linear) : encode(linear);
+}
+
+LinearColor colorFromSRGB(double red, double green, double blue, double alpha)
+{
+    const auto a = float(alpha);
+    return {float(linearFromSRGB(red)) * a, float(linearFromSRGB(green)) * a,
+            float(linearFromSRGB(blue)) * a, a};
+}
+
+} // namespace Filters

@@ -1,0 +1,208 @@
+#include "rendering/ImageLookRenderer.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/TextUtilities.h"
+#include "rendering/AnalogFilmGrain.h"
+#include "rendering/Filters.h"
+#include "rendering/ImageFilterCatalog.h"
+
+namespace {
+
+constexpr qint64 kSharedLookCacheCost = 96'000'000;
+// Above this many pixels a whole-picture buffer keeps half-float samples (8 bytes a pixel).
+constexpr qint64 kFullPrecisionPixelLimit = 16'000'000;
+
+double clampTo(double v, double lo, double hi)
+{
+    if (v <= lo)
+        return lo;
+    if (v > hi)
+        return hi;
+    return v;
+}
+
+FilterPrecision precisionFor(const QImage& image)
+{
+    return qint64(image.width()) * image.height() > kFullPrecisionPixelLimit
+               ? FilterPrecision::float16
+               : FilterPrecision::float32;
+}
+
+// The colour stages of a look, in their fixed order, on one band of the picture.
+void applyColorStages(const EffectiveImageLook& e, QSize extent, FilterImage& band)
+{
+    const double gain = e.brightness * e.contrast;
+    const double bias = (1 - e.contrast) * 128.0 / 255.0;
+    if (gain != 1 || bias != 0) {
+        ColorMatrix tone;
+        tone.red = {float(gain), 0, 0, 0};
+        tone.green = {0, float(gain), 0, 0};
+        tone.blue = {0, 0, float(gain), 0};
+        tone.bias = {float(bias), float(bias), float(bias), 0};
+        Filters::colorMatrix(band, tone);
+    }
+    const double saturation = std::max(e.saturation * (1 - e.grayscale), 0.0);
+    if (saturation != 1)
+        Filters::colorControls(band, float(saturation), 0, 1);
+    if (e.sepia > 0)
+        Filters::sepia(band, float(e.sepia));
+    if (e.temperature > 0)
+        ImageLookRenderer::compositeColor(1.0, 154 / 255.0, 78 / 255.0,
+                                          std::min(e.temperature / 360, 0.22), band,
+                                          u"CISoftLightBlendMode");
+    else if (e.temperature < 0)
+        ImageLookRenderer::compositeColor(70 / 255.0, 130 / 255.0, 1.0,
+                                          std::min(-e.temperature / 420, 0.18), band,
+                                          u"CIMultiplyBlendMode");
+    if (e.fade > 0)
+        ImageLookRenderer::compositeColor(246 / 255.0, 239 / 255.0, 225 / 255.0,
+                                          e.fade / 100 * 0.28, band, u"CISourceOverCompositing");
+    if (e.vignette > 0)
+        Filters::vignette(band, float(std::min(e.vignette, 100.0) / 100 * 1.85),
+                          float(std::max(extent.width(), extent.height()) * 0.68));
+}
+
+QImage blurred(const QImage& image, double radius, bool& failed)
+{
+    FilterImage pixels = FilterImage::fromImage(image, precisionFor(image));
+    if (pixels.isNull()) {
+        failed = true;
+        return image;
+    }
+    Filters::gaussianBlur(pixels, float(radius));
+    QImage result = pixels.toImage();
+    if (result.isNull()) {
+        failed = true;
+        return image;
+    }
+    return result;
+}
+
+} // namespace
+
+RenderedLookCache::RenderedLookCache(qint64 maximumCost)
+    : storage(maximumCost)
+{}
+
+RenderedLookCache& RenderedLookCache::shared()
+{
+    static RenderedLookCache cache(kSharedLookCacheCost);
+    return cache;
+}
+
+namespace ImageLookRenderer {
+
+EffectiveImageLook effectiveLook(const ImageLook& look, bool appliesGrain)
+{
+    const ImageFilterDefinition p = ImageFilterCatalog::definition(look.filterPreset);
+    EffectiveImageLook e;
+    const double k = clampTo(look.filterIntensity / 100, 0, 1);
+    e.intensity = k;
+    e.brightness =
+        std::max(1 + (p.brightness - 1) * k + clampTo(look.brightness / 180, -1, 1), 0.05);
+    e.contrast = std::max(1 + (p.contrast - 1) * k + (look.contrast - 1), 0.05);
+    e.saturation = std::max(1 + (p.saturation - 1) * k + (look.saturation - 1), 0.0);
+    e.sepia = clampTo(p.sepia * k, 0, 1);
+    e.grayscale = clampTo(p.grayscale * k, 0, 1);
+    e.temperature = clampTo(p.temperature * k + look.temperature, -100, 100);
+    e.fade = clampTo(p.fade * k + look.fade, 0, 100);
+    e.vignette = clampTo(p.vignette * k + look.vignette, 0, 100);
+    e.grainAmount = appliesGrain ? clampTo(look.grainAmount, 0, 100) : 0;
+    return e;
+}
+
+QString imageLookCacheKey(const ImageLook& look, const QImage& image, const QString& grainSeedKey,
+                          bool appliesGrain)
+{
+    const CreativeEffect effect = look.creativeEffect.value_or(CreativeEffect{});
+    QStringList parts;
+    parts.reserve(24);
+    parts << QStringLiteral("image-%1").arg(image.cacheKey())
+          << QStringLiteral("%1x%2").arg(image.width()).arg(image.height()) << grainSeedKey
+          << (appliesGrain ? QStringLiteral("grain") : QStringLiteral("no-grain"))
+          << look.filterPreset;
+    for (double value : {look.filterIntensity, look.brightness, look.contrast, look.saturation,
+                         look.temperature, look.fade, look.vignette, look.grainAmount,
+                         look.grainSize, look.grainRoughness, look.blurRadius})
+        parts << defaultNumberText(value);
+    parts << (look.creativeEffect ? effect.id : QString());
+    for (double value : {effect.amount, effect.exposure, effect.contrast, effect.grain,
+                         effect.halation, effect.print, effect.motion})
+        parts << defaultNumberText(value);
+    return parts.join(QLatin1Char('|'));
+}
+
+bool compositeColor(double red, double green, double blue, double alpha, FilterImage& image,
+                    QStringView blendFilterName)
+{
+    const std::optional<BlendMode> mode = Filters::blendModeNamed(blendFilterName);
+    if (!mode)
+        return false;
+    Filters::composite(
+        image, FilterLayer::constant(Filters::colorFromSRGB(red, green, blue, alpha)), *mode);
+    return true;
+}
+
+QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QString& grainSeedKey,
+                         bool appliesGrain)
+{
+    const EffectiveImageLook e = effectiveLook(look, appliesGrain);
+    const bool colorNeutral = e.brightness == 1 && e.contrast == 1 && e.saturation == 1 &&
+                              e.sepia == 0 && e.grayscale == 0 && e.temperature == 0 &&
+                              e.fade == 0 && e.vignette == 0;
+    const bool blurs = look.blurRadius > 0;
+    if ((colorNeutral && !blurs && e.grainAmount == 0) || image.isNull())
+        return image;
+
+    RenderedLookCache& cache = RenderedLookCache::shared();
+    const QString key = imageLookCacheKey(look, image, grainSeedKey, appliesGrain);
+    if (std::optional<QImage> cached = cache.storage.value(key))
+        return *cached;
+
+    bool degraded = false;
+    QImage current = image;
+    // A neutral colour chain would hand back the same pixels: skip the pass.
+    if (!colorNeutral) {
+        const QSize extent = image.size();
+        QImage colored = Filters::applyPointwise(
+            image, [&](FilterImage& band) { applyColorStages(e, extent, band); },
+            FilterPrecision::float32);
+        if (colored.isNull())
+            degraded = true;
+        else
+            current = colored;
+    }
+    if (e.grainAmount > 0) {
+        const QImage grained = AnalogFilmGrain::imageByApplyingAnalogFilmGrain(
+            e.grainAmount, look.grainSize, look.grainRoughness, current, grainSeedKey,
+            AnalogGrainStyle::classic);
+        // A grain that ran always makes a new image; getting the input back means it could not.
+        if (grained.cacheKey() == current.cacheKey())
+            degraded = true;
+        current = grained;
+    }
+    if (blurs)
+        current = blurred(current, look.blurRadius, degraded);
+
+    if (!degraded)
+        cache.storage.store(current, key, qint64(current.width()) * current.height());
+    return current;
+}
+
+QImage imageByApplyingProjectSharpening(double amount, const QImage& image)
+{
+    if (!(amount > 0) || image.isNull())
+        return image;
+    FilterImage pixels = FilterImage::fromImage(image, precisionFor(image));
+    if (pixels.isNull())
+        return image;
+    Filters::sharpenLuminance(pixels, float(std::min(amount, 1.0) * 0.85));
+    QImage result = pixels.toImage();
+    return result.isNull() ? image : result;
+}
+
+} // namespace ImageLookRenderer
