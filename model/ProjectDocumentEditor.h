@@ -7,22 +7,27 @@
 #include <functional>
 #include <optional>
 
+#include "model/AssetImport.h"
 #include "model/CanvasComponent.h"
 #include "model/CanvasComponentPackage.h"
 #include "model/CanvasObjectReference.h"
 #include "model/Expected.h"
 #include "model/ProjectEnvelope.h"
+#include "model/ProjectMutationsAssets.h"
 #include "model/ProjectMutationsCanvas.h"
 
 class DocumentUndoCoordinator;
 class UndoManager;
 
-// How the editor reaches its document: read the envelope, replace the envelope. The document
-// keeps its managed files itself.
+// How the editor reaches its document: read the envelope, replace the envelope. The asset
+// imports also read and replace the document's managed files; without those two functions they
+// store nothing and import only media the library already holds.
 struct ProjectDocumentBinding
 {
     std::function<ProjectEnvelope()> envelope;
     std::function<void(ProjectEnvelope)> setEnvelope;
+    std::function<ManagedFileMap()> managedFiles{};
+    std::function<void(ManagedFileMap)> setManagedFiles{};
 };
 
 // The canvas objects of one slide that one delete removes, by kind.
@@ -184,7 +189,36 @@ public:
     void setProjectBorder(const BorderSettings& border) const;
     void setVideoSettings(const VideoSettings& video) const;
 
+    // Assets (ProjectDocumentEditorAssets.cpp). Stored bytes are written to the document's managed
+    // files outside any undo step; deleting and merging never remove bytes, so undo always finds
+    // them, and saving writes only the files some asset still names.
+    std::optional<QString> addBuiltInBrandAssetOverlay(const BuiltInBrandAsset& badge,
+                                                       const QString& slideId) const;
+    // The managed path used; empty without a managed-files binding.
+    QString storeManagedAssetData(const QByteArray& data, const QString& suggestedFilename,
+                                  const QString& namespaceFolder) const;
+    std::optional<QString> importLocalImageAsset(const QString& filePath,
+                                                 const std::optional<QString>& filename,
+                                                 std::optional<qint64> width,
+                                                 std::optional<qint64> height) const;
+    // The id the library holds the item under, which callers may reference.
+    QString importGiphyAsset(const Asset& asset) const;
+    // None only without a managed-files binding for new media.
+    std::optional<QString>
+    importStockImageAsset(const StockImageImport& photo, const QByteArray& data,
+                          const std::optional<MediaPixelDimensions>& detectedSize) const;
+    // The bytes are not consulted; the hash decides.
+    std::optional<QString> existingAssetId(const QString& contentHash,
+                                           const QByteArray& data = {}) const;
+    void deleteAsset(const QString& id) const;
+    void deleteUnusedAssets(const QSet<QString>& ids) const;
+    AssetDuplicateMergeResult mergeDuplicateAssets() const;
+
 private:
+    ProjectEnvelope currentEnvelope() const; // empty without a reading function
+    ManagedFileMap currentManagedFiles() const;
+    bool canStoreFiles() const;
+
     // Runs `operation` on the working envelope in one transaction and hands back its result;
     // `fallback` when it never ran.
     template <typename Result, typename Operation>
