@@ -1,13 +1,15 @@
 #include "rendering/SlideRenderer.h"
 
+#include "rendering/AnalogFilmGrain.h"
 #include "rendering/CarouselPanelLayout.h"
+#include "rendering/CreativeEffectRenderer.h"
 #include "rendering/DefaultAssetImageResolver.h"
+#include "rendering/ImageLookRenderer.h"
 #include "rendering/LayoutTextDrawing.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
 #include "rendering/SlideBorderDrawing.h"
 #include "rendering/SlideBorderGeometry.h"
-#include "rendering/SlideRendererServices.h"
 
 namespace {
 
@@ -24,15 +26,6 @@ void clipToContent(QPainter& painter, const BorderSettings& border, QRectF conte
             SlideBorderDrawing::roundedRectPath(content, radius, BorderRoundedCorners::all()));
     else
         painter.setClipRect(content);
-}
-
-// The looks that reach the whole panel, after everything is drawn.
-QImage finishedLooks(const Slide& slide, const QImage& image, const QString& seedKey,
-                     double mediaTime)
-{
-    const QImage effected = SlideRendererServices::applyingCreativeEffect(
-        slide.imageLook.creativeEffect, image, seedKey, mediaTime);
-    return SlideRendererServices::applyingPanelGrain(slide.imageLook, effected, seedKey);
 }
 
 } // namespace
@@ -54,6 +47,18 @@ QString SlideRenderer::panoramaStripSeedKey(const Slide& slide, qint64 panelCoun
 {
     return slide.id + QStringLiteral("-panorama-strip-") +
            QString::number(std::max<qint64>(panelCount, 1));
+}
+
+QImage SlideRenderer::imageByApplyingPanelLooks(const Slide& slide, const QImage& image,
+                                                const QString& seedKey, double mediaTime)
+{
+    const ImageLook& look = slide.imageLook;
+    // pending: imageByApplyingCreativeEffect (the look and its film grain) once it is defined.
+    const QImage effected =
+        CreativeEffectRenderer::imageByApplying(look.creativeEffect, image, mediaTime);
+    return AnalogFilmGrain::imageByApplyingAnalogFilmGrain(look.grainAmount, look.grainSize,
+                                                           look.grainRoughness, effected, seedKey,
+                                                           AnalogGrainStyle::classic);
 }
 
 bool SlideRenderer::needsSecondPass(const Slide& slide, const Project& project)
@@ -174,7 +179,7 @@ SlideRenderer::renderPanel(const Slide& slide, const Project& project, const Ren
     }
 
     // Sharpening reaches the picture and the objects under the first text, never the text.
-    image = SlideRendererServices::applyingProjectSharpening(project.sharpening, image);
+    image = ImageLookRenderer::imageByApplyingProjectSharpening(project.sharpening, image);
 
     if (needsSecondPass(slide, project)) {
         QImage second = RenderBitmap::normalized(image);
@@ -206,7 +211,8 @@ SlideRenderer::renderPanel(const Slide& slide, const Project& project, const Ren
         }
     }
 
-    image = finishedLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount), mediaTime);
+    image = imageByApplyingPanelLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount),
+                                      mediaTime);
 
     // Painted again over the finished panel, so that no look ever tints the border.
     return SlideBorderDrawing::imageByRestoringExternalBorder(

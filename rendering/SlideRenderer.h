@@ -106,6 +106,11 @@ public:
     static QString panelSeedKey(const Slide& slide, qint64 panelIndex, qint64 panelCount);
     static QString panoramaStripSeedKey(const Slide& slide, qint64 panelCount);
 
+    // The looks that reach a whole finished panel or strip: the slide's creative effect, then its
+    // plain-look grain, both seeded by seedKey.
+    static QImage imageByApplyingPanelLooks(const Slide& slide, const QImage& image,
+                                            const QString& seedKey, double mediaTime);
+
     // Whether anything is drawn after sharpening: a layout title, a visible text object or a
     // watermark.
     static bool needsSecondPass(const Slide& slide, const Project& project);

@@ -1,23 +1,14 @@
 // The wide renders: panorama strips and the panels of split-focus slides.
+#include "rendering/ImageLookRenderer.h"
 #include "rendering/LayoutTextDrawing.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
 #include "rendering/SlideBorderDrawing.h"
 #include "rendering/SlideBorderGeometry.h"
 #include "rendering/SlideRenderer.h"
-#include "rendering/SlideRendererServices.h"
 #include "rendering/SplitFocusGeometry.h"
 
-namespace {
-
-QImage stripLooks(const Slide& slide, const QImage& image, const QString& seedKey, double mediaTime)
-{
-    const QImage effected = SlideRendererServices::applyingCreativeEffect(
-        slide.imageLook.creativeEffect, image, seedKey, mediaTime);
-    return SlideRendererServices::applyingPanelGrain(slide.imageLook, effected, seedKey);
-}
-
-} // namespace
+namespace {} // namespace
 
 Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(
     const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelCount,
@@ -51,7 +42,7 @@ Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(
                          content.width(), frameResolver, mediaTime);
     }
 
-    image = SlideRendererServices::applyingProjectSharpening(project.sharpening, image);
+    image = ImageLookRenderer::imageByApplyingProjectSharpening(project.sharpening, image);
 
     if (needsSecondPass(slide, project)) {
         QImage second = RenderBitmap::normalized(image);
@@ -70,7 +61,7 @@ Expected<QImage, RenderingError> SlideRenderer::renderPanoramaStrip(
         }
     }
 
-    return stripLooks(slide, image, panoramaStripSeedKey(slide, n), mediaTime);
+    return imageByApplyingPanelLooks(slide, image, panoramaStripSeedKey(slide, n), mediaTime);
 }
 
 Expected<QImage, RenderingError> SlideRenderer::renderVideoPanoramaStrip(
@@ -127,7 +118,7 @@ Expected<QImage, RenderingError> SlideRenderer::renderSplitFocusPanel(
         painter.restore();
     }
 
-    image = SlideRendererServices::applyingProjectSharpening(project.sharpening, image);
+    image = ImageLookRenderer::imageByApplyingProjectSharpening(project.sharpening, image);
 
     if (needsSecondPass(slide, project)) {
         QImage second = RenderBitmap::normalized(image);
@@ -145,7 +136,8 @@ Expected<QImage, RenderingError> SlideRenderer::renderSplitFocusPanel(
     }
 
     // The seed keeps the index as asked, so an out-of-range panel has its own grain.
-    image = stripLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount), mediaTime);
+    image = imageByApplyingPanelLooks(slide, image, panelSeedKey(slide, panelIndex, panelCount),
+                                      mediaTime);
     return SlideBorderDrawing::imageByRestoringExternalBorder(image, border, s, g.window, corners,
                                                               edges);
 }

@@ -4,10 +4,10 @@
 
 #include "model/ImageCropPlacement.h"
 #include "rendering/ColorParsing.h"
+#include "rendering/ImageLookRenderer.h"
 #include "rendering/PathShadow.h"
 #include "rendering/SlideBorderDrawing.h"
 #include "rendering/SlideRenderer.h"
-#include "rendering/SlideRendererServices.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ SlideRenderer::drawVisualContent(QPainter& painter, const Slide& slide, const Pr
     painter.save();
     painter.setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
     painter.translate(-double(panelIndex) * w, 0);
-    const QImage looked = SlideRendererServices::applyingLook(
+    const QImage looked = ImageLookRenderer::imageApplyingLook(
         slide.imageLook, **image, slide.id + QStringLiteral("-split"), false);
     drawImageFilling(painter, looked, slide.crop, QRectF(0, 0, p * w, h));
     drawOverlay(painter, slide.overlay, QRectF(double(panelIndex) * w, 0, w, h));
@@ -131,7 +131,7 @@ Expected<bool, RenderingError> SlideRenderer::drawAsset(QPainter& painter, const
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     const QImage looked =
-        SlideRendererServices::applyingLook(slide.imageLook, **image, slide.id, false);
+        ImageLookRenderer::imageApplyingLook(slide.imageLook, **image, slide.id, false);
     drawImageFilling(painter, looked, slide.crop, rect);
     // The other layouts darken through their backdrops instead.
     if (slide.layout == SlideLayout::singleImage)
@@ -151,7 +151,7 @@ SlideRenderer::drawPanoramaVisualContent(QPainter& painter, const Slide& slide,
         if (!*image)
             return false;
         const QRectF rect(QPointF(0, 0), stripSize);
-        const QImage looked = SlideRendererServices::applyingLook(
+        const QImage looked = ImageLookRenderer::imageApplyingLook(
             slide.imageLook, **image, slide.id + QStringLiteral("-split"), false);
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
@@ -235,7 +235,7 @@ SlideRenderer::drawCollageContent(QPainter& painter, const Slide& slide, const P
         }
         if (*image) {
             const QImage looked =
-                SlideRendererServices::applyingLook(cell.imageLook, **image, cell.id, true);
+                ImageLookRenderer::imageApplyingLook(cell.imageLook, **image, cell.id, true);
             painter.save();
             painter.setClipRect(imageRect, Qt::IntersectClip);
             painter.setClipPath(SlideBorderDrawing::maskPath(imageRect, area.maskShape),
