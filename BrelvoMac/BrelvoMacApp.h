@@ -6,7 +6,7 @@
 
 class AppUpdateController;
 class DocumentController;
-class QWidget;
+#include <QWidget>
 class StartAssistantLaunchCoordinator;
 
 // The application: the document controller with its windows, the single About, Help and

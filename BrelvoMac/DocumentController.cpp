@@ -1,6 +1,7 @@
 #include "BrelvoMac/DocumentController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "BrelvoMac/CommandMenuTitles.h"
+#include "BrelvoMac/ReleaseInfo.h"
 
 namespace {
 
@@ -532,11 +533,11 @@ private:
                 applicationItem(tr("Brelvo Help"), app.showHelp, {keys(Qt::CTRL | Qt::Key_Slash)}),
                 applicationItem(tr("Start Assistant"), app.showStartAssistant),
                 Item::separator(),
-                linkItem(tr("Brelvo Website"), BrelvoLinks::website()),
-                linkItem(tr("Get Demo Project"), BrelvoLinks::demoProject()),
+                linkItem(tr("Brelvo Website"), BrelvoLinks::website().toString()),
+                linkItem(tr("Get Demo Project"), BrelvoLinks::demoProject().toString()),
                 Item::separator(),
                 linkItem(BrelvoLinks::instagramHandle() + tr(" on Instagram"),
-                         BrelvoLinks::instagram()),
+                         BrelvoLinks::instagram().toString()),
                 Item::separator(),
                 applicationItem(tr("About Brelvo"), app.showAbout),
                 updates,
@@ -551,30 +552,6 @@ private:
 };
 
 } // namespace
-
-namespace BrelvoLinks {
-
-QString website()
-{
-    return QStringLiteral("https://brelvo.app");
-}
-
-QString demoProject()
-{
-    return QStringLiteral("https://brelvo.app/demo-project/");
-}
-
-QString instagram()
-{
-    return QStringLiteral("https://www.instagram.com/brelvo.app/");
-}
-
-QString instagramHandle()
-{
-    return QStringLiteral("@brelvo.app");
-}
-
-} // namespace BrelvoLinks
 
 namespace DocumentMenuModel {
 

@@ -55,14 +55,6 @@ struct DocumentMenuContext
     std::function<void(const char* slot)> sendToFocusedText;
 };
 
-// The product's fixed web addresses and its Instagram handle.
-namespace BrelvoLinks {
-QString website();
-QString demoProject();
-QString instagram();
-QString instagramHandle();
-} // namespace BrelvoLinks
-
 namespace DocumentMenuModel {
 
 // File, Edit, Project, Slide, Object, Media, Export, View, Motion, Help, in this order.

@@ -166,7 +166,7 @@ void WorkspaceContentView::refresh(const Project& project, const ManagedFileMap&
     if (destination.kind() != WorkspaceSidebarSelection::Kind::slide || !selectedSlide)
         return;
 
-    const qsizetype index = project.slides.indexOf(*selectedSlide);
+    const qsizetype index = project.slides.toList().indexOf(*selectedSlide);
     m_slideTitle->setText(slideRowTitle(*selectedSlide, index < 0 ? 0 : index));
     refreshObjects(*selectedSlide, objectSelection);
 
