@@ -33,11 +33,11 @@ void installInterimWorkspaceMenus(NativeWorkspaceView& window)
                                         [target] { target->clearCanvasSelection(); });
 
     QMenu* slide = bar->addMenu(QObject::tr("&Slide"));
-    slide->addAction(QObject::tr("Add Slide"), QKeySequence(QStringLiteral("Ctrl+Shift+N")),
-                     target, [target] { target->addSlide(); });
-    QAction* duplicate = slide->addAction(QObject::tr("Duplicate Slide"),
-                                          QKeySequence(QStringLiteral("Ctrl+D")), target,
-                                          [target] { target->duplicateSelectedSlide(); });
+    slide->addAction(QObject::tr("Add Slide"), QKeySequence(QStringLiteral("Ctrl+Shift+N")), target,
+                     [target] { target->addSlide(); });
+    QAction* duplicate =
+        slide->addAction(QObject::tr("Duplicate Slide"), QKeySequence(QStringLiteral("Ctrl+D")),
+                         target, [target] { target->duplicateSelectedSlide(); });
     QAction* rename = slide->addAction(QObject::tr("Rename Slide..."), target,
                                        [target] { target->beginRenameSelectedSlide(); });
     slide->addSeparator();
@@ -50,15 +50,15 @@ void installInterimWorkspaceMenus(NativeWorkspaceView& window)
                                        [target] { target->deleteSelectedSlide(); });
 
     QMenu* object = bar->addMenu(QObject::tr("&Object"));
-    QAction* text = object->addAction(QObject::tr("Add Text Block"),
-                                      QKeySequence(QStringLiteral("Ctrl+T")), target,
-                                      [target] { target->addTextBlock(); });
+    QAction* text =
+        object->addAction(QObject::tr("Add Text Block"), QKeySequence(QStringLiteral("Ctrl+T")),
+                          target, [target] { target->addTextBlock(); });
     QAction* richText = object->addAction(QObject::tr("Add Rich Text Block"), target,
                                           [target] { target->addRichTextBlock(); });
     QAction* shape = object->addAction(QObject::tr("Add Shape"), target,
                                        [target] { target->addShapeOverlay(); });
-    QAction* icon = object->addAction(QObject::tr("Add Icon"), target,
-                                      [target] { target->addIconOverlay(); });
+    QAction* icon =
+        object->addAction(QObject::tr("Add Icon"), target, [target] { target->addIconOverlay(); });
     object->addSeparator();
     QAction* deleteObject = object->addAction(QObject::tr("Delete Selected Object..."), target,
                                               [target] { target->requestDeleteSelectedObject(); });

@@ -92,7 +92,7 @@ public:
     DocumentUndoCoordinator& undoCoordinator() { return m_undoCoordinator; }
     WorkspaceWindowState& state() { return m_state; }
     const WorkspaceWindowState& state() const { return m_state; }
-    DocumentController* controller() const { return m_controller.data(); }
+    DocumentController* controller() const;
     // A fresh editor bound to this window's document, coordinator and undo stack.
     ProjectDocumentEditor editor();
 

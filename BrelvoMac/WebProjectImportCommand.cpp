@@ -1,6 +1,7 @@
 #include "BrelvoMac/WebProjectImportCommand.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -29,9 +30,8 @@ convertKeepingInterfaceResponsive(const QByteArray& bytes, const QString& baseFo
 {
     std::optional<Expected<ProjectAssetMaterializationResult, WebProjectImportError>> outcome;
     auto loader = std::make_shared<const HttpRemoteMediaLoader>();
-    QThread* worker = QThread::create([&] {
-        outcome = WebProjectImportCommand::convert(bytes, baseFolder, loader);
-    });
+    QThread* worker = QThread::create(
+        [&] { outcome = WebProjectImportCommand::convert(bytes, baseFolder, loader); });
     QProgressDialog progress(QObject::tr("Importing the web project..."), QString(), 0, 0, parent);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(300);
@@ -99,8 +99,7 @@ void WebProjectImportCommand::presentImportSummary(const ProjectAssetMaterializa
     if (!summary)
         return;
     QMessageBox alert(QMessageBox::Warning, QObject::tr("Project imported with missing images"),
-                      QObject::tr("Project imported with missing images"), QMessageBox::Ok,
-                      parent);
+                      QObject::tr("Project imported with missing images"), QMessageBox::Ok, parent);
     alert.setTextFormat(Qt::PlainText);
     alert.setInformativeText(*summary);
     alert.exec();
@@ -128,8 +127,7 @@ void WebProjectImportCommand::run(DocumentController& controller, QWidget* paren
         return;
     }
 
-    const QString suggested =
-        QFileInfo(exportPath).dir().filePath(proposedPackageName(exportPath));
+    const QString suggested = QFileInfo(exportPath).dir().filePath(proposedPackageName(exportPath));
     const auto destination = ProjectFileDialogs::choosePackageDestination(
         parent, QObject::tr("Save the converted native project."), suggested);
     if (!destination)
