@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "BrelvoMac/DeleteKeyCommandBridge.h"
+#include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
 #include "model/DocumentUndoCoordinator.h"
 #include "model/ProjectDocumentEditor.h"

@@ -1,5 +1,6 @@
 #include "BrelvoMac/WebProjectImportCommand.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
