@@ -18,16 +18,17 @@
 
 #include <utility>
 
+#include "BrelvoMac/AppUpdateController.h"
 #include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
-#include "BrelvoMac/InterimWorkspaceMenus.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/SlideListSidebarView.h"
 #include "BrelvoMac/StartAssistantPending.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
+#include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
@@ -263,6 +264,15 @@ void NativeWorkspaceView::buildActions()
         if (BrelvoMacApp* app = BrelvoMacApp::shared())
             app->checkForUpdates(this);
     });
+    // Enabled exactly while the updater can start a check.
+    if (BrelvoMacApp* app = BrelvoMacApp::shared()) {
+        auto* model = new CheckForUpdatesViewModel(app->updateController().updater(), this);
+        m_actions.checkForUpdates->setEnabled(model->canCheckForUpdates());
+        connect(model, &CheckForUpdatesViewModel::canCheckForUpdatesChanged,
+                m_actions.checkForUpdates, &QAction::setEnabled);
+    } else {
+        m_actions.checkForUpdates->setEnabled(false);
+    }
     m_actions.help = make(tr("Brelvo Help"), QKeySequence(QStringLiteral("Ctrl+/")), [] {
         if (BrelvoMacApp* app = BrelvoMacApp::shared())
             app->showHelpWindow();
@@ -282,7 +292,7 @@ void NativeWorkspaceView::buildMenus()
     if (const MenuBarBuilder& builder = installedMenuBarBuilder())
         builder(*this);
     else
-        installInterimWorkspaceMenus(*this);
+        WorkspaceCommandWiring::installDocumentMenuBar(*this);
 }
 
 void NativeWorkspaceView::refreshRecentMenu()

@@ -77,7 +77,7 @@ public:
     static void setServices(Services services);
     static const Services& services();
 
-    // Builds the window's menu bar; without one the window installs its basic menus.
+    // Builds the window's menu bar; without one the window installs the document menu bar.
     using MenuBarBuilder = std::function<void(NativeWorkspaceView&)>;
     static void setMenuBarBuilder(MenuBarBuilder builder);
 

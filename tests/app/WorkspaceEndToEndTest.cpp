@@ -11,6 +11,7 @@
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/SlidePreviewRendering.h"
+#include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "model/ProjectCodec.h"
 
@@ -29,7 +30,7 @@ int distinctColours(const QImage& image)
 } // namespace
 
 // A user's first session: a new project, a slide and a text block added through the window's
-// commands, undone and redone, saved, reopened, and one slide rendered to PNG.
+// command record, undone and redone, saved, reopened, and one slide rendered to PNG.
 TEST(WorkspaceEndToEnd, CreateEditSaveReopenAndRender)
 {
     QSettings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo")).clear();
@@ -44,13 +45,17 @@ TEST(WorkspaceEndToEnd, CreateEditSaveReopenAndRender)
     EXPECT_EQ(window->document().project().slides.size(), 1);
     EXPECT_FALSE(window->document().isModified());
 
-    window->addSlide();
+    WorkspaceCommandActions actions = WorkspaceCommandWiring::workspaceCommandActions(*window);
+    EXPECT_FALSE(actions.canDeleteSelectedSlide);
+    actions.addSlide();
     const Project& afterSlide = window->document().project();
     ASSERT_EQ(afterSlide.slides.size(), 2);
     const QString slideId = afterSlide.slides.at(1).id;
     EXPECT_EQ(window->state().resolvedSelectedSlideId(), slideId);
 
-    window->addTextBlock();
+    actions = WorkspaceCommandWiring::workspaceCommandActions(*window);
+    EXPECT_TRUE(actions.canDeleteSelectedSlide);
+    actions.addTextBlock();
     const auto block = window->state().selectedTextBlock();
     ASSERT_TRUE(block.has_value());
     TextBlock edited = *block;
