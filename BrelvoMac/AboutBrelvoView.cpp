@@ -28,8 +28,10 @@ QPixmap roundedIcon(const QIcon& icon, qreal devicePixelRatio)
                         kIconCornerRadius * devicePixelRatio);
     painter.setClipPath(clip);
     if (!icon.isNull()) {
-        painter.drawPixmap(0, 0, icon.pixmap(QSize(side, side)).scaled(
-                                     side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        painter.drawPixmap(
+            0, 0,
+            icon.pixmap(QSize(side, side))
+                .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     } else {
         // Without an application icon the slot stays, as a plain tile with the initial.
         painter.fillPath(clip, QColor(0x2f, 0x6f, 0xd6));
@@ -72,7 +74,8 @@ QPushButton* linkButton(const QString& title, const QUrl& url, QWidget* parent)
 
 QString AboutBrelvoView::versionLine()
 {
-    return QStringLiteral("Version %1 (%2)").arg(ReleaseInfo::version(), ReleaseInfo::sourceRevision());
+    return QStringLiteral("Version %1 (%2)")
+        .arg(ReleaseInfo::version(), ReleaseInfo::sourceRevision());
 }
 
 AboutBrelvoView::AboutBrelvoView(QWidget* parent)

@@ -86,9 +86,8 @@ void SoftwareUpdater::checkForUpdates()
             return;
         }
         const QByteArray body = reply->read(UpdateFeed::kMaximumFeedBytes + 1);
-        const auto entry = body.size() > UpdateFeed::kMaximumFeedBytes
-                               ? std::nullopt
-                               : UpdateFeed::parse(body);
+        const auto entry =
+            body.size() > UpdateFeed::kMaximumFeedBytes ? std::nullopt : UpdateFeed::parse(body);
         if (!entry) {
             finish({Outcome::failed, std::nullopt, tr("The version feed could not be read.")});
             return;
@@ -110,54 +109,49 @@ void SoftwareUpdater::checkForUpdatesShowingResult(QWidget* parent)
     if (m_checking)
         return;
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(this, &SoftwareUpdater::finished, this,
-                          [this, parent, connection](const Result& result) {
-                              disconnect(*connection);
-                              QMessageBox alert(parent);
-                              alert.setTextFormat(Qt::PlainText);
-                              alert.setWindowTitle(tr("Software Update"));
-                              switch (result.outcome) {
-                              case Outcome::noFeed:
-                                  alert.setText(tr("Updates come with your system's packages."));
-                                  alert.setInformativeText(
-                                      tr("Brelvo %1 is installed. Use your system's package "
-                                         "manager to update it.")
-                                          .arg(m_currentVersion));
-                                  break;
-                              case Outcome::upToDate:
-                                  alert.setText(tr("Brelvo is up to date."));
-                                  alert.setInformativeText(
-                                      tr("Version %1 is the newest version.").arg(m_currentVersion));
-                                  break;
-                              case Outcome::updateAvailable:
-                                  alert.setText(tr("Brelvo %1 is available.").arg(result.entry->version));
-                                  alert.setInformativeText(
-                                      tr("You have version %1.").arg(m_currentVersion));
-                                  break;
-                              case Outcome::failed:
-                                  alert.setIcon(QMessageBox::Warning);
-                                  alert.setText(tr("The check for updates failed."));
-                                  alert.setInformativeText(result.detail);
-                                  break;
-                              }
-                              QPushButton* openPage = nullptr;
-                              if (result.outcome == Outcome::updateAvailable &&
-                                  result.entry->releasePage.isValid())
-                                  openPage = alert.addButton(tr("Open Release Page"),
-                                                             QMessageBox::AcceptRole);
-                              alert.addButton(QMessageBox::Ok);
-                              alert.exec();
-                              if (openPage && alert.clickedButton() == openPage)
-                                  QDesktopServices::openUrl(result.entry->releasePage);
-                          });
+    *connection = connect(
+        this, &SoftwareUpdater::finished, this, [this, parent, connection](const Result& result) {
+            disconnect(*connection);
+            QMessageBox alert(parent);
+            alert.setTextFormat(Qt::PlainText);
+            alert.setWindowTitle(tr("Software Update"));
+            switch (result.outcome) {
+            case Outcome::noFeed:
+                alert.setText(tr("Updates come with your system's packages."));
+                alert.setInformativeText(tr("Brelvo %1 is installed. Use your system's package "
+                                            "manager to update it.")
+                                             .arg(m_currentVersion));
+                break;
+            case Outcome::upToDate:
+                alert.setText(tr("Brelvo is up to date."));
+                alert.setInformativeText(
+                    tr("Version %1 is the newest version.").arg(m_currentVersion));
+                break;
+            case Outcome::updateAvailable:
+                alert.setText(tr("Brelvo %1 is available.").arg(result.entry->version));
+                alert.setInformativeText(tr("You have version %1.").arg(m_currentVersion));
+                break;
+            case Outcome::failed:
+                alert.setIcon(QMessageBox::Warning);
+                alert.setText(tr("The check for updates failed."));
+                alert.setInformativeText(result.detail);
+                break;
+            }
+            QPushButton* openPage = nullptr;
+            if (result.outcome == Outcome::updateAvailable && result.entry->releasePage.isValid())
+                openPage = alert.addButton(tr("Open Release Page"), QMessageBox::AcceptRole);
+            alert.addButton(QMessageBox::Ok);
+            alert.exec();
+            if (openPage && alert.clickedButton() == openPage)
+                QDesktopServices::openUrl(result.entry->releasePage);
+        });
     checkForUpdates();
 }
 
 AppUpdateController::AppUpdateController(QObject* parent)
     : QObject(parent)
     , m_updater(new SoftwareUpdater(ReleaseInfo::version(), this))
-{
-}
+{}
 
 CheckForUpdatesViewModel::CheckForUpdatesViewModel(SoftwareUpdater& updater, QObject* parent)
     : QObject(parent)

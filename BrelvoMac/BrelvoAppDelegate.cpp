@@ -11,8 +11,7 @@ BrelvoAppDelegate::BrelvoAppDelegate(StartAssistantLaunchCoordinator& startAssis
                                      QObject* parent)
     : QObject(parent)
     , m_startAssistant(startAssistant)
-{
-}
+{}
 
 void BrelvoAppDelegate::applicationDidFinishLaunching()
 {

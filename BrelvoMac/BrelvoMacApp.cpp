@@ -52,8 +52,8 @@ void BrelvoMacApp::launch(const QStringList& paths)
 {
     // Paths given on the command line stand for projects opened from the file manager.
     for (const QString& path : paths) {
-        const QString normalized = ProjectOpenCommand::normalizedProjectURL(
-            QFileInfo(path).absoluteFilePath());
+        const QString normalized =
+            ProjectOpenCommand::normalizedProjectURL(QFileInfo(path).absoluteFilePath());
         if (ProjectOpenCommand::isSupportedProjectSelection(normalized))
             ProjectOpenCommand::openProject(*m_documents, normalized);
         else

@@ -3,10 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 class AppUpdateController;
 class DocumentController;
-#include <QWidget>
 class StartAssistantLaunchCoordinator;
 
 // The application: the document controller with its windows, the single About, Help and

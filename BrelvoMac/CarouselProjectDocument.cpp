@@ -14,16 +14,14 @@ CarouselProjectDocument::CarouselProjectDocument(QObject* parent)
     m_savedEnvelope = m_contents.envelope;
 }
 
-CarouselProjectDocument::CarouselProjectDocument(ProjectDocumentContents contents,
-                                                 QString filePath, bool isFlatFile,
-                                                 QObject* parent)
+CarouselProjectDocument::CarouselProjectDocument(ProjectDocumentContents contents, QString filePath,
+                                                 bool isFlatFile, QObject* parent)
     : QObject(parent)
     , m_contents(std::move(contents))
     , m_savedEnvelope(m_contents.envelope)
     , m_filePath(std::move(filePath))
     , m_isFlatFile(isFlatFile)
-{
-}
+{}
 
 Expected<std::unique_ptr<CarouselProjectDocument>, ProjectDocumentError>
 CarouselProjectDocument::read(const QString& path)
@@ -34,8 +32,7 @@ CarouselProjectDocument::read(const QString& path)
         return Unexpected(contents.error());
     const bool isFlat =
         ProjectPackageStorage::entryKind(absolute) != ProjectPackageStorage::EntryKind::folder;
-    return std::make_unique<CarouselProjectDocument>(std::move(contents).value(), absolute,
-                                                     isFlat);
+    return std::make_unique<CarouselProjectDocument>(std::move(contents).value(), absolute, isFlat);
 }
 
 void CarouselProjectDocument::setEnvelope(ProjectEnvelope envelope)

@@ -21,8 +21,8 @@ bool isTextInput(const QWidget* widget)
         return true;
     // The viewport of a text view receives its key presses.
     const QWidget* parent = widget->parentWidget();
-    return parent && (qobject_cast<const QTextEdit*>(parent) ||
-                      qobject_cast<const QPlainTextEdit*>(parent));
+    return parent &&
+           (qobject_cast<const QTextEdit*>(parent) || qobject_cast<const QPlainTextEdit*>(parent));
 }
 
 } // namespace
@@ -76,7 +76,8 @@ DeleteKeyEventDecision DeleteKeyCommandBridge::decision(const QKeyEvent& event,
     DeleteKeyEventFacts facts;
     facts.key = event.key();
     facts.modifiers = event.modifiers();
-    facts.selectedObjectCount = m_handlers.selectedObjectCount ? m_handlers.selectedObjectCount() : 0;
+    facts.selectedObjectCount =
+        m_handlers.selectedObjectCount ? m_handlers.selectedObjectCount() : 0;
     facts.canDelete = m_handlers.canDelete && m_handlers.canDelete();
     facts.hasModalWindow = QApplication::activeModalWidget() != nullptr;
     QWidget* bridgeWindow = m_view ? m_view->window() : nullptr;

@@ -140,8 +140,7 @@ bool DocumentController::saveDocument(NativeWorkspaceView& window)
         return saveDocumentAs(window);
     const auto saved = document.saveTo(document.filePath());
     if (!saved) {
-        showError(&window,
-                  tr("The document “%1” could not be saved.").arg(document.displayName()),
+        showError(&window, tr("The document “%1” could not be saved.").arg(document.displayName()),
                   saved.error().description());
         return false;
     }
@@ -168,8 +167,7 @@ bool DocumentController::saveDocumentAs(NativeWorkspaceView& window)
     }
     const auto saved = document.saveTo(*destination);
     if (!saved) {
-        showError(&window,
-                  tr("The document “%1” could not be saved.").arg(document.displayName()),
+        showError(&window, tr("The document “%1” could not be saved.").arg(document.displayName()),
                   saved.error().description());
         return false;
     }

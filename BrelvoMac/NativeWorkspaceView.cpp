@@ -18,16 +18,17 @@
 
 #include <utility>
 
+#include "BrelvoMac/AppUpdateController.h"
 #include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
-#include "BrelvoMac/InterimWorkspaceMenus.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/SlideListSidebarView.h"
 #include "BrelvoMac/StartAssistantPending.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
+#include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
@@ -139,8 +140,9 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     m_content = new WorkspaceContentView(splitter);
     m_content->setMinimumWidth(520);
     auto* inspector = new WorkspacePlaceholderView(
-        tr("Inspector"), tr("Settings of the project, the slide and the selected objects will "
-                            "appear here."),
+        tr("Inspector"),
+        tr("Settings of the project, the slide and the selected objects will "
+           "appear here."),
         splitter);
     inspector->setMinimumWidth(280);
     inspector->setMaximumWidth(420);
@@ -162,9 +164,8 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     buildActions();
     buildMenus();
 
-    m_windowReader =
-        new DocumentWindowReader(m_readerView, [this](QWidget* window) { onWindowFound(window); },
-                                 this);
+    m_windowReader = new DocumentWindowReader(
+        m_readerView, [this](QWidget* window) { onWindowFound(window); }, this);
     m_deleteKeyBridge = new DeleteKeyCommandBridge(
         this,
         {[this] { return m_state.selectedGeometryObjectCount(); },
@@ -205,6 +206,11 @@ NativeWorkspaceView::~NativeWorkspaceView()
         panel.close();
 }
 
+DocumentController* NativeWorkspaceView::controller() const
+{
+    return m_controller.data();
+}
+
 ProjectDocumentEditor NativeWorkspaceView::editor()
 {
     return ProjectDocumentEditor(m_document->binding(), m_undoCoordinator, &m_undoManager);
@@ -231,8 +237,8 @@ void NativeWorkspaceView::buildActions()
     connect(m_actions.openRecent, &QMenu::aboutToShow, this,
             &NativeWorkspaceView::refreshRecentMenu);
     m_actions.save = make(tr("Save"), QKeySequence::Save, [this] { save(); });
-    m_actions.saveAs = make(tr("Save As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
-                            [this] { saveAs(); });
+    m_actions.saveAs =
+        make(tr("Save As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { saveAs(); });
     m_actions.close = make(tr("Close"), QKeySequence::Close, [this] { close(); });
     m_actions.quit = make(tr("Quit Brelvo"), QKeySequence::Quit, [] {
         if (BrelvoMacApp* app = BrelvoMacApp::shared())
@@ -242,8 +248,8 @@ void NativeWorkspaceView::buildActions()
     });
     m_actions.quit->setMenuRole(QAction::QuitRole);
     m_actions.undo = make(tr("Undo"), QKeySequence::Undo, [this] { undo(); });
-    m_actions.redo = make(tr("Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
-                          [this] { redo(); });
+    m_actions.redo =
+        make(tr("Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), [this] { redo(); });
     m_actions.importWebProject =
         make(tr("Import Web Project..."), QKeySequence(QStringLiteral("Ctrl+Alt+O")), [this] {
             if (m_controller)
@@ -258,6 +264,15 @@ void NativeWorkspaceView::buildActions()
         if (BrelvoMacApp* app = BrelvoMacApp::shared())
             app->checkForUpdates(this);
     });
+    // Enabled exactly while the updater can start a check.
+    if (BrelvoMacApp* app = BrelvoMacApp::shared()) {
+        auto* model = new CheckForUpdatesViewModel(app->updateController().updater(), this);
+        m_actions.checkForUpdates->setEnabled(model->canCheckForUpdates());
+        connect(model, &CheckForUpdatesViewModel::canCheckForUpdatesChanged,
+                m_actions.checkForUpdates, &QAction::setEnabled);
+    } else {
+        m_actions.checkForUpdates->setEnabled(false);
+    }
     m_actions.help = make(tr("Brelvo Help"), QKeySequence(QStringLiteral("Ctrl+/")), [] {
         if (BrelvoMacApp* app = BrelvoMacApp::shared())
             app->showHelpWindow();
@@ -277,7 +292,7 @@ void NativeWorkspaceView::buildMenus()
     if (const MenuBarBuilder& builder = installedMenuBarBuilder())
         builder(*this);
     else
-        installInterimWorkspaceMenus(*this);
+        WorkspaceCommandWiring::installDocumentMenuBar(*this);
 }
 
 void NativeWorkspaceView::refreshRecentMenu()
@@ -381,8 +396,7 @@ void NativeWorkspaceView::runChangeHandlers()
     const Observed settled = observe();
     if (settled.slideIds != last.slideIds || settled.resolvedSlideId != last.resolvedSlideId ||
         settled.selectionSetRawValue != last.selectionSetRawValue ||
-        settled.panelModeRawValue != last.panelModeRawValue ||
-        !(settled.envelope == last.envelope))
+        settled.panelModeRawValue != last.panelModeRawValue || !(settled.envelope == last.envelope))
         m_observeAgain = true;
 }
 
@@ -423,7 +437,8 @@ void NativeWorkspaceView::onResolvedSlideChanged()
 void NativeWorkspaceView::onWindowFound(QWidget* window)
 {
     m_documentWindow = window;
-    const ObjectGroupsFloatingPanelController& panel = ObjectGroupsFloatingPanelController::shared();
+    const ObjectGroupsFloatingPanelController& panel =
+        ObjectGroupsFloatingPanelController::shared();
     if (!panel.isPanelVisible())
         return;
     QWidget* active = QApplication::activeWindow();
@@ -543,8 +558,7 @@ void NativeWorkspaceView::presentPlaceholderSheet(const QString& title, const QS
 void NativeWorkspaceView::showFrameworkPicker()
 {
     presentPlaceholderSheet(tr("Create Slides from Framework"),
-                            tr("Content frameworks will appear here."),
-                            m_isShowingFrameworkPicker);
+                            tr("Content frameworks will appear here."), m_isShowingFrameworkPicker);
 }
 
 void NativeWorkspaceView::showGiphyPicker()
@@ -888,10 +902,10 @@ void NativeWorkspaceView::refreshObjectGroupsPanel()
         return;
     controller.attach(panel, window);
     const Slide* slide = m_state.selectedSlide();
-    const QString detail =
-        slide ? tr("The objects, groups and components of “%1” will appear here.")
-                    .arg(trimmedWhitespaceAndNewlines(slide->title))
-              : tr("Select a slide to see its objects.");
+    const QString detail = slide
+                               ? tr("The objects, groups and components of “%1” will appear here.")
+                                     .arg(trimmedWhitespaceAndNewlines(slide->title))
+                               : tr("Select a slide to see its objects.");
     controller.setContent(new WorkspacePlaceholderView(tr("Objects"), detail));
     controller.resizePanel(panel, size);
 }
@@ -1009,7 +1023,8 @@ void NativeWorkspaceView::changeEvent(QEvent* event)
         return;
     emit activated();
     refreshViews();
-    const ObjectGroupsFloatingPanelController& panel = ObjectGroupsFloatingPanelController::shared();
+    const ObjectGroupsFloatingPanelController& panel =
+        ObjectGroupsFloatingPanelController::shared();
     if (panel.isPanelVisible() && m_documentWindow == this)
         refreshObjectGroupsPanel();
 }

@@ -77,7 +77,7 @@ public:
     static void setServices(Services services);
     static const Services& services();
 
-    // Builds the window's menu bar; without one the window installs its basic menus.
+    // Builds the window's menu bar; without one the window installs the document menu bar.
     using MenuBarBuilder = std::function<void(NativeWorkspaceView&)>;
     static void setMenuBarBuilder(MenuBarBuilder builder);
 
@@ -93,7 +93,7 @@ public:
     DocumentUndoCoordinator& undoCoordinator() { return m_undoCoordinator; }
     WorkspaceWindowState& state() { return m_state; }
     const WorkspaceWindowState& state() const { return m_state; }
-    DocumentController* controller() const { return m_controller.data(); }
+    DocumentController* controller() const;
     // A fresh editor bound to this window's document, coordinator and undo stack.
     ProjectDocumentEditor editor();
 

@@ -27,9 +27,9 @@ QRect availableArea(const QWidget* panel)
 
 } // namespace
 
-ObjectPanelContentState ObjectPanelContentState::make(const Project& project,
-                                                      const std::optional<QString>& selectedSlideId,
-                                                      const QList<CanvasComponent>& globalComponents)
+ObjectPanelContentState
+ObjectPanelContentState::make(const Project& project, const std::optional<QString>& selectedSlideId,
+                              const QList<CanvasComponent>& globalComponents)
 {
     ObjectPanelContentState state;
     state.projectTitle = project.title;
@@ -59,8 +59,7 @@ double ObjectPanelSizing::requiredHeight(const ObjectPanelContentState& state,
     case ObjectFloatingPanelMode::groups:
         if (!state.selectedSlide)
             return 184;
-        return state.objectGroups.isEmpty() ? 184
-                                            : listHeight(108, 42, state.objectGroups.size());
+        return state.objectGroups.isEmpty() ? 184 : listHeight(108, 42, state.objectGroups.size());
     case ObjectFloatingPanelMode::components:
         return state.projectComponents.isEmpty()
                    ? 184

@@ -39,10 +39,10 @@ public:
 
     bool confirmReplace(const QString& path)
     {
-        QMessageBox alert(QMessageBox::Warning, tr("Replace"),
-                          tr("“%1” already exists. Do you want to replace it?")
-                              .arg(QFileInfo(path).fileName()),
-                          QMessageBox::Cancel, this);
+        QMessageBox alert(
+            QMessageBox::Warning, tr("Replace"),
+            tr("“%1” already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+            QMessageBox::Cancel, this);
         alert.setTextFormat(Qt::PlainText);
         alert.addButton(tr("Replace"), QMessageBox::DestructiveRole);
         alert.exec();

@@ -17,7 +17,7 @@ namespace BrelvoLinks {
 QUrl website();
 QUrl demoProject(); // the website's "/demo-project/" page
 QUrl instagram();
-QString websiteDomain();    // the website's title in link rows
-QString instagramHandle();  // "@" and the account name
+QString websiteDomain();   // the website's title in link rows
+QString instagramHandle(); // "@" and the account name
 
 } // namespace BrelvoLinks

@@ -116,8 +116,8 @@ void SlideListSidebarView::refresh(const Project& project,
     m_slides->clear();
     for (qsizetype index = 0; index < project.slides.size(); ++index) {
         const Slide& slide = project.slides.at(index);
-        QListWidgetItem* item =
-            addEntry(m_slides, slideRowTitle(slide, index), WorkspaceSidebarSelection::slide(slide.id));
+        QListWidgetItem* item = addEntry(m_slides, slideRowTitle(slide, index),
+                                         WorkspaceSidebarSelection::slide(slide.id));
         item->setToolTip(slide.title);
     }
 

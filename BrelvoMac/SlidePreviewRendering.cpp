@@ -8,14 +8,13 @@
 #include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/SlideRenderer.h"
 
-double SlidePreviewRendering::fittingScale(const Project& project, qint64 panelCount,
-                                           QSize bounds)
+double SlidePreviewRendering::fittingScale(const Project& project, qint64 panelCount, QSize bounds)
 {
     const double width = std::max<double>(double(project.resolution.width), 1) *
                          double(std::max<qint64>(panelCount, 1));
     const double height = std::max<double>(double(project.resolution.height), 1);
-    const double fit = std::min(std::max(bounds.width(), 1) / width,
-                                std::max(bounds.height(), 1) / height);
+    const double fit =
+        std::min(std::max(bounds.width(), 1) / width, std::max(bounds.height(), 1) / height);
     return std::clamp(fit, 0.01, 1.0);
 }
 
@@ -26,8 +25,8 @@ Expected<QImage, RenderingError> SlidePreviewRendering::render(const Slide& slid
 {
     const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(managedFiles));
     const qint64 panels = renderer.panelCount(slide);
-    RenderOptions options = RenderOptions::forExport(project.resolution.width,
-                                                     project.resolution.height);
+    RenderOptions options =
+        RenderOptions::forExport(project.resolution.width, project.resolution.height);
     options.scale = fittingScale(project, panels, bounds);
     auto rendered = renderer.renderSlide(slide, project, options);
     if (!rendered)

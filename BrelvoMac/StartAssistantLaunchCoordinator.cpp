@@ -16,8 +16,7 @@ StartAssistantLaunchCoordinator::StartAssistantLaunchCoordinator(DocumentControl
                                                                  QObject* parent)
     : QObject(parent)
     , m_controller(controller)
-{
-}
+{}
 
 void StartAssistantLaunchCoordinator::handleLaunch()
 {

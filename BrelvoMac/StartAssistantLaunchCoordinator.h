@@ -3,9 +3,9 @@
 #include <QWidget>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 class DocumentController;
-class QWidget;
 
 // Decides at launch whether to show the start assistant or open a new project, and shows the
 // assistant on request.

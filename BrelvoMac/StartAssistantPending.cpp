@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-std::optional<StartAssistantPendingAction> StartAssistantPendingActions::consume(QSettings& settings)
+std::optional<StartAssistantPendingAction>
+StartAssistantPendingActions::consume(QSettings& settings)
 {
     const QVariant stored = settings.value(QLatin1String(kActionKey));
     settings.remove(QLatin1String(kActionKey));
@@ -13,7 +14,8 @@ std::optional<StartAssistantPendingAction> StartAssistantPendingActions::consume
     return std::nullopt;
 }
 
-std::optional<ProjectPreset> StartAssistantPendingProjectSettings::consumePreset(QSettings& settings)
+std::optional<ProjectPreset>
+StartAssistantPendingProjectSettings::consumePreset(QSettings& settings)
 {
     const QVariant preset = settings.value(QLatin1String(kPresetKey));
     if (preset.isValid()) {

@@ -19,15 +19,14 @@ void SupportDiagnostics::record(const QString& message, const QDateTime& date)
     if (!folder.exists()) {
         if (!QDir().mkpath(folder.path()))
             return;
-        QFile::setPermissions(folder.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
-    const QString line = QLatin1Char('[') + date.toOffsetFromUtc(date.offsetFromUtc())
-                                                .toString(Qt::ISODate) +
+    const QString line = QLatin1Char('[') +
+                         date.toOffsetFromUtc(date.offsetFromUtc()).toString(Qt::ISODate) +
                          QStringLiteral("] ") + message + QLatin1Char('\n');
     file.write(line.toUtf8());
 }

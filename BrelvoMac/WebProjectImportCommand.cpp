@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -30,9 +31,8 @@ convertKeepingInterfaceResponsive(const QByteArray& bytes, const QString& baseFo
 {
     std::optional<Expected<ProjectAssetMaterializationResult, WebProjectImportError>> outcome;
     auto loader = std::make_shared<const HttpRemoteMediaLoader>();
-    QThread* worker = QThread::create([&] {
-        outcome = WebProjectImportCommand::convert(bytes, baseFolder, loader);
-    });
+    QThread* worker = QThread::create(
+        [&] { outcome = WebProjectImportCommand::convert(bytes, baseFolder, loader); });
     QProgressDialog progress(QObject::tr("Importing the web project..."), QString(), 0, 0, parent);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(300);
@@ -100,8 +100,7 @@ void WebProjectImportCommand::presentImportSummary(const ProjectAssetMaterializa
     if (!summary)
         return;
     QMessageBox alert(QMessageBox::Warning, QObject::tr("Project imported with missing images"),
-                      QObject::tr("Project imported with missing images"), QMessageBox::Ok,
-                      parent);
+                      QObject::tr("Project imported with missing images"), QMessageBox::Ok, parent);
     alert.setTextFormat(Qt::PlainText);
     alert.setInformativeText(*summary);
     alert.exec();
@@ -129,8 +128,7 @@ void WebProjectImportCommand::run(DocumentController& controller, QWidget* paren
         return;
     }
 
-    const QString suggested =
-        QFileInfo(exportPath).dir().filePath(proposedPackageName(exportPath));
+    const QString suggested = QFileInfo(exportPath).dir().filePath(proposedPackageName(exportPath));
     const auto destination = ProjectFileDialogs::choosePackageDestination(
         parent, QObject::tr("Save the converted native project."), suggested);
     if (!destination)

@@ -29,8 +29,8 @@ convert(const QByteArray& bytes, const QString& baseFolder,
 
 // Writes the converted project as a package at the destination. The package is written beside
 // it and swapped in, so whatever was there stays untouched when any step fails.
-Expected<void, ProjectDocumentError> writeConvertedProject(
-    const ProjectAssetMaterializationResult& result, const QString& destination);
+Expected<void, ProjectDocumentError>
+writeConvertedProject(const ProjectAssetMaterializationResult& result, const QString& destination);
 
 // The export's file name with its extension replaced by ".brelvo".
 QString proposedPackageName(const QString& exportPath);

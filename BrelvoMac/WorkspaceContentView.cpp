@@ -166,8 +166,10 @@ void WorkspaceContentView::refresh(const Project& project, const ManagedFileMap&
     if (destination.kind() != WorkspaceSidebarSelection::Kind::slide || !selectedSlide)
         return;
 
-    const qsizetype index = project.slides.toList().indexOf(*selectedSlide);
-    m_slideTitle->setText(slideRowTitle(*selectedSlide, index < 0 ? 0 : index));
+    qsizetype index = 0;
+    while (index < project.slides.size() && project.slides.at(index).id != selectedSlide->id)
+        ++index;
+    m_slideTitle->setText(slideRowTitle(*selectedSlide, index));
     refreshObjects(*selectedSlide, objectSelection);
 
     const bool sameInputs = m_previewSlide && *m_previewSlide == *selectedSlide &&

@@ -12,10 +12,19 @@ class WorkspaceSidebarSelection
 public:
     enum class Kind { projectOverview, slide, assets, components, icons, credits, giphy };
 
-    static WorkspaceSidebarSelection projectOverview() { return WorkspaceSidebarSelection(Kind::projectOverview); }
-    static WorkspaceSidebarSelection slide(QString id) { return WorkspaceSidebarSelection(Kind::slide, std::move(id)); }
+    static WorkspaceSidebarSelection projectOverview()
+    {
+        return WorkspaceSidebarSelection(Kind::projectOverview);
+    }
+    static WorkspaceSidebarSelection slide(QString id)
+    {
+        return WorkspaceSidebarSelection(Kind::slide, std::move(id));
+    }
     static WorkspaceSidebarSelection assets() { return WorkspaceSidebarSelection(Kind::assets); }
-    static WorkspaceSidebarSelection components() { return WorkspaceSidebarSelection(Kind::components); }
+    static WorkspaceSidebarSelection components()
+    {
+        return WorkspaceSidebarSelection(Kind::components);
+    }
     static WorkspaceSidebarSelection icons() { return WorkspaceSidebarSelection(Kind::icons); }
     static WorkspaceSidebarSelection credits() { return WorkspaceSidebarSelection(Kind::credits); }
     static WorkspaceSidebarSelection giphy() { return WorkspaceSidebarSelection(Kind::giphy); }
@@ -40,8 +49,7 @@ private:
     explicit WorkspaceSidebarSelection(Kind kind, QString slideId = {})
         : m_kind(kind)
         , m_slideId(std::move(slideId))
-    {
-    }
+    {}
 
     Kind m_kind;
     QString m_slideId;

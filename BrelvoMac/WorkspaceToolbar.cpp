@@ -45,16 +45,16 @@ WorkspaceToolbar::WorkspaceToolbar(NativeWorkspaceView& window)
     m_exportPNG = add(exportMenu, tr("Export Selected PNG"), QStringLiteral("square.and.arrow.up"),
                       [this] { m_window.exportSelectedPNG(); });
     exportMenu->addSeparator();
-    m_exportMP4 = add(exportMenu, tr("Export MP4"), QStringLiteral("film"),
-                      [this] { m_window.exportMP4(); });
+    m_exportMP4 =
+        add(exportMenu, tr("Export MP4"), QStringLiteral("film"), [this] { m_window.exportMP4(); });
     addWidget(menuButton(tr("Export"), QStringLiteral("square.and.arrow.up"), exportMenu, this));
 
     auto* insertMenu = new QMenu(this);
-    m_addSlide = add(insertMenu, tr("Add Slide"), QStringLiteral("plus"),
-                     [this] { m_window.addSlide(); });
-    m_createFromFramework = add(insertMenu, tr("Create from Framework"),
-                                QStringLiteral("list.bullet.rectangle"),
-                                [this] { m_window.showFrameworkPicker(); });
+    m_addSlide =
+        add(insertMenu, tr("Add Slide"), QStringLiteral("plus"), [this] { m_window.addSlide(); });
+    m_createFromFramework =
+        add(insertMenu, tr("Create from Framework"), QStringLiteral("list.bullet.rectangle"),
+            [this] { m_window.showFrameworkPicker(); });
     m_importImage = add(insertMenu, tr("Import Image"), QStringLiteral("photo.badge.plus"),
                         [this] { m_window.importImage(); });
     m_addText = add(insertMenu, tr("Add Text"), QStringLiteral("text.badge.plus"),
@@ -65,13 +65,13 @@ WorkspaceToolbar::WorkspaceToolbar(NativeWorkspaceView& window)
                      [this] { m_window.addShapeOverlay(); });
     m_addIcon = add(insertMenu, tr("Add Icon"), QStringLiteral("arrow.right.circle"),
                     [this] { m_window.addIconOverlay(); });
-    m_addGIFSticker = add(insertMenu, tr("Add GIF/Sticker"),
-                          QStringLiteral("photo.stack"), [this] { m_window.showGiphyPicker(); });
+    m_addGIFSticker = add(insertMenu, tr("Add GIF/Sticker"), QStringLiteral("photo.stack"),
+                          [this] { m_window.showGiphyPicker(); });
     addWidget(menuButton(tr("Insert"), QStringLiteral("plus"), insertMenu, this));
 
-    m_duplicateSlide = addAction(symbolIcon(QStringLiteral("plus.square.on.square")),
-                                 tr("Duplicate Slide"), this,
-                                 [this] { m_window.duplicateSelectedSlide(); });
+    m_duplicateSlide =
+        addAction(symbolIcon(QStringLiteral("plus.square.on.square")), tr("Duplicate Slide"), this,
+                  [this] { m_window.duplicateSelectedSlide(); });
     m_duplicateSlide->setToolTip(tr("Duplicate Slide"));
     m_duplicateSlide->setStatusTip(tr("Duplicates the selected slide"));
     m_deleteSlide = addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Slide"), this,
@@ -89,8 +89,8 @@ void WorkspaceToolbar::refresh()
     m_exportPNG->setEnabled(hasSlide && services.exportSelectedPNG);
     m_exportMP4->setEnabled(bool(services.exportMP4));
     m_importImage->setEnabled(hasSlide && services.importImage);
-    for (QAction* action : {m_addText, m_addRichText, m_addShape, m_addIcon, m_addGIFSticker,
-                            m_duplicateSlide})
+    for (QAction* action :
+         {m_addText, m_addRichText, m_addShape, m_addIcon, m_addGIFSticker, m_duplicateSlide})
         action->setEnabled(hasSlide);
     m_deleteSlide->setEnabled(state.canDeleteSelectedSlide());
 }

@@ -42,8 +42,7 @@ std::optional<ObjectFloatingPanelMode> objectFloatingPanelModeFromRawValue(QStri
 
 WorkspaceWindowState::WorkspaceWindowState(EnvelopeSource envelope)
     : m_envelope(std::move(envelope))
-{
-}
+{}
 
 std::optional<QString> WorkspaceWindowState::resolvedSelectedSlideId() const
 {
@@ -126,7 +125,9 @@ QList<CanvasSelection> WorkspaceWindowState::activeObjectSelectionSet() const
     const CanvasSelection primary = canvasSelection();
     if (!primary.isObject())
         return {};
-    return CanvasObjectSelectionSet{{primary}}.removingInvalidSelections(selectedSlide()).selections;
+    return CanvasObjectSelectionSet{{primary}}
+        .removingInvalidSelections(selectedSlide())
+        .selections;
 }
 
 std::optional<TextBlock> WorkspaceWindowState::selectedTextBlock() const
@@ -179,8 +180,7 @@ bool WorkspaceWindowState::canEditSelectedObject() const
            selectedMediaOverlay() || selectedIconOverlay();
 }
 
-std::optional<CanvasObjectGroup>
-WorkspaceWindowState::selectedObjectGroup(const Slide& slide) const
+std::optional<CanvasObjectGroup> WorkspaceWindowState::selectedObjectGroup(const Slide& slide) const
 {
     const CanvasObjectSelectionSet active =
         CanvasObjectSelectionSet{activeObjectSelectionSet()}.removingInvalidSelections(&slide);
@@ -268,8 +268,7 @@ bool WorkspaceWindowState::canAlignSelectedObjects() const
            CanvasMultiSelectionGeometry::editableObjectCount(active, *slide) > 0;
 }
 
-bool WorkspaceWindowState::canDistributeSelectedObjects(
-    CanvasMultiSelectionDistribution axis) const
+bool WorkspaceWindowState::canDistributeSelectedObjects(CanvasMultiSelectionDistribution axis) const
 {
     const Slide* slide = selectedSlide();
     if (!slide)
@@ -277,8 +276,8 @@ bool WorkspaceWindowState::canDistributeSelectedObjects(
     const ExportResolution resolution = project().resolution;
     const QSizeF canvas(std::max(double(resolution.width), 1.0),
                         std::max(double(resolution.height), 1.0));
-    const auto objects = CanvasMultiSelectionGeometry::selectedObjects(
-        storedObjectSelectionSet(), *slide, canvas, nullptr);
+    const auto objects = CanvasMultiSelectionGeometry::selectedObjects(storedObjectSelectionSet(),
+                                                                       *slide, canvas, nullptr);
     return CanvasMultiSelectionGeometry::canDistribute(
         axis, CanvasMultiSelectionGeometry::sortedObjectsForDistribution(axis, objects));
 }
