@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@ TEST(WorkspaceMenuWiring, MenuItemsRunWindowCommandsAsOneUndoStepEach)
 {
     NativeWorkspaceView window(std::make_unique<CarouselProjectDocument>());
     window.setInteractive(false);
-    DocumentMenuBar* bar = WorkspaceCommandWiring::installDocumentMenuBar(window);
+    // Every document window installs its menu bar when it is built.
+    auto* bar = window.menuBar()->findChild<DocumentMenuBar*>();
+    ASSERT_TRUE(bar);
     const qsizetype slides = window.document().project().slides.size();
 
     QAction* addSlide = find(*bar, {"Slide", "Add Slide"});
