@@ -12,7 +12,7 @@ namespace ExportTestFixtures {
 
 // A slide that shows nothing but its solid background colour.
 Slide solidSlide(const QString& id, const QString& colorHex,
-                 SlideLayout layout = SlideLayout::title, qint64 span = 1);
+                 SlideLayout layout = SlideLayout::singleImage, qint64 span = 1);
 // A tiny project: no transitions, one-second slides, Ken Burns off.
 Project tinyProject(QList<Slide> slides, qint64 width = 64, qint64 height = 80,
                     qint64 frameRate = 10);
