@@ -318,6 +318,21 @@ QList<VideoTimelineFrameDescriptor> VideoTimeline::frameDescriptors(const Projec
     return frames;
 }
 
+VideoTimelineFrameDescriptor VideoTimelineFrameDescriptor::from(const RenderedCarouselFrame& frame)
+{
+    return {frame.globalIndex, frame.slideId, frame.slideIndex, frame.panelIndex, frame.panelCount};
+}
+
+VideoTimeline VideoTimeline::build(const QList<RenderedCarouselFrame>& frames,
+                                   const Project& project, qint64 frameRate)
+{
+    QList<VideoTimelineFrameDescriptor> descriptors;
+    descriptors.reserve(frames.size());
+    for (const RenderedCarouselFrame& frame : frames)
+        descriptors.append(VideoTimelineFrameDescriptor::from(frame));
+    return build(descriptors, project, frameRate);
+}
+
 VideoTimeline VideoTimeline::build(const Project& project, qint64 frameRate)
 {
     return build(frameDescriptors(project), project, frameRate);

@@ -8,6 +8,7 @@
 #include "model/Project.h"
 #include "model/SlideTransition.h"
 #include "model/VideoSettings.h"
+#include "rendering/RenderOptions.h"
 
 // The transitions the exporter draws; the model's plain push draws as pushLeft, none as cut.
 enum class VideoTimelineTransition {
@@ -80,6 +81,9 @@ struct VideoTimelineFrameDescriptor
     qint64 panelIndex = 0;
     qint64 panelCount = 1;
 
+    // The frame's place in the carousel; the image is dropped.
+    static VideoTimelineFrameDescriptor from(const RenderedCarouselFrame& frame);
+
     bool operator==(const VideoTimelineFrameDescriptor&) const = default;
 };
 
@@ -119,6 +123,8 @@ struct VideoTimeline
     static VideoTimeline build(const QList<VideoTimelineFrameDescriptor>& frames,
                                const Project& project, qint64 frameRate);
     static VideoTimeline build(const Project& project, qint64 frameRate);
+    static VideoTimeline build(const QList<RenderedCarouselFrame>& frames, const Project& project,
+                               qint64 frameRate);
     static qint64 clampedFrameRate(qint64 frameRate);
     // Whether a slide of this many panels pans across its strip.
     static bool isPanEligible(qint64 panelCount, const Slide& slide);

@@ -132,6 +132,13 @@ TEST(VideoTimeline, SplitFocusSlidePansAcrossItsPanels)
     EXPECT_EQ(timeline.segments[2].transitionToNext, VideoTimelineTransition::fade);
     EXPECT_EQ(timeline.outroTransition, VideoTimelineTransition::fade);
     EXPECT_EQ(timeline.outputFrameCount(), 45 + 45 + 15 + 24 + 120 + 24);
+
+    // Rendered carousel frames schedule exactly like the project's own descriptors.
+    QList<RenderedCarouselFrame> rendered;
+    for (const VideoTimelineFrameDescriptor& d : VideoTimeline::frameDescriptors(project))
+        rendered.append(
+            {QImage(), d.globalIndex, d.slideId, d.slideIndex, d.panelIndex, d.panelCount});
+    EXPECT_EQ(VideoTimeline::build(rendered, project, 30), timeline);
 }
 
 TEST(VideoTimeline, EmptyProjectAndTransitionMapping)
