@@ -2,7 +2,9 @@
 #include <QStyleFactory>
 
 #include "BrelvoMac/BrelvoMacApp.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ReleaseInfo.h"
+#include "BrelvoMac/SelectedSlideExporter.h"
 
 int main(int argc, char** argv)
 {
@@ -12,6 +14,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Brelvo"));
     QApplication::setApplicationVersion(ReleaseInfo::version());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    NativeWorkspaceView::Services services = NativeWorkspaceView::services();
+    services.exportCarouselImages = &SelectedSlideExporter::exportProject;
+    services.exportMP4 = &SelectedSlideExporter::exportMP4;
+    services.exportSelectedPNG = &SelectedSlideExporter::exportPNG;
+    NativeWorkspaceView::setServices(std::move(services));
 
     BrelvoMacApp app;
     app.launch(QApplication::arguments().mid(1));

@@ -1,9 +1,21 @@
 #include "tools/bench/BenchmarkVideoExport.h"
 
-// Until the MP4 exporter joins, the video half measures nothing and reports no frames.
-BenchmarkVideoExport::Outcome BenchmarkVideoExport::run(const SlideRenderer&, const Project&,
-                                                        const QString&,
-                                                        const std::function<void(const QString&)>&)
+#include "export/VideoExporter.h"
+
+BenchmarkVideoExport::Outcome
+BenchmarkVideoExport::run(const SlideRenderer& renderer, const Project& project,
+                          const QString& destination,
+                          const std::function<void(const QString&)>& progress)
 {
-    return {};
+    const auto result = VideoExporter(renderer).exportProject(
+        project, destination, [&](const VideoExportProgress& report) {
+            if (progress && report.totalFrames)
+                progress(QStringLiteral("%1 %2 of %3")
+                             .arg(report.message)
+                             .arg(report.completedFrames)
+                             .arg(*report.totalFrames));
+        });
+    if (!result)
+        return {0, result.error().description()};
+    return {result->frameCount, {}};
 }

@@ -7,7 +7,7 @@
 #include "model/Project.h"
 #include "rendering/SlideRenderer.h"
 
-// The MP4 half of a benchmark export, kept apart so the harness reads the same with or without it.
+// The MP4 half of a benchmark export.
 namespace BenchmarkVideoExport {
 
 struct Outcome

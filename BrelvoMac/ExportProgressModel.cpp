@@ -1,0 +1,96 @@
+#include "BrelvoMac/ExportProgressModel.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "export/ImageExporter.h"
+#include "model/TextUtilities.h"
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ExportCommands", text);
+}
+
+} // namespace
+
+ExportProgressModel ExportProgressModel::carousel()
+{
+    return {tr("Export Carousel"),
+            tr("Exporting Carousel"),
+            QStringLiteral("photo.stack"),
+            tr("You can keep working while Brelvo renders the carousel."),
+            tr("Preparing carousel export..."),
+            tr("Preparing images"),
+            std::nullopt};
+}
+
+ExportProgressModel ExportProgressModel::mp4()
+{
+    return {tr("Export MP4"),
+            tr("Exporting MP4"),
+            QStringLiteral("film.stack"),
+            tr("You can keep working while Brelvo renders the video."),
+            tr("Preparing MP4 export..."),
+            tr("Preparing frames"),
+            std::nullopt};
+}
+
+void ExportProgressModel::update(const ImageExportProgress& progress)
+{
+    message = progress.message;
+    detail = progress.detail;
+    fractionCompleted = progress.fractionCompleted;
+}
+
+void ExportProgressModel::update(const VideoExportProgress& progress)
+{
+    message = progress.message;
+    detail = progress.totalFrames
+                 ? tr("%1 of %2 frames").arg(progress.completedFrames).arg(*progress.totalFrames)
+                 : tr("Preparing frames");
+    fractionCompleted = progress.fractionCompleted;
+}
+
+QString ExportProgressModel::percentText() const
+{
+    if (!fractionCompleted)
+        return {};
+    const double fraction = std::clamp(*fractionCompleted, 0.0, 1.0);
+    return QLocale().toString(std::round(fraction * 100), 'f', 0) + QLocale().percent();
+}
+
+QString ExportCommandTexts::defaultFilename(const Project& project, const QString& slideId,
+                                            const QString& extension)
+{
+    return ImageExporter::normalizedBasename(project.title) + u'-' + slideId + u'.' + extension;
+}
+
+QString ExportCommandTexts::errorAlertText(const QString& description, const QString& failureReason,
+                                           const QString& recoverySuggestion, const QString& domain,
+                                           qint64 code)
+{
+    QStringList lines;
+    for (const QString& line : {description, failureReason, recoverySuggestion,
+                                tr("Domain: %1").arg(domain), tr("Code: %1").arg(code)}) {
+        const QString trimmed = trimmedWhitespaceAndNewlines(line);
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    return lines.join(QStringLiteral("\n\n"));
+}
+
+QString ExportCommandTexts::carouselSuccessText(qint64 imageCount)
+{
+    return tr("%1 image files were exported.").arg(imageCount);
+}
+
+QString ExportCommandTexts::mp4SuccessText(qint64 frameCount, qint64 frameRate)
+{
+    return tr("%1 video frames were exported at %2 fps.").arg(frameCount).arg(frameRate);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "export/ImageExporter.h"
+#include "export/VideoExportTypes.h"
+#include "model/Expected.h"
+
+class NativeWorkspaceView;
+class QWidget;
+
+// The document window's export commands: the carousel as numbered images and the MP4 run on a
+// worker thread under a floating progress window and end with an alert; the selected slide's
+// PNG is written at once. Each export works on the project and media as they were when it
+// started, so the document stays editable meanwhile.
+namespace SelectedSlideExporter {
+
+void exportProject(NativeWorkspaceView& window);
+void exportMP4(NativeWorkspaceView& window);
+void exportPNG(NativeWorkspaceView& window);
+
+// The same without the destination panels. `finished` runs on the main thread after the
+// progress window closed and before any alert; alerts are skipped for a non-interactive window.
+using CarouselFinished =
+    std::function<void(const Expected<CarouselImageExportResult, ImageExportError>&)>;
+using VideoFinished = std::function<void(const Expected<VideoExportResult, VideoExportError>&)>;
+void startCarouselExport(NativeWorkspaceView& window, const QString& directory,
+                         CarouselFinished finished = {});
+void startMP4Export(NativeWorkspaceView& window, const QString& destination,
+                    VideoFinished finished = {});
+Expected<ImageExportResult, ImageExportError>
+exportPNGTo(NativeWorkspaceView& window, const QString& slideId, const QString& destination);
+
+void showExportError(QWidget* parent, const QString& title, const QString& description,
+                     const QString& domain, qint64 code);
+
+} // namespace SelectedSlideExporter
