@@ -38,8 +38,9 @@ std::optional<UpdateFeedEntry> UpdateFeed::parse(const QByteArray& bytes)
 
 bool UpdateFeed::isNewer(const QString& candidate, const QString& current)
 {
-    return QVersionNumber::compare(QVersionNumber::fromString(candidate),
-                                   QVersionNumber::fromString(current)) > 0;
+    // Trailing zeros say nothing: "0.1.0" is "0.1".
+    return QVersionNumber::compare(QVersionNumber::fromString(candidate).normalized(),
+                                   QVersionNumber::fromString(current).normalized()) > 0;
 }
 
 SoftwareUpdater::SoftwareUpdater(QString currentVersion, QObject* parent)

@@ -1,7 +1,9 @@
 #include "BrelvoMac/BrelvoMacApp.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "BrelvoMac/AboutBrelvoView.h"
 #include "BrelvoMac/AppUpdateController.h"
@@ -9,6 +11,7 @@
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
+#include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 
 namespace {
@@ -115,4 +118,29 @@ void BrelvoMacApp::quit()
         return;
     QApplication::closeAllWindows();
     QApplication::quit();
+}
+
+ApplicationCommandActions BrelvoMacApp::applicationCommandActions(QWidget* parent)
+{
+    const QPointer<QWidget> owner(parent);
+    ApplicationCommandActions actions;
+    actions.newDocument = [this] { m_documents->newDocument(); };
+    actions.newFromStartAssistant = [this] { showStartAssistant(); };
+    actions.openDocument = [this, owner] { ProjectOpenCommand::run(*m_documents, owner); };
+    actions.openProject = actions.openDocument;
+    actions.importWebProject = [this, owner] { WebProjectImportCommand::run(*m_documents, owner); };
+    actions.recentDocuments = [this] { return m_documents->recentDocuments(); };
+    actions.openRecentDocument = [this, owner](const QString& path) {
+        ProjectOpenCommand::openProject(*m_documents, path, owner);
+    };
+    actions.clearRecentDocuments = [this] { m_documents->clearRecentDocuments(); };
+    actions.showAbout = [this] { showAboutWindow(); };
+    actions.canCheckForUpdates = [this] { return m_updates->updater().canCheckForUpdates(); };
+    actions.checkForUpdates = [this, owner] { checkForUpdates(owner); };
+    actions.showHelp = [this] { showHelpWindow(); };
+    actions.showStartAssistant = [this] { showStartAssistant(); };
+    actions.showSettings = [this] { showSettingsWindow(); };
+    actions.openLink = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    actions.quit = [this] { quit(); };
+    return actions;
 }

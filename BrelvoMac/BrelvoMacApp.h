@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "BrelvoMac/WorkspaceCommandActions.h"
+
 class AppUpdateController;
 class DocumentController;
 class StartAssistantLaunchCoordinator;
@@ -36,6 +38,9 @@ public:
     void checkForUpdates(QWidget* parent);
     // Closes every window, offering to save; quits unless the user cancelled.
     void quit();
+
+    // The commands that need no document, for windows without one; alerts go to `parent`.
+    ApplicationCommandActions applicationCommandActions(QWidget* parent);
 
     QWidget* aboutWindow() const { return m_about.data(); }
     QWidget* helpWindow() const { return m_help.data(); }

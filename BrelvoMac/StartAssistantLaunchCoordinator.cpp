@@ -2,12 +2,15 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/DocumentMenuBar.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
@@ -38,10 +41,12 @@ void StartAssistantLaunchCoordinator::showStartAssistant()
         return;
     }
     // Until the assistant itself exists: its three ways into a project and the recent list.
-    auto* window = new QWidget(nullptr, Qt::Window);
+    auto* window = new QMainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(tr("Welcome to Brelvo"));
-    auto* layout = new QVBoxLayout(window);
+    auto* body = new QWidget(window);
+    window->setCentralWidget(body);
+    auto* layout = new QVBoxLayout(body);
     layout->addWidget(new WorkspacePlaceholderView(
         tr("Start Assistant"), tr("Presets, frameworks and the guided start will appear here."),
         window));
@@ -83,6 +88,13 @@ void StartAssistantLaunchCoordinator::showStartAssistant()
         if (m_controller.hasDocuments())
             window->close();
     });
+    // The application's menus, with every document command disabled.
+    if (BrelvoMacApp* app = BrelvoMacApp::shared()) {
+        DocumentMenuContext context;
+        context.application = app->applicationCommandActions(window);
+        DocumentMenuBar::useStoredSnappingPreference(context);
+        DocumentMenuBar::install(window, std::move(context));
+    }
     window->resize(520, 560);
     window->show();
     m_window = window;

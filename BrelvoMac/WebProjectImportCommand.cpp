@@ -1,6 +1,5 @@
 #include "BrelvoMac/WebProjectImportCommand.h"
 
-#include <QDir>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
