@@ -122,7 +122,7 @@ Project JsonCodec<Project>::decode(const JsonNode& node)
         project.video.exportPreset = defaultMP4ExportPreset(project.preset);
     project.assets = reader.valueOr("assets", QList<Asset>());
     project.componentLibrary = reader.valueOr("componentLibrary", CanvasComponentLibrary{});
-    project.slides = reader.valueOr("slides", QList<Slide>());
+    project.slides = reader.valueOr("slides", SlideList());
     project.watermark = reader.valueOr("watermark", WatermarkSettings{});
     project.publicationCredits = reader.valueOr("publicationCredits", QList<PublicationCredit>());
     return project;

@@ -12,6 +12,7 @@
 #include "model/ProjectPreset.h"
 #include "model/PublicationCredit.h"
 #include "model/Slide.h"
+#include "model/SlideList.h"
 #include "model/VideoSettings.h"
 
 // One carousel: identity, size and export settings, guides, video, media, components and slides.
@@ -33,7 +34,7 @@ struct Project
     VideoSettings video = VideoSettings::defaults();
     QList<Asset> assets;
     CanvasComponentLibrary componentLibrary;
-    QList<Slide> slides;
+    SlideList slides; // each slide shared on its own between copies
     WatermarkSettings watermark;
     QList<PublicationCredit> publicationCredits;
 

@@ -1,5 +1,7 @@
 #include "model/ProjectPackageDocument.h"
 
+#include <QFileInfo>
+
 ProjectDocumentError ProjectDocumentError::storage(ProjectStorageError error)
 {
     ProjectDocumentError result;
@@ -81,6 +83,7 @@ ProjectPackageDocument::readPackage(const QString& packagePath)
     contents.managedFiles = std::move(files.loaded);
     contents.retainedFiles = std::move(files.retained);
     contents.warnings = std::move(files.warnings);
+    contents.sourcePackagePath = QFileInfo(packagePath).absoluteFilePath();
     return contents;
 }
 
@@ -103,7 +106,17 @@ ProjectPackageDocument::writePackage(const ProjectDocumentContents& document,
     const auto bytes = ProjectCodec().encode(packaged.envelope);
     if (!bytes)
         return Unexpected(ProjectDocumentError::coding(bytes.error()));
-    const auto written = ProjectPackageStorage::writePackage(destination, *bytes, packaged.files);
+    // Unreadable media are carried only while the saved envelope still names them.
+    ProjectPackageStorage::CarriedEntries carried{document.sourcePackagePath, {}};
+    const QSet<QString> referenced =
+        ProjectPackage::referencedManagedPaths(packaged.envelope.state.project.assets);
+    for (const ManagedFileWarning& warning : document.warnings) {
+        if (warning.reason == ManagedFileWarning::Reason::unreadable &&
+            referenced.contains(warning.path) && !packaged.files.contains(warning.path))
+            carried.paths.append(warning.path);
+    }
+    const auto written =
+        ProjectPackageStorage::writePackage(destination, *bytes, packaged.files, carried);
     if (!written)
         return Unexpected(ProjectDocumentError::storage(written.error()));
     return {};

@@ -18,6 +18,9 @@ struct ProjectDocumentContents
     ManagedFileMap managedFiles;        // accepted media, by managed path
     ManagedFileMap retainedFiles;       // referenced but refused media, written back byte for byte
     QList<ManagedFileWarning> warnings; // referenced media that did not load, from the read
+    // The package the document was read from: unreadable media still referenced there are
+    // carried into the next save. After saving elsewhere, point it at the new package.
+    QString sourcePackagePath;
 
     bool operator==(const ProjectDocumentContents&) const = default;
 };

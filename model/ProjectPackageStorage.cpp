@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -199,6 +200,111 @@ void removeTreeAt(int parent, const QByteArray& name)
     ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
 }
 
+// Copies one entry of an old package as it is: a regular file by hard link (or byte copy
+// where links are refused), a symbolic link as a link with the same target, a folder with
+// its contents. Nothing is followed or decoded. 0, or the errno of the failure.
+int carryEntryAt(int fromParent, int toParent, const QByteArray& name, int depth = 0)
+{
+    struct stat info = {};
+    if (::fstatat(fromParent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISLNK(info.st_mode)) {
+        QByteArray target(info.st_size > 0 ? info.st_size + 1 : PATH_MAX, Qt::Uninitialized);
+        const ssize_t length =
+            ::readlinkat(fromParent, name.constData(), target.data(), target.size());
+        if (length < 0 || length >= target.size())
+            return length < 0 ? errno : ENAMETOOLONG;
+        target.truncate(length);
+        return ::symlinkat(target.constData(), toParent, name.constData()) == 0 ? 0 : errno;
+    }
+    if (S_ISREG(info.st_mode)) {
+        if (::linkat(fromParent, name.constData(), toParent, name.constData(), 0) == 0)
+            return 0;
+        const FileDescriptor from(::openat(fromParent, name.constData(), O_RDONLY | kOpenFlags));
+        if (!from.isValid())
+            return errno;
+        const FileDescriptor to(
+            ::openat(toParent, name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0644));
+        if (!to.isValid())
+            return errno;
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t got = ::read(from.get(), chunk.data(), chunk.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return errno;
+            if (got == 0)
+                break;
+            if (!writeAll(to.get(), QByteArray::fromRawData(chunk.constData(), got)))
+                return errno;
+        }
+        return ::fsync(to.get()) == 0 ? 0 : errno;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        if (depth > 64)
+            return ELOOP;
+        int error = 0;
+        const FileDescriptor to = makeFolderAt(toParent, name, error);
+        const FileDescriptor from = openFolderAt(fromParent, name);
+        if (!to.isValid() || !from.isValid())
+            return error != 0 ? error : errno;
+        const int listFd = ::dup(from.get());
+        DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+        if (!dir) {
+            if (listFd >= 0)
+                ::close(listFd);
+            return EIO;
+        }
+        QList<QByteArray> children;
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray child(entry->d_name);
+            if (child != "." && child != "..")
+                children.append(child);
+        }
+        ::closedir(dir);
+        for (const QByteArray& child : children) {
+            if (const int failed = carryEntryAt(from.get(), to.get(), child, depth + 1))
+                return failed;
+        }
+        return 0;
+    }
+    return 0; // a FIFO or device holds no media to keep
+}
+
+// Carries the first piece of the path that is not a plain folder in the old package (the
+// entry itself, or a link or file standing where a folder should be). 0, or an errno.
+int carryManagedEntry(int fromRoot, int toRoot, const QString& path)
+{
+    const QStringList pieces = path.split(u'/');
+    FileDescriptor fromFolder;
+    FileDescriptor toFolder;
+    int from = fromRoot;
+    int to = toRoot;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QByteArray piece = nativeName(pieces.at(i));
+        const bool last = i + 1 == pieces.size();
+        FileDescriptor nextFrom = last ? FileDescriptor() : openFolderAt(from, piece);
+        if (!nextFrom.isValid()) {
+            if (!entryExistsAt(from, piece))
+                return 0; // gone since the package was opened
+            // Something new already stands there; the written package wins.
+            if (entryExistsAt(to, piece))
+                return 0;
+            return carryEntryAt(from, to, piece);
+        }
+        int error = 0;
+        FileDescriptor nextTo = makeFolderAt(to, piece, error);
+        if (!nextTo.isValid())
+            return error;
+        fromFolder = std::move(nextFrom);
+        toFolder = std::move(nextTo);
+        from = fromFolder.get();
+        to = toFolder.get();
+    }
+    return 0;
+}
+
 std::optional<ProjectStorageError> firstPathConflict(const QStringList& paths)
 {
     // Sorted, a file that is also a folder comes right before the files below it.
@@ -361,7 +467,7 @@ ManagedFilesRead ProjectPackageStorage::collectManagedFiles(const QString& packa
 
 Expected<void, ProjectStorageError>
 ProjectPackageStorage::writePackage(const QString& destination, const QByteArray& projectJson,
-                                    const ManagedFileMap& files)
+                                    const ManagedFileMap& files, const CarriedEntries& carried)
 {
     QStringList paths;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
@@ -423,6 +529,17 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
             error = writeFileAt(at, nativeName(pieces.last()), files.value(path));
             if (error != 0)
                 return fail(error);
+        }
+        if (!carried.paths.isEmpty()) {
+            const FileDescriptor source(::open(nativeName(carried.sourcePackage).constData(),
+                                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            for (const QString& path : carried.paths) {
+                if (!source.isValid() || !ManagedPath::isCanonical(path))
+                    continue;
+                error = carryManagedEntry(source.get(), root.get(), path);
+                if (error != 0)
+                    return fail(error);
+            }
         }
         if (::fsync(root.get()) != 0)
             return fail(errno);

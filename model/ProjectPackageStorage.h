@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -77,11 +78,21 @@ Expected<QByteArray, ProjectStorageError> readProjectJson(const QString& package
 ManagedFilesRead collectManagedFiles(const QString& packagePath, const QSet<QString>& wantedPaths,
                                      const MediaIntakePolicy& policy);
 
+// Entries of an earlier package that could not be read (links, folders, huge files, read
+// errors) but are still referenced: they move to the new package as they are, never decoded
+// and never followed, so a save does not delete media it never loaded.
+struct CarriedEntries
+{
+    QString sourcePackage;
+    QStringList paths; // canonical managed paths
+};
+
 // Writes a whole package into a new sibling folder and swaps it in for the destination;
 // whatever was at the destination is removed only after the new package is complete, and a
 // failure leaves it untouched. Only canonical managed paths are written.
 Expected<void, ProjectStorageError> writePackage(const QString& destination,
                                                  const QByteArray& projectJson,
-                                                 const ManagedFileMap& files);
+                                                 const ManagedFileMap& files,
+                                                 const CarriedEntries& carried = {});
 
 } // namespace ProjectPackageStorage

@@ -1,6 +1,11 @@
 #include "model/PublicationCreditBuilder.h"
 
 #include <QSet>
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
+#include "model/AssetReferences.h"
+#include "model/TextUtilities.h"
 
 namespace {
 
@@ -62,6 +67,119 @@ std::optional<PublicationCredit> assetCredit(const Asset& asset)
     return std::nullopt;
 }
 
+// Trimmed, non-empty, first of each case-insensitive spelling, in list order.
+QStringList uniqueNames(const QStringList& names)
+{
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        const QString trimmed = trimmedWhitespaceAndNewlines(name);
+        if (trimmed.isEmpty())
+            continue;
+        const QString key = trimmed.toLower();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        result.append(trimmed);
+    }
+    return result;
+}
+
+QStringList uniqueAuthorNames(const QList<PublicationCredit>& credits)
+{
+    QStringList names;
+    names.reserve(credits.size());
+    for (const PublicationCredit& credit : credits)
+        names.append(credit.authorName);
+    return uniqueNames(names);
+}
+
+QString publicationLine(const PublicationCredit& credit)
+{
+    const QString source = credit.sourceURL ? QStringLiteral(" - ") + *credit.sourceURL : QString();
+    const QString license =
+        credit.licenseName ? QStringLiteral(" (") + *credit.licenseName + u')' : QString();
+    if (credit.iconProvider) {
+        return QStringLiteral("Icon ") + credit.iconIdentifier.value_or(credit.id) +
+               QStringLiteral(" from ") + displayName(*credit.iconProvider) + source + license;
+    }
+    if (!credit.provider)
+        return QStringLiteral("Photo by ") + credit.authorName + source;
+    switch (*credit.provider) {
+    case StockProvider::unsplash:
+        return QStringLiteral("Photo by ") + credit.authorName + QStringLiteral(" on Unsplash") +
+               source;
+    case StockProvider::pexels:
+        return QStringLiteral("Photo by ") + credit.authorName + QStringLiteral(" on Pexels") +
+               source;
+    case StockProvider::pixabay:
+        return QStringLiteral("Photo by ") + credit.authorName + QStringLiteral(" on Pixabay") +
+               source;
+    case StockProvider::giphy:
+        break;
+    }
+    return QStringLiteral("GIPHY by ") + credit.authorName + source + license;
+}
+
+// One part per photo group, in the order Unsplash, Pexels, Pixabay, then credits without a
+// provider; icon credits belong to no photo group.
+QStringList compactPhotoCreditParts(const QList<PublicationCredit>& credits)
+{
+    struct Group
+    {
+        std::optional<StockProvider> provider;
+        const char* suffix;
+    };
+    static const Group kGroups[] = {{StockProvider::unsplash, " on Unsplash"},
+                                    {StockProvider::pexels, " on Pexels"},
+                                    {StockProvider::pixabay, " on Pixabay"},
+                                    {std::nullopt, ""}};
+    QStringList parts;
+    for (const Group& group : kGroups) {
+        QList<PublicationCredit> members;
+        for (const PublicationCredit& credit : credits) {
+            if (credit.provider == group.provider && !credit.iconProvider)
+                members.append(credit);
+        }
+        const QStringList names = uniqueAuthorNames(members);
+        if (!names.isEmpty())
+            parts.append(QStringLiteral("photos by ") + names.join(u", ") +
+                         QLatin1String(group.suffix));
+    }
+    return parts;
+}
+
+std::optional<QString> compactGiphyCreditPart(const QList<PublicationCredit>& credits)
+{
+    QList<PublicationCredit> members;
+    for (const PublicationCredit& credit : credits) {
+        if (credit.provider == StockProvider::giphy)
+            members.append(credit);
+    }
+    if (members.isEmpty())
+        return std::nullopt;
+    QStringList names = uniqueAuthorNames(members);
+    names.removeIf([](const QString& name) {
+        return name.compare(QLatin1String("GIPHY"), Qt::CaseInsensitive) == 0;
+    });
+    if (names.isEmpty())
+        return QStringLiteral("GIFs via GIPHY");
+    return QStringLiteral("GIFs by ") + names.join(u", ") + QStringLiteral(" via GIPHY");
+}
+
+std::optional<QString> compactIconCreditPart(const QList<PublicationCredit>& credits)
+{
+    QStringList sets;
+    for (const PublicationCredit& credit : credits) {
+        if (credit.iconProvider)
+            sets.append(displayName(*credit.iconProvider));
+    }
+    const QStringList names = uniqueNames(sets);
+    if (names.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("icons: ") + names.join(u", ");
+}
+
 } // namespace
 
 namespace PublicationCreditBuilder {
@@ -97,9 +215,27 @@ QList<PublicationCredit> iconCredits(const Project& project)
     return result;
 }
 
+QList<PublicationCredit> creditsForUsedAssets(const Project& project)
+{
+    QSet<QString> referenced;
+    for (const Slide& slide : project.slides)
+        AssetReferences::forEachInSlide(slide, [&](const QString& id) { referenced.insert(id); });
+    QList<Asset> used;
+    for (const Asset& asset : project.assets) {
+        if (referenced.contains(asset.id))
+            used.append(asset);
+    }
+    return uniqueById(credits(used));
+}
+
 QList<PublicationCredit> creditsForProjectLibrary(const Project& project)
 {
     return uniqueById(credits(project.assets) + iconCredits(project));
+}
+
+QList<PublicationCredit> creditsForUsedContent(const Project& project)
+{
+    return uniqueById(creditsForUsedAssets(project) + iconCredits(project));
 }
 
 QList<PublicationCredit> uniqueById(const QList<PublicationCredit>& credits)
@@ -113,6 +249,58 @@ QList<PublicationCredit> uniqueById(const QList<PublicationCredit>& credits)
         result.append(credit);
     }
     return result;
+}
+
+} // namespace PublicationCreditBuilder
+
+namespace PublicationCreditBuilder {
+
+QString captionText(const QList<PublicationCredit>& credits, PublicationCreditCaptionStyle style)
+{
+    switch (style) {
+    case PublicationCreditCaptionStyle::detailed:
+        return detailedCaptionText(credits);
+    case PublicationCreditCaptionStyle::instagramCompact:
+        break;
+    }
+    return instagramCompactCaptionText(credits);
+}
+
+QString captionTextForUsedContent(const Project& project, PublicationCreditCaptionStyle style)
+{
+    return captionText(creditsForUsedContent(project), style);
+}
+
+QString detailedCaptionText(const QList<PublicationCredit>& credits)
+{
+    QStringList lines{QStringLiteral("Photo credits:")};
+    for (const PublicationCredit& credit : credits)
+        lines.append(publicationLine(credit));
+    return lines.join(u'\n');
+}
+
+QString instagramCompactCaptionText(const QList<PublicationCredit>& credits)
+{
+    if (credits.isEmpty())
+        return QStringLiteral("Credits:");
+    QStringList parts = compactPhotoCreditParts(credits);
+    if (std::optional<QString> giphy = compactGiphyCreditPart(credits))
+        parts.append(*giphy);
+    if (std::optional<QString> icons = compactIconCreditPart(credits))
+        parts.append(*icons);
+    // Without any part every author name is blank, so this reads "Credits: .".
+    if (parts.isEmpty())
+        return QStringLiteral("Credits: ") + uniqueAuthorNames(credits).join(u", ") + u'.';
+    return QStringLiteral("Credits: ") + parts.join(u"; ") + u'.';
+}
+
+qsizetype captionCharacterCount(QStringView text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
 }
 
 } // namespace PublicationCreditBuilder

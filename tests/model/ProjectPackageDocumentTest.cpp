@@ -234,9 +234,54 @@ TEST(ProjectPackageDocument, SymbolicLinksInsideAPackageAreNotFollowed)
     for (const ManagedFileWarning& warning : read->warnings)
         EXPECT_EQ(warning.reason, ManagedFileWarning::Reason::unreadable);
 
-    // Replacing the package removes the links, never what they point to.
+    // Saving keeps the links as links, and never touches what they point to.
     ASSERT_TRUE(ProjectPackageDocument::writePackage(*read, path).hasValue());
     EXPECT_EQ(readFile(dir.filePath("outside/secret.png")), kPng);
+    EXPECT_EQ(QFileInfo(path + "/Assets/originals/link.png").symLinkTarget(),
+              dir.filePath("outside/secret.png"));
+    EXPECT_EQ(QFileInfo(path + "/Assets/linked").symLinkTarget(), dir.filePath("outside"));
+}
+
+// Media that could not be read at all are carried through a save as they are on disk, until
+// the document stops naming them.
+TEST(ProjectPackageDocument, SavingCarriesUnreadableMediaUntilNoLongerReferenced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    const QString huge = "Assets/originals/huge.mov";
+    const QString folder = "Assets/originals/folder.png";
+    writePackageByHand(path,
+                       envelopeWith({managed("huge", huge), managed("folder", folder),
+                                     managed("ok", "Assets/originals/ok.png")}),
+                       {{"Assets/originals/ok.png", kPng}, {folder + "/inside.bin", "kept"}});
+    // Sparse, so the test stays cheap while the file is too large to hold in memory.
+    QFile big(path + u'/' + huge);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("head");
+    ASSERT_TRUE(big.resize(ProjectPackageStorage::kMaxRetainedFileBytes + 4096));
+    big.close();
+
+    const auto read = ProjectPackageDocument::read(path);
+    ASSERT_TRUE(read.hasValue());
+    ASSERT_EQ(read->warnings.size(), 2);
+    for (const ManagedFileWarning& warning : read->warnings)
+        EXPECT_EQ(warning.reason, ManagedFileWarning::Reason::unreadable);
+
+    const QString copy = dir.filePath("Copy.brelvo");
+    for (const QString& destination : {path, copy}) {
+        SCOPED_TRACE(destination.toStdString());
+        ASSERT_TRUE(ProjectPackageDocument::writePackage(*read, destination).hasValue());
+        EXPECT_EQ(QFileInfo(destination + u'/' + huge).size(),
+                  ProjectPackageStorage::kMaxRetainedFileBytes + 4096);
+        EXPECT_EQ(readFile(destination + u'/' + folder + "/inside.bin"), "kept");
+        EXPECT_EQ(readFile(destination + "/Assets/originals/ok.png"), kPng);
+    }
+
+    ProjectDocumentContents edited = *read;
+    edited.envelope.state.project.assets.removeIf(
+        [](const Asset& asset) { return asset.id != u"ok"; });
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(edited, path).hasValue());
+    EXPECT_EQ(filesBelow(path + "/Assets"), QStringList({"originals/", "originals/ok.png"}));
 }
 
 // A referenced file the policy refuses is kept byte for byte; a missing one is reported.

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "model/Project.h"
+#include "model/VideoSettings.h"
+
+enum class VideoExportCompressionProfile {
+    socialHighQuality,
+    youtube1080pUpload,
+    tiktok1080pUpload
+};
+QString displayName(VideoExportCompressionProfile profile);
+
+// What the H.264 encoder and the MP4 muxer are told; the writer applies exactly this.
+struct VideoOutputSettings
+{
+    enum class ColorStandard { bt709 };
+    qint64 width = 0;
+    qint64 height = 0;
+    ColorStandard colorPrimaries = ColorStandard::bt709;
+    ColorStandard transferFunction = ColorStandard::bt709;
+    ColorStandard yCbCrMatrix = ColorStandard::bt709;
+    bool limitedRange = true;
+    qint64 averageBitRate = 0;           // bits per second
+    qint64 expectedSourceFrameRate = 30; // frames per second
+    qint64 maxKeyFrameInterval = 30;     // frames
+    QString profile = QStringLiteral("high");
+    bool automaticLevel = true;
+
+    bool operator==(const VideoOutputSettings&) const = default;
+};
+
+// The encoding details the MP4 inspector shows before an export.
+struct VideoExportTechnicalSummary
+{
+    QString exportPreset;
+    QString compressionProfile;
+    QString container;
+    QString videoCodec;
+    QString videoProfile;
+    QString resolution;
+    QString aspectRatio;
+    qint64 frameRate = 30;
+    qint64 averageBitRate = 0;
+    qint64 maxKeyFrameInterval = 30;
+    double maxKeyFrameIntervalSeconds = 1;
+    QString colorSpace;
+    QString scan;
+    QString chromaSubsampling;
+    QString mp4Optimization;
+    QString audio;
+    std::optional<double> qualityHint;
+    QString platformNote;
+    QString referenceNote;
+
+    bool operator==(const VideoExportTechnicalSummary&) const = default;
+};
+
+namespace VideoEncoderSettings {
+
+qint64 clampedFrameRate(qint64 frameRate); // 1...120
+VideoExportCompressionProfile compressionProfile(MP4ExportPreset preset);
+qint64 averageBitRate(VideoExportCompressionProfile profile, qint64 width, qint64 height,
+                      qint64 frameRate);
+VideoOutputSettings videoOutputSettings(qint64 width, qint64 height, qint64 frameRate,
+                                        VideoExportCompressionProfile profile);
+VideoExportTechnicalSummary technicalSummary(const Project& project);
+QString aspectRatioText(qint64 width, qint64 height);
+QString audioSummary(const VideoAudioSettings& audio);
+
+} // namespace VideoEncoderSettings

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+#include "model/Asset.h"
+#include "model/BuiltInBrandAssetCatalog.h"
+#include "model/MediaIntakePolicy.h"
+#include "model/ProjectEnvelope.h"
+#include "model/ProjectPackage.h"
+#include "model/StockMetadata.h"
+
+// What an import decided before its edit: the library already holds the media, or the bytes
+// were stored and this asset is to be added.
+struct AssetImportPlan
+{
+    std::optional<QString> existingAssetId;
+    std::optional<Asset> asset; // set exactly when existingAssetId is not
+
+    bool operator==(const AssetImportPlan&) const = default;
+};
+
+// The facts of a chosen stock photo that its import stores.
+struct StockImageImport
+{
+    StockPhotoMetadata metadata;
+    QString safeFilename; // suggested name of the stored file, also the asset's file name
+    std::optional<qint64> width;
+    std::optional<qint64> height;
+
+    bool operator==(const StockImageImport&) const = default;
+};
+
+// The steps of bringing media bytes into a document around its edit transaction: finding media
+// already in the library, choosing managed paths and storing bytes, and building the asset the
+// transaction adds with ProjectMutations::upsertLibraryAsset. Bytes are written into the given
+// managed files only; the caller writes the document.
+//
+// Nothing here removes bytes: a deleted or merged asset may come back with undo, so its file
+// stays in the document, and saving writes only the files that some asset still names.
+namespace AssetImport {
+
+inline constexpr QStringView kBrandNamespace = u"Assets/brand";
+inline constexpr QStringView kStockNamespacePrefix = u"Assets/stock/";
+
+// "Assets/stock/" and the provider's raw value.
+QString stockNamespace(StockProvider provider);
+
+// A free path for the name in the namespace, with the bytes stored there. The path avoids the
+// stored files and `alsoTaken` (paths assets name whose bytes are not loaded). The name becomes
+// one safe path component; a namespace that is not a canonical managed folder is replaced by
+// "Assets/originals", so nothing lands outside the package's Assets folder.
+QString storeManagedAssetData(const QByteArray& data, QStringView suggestedFilename,
+                              QStringView namespaceFolder, ManagedFileMap& files,
+                              const QSet<QString>& alsoTaken = {});
+
+// The first library image whose content hash is exactly the given one, else the first whose
+// managed file's bytes hash to it (media stored before hashes were recorded).
+std::optional<QString> existingAssetId(const QString& contentHash, const Project& project,
+                                       const ManagedFileMap& files);
+
+// Loads the file through the still-image intake; none when that fails. Otherwise the existing
+// image with the same bytes, or the bytes stored in "Assets/originals" and a managed image asset
+// sized by the intake's detection, else by the given size.
+std::optional<AssetImportPlan>
+prepareLocalImageImport(const QString& filePath, const std::optional<QString>& filename,
+                        std::optional<qint64> width, std::optional<qint64> height,
+                        const Project& project, ManagedFileMap& files);
+
+// The library's asset for the same provider photo, else for the same bytes, else the bytes
+// stored under the provider's namespace and a stock asset with its credit fields.
+AssetImportPlan prepareStockImageImport(const StockImageImport& photo, const QByteArray& data,
+                                        const std::optional<MediaPixelDimensions>& detectedSize,
+                                        const Project& project, ManagedFileMap& files);
+
+// A library asset for the same GIPHY item: equal GIPHY ids, or "giphy" stock metadata with equal
+// photo ids.
+std::optional<QString> existingGiphyAssetId(const Asset& incoming, const Project& project);
+// The id callers must reference: the existing item's, else what the library upsert gave (which
+// is an earlier asset's when one holds the same content).
+QString importGiphyAsset(const Asset& asset, ProjectEnvelope& envelope);
+
+// None without a payload. Otherwise the library image with the payload's content, or the bytes
+// stored in "Assets/brand" and an image asset credited to "Brelvo".
+std::optional<AssetImportPlan>
+prepareBuiltInBrandAsset(const BuiltInBrandAsset& badge,
+                         const std::optional<BuiltInBrandAssetPayload>& payload,
+                         const Project& project, ManagedFileMap& files);
+// Adds the asset to the library and an image overlay of it to the slide: the overlay id, none
+// when the slide does not exist (the asset is added all the same).
+std::optional<QString> addBuiltInBrandAsset(const Asset& asset, const QString& slideId,
+                                            ProjectEnvelope& envelope);
+
+// Managed files no asset of the project names: what a document may let go of once no undo step
+// can bring their assets back. A path still named by any asset is never among them.
+QSet<QString> unreferencedManagedPaths(const Project& project, const ManagedFileMap& files);
+
+} // namespace AssetImport

@@ -1,0 +1,230 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "model/AssetImport.h"
+#include "model/CanvasComponent.h"
+#include "model/CanvasComponentPackage.h"
+#include "model/CanvasObjectReference.h"
+#include "model/Expected.h"
+#include "model/ProjectEnvelope.h"
+#include "model/ProjectMutationsAssets.h"
+#include "model/ProjectMutationsCanvas.h"
+
+class DocumentUndoCoordinator;
+class UndoManager;
+
+// How the editor reaches its document: read the envelope, replace the envelope. The asset
+// imports also read and replace the document's managed files; without those two functions they
+// store nothing and import only media the library already holds.
+struct ProjectDocumentBinding
+{
+    std::function<ProjectEnvelope()> envelope;
+    std::function<void(ProjectEnvelope)> setEnvelope;
+    std::function<ManagedFileMap()> managedFiles{};
+    std::function<void(ManagedFileMap)> setManagedFiles{};
+};
+
+// The canvas objects of one slide that one delete removes, by kind.
+struct CanvasObjectDeletionTargets
+{
+    QSet<QString> textBlockIds{};
+    QSet<QString> richTextBlockIds{};
+    QSet<QString> shapeOverlayIds{};
+    QSet<QString> iconOverlayIds{};
+    QSet<QString> mediaOverlayIds{};
+
+    qsizetype count() const;
+    bool operator==(const CanvasObjectDeletionTargets&) const = default;
+};
+
+// The one way the interface edits a project: every method runs its operation as one undoable
+// edit transaction under a fixed action name and returns the operation's result. A small value,
+// rebuilt freely; all state lives in the document and the coordinator.
+//
+// Each method first points the coordinator at this editor's document. When the coordinator has
+// no document to read the operation does not run and the method returns its default result (an
+// absent id, false, an empty list).
+class ProjectDocumentEditor
+{
+public:
+    using Mutation = std::function<void(ProjectEnvelope&)>;
+
+    ProjectDocumentEditor(ProjectDocumentBinding document, DocumentUndoCoordinator& coordinator,
+                          UndoManager* undoManager);
+
+    void bindDocument() const;
+    // One transaction under the caller's action name, for edits the methods below do not name.
+    void perform(const QString& actionName, const Mutation& mutation) const;
+
+    // Text
+    std::optional<QString> appendTextBlock(const QString& slideId) const;
+    std::optional<QString> duplicateTextBlock(const QString& id, const QString& slideId) const;
+    std::optional<QString> convertTextBlockToRichTextBlock(const QString& id,
+                                                           const QString& slideId) const;
+    std::optional<QString> appendRichTextBlock(const QString& slideId) const;
+    std::optional<QString> duplicateRichTextBlock(const QString& id, const QString& slideId) const;
+    void setTextBlock(const TextBlock& block, const QString& textBlockId,
+                      const QString& slideId) const;
+    void setRichTextBlock(const RichTextBlock& block, const QString& richTextBlockId,
+                          const QString& slideId) const;
+    void deleteTextBlock(const QString& id, const QString& slideId) const;
+    void deleteRichTextBlock(const QString& id, const QString& slideId) const;
+
+    // Shapes, icons, media overlays
+    std::optional<QString> appendShapeOverlay(ShapeOverlayKind kind, const QString& slideId) const;
+    std::optional<QString> duplicateShapeOverlay(const QString& id, const QString& slideId) const;
+    std::optional<QString> appendIconOverlay(IconOverlayProvider provider,
+                                             const QString& symbolName,
+                                             const QString& slideId) const;
+    std::optional<QString> duplicateIconOverlay(const QString& id, const QString& slideId) const;
+    std::optional<QString> appendMediaOverlay(const QString& assetId, MediaOverlayKind kind,
+                                              const QString& slideId) const;
+    std::optional<QString> duplicateMediaOverlay(const QString& id, const QString& slideId) const;
+    void setShapeOverlay(const ShapeOverlay& shape, const QString& shapeId,
+                         const QString& slideId) const;
+    void setIconOverlay(const IconOverlay& icon, const QString& iconId,
+                        const QString& slideId) const;
+    void setMediaOverlay(const MediaOverlay& overlay, const QString& overlayId,
+                         const QString& slideId) const;
+    void deleteShapeOverlay(const QString& id, const QString& slideId) const;
+    void deleteIconOverlay(const QString& id, const QString& slideId) const;
+    void deleteMediaOverlay(const QString& id, const QString& slideId) const;
+    // One entry, "Delete Object" for one requested id and "Delete Objects" otherwise; nothing at
+    // all for no ids.
+    void deleteCanvasObjects(const CanvasObjectDeletionTargets& targets,
+                             const QString& slideId) const;
+
+    // Layering: "Arrange <kind>" from the inspectors and commands, "Arrange Object" from the
+    // objects panel.
+    void moveCanvasObject(const CanvasObjectReference& reference, const QString& slideId,
+                          MediaOverlayLayerMove move) const;
+    void moveCanvasObjectFromObjectsPanel(const CanvasObjectReference& reference,
+                                          const QString& slideId, MediaOverlayLayerMove move) const;
+    void setCanvasObjectOrder(const QList<CanvasObjectReference>& order,
+                              const QString& slideId) const;
+
+    // Object groups
+    std::optional<QString> createObjectGroup(const QString& name,
+                                             const QList<CanvasObjectReference>& members,
+                                             const QString& slideId) const;
+    std::optional<CanvasObjectGroupDuplicationResult>
+    duplicateObjectGroup(const QString& id, const QString& slideId) const;
+    void setObjectGroupMembersLocked(const QString& id, bool isLocked,
+                                     const QString& slideId) const;
+    void renameObjectGroup(const QString& id, const QString& name, const QString& slideId) const;
+    void removeObjectGroup(const QString& id, const QString& slideId) const;
+    bool deleteObjectGroupAndMembers(const QString& id, const QString& slideId) const;
+
+    // Components
+    std::optional<QString> createComponentFromObjectGroup(const QString& id, const QString& slideId,
+                                                          const QString& name) const;
+    std::optional<QString> duplicateComponent(const QString& id) const;
+    bool replaceComponentFromObjectGroup(const QString& id, const QString& groupId,
+                                         const QString& slideId) const;
+    std::optional<CanvasComponentInsertionResult>
+    insertComponent(const QString& id, const QString& slideId,
+                    const std::optional<CanvasComponentPlacement>& placement) const;
+    // The operation's error after the transaction; a package that fails its checks changes
+    // nothing and leaves no entry.
+    Expected<CanvasComponentImportResult, CanvasComponentTransferError>
+    importComponents(const QList<CanvasComponent>& components,
+                     CanvasComponentImportConflictPolicy conflictPolicy) const;
+    void renameComponent(const QString& id, const QString& name) const;
+    void removeComponent(const QString& id) const;
+
+    // Slides
+    std::optional<QString> duplicateSlide(const QString& id) const;
+    void appendSlide(const std::optional<QString>& after) const;
+    void deleteSlide(const QString& id) const;
+    void moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset) const;
+    QList<QString> appendSlidesFromAssets(const QList<QString>& assetIds,
+                                          const std::optional<QString>& after) const;
+
+    // Slide properties
+    void setSlideTitle(const QString& title, const QString& slideId) const;
+    void setSlideTitleFontName(const std::optional<QString>& fontName,
+                               const QString& slideId) const;
+    void setSlideTitleSize(double size, const QString& slideId) const;
+    void setSlideTitleColor(const QString& color, const QString& slideId) const;
+    void setSlideCaption(const QString& caption, const QString& slideId) const;
+    void setSlideCaptionFontName(const std::optional<QString>& fontName,
+                                 const QString& slideId) const;
+    void setSlideCaptionSize(double size, const QString& slideId) const;
+    void setSlideCaptionColor(const QString& color, const QString& slideId) const;
+    void setSlideRole(std::optional<SlideRole> role, const QString& slideId) const;
+    void setSlideLayoutPreset(SlideLayoutPreset preset, const QString& slideId) const;
+    void setSlideSpan(qint64 span, const QString& slideId) const;
+    void setSlideCollagePreset(const QString& presetId, const QString& slideId,
+                               std::optional<qint64> cellCount, std::optional<qint64> span) const;
+    void setSlideCrop(const CropSettings& crop, const QString& slideId) const;
+    void setSlideOverlay(double overlay, const QString& slideId) const;
+    void setSlideImageLook(const ImageLook& look, const QString& slideId) const;
+    void setSlideTiming(const SlideTiming& timing, const QString& slideId) const;
+    void setSlideBorder(const std::optional<BorderSettings>& border, const QString& slideId) const;
+    void setSlideBackground(const SlideBackground& background, const QString& slideId) const;
+    void setCollageCellCrop(const CropSettings& crop, const QString& cellId,
+                            const QString& slideId) const;
+    void setCollageCellImageLook(const ImageLook& look, const QString& cellId,
+                                 const QString& slideId) const;
+    void setCollageCellOverlay(double overlay, const QString& cellId, const QString& slideId) const;
+    void setSlideAsset(const QString& assetId, const QString& slideId) const;
+    void setCollageCellAsset(const QString& assetId, const QString& cellId,
+                             const QString& slideId) const;
+    void clearSlideAsset(const QString& slideId) const;
+
+    // Project settings
+    void setProjectTitle(const QString& title) const;
+    void setProjectPreset(ProjectPreset preset) const;
+    void setExportFormat(ImageExportFormat format) const;
+    void setJPEGQuality(double quality) const;
+    void setSharpening(double sharpening) const;
+    void setGuideMode(GuideMode mode) const;
+    void setSafeZonePreset(SafeZonePreset preset) const;
+    void setProjectBorder(const BorderSettings& border) const;
+    void setVideoSettings(const VideoSettings& video) const;
+
+    // Assets (ProjectDocumentEditorAssets.cpp). Stored bytes are written to the document's managed
+    // files outside any undo step; deleting and merging never remove bytes, so undo always finds
+    // them, and saving writes only the files some asset still names.
+    std::optional<QString> addBuiltInBrandAssetOverlay(const BuiltInBrandAsset& badge,
+                                                       const QString& slideId) const;
+    // The managed path used; empty without a managed-files binding.
+    QString storeManagedAssetData(const QByteArray& data, const QString& suggestedFilename,
+                                  const QString& namespaceFolder) const;
+    std::optional<QString> importLocalImageAsset(const QString& filePath,
+                                                 const std::optional<QString>& filename,
+                                                 std::optional<qint64> width,
+                                                 std::optional<qint64> height) const;
+    // The id the library holds the item under, which callers may reference.
+    QString importGiphyAsset(const Asset& asset) const;
+    // None only without a managed-files binding for new media.
+    std::optional<QString>
+    importStockImageAsset(const StockImageImport& photo, const QByteArray& data,
+                          const std::optional<MediaPixelDimensions>& detectedSize) const;
+    // The bytes are not consulted; the hash decides.
+    std::optional<QString> existingAssetId(const QString& contentHash,
+                                           const QByteArray& data = {}) const;
+    void deleteAsset(const QString& id) const;
+    void deleteUnusedAssets(const QSet<QString>& ids) const;
+    AssetDuplicateMergeResult mergeDuplicateAssets() const;
+
+private:
+    ProjectEnvelope currentEnvelope() const; // empty without a reading function
+    ManagedFileMap currentManagedFiles() const;
+    bool canStoreFiles() const;
+
+    // Runs `operation` on the working envelope in one transaction and hands back its result;
+    // `fallback` when it never ran.
+    template <typename Result, typename Operation>
+    Result run(const QString& actionName, Result fallback, Operation&& operation) const;
+
+    ProjectDocumentBinding m_document;
+    DocumentUndoCoordinator* m_coordinator;
+    UndoManager* m_undoManager;
+};

@@ -1,0 +1,156 @@
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "model/JsonFiniteNumbers.h"
+#include "model/ProjectMutationsComponents.h"
+#include "model/ProjectMutationsSupport.h"
+#include "model/TextUtilities.h"
+
+namespace ProjectMutations {
+
+namespace {
+
+// Everything that only identifies the object is blanked out; the rest is compared as stored.
+CanvasComponentObject normalizedComponentObjectForDuplicateSignature(CanvasComponentObject object,
+                                                                     qsizetype index)
+{
+    const QString id = QStringLiteral("object-") + QString::number(index);
+    if (const TextBlock* text = object.textBlock()) {
+        TextBlock copy = *text;
+        copy.id = id;
+        copy.groupId = std::nullopt;
+        return CanvasComponentObject(std::move(copy));
+    }
+    if (const RichTextBlock* rich = object.richTextBlock()) {
+        RichTextBlock copy = *rich;
+        copy.id = id;
+        copy.groupId = std::nullopt;
+        copy.runs = RichTextBlock::normalizedRuns(copy.text, copy.runs);
+        return CanvasComponentObject(std::move(copy));
+    }
+    return std::visit(
+        [&](auto payload) {
+            payload.id = id;
+            return CanvasComponentObject(std::move(payload));
+        },
+        object.payload());
+}
+
+QString nameKey(const QString& name)
+{
+    return trimmedWhitespaceAndNewlines(name).toLower();
+}
+
+// Removes every entry that points at the position.
+void forgetPosition(QHash<QString, qsizetype>& table, qsizetype position)
+{
+    table.removeIf(
+        [&](const QHash<QString, qsizetype>::iterator it) { return it.value() == position; });
+}
+
+Expected<QList<QString>, CanvasComponentTransferError>
+signaturesOf(const QList<CanvasComponent>& components)
+{
+    QList<QString> signatures;
+    signatures.reserve(components.size());
+    for (const CanvasComponent& component : components) {
+        auto signature = componentDuplicateSignature(component);
+        if (!signature.hasValue())
+            return Unexpected(signature.error());
+        signatures.append(std::move(signature).value());
+    }
+    return signatures;
+}
+
+} // namespace
+
+Expected<QString, CanvasComponentTransferError>
+componentDuplicateSignature(const CanvasComponent& component)
+{
+    QList<CanvasComponentObject> objects;
+    objects.reserve(component.objects.size());
+    for (qsizetype i = 0; i < component.objects.size(); ++i)
+        objects.append(normalizedComponentObjectForDuplicateSignature(component.objects[i], i));
+    QJsonObject payload;
+    payload.insert(QStringLiteral("objects"), encodeJson(objects));
+    if (const auto path = firstNonFiniteJsonNumber(payload))
+        return Unexpected(CanvasComponentTransferError{
+            JsonDecodingError{JsonDecodingError::Reason::dataCorrupted, *path,
+                              QStringLiteral("a number that is not finite cannot be written")}});
+    // QJsonObject keeps its keys sorted, so equal objects always give the same text.
+    return QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+}
+
+Expected<CanvasComponentImportResult, CanvasComponentTransferError>
+importComponents(const QList<CanvasComponent>& components,
+                 CanvasComponentImportConflictPolicy policy, ProjectEnvelope& envelope)
+{
+    CanvasComponentPackage package;
+    package.manifest = CanvasComponentPackageManifest::make(components);
+    package.components = components;
+    if (const auto verdict = package.validateForPortableTransfer(); !verdict.hasValue())
+        return Unexpected(verdict.error());
+
+    // Every signature first: a failure must not leave half an import behind.
+    CanvasComponentLibrary library = envelope.state.project.componentLibrary;
+    const auto librarySignatures = signaturesOf(library.components);
+    if (!librarySignatures.hasValue())
+        return Unexpected(librarySignatures.error());
+    const auto incomingSignatures = signaturesOf(components);
+    if (!incomingSignatures.hasValue())
+        return Unexpected(incomingSignatures.error());
+
+    QHash<QString, qsizetype> bySignature;
+    QHash<QString, qsizetype> byName;
+    for (qsizetype i = 0; i < library.components.size(); ++i) {
+        bySignature.insert(librarySignatures.value().at(i), i);
+        byName.insert(nameKey(library.components.at(i).name), i);
+    }
+
+    CanvasComponentImportResult result;
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        const CanvasComponent& incoming = components.at(i);
+        const QString& signature = incomingSignatures.value().at(i);
+        std::optional<qsizetype> match;
+        if (const auto found = bySignature.constFind(signature); found != bySignature.cend())
+            match = found.value();
+        else if (const auto named = byName.constFind(nameKey(incoming.name));
+                 named != byName.cend())
+            match = named.value();
+
+        if (match) {
+            if (policy == CanvasComponentImportConflictPolicy::skip) {
+                ++result.skippedDuplicateCount;
+                continue;
+            }
+            if (policy == CanvasComponentImportConflictPolicy::replace) {
+                CanvasComponent& existing = library.components[*match];
+                existing =
+                    CanvasComponent{existing.id, existing.name, incoming.objects, std::nullopt};
+                forgetPosition(bySignature, *match);
+                bySignature.insert(signature, *match);
+                ++result.replacedDuplicateCount;
+                continue;
+            }
+            ++result.keptDuplicateCount;
+        }
+
+        const QString id = nextComponentId(idsOf(library.components));
+        const QString name = bySignature.contains(signature)
+                                 ? duplicateComponentName(incoming.name, library)
+                                 : uniqueImportedComponentName(incoming.name, library);
+        library.components.append(CanvasComponent{id, name, incoming.objects, std::nullopt});
+        result.importedIds.append(id);
+        const qsizetype position = library.components.size() - 1;
+        bySignature.insert(signature, position);
+        byName.insert(nameKey(name), position);
+    }
+
+    if (library != envelope.state.project.componentLibrary)
+        envelope.state.project.componentLibrary = std::move(library);
+    return result;
+}
+
+} // namespace ProjectMutations

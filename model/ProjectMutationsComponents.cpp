@@ -1,0 +1,312 @@
+#include "model/ProjectMutationsComponents.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "model/CanvasObjectLookup.h"
+#include "model/ProjectMutationsCanvas.h"
+#include "model/ProjectMutationsOverlays.h"
+#include "model/ProjectMutationsSupport.h"
+#include "model/TextUtilities.h"
+#include "model/ValueClamping.h"
+
+namespace ProjectMutations {
+
+namespace {
+
+QSet<QString> trimmedNames(const CanvasComponentLibrary& library)
+{
+    QSet<QString> names;
+    names.reserve(library.components.size());
+    for (const CanvasComponent& component : library.components)
+        names.insert(trimmedWhitespaceAndNewlines(component.name));
+    return names;
+}
+
+struct GroupCapture
+{
+    bool pruned = false; // the group was stale and the slide's groups were pruned
+    std::optional<QList<CanvasComponentObject>> objects;
+    CanvasComponentSource source;
+    QString groupName;
+};
+
+// The group's valid members as component objects, two at least.
+GroupCapture captureGroup(const QString& groupId, const QString& slideId, ProjectEnvelope& envelope)
+{
+    GroupCapture capture;
+    const Slide* slide = slideForReading(envelope, slideId);
+    if (!slide)
+        return capture;
+    const qsizetype groupIndex = indexOfId(slide->objectGroups, groupId);
+    if (groupIndex < 0)
+        return capture;
+    const CanvasObjectGroup& group = slide->objectGroups.at(groupIndex);
+    const CanvasObjectLookup lookup(*slide);
+    const QList<CanvasObjectReference> members = lookup.validReferences(group.members);
+    if (members.size() < 2) {
+        pruneObjectGroups(slideId, envelope);
+        capture.pruned = true;
+        return capture;
+    }
+    QList<CanvasComponentObject> objects;
+    for (const CanvasObjectReference& member : members) {
+        if (std::optional<CanvasComponentObject> object = lookup.componentObject(member))
+            objects.append(std::move(*object));
+    }
+    if (objects.size() < 2)
+        return capture;
+    capture.objects = std::move(objects);
+    capture.source = CanvasComponentSource{slide->id, group.id, group.name};
+    capture.groupName = group.name;
+    return capture;
+}
+
+UnitRect frameOf(const CanvasComponentObject& object)
+{
+    return std::visit([](const auto& payload) { return payload.frame; }, object.payload());
+}
+
+// Gives the object its new id, frame and z-index on the slide, appends it to its kind's list and
+// returns its reference.
+CanvasObjectReference appendInsertedObject(const CanvasComponentObject& object,
+                                           ComponentPlacementOffset offset,
+                                           QHash<CanvasObjectReferenceKind, QSet<QString>>& ids,
+                                           Slide& slide)
+{
+    const CanvasObjectReferenceKind kind = object.kind();
+    QSet<QString>& taken = ids[kind];
+    const auto place = [&](auto copy, QList<decltype(copy)>& list, QString id) {
+        copy.id = id;
+        copy.frame.x += offset.dx;
+        copy.frame.y += offset.dy;
+        copy.zIndex = list.size();
+        taken.insert(id);
+        list.append(std::move(copy));
+        return CanvasObjectReference{kind, id};
+    };
+    if (const TextBlock* text = object.textBlock())
+        return place(*text, slide.textBlocks, nextTextBlockId(taken));
+    if (const RichTextBlock* rich = object.richTextBlock()) {
+        RichTextBlock copy = *rich;
+        copy.runs = RichTextBlock::normalizedRuns(copy.text, copy.runs);
+        return place(std::move(copy), slide.richTextBlocks, nextRichTextBlockId(taken));
+    }
+    if (const ShapeOverlay* shape = object.shapeOverlay())
+        return place(*shape, slide.shapeOverlays, nextShapeOverlayId(taken));
+    if (const MediaOverlay* media = object.mediaOverlay())
+        return place(*media, slide.mediaOverlays, nextMediaOverlayId(taken));
+    return place(*object.iconOverlay(), slide.iconOverlays, nextIconOverlayId(taken));
+}
+
+} // namespace
+
+std::optional<QString> createComponentFromObjectGroup(const QString& groupId,
+                                                      const QString& slideId,
+                                                      const std::optional<QString>& name,
+                                                      ProjectEnvelope& envelope)
+{
+    GroupCapture capture = captureGroup(groupId, slideId, envelope);
+    if (!capture.objects)
+        return std::nullopt;
+
+    CanvasComponentLibrary& library = envelope.state.project.componentLibrary;
+    const QString id = nextComponentId(idsOf(library.components));
+    QString chosenName = name ? trimmedWhitespaceAndNewlines(*name) : QString();
+    if (chosenName.isEmpty())
+        chosenName = trimmedWhitespaceAndNewlines(capture.groupName);
+    if (chosenName.isEmpty())
+        chosenName = defaultComponentName(library);
+    library.components.append(
+        CanvasComponent{id, chosenName, std::move(*capture.objects), capture.source});
+    return id;
+}
+
+void renameComponent(const QString& id, const QString& name, ProjectEnvelope& envelope)
+{
+    const QString trimmed = trimmedWhitespaceAndNewlines(name);
+    const qsizetype index =
+        indexOfId(std::as_const(envelope.state.project.componentLibrary.components), id);
+    if (index < 0 || trimmed.isEmpty())
+        return;
+    envelope.state.project.componentLibrary.components[index].name = trimmed;
+}
+
+std::optional<QString> duplicateComponent(const QString& id, ProjectEnvelope& envelope)
+{
+    CanvasComponentLibrary& library = envelope.state.project.componentLibrary;
+    const qsizetype index = indexOfId(std::as_const(library.components), id);
+    if (index < 0)
+        return std::nullopt;
+    CanvasComponent copy = library.components.at(index);
+    copy.id = nextComponentId(idsOf(library.components));
+    copy.name = duplicateComponentName(copy.name, library);
+    library.components.append(copy);
+    return copy.id;
+}
+
+void removeComponent(const QString& id, ProjectEnvelope& envelope)
+{
+    CanvasComponentLibrary& library = envelope.state.project.componentLibrary;
+    if (indexOfId(std::as_const(library.components), id) < 0)
+        return;
+    library.components.removeIf(
+        [&](const CanvasComponent& component) { return component.id == id; });
+}
+
+bool replaceComponentFromObjectGroup(const QString& id, const QString& groupId,
+                                     const QString& slideId, ProjectEnvelope& envelope)
+{
+    const qsizetype index =
+        indexOfId(std::as_const(envelope.state.project.componentLibrary.components), id);
+    if (index < 0)
+        return false;
+    GroupCapture capture = captureGroup(groupId, slideId, envelope);
+    if (!capture.objects)
+        return false;
+    CanvasComponent& component = envelope.state.project.componentLibrary.components[index];
+    component.objects = std::move(*capture.objects);
+    component.source = capture.source;
+    return true;
+}
+
+std::optional<CanvasComponentInsertionResult>
+insertComponent(const QString& id, const QString& slideId,
+                const std::optional<CanvasComponentPlacement>& placement, ProjectEnvelope& envelope)
+{
+    const QList<CanvasComponent>& components = envelope.state.project.componentLibrary.components;
+    const qsizetype componentIndex = indexOfId(components, id);
+    if (componentIndex < 0)
+        return std::nullopt;
+    const CanvasComponent component = components.at(componentIndex);
+    if (component.objects.isEmpty())
+        return std::nullopt;
+    Slide* slide = slideForWriting(envelope, slideId);
+    if (!slide)
+        return std::nullopt;
+
+    QHash<CanvasObjectReferenceKind, QSet<QString>> ids;
+    ids[CanvasObjectReferenceKind::textBlock] = idsOf(slide->textBlocks);
+    ids[CanvasObjectReferenceKind::richTextBlock] = idsOf(slide->richTextBlocks);
+    ids[CanvasObjectReferenceKind::shapeOverlay] = idsOf(slide->shapeOverlays);
+    ids[CanvasObjectReferenceKind::mediaOverlay] = idsOf(slide->mediaOverlays);
+    ids[CanvasObjectReferenceKind::iconOverlay] = idsOf(slide->iconOverlays);
+    QList<CanvasObjectReference> order = slide->sanitizedCanvasObjectOrder();
+    const ComponentPlacementOffset offset = componentPlacementOffset(component.objects, placement);
+
+    QList<CanvasObjectReference> members;
+    bool insertedIcon = false;
+    for (const CanvasComponentObject& object : component.objects) {
+        members.append(appendInsertedObject(object, offset, ids, *slide));
+        insertedIcon = insertedIcon || object.iconOverlay();
+    }
+    normalizeTextBlockZIndexes(slide->textBlocks);
+    normalizeRichTextBlockZIndexes(slide->richTextBlocks);
+    normalizeShapeOverlayZIndexes(slide->shapeOverlays);
+    normalizeMediaOverlayZIndexes(slide->mediaOverlays);
+    normalizeIconOverlayZIndexes(slide->iconOverlays);
+
+    order.append(members);
+    slide->canvasObjectOrder = Slide::sanitizedCanvasObjectOrder(
+        order, slide->textBlocks, slide->richTextBlocks, slide->shapeOverlays, slide->mediaOverlays,
+        slide->iconOverlays);
+    synchronizeCanvasObjectZIndexes(slide->canvasObjectOrder, *slide);
+
+    std::optional<QString> groupId;
+    if (members.size() >= 2) {
+        groupId = nextObjectGroupId(idsOf(slide->objectGroups));
+        slide->objectGroups.append(CanvasObjectGroup{*groupId, component.name, members});
+    }
+    envelope.state.selectedSlideId = slide->id;
+    if (insertedIcon)
+        recomputePublicationCredits(envelope.state.project);
+    return CanvasComponentInsertionResult{component.id, groupId, members};
+}
+
+QString defaultComponentName(const CanvasComponentLibrary& library)
+{
+    const QSet<QString> names = trimmedNames(library);
+    for (qint64 n = library.components.size() + 1;; ++n) {
+        const QString candidate = QStringLiteral("Component ") + QString::number(n);
+        if (!names.contains(candidate))
+            return candidate;
+    }
+}
+
+QString duplicateComponentName(const QString& name, const CanvasComponentLibrary& library)
+{
+    QString base = trimmedWhitespaceAndNewlines(name);
+    if (base.isEmpty())
+        base = defaultComponentName(library);
+    const QSet<QString> names = trimmedNames(library);
+    const QString copy = base + QStringLiteral(" Copy");
+    if (!names.contains(copy))
+        return copy;
+    for (qint64 k = 2;; ++k) {
+        const QString candidate = copy + QLatin1Char(' ') + QString::number(k);
+        if (!names.contains(candidate))
+            return candidate;
+    }
+}
+
+QString uniqueImportedComponentName(const QString& name, const CanvasComponentLibrary& library)
+{
+    QString base = trimmedWhitespaceAndNewlines(name);
+    if (base.isEmpty())
+        base = defaultComponentName(library);
+    if (!trimmedNames(library).contains(base))
+        return base;
+    return duplicateComponentName(base, library);
+}
+
+std::optional<UnitRect> componentBounds(const QList<CanvasComponentObject>& objects)
+{
+    if (objects.isEmpty())
+        return std::nullopt;
+    double minX = std::numeric_limits<double>::max();
+    double minY = minX;
+    double maxRight = -minX;
+    double maxBottom = -minX;
+    for (const CanvasComponentObject& object : objects) {
+        const UnitRect frame = frameOf(object);
+        const double right = frame.x + frame.width;
+        const double bottom = frame.y + frame.height;
+        // A NaN would slip through min and max unnoticed.
+        if (!std::isfinite(frame.x) || !std::isfinite(frame.y) || !std::isfinite(right) ||
+            !std::isfinite(bottom))
+            return std::nullopt;
+        minX = std::min(minX, frame.x);
+        minY = std::min(minY, frame.y);
+        maxRight = std::max(maxRight, right);
+        maxBottom = std::max(maxBottom, bottom);
+    }
+    return UnitRect{minX, minY, std::max(maxRight - minX, 0.01), std::max(maxBottom - minY, 0.01)};
+}
+
+ComponentPlacementOffset
+componentPlacementOffset(const QList<CanvasComponentObject>& objects,
+                         const std::optional<CanvasComponentPlacement>& placement)
+{
+    if (!placement)
+        return {};
+    const std::optional<UnitRect> bounds = componentBounds(objects);
+    if (!bounds)
+        return {};
+    const double centerX = clampedToRange(placement->centerX, 0, 1);
+    const double centerY = clampedToRange(placement->centerY, 0, 1);
+    const auto keptOnSlide = [](double origin, double size) {
+        if (origin > 1 - size)
+            origin = 1 - size;
+        return origin < 0 ? 0 : origin;
+    };
+    const double x = keptOnSlide(centerX - bounds->width / 2, bounds->width);
+    const double y = keptOnSlide(centerY - bounds->height / 2, bounds->height);
+    return {x - bounds->x, y - bounds->y};
+}
+
+} // namespace ProjectMutations

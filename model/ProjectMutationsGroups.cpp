@@ -1,0 +1,214 @@
+#include "model/ProjectMutationsGroups.h"
+
+#include <QSet>
+
+#include <utility>
+
+#include "model/CanvasObjectLookup.h"
+#include "model/ProjectMutationsCanvas.h"
+#include "model/ProjectMutationsOverlays.h"
+#include "model/ProjectMutationsSupport.h"
+#include "model/ProjectMutationsText.h"
+#include "model/TextUtilities.h"
+
+namespace ProjectMutations {
+
+namespace {
+
+struct FoundGroup
+{
+    const Slide* slide = nullptr;
+    qsizetype index = -1;
+};
+
+FoundGroup findGroup(const ProjectEnvelope& envelope, const QString& slideId, const QString& id)
+{
+    const Slide* slide = slideForReading(envelope, slideId);
+    if (!slide)
+        return {};
+    return {slide, indexOfId(slide->objectGroups, id)};
+}
+
+QList<CanvasObjectReference> validMembers(const Slide& slide, const CanvasObjectGroup& group)
+{
+    return CanvasObjectLookup(slide).validReferences(group.members);
+}
+
+void deleteObject(const CanvasObjectReference& reference, const QString& slideId,
+                  ProjectEnvelope& envelope)
+{
+    switch (reference.kind) {
+    case CanvasObjectReferenceKind::textBlock:
+        deleteTextBlock(reference.id, slideId, envelope);
+        return;
+    case CanvasObjectReferenceKind::richTextBlock:
+        deleteRichTextBlock(reference.id, slideId, envelope);
+        return;
+    case CanvasObjectReferenceKind::shapeOverlay:
+        deleteShapeOverlay(reference.id, slideId, envelope);
+        return;
+    case CanvasObjectReferenceKind::mediaOverlay:
+        deleteMediaOverlay(reference.id, slideId, envelope);
+        return;
+    case CanvasObjectReferenceKind::iconOverlay:
+        deleteIconOverlay(reference.id, slideId, envelope);
+        return;
+    }
+}
+
+std::optional<QString> duplicateObject(const CanvasObjectReference& reference,
+                                       const QString& slideId, ProjectEnvelope& envelope)
+{
+    switch (reference.kind) {
+    case CanvasObjectReferenceKind::textBlock:
+        return duplicateTextBlock(reference.id, slideId, envelope);
+    case CanvasObjectReferenceKind::richTextBlock:
+        return duplicateRichTextBlock(reference.id, slideId, envelope);
+    case CanvasObjectReferenceKind::shapeOverlay:
+        return duplicateShapeOverlay(reference.id, slideId, envelope);
+    case CanvasObjectReferenceKind::mediaOverlay:
+        return duplicateMediaOverlay(reference.id, slideId, envelope);
+    case CanvasObjectReferenceKind::iconOverlay:
+        break;
+    }
+    return duplicateIconOverlay(reference.id, slideId, envelope);
+}
+
+void removeGroupsWithId(Slide& slide, const QString& id)
+{
+    slide.objectGroups.removeIf([&id](const CanvasObjectGroup& group) { return group.id == id; });
+}
+
+} // namespace
+
+std::optional<QString> createObjectGroup(const QString& name,
+                                         const QList<CanvasObjectReference>& members,
+                                         const QString& slideId, ProjectEnvelope& envelope)
+{
+    const Slide* reading = slideForReading(envelope, slideId);
+    if (!reading)
+        return std::nullopt;
+    QList<CanvasObjectReference> valid = CanvasObjectLookup(*reading).validReferences(members);
+    if (valid.size() < 2)
+        return std::nullopt;
+    CanvasObjectGroup group;
+    group.id = nextObjectGroupId(idsOf(reading->objectGroups));
+    group.name = trimmedWhitespaceAndNewlines(name);
+    if (group.name.isEmpty())
+        group.name = defaultObjectGroupName(*reading);
+    group.members = std::move(valid);
+    const QString id = group.id;
+    slideForWriting(envelope, slideId)->objectGroups.append(std::move(group));
+    return id;
+}
+
+void renameObjectGroup(const QString& id, const QString& name, const QString& slideId,
+                       ProjectEnvelope& envelope)
+{
+    const FoundGroup found = findGroup(envelope, slideId, id);
+    if (found.index < 0)
+        return;
+    const QString trimmed = trimmedWhitespaceAndNewlines(name);
+    if (trimmed.isEmpty() || found.slide->objectGroups.at(found.index).name == trimmed)
+        return;
+    slideForWriting(envelope, slideId)->objectGroups[found.index].name = trimmed;
+}
+
+void removeObjectGroup(const QString& id, const QString& slideId, ProjectEnvelope& envelope)
+{
+    if (findGroup(envelope, slideId, id).index < 0)
+        return;
+    removeGroupsWithId(*slideForWriting(envelope, slideId), id);
+}
+
+bool deleteObjectGroupAndMembers(const QString& id, const QString& slideId,
+                                 ProjectEnvelope& envelope)
+{
+    const FoundGroup found = findGroup(envelope, slideId, id);
+    if (found.index < 0)
+        return false;
+    const QList<CanvasObjectReference> members =
+        validMembers(*found.slide, found.slide->objectGroups.at(found.index));
+    removeGroupsWithId(*slideForWriting(envelope, slideId), id);
+    for (const CanvasObjectReference& member : members)
+        deleteObject(member, slideId, envelope);
+    pruneObjectGroups(slideId, envelope);
+    return true;
+}
+
+bool setObjectGroupMembersLocked(const QString& id, bool isLocked, const QString& slideId,
+                                 ProjectEnvelope& envelope)
+{
+    const FoundGroup found = findGroup(envelope, slideId, id);
+    if (found.index < 0)
+        return false;
+    const QList<CanvasObjectReference> members =
+        validMembers(*found.slide, found.slide->objectGroups.at(found.index));
+    if (members.size() < 2) {
+        pruneObjectGroups(slideId, envelope);
+        return false;
+    }
+    // Write only when a flag changes, so that an unchanged lock leaves the slide shared.
+    const CanvasObjectLookup lookup(*found.slide);
+    bool anyToChange = false;
+    for (const CanvasObjectReference& member : members)
+        anyToChange = anyToChange || lookup.isLocked(member) != isLocked;
+    if (!anyToChange)
+        return false;
+    Slide* slide = slideForWriting(envelope, slideId);
+    bool changed = false;
+    for (const CanvasObjectReference& member : members)
+        changed = setObjectReference(member, isLocked, *slide) || changed;
+    return changed;
+}
+
+std::optional<CanvasObjectGroupDuplicationResult>
+duplicateObjectGroup(const QString& id, const QString& slideId, ProjectEnvelope& envelope)
+{
+    const FoundGroup found = findGroup(envelope, slideId, id);
+    if (found.index < 0)
+        return std::nullopt;
+    const CanvasObjectGroup group = found.slide->objectGroups.at(found.index);
+    const QList<CanvasObjectReference> members = validMembers(*found.slide, group);
+    if (members.size() < 2) {
+        pruneObjectGroups(slideId, envelope);
+        return std::nullopt;
+    }
+    QList<CanvasObjectReference> copies;
+    for (const CanvasObjectReference& member : members) {
+        if (const std::optional<QString> copyId = duplicateObject(member, slideId, envelope))
+            copies.append(CanvasObjectReference{member.kind, *copyId});
+    }
+    if (copies.size() < 2)
+        return std::nullopt;
+    const std::optional<QString> groupId =
+        createObjectGroup(group.name + QStringLiteral(" Copy"), copies, slideId, envelope);
+    if (!groupId)
+        return std::nullopt;
+    return CanvasObjectGroupDuplicationResult{*groupId, copies};
+}
+
+QString defaultObjectGroupName(const Slide& slide)
+{
+    QSet<QString> names;
+    for (const CanvasObjectGroup& group : slide.objectGroups)
+        names.insert(trimmedWhitespaceAndNewlines(group.name));
+    for (qint64 n = qint64(slide.objectGroups.size()) + 1;; ++n) {
+        QString candidate = QStringLiteral("Group %1").arg(n);
+        if (!names.contains(candidate))
+            return candidate;
+    }
+}
+
+bool setObjectReference(const CanvasObjectReference& reference, bool isLocked, Slide& slide)
+{
+    return visitObjectsOfKind(slide, reference.kind, [&](auto& items) {
+        const qsizetype index = indexOfId(std::as_const(items), reference.id);
+        if (index < 0 || std::as_const(items).at(index).isLocked == isLocked)
+            return false;
+        items[index].isLocked = isLocked;
+        return true;
+    });
+}
+
+} // namespace ProjectMutations

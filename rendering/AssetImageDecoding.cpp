@@ -1,0 +1,175 @@
+#include "rendering/AssetImageDecoding.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QHash>
+#include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <deque>
+
+namespace {
+
+// A few dozen recent digests, keyed by buffer address and checked by sharing: the memo keeps
+// each buffer alive, and shared Qt buffers are never changed in place.
+template <class Buffer> class DigestMemo
+{
+public:
+    QString digest(const Buffer& buffer, QByteArrayView bytes)
+    {
+        // Raw-data wrappers do not own their bytes; never remember those.
+        Buffer probe = buffer;
+        if (!probe.data_ptr().d_ptr())
+            return compute(bytes);
+        const quintptr key = quintptr(buffer.constData());
+        {
+            QMutexLocker locker(&m_lock);
+            const auto found = m_entries.constFind(key);
+            if (found != m_entries.cend() && found->buffer.isSharedWith(buffer) &&
+                found->buffer.size() == buffer.size())
+                return found->digest;
+        }
+        const QString digest = compute(bytes);
+        QMutexLocker locker(&m_lock);
+        if (!m_entries.contains(key)) {
+            m_order.push_back(key);
+            while (m_order.size() > kCapacity) {
+                m_entries.remove(m_order.front());
+                m_order.pop_front();
+            }
+        }
+        m_entries.insert(key, Entry{buffer, digest});
+        return digest;
+    }
+
+private:
+    static constexpr size_t kCapacity = 64;
+
+    static QString compute(QByteArrayView bytes)
+    {
+        return QString::fromLatin1(
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    }
+
+    struct Entry
+    {
+        Buffer buffer;
+        QString digest;
+    };
+
+    QMutex m_lock;
+    QHash<quintptr, Entry> m_entries;
+    std::deque<quintptr> m_order;
+};
+
+bool isBase64Character(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/' || c == '=';
+}
+
+} // namespace
+
+namespace AssetImageDecoding {
+
+Expected<QByteArray, RenderingError> dataURLBytes(QStringView dataURL,
+                                                  const MediaIntakePolicy& policy)
+{
+    const qsizetype comma = dataURL.indexOf(u',');
+    if (comma < 0 || !dataURL.first(comma).contains(u";base64"))
+        return Unexpected(RenderingError::invalidDataURL());
+    const QStringView payload = dataURL.sliced(comma + 1);
+    // Standard Base64 comes in whole groups of four.
+    if (payload.size() % 4 != 0)
+        return Unexpected(RenderingError::invalidDataURL());
+    const qint64 decodedSize = payload.size() / 4 * 3;
+    if (decodedSize - 2 > policy.maxBytes)
+        return Unexpected(RenderingError::mediaIntakeRejected(
+            MediaIntakeError::payloadTooLarge(decodedSize, policy.maxBytes)));
+
+    QByteArray ascii(payload.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < payload.size(); ++i) {
+        const char16_t u = payload[i].unicode();
+        if (u > 0x7F || !isBase64Character(char(u)))
+            return Unexpected(RenderingError::invalidDataURL());
+        ascii[i] = char(u);
+    }
+    auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return Unexpected(RenderingError::invalidDataURL());
+    return std::move(*decoded);
+}
+
+Expected<void, RenderingError> screen(const QByteArray& bytes, const MediaIntakePolicy& policy)
+{
+    const auto result = policy.validate(bytes);
+    if (!result)
+        return Unexpected(RenderingError::mediaIntakeRejected(result.error()));
+    return {};
+}
+
+Expected<QByteArray, RenderingError> localFileBytes(const QString& path,
+                                                    const MediaIntakePolicy& policy)
+{
+    auto payload = policy.loadLocalFile(path);
+    if (!payload)
+        return Unexpected(RenderingError::mediaIntakeRejected(payload.error()));
+    return std::move(payload->data);
+}
+
+QByteArray formatForSignature(const QByteArray& bytes)
+{
+    const std::optional<QString> mime = MediaIntakePolicy::detectedMIMEType(bytes);
+    if (!mime)
+        return {};
+    if (*mime == u"image/jpeg")
+        return "jpeg";
+    if (*mime == u"image/png")
+        return "png";
+    if (*mime == u"image/gif")
+        return "gif";
+    if (*mime == u"image/webp")
+        return "webp";
+    if (*mime == u"image/tiff")
+        return "tiff";
+    return {};
+}
+
+Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
+                                                  const MediaIntakePolicy& policy)
+{
+    if (auto screened = screen(bytes, policy); !screened)
+        return Unexpected(screened.error());
+    const QByteArray format = formatForSignature(bytes);
+    if (format.isEmpty())
+        return Unexpected(RenderingError::imageDecodeFailed());
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(kAllocationLimitMegabytes);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return Unexpected(RenderingError::imageDecodeFailed());
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return Unexpected(RenderingError::imageDecodeFailed());
+    return image;
+}
+
+QString contentDigest(const QString& text)
+{
+    static DigestMemo<QString> memo;
+    return memo.digest(text, QByteArrayView(reinterpret_cast<const char*>(text.constData()),
+                                            text.size() * qsizetype(sizeof(QChar))));
+}
+
+QString contentDigest(const QByteArray& bytes)
+{
+    static DigestMemo<QByteArray> memo;
+    return memo.digest(bytes, QByteArrayView(bytes));
+}
+
+} // namespace AssetImageDecoding

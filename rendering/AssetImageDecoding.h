@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringView>
+
+#include "model/Expected.h"
+#include "model/MediaIntakePolicy.h"
+#include "rendering/RenderingError.h"
+
+// The one road from media bytes to pixels: bytes are screened by an intake policy, and the
+// decoder is chosen from the sniffed signature (never guessed from content) with an
+// allocation limit sized for the intake's pixel ceiling.
+namespace AssetImageDecoding {
+
+// The payload of a "data:" URL whose header (before the first comma) contains ";base64":
+// strict standard Base64 without white space. A payload that would decode to more than the
+// policy's byte limit is refused as too large before it is decoded.
+Expected<QByteArray, RenderingError> dataURLBytes(QStringView dataURL,
+                                                  const MediaIntakePolicy& policy);
+
+// Intake refusals come back as mediaIntakeRejected.
+Expected<void, RenderingError> screen(const QByteArray& bytes, const MediaIntakePolicy& policy);
+
+// A regular local file read through the policy (absolute paths only, size checked first).
+Expected<QByteArray, RenderingError> localFileBytes(const QString& path,
+                                                    const MediaIntakePolicy& policy);
+
+// The Qt image format name for the sniffed signature ("png", "gif", …); empty when unknown.
+QByteArray formatForSignature(const QByteArray& bytes);
+
+// Screens the bytes, then decodes the first image as premultiplied ARGB.
+Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
+                                                  const MediaIntakePolicy& policy);
+
+// In megabytes: room for 64,000,000 pixels at 8 bytes each (16-bit formats).
+constexpr int kAllocationLimitMegabytes = 512;
+
+// Lower-case hexadecimal SHA-256 of the content. Repeated calls for the very same shared
+// buffer (the same asset text or managed file on every video frame) are answered from a small
+// memo that holds a reference to the buffer, so its identity cannot be reused meanwhile.
+QString contentDigest(const QString& text);
+QString contentDigest(const QByteArray& bytes);
+
+} // namespace AssetImageDecoding

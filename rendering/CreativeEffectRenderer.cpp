@@ -1,0 +1,306 @@
+#include "rendering/CreativeEffectRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rendering/AnalogFilmGrain.h"
+#include "rendering/CreativeEffectStages.h"
+#include "rendering/FilmLegendProfile.h"
+
+namespace {
+
+using namespace CreativeEffectRenderer;
+
+// 0...100 control as a fraction of the strength t.
+double scaledControl(double value, double t)
+{
+    const double clamped = value > 0 ? std::min(value, 100.0) : 0.0;
+    return clamped * t / 100;
+}
+
+struct Context
+{
+    const CreativeEffect& effect;
+    const CreativeEffectDefinition& d;
+    CreativeEffectPipelineControls controls;
+    double D = 0;
+    double mediaTime = 0;
+};
+
+CreativeImage exposure(const Context& c, const CreativeImage& image)
+{
+    return imageByApplyingEffectExposure(c.effect, image, c.controls.amount);
+}
+
+CreativeImage contrast(const Context& c, const CreativeImage& image)
+{
+    return imageByApplyingEffectContrast(c.effect, image, c.controls.amount);
+}
+
+CreativeImage colorLayer(const CreativeImage& image, RGBColor color, double alpha,
+                         QStringView blendFilterName)
+{
+    return imageByCompositing(FastLayer::constant(layerColor(color, alpha)), image,
+                              blendFilterName);
+}
+
+CreativeImage standardSequence(const Context& c, CreativeImage image)
+{
+    const double t = c.controls.amount;
+    const double h = c.controls.halation;
+    const double p = c.controls.texture;
+    const double m = c.controls.motion;
+    image = exposure(c, image);
+    image = imageByApplyingColorGrade(c.d, image, c.controls.intensity);
+    if (h > 0)
+        image = imageByApplyingGlow(c.d, image, h);
+    if (p > 0) {
+        const double drift = std::sin(0.6 * c.mediaTime) * 0.015 * m;
+        const double alpha = clamp01(p * c.d.leakOpacity);
+        image = imageByCompositing(
+            FastLayer::radialGradient(image.point(c.d.leakCenter.x + drift, c.d.leakCenter.y), 0,
+                                      c.d.leakRadius * c.D, layerColor(c.d.leakColor, alpha),
+                                      layerColor(c.d.leakColor, 0)),
+            image, u"CIScreenBlendMode");
+    }
+    image = contrast(c, image);
+    if (c.d.chromaticOffset > 0)
+        image = imageByApplyingChromaticOffset(t * c.d.chromaticOffset, image);
+    if (c.d.vignette > 0) {
+        const double intensity = t * c.d.vignette * 1.9;
+        const double radius = 0.72 * c.D;
+        image =
+            image.applying([=](FilterImage& band) { Filters::vignette(band, intensity, radius); });
+    }
+    return image;
+}
+
+CreativeImage filmLegendSequence(const Context& c, const FilmLegendProfile& f, CreativeImage image)
+{
+    const double t = c.controls.amount;
+    const double h = c.controls.halation;
+    image = exposure(c, image);
+    image = imageByApplyingMonochromeMix(f, image);
+    image = imageByApplyingFilmLegendCurve(f, image, c.controls.intensity);
+    image = imageByApplyingFilmLegendPrint(f, image, c.controls.intensity, c.controls.texture);
+    image = contrast(c, image);
+    if (h > 0) {
+        const double q = h * f.halationOpacity;
+        image = imageByApplyingHighlightHalation(image, f.halationColor,
+                                                 c.D * f.halationRadius * (1.45 + 3.8 * h),
+                                                 std::min(2.35 * q, 0.32));
+        image =
+            imageByApplyingGateBloom(image, f.halationColor, c.D * f.halationRadius * (2.2 + 4 * h),
+                                     std::min(3.1 * q, 0.28));
+    }
+    return imageByApplyingFilmLegendVignette(f, image, t);
+}
+
+CreativeImage analogHeatSequence(const Context& c, CreativeImage image)
+{
+    const double t = c.controls.amount;
+    const double h = c.controls.halation;
+    const double p = c.controls.texture;
+    image = exposure(c, image);
+    image = imageByApplyingAnalogHeatToneCurve(image, c.controls.intensity);
+    image = imageByApplyingColorGrade(c.d, image, std::min(0.6 * t, 1.0));
+    if (h > 0) {
+        image = imageByApplyingHighlightHalation(image, {1.0, 0.48, 0.18},
+                                                 (0.012 + 0.024 * h) * c.D, 0.24 * h);
+        image = imageByApplyingGateBloom(image, {1.0, 0.74, 0.45}, 0.018 * c.D, 0.1 * h);
+    }
+    if (p > 0) {
+        image = imageByApplyingAnalogHeatLeaks(image, p, c.controls.motion, c.mediaTime);
+        image = imageByApplyingFinePaperWash(image, p);
+    }
+    image = contrast(c, image);
+    return imageByApplyingWarmEdgeDensity(image, t);
+}
+
+CreativeImage nightChromeSequence(const Context& c, CreativeImage image)
+{
+    const double t = c.controls.amount;
+    const double h = c.controls.halation;
+    const double p = c.controls.texture;
+    image = exposure(c, image);
+    image = imageByApplyingNightChromeCurve(image, c.controls.intensity);
+    image = imageByApplyingColorGrade(c.d, image, std::min(0.48 * t, 1.0));
+    image = colorLayer(image, {0, 0.03, 0.11}, std::min(0.085 * t, 0.12), u"CIMultiplyBlendMode");
+    image = imageByApplyingBlueEdgeDensity(image, t);
+    if (h > 0) {
+        image = imageByApplyingHighlightHalation(image, {0.08, 0.72, 1.0},
+                                                 (0.014 + 0.028 * h) * c.D, 0.4 * h);
+        image = imageByApplyingHighlightHalation(image, {0.72, 0.12, 1.0},
+                                                 (0.022 + 0.038 * h) * c.D, 0.2 * h);
+        image = imageByApplyingGateBloom(image, {0.18, 0.48, 1.0}, 0.022 * c.D, 0.12 * h);
+    }
+    if (p > 0) {
+        image = imageByApplyingNightChromeOptics(image, p, c.controls.motion, c.mediaTime);
+        image = imageByApplyingFineScanlineWash(image, p);
+    }
+    image = contrast(c, image);
+    return imageByApplyingChromaticOffset(t * (h + 0.25), image);
+}
+
+CreativeImage softViralSequence(const Context& c, CreativeImage image)
+{
+    const double t = c.controls.amount;
+    const double h = c.controls.halation;
+    const double p = c.controls.texture;
+    image = exposure(c, image);
+    image = imageByApplyingSoftViralCurve(image, c.controls.intensity);
+    image = imageByApplyingColorGrade(c.d, image, std::min(0.72 * t, 1.0));
+    image = colorLayer(image, {1.0, 0.9, 0.97}, 0.052 * t, u"CIScreenBlendMode");
+    if (h > 0) {
+        image = imageByApplyingSkinSoftBloom(image, {1.0, 0.82, 0.92}, (0.018 + 0.028 * h) * c.D,
+                                             0.15 * h);
+        image = imageByApplyingHighlightHalation(image, {1.0, 0.78, 0.94}, 0.026 * c.D, 0.12 * h);
+    }
+    if (p > 0)
+        image = imageByApplyingSoftPastelWash(image, p, c.controls.motion, c.mediaTime);
+    image = contrast(c, image);
+    return imageByApplyingSoftCleanEdges(image, t);
+}
+
+CreativeImage editorialMatteSequence(const Context& c, CreativeImage image)
+{
+    const double t = c.controls.amount;
+    const double h = c.controls.halation;
+    const double p = c.controls.texture;
+    image = exposure(c, image);
+    image = imageByApplyingEditorialMatteCurve(image, c.controls.intensity);
+    image = imageByApplyingColorGrade(c.d, image, std::min(0.78 * t, 1.0));
+    image = colorLayer(image, {0.88, 0.84, 0.74}, 0.11 * t, u"CISourceOverCompositing");
+    if (h > 0)
+        image = imageByApplyingGateBloom(image, {0.92, 0.86, 0.72}, 0.012 * c.D, 0.055 * h);
+    if (p > 0)
+        image = imageByApplyingEditorialPaperTexture(image, p, c.controls.motion, c.mediaTime);
+    image = contrast(c, image);
+    return imageByApplyingEditorialEdgeDensity(image, t);
+}
+
+CreativeImage neoFlashSequence(const Context& c, CreativeImage image)
+{
+    const double t = c.controls.amount;
+    const double h = c.controls.halation;
+    const double p = c.controls.texture;
+    image = exposure(c, image);
+    image = imageByApplyingNeoFlashCurve(image, c.controls.intensity);
+    image = imageByApplyingColorGrade(c.d, image, std::min(0.72 * t, 1.0));
+    if (h > 0) {
+        image = imageByApplyingGateBloom(image, {0.86, 0.98, 1.0}, 0.014 * c.D, 0.16 * h);
+        image = imageByApplyingHighlightHalation(image, {0.76, 0.98, 1.0},
+                                                 (0.012 + 0.018 * h) * c.D, 0.2 * h);
+    }
+    if (p > 0)
+        image = imageByApplyingNeoFlashOptics(image, p, c.controls.motion, c.mediaTime);
+    image = contrast(c, image);
+    image = imageByApplyingChromaticOffset(t * (0.35 + 0.85 * std::max(h, p)), image);
+    return imageByApplyingNeoFlashEdgeDensity(image, t);
+}
+
+CreativeImage dreamVHSSequence(const Context& c, CreativeImage image)
+{
+    const double t = c.controls.amount;
+    const double h = c.controls.halation;
+    const double p = c.controls.texture;
+    image = exposure(c, image);
+    image = imageByApplyingDreamVHSCurve(image, c.controls.intensity);
+    image = imageByApplyingColorGrade(c.d, image, std::min(0.72 * t, 1.0));
+    if (h > 0)
+        image = imageByApplyingHighlightHalation(image, {0.74, 0.32, 1.0},
+                                                 (0.024 + 0.038 * h) * c.D, 0.16 * h);
+    if (p > 0) {
+        image = imageByApplyingDreamVHSOptics(image, p, c.controls.motion, c.mediaTime);
+        image = imageByApplyingVHSTexture(image, p);
+    }
+    image = contrast(c, image);
+    image = imageByApplyingChromaticOffset(t * (0.45 + 1.25 * std::max(h, p)), image);
+    return imageByApplyingDreamVHSEdgeFade(image, t);
+}
+
+} // namespace
+
+CreativeEffectPipelineControls CreativeEffectPipelineControls::make(const CreativeEffect& effect)
+{
+    const double t = effect.amount > 0 ? std::min(effect.amount, 100.0) / 100 : 0.0;
+    return {t, t, scaledControl(effect.halation, t), scaledControl(effect.print, t),
+            scaledControl(effect.motion, t)};
+}
+
+namespace CreativeEffectRenderer {
+
+CreativeImage pipeline(const CreativeEffect& effect, QSize extent, double mediaTime)
+{
+    const CreativeImage source(extent);
+    const std::optional<CreativeEffectDefinition> definition =
+        CreativeEffectCatalog::definition(effect.id);
+    if (!definition)
+        return source;
+    const Context c{effect, *definition, CreativeEffectPipelineControls::make(effect),
+                    source.longerSide(), mediaTime};
+    if (!(c.controls.amount > 0))
+        return source;
+
+    using F = CreativeEffectRenderFamily;
+    switch (CreativeEffectCatalog::renderFamily(effect.id).value_or(F::standard)) {
+    case F::filmLegend:
+        if (const auto profile = FilmLegendProfile::profile(effect.id))
+            return filmLegendSequence(c, *profile, source);
+        return standardSequence(c, source);
+    case F::analogHeat:
+        return analogHeatSequence(c, source);
+    case F::nightChrome:
+        return nightChromeSequence(c, source);
+    case F::softViral:
+        return softViralSequence(c, source);
+    case F::editorialMatte:
+        return editorialMatteSequence(c, source);
+    case F::neoFlash:
+        return neoFlashSequence(c, source);
+    case F::dreamVHS:
+        return dreamVHSSequence(c, source);
+    case F::standard:
+        break;
+    }
+    return standardSequence(c, source);
+}
+
+QImage imageByApplying(const std::optional<CreativeEffect>& effect, const QImage& image,
+                       double mediaTime)
+{
+    if (!effect || image.isNull())
+        return image;
+    const CreativeImage chain = pipeline(*effect, image.size(), mediaTime);
+    if (chain.operationCount() == 0)
+        return image;
+    const double t = CreativeEffectPipelineControls::make(*effect).amount;
+    QImage rendered = chain.render(image, t);
+    return rendered.isNull() ? image : rendered;
+}
+
+QImage imageByApplyingCreativeEffect(const std::optional<CreativeEffect>& effect,
+                                     const QImage& image, const QString& seedKey, double mediaTime)
+{
+    if (!effect)
+        return image;
+    const std::optional<CreativeEffectDefinition> definition =
+        CreativeEffectCatalog::definition(effect->id);
+    if (!definition)
+        return image; // an unknown look leaves the panel untouched: no pipeline, no grain
+    const QImage result = imageByApplying(effect, image, mediaTime);
+    const auto fraction = [](double value) {
+        return value > 0 ? std::min(value, 100.0) / 100 : 0.0;
+    };
+    const double grain = fraction(effect->amount) * fraction(effect->grain);
+    if (!(grain > 0))
+        return result;
+    const AnalogGrainStyle style = definition->category == CreativeEffectCategory::blackAndWhiteFilm
+                                       ? AnalogGrainStyle::blackAndWhiteFilm
+                                       : AnalogGrainStyle::colorFilm;
+    return AnalogFilmGrain::imageByApplyingAnalogFilmGrain(
+        definition->grainAmount * grain, definition->grainSize, definition->grainRoughness, result,
+        seedKey + QStringLiteral("-creative-") + effect->id, style);
+}
+
+} // namespace CreativeEffectRenderer

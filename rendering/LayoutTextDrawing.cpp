@@ -1,0 +1,152 @@
+#include "rendering/LayoutTextDrawing.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+
+#include "model/Project.h"
+#include "rendering/SlideTextDrawing.h"
+#include "rendering/SystemColors.h"
+#include "rendering/TextFonts.h"
+
+namespace {
+
+struct TextLines
+{
+    QString text;
+    std::optional<QString> family;
+    TextFontWeight weight;
+    double fontSize;
+    QColor color;
+    double x;
+    double wrapWidth;
+    int maxLines;
+    double lineHeight;
+    double top; // of line 0, from the top edge
+};
+
+void drawLines(QPainter& painter, const TextLines& lines)
+{
+    if (lines.text.isEmpty())
+        return;
+    const QFont font = SlideTextDrawing::font(lines.family, lines.fontSize, lines.weight);
+    const QStringList wrapped =
+        SlideTextDrawing::wrappedLines(lines.text, font, lines.wrapWidth, lines.maxLines);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(lines.color);
+    for (int i = 0; i < wrapped.size(); ++i) {
+        const QRectF rect(lines.x, lines.top + i * lines.lineHeight, lines.wrapWidth,
+                          lines.lineHeight);
+        // Left aligned and clipped at the wrap width, never wrapped again.
+        painter.save();
+        painter.setClipRect(
+            QRectF(rect.left(), rect.top() - rect.height(), rect.width(), rect.height() * 3),
+            Qt::IntersectClip);
+        painter.drawText(QRectF(rect.left(), rect.top(), 1e6, rect.height() * 2),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, wrapped[i]);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+double sizeFactor(double value)
+{
+    return std::clamp(value, 70.0, 160.0) / 100.0;
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(alpha > 0 ? float(std::min(alpha, 1.0)) : 0.0f);
+    return color;
+}
+
+} // namespace
+
+namespace LayoutTextDrawing {
+
+bool layoutDrawsTitle(const Slide& slide)
+{
+    return slide.layout == SlideLayout::cover || slide.layout == SlideLayout::title ||
+           slide.layout == SlideLayout::credits;
+}
+
+void drawLayoutTextOverlay(QPainter& painter, const Slide& slide, double layoutWidth,
+                           double fontReferenceWidth, double height)
+{
+    if (!layoutDrawsTitle(slide))
+        return;
+    const double L = layoutWidth;
+    const double F = fontReferenceWidth;
+    const double H = height;
+    const double ts = sizeFactor(slide.titleSize);
+    const double cs = sizeFactor(slide.captionSize);
+    const QString caption = slide.caption.value_or(QString());
+    const bool captionColorSet = !slide.captionColor.isEmpty();
+
+    if (slide.layout == SlideLayout::title) {
+        const double titleSize = F * 0.072 * ts;
+        const double captionSize = F * 0.03 * cs;
+        drawLines(painter, {slide.title.isEmpty() ? QStringLiteral("Editorial") : slide.title,
+                            slide.titleFontName, TextFontWeight::bold, titleSize,
+                            SlideTextDrawing::legacyTextColor(slide.titleColor, "#111827"),
+                            L * 0.11, L * 0.32, 4, titleSize * 1.11, H * 0.33});
+        drawLines(painter,
+                  {caption, slide.captionFontName, TextFontWeight::medium, captionSize,
+                   withAlpha(SlideTextDrawing::legacyTextColor(slide.captionColor, "#111827"),
+                             captionColorSet ? 1.0 : 0.76),
+                   L * 0.11, L * 0.28, 5, captionSize * 1.4, H * 0.64});
+        return;
+    }
+
+    const double titleSize = F * 0.072 * ts;
+    const double captionSize = F * 0.028 * cs;
+    const double m = F * 0.14;
+    // The title sits above the caption's place whether or not there is a caption.
+    drawLines(painter, {slide.title.isEmpty() ? QStringLiteral("Untitled") : slide.title,
+                        slide.titleFontName, TextFontWeight::bold, titleSize,
+                        SlideTextDrawing::legacyTextColor(slide.titleColor, "#FFFFFF"), m,
+                        L - 2 * m, 3, titleSize * 1.08, H - m - 2.6 * captionSize});
+    drawLines(painter, {caption, slide.captionFontName, TextFontWeight::medium, captionSize,
+                        withAlpha(SlideTextDrawing::legacyTextColor(slide.captionColor, "#FFFFFF"),
+                                  captionColorSet ? 1.0 : 0.86),
+                        m, L - 2 * m, 3, captionSize * 1.45, H - m});
+}
+
+std::optional<WatermarkSettings> chosenWatermark(const Slide& slide, const Project& project)
+{
+    std::optional<WatermarkSettings> chosen;
+    switch (slide.watermarkMode) {
+    case WatermarkMode::inheritProject:
+        chosen = project.watermark;
+        break;
+    case WatermarkMode::custom:
+        chosen = slide.localWatermark;
+        break;
+    case WatermarkMode::hidden:
+        break;
+    }
+    if (!chosen || !chosen->isEnabled || chosen->text.value_or(QString()).isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+void drawWatermark(QPainter& painter, const Slide& slide, const Project& project, double width,
+                   double height)
+{
+    const std::optional<WatermarkSettings> watermark = chosenWatermark(slide, project);
+    if (!watermark)
+        return;
+    const QFont font = TextFonts::systemFont(std::max(width * 0.022, 10.0), TextFontWeight::medium);
+    const QRectF band(width * 0.08, height * 0.05, width * 0.84, height * 0.05);
+    const QFontMetricsF metrics(font, painter.device());
+    const QString text = metrics.elidedText(*watermark->text, Qt::ElideRight, band.width());
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(withAlpha(SystemColors::secondaryLabel(), watermark->opacity));
+    painter.drawText(QRectF(band.left(), band.top(), band.width(), std::max(band.height(), 1e4)),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.restore();
+}
+
+} // namespace LayoutTextDrawing

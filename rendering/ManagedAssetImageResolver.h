@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include "model/ProjectPackage.h"
+#include "rendering/AssetImageMemoryCache.h"
+#include "rendering/DefaultAssetImageResolver.h"
+
+// Resolves a document's managed files from their bytes (a copy taken when the resolver is
+// made) and hands every other source to the fallback. Managed images have their own
+// process-wide cache.
+class ManagedAssetImageResolver final : public AssetImageResolving
+{
+public:
+    explicit ManagedAssetImageResolver(ManagedFileMap managedFiles,
+                                       DefaultAssetImageResolver fallback = {});
+
+    AssetImageResult image(const Asset& asset) const override;
+
+    // id, the path, the byte count and the digest of the bytes, so two documents holding
+    // different files under one path and id never share an entry.
+    static QString cacheKey(const Asset& asset, const QByteArray& bytes);
+    static AssetImageMemoryCache& imageCache();
+
+    const ManagedFileMap& managedFiles() const { return m_managedFiles; }
+
+private:
+    ManagedFileMap m_managedFiles;
+    DefaultAssetImageResolver m_fallback;
+};

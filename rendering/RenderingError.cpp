@@ -1,0 +1,25 @@
+#include "rendering/RenderingError.h"
+
+#include <QCoreApplication>
+
+QString RenderingError::description() const
+{
+    switch (reason) {
+    case Reason::invalidCanvasSize:
+        return QCoreApplication::translate("RenderingError",
+                                           "The slide size is too small to render.");
+    case Reason::contextCreationFailed:
+        return QCoreApplication::translate("RenderingError",
+                                           "The slide image could not be created.");
+    case Reason::invalidDataURL:
+        return QCoreApplication::translate("RenderingError",
+                                           "An embedded image is not a valid data URL.");
+    case Reason::imageDecodeFailed:
+        return QCoreApplication::translate("RenderingError", "An image could not be decoded.");
+    case Reason::mediaIntakeRejected:
+        if (intakeError)
+            return intakeError->description();
+        return QCoreApplication::translate("RenderingError", "An image was refused.");
+    }
+    return {};
+}

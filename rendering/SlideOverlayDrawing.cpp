@@ -1,0 +1,325 @@
+#include "rendering/SlideOverlayDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/ImageCropPlacement.h"
+#include "model/TextUtilities.h"
+#include "rendering/AlphaImageBlur.h"
+#include "rendering/ColorParsing.h"
+#include "rendering/ImageVisibleBounds.h"
+#include "rendering/ShapeOverlayPathFactory.h"
+#include "rendering/ShapeOverlaySymbolRenderer.h"
+#include "rendering/SlideBorderDrawing.h"
+#include "rendering/SystemColors.h"
+
+namespace {
+
+constexpr quint8 kStickerAlphaThreshold = 8;
+// The largest scratch image one shape may take; beyond it the shape is drawn more coarsely.
+constexpr double kMaximumShapePixels = 64'000'000;
+
+double unitOpacity(double opacity)
+{
+    return std::isnan(opacity) ? 0 : std::clamp(opacity, 0.0, 1.0);
+}
+
+double smallerSide(QSizeF size)
+{
+    return std::min(size.width(), size.height());
+}
+
+const Asset* findAsset(const Project& project, const QString& id)
+{
+    for (const Asset& asset : project.assets) {
+        if (asset.id == id)
+            return &asset;
+    }
+    return nullptr;
+}
+
+std::optional<QImage> resolvedImage(const AssetImageResult& result)
+{
+    if (!result || !*result || (*result)->isNull())
+        return std::nullopt;
+    return **result;
+}
+
+// Rotation about a centre, counter-clockwise as seen for positive degrees (y grows down).
+void rotateAbout(QPainter& painter, QPointF centre, double degrees)
+{
+    if (degrees == 0 || !std::isfinite(degrees))
+        return;
+    painter.translate(centre);
+    painter.rotate(-degrees);
+    painter.translate(-centre);
+}
+
+// How many device pixels one canvas unit covers, so that scratch images stay sharp.
+double deviceScale(const QPainter& painter)
+{
+    const QTransform t = painter.deviceTransform();
+    const double scale = std::sqrt(std::abs(t.determinant()));
+    return std::isfinite(scale) && scale > 0 ? scale : 1;
+}
+
+template <class T> QList<T> ordered(const QList<T>& objects)
+{
+    QList<T> visible;
+    for (const T& object : objects) {
+        if (object.isVisible)
+            visible.append(object);
+    }
+    std::stable_sort(visible.begin(), visible.end(), [](const T& a, const T& b) {
+        if (a.zIndex != b.zIndex)
+            return a.zIndex < b.zIndex;
+        return a.id < b.id;
+    });
+    return visible;
+}
+
+std::optional<QImage> fillImage(const ShapeOverlay& shape, const Project& project,
+                                const AssetImageResolving& assets)
+{
+    if (shape.fillMode != ShapeOverlayFillMode::image || !shape.fillAssetId)
+        return std::nullopt;
+    const Asset* asset = findAsset(project, *shape.fillAssetId);
+    if (!asset || asset->mediaType != MediaType::image || asset->giphyMetadata)
+        return std::nullopt;
+    return resolvedImage(assets.image(*asset));
+}
+
+QRectF fillPlacement(const QImage& image, const ShapeOverlay& shape, const QRectF& frame)
+{
+    // The focus is measured from the top, as this painter's y is.
+    return ImageCropPlacement::aspectFillRect(QSizeF(image.size()), shape.fillCrop, frame,
+                                              ShapeOverlay::imageFillMinimumZoom);
+}
+
+QColor fillColor(const ShapeOverlay& shape)
+{
+    return ColorParsing::fromHex(shape.fillColorHex, 1).value_or(SystemColors::systemYellow());
+}
+
+QColor strokeColor(const ShapeOverlay& shape)
+{
+    return ColorParsing::fromHex(
+               trimmedWhitespaceAndNewlines(shape.strokeColorHex.value_or(QString())), 1)
+        .value_or(QColor(Qt::black));
+}
+
+// The shape's image recoloured in the shadow colour, blurred, with room for the blur.
+QImage shadowImage(const QImage& shape, const QColor& color, double blurPixels, int margin)
+{
+    QImage shadow(shape.width() + 2 * margin, shape.height() + 2 * margin,
+                  QImage::Format_ARGB32_Premultiplied);
+    if (shadow.isNull())
+        return shadow;
+    shadow.fill(Qt::transparent);
+    QPainter painter(&shadow);
+    painter.drawImage(margin, margin, shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shadow.rect(), color);
+    painter.end();
+    return AlphaImageBlur::gaussianBlurred(shadow, blurPixels);
+}
+
+} // namespace
+
+namespace SlideOverlayDrawing {
+
+QList<MediaOverlay> orderedForDrawing(const QList<MediaOverlay>& overlays)
+{
+    return ordered(overlays);
+}
+
+QList<ShapeOverlay> orderedForDrawing(const QList<ShapeOverlay>& shapes)
+{
+    return ordered(shapes);
+}
+
+QRectF frameRect(const UnitRect& frame, QSizeF size)
+{
+    return QRectF(frame.x * size.width(), frame.y * size.height(),
+                  std::max(frame.width * size.width(), 1.0),
+                  std::max(frame.height * size.height(), 1.0));
+}
+
+void drawMediaOverlays(QPainter& painter, const QList<MediaOverlay>& overlays,
+                       const Project& project, QSizeF size, const AssetImageResolving& assets,
+                       const MediaOverlayFrameResolving* frames, double mediaTime)
+{
+    for (const MediaOverlay& overlay : orderedForDrawing(overlays)) {
+        const Asset* asset = findAsset(project, overlay.assetId);
+        if (!asset)
+            continue;
+        std::optional<QImage> picture;
+        if (frames)
+            picture = resolvedImage(frames->image(*asset, mediaTime));
+        if (!picture)
+            picture = resolvedImage(assets.image(*asset));
+        if (!picture)
+            continue;
+        if (overlay.kind == MediaOverlayKind::gif || overlay.kind == MediaOverlayKind::sticker) {
+            if (std::optional<QImage> trimmed =
+                    ImageVisibleBounds::croppedImage(*picture, kStickerAlphaThreshold))
+                picture = std::move(trimmed);
+        }
+        const QRectF frame = frameRect(overlay.frame, size);
+        const QRectF target = SlideBorderDrawing::aspectFitRect(QSizeF(picture->size()), frame);
+
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        rotateAbout(painter, frame.center(), overlay.rotationDegrees);
+        painter.setOpacity(painter.opacity() * unitOpacity(overlay.opacity));
+        painter.drawImage(target, *picture);
+        painter.restore();
+    }
+}
+
+double shapeMargin(const ShapeOverlay& shape, QSizeF canvasSize)
+{
+    const double m = smallerSide(canvasSize);
+    double strokeMargin = 0;
+    if (shape.hasStroke()) {
+        const double width = std::max(m * shape.strokeWidth, 1.0);
+        // A heart's outline lies wholly outside its fill.
+        strokeMargin = shape.kind == ShapeOverlayKind::heart
+                           ? ShapeOverlaySymbolRenderer::strokeImageOutset(width) + 2
+                           : std::ceil(width * 0.5) + 2;
+    }
+    const double blur = shape.blurRadius * m;
+    const double blurMargin = blur > 0 ? std::ceil(blur * 3) + 2 : 0;
+    return strokeMargin + blurMargin;
+}
+
+void drawShapeFill(QPainter& painter, const ShapeOverlay& shape, const QPainterPath& path,
+                   const QRectF& frame, const Project& project, QSizeF canvasSize,
+                   const AssetImageResolving& assets)
+{
+    const std::optional<QImage> image = fillImage(shape, project, assets);
+    const double scale = deviceScale(painter);
+    const QSizeF pixelSize = frame.size() * scale;
+
+    if (shape.kind == ShapeOverlayKind::heart) {
+        const std::optional<QImage> heart = ShapeOverlaySymbolRenderer::renderedColorImage(
+            shape.kind, shape.fillColorHex, pixelSize);
+        if (heart) {
+            if (shape.hasStroke()) {
+                const double width = std::max(smallerSide(canvasSize) * shape.strokeWidth, 1.0);
+                const QString color = trimmedWhitespaceAndNewlines(*shape.strokeColorHex);
+                if (const auto stroke = ShapeOverlaySymbolRenderer::renderedStrokeImage(
+                        shape.kind, color, width * scale, pixelSize)) {
+                    const double outset =
+                        ShapeOverlaySymbolRenderer::strokeImageOutset(width * scale) / scale;
+                    painter.drawImage(frame.adjusted(-outset, -outset, outset, outset), *stroke);
+                }
+            }
+            painter.drawImage(frame, *heart);
+            if (image) {
+                if (const auto mask =
+                        ShapeOverlaySymbolRenderer::renderedMaskImage(shape.kind, pixelSize)) {
+                    // The fill image through the heart's mask, at the mask's resolution.
+                    QImage layer(mask->size(), QImage::Format_ARGB32_Premultiplied);
+                    layer.fill(Qt::transparent);
+                    QPainter masked(&layer);
+                    masked.setRenderHint(QPainter::SmoothPixmapTransform);
+                    masked.scale(layer.width() / frame.width(), layer.height() / frame.height());
+                    masked.translate(-frame.topLeft());
+                    masked.drawImage(fillPlacement(*image, shape, frame), *image);
+                    masked.resetTransform();
+                    masked.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                    masked.drawImage(0, 0, *mask);
+                    masked.end();
+                    painter.drawImage(frame, layer);
+                }
+            }
+            return;
+        }
+    }
+
+    painter.fillPath(path, fillColor(shape));
+    if (image) {
+        painter.save();
+        painter.setClipPath(path, Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(fillPlacement(*image, shape, frame), *image);
+        painter.restore();
+    }
+}
+
+QImage blurredShapeOverlayImage(const QImage& image, double radius)
+{
+    if (!(radius > 0))
+        return image;
+    const QImage blurred = AlphaImageBlur::gaussianBlurred(image, radius);
+    return blurred.isNull() ? image : blurred;
+}
+
+void drawShapeOverlays(QPainter& painter, const QList<ShapeOverlay>& shapes, const Project& project,
+                       QSizeF size, const AssetImageResolving& assets)
+{
+    const double m = smallerSide(size);
+    for (const ShapeOverlay& shape : orderedForDrawing(shapes)) {
+        const double margin = shapeMargin(shape, size);
+        const QRectF frame = frameRect(shape.frame, size);
+        const QRectF outer = frame.adjusted(-margin, -margin, margin, margin);
+        if (!(outer.width() > 0) || !(outer.height() > 0) || !std::isfinite(outer.width()) ||
+            !std::isfinite(outer.height()))
+            continue;
+
+        double scale = deviceScale(painter);
+        const double area = outer.width() * outer.height() * scale * scale;
+        if (area > kMaximumShapePixels)
+            scale *= std::sqrt(kMaximumShapePixels / area);
+        QImage offscreen(std::max(int(std::ceil(outer.width() * scale)), 1),
+                         std::max(int(std::ceil(outer.height() * scale)), 1),
+                         QImage::Format_ARGB32_Premultiplied);
+        if (offscreen.isNull())
+            continue;
+        offscreen.fill(Qt::transparent);
+
+        const QRectF local(margin, margin, frame.width(), frame.height());
+        const QPainterPath path = ShapeOverlayPathFactory::path(
+            shape.kind, local, shape.cornerRadius, ShapeOverlayPathCoordinateSpace::topDown);
+        {
+            QPainter layer(&offscreen);
+            layer.setRenderHint(QPainter::Antialiasing);
+            layer.scale(scale, scale);
+            drawShapeFill(layer, shape, path, local, project, size, assets);
+            if (shape.hasStroke() && shape.kind != ShapeOverlayKind::heart) {
+                QPen pen(strokeColor(shape), std::max(m * shape.strokeWidth, 1.0));
+                pen.setJoinStyle(Qt::MiterJoin);
+                pen.setCapStyle(Qt::FlatCap);
+                layer.strokePath(path, pen);
+            }
+        }
+        const QImage finished =
+            blurredShapeOverlayImage(offscreen, std::max(shape.blurRadius * m, 0.0) * scale);
+
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(painter.opacity() * unitOpacity(shape.opacity));
+        if (shape.shadow.isDrawn()) {
+            const QColor color =
+                ColorParsing::fromHex(shape.shadow.colorHex, std::min(shape.shadow.opacity, 1.0))
+                    .value_or(QColor::fromRgbF(0, 0, 0, float(shape.shadow.alpha())));
+            const double blur = shape.shadow.blurPixels(size);
+            const int shadowMargin = int(std::ceil(blur * 3 * scale)) + 2;
+            const QImage shadow = shadowImage(finished, color, blur * scale, shadowMargin);
+            const double marginUnits = shadowMargin / scale;
+            // The offset is taken along the canvas axes, whatever the shape's rotation.
+            painter.save();
+            painter.translate(shape.shadow.offsetPixels(size));
+            rotateAbout(painter, frame.center(), shape.rotationDegrees);
+            painter.drawImage(outer.adjusted(-marginUnits, -marginUnits, marginUnits, marginUnits),
+                              shadow);
+            painter.restore();
+        }
+        rotateAbout(painter, frame.center(), shape.rotationDegrees);
+        painter.drawImage(outer, finished);
+        painter.restore();
+    }
+}
+
+} // namespace SlideOverlayDrawing

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "model/Expected.h"
+#include "model/Project.h"
+#include "rendering/AssetImageResolving.h"
+#include "rendering/CollagePresetRegistry.h"
+#include "rendering/RenderOptions.h"
+#include "rendering/RenderingError.h"
+
+using RenderProgressHandler = std::function<void(const RenderedCarouselProgress&)>;
+
+// Draws slides off-screen into finished images: border, background, picture, backdrops, canvas
+// objects, sharpening, layout text, watermark, creative effect, grain and the border again.
+// A multi-panel slide is drawn over the width of all its panels and each panel shows its own
+// window of it. Holds no mutable state; any thread may render at any time.
+class SlideRenderer
+{
+public:
+    // Without a resolver, assets resolve through DefaultAssetImageResolver.
+    explicit SlideRenderer(std::shared_ptr<const AssetImageResolving> assetResolver = nullptr,
+                           CollagePresetRegistry collageRegistry = CollagePresetRegistry::shared());
+
+    const AssetImageResolving& assetResolver() const { return *m_assetResolver; }
+
+    const CollagePresetRegistry& collageRegistry() const { return m_collageRegistry; }
+
+    // One image per panel of the slide.
+    Expected<QList<RenderedPanel>, RenderingError>
+    renderSlide(const Slide& slide, const Project& project, const RenderOptions& options) const;
+
+    // Every panel of every slide in order; the handler hears of each frame once it is kept.
+    // The first failure ends the run and nothing of it is returned.
+    Expected<QList<RenderedCarouselFrame>, RenderingError>
+    renderCarouselFrames(const Project& project, const RenderOptions& options,
+                         const RenderProgressHandler& progressHandler = {}) const;
+
+    Expected<QImage, RenderingError>
+    renderPanel(const Slide& slide, const Project& project, const RenderOptions& options,
+                qint64 panelIndex, qint64 panelCount,
+                const MediaOverlayFrameResolving* frameResolver = nullptr,
+                double mediaTime = 0) const;
+    Expected<QImage, RenderingError>
+    renderVideoPanel(const Slide& slide, const Project& project, const RenderOptions& options,
+                     qint64 panelIndex, qint64 panelCount,
+                     const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
+
+    // All panels side by side inside the border, without the border itself.
+    Expected<QImage, RenderingError> renderPanoramaStrip(
+        const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelCount,
+        const MediaOverlayFrameResolving* frameResolver = nullptr, double mediaTime = 0) const;
+    Expected<QImage, RenderingError> renderVideoPanoramaStrip(
+        const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelCount,
+        const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
+
+    // One panel's window of a split-focus strip; the border frames the strip as a whole.
+    Expected<QImage, RenderingError>
+    renderSplitFocusPanel(const Slide& slide, const Project& project, const RenderOptions& options,
+                          qint64 panelIndex, qint64 panelCount,
+                          const MediaOverlayFrameResolving* frameResolver = nullptr,
+                          double mediaTime = 0) const;
+
+    qint64 panelCount(const Slide& slide) const;
+
+    // The picture of a panel: slide image, collage cells or one panel's part of a split-focus
+    // image. Whether anything was drawn decides the placeholder.
+    Expected<bool, RenderingError> drawVisualContent(QPainter& painter, const Slide& slide,
+                                                     const Project& project, QSizeF size,
+                                                     qint64 panelIndex, qint64 panelCount) const;
+    Expected<bool, RenderingError> drawAsset(QPainter& painter, const Slide& slide,
+                                             const Project& project, QSizeF size) const;
+    // The cells of a collage laid out for renderSize and seen through a visibleSize window
+    // starting xOffset points in.
+    Expected<bool, RenderingError> drawCollageContent(QPainter& painter, const Slide& slide,
+                                                      const Project& project, QSizeF visibleSize,
+                                                      QSizeF renderSize, double xOffset) const;
+    // The area's own shadow, or the default one of a stacked frame.
+    static void drawCollageShadowIfNeeded(QPainter& painter, const CollageArea& area);
+    Expected<bool, RenderingError> drawPanoramaVisualContent(QPainter& painter, const Slide& slide,
+                                                             const Project& project,
+                                                             QSizeF stripSize,
+                                                             qint64 panelCount) const;
+
+    // A run of the canvas order, laid out over all panels and shown through this panel.
+    void drawCanvasObjectStack(QPainter& painter, const QList<CanvasObjectReference>& references,
+                               const Slide& slide, const Project& project, QSizeF panelSize,
+                               qint64 panelIndex, qint64 panelCount,
+                               const MediaOverlayFrameResolving* frameResolver,
+                               double mediaTime) const;
+
+    // The same run over a strip of the given size, fonts sized for fontReferenceWidth.
+    void drawStripObjects(QPainter& painter, const QList<CanvasObjectReference>& references,
+                          const Slide& slide, const Project& project, QSizeF stripSize,
+                          double fontReferenceWidth,
+                          const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
+
+    // "<id>-panel-<index>-of-<count>" and "<id>-panorama-strip-<count>".
+    static QString panelSeedKey(const Slide& slide, qint64 panelIndex, qint64 panelCount);
+    static QString panoramaStripSeedKey(const Slide& slide, qint64 panelCount);
+
+    // The looks that reach a whole finished panel or strip: the slide's creative effect, then its
+    // plain-look grain, both seeded by seedKey.
+    static QImage imageByApplyingPanelLooks(const Slide& slide, const QImage& image,
+                                            const QString& seedKey, double mediaTime);
+
+    // Whether anything is drawn after sharpening: a layout title, a visible text object or a
+    // watermark.
+    static bool needsSecondPass(const Slide& slide, const Project& project);
+
+private:
+    std::shared_ptr<const AssetImageResolving> m_assetResolver;
+    CollagePresetRegistry m_collageRegistry;
+
+    Expected<std::optional<QImage>, RenderingError>
+    resolveImage(const Project& project, const std::optional<QString>& id) const;
+};

@@ -1,0 +1,167 @@
+#include "rendering/SlideTextDrawing.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+#include "rendering/AttributedTextLayout.h"
+#include "rendering/ColorParsing.h"
+#include "rendering/RichTextAttributedStringBuilder.h"
+#include "rendering/TextEffectRenderer.h"
+
+namespace {
+
+const QPaintDevice* measuringDevice()
+{
+    thread_local const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(2835); // 72 dpi
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return &device;
+}
+
+// What the painter's device holds so far, and where that lies in user space, for the effects
+// that show the backdrop through the text.
+struct Backdrop
+{
+    QImage image;
+    QRectF drawRect;
+};
+
+std::optional<Backdrop> backdropSnapshot(QPainter& painter)
+{
+    auto* image = dynamic_cast<QImage*>(painter.device());
+    if (!image || image->isNull())
+        return std::nullopt;
+    bool invertible = false;
+    const QTransform toUser = painter.deviceTransform().inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    return Backdrop{image->copy(), toUser.mapRect(QRectF(image->rect()))};
+}
+
+void drawText(QPainter& painter, const AttributedString& string, TextEffect effect,
+              const UnitRect& frame, double rotationDegrees, QSizeF size, double fontSize)
+{
+    const double layoutWidth = std::max(frame.width * size.width(), 1.0);
+    const QRectF rect =
+        SlideTextDrawing::textRect(frame, size, measuredTextHeight(string, layoutWidth));
+
+    std::optional<Backdrop> backdrop;
+    if (effect == TextEffect::frostedGlass)
+        backdrop = backdropSnapshot(painter);
+
+    painter.save();
+    if (rotationDegrees != 0 && std::isfinite(rotationDegrees)) {
+        // y grows downwards here, so a counter-clockwise turn is a negative angle.
+        painter.translate(rect.center());
+        painter.rotate(-rotationDegrees);
+        painter.translate(-rect.center());
+    }
+    TextEffectRenderer::draw(painter, string, effect, rect, fontSize, 1,
+                             backdrop ? &backdrop->image : nullptr,
+                             backdrop ? std::optional<QSizeF>(size) : std::nullopt,
+                             backdrop ? std::optional<QRectF>(backdrop->drawRect) : std::nullopt);
+    painter.restore();
+}
+
+QString withoutLastCharacters(const QString& line, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    finder.toEnd();
+    qsizetype cut = line.size();
+    for (int i = 0; i < count && cut > 0; ++i)
+        cut = std::max<qsizetype>(finder.toPreviousBoundary(), 0);
+    return line.left(cut);
+}
+
+} // namespace
+
+namespace SlideTextDrawing {
+
+QRectF textRect(const UnitRect& frame, QSizeF size, double measuredHeight)
+{
+    return QRectF(frame.x * size.width(), frame.y * size.height(),
+                  std::max(frame.width * size.width(), 1.0), measuredHeight);
+}
+
+void drawFreeTextBlock(QPainter& painter, const TextBlock& block, QSizeF size,
+                       double fontReferenceWidth)
+{
+    const AttributedString string =
+        RichTextAttributedStringBuilder::attributedString(block, fontReferenceWidth, true);
+    drawText(painter, string, block.effect, block.frame, block.rotationDegrees, size,
+             TextFonts::scaledFontSize(block.style.fontSize, fontReferenceWidth));
+}
+
+void drawRichTextBlock(QPainter& painter, const RichTextBlock& block, QSizeF size,
+                       double fontReferenceWidth)
+{
+    const AttributedString string =
+        RichTextAttributedStringBuilder::attributedString(block, fontReferenceWidth, true);
+    drawText(painter, string, block.effect, block.frame, block.rotationDegrees, size,
+             TextFonts::scaledFontSize(block.baseStyle.fontSize, fontReferenceWidth));
+}
+
+QFont font(const std::optional<QString>& family, double size, TextFontWeight weight)
+{
+    return TextFonts::font(family, size, weight);
+}
+
+int fontManagerWeight(TextFontWeight weight)
+{
+    return TextFonts::fontManagerWeight(weight);
+}
+
+QColor legacyTextColor(const QString& colorHex, const QString& fallbackHex)
+{
+    if (const std::optional<QColor> color = ColorParsing::fromHex(colorHex))
+        return *color;
+    return ColorParsing::fromHex(fallbackHex).value_or(QColor(Qt::white));
+}
+
+QStringList wrappedLines(const QString& text, const QFont& font, double maxWidth, int maxLines)
+{
+    QStringList words;
+    QString word;
+    for (QChar c : text) {
+        if (c.isSpace()) {
+            if (!word.isEmpty())
+                words.append(std::exchange(word, QString()));
+        } else {
+            word.append(c);
+        }
+    }
+    if (!word.isEmpty())
+        words.append(word);
+
+    const QFontMetricsF metrics(font, measuringDevice());
+    QStringList lines;
+    QString current;
+    for (const QString& next : words) {
+        const QString candidate = current.isEmpty() ? next : current + u' ' + next;
+        if (metrics.horizontalAdvance(candidate) > maxWidth && !current.isEmpty()) {
+            lines.append(current);
+            current = next;
+        } else {
+            current = candidate;
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+
+    if (lines.size() <= maxLines)
+        return lines;
+    if (maxLines <= 0)
+        return {};
+    lines = lines.mid(0, maxLines);
+    lines.last() = withoutLastCharacters(lines.last(), 2) + QChar(0x2026);
+    return lines;
+}
+
+} // namespace SlideTextDrawing

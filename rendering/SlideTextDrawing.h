@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QSizeF>
+#include <QStringList>
+
+#include <optional>
+
+#include "model/RichTextBlock.h"
+#include "model/TextBlock.h"
+#include "rendering/TextFonts.h"
+
+// Drawing of text blocks and rich-text blocks, and the text helpers of slide titles and
+// captions. The painter's user space is the canvas area in points, origin at its top-left
+// corner, y down; `size` is that area (for a multi-panel slide all panels together) and
+// fontReferenceWidth one panel's width. The caller skips hidden and empty blocks.
+namespace SlideTextDrawing {
+
+// Top-aligned at frame.y: the block grows downwards by its measured height, whatever the
+// stored frame height. Positive rotation turns it counter-clockwise about the centre of that
+// measured rectangle. The block's opacity lives in its text colour.
+void drawFreeTextBlock(QPainter& painter, const TextBlock& block, QSizeF size,
+                       double fontReferenceWidth);
+void drawRichTextBlock(QPainter& painter, const RichTextBlock& block, QSizeF size,
+                       double fontReferenceWidth);
+
+// The rectangle a text of this measured height occupies: (frame.x × W, frame.y × H,
+// max(frame.width × W, 1), height).
+QRectF textRect(const UnitRect& frame, QSizeF size, double measuredHeight);
+
+QFont font(const std::optional<QString>& family, double size, TextFontWeight weight);
+int fontManagerWeight(TextFontWeight weight);
+
+// The colour, else the fallback, else white.
+QColor legacyTextColor(const QString& colorHex, const QString& fallbackHex);
+
+// Words (split at any white space) filled greedily into lines no wider than maxWidth, a word
+// too wide for any line standing alone; beyond maxLines the last kept line loses its last two
+// characters and ends in "…".
+QStringList wrappedLines(const QString& text, const QFont& font, double maxWidth, int maxLines);
+
+} // namespace SlideTextDrawing

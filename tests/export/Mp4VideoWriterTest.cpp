@@ -1,0 +1,118 @@
+#include "export/Mp4VideoWriter.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/pixfmt.h>
+}
+
+#include "export/ExclusiveTemporaryFile.h"
+#include "tests/export/Mp4Probe.h"
+
+namespace {
+
+QImage movingFrame(int width, int height, int index)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(20, 40, 90));
+    QPainter painter(&image);
+    painter.fillRect(QRect(index % width, height / 4, width / 4, height / 2), Qt::yellow);
+    return image;
+}
+
+void writeFrames(const QString& path, const VideoOutputSettings& settings,
+                 const QList<QImage>& frames)
+{
+    auto writer = Mp4VideoWriter::create(path, settings);
+    ASSERT_TRUE(writer.hasValue()) << writer.error().description().toStdString();
+    for (const QImage& frame : frames)
+        ASSERT_TRUE((*writer)->append(frame).hasValue());
+    ASSERT_TRUE((*writer)->finish().hasValue());
+}
+
+} // namespace
+
+TEST(Mp4VideoWriter, WritesTaggedH264HighWithOneKeyFramePerSecond)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clip.mp4");
+    const VideoOutputSettings settings = VideoEncoderSettings::videoOutputSettings(
+        96, 64, 15, VideoExportCompressionProfile::socialHighQuality);
+    QList<QImage> frames;
+    for (int i = 0; i < 40; ++i)
+        frames.append(movingFrame(96, 64, i * 3));
+    writeFrames(path, settings, frames);
+
+    const Mp4Probe probe = Mp4Probe::read(path, false);
+    ASSERT_TRUE(probe.opened);
+    EXPECT_EQ(probe.codecName, u"h264");
+    EXPECT_EQ(probe.profile, FF_PROFILE_H264_HIGH);
+    EXPECT_EQ(probe.pixelFormat, AV_PIX_FMT_YUV420P);
+    EXPECT_EQ(probe.streamPrimaries, AVCOL_PRI_BT709);
+    EXPECT_EQ(probe.streamTransfer, AVCOL_TRC_BT709);
+    EXPECT_EQ(probe.streamMatrix, AVCOL_SPC_BT709);
+    EXPECT_EQ(probe.streamRange, AVCOL_RANGE_MPEG);
+    EXPECT_EQ(probe.decodedPrimaries, AVCOL_PRI_BT709); // in the stream's own VUI too
+    EXPECT_EQ(probe.decodedMatrix, AVCOL_SPC_BT709);
+    EXPECT_TRUE(probe.moovBeforeMdat);
+    ASSERT_EQ(probe.presentationTimes.size(), 40);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(probe.presentationTimes[i], i);
+    int sinceKey = 0;
+    for (bool key : probe.keyFrames) {
+        sinceKey = key ? 0 : sinceKey + 1;
+        EXPECT_LT(sinceKey, 15);
+    }
+}
+
+TEST(Mp4VideoWriter, SolidColourSurvivesTheBt709Conversion)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("orange.mp4");
+    // An odd size is padded to the next even one.
+    const VideoOutputSettings settings = VideoEncoderSettings::videoOutputSettings(
+        33, 21, 10, VideoExportCompressionProfile::socialHighQuality);
+    QImage orange(33, 21, QImage::Format_ARGB32_Premultiplied);
+    orange.fill(QColor(0xFF, 0x88, 0x00));
+    writeFrames(path, settings, {orange, orange, orange});
+
+    const Mp4Probe probe = Mp4Probe::read(path, true);
+    ASSERT_EQ(probe.frames.size(), 3);
+    EXPECT_EQ(probe.width, 34);
+    EXPECT_EQ(probe.height, 22);
+    for (const QPoint at : {QPoint(16, 10), QPoint(33, 21), QPoint(0, 0)}) {
+        const QColor seen = probe.frames[1].pixelColor(at);
+        EXPECT_NEAR(seen.red(), 0xFF, 6) << at.x() << "," << at.y();
+        EXPECT_NEAR(seen.green(), 0x88, 6) << at.x() << "," << at.y();
+        EXPECT_NEAR(seen.blue(), 0x00, 6) << at.x() << "," << at.y();
+    }
+}
+
+TEST(ExclusiveTemporaryFile, RemovedUnlessCommittedAndNeverReusesAName)
+{
+    QTemporaryDir dir;
+    const QString destination = dir.filePath("out.mp4");
+    QString abandoned;
+    {
+        auto file = ExclusiveTemporaryFile::createBeside(destination, ".mp4");
+        ASSERT_TRUE(file.hasValue());
+        abandoned = file->path();
+        EXPECT_TRUE(QFile::exists(abandoned));
+        EXPECT_NE(abandoned, destination);
+    }
+    EXPECT_FALSE(QFile::exists(abandoned));
+
+    auto file = ExclusiveTemporaryFile::createBeside(destination, ".mp4");
+    ASSERT_TRUE(file.hasValue());
+    QFile(file->path()).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(file->commit(destination).hasValue());
+    EXPECT_TRUE(QFile::exists(destination));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"out.mp4"}));
+
+    EXPECT_FALSE(
+        ExclusiveTemporaryFile::createBeside(dir.filePath("missing/out.mp4"), ".mp4").hasValue());
+}

@@ -1,0 +1,118 @@
+#include "export/SoundtrackMuxer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include "export/Mp4VideoWriter.h"
+#include "tests/export/ExportTestFixtures.h"
+#include "tests/export/Mp4Probe.h"
+
+namespace {
+
+using ExportTestFixtures::writeSineMp3;
+
+bool writeSilentVideo(const QString& path, int frames, int fps)
+{
+    auto writer = Mp4VideoWriter::create(
+        path, VideoEncoderSettings::videoOutputSettings(
+                  64, 64, fps, VideoExportCompressionProfile::socialHighQuality));
+    if (!writer)
+        return false;
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < frames; ++i) {
+        image.fill(QColor(i * 10 % 255, 80, 120));
+        if (!(*writer)->append(image))
+            return false;
+    }
+    return (*writer)->finish().hasValue();
+}
+
+VideoAudioSettings soundtrack(const QString& path, double fadeIn = 0, double fadeOut = 0)
+{
+    VideoAudioSettings audio;
+    audio.isEnabled = true;
+    audio.filePath = path;
+    audio.fadeInDuration = fadeIn;
+    audio.fadeOutDuration = fadeOut;
+    return audio;
+}
+
+} // namespace
+
+TEST(SoundtrackMuxer, FadeGainClampsEachRampToTheAudibleLength)
+{
+    struct Case
+    {
+        double time, fadeIn, fadeOut, expected;
+    };
+    const Case cases[] = {
+        {0, 2, 3, 0},     {1, 2, 3, 0.5}, {5, 2, 3, 1},    {8.5, 2, 3, 0.5},
+        {10, 2, 3, 0},    {5, 0, 0, 1},   {5, 12, 0, 0.5}, {5, 12, 6, 0.5 * (5.0 / 6.0)},
+        {0.5, -1, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        EXPECT_NEAR(SoundtrackMuxer::fadeGain(c.time, 10, c.fadeIn, c.fadeOut), c.expected, 1e-9);
+    }
+}
+
+TEST(SoundtrackMuxer, LoopsAShortSoundtrackUnderTheWholeVideo)
+{
+    QTemporaryDir dir;
+    const QString mp3 = dir.filePath("loop.mp3");
+    const QString silent = dir.filePath("silent.mp4");
+    const QString destination = dir.filePath("final.mp4");
+    ASSERT_TRUE(writeSineMp3(mp3, 4));
+    ASSERT_TRUE(writeSilentVideo(silent, 20, 2)); // 10 s
+
+    ASSERT_TRUE(SoundtrackMuxer::checkSoundtrack(soundtrack(mp3)).hasValue());
+    const auto muxed = SoundtrackMuxer::muxAudio(soundtrack(mp3, 1, 1), silent, destination, 10);
+    ASSERT_TRUE(muxed.hasValue()) << muxed.error().description().toStdString();
+
+    const Mp4Probe probe = Mp4Probe::read(destination, false);
+    ASSERT_TRUE(probe.opened);
+    EXPECT_TRUE(probe.hasAudio);
+    EXPECT_NEAR(probe.audioDuration, 10, 0.1);
+    EXPECT_EQ(probe.presentationTimes.size(), 20);
+    EXPECT_TRUE(probe.moovBeforeMdat);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"final.mp4", "loop.mp3", "silent.mp4"}));
+}
+
+TEST(SoundtrackMuxer, UnusableSoundtracksFailBeforeTheDestinationIsTouched)
+{
+    QTemporaryDir dir;
+    const QString silent = dir.filePath("silent.mp4");
+    const QString destination = dir.filePath("final.mp4");
+    ASSERT_TRUE(writeSilentVideo(silent, 4, 2));
+    QFile old(destination);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old export");
+    old.close();
+    QFile text(dir.filePath("notes.mp3"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("these are not the sounds you are looking for");
+    text.close();
+    QDir(dir.path()).mkdir("folder.mp3");
+
+    for (const QString& path : {dir.filePath("missing.mp3"), dir.filePath("notes.mp3"),
+                                dir.filePath("folder.mp3"), QStringLiteral("relative.mp3")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(SoundtrackMuxer::checkSoundtrack(soundtrack(path)).hasValue());
+        EXPECT_FALSE(
+            SoundtrackMuxer::muxAudio(soundtrack(path), silent, destination, 2).hasValue());
+        QFile kept(destination);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "old export");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"final.mp4", "notes.mp3", "silent.mp4"}));
+}

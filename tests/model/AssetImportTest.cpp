@@ -1,0 +1,224 @@
+#include "model/AssetImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "AssetFixtures.h"
+#include "EditingFixtures.h"
+#include "model/AssetIdentity.h"
+#include "model/ManagedPath.h"
+#include "model/ProjectMutationsAssets.h"
+#include "tests/model/ImageFixtures.h"
+
+using namespace AssetFixtures;
+
+namespace {
+
+QString writeTempFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// What an editor does with a plan: add the asset in the edit, or use the existing id.
+QString apply(const AssetImportPlan& plan, ProjectEnvelope& envelope)
+{
+    if (plan.existingAssetId)
+        return *plan.existingAssetId;
+    return ProjectMutations::upsertLibraryAsset(*plan.asset, envelope);
+}
+
+} // namespace
+
+TEST(AssetImport, LocalImagesAreStoredOnceAndSizedByTheirBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray png = ImageFixtures::png(30, 20);
+    const QString path = writeTempFile(dir, "Holiday Photo.png", png);
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    ManagedFileMap files;
+
+    const auto first = AssetImport::prepareLocalImageImport(path, std::nullopt, 1, 1,
+                                                            envelope.state.project, files);
+    ASSERT_TRUE(first && first->asset);
+    const Asset& asset = *first->asset;
+    const QString hash = AssetIdentity::sha256Hex(png);
+    EXPECT_EQ(asset.source, AssetSource::managedFile("Assets/originals/Holiday Photo.png"));
+    EXPECT_EQ(asset.id, QStringLiteral("asset-holiday-photo-") + hash.left(12));
+    EXPECT_EQ(asset.filename, QStringLiteral("Holiday Photo.png"));
+    EXPECT_EQ(asset.width, 30);
+    EXPECT_EQ(asset.height, 20);
+    EXPECT_EQ(asset.contentHash, hash);
+    EXPECT_EQ(files.value("Assets/originals/Holiday Photo.png"), png);
+    const QString id = apply(*first, envelope);
+
+    // The same bytes again, under another name: the first asset, nothing stored.
+    const QString copy = writeTempFile(dir, "copy.png", png);
+    const auto second = AssetImport::prepareLocalImageImport(
+        copy, QString("Other.png"), std::nullopt, std::nullopt, envelope.state.project, files);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->existingAssetId, id);
+    EXPECT_EQ(files.size(), 1);
+
+    // Bytes that fail the intake, and a relative path, import nothing.
+    const QString text = writeTempFile(dir, "notes.png", "plain text");
+    EXPECT_FALSE(AssetImport::prepareLocalImageImport(text, std::nullopt, 1, 1,
+                                                      envelope.state.project, files));
+    EXPECT_FALSE(AssetImport::prepareLocalImageImport("copy.png", std::nullopt, 1, 1,
+                                                      envelope.state.project, files));
+    EXPECT_EQ(files.size(), 1);
+}
+
+TEST(AssetImport, ExistingImagesAreFoundByHashOrByStoredBytes)
+{
+    const QByteArray png = ImageFixtures::png(5, 5);
+    const QString hash = AssetIdentity::sha256Hex(png);
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    envelope.state.project.assets = {video("clip", hash), image("old"), image("hashed", hash)};
+    ManagedFileMap files{{"Assets/originals/old.png", png}};
+
+    EXPECT_EQ(AssetImport::existingAssetId(hash, envelope.state.project, files),
+              QStringLiteral("hashed"));
+    envelope.state.project.assets.removeLast();
+    EXPECT_EQ(AssetImport::existingAssetId(hash, envelope.state.project, files),
+              QStringLiteral("old"));
+    EXPECT_FALSE(AssetImport::existingAssetId(hash, envelope.state.project, {}));
+}
+
+TEST(AssetImport, StoredNamesAreOneSafeComponentOfTheNamespace)
+{
+    struct Case
+    {
+        const char* suggested;
+        const char* ns;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"photo.jpg", "Assets/giphy", "Assets/giphy/photo.jpg"},
+        {"photo.jpg", "Assets/giphy", "Assets/giphy/photo-2.jpg"},
+        {"../../etc/passwd", "Assets/giphy", "Assets/giphy/..-..-etc-passwd"},
+        {"a/b:c.gif", "Assets/stock/pexels", "Assets/stock/pexels/a-b-c.gif"},
+        {"x.gif", "../outside", "Assets/originals/x.gif"},
+        {"y.gif", "/Assets/abs", "Assets/originals/y.gif"},
+    };
+    ManagedFileMap files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suggested);
+        const QString path = AssetImport::storeManagedAssetData(
+            "bytes", QString::fromUtf8(c.suggested), QString::fromUtf8(c.ns), files);
+        EXPECT_EQ(path, QString::fromUtf8(c.path));
+        EXPECT_TRUE(ManagedPath::isCanonical(path));
+        EXPECT_TRUE(files.contains(path));
+    }
+
+    // A path an asset names stays its own even when its bytes are not loaded.
+    const QString taken = AssetImport::storeManagedAssetData(
+        "new", u"lost.png", ManagedPath::kOriginalsNamespace, files, {"Assets/originals/lost.png"});
+    EXPECT_EQ(taken, QStringLiteral("Assets/originals/lost-2.png"));
+}
+
+TEST(AssetImport, StockPhotosAreMatchedByPhotoThenByBytes)
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    envelope.state.project.assets = {stock("known", StockProvider::pexels, "42")};
+    ManagedFileMap files;
+    StockImageImport photo;
+    photo.metadata = envelope.state.project.assets[0].providerMetadata.value();
+    photo.safeFilename = QStringLiteral("pexels-42-sunset.jpg");
+    photo.width = 800;
+    photo.height = 600;
+
+    const QByteArray bytes = ImageFixtures::png(8, 6);
+    EXPECT_EQ(AssetImport::prepareStockImageImport(photo, bytes, std::nullopt,
+                                                   envelope.state.project, files)
+                  .existingAssetId,
+              QStringLiteral("known"));
+    EXPECT_TRUE(files.isEmpty());
+
+    photo.metadata.providerPhotoId = QStringLiteral("43");
+    photo.metadata.licenseName = QStringLiteral("Pexels License");
+    const AssetImportPlan plan = AssetImport::prepareStockImageImport(
+        photo, bytes, MediaPixelDimensions{8, 6}, envelope.state.project, files);
+    ASSERT_TRUE(plan.asset);
+    EXPECT_EQ(plan.asset->source,
+              AssetSource::managedFile("Assets/stock/pexels/pexels-42-sunset.jpg"));
+    EXPECT_EQ(plan.asset->width, 8);
+    EXPECT_EQ(plan.asset->author, QStringLiteral("Ann"));
+    EXPECT_EQ(plan.asset->copyright, QStringLiteral("Pexels License"));
+    EXPECT_EQ(plan.asset->providerMetadata, photo.metadata);
+    apply(plan, envelope);
+
+    photo.metadata.providerPhotoId = QStringLiteral("44");
+    EXPECT_EQ(AssetImport::prepareStockImageImport(photo, bytes, std::nullopt,
+                                                   envelope.state.project, files)
+                  .existingAssetId,
+              plan.asset->id);
+}
+
+TEST(AssetImport, GiphyImportReturnsTheIdTheLibraryHolds)
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    Asset legacy = stock("legacy", StockProvider::giphy, "old-gif");
+    envelope.state.project.assets = {giphy("known", "g1"), legacy, image("still", "samehash")};
+
+    EXPECT_EQ(AssetImport::importGiphyAsset(giphy("again", "g1"), envelope),
+              QStringLiteral("known"));
+    Asset viaStock = giphy("stock-again", "g9");
+    viaStock.providerMetadata = legacy.providerMetadata;
+    EXPECT_EQ(AssetImport::importGiphyAsset(viaStock, envelope), QStringLiteral("legacy"));
+
+    // Same bytes as a library image: the library's id, never the incoming one.
+    const ProjectEnvelope before = envelope;
+    EXPECT_EQ(AssetImport::importGiphyAsset(
+                  giphy("incoming", "g2", GiphyContentType::gif, "samehash"), envelope),
+              QStringLiteral("still"));
+    EXPECT_EQ(envelope, before);
+
+    EXPECT_EQ(AssetImport::importGiphyAsset(giphy("fresh", "g3"), envelope),
+              QStringLiteral("fresh"));
+    EXPECT_EQ(envelope.state.project.assets.last().id, QStringLiteral("fresh"));
+    EXPECT_EQ(envelope.state.project.publicationCredits.last().id, QStringLiteral("giphy-g3"));
+}
+
+TEST(AssetImport, BuiltInBadgeIsStoredOnceThenReused)
+{
+    const BuiltInBrandAsset& badge = BuiltInBrandAssetCatalog::assets()[0];
+    const std::optional<BuiltInBrandAssetPayload> payload =
+        BuiltInBrandAssetCatalog::payload(badge.id);
+    ASSERT_TRUE(payload);
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    ManagedFileMap files;
+
+    EXPECT_FALSE(
+        AssetImport::prepareBuiltInBrandAsset(badge, std::nullopt, envelope.state.project, files));
+    const auto first =
+        AssetImport::prepareBuiltInBrandAsset(badge, payload, envelope.state.project, files);
+    ASSERT_TRUE(first && first->asset);
+    const Asset& asset = *first->asset;
+    EXPECT_EQ(asset.source, AssetSource::managedFile("Assets/brand/created-with-brelvo.png"));
+    EXPECT_EQ(asset.filename, QStringLiteral("Created with Brelvo"));
+    EXPECT_EQ(asset.author, QStringLiteral("Brelvo"));
+    EXPECT_EQ(asset.copyright, QStringLiteral("Brelvo"));
+    EXPECT_EQ(asset.width, payload->width);
+    EXPECT_EQ(files.value("Assets/brand/created-with-brelvo.png"), payload->data);
+
+    const std::optional<QString> overlay =
+        AssetImport::addBuiltInBrandAsset(asset, "slide-1", envelope);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(slideAt(envelope, 0).mediaOverlays[0].assetId, asset.id);
+    EXPECT_FALSE(AssetImport::addBuiltInBrandAsset(asset, "slide-9", envelope));
+
+    const auto second =
+        AssetImport::prepareBuiltInBrandAsset(badge, payload, envelope.state.project, files);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->existingAssetId, asset.id);
+    EXPECT_EQ(files.size(), 1);
+    EXPECT_EQ(envelope.state.project.assets.size(), 1);
+}

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "model/ProjectMutationsComponents.h"
+#include "tests/model/ComponentFixtures.h"
+#include "tests/model/EditingFixtures.h"
+
+using namespace ProjectMutations;
+using namespace ComponentFixtures;
+
+namespace {
+
+CanvasComponent withSource(CanvasComponent component)
+{
+    component.source = CanvasComponentSource{QStringLiteral("slide-9"), std::nullopt, std::nullopt};
+    return component;
+}
+
+// component-1 "Logo" and component-2 "Badge".
+ProjectEnvelope logoAndBadge()
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    envelope.state.project.componentLibrary.components = {
+        withSource(textComponent("component-1", "Logo", "logo content")),
+        withSource(textComponent("component-2", "Badge", "badge content"))};
+    return envelope;
+}
+
+// X "logo" with new content, Y "Star" with Badge's content under other ids, Z "Star" new.
+QList<CanvasComponent> incomingXYZ()
+{
+    CanvasComponent y =
+        component("y", "Star", {CanvasComponentObject(textBlock("text-42", "badge content"))});
+    y.source = CanvasComponentSource{};
+    return {textComponent("x", "logo", "x content"), y, textComponent("z", "Star", "z content")};
+}
+
+QString signature(const CanvasComponent& component)
+{
+    return componentDuplicateSignature(component).value();
+}
+
+} // namespace
+
+TEST(ProjectMutationsComponentImport, PoliciesSkipReplaceOrKeepBoth)
+{
+    struct Entry
+    {
+        const char* id;
+        const char* name;
+        const char* text;
+    };
+    struct Case
+    {
+        CanvasComponentImportConflictPolicy policy;
+        CanvasComponentImportResult result;
+        QList<Entry> library;
+    };
+    const Case cases[] = {
+        {CanvasComponentImportConflictPolicy::skip,
+         {{"component-3"}, 2, 0, 0},
+         {{"component-1", "Logo", "logo content"},
+          {"component-2", "Badge", "badge content"},
+          {"component-3", "Star", "z content"}}},
+        {CanvasComponentImportConflictPolicy::keepBoth,
+         {{"component-3", "component-4", "component-5"}, 0, 0, 2},
+         {{"component-1", "Logo", "logo content"},
+          {"component-2", "Badge", "badge content"},
+          {"component-3", "logo", "x content"},
+          {"component-4", "Star Copy", "badge content"},
+          {"component-5", "Star", "z content"}}},
+        {CanvasComponentImportConflictPolicy::replace,
+         {{"component-3"}, 0, 2, 0},
+         {{"component-1", "Logo", "x content"},
+          {"component-2", "Badge", "badge content"},
+          {"component-3", "Star", "z content"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.policy).toStdString());
+        ProjectEnvelope envelope = logoAndBadge();
+        const auto result = importComponents(incomingXYZ(), c.policy, envelope);
+        ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+        EXPECT_EQ(*result, c.result);
+        const QList<CanvasComponent>& library = envelope.state.project.componentLibrary.components;
+        ASSERT_EQ(library.size(), c.library.size());
+        for (qsizetype i = 0; i < library.size(); ++i) {
+            SCOPED_TRACE(c.library[i].id);
+            EXPECT_EQ(library[i].id, QString::fromUtf8(c.library[i].id));
+            EXPECT_EQ(library[i].name, QString::fromUtf8(c.library[i].name));
+            EXPECT_EQ(library[i].objects.first().textBlock()->text,
+                      QString::fromUtf8(c.library[i].text));
+        }
+        // Imported and replaced components carry no source; untouched ones keep theirs.
+        for (const CanvasComponent& component : library) {
+            const bool untouched = c.policy != CanvasComponentImportConflictPolicy::replace &&
+                                   (component.id == QLatin1String("component-1") ||
+                                    component.id == QLatin1String("component-2"));
+            EXPECT_EQ(component.source.has_value(), untouched) << component.id.toStdString();
+        }
+    }
+}
+
+TEST(ProjectMutationsComponentImport, RepeatedIncomingComponentsMeetEachOther)
+{
+    const CanvasComponent a = textComponent("a", "Hero", "same");
+    const CanvasComponent b = textComponent("b", "Other", "same");
+    ProjectEnvelope skip = envelopeWithSlides(1);
+    EXPECT_EQ(
+        importComponents({a, b}, CanvasComponentImportConflictPolicy::skip, skip)->importedIds,
+        QList<QString>{"component-1"});
+
+    ProjectEnvelope keep = envelopeWithSlides(1);
+    importComponents({a, b}, CanvasComponentImportConflictPolicy::keepBoth, keep);
+    EXPECT_EQ(keep.state.project.componentLibrary.components[1].name, QStringLiteral("Other Copy"));
+
+    // Under replace with only duplicates nothing is added.
+    ProjectEnvelope replace = envelopeWithSlides(1);
+    importComponents({a}, CanvasComponentImportConflictPolicy::skip, replace);
+    const auto replaced =
+        importComponents({b, a}, CanvasComponentImportConflictPolicy::replace, replace);
+    EXPECT_TRUE(replaced->importedIds.isEmpty());
+    EXPECT_EQ(replaced->replacedDuplicateCount, 2);
+
+    // An incoming name in capitals with blanks matches by name.
+    ProjectEnvelope named = logoAndBadge();
+    const auto byName = importComponents({textComponent("n", "  LOGO ", "fresh")},
+                                         CanvasComponentImportConflictPolicy::skip, named);
+    EXPECT_EQ(byName->skippedDuplicateCount, 1);
+}
+
+TEST(ProjectMutationsComponentImport, SignatureIgnoresIdentityButNotContent)
+{
+    TextBlock base = textBlock("text-1", "Hi");
+    const CanvasComponent reference = component("c1", "A", {CanvasComponentObject(base)});
+
+    struct Case
+    {
+        const char* name;
+        void (*change)(TextBlock&);
+        bool equal;
+    };
+    const Case cases[] = {
+        {"object id", [](TextBlock& t) { t.id = QStringLiteral("text-99"); }, true},
+        {"group id", [](TextBlock& t) { t.groupId = QStringLiteral("group-4"); }, true},
+        {"z-index", [](TextBlock& t) { t.zIndex = 3; }, false},
+        {"lock", [](TextBlock& t) { t.isLocked = true; }, false},
+        {"frame", [](TextBlock& t) { t.frame.x += 0.01; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBlock changed = base;
+        c.change(changed);
+        const CanvasComponent other = component("c2", "B", {CanvasComponentObject(changed)});
+        EXPECT_EQ(signature(other) == signature(reference), c.equal);
+    }
+
+    const CanvasComponentObject star(icon("icon-1", IconOverlayProvider::lucide, "star"));
+    EXPECT_NE(signature(component("c", "A", {CanvasComponentObject(base), star})),
+              signature(component("c", "A", {star, CanvasComponentObject(base)})));
+
+    RichTextBlock overlapping;
+    overlapping.id = QStringLiteral("rich-text-1");
+    overlapping.text = QStringLiteral("Hello world");
+    overlapping.runs = {RichTextRun{{0, 5}, RichTextRunStyle{.isItalic = true}},
+                        RichTextRun{{3, 5}, RichTextRunStyle{.isItalic = true}}};
+    RichTextBlock normalized = overlapping;
+    normalized.runs = RichTextBlock::normalizedRuns(normalized.text, normalized.runs);
+    ASSERT_NE(normalized.runs, overlapping.runs);
+    EXPECT_EQ(signature(component("r", "R", {CanvasComponentObject(overlapping)})),
+              signature(component("r", "R", {CanvasComponentObject(normalized)})));
+}
+
+TEST(ProjectMutationsComponentImport, AFailureChangesNothing)
+{
+    const CanvasComponent hero = component("h", "Hero", {CanvasComponentObject(media("media-1"))});
+    struct Case
+    {
+        const char* name;
+        QList<CanvasComponent> incoming;
+        void (*prepare)(ProjectEnvelope&);
+        QString description;
+    };
+    const Case cases[] = {
+        {"empty",
+         {},
+         [](ProjectEnvelope&) {},
+         "Component packages must contain at least one component."},
+        {"media among others",
+         {textComponent("t", "Plain"), hero},
+         [](ProjectEnvelope&) {},
+         "Some components use project media and cannot be saved as portable components: Hero."},
+        // A library component JSON cannot carry fails the import before any incoming component
+        // is applied, even ones that would have come first.
+        {"library signature",
+         {textComponent("t", "Plain"), textComponent("u", "Also plain", "other")},
+         [](ProjectEnvelope& e) {
+             TextBlock broken = textBlock("text-1", "x");
+             broken.opacity = std::numeric_limits<double>::infinity();
+             e.state.project.componentLibrary.components.append(
+                 component("component-3", "Broken", {CanvasComponentObject(broken)}));
+         },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectEnvelope envelope = logoAndBadge();
+        c.prepare(envelope);
+        const ProjectEnvelope before = envelope;
+        const auto result =
+            importComponents(c.incoming, CanvasComponentImportConflictPolicy::keepBoth, envelope);
+        ASSERT_FALSE(result.hasValue());
+        if (!c.description.isEmpty())
+            EXPECT_EQ(result.error().description(), c.description);
+        else
+            EXPECT_NE(result.error().jsonError(), nullptr);
+        EXPECT_EQ(envelope, before);
+    }
+}

@@ -1,0 +1,129 @@
+#include "rendering/FiltersExtra.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A half-transparent band in the middle of a larger picture, with colours over the whole range.
+FilterImage background()
+{
+    FilterImage image(QSize(40, 30), QRect(0, 6, 40, 12));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const float a = x < 4 ? 0.0f : (x % 3 == 0 ? 0.5f : 1.0f);
+            image.setPixel(x, y, {a * x / 40.0f, a * y / 12.0f, a * 0.3f, a});
+        }
+    return image;
+}
+
+double largestDifference(const FilterImage& a, const FilterImage& b)
+{
+    double largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const LinearColor p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, double(std::abs(p.r - q.r)), double(std::abs(p.g - q.g)),
+                                double(std::abs(p.b - q.b)), double(std::abs(p.a - q.a))});
+        }
+    return largest;
+}
+
+struct LayerCase
+{
+    const char* name;
+    std::function<FastLayer()> fast;
+    std::function<FilterLayer()> reference;
+};
+
+const LinearColor kWarm{0.6f, 0.3f, 0.1f, 0.7f};
+const LinearColor kBright{0.9f, 0.9f, 0.9f, 0.9f};
+const LinearColor kClear{};
+
+const LayerCase kLayers[] = {
+    {"constant", [] { return FastLayer::constant(kWarm); },
+     [] { return FilterLayer::constant(kWarm); }},
+    {"glow fading out",
+     [] {
+         return FastLayer::radialGradient({10, 8}, 0, 9, kBright, kClear);
+     },
+     [] {
+         return FilterLayer::radialGradient({10, 8}, 0, 9, kBright, kClear);
+     }},
+    {"edge shade",
+     [] {
+         return FastLayer::radialGradient({20, 15}, 6, 14, kClear, kWarm);
+     },
+     [] {
+         return FilterLayer::radialGradient({20, 15}, 6, 14, kClear, kWarm);
+     }},
+    {"reversed radii",
+     [] {
+         return FastLayer::radialGradient({20, 15}, 14, 6, kClear, kWarm);
+     },
+     [] {
+         return FilterLayer::radialGradient({20, 15}, 14, 6, kClear, kWarm);
+     }},
+    {"linear",
+     [] {
+         return FastLayer::linearGradient({0, 30}, {40, 0}, kWarm, kClear);
+     },
+     [] {
+         return FilterLayer::linearGradient({0, 30}, {40, 0}, kWarm, kClear);
+     }},
+    {"tilted stripes",
+     [] {
+         return FastLayer::stripes({20, 15}, kWarm, kBright, 2.7, 0.3,
+                                   QTransform().rotateRadians(0.4));
+     },
+     [] {
+         return FilterLayer::stripes({20, 15}, kWarm, kBright, 2.7, 0.3,
+                                     QTransform().rotateRadians(0.4));
+     }},
+};
+
+TEST(FastLayer, MatchesTheFilterLayersInEveryBlend)
+{
+    for (const LayerCase& c : kLayers) {
+        for (BlendMode mode : {BlendMode::sourceOver, BlendMode::sourceAtop, BlendMode::multiply,
+                               BlendMode::screen, BlendMode::softLight}) {
+            SCOPED_TRACE(c.name + std::string(" mode ") + std::to_string(int(mode)));
+            FilterImage fast = background();
+            FilterImage reference = background();
+            c.fast().compositeOnto(fast, mode);
+            Filters::composite(reference, c.reference(), mode);
+            EXPECT_LT(largestDifference(fast, reference), 2e-6);
+        }
+    }
+}
+
+TEST(FastLayer, CropLeavesTheOutsideAlone)
+{
+    FilterImage image = background();
+    const FilterImage before = image.copy();
+    FastLayer::constant(kWarm)
+        .croppedTo(QRectF(10, 8, 5, 4))
+        .compositeOnto(image, BlendMode::sourceOver);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inside = x >= 10 && x < 15 && y + 6 >= 8 && y + 6 < 12;
+            EXPECT_EQ(image.pixel(x, y) == before.pixel(x, y), !inside) << x << "," << y;
+        }
+}
+
+TEST(FiltersExtra, CurveAndControlsMatchTheTwoFilters)
+{
+    ColorPolynomial polynomial;
+    polynomial.red = {0.02f, 0.97f, 0.015f, 0.004f};
+    polynomial.green = {-0.01f, 1.1f, 0.05f, -0.014f};
+    polynomial.blue = {0.03f, 0.9f, 0.0f, 0.01f};
+    FilterImage fused = background();
+    FilterImage reference = background();
+    FiltersExtra::curveAndControls(fused, polynomial, true, 0.8, 0.02, 1.1);
+    Filters::colorPolynomial(reference, polynomial);
+    Filters::colorControls(reference, 0.8, 0.02, 1.1);
+    EXPECT_LT(largestDifference(fused, reference), 2e-6);
+}
+
+} // namespace
