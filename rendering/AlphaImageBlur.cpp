@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <new>
 #include <vector>
 
 #include "rendering/Filters.h"
@@ -10,7 +12,9 @@
 namespace {
 
 // Columns one vertical part works on: their running sums stay in cache across all rows.
-constexpr int kColumnChunk = 64;
+constexpr int kColumnChunk = 256;
+// Pixels per plane below which a pass runs on the calling thread alone.
+constexpr qint64 kParallelWork = 400'000;
 
 // Box widths whose three passes have the variance of a Gaussian of that sigma.
 std::array<int, 3> boxSizes(double sigma)
@@ -55,68 +59,83 @@ private:
     quint64 m_multiplier;
 };
 
-void addPixel(quint32* sums, quint32 p)
+// One box pass along a line of `count` samples; samples beyond the line count as zero.
+void boxLine(const quint8* source, quint8* target, int count, int radius, const WindowMean& mean)
 {
-    sums[0] += p >> 24;
-    sums[1] += (p >> 16) & 0xFF;
-    sums[2] += (p >> 8) & 0xFF;
-    sums[3] += p & 0xFF;
-}
-
-void subtractPixel(quint32* sums, quint32 p)
-{
-    sums[0] -= p >> 24;
-    sums[1] -= (p >> 16) & 0xFF;
-    sums[2] -= (p >> 8) & 0xFF;
-    sums[3] -= p & 0xFF;
-}
-
-quint32 meanPixel(const quint32* sums, const WindowMean& mean)
-{
-    return (mean(sums[0]) << 24) | (mean(sums[1]) << 16) | (mean(sums[2]) << 8) | mean(sums[3]);
-}
-
-// One box pass along a row of `count` pixels; samples beyond the row count as zero.
-void boxRow(const quint32* source, quint32* target, int count, int radius, const WindowMean& mean)
-{
-    quint32 sums[4] = {};
+    quint32 sum = 0;
     for (int i = 0; i <= std::min(radius, count - 1); ++i)
-        addPixel(sums, source[i]);
+        sum += source[i];
     for (int i = 0; i < count; ++i) {
-        target[i] = meanPixel(sums, mean);
+        target[i] = quint8(mean(sum));
         if (i - radius >= 0)
-            subtractPixel(sums, source[i - radius]);
+            sum -= source[i - radius];
         if (i + radius + 1 < count)
-            addPixel(sums, source[i + radius + 1]);
+            sum += source[i + radius + 1];
     }
 }
 
-// The same pass down columns [x0, x1), all of them at once row by row.
-void boxColumns(const quint32* source, quint32* target, qsizetype rowWords, int height, int x0,
-                int x1, int radius, const WindowMean& mean, std::vector<quint32>& sums)
+// The same pass down columns [x0, x1) of a plane, all of them at once row by row.
+void boxColumns(const quint8* source, quint8* target, int width, int height, int x0, int x1,
+                int radius, const WindowMean& mean, std::vector<quint32>& sums)
 {
     const int columns = x1 - x0;
-    sums.assign(size_t(columns) * 4, 0);
-    const auto row = [&](auto* base, int y) { return base + y * rowWords + x0; };
+    sums.assign(size_t(columns), 0);
+    quint32* sum = sums.data();
+    const auto row = [&](auto* base, int y) { return base + size_t(y) * size_t(width) + x0; };
     for (int y = 0; y <= std::min(radius, height - 1); ++y) {
-        const quint32* in = row(source, y);
+        const quint8* in = row(source, y);
         for (int x = 0; x < columns; ++x)
-            addPixel(sums.data() + 4 * x, in[x]);
+            sum[x] += in[x];
     }
     for (int y = 0; y < height; ++y) {
-        quint32* out = row(target, y);
+        quint8* out = row(target, y);
         for (int x = 0; x < columns; ++x)
-            out[x] = meanPixel(sums.data() + 4 * x, mean);
+            out[x] = quint8(mean(sum[x]));
         if (y - radius >= 0) {
-            const quint32* leaving = row(source, y - radius);
+            const quint8* leaving = row(source, y - radius);
             for (int x = 0; x < columns; ++x)
-                subtractPixel(sums.data() + 4 * x, leaving[x]);
+                sum[x] -= leaving[x];
         }
         if (y + radius + 1 < height) {
-            const quint32* entering = row(source, y + radius + 1);
+            const quint8* entering = row(source, y + radius + 1);
             for (int x = 0; x < columns; ++x)
-                addPixel(sums.data() + 4 * x, entering[x]);
+                sum[x] += entering[x];
         }
+    }
+}
+
+// Runs body over [0, count) on the filter pool, or here when the whole job is too small to
+// be worth waking the workers for.
+void forParts(int count, qint64 work, const std::function<void(int, int)>& body)
+{
+    if (work < kParallelWork)
+        body(0, count);
+    else
+        Filters::parallelFor(count, body);
+}
+
+// The three box passes over one channel plane, rows then columns each time.
+void blurPlane(std::vector<quint8>& plane, std::vector<quint8>& across, int w, int h,
+               const std::array<int, 3>& sizes)
+{
+    const qint64 work = qint64(w) * h;
+    for (int size : sizes) {
+        const int radius = (size - 1) / 2;
+        if (radius < 1)
+            continue;
+        const WindowMean mean(2 * radius + 1);
+        forParts(h, work, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                boxLine(plane.data() + size_t(y) * size_t(w), across.data() + size_t(y) * size_t(w),
+                        w, radius, mean);
+        });
+        const int chunks = (w + kColumnChunk - 1) / kColumnChunk;
+        forParts(chunks, work, [&](int begin, int end) {
+            std::vector<quint32> sums;
+            for (int chunk = begin; chunk < end; ++chunk)
+                boxColumns(across.data(), plane.data(), w, h, chunk * kColumnChunk,
+                           std::min((chunk + 1) * kColumnChunk, w), radius, mean, sums);
+        });
     }
 }
 
@@ -131,31 +150,44 @@ QImage gaussianBlurred(const QImage& image, double sigma)
         return result;
     const int w = result.width();
     const int h = result.height();
-    const qsizetype rowWords = result.bytesPerLine() / 4;
-    std::vector<quint32> scratch;
+    const size_t pixelCount = size_t(w) * size_t(h);
+    // Channel planes, blurred one by one: a channel that is zero everywhere (any black
+    // shadow's colour) stays zero and is skipped.
+    std::array<std::vector<quint8>, 4> planes;
+    std::vector<quint8> across;
     try {
-        scratch.resize(size_t(rowWords) * size_t(h));
+        for (auto& plane : planes)
+            plane.resize(pixelCount);
+        across.resize(pixelCount);
     } catch (const std::bad_alloc&) {
         return result;
     }
-    quint32* pixels = reinterpret_cast<quint32*>(result.bits());
-    quint32* across = scratch.data();
-    for (int size : boxSizes(sigma)) {
-        const int radius = (size - 1) / 2;
-        if (radius < 1)
-            continue;
-        const WindowMean mean(2 * radius + 1);
-        Filters::parallelFor(h, [&](int begin, int end) {
-            for (int y = begin; y < end; ++y)
-                boxRow(pixels + y * rowWords, across + y * rowWords, w, radius, mean);
-        });
-        const int chunks = (w + kColumnChunk - 1) / kColumnChunk;
-        Filters::parallelFor(chunks, [&](int begin, int end) {
-            std::vector<quint32> sums;
-            for (int chunk = begin; chunk < end; ++chunk)
-                boxColumns(across, pixels, rowWords, h, chunk * kColumnChunk,
-                           std::min((chunk + 1) * kColumnChunk, w), radius, mean, sums);
-        });
+    std::array<bool, 4> used{};
+    for (int y = 0; y < h; ++y) {
+        const auto* words = reinterpret_cast<const quint32*>(result.constScanLine(y));
+        for (int k = 0; k < 4; ++k) {
+            quint8* out = planes[size_t(k)].data() + size_t(y) * size_t(w);
+            const int shift = 24 - 8 * k;
+            quint32 any = 0;
+            for (int x = 0; x < w; ++x) {
+                const quint32 v = (words[x] >> shift) & 0xFF;
+                out[x] = quint8(v);
+                any |= v;
+            }
+            used[size_t(k)] = used[size_t(k)] || any != 0;
+        }
+    }
+    const std::array<int, 3> sizes = boxSizes(sigma);
+    for (int k = 0; k < 4; ++k)
+        if (used[size_t(k)])
+            blurPlane(planes[size_t(k)], across, w, h, sizes);
+    for (int y = 0; y < h; ++y) {
+        auto* words = reinterpret_cast<quint32*>(result.scanLine(y));
+        const size_t offset = size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            words[x] = (quint32(planes[0][offset + x]) << 24) |
+                       (quint32(planes[1][offset + x]) << 16) |
+                       (quint32(planes[2][offset + x]) << 8) | quint32(planes[3][offset + x]);
     }
     return result;
 }

@@ -7,16 +7,19 @@
 
 namespace {
 
-QImage noiseImage(int width, int height)
+QImage noiseImage(int width, int height, bool black = false)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     std::mt19937 random(5);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int a = random() % 4 == 0 ? 0 : int(random() % 256);
-            image.setPixel(x, y,
-                           qRgba(a ? random() % (a + 1) : 0, a ? random() % (a + 1) : 0,
-                                 a ? random() % (a + 1) : 0, a));
+            if (black)
+                image.setPixel(x, y, qRgba(0, 0, 0, a));
+            else
+                image.setPixel(x, y,
+                               qRgba(a ? random() % (a + 1) : 0, a ? random() % (a + 1) : 0,
+                                     a ? random() % (a + 1) : 0, a));
         }
     return image;
 }
@@ -60,17 +63,19 @@ QImage referenceBlur(QImage image, double sigma)
 
 TEST(AlphaImageBlur, MatchesThePlainBoxPasses)
 {
-    // Wide and narrow windows, a picture narrower than the window and one wider than a chunk
-    // of columns.
+    // Wide and narrow windows, a picture narrower than the window, black pictures (only
+    // alpha to blur) and one large enough to be split over threads.
     const struct
     {
         QSize size;
         double sigma;
-    } cases[] = {{{150, 90}, 3}, {{150, 90}, 10.8}, {{7, 60}, 20}, {{70, 3}, 1.2}};
+        bool black;
+    } cases[] = {{{150, 90}, 3, false}, {{150, 90}, 10.8, false}, {{7, 60}, 20, false},
+                 {{70, 3}, 1.2, false}, {{300, 40}, 6, true},     {{700, 620}, 2.5, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.size.width() << "x" << c.size.height() << " sigma " << c.sigma);
-        const QImage image = noiseImage(c.size.width(), c.size.height());
+        const QImage image = noiseImage(c.size.width(), c.size.height(), c.black);
         EXPECT_EQ(AlphaImageBlur::gaussianBlurred(image, c.sigma), referenceBlur(image, c.sigma));
     }
 }
