@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -27,6 +28,17 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
+// dst[i] += w x src[i], in fixed blocks that the compiler turns into vector code.
+void addScaled(float* __restrict dst, const float* __restrict src, float w, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int j = 0; j < 8; ++j)
+            dst[i + j] += w * src[i + j];
+    for (; i < n; ++i)
+        dst[i] += w * src[i];
+}
+
 float luma(const float* p)
 {
     return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
@@ -37,14 +49,15 @@ float luma(const float* p)
 struct BandScratch
 {
     BandScratch(int width, int rows, int pad)
-        : pixels(size_t(width) * 4 * size_t(rows))
+        : pixels(std::make_unique_for_overwrite<float[]>(size_t(width) * 4 * size_t(rows)))
         , pairs(size_t(width + 2 * pad) * 2, 0.0f)
-        , across(size_t(width) * 2 * size_t(rows))
+        , across(std::make_unique_for_overwrite<float[]>(size_t(width) * 2 * size_t(rows)))
         , down(size_t(width) * 2)
     {}
-    std::vector<float> pixels;
+    // Written before they are read: left uninitialised.
+    std::unique_ptr<float[]> pixels;
     std::vector<float> pairs;
-    std::vector<float> across;
+    std::unique_ptr<float[]> across;
     std::vector<float> down;
 };
 
@@ -59,7 +72,7 @@ void sharpenBand(const QImage& source, QImage& target, int top, int bottom,
     const int first = std::max(top - pad, 0);
     const int last = std::min(bottom + pad, height);
     for (int y = first; y < last; ++y) {
-        float* pixels = scratch.pixels.data() + size_t(y - first) * size_t(width) * 4;
+        float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
         FilterImage::decodePixels(reinterpret_cast<const quint32*>(source.constScanLine(y)), width,
                                   pixels);
         float* pairs = scratch.pairs.data() + size_t(pad) * 2;
@@ -67,17 +80,11 @@ void sharpenBand(const QImage& source, QImage& target, int top, int bottom,
             pairs[2 * x] = luma(pixels + 4 * x);
             pairs[2 * x + 1] = pixels[4 * x + 3];
         }
-        float* across = scratch.across.data() + size_t(y - first) * size_t(width) * 2;
-        for (int x = 0; x < width; ++x) {
-            float d0 = 0, d1 = 0;
-            const float* s = scratch.pairs.data() + size_t(x) * 2;
-            for (size_t k = 0; k < kernel.size(); ++k) {
-                d0 += kernel[k] * s[2 * k];
-                d1 += kernel[k] * s[2 * k + 1];
-            }
-            across[2 * x] = d0;
-            across[2 * x + 1] = d1;
-        }
+        // Tap by tap over the whole row: each sum still takes its taps in kernel order.
+        float* across = scratch.across.get() + size_t(y - first) * size_t(width) * 2;
+        std::fill_n(across, size_t(width) * 2, 0.0f);
+        for (size_t k = 0; k < kernel.size(); ++k)
+            addScaled(across, scratch.pairs.data() + 2 * k, kernel[k], 2 * width);
     }
     for (int y = top; y < bottom; ++y) {
         float* down = scratch.down.data();
@@ -86,12 +93,10 @@ void sharpenBand(const QImage& source, QImage& target, int top, int bottom,
             // Rows beyond the picture are zeros: they add nothing.
             if (y + k < 0 || y + k >= height)
                 continue;
-            const float w = kernel[size_t(k + pad)];
-            const float* row = scratch.across.data() + size_t(y + k - first) * size_t(width) * 2;
-            for (int i = 0; i < 2 * width; ++i)
-                down[i] += w * row[i];
+            addScaled(down, scratch.across.get() + size_t(y + k - first) * size_t(width) * 2,
+                      kernel[size_t(k + pad)], 2 * width);
         }
-        float* pixels = scratch.pixels.data() + size_t(y - first) * size_t(width) * 4;
+        float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
         for (int x = 0; x < width; ++x) {
             float* p = pixels + 4 * x;
             const float alpha = p[3];
