@@ -63,7 +63,7 @@ struct BandScratch
 
 // The same arithmetic as sharpenLuminance's exact-kernel path, in the same order, so the bytes
 // match its float buffer's round trip; only the memory differs (a band at a time).
-void sharpenBand(const QImage& source, QImage& target, int top, int bottom,
+void sharpenBand(const QImage& source, uchar* target, qsizetype targetStride, int top, int bottom,
                  const std::vector<float>& kernel, float amount, BandScratch& scratch)
 {
     const int width = source.width();
@@ -109,7 +109,8 @@ void sharpenBand(const QImage& source, QImage& target, int top, int bottom,
             p[1] += delta;
             p[2] += delta;
         }
-        FilterImage::encodePixels(pixels, width, reinterpret_cast<quint32*>(target.scanLine(y)));
+        FilterImage::encodePixels(pixels, width,
+                                  reinterpret_cast<quint32*>(target + targetStride * y));
     }
 }
 
@@ -142,12 +143,15 @@ QImage sharpenedLuminance(const QImage& image, double sharpness, double radius)
     const int pad = int(kernel.size() / 2);
     const int bands = (image.height() + kBandRows - 1) / kBandRows;
     const auto amount = float(sharpness);
+    // Taken once: scanLine() on the target from several threads would race on its detach.
+    uchar* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
     bool failed = false;
     try {
         parallelFor(bands, [&](int begin, int end) {
             BandScratch scratch(image.width(), kBandRows + 2 * pad, pad);
             for (int band = begin; band < end; ++band)
-                sharpenBand(source, target, band * kBandRows,
+                sharpenBand(source, bits, stride, band * kBandRows,
                             std::min((band + 1) * kBandRows, image.height()), kernel, amount,
                             scratch);
         });
