@@ -7,6 +7,11 @@ VideoExportError VideoExportError::writer(QString message)
     return {Reason::writerFailed, std::move(message)};
 }
 
+VideoExportError VideoExportError::renderer(RenderingError error)
+{
+    return {Reason::renderingFailed, {}, std::move(error)};
+}
+
 QString VideoExportError::description() const
 {
     const auto tr = [](const char* text) {
@@ -36,6 +41,9 @@ QString VideoExportError::description() const
                                 : detail;
     case Reason::cancelled:
         return tr("The MP4 export was cancelled.");
+    case Reason::renderingFailed:
+        return rendering ? rendering->description()
+                         : tr("The MP4 render failed before completion.");
     }
     return {};
 }

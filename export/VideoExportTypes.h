@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "rendering/RenderingError.h"
+
 // One progress report of an MP4 export.
 struct VideoExportProgress
 {
@@ -40,11 +42,14 @@ struct VideoExportError
         writerFailed,     // the encoder or muxer reported an error of its own
         soundtrackFailed, // the soundtrack could not be opened or decoded
         cancelled,
+        renderingFailed, // the slide renderer's own error, in `rendering`
     };
     Reason reason = Reason::renderFailed;
     QString detail; // writerFailed and soundtrackFailed: the underlying message
+    std::optional<RenderingError> rendering = std::nullopt;
 
     static VideoExportError writer(QString message);
+    static VideoExportError renderer(RenderingError error);
     QString description() const; // shown to the user
     bool operator==(const VideoExportError&) const = default;
 };

@@ -127,6 +127,11 @@ void AttributedTextLayout::draw(QPainter& painter, QPointF topLeft,
     m_layout->draw(&painter, topLeft, overrides);
 }
 
+QList<QGlyphRun> AttributedTextLayout::glyphRuns() const
+{
+    return m_layout->glyphRuns();
+}
+
 double measuredTextHeight(const AttributedString& string, double width)
 {
     const AttributedTextLayout layout(string, width);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QGlyphRun>
+#include <QList>
 #include <QPointF>
 #include <QSizeF>
 
@@ -33,6 +35,10 @@ public:
     // every glyph in that colour; underlines and fonts stay.
     void draw(QPainter& painter, QPointF topLeft,
               const std::optional<QColor>& foregroundOverride = std::nullopt) const;
+
+    // The positioned glyphs of every line, relative to the layout's top-left corner, for
+    // drawing outlines of the text.
+    QList<QGlyphRun> glyphRuns() const;
 
 private:
     std::unique_ptr<QTextLayout> m_layout;

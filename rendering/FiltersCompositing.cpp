@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rendering/FilterPixels.h"
 #include "rendering/Filters.h"
 
 namespace {
@@ -66,44 +67,10 @@ void sampleBilinear(const FilterImage& image, double px, double py, float* out)
     }
 }
 
-template <BlendMode mode> inline void blendPixel(const float* f, float* b)
-{
-    const float fa = f[3];
-    const float ba = b[3];
-    if constexpr (mode == BlendMode::sourceOver) {
-        for (int c = 0; c < 4; ++c)
-            b[c] = f[c] + b[c] * (1 - fa);
-    } else if constexpr (mode == BlendMode::sourceAtop) {
-        for (int c = 0; c < 3; ++c)
-            b[c] = f[c] * ba + b[c] * (1 - fa);
-    } else if constexpr (mode == BlendMode::multiply) {
-        for (int c = 0; c < 3; ++c)
-            b[c] = f[c] * b[c] + f[c] * (1 - ba) + b[c] * (1 - fa);
-        b[3] = fa + ba - fa * ba;
-    } else if constexpr (mode == BlendMode::screen) {
-        for (int c = 0; c < 4; ++c)
-            b[c] = f[c] + b[c] - f[c] * b[c];
-    } else {
-        for (int c = 0; c < 3; ++c) {
-            const float cs = fa > 0 ? f[c] / fa : 0.0f;
-            const float cb = ba > 0 ? b[c] / ba : 0.0f;
-            float blended;
-            if (cs <= 0.5f) {
-                blended = cb - (1 - 2 * cs) * cb * (1 - cb);
-            } else {
-                const float d = cb <= 0.25f ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
-                blended = cb + (2 * cs - 1) * (d - cb);
-            }
-            b[c] = f[c] * (1 - ba) + b[c] * (1 - fa) + fa * ba * blended;
-        }
-        b[3] = fa + ba - fa * ba;
-    }
-}
-
 template <BlendMode mode> void blendRun(const float* foreground, float* background, int count)
 {
     for (int i = 0; i < count; ++i)
-        blendPixel<mode>(foreground + 4 * i, background + 4 * i);
+        FilterPixels::blend<mode>(foreground + 4 * i, background + 4 * i);
 }
 
 } // namespace

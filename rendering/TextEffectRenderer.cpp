@@ -1,6 +1,11 @@
 #include "rendering/TextEffectRenderer.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+
+#include <algorithm>
+#include <cmath>
 
 #include "rendering/SystemColors.h"
 
@@ -20,25 +25,43 @@ TextEffectRoutine routine(TextEffect effect)
     case TextEffect::none:
         return &drawPlain;
     case TextEffect::softShadow:
+        return &drawSoftShadow;
     case TextEffect::hardShadow:
+        return &drawHardShadow;
     case TextEffect::outline:
+        return &drawOutline;
     case TextEffect::neon:
+        return &drawNeon;
     case TextEffect::neonElectric:
+        return &drawRetroChromatic;
     case TextEffect::sticker:
+        return &drawSticker;
     case TextEffect::editorialHighlight:
+        return &drawHighlightPlate;
     case TextEffect::duotoneOffset:
+        return &drawDuotoneOffset;
     case TextEffect::letterpress:
+        return &drawLetterpress;
     case TextEffect::luxuryFoil:
+        return &drawLuxuryFoil;
     case TextEffect::paperCut:
+        return &drawPaperCut;
     case TextEffect::cinemaTitle:
+        return &drawCinemaTitle;
     case TextEffect::inkStamp:
+        return &drawInkStamp;
     case TextEffect::frostedGlass:
+        return &drawFrostedGlass;
     case TextEffect::gradientGlow:
+        return &drawGradientGlow;
     case TextEffect::chromeLiquid:
+        return &drawChromeLiquid;
     case TextEffect::holographic:
+        return &drawHolographic;
     case TextEffect::glassNeon:
+        return &drawGlassNeon;
     case TextEffect::editorialMarker:
-        return &drawPlain;
+        return &drawEditorialMarker;
     }
     return &drawPlain;
 }
@@ -52,7 +75,21 @@ void draw(QPainter& painter, const AttributedString& string, TextEffect effect, 
           double fontSize, double yDirection, const QImage* backdropImage,
           std::optional<QSizeF> canvasSize, std::optional<QRectF> backdropDrawRect)
 {
+    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height()))
+        return;
+    // Every size of an effect is a factor of the font size; a broken one leaves the floors.
+    if (!std::isfinite(fontSize) || fontSize < 0)
+        fontSize = 0;
+    if (!std::isfinite(yDirection))
+        yDirection = 1;
     const AttributedTextLayout layout(string, rect.width());
+    QRectF inkRect = rect;
+    double largestFontSize = fontSize;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        inkRect |= run.boundingRect().translated(rect.topLeft());
+        largestFontSize = std::max(largestFontSize, run.rawFont().pixelSize());
+    }
     const TextEffectDrawing drawing{painter,
                                     string,
                                     layout,
@@ -62,8 +99,12 @@ void draw(QPainter& painter, const AttributedString& string, TextEffect effect, 
                                     foregroundColor(string).value_or(SystemColors::label()),
                                     backdropImage,
                                     canvasSize,
-                                    backdropDrawRect};
+                                    backdropDrawRect,
+                                    inkRect,
+                                    largestFontSize};
     painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     routine(effect)(drawing);
     painter.restore();
 }

@@ -85,7 +85,8 @@ Mp4Probe Mp4Probe::read(const QString& path, bool decodeFrames)
             probe.decodedMatrix = frame->colorspace;
             probe.decodedRange = frame->color_range;
             if (decodeFrames) {
-                QImage image(frame->width, frame->height, QImage::Format_RGB32);
+                // swscale's vector code may write past the last row: give it slack.
+                QImage image(frame->width, frame->height + 2, QImage::Format_RGB32);
                 SwsContext* sws = sws_getContext(
                     frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
                     frame->height, AV_PIX_FMT_BGRA,
@@ -96,7 +97,7 @@ Mp4Probe Mp4Probe::read(const QString& path, bool decodeFrames)
                 const int strides[1] = {int(image.bytesPerLine())};
                 sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
                 sws_freeContext(sws);
-                probe.frames.append(image);
+                probe.frames.append(image.copy(0, 0, frame->width, frame->height));
             }
             av_frame_unref(frame);
         }

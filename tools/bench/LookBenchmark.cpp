@@ -105,7 +105,7 @@ void BM_LookColourStages(benchmark::State& state)
     ImageLook look = fullLook();
     look.grainAmount = 0;
     look.blurRadius = 0;
-    int serial = 0;
+    static int serial = 0; // never repeats, also across repetitions
     const CpuPerIteration cpu(state);
     for (auto _ : state) {
         // A new seed key each time: a new cache key, so the look is computed every time.
@@ -121,7 +121,7 @@ void BM_LookUncached(benchmark::State& state)
     stillFrame();
     ImageLook look = fullLook();
     look.blurRadius = double(state.range(0));
-    int serial = 0;
+    static int serial = 0; // never repeats, also across repetitions
     const CpuPerIteration cpu(state);
     for (auto _ : state) {
         const QImage result = ImageLookRenderer::imageApplyingLook(look, stillFrame(),

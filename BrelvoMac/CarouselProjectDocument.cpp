@@ -1,0 +1,92 @@
+#include "BrelvoMac/CarouselProjectDocument.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <utility>
+
+#include "model/ProjectPackageStorage.h"
+
+CarouselProjectDocument::CarouselProjectDocument(QObject* parent)
+    : QObject(parent)
+{
+    m_contents.envelope = ProjectEnvelope::emptyProject(kUntitledProjectTitle);
+    m_savedEnvelope = m_contents.envelope;
+}
+
+CarouselProjectDocument::CarouselProjectDocument(ProjectDocumentContents contents, QString filePath,
+                                                 bool isFlatFile, QObject* parent)
+    : QObject(parent)
+    , m_contents(std::move(contents))
+    , m_savedEnvelope(m_contents.envelope)
+    , m_filePath(std::move(filePath))
+    , m_isFlatFile(isFlatFile)
+{}
+
+Expected<std::unique_ptr<CarouselProjectDocument>, ProjectDocumentError>
+CarouselProjectDocument::read(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    auto contents = ProjectPackageDocument::read(absolute);
+    if (!contents)
+        return Unexpected(contents.error());
+    const bool isFlat =
+        ProjectPackageStorage::entryKind(absolute) != ProjectPackageStorage::EntryKind::folder;
+    return std::make_unique<CarouselProjectDocument>(std::move(contents).value(), absolute, isFlat);
+}
+
+void CarouselProjectDocument::setEnvelope(ProjectEnvelope envelope)
+{
+    if (envelope == m_contents.envelope)
+        return;
+    const bool wasModified = isModified();
+    m_contents.envelope = std::move(envelope);
+    emit envelopeChanged();
+    noteModifiedChange(wasModified);
+}
+
+ProjectDocumentBinding CarouselProjectDocument::binding()
+{
+    // Undo steps may outlive the window's document; they then read an empty envelope and write
+    // nowhere.
+    QPointer<CarouselProjectDocument> self(this);
+    return {
+        [self]() { return self ? self->envelope() : ProjectEnvelope{}; },
+        [self](ProjectEnvelope envelope) {
+            if (self)
+                self->setEnvelope(std::move(envelope));
+        },
+    };
+}
+
+QString CarouselProjectDocument::displayName() const
+{
+    if (m_filePath.isEmpty())
+        return m_untitledNumber > 1 ? tr("Untitled %1").arg(m_untitledNumber) : tr("Untitled");
+    return QFileInfo(m_filePath).completeBaseName();
+}
+
+Expected<void, ProjectDocumentError> CarouselProjectDocument::saveTo(const QString& packagePath)
+{
+    const QString absolute = QFileInfo(packagePath).absoluteFilePath();
+    const auto written = ProjectPackageDocument::writePackage(m_contents, absolute);
+    if (!written)
+        return written;
+    const bool wasModified = isModified();
+    m_contents.sourcePackagePath = absolute;
+    m_savedEnvelope = m_contents.envelope;
+    m_isFlatFile = false;
+    if (m_filePath != absolute) {
+        m_filePath = absolute;
+        emit filePathChanged();
+    }
+    noteModifiedChange(wasModified);
+    return {};
+}
+
+void CarouselProjectDocument::noteModifiedChange(bool wasModified)
+{
+    const bool modified = isModified();
+    if (modified != wasModified)
+        emit modifiedChanged(modified);
+}

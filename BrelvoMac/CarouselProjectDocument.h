@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "model/Expected.h"
+#include "model/ProjectDocumentEditor.h"
+#include "model/ProjectPackageDocument.h"
+
+// The document of one window: the envelope, the media of its package and where it lives on disk.
+// Views read it and refresh when it signals; edits reach it only through the editor's binding.
+class CarouselProjectDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kUntitledProjectTitle = QStringLiteral("Untitled Carousel");
+
+    // A new, unsaved document holding an empty project titled "Untitled Carousel".
+    explicit CarouselProjectDocument(QObject* parent = nullptr);
+    // A document read from `filePath`; `isFlatFile` when that is a standalone JSON file.
+    CarouselProjectDocument(ProjectDocumentContents contents, QString filePath, bool isFlatFile,
+                            QObject* parent = nullptr);
+
+    // Reads a package folder or a flat JSON file; nothing is kept when reading fails.
+    static Expected<std::unique_ptr<CarouselProjectDocument>, ProjectDocumentError>
+    read(const QString& path);
+
+    const ProjectEnvelope& envelope() const { return m_contents.envelope; }
+    const Project& project() const { return m_contents.envelope.state.project; }
+    const ManagedFileMap& managedFiles() const { return m_contents.managedFiles; }
+    const ProjectDocumentContents& contents() const { return m_contents; }
+    // Replaces the envelope; signals only when it changed.
+    void setEnvelope(ProjectEnvelope envelope);
+
+    // The editor's way in: reads and writes this document's envelope while it exists.
+    ProjectDocumentBinding binding();
+
+    // Empty while the document was never saved.
+    const QString& filePath() const { return m_filePath; }
+    // Read from a standalone JSON file: saving writes a package somewhere else.
+    bool isFlatFile() const { return m_isFlatFile; }
+    bool isUntitled() const { return m_filePath.isEmpty(); }
+    // The file's name without its extension; "Untitled" (and a number) before the first save.
+    QString displayName() const;
+    void setUntitledNumber(int number) { m_untitledNumber = number; }
+
+    // Differs from what was last read or saved.
+    bool isModified() const { return m_contents.envelope != m_savedEnvelope; }
+
+    // Writes the whole package to `packagePath` (a sibling is written and swapped in, so a
+    // failure leaves whatever was there); on success the document lives there.
+    Expected<void, ProjectDocumentError> saveTo(const QString& packagePath);
+
+signals:
+    void envelopeChanged();
+    void modifiedChanged(bool modified);
+    void filePathChanged();
+
+private:
+    void noteModifiedChange(bool wasModified);
+
+    ProjectDocumentContents m_contents;
+    ProjectEnvelope m_savedEnvelope;
+    QString m_filePath;
+    bool m_isFlatFile = false;
+    int m_untitledNumber = 1;
+};

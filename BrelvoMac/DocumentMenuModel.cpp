@@ -1,0 +1,581 @@
+#include "BrelvoMac/DocumentMenuModel.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "BrelvoMac/CommandMenuTitles.h"
+#include "BrelvoMac/ReleaseInfo.h"
+
+namespace {
+
+using WS = WorkspaceCommandActions;
+using Item = CommandMenuItem;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DocumentMenuBar", text);
+}
+
+QKeySequence keys(QKeyCombination combination)
+{
+    return QKeySequence(combination);
+}
+
+template <class... Args> void invoke(const std::function<void(Args...)>& action, Args... args)
+{
+    if (action)
+        action(args...);
+}
+
+Item submenu(const QString& title, QList<Item> items, bool isEnabled = true)
+{
+    Item item;
+    item.kind = Item::Kind::submenu;
+    item.title = title;
+    item.items = std::move(items);
+    item.isEnabled = isEnabled;
+    return item;
+}
+
+class Builder
+{
+public:
+    explicit Builder(const DocumentMenuContext& context)
+        : m_context(context)
+        , m_workspace(context.focused.workspace())
+        , m_storyboard(context.focused.storyboard())
+        , m_cycle(context.focused.canvasObjectCycle())
+    {}
+
+    QList<CommandMenu> menus() const
+    {
+        return {fileMenu(),  editMenu(),   projectMenu(), slideMenu(),  objectMenu(),
+                mediaMenu(), exportMenu(), viewMenu(),    motionMenu(), helpMenu()};
+    }
+
+private:
+    // A row of the window's record: enabled with the record and, when named, its flag; when
+    // chosen it reads the record afresh and hands it to `call`.
+    Item workspaceItem(const QString& title, bool WS::*flag, std::function<void(const WS&)> call,
+                       QList<QKeySequence> shortcuts = {}) const
+    {
+        Item item;
+        item.title = title;
+        item.shortcuts = std::move(shortcuts);
+        item.isEnabled = m_workspace && (!flag || (*m_workspace).*flag);
+        item.trigger = [focused = m_context.focused, call = std::move(call)] {
+            if (const std::optional<WS> actions = focused.workspace())
+                call(*actions);
+        };
+        return item;
+    }
+
+    Item workspaceItem(const QString& title, bool WS::*flag, WS::Action WS::*action,
+                       QList<QKeySequence> shortcuts = {}) const
+    {
+        return workspaceItem(
+            title, flag, [action](const WS& actions) { invoke(actions.*action); },
+            std::move(shortcuts));
+    }
+
+    Item applicationItem(const QString& title, const std::function<void()>& action,
+                         QList<QKeySequence> shortcuts = {}) const
+    {
+        Item item;
+        item.title = title;
+        item.shortcuts = std::move(shortcuts);
+        item.isEnabled = bool(action);
+        item.trigger = action;
+        return item;
+    }
+
+    Item linkItem(const QString& title, const QString& url) const
+    {
+        const auto openLink = m_context.application.openLink;
+        Item item;
+        item.title = title;
+        item.isEnabled = bool(openLink);
+        item.trigger = [openLink, url] { invoke(openLink, url); };
+        return item;
+    }
+
+    Item documentItem(const QString& title,
+                      std::function<void()> DocumentWindowCommandActions::*action,
+                      QList<QKeySequence> shortcuts = {}) const
+    {
+        Item item;
+        item.title = title;
+        item.shortcuts = std::move(shortcuts);
+        const std::function<void()> call =
+            m_context.document ? (*m_context.document).*action : std::function<void()>();
+        item.isEnabled = bool(call);
+        item.trigger = call;
+        return item;
+    }
+
+    Item recentDocumentsMenu() const
+    {
+        const ApplicationCommandActions& app = m_context.application;
+        QList<Item> rows;
+        const QStringList paths = app.recentDocuments ? app.recentDocuments() : QStringList();
+        for (const QString& path : paths) {
+            Item row;
+            row.title = QFileInfo(path).fileName();
+            row.isEnabled = bool(app.openRecentDocument);
+            row.trigger = [open = app.openRecentDocument, path] { invoke(open, path); };
+            rows.append(row);
+        }
+        if (!rows.isEmpty())
+            rows.append(Item::separator());
+        Item clear = applicationItem(tr("Clear Menu"), app.clearRecentDocuments);
+        clear.isEnabled = clear.isEnabled && !paths.isEmpty();
+        rows.append(clear);
+        Item menu = submenu(tr("Open Recent"), rows);
+        menu.rebuildsItems = true;
+        return menu;
+    }
+
+    CommandMenu fileMenu() const
+    {
+        const ApplicationCommandActions& app = m_context.application;
+        return {
+            tr("File"),
+            {
+                applicationItem(tr("New"), app.newDocument, {keys(Qt::CTRL | Qt::Key_N)}),
+                applicationItem(tr("New From Start Assistant..."), app.newFromStartAssistant),
+                applicationItem(tr("Open..."), app.openDocument, {keys(Qt::CTRL | Qt::Key_O)}),
+                applicationItem(tr("Open Brelvo Project..."), app.openProject,
+                                {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}),
+                recentDocumentsMenu(),
+                Item::separator(),
+                documentItem(tr("Close"), &DocumentWindowCommandActions::closeWindow,
+                             {keys(Qt::CTRL | Qt::Key_W)}),
+                documentItem(tr("Save"), &DocumentWindowCommandActions::save,
+                             {keys(Qt::CTRL | Qt::Key_S)}),
+                documentItem(tr("Save As..."), &DocumentWindowCommandActions::saveAs,
+                             {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}),
+                Item::separator(),
+                workspaceItem(tr("Import Image..."), &WS::canEditSelectedSlide, &WS::importImage,
+                              {keys(Qt::CTRL | Qt::Key_I)}),
+                workspaceItem(tr("Import Components..."), nullptr, &WS::importComponents),
+                Item::separator(),
+                workspaceItem(tr("Export Carousel Images..."), nullptr, &WS::exportCarouselImages,
+                              {keys(Qt::CTRL | Qt::Key_E)}),
+                workspaceItem(tr("Export Selected PNG..."), &WS::canEditSelectedSlide,
+                              &WS::exportSelectedPNG, {keys(Qt::CTRL | Qt::ALT | Qt::Key_E)}),
+                workspaceItem(tr("Export MP4..."), nullptr, &WS::exportMP4,
+                              {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}),
+                workspaceItem(tr("Export Components..."), &WS::canExportProjectComponents,
+                              &WS::exportProjectComponents),
+                Item::separator(),
+                applicationItem(tr("Quit"), app.quit, {keys(Qt::CTRL | Qt::Key_Q)}),
+            },
+        };
+    }
+
+    Item undoItem(bool redo) const
+    {
+        Item item;
+        const QString plain = redo ? tr("Redo") : tr("Undo");
+        item.title = plain;
+        item.shortcuts = {redo ? keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)
+                               : keys(Qt::CTRL | Qt::Key_Z)};
+        if (!m_context.document)
+            return item;
+        const DocumentWindowCommandActions& document = *m_context.document;
+        const auto& titleOf = redo ? document.redoMenuItemTitle : document.undoMenuItemTitle;
+        const std::optional<QString> title = titleOf ? titleOf() : std::nullopt;
+        item.title = title.value_or(plain);
+        item.trigger = redo ? document.redo : document.undo;
+        item.isEnabled = title.has_value() && bool(item.trigger);
+        return item;
+    }
+
+    Item textItem(const QString& title, const char* slot, QKeySequence shortcut) const
+    {
+        Item item;
+        item.title = title;
+        item.shortcuts = {shortcut};
+        item.isEnabled = m_context.canEditFocusedText && m_context.canEditFocusedText();
+        item.trigger = [send = m_context.sendToFocusedText, slot] {
+            if (send)
+                send(slot);
+        };
+        return item;
+    }
+
+    CommandMenu editMenu() const
+    {
+        return {
+            tr("Edit"),
+            {
+                undoItem(false),
+                undoItem(true),
+                Item::separator(),
+                textItem(tr("Cut"), "cut", keys(Qt::CTRL | Qt::Key_X)),
+                textItem(tr("Copy"), "copy", keys(Qt::CTRL | Qt::Key_C)),
+                textItem(tr("Paste"), "paste", keys(Qt::CTRL | Qt::Key_V)),
+                textItem(tr("Select All"), "selectAll", keys(Qt::CTRL | Qt::Key_A)),
+                Item::separator(),
+                workspaceItem(tr("Deselect Object"), &WS::canDeselectObject, &WS::deselectObject,
+                              {keys(Qt::Key_Escape)}),
+                Item::separator(),
+                applicationItem(tr("Settings..."), m_context.application.showSettings,
+                                {keys(Qt::CTRL | Qt::Key_Comma)}),
+            },
+        };
+    }
+
+    CommandMenu projectMenu() const
+    {
+        return {
+            tr("Project"),
+            {applicationItem(tr("Import Web Project..."), m_context.application.importWebProject,
+                             {keys(Qt::CTRL | Qt::ALT | Qt::Key_O)})}};
+    }
+
+    CommandMenu slideMenu() const
+    {
+        QList<Item> layouts;
+        for (const SlideLayoutPreset preset : allSlideLayoutPresets()) {
+            const bool isSelected = m_workspace && m_workspace->selectedSlideLayoutPreset == preset;
+            layouts.append(workspaceItem(
+                commandMenuTitle(preset, isSelected), &WS::canEditSelectedSlide,
+                [preset](const WS& actions) { invoke(actions.setSelectedSlideLayout, preset); }));
+        }
+        return {
+            tr("Slide"),
+            {
+                workspaceItem(tr("Add Slide"), nullptr, &WS::addSlide,
+                              {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}),
+                workspaceItem(tr("Create Slides from Framework..."), nullptr,
+                              &WS::createSlidesFromFramework),
+                workspaceItem(tr("Duplicate Slide"), &WS::canEditSelectedSlide, &WS::duplicateSlide,
+                              {keys(Qt::CTRL | Qt::Key_D)}),
+                workspaceItem(tr("Rename Slide..."), &WS::canEditSelectedSlide,
+                              &WS::renameSelectedSlide),
+                Item::separator(),
+                workspaceItem(tr("Move Slide Up"), &WS::canMoveSelectedSlideUp,
+                              &WS::moveSelectedSlideUp),
+                workspaceItem(tr("Move Slide Down"), &WS::canMoveSelectedSlideDown,
+                              &WS::moveSelectedSlideDown),
+                Item::separator(),
+                submenu(tr("Layout"), layouts),
+                workspaceItem(tr("Delete Slide"), &WS::canDeleteSelectedSlide, &WS::deleteSlide),
+            },
+        };
+    }
+
+    Item cycleItem(const QString& title, bool CanvasObjectCycleCommandActions::*flag,
+                   std::function<void()> CanvasObjectCycleCommandActions::*action,
+                   QKeySequence shortcut) const
+    {
+        Item item;
+        item.title = title;
+        item.shortcuts = {shortcut};
+        item.isEnabled = m_cycle && (*m_cycle).*flag;
+        item.trigger = [focused = m_context.focused, action] {
+            if (const auto cycle = focused.canvasObjectCycle())
+                invoke((*cycle).*action);
+        };
+        return item;
+    }
+
+    QString duplicateTitle() const
+    {
+        return m_workspace && m_workspace->canEditSelectedObjectGroup ? tr("Duplicate Group")
+                                                                      : tr("Duplicate Object");
+    }
+
+    QString lockTitle() const
+    {
+        if (!m_workspace)
+            return tr("Lock Object");
+        if (m_workspace->canEditSelectedObjectGroup)
+            return m_workspace->selectedObjectGroupMembersAreLocked ? tr("Unlock Group Members")
+                                                                    : tr("Lock Group Members");
+        return m_workspace->selectedObjectIsLocked ? tr("Unlock Object") : tr("Lock Object");
+    }
+
+    CommandMenu objectMenu() const
+    {
+        using Alignment = CanvasMultiSelectionAlignment;
+        const auto align = [this](const QString& title, Alignment alignment) {
+            return workspaceItem(title, &WS::canAlignSelectedObjects,
+                                 [alignment](const WS& actions) {
+                                     invoke(actions.alignSelectedObjects, alignment);
+                                 });
+        };
+        const auto distribute = [this](const QString& title, bool WS::*flag,
+                                       CanvasMultiSelectionDistribution axis) {
+            return workspaceItem(title, flag, [axis](const WS& actions) {
+                invoke(actions.distributeSelectedObjects, axis);
+            });
+        };
+        const bool canAlign = m_workspace && m_workspace->canAlignSelectedObjects;
+        const bool canDistribute = m_workspace && m_workspace->canDistributeSelectedObjects;
+        return {
+            tr("Object"),
+            {
+                workspaceItem(tr("Add Text Block"), &WS::canEditSelectedSlide, &WS::addTextBlock,
+                              {keys(Qt::CTRL | Qt::ALT | Qt::Key_T)}),
+                workspaceItem(tr("Add Rich Text Block"), &WS::canEditSelectedSlide,
+                              &WS::addRichTextBlock, {keys(Qt::CTRL | Qt::ALT | Qt::Key_R)}),
+                workspaceItem(tr("Add Shape"), &WS::canEditSelectedSlide, &WS::addShapeOverlay,
+                              {keys(Qt::CTRL | Qt::ALT | Qt::Key_S)}),
+                workspaceItem(tr("Add Icon"), &WS::canEditSelectedSlide, &WS::addIconOverlay,
+                              {keys(Qt::CTRL | Qt::ALT | Qt::Key_K)}),
+                workspaceItem(tr("Add GIF or Sticker..."), &WS::canEditSelectedSlide,
+                              &WS::addGIFSticker, {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}),
+                Item::separator(),
+                workspaceItem(tr("Deselect Object"), &WS::canDeselectObject, &WS::deselectObject),
+                Item::separator(),
+                cycleItem(tr("Select Next Overlapping Object"),
+                          &CanvasObjectCycleCommandActions::canSelectNextObject,
+                          &CanvasObjectCycleCommandActions::selectNextObject,
+                          keys(Qt::CTRL | Qt::ALT | Qt::Key_BracketRight)),
+                cycleItem(tr("Select Previous Overlapping Object"),
+                          &CanvasObjectCycleCommandActions::canSelectPreviousObject,
+                          &CanvasObjectCycleCommandActions::selectPreviousObject,
+                          keys(Qt::CTRL | Qt::ALT | Qt::Key_BracketLeft)),
+                Item::separator(),
+                workspaceItem(duplicateTitle(), &WS::canEditSelectedObject,
+                              [](const WS& actions) {
+                                  invoke(actions.canEditSelectedObjectGroup
+                                             ? actions.duplicateSelectedObjectGroup
+                                             : actions.duplicateSelectedObject);
+                              },
+                              {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}),
+                workspaceItem(tr("Create Group"), &WS::canCreateObjectGroup, &WS::createObjectGroup,
+                              {keys(Qt::CTRL | Qt::ALT | Qt::Key_G)}),
+                workspaceItem(tr("Save Group as Component"),
+                              &WS::canCreateComponentFromSelectedObjectGroup,
+                              &WS::createComponentFromSelectedObjectGroup),
+                workspaceItem(tr("Convert to Rich Text"),
+                              &WS::canConvertSelectedTextBlockToRichText,
+                              &WS::convertSelectedTextBlockToRichText),
+                workspaceItem(lockTitle(), &WS::canEditSelectedObject,
+                              [](const WS& actions) {
+                                  invoke(actions.canEditSelectedObjectGroup
+                                             ? actions.toggleSelectedObjectGroupMembersLock
+                                             : actions.toggleSelectedObjectLock);
+                              },
+                              {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_L)}),
+                workspaceItem(tr("Ungroup"), &WS::canEditSelectedObjectGroup,
+                              &WS::ungroupSelectedObjectGroup),
+                workspaceItem(tr("Reset Transform"), &WS::canEditSelectedObject,
+                              &WS::resetSelectedObjectTransform,
+                              {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}),
+                Item::separator(),
+                submenu(tr("Align"),
+                        {align(tr("Left Edges"), Alignment::left),
+                         align(tr("Horizontal Centers"), Alignment::horizontalCenter),
+                         align(tr("Right Edges"), Alignment::right), Item::separator(),
+                         align(tr("Top Edges"), Alignment::top),
+                         align(tr("Vertical Centers"), Alignment::verticalCenter),
+                         align(tr("Bottom Edges"), Alignment::bottom)},
+                        canAlign),
+                submenu(
+                    tr("Distribute"),
+                    {distribute(tr("Horizontally"), &WS::canDistributeSelectedObjectsHorizontally,
+                                CanvasMultiSelectionDistribution::horizontal),
+                     distribute(tr("Vertically"), &WS::canDistributeSelectedObjectsVertically,
+                                CanvasMultiSelectionDistribution::vertical)},
+                    canDistribute),
+                Item::separator(),
+                workspaceItem(tr("Bring to Front"), &WS::canEditSelectedObject,
+                              &WS::bringSelectedObjectToFront,
+                              {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)}),
+                workspaceItem(tr("Bring Forward"), &WS::canEditSelectedObject,
+                              &WS::bringSelectedObjectForward,
+                              {keys(Qt::CTRL | Qt::Key_BracketRight)}),
+                workspaceItem(tr("Send Backward"), &WS::canEditSelectedObject,
+                              &WS::sendSelectedObjectBackward,
+                              {keys(Qt::CTRL | Qt::Key_BracketLeft)}),
+                workspaceItem(tr("Send to Back"), &WS::canEditSelectedObject,
+                              &WS::sendSelectedObjectToBack,
+                              {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)}),
+                Item::separator(),
+                workspaceItem(tr("Delete Object"), &WS::canDeleteSelectedObject,
+                              &WS::deleteSelectedObject, {keys(Qt::Key_Backspace)}),
+            },
+        };
+    }
+
+    CommandMenu mediaMenu() const
+    {
+        return {tr("Media"),
+                {workspaceItem(tr("Import Image..."), &WS::canEditSelectedSlide, &WS::importImage),
+                 workspaceItem(tr("Add GIF or Sticker..."), &WS::canEditSelectedSlide,
+                               &WS::addGIFSticker)}};
+    }
+
+    CommandMenu exportMenu() const
+    {
+        return {tr("Export"),
+                {workspaceItem(tr("Export Carousel Images..."), nullptr, &WS::exportCarouselImages),
+                 workspaceItem(tr("Export Selected PNG..."), &WS::canEditSelectedSlide,
+                               &WS::exportSelectedPNG),
+                 Item::separator(), workspaceItem(tr("Export MP4..."), nullptr, &WS::exportMP4),
+                 Item::separator(),
+                 workspaceItem(tr("Export Components..."), &WS::canExportProjectComponents,
+                               &WS::exportProjectComponents)}};
+    }
+
+    Item storyboardItem(const QString& title, bool isEnabled,
+                        std::function<void()> StoryboardCommandActions::*action,
+                        QList<QKeySequence> shortcuts) const
+    {
+        Item item;
+        item.title = title;
+        item.shortcuts = std::move(shortcuts);
+        item.isEnabled = m_storyboard && isEnabled;
+        item.trigger = [focused = m_context.focused, action] {
+            if (const auto storyboard = focused.storyboard())
+                invoke((*storyboard).*action);
+        };
+        return item;
+    }
+
+    CommandMenu viewMenu() const
+    {
+        const StoryboardCommandActions sb = m_storyboard.value_or(StoryboardCommandActions{});
+        QList<Item> guides;
+        for (const GuideMode mode : allGuideModes()) {
+            const bool isSelected = m_workspace && m_workspace->guideMode == mode;
+            guides.append(
+                workspaceItem(commandMenuTitle(mode, isSelected), nullptr,
+                              [mode](const WS& actions) { invoke(actions.setGuideMode, mode); }));
+        }
+        Item snapping;
+        snapping.title = tr("Snapping");
+        const bool snappingOn =
+            !m_context.isCanvasSnappingEnabled || m_context.isCanvasSnappingEnabled();
+        snapping.checkState = snappingOn;
+        snapping.isEnabled = true;
+        snapping.trigger = [get = m_context.isCanvasSnappingEnabled,
+                            set = m_context.setCanvasSnappingEnabled] {
+            if (set)
+                set(!(get ? get() : true));
+        };
+        return {
+            tr("View"),
+            {
+                storyboardItem(tr("Edit Preview"), !sb.isEditPreview,
+                               &StoryboardCommandActions::showEditPreview,
+                               {keys(Qt::CTRL | Qt::ALT | Qt::Key_1)}),
+                storyboardItem(tr("Final Preview"), !sb.isFinalPreview,
+                               &StoryboardCommandActions::showFinalPreview,
+                               {keys(Qt::CTRL | Qt::ALT | Qt::Key_2)}),
+                Item::separator(),
+                submenu(tr("Guides"), guides),
+                snapping,
+                Item::separator(),
+                workspaceItem(tr("Objects Panel"), &WS::canShowObjectGroupsPanel,
+                              &WS::showObjectGroupsPanel),
+                Item::separator(),
+                storyboardItem(tr("Zoom In"), sb.canZoomIn, &StoryboardCommandActions::zoomIn,
+                               {keys(Qt::CTRL | Qt::Key_Plus), keys(Qt::CTRL | Qt::Key_Equal)}),
+                storyboardItem(tr("Zoom Out"), sb.canZoomOut, &StoryboardCommandActions::zoomOut,
+                               {keys(Qt::CTRL | Qt::Key_Minus)}),
+                storyboardItem(tr("Reset Preview Zoom"), sb.canResetZoom,
+                               &StoryboardCommandActions::resetZoom, {keys(Qt::CTRL | Qt::Key_0)}),
+            },
+        };
+    }
+
+    QList<Item> transitionItems(SlideTransition WS::*current,
+                                std::function<void(SlideTransition)> WS::*action) const
+    {
+        QList<Item> items;
+        for (const SlideTransition transition : slideTransitionVideoOptions()) {
+            const bool isSelected = m_workspace && (*m_workspace).*current == transition;
+            items.append(workspaceItem(
+                commandMenuTitle(transition, isSelected), nullptr,
+                [transition, action](const WS& actions) { invoke(actions.*action, transition); }));
+        }
+        return items;
+    }
+
+    CommandMenu motionMenu() const
+    {
+        QList<Item> pans;
+        for (const VideoPanDirection direction : allVideoPanDirections()) {
+            const bool isSelected = m_workspace && m_workspace->globalPanDirection == direction;
+            pans.append(workspaceItem(commandMenuTitle(direction, isSelected), nullptr,
+                                      [direction](const WS& actions) {
+                                          invoke(actions.setGlobalPanDirection, direction);
+                                      }));
+        }
+        return {
+            tr("Motion"),
+            {
+                submenu(tr("Opening Transition"),
+                        transitionItems(&WS::globalEntryTransition, &WS::setGlobalEntryTransition)),
+                submenu(tr("Default Exit Transition"),
+                        transitionItems(&WS::globalExitTransition, &WS::setGlobalExitTransition)),
+                submenu(tr("Pan Direction"), pans),
+                Item::separator(),
+                workspaceItem(tr("Choose Audio Track..."), nullptr, &WS::chooseAudioTrack),
+                workspaceItem(tr("Remove Audio Track"), &WS::hasAudioTrack, &WS::removeAudioTrack),
+            },
+        };
+    }
+
+    CommandMenu helpMenu() const
+    {
+        const ApplicationCommandActions& app = m_context.application;
+        Item updates = applicationItem(tr("Check for Updates..."), app.checkForUpdates);
+        updates.isEnabled = updates.isEnabled && app.canCheckForUpdates && app.canCheckForUpdates();
+        return {
+            tr("Help"),
+            {
+                applicationItem(tr("Brelvo Help"), app.showHelp, {keys(Qt::CTRL | Qt::Key_Slash)}),
+                applicationItem(tr("Start Assistant"), app.showStartAssistant),
+                Item::separator(),
+                linkItem(tr("Brelvo Website"), BrelvoLinks::website().toString()),
+                linkItem(tr("Get Demo Project"), BrelvoLinks::demoProject().toString()),
+                Item::separator(),
+                linkItem(BrelvoLinks::instagramHandle() + tr(" on Instagram"),
+                         BrelvoLinks::instagram().toString()),
+                Item::separator(),
+                applicationItem(tr("About Brelvo"), app.showAbout),
+                updates,
+            },
+        };
+    }
+
+    const DocumentMenuContext& m_context;
+    std::optional<WS> m_workspace;
+    std::optional<StoryboardCommandActions> m_storyboard;
+    std::optional<CanvasObjectCycleCommandActions> m_cycle;
+};
+
+} // namespace
+
+namespace DocumentMenuModel {
+
+QList<CommandMenu> menus(const DocumentMenuContext& context)
+{
+    return Builder(context).menus();
+}
+
+bool yieldsToTextField(QKeyCombination key, bool focusIsTextInput)
+{
+    if (!focusIsTextInput)
+        return false;
+    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier &&
+           (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace);
+}
+
+bool mayBeMenuShortcut(QKeyCombination key)
+{
+    if (key.keyboardModifiers() & Qt::ControlModifier)
+        return true;
+    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier &&
+           (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace);
+}
+
+} // namespace DocumentMenuModel

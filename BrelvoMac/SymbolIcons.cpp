@@ -1,0 +1,25 @@
+#include "BrelvoMac/SymbolIcons.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPalette>
+#include <QPixmap>
+
+#include "icons/SymbolIconMapping.h"
+
+QIcon symbolIcon(const QString& symbolName)
+{
+    static QHash<QString, QIcon> cache;
+    const QColor color = QApplication::palette().color(QPalette::ButtonText);
+    const QString key = symbolName + QLatin1Char('|') + color.name(QColor::HexArgb);
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    QIcon icon;
+    for (int size : {16, 24, 32, 48}) {
+        if (const auto image =
+                SymbolIconMapping::renderedImage(symbolName, color, QSizeF(size, size)))
+            icon.addPixmap(QPixmap::fromImage(*image));
+    }
+    cache.insert(key, icon);
+    return icon;
+}

@@ -1,0 +1,329 @@
+#include "BrelvoMac/WorkspaceCommandWiring.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QUrl>
+
+#include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/DocumentMenuBar.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/ProjectOpenCommand.h"
+#include "BrelvoMac/WorkspaceObjectCommands.h"
+#include "BrelvoMac/WorkspaceSlideCommands.h"
+#include "rendering/CanvasTextMeasurer.h"
+
+namespace {
+
+using WS = WorkspaceCommandActions;
+
+QSizeF exportCanvas(const Project& project)
+{
+    return QSizeF(std::max(double(project.resolution.width), 1.0),
+                  std::max(double(project.resolution.height), 1.0));
+}
+
+WorkspaceCommandContext contextFor(NativeWorkspaceView& window)
+{
+    return WorkspaceCommandContext{window.state(), window.editor(),
+                                   [document = &window.document()] { return document->envelope(); },
+                                   &WorkspaceCommandWiring::canvasTextMeasurer()};
+}
+
+// Wraps one window command: it runs against the window's state at that moment, its
+// registrations form one undo group, and the window refreshes afterwards.
+template <class Command> std::function<void()> command(NativeWorkspaceView& window, Command fn)
+{
+    return [window = QPointer<NativeWorkspaceView>(&window), fn] {
+        if (!window)
+            return;
+        UndoManager& undo = window->undoManager();
+        undo.endEvent(); // what came before is not part of this command
+        WorkspaceCommandContext context = contextFor(*window);
+        fn(*window, context);
+        undo.endEvent();
+        window->noteStateChanged();
+    };
+}
+
+template <class Argument, class Command>
+std::function<void(Argument)> commandWith(NativeWorkspaceView& window, Command fn)
+{
+    return [window = QPointer<NativeWorkspaceView>(&window), fn](Argument argument) {
+        if (!window)
+            return;
+        UndoManager& undo = window->undoManager();
+        undo.endEvent();
+        WorkspaceCommandContext context = contextFor(*window);
+        fn(context, argument);
+        undo.endEvent();
+        window->noteStateChanged();
+    };
+}
+
+std::optional<QString> chooseSoundtrackFile(NativeWorkspaceView& window)
+{
+    QFileDialog dialog(&window, QObject::tr("Choose Audio Track"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QObject::tr("MP3 Audio (*.mp3 *.MP3)"));
+    dialog.setLabelText(QFileDialog::Accept, QObject::tr("Choose"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        auto* message =
+            new QLabel(QObject::tr("Choose an MP3 file to use as the MP4 soundtrack."), &dialog);
+        message->setTextFormat(Qt::PlainText);
+        grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+void chooseAudioTrack(NativeWorkspaceView& window, WorkspaceCommandContext& context)
+{
+    if (!window.isInteractive())
+        return;
+    const bool accepted = WorkspaceSlideCommands::chooseAudioTrack(
+        context, [&window] { return chooseSoundtrackFile(window); });
+    if (!accepted)
+        QMessageBox::warning(&window, QObject::tr("Choose Audio Track"),
+                             QObject::tr("The chosen item is not a regular local file and "
+                                         "cannot be used as the soundtrack."));
+}
+
+void forward(const QAction* action)
+{
+    if (action)
+        const_cast<QAction*>(action)->trigger();
+}
+
+} // namespace
+
+namespace WorkspaceCommandWiring {
+
+const CanvasTextMeasuring& canvasTextMeasurer()
+{
+    static const CanvasTextMeasurer measurer;
+    return measurer;
+}
+
+WorkspaceCommandActions commandFlags(const WorkspaceWindowState& state, const Project& project,
+                                     const CanvasTextMeasuring* textMeasurer)
+{
+    using Distribution = CanvasMultiSelectionDistribution;
+    WS record;
+    const Slide* slide = state.selectedSlide();
+    const qsizetype geometryCount = state.selectedGeometryObjectCount();
+    const std::optional<CanvasObjectGroup> group =
+        slide ? state.selectedObjectGroup(*slide) : std::nullopt;
+
+    record.canEditSelectedSlide = slide != nullptr;
+    record.canDeleteSelectedSlide = state.canDeleteSelectedSlide();
+    record.canMoveSelectedSlideUp = state.canMoveSelectedSlideUp();
+    record.canMoveSelectedSlideDown = state.canMoveSelectedSlideDown();
+    record.canEditSelectedObject = state.canEditSelectedObject();
+    record.canDeleteSelectedObject = geometryCount > 0;
+    record.canAlignSelectedObjects = state.canAlignSelectedObjects();
+    if (slide) {
+        // Text counts at its laid-out height on the export canvas, as the command moves it.
+        const QList<CanvasGeometryObject> objects = CanvasMultiSelectionGeometry::selectedObjects(
+            state.storedObjectSelectionSet(), *slide, exportCanvas(project), textMeasurer);
+        record.canDistributeSelectedObjectsHorizontally =
+            CanvasMultiSelectionGeometry::canDistribute(Distribution::horizontal, objects);
+        record.canDistributeSelectedObjectsVertically =
+            CanvasMultiSelectionGeometry::canDistribute(Distribution::vertical, objects);
+        record.canCreateObjectGroup = CanvasObjectSelectionSet{state.activeObjectSelectionSet()}
+                                          .removingInvalidSelections(slide)
+                                          .objectReferences(*slide)
+                                          .size() > 1;
+        record.selectedSlideLayoutPreset = slideLayoutPresetFor(*slide);
+    }
+    record.canDistributeSelectedObjects = record.canDistributeSelectedObjectsHorizontally ||
+                                          record.canDistributeSelectedObjectsVertically;
+    record.canEditSelectedObjectGroup = group.has_value();
+    record.canCreateComponentFromSelectedObjectGroup = group.has_value();
+    record.canConvertSelectedTextBlockToRichText =
+        state.selectedTextBlock().has_value() && geometryCount == 1;
+    record.canExportProjectComponents = !project.componentLibrary.components.isEmpty();
+    record.selectedObjectIsLocked = state.selectedObjectIsLocked();
+    record.selectedObjectGroupMembersAreLocked = state.selectedObjectGroupMembersAreLocked();
+    record.canDeselectObject = record.canEditSelectedObject;
+    record.canShowObjectGroupsPanel = slide != nullptr;
+
+    record.guideMode = project.guideMode;
+    record.globalEntryTransition = project.video.entryTransition;
+    record.globalExitTransition = project.video.exitTransition;
+    record.globalPanDirection = project.video.panDirection;
+    record.hasAudioTrack = project.video.audio.filePath.has_value();
+    return record;
+}
+
+WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
+{
+    namespace Objects = WorkspaceObjectCommands;
+    namespace Slides = WorkspaceSlideCommands;
+    using View = NativeWorkspaceView;
+    using Context = WorkspaceCommandContext;
+
+    WS record = commandFlags(window.state(), window.document().envelope().state.project,
+                             &canvasTextMeasurer());
+    const auto onView = [&window](void (View::*operation)()) {
+        return command(window, [operation](View& view, Context&) { (view.*operation)(); });
+    };
+    const auto onContext = [&window](void (*operation)(Context&)) {
+        return command(window, [operation](View&, Context& context) { operation(context); });
+    };
+    const auto arrange = [&window](MediaOverlayLayerMove move) {
+        return command(window, [move](View&, Context& context) {
+            Objects::moveSelectedObject(context, move);
+        });
+    };
+
+    record.addSlide = onView(&View::addSlide);
+    record.createSlidesFromFramework = onView(&View::showFrameworkPicker);
+    record.duplicateSlide = onView(&View::duplicateSelectedSlide);
+    record.deleteSlide = onView(&View::deleteSelectedSlide);
+    record.renameSelectedSlide = onView(&View::beginRenameSelectedSlide);
+    record.moveSelectedSlideUp = onContext(&Slides::moveSelectedSlideUp);
+    record.moveSelectedSlideDown = onContext(&Slides::moveSelectedSlideDown);
+    record.setSelectedSlideLayout =
+        commandWith<SlideLayoutPreset>(window, &Slides::setSelectedSlideLayout);
+    record.addTextBlock = onView(&View::addTextBlock);
+    record.addRichTextBlock = onView(&View::addRichTextBlock);
+    record.addShapeOverlay = onView(&View::addShapeOverlay);
+    record.addIconOverlay = onView(&View::addIconOverlay);
+    record.importImage = onView(&View::importImage);
+    record.addGIFSticker = onView(&View::showGiphyPicker);
+    record.exportCarouselImages = onView(&View::exportCarouselImages);
+    record.exportSelectedPNG = onView(&View::exportSelectedPNG);
+    record.exportMP4 = onView(&View::exportMP4);
+    record.importComponents = onView(&View::importComponents);
+    record.exportProjectComponents = onView(&View::exportProjectComponents);
+    record.deselectObject = onContext(&Objects::deselectObject);
+    record.duplicateSelectedObject = onContext(&Objects::duplicateSelectedObject);
+    record.duplicateSelectedObjectGroup = onContext(&Objects::duplicateSelectedObjectGroup);
+    record.convertSelectedTextBlockToRichText =
+        onContext(&Objects::convertSelectedTextBlockToRichText);
+    record.deleteSelectedObject = onView(&View::requestDeleteSelectedObject);
+    record.toggleSelectedObjectLock = onContext(&Objects::toggleSelectedObjectLock);
+    record.toggleSelectedObjectGroupMembersLock =
+        onContext(&Objects::toggleSelectedObjectGroupMembersLock);
+    record.ungroupSelectedObjectGroup = onContext(&Objects::ungroupSelectedObjectGroup);
+    record.bringSelectedObjectToFront = arrange(MediaOverlayLayerMove::front);
+    record.bringSelectedObjectForward = arrange(MediaOverlayLayerMove::forward);
+    record.sendSelectedObjectBackward = arrange(MediaOverlayLayerMove::backward);
+    record.sendSelectedObjectToBack = arrange(MediaOverlayLayerMove::back);
+    record.resetSelectedObjectTransform = onContext(&Objects::resetSelectedObjectTransform);
+    record.alignSelectedObjects =
+        commandWith<CanvasMultiSelectionAlignment>(window, &Objects::alignSelectedObjects);
+    record.distributeSelectedObjects =
+        commandWith<CanvasMultiSelectionDistribution>(window, &Objects::distributeSelectedObjects);
+    record.createObjectGroup = onContext(&Objects::createObjectGroup);
+    record.createComponentFromSelectedObjectGroup =
+        onContext(&Objects::createComponentFromSelectedObjectGroup);
+    record.showObjectGroupsPanel = onView(&View::showObjectGroupsPanel);
+    record.setGuideMode = commandWith<GuideMode>(window, &Slides::setGuideMode);
+    record.setGlobalEntryTransition =
+        commandWith<SlideTransition>(window, &Slides::setGlobalEntryTransition);
+    record.setGlobalExitTransition =
+        commandWith<SlideTransition>(window, &Slides::setGlobalExitTransition);
+    record.setGlobalPanDirection =
+        commandWith<VideoPanDirection>(window, &Slides::setGlobalPanDirection);
+    record.chooseAudioTrack = command(window, &chooseAudioTrack);
+    record.removeAudioTrack = onContext(&Slides::removeAudioTrack);
+    return record;
+}
+
+DocumentMenuContext documentMenuContext(NativeWorkspaceView& window)
+{
+    const QPointer<NativeWorkspaceView> guard(&window);
+    const WorkspaceStandardActions& actions = window.standardActions();
+    DocumentMenuContext context;
+    context.focused.workspaceCommandActions = [guard]() -> std::optional<WS> {
+        if (!guard)
+            return std::nullopt;
+        return workspaceCommandActions(*guard);
+    };
+
+    ApplicationCommandActions& app = context.application;
+    const auto trigger = [](QAction* action) -> std::function<void()> {
+        if (!action)
+            return {};
+        return [action = QPointer<QAction>(action)] { forward(action); };
+    };
+    app.newDocument = trigger(actions.newDocument);
+    app.newFromStartAssistant = trigger(actions.startAssistant);
+    app.openDocument = trigger(actions.open);
+    app.openProject = trigger(actions.open);
+    app.importWebProject = trigger(actions.importWebProject);
+    app.showAbout = trigger(actions.about);
+    app.checkForUpdates = trigger(actions.checkForUpdates);
+    app.canCheckForUpdates = [action = QPointer<QAction>(actions.checkForUpdates)] {
+        return action && action->isEnabled();
+    };
+    app.showHelp = trigger(actions.help);
+    app.showStartAssistant = trigger(actions.startAssistant);
+    app.showSettings = trigger(actions.settings);
+    app.quit = trigger(actions.quit);
+    app.openLink = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    app.recentDocuments = [guard] {
+        return guard && guard->controller() ? guard->controller()->recentDocuments()
+                                            : QStringList();
+    };
+    app.openRecentDocument = [guard](const QString& path) {
+        if (guard && guard->controller())
+            ProjectOpenCommand::openProject(*guard->controller(), path, guard);
+    };
+    app.clearRecentDocuments = [guard] {
+        if (guard && guard->controller())
+            guard->controller()->clearRecentDocuments();
+    };
+
+    DocumentWindowCommandActions document;
+    document.save = [guard] {
+        if (guard)
+            guard->save();
+    };
+    document.saveAs = [guard] {
+        if (guard)
+            guard->saveAs();
+    };
+    document.closeWindow = [guard] {
+        if (guard)
+            guard->close();
+    };
+    document.undo = [guard] {
+        if (guard)
+            guard->undo();
+    };
+    document.redo = [guard] {
+        if (guard)
+            guard->redo();
+    };
+    document.undoMenuItemTitle = [guard]() -> std::optional<QString> {
+        if (!guard || !guard->undoManager().canUndo())
+            return std::nullopt;
+        return guard->undoManager().undoMenuItemTitle();
+    };
+    document.redoMenuItemTitle = [guard]() -> std::optional<QString> {
+        if (!guard || !guard->undoManager().canRedo())
+            return std::nullopt;
+        return guard->undoManager().redoMenuItemTitle();
+    };
+    context.document = document;
+    DocumentMenuBar::useStoredSnappingPreference(context);
+    return context;
+}
+
+DocumentMenuBar* installDocumentMenuBar(NativeWorkspaceView& window)
+{
+    return DocumentMenuBar::install(&window, documentMenuContext(window));
+}
+
+} // namespace WorkspaceCommandWiring

@@ -1,0 +1,409 @@
+#include "BrelvoMac/WorkspaceObjectCommands.h"
+
+#include <algorithm>
+
+#include "model/CanvasObjectLookup.h"
+
+namespace {
+
+using RefKind = CanvasObjectReferenceKind;
+
+template <class Object> const Object* firstWithId(const QList<Object>& objects, const QString& id)
+{
+    for (const Object& object : objects)
+        if (object.id == id)
+            return &object;
+    return nullptr;
+}
+
+// Runs the kind's set operation with a changed copy of one object of `slide`, under the
+// kind's edit name. `change` is called with the copy, whatever its type.
+template <class Change>
+void editObject(const ProjectDocumentEditor& editor, const Slide& slide, const QString& slideId,
+                RefKind kind, const QString& id, Change&& change)
+{
+    switch (kind) {
+    case RefKind::textBlock:
+        if (const TextBlock* object = firstWithId(slide.textBlocks, id)) {
+            TextBlock copy = *object;
+            change(copy);
+            editor.setTextBlock(copy, copy.id, slideId);
+        }
+        return;
+    case RefKind::richTextBlock:
+        if (const RichTextBlock* object = firstWithId(slide.richTextBlocks, id)) {
+            RichTextBlock copy = *object;
+            change(copy);
+            editor.setRichTextBlock(copy, copy.id, slideId);
+        }
+        return;
+    case RefKind::shapeOverlay:
+        if (const ShapeOverlay* object = firstWithId(slide.shapeOverlays, id)) {
+            ShapeOverlay copy = *object;
+            change(copy);
+            editor.setShapeOverlay(copy, copy.id, slideId);
+        }
+        return;
+    case RefKind::iconOverlay:
+        if (const IconOverlay* object = firstWithId(slide.iconOverlays, id)) {
+            IconOverlay copy = *object;
+            change(copy);
+            editor.setIconOverlay(copy, copy.id, slideId);
+        }
+        return;
+    case RefKind::mediaOverlay:
+        if (const MediaOverlay* object = firstWithId(slide.mediaOverlays, id)) {
+            MediaOverlay copy = *object;
+            change(copy);
+            editor.setMediaOverlay(copy, copy.id, slideId);
+        }
+        return;
+    }
+}
+
+template <class Edit, class Change>
+void applyEdits(const QList<Edit>& edits, const Slide& slide, const ProjectDocumentEditor& editor,
+                Change&& change)
+{
+    for (const Edit& edit : edits) {
+        const std::optional<RefKind> kind = edit.selection.objectKind();
+        if (!kind)
+            continue;
+        editObject(editor, slide, slide.id, *kind, edit.selection.objectId,
+                   [&](auto& object) { change(object, edit); });
+    }
+}
+
+void setSelectedId(WorkspaceWindowState& state, RefKind kind, const std::optional<QString>& id)
+{
+    switch (kind) {
+    case RefKind::textBlock:
+        state.setSelectedTextBlockId(id);
+        return;
+    case RefKind::richTextBlock:
+        state.setSelectedRichTextBlockId(id);
+        return;
+    case RefKind::shapeOverlay:
+        state.setSelectedShapeOverlayId(id);
+        return;
+    case RefKind::mediaOverlay:
+        state.setSelectedMediaOverlayId(id);
+        return;
+    case RefKind::iconOverlay:
+        state.setSelectedIconOverlayId(id);
+        return;
+    }
+}
+
+std::optional<QString> duplicate(const ProjectDocumentEditor& editor,
+                                 const CanvasObjectReference& object, const QString& slideId)
+{
+    switch (object.kind) {
+    case RefKind::textBlock:
+        return editor.duplicateTextBlock(object.id, slideId);
+    case RefKind::richTextBlock:
+        return editor.duplicateRichTextBlock(object.id, slideId);
+    case RefKind::shapeOverlay:
+        return editor.duplicateShapeOverlay(object.id, slideId);
+    case RefKind::iconOverlay:
+        return editor.duplicateIconOverlay(object.id, slideId);
+    case RefKind::mediaOverlay:
+        return editor.duplicateMediaOverlay(object.id, slideId);
+    }
+    return std::nullopt;
+}
+
+// The selected slide as it is now; commands keep this copy while their edits change the
+// document, since the state's own pointer follows the document.
+std::optional<Slide> selectedSlideSnapshot(const WorkspaceWindowState& state)
+{
+    if (const Slide* slide = state.selectedSlide())
+        return *slide;
+    return std::nullopt;
+}
+
+bool duplicateGroupIfSelected(WorkspaceCommandContext& context)
+{
+    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
+    if (!slide)
+        return false;
+    const std::optional<CanvasObjectGroup> group = context.state.selectedObjectGroup(*slide);
+    if (!group)
+        return false;
+    const std::optional<CanvasObjectGroupDuplicationResult> result =
+        context.editor.duplicateObjectGroup(group->id, slide->id);
+    if (!result)
+        return false;
+    QList<CanvasSelection> members;
+    for (const CanvasObjectReference& member : result->members)
+        members.append(CanvasSelection::object(member, slide->id));
+    context.state.setCanvasObjectSelectionSet(
+        CanvasObjectSelectionSet::uniqueObjectSelections(members));
+    return true;
+}
+
+QSizeF exportCanvas(const Project& project)
+{
+    return QSizeF(std::max(double(project.resolution.width), 1.0),
+                  std::max(double(project.resolution.height), 1.0));
+}
+
+} // namespace
+
+namespace WorkspaceObjectCommands {
+
+std::optional<CanvasObjectReference> selectedObject(const WorkspaceWindowState& state)
+{
+    if (const auto media = state.selectedMediaOverlay())
+        return CanvasObjectReference{RefKind::mediaOverlay, media->id};
+    if (const auto shape = state.selectedShapeOverlay())
+        return CanvasObjectReference{RefKind::shapeOverlay, shape->id};
+    if (const auto icon = state.selectedIconOverlay())
+        return CanvasObjectReference{RefKind::iconOverlay, icon->id};
+    if (const auto text = state.selectedTextBlock())
+        return CanvasObjectReference{RefKind::textBlock, text->id};
+    if (const auto rich = state.selectedRichTextBlock())
+        return CanvasObjectReference{RefKind::richTextBlock, rich->id};
+    return std::nullopt;
+}
+
+void duplicateSelectedObject(WorkspaceCommandContext& context)
+{
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!slideId)
+        return;
+    if (duplicateGroupIfSelected(context))
+        return;
+    const std::optional<CanvasObjectReference> object = selectedObject(context.state);
+    if (!object)
+        return;
+    const std::optional<QString> copyId = duplicate(context.editor, *object, *slideId);
+    // Clear the other kinds first: clearing a kind after the copy was selected would take the
+    // copy out of the selection again.
+    for (const RefKind kind : allCanvasObjectReferenceKinds())
+        if (kind != object->kind)
+            setSelectedId(context.state, kind, std::nullopt);
+    setSelectedId(context.state, object->kind, copyId);
+}
+
+void duplicateSelectedObjectGroup(WorkspaceCommandContext& context)
+{
+    duplicateGroupIfSelected(context);
+}
+
+void toggleSelectedObjectLock(WorkspaceCommandContext& context)
+{
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!slideId)
+        return;
+    const CanvasObjectSelectionSet active{context.state.activeObjectSelectionSet()};
+    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
+    if (active.count() >= 2 && slide) {
+        const bool locked =
+            !CanvasMultiSelectionCommonProperties::primaryLockState(active, *slide).value_or(false);
+        applyLockEdits(CanvasMultiSelectionCommonProperties::lockEdits(locked, active, *slide),
+                       *slide, context.editor);
+        return;
+    }
+    const std::optional<CanvasObjectReference> object = selectedObject(context.state);
+    if (!object || !slide)
+        return;
+    editObject(context.editor, *slide, *slideId, object->kind, object->id,
+               [](auto& o) { o.isLocked = !o.isLocked; });
+}
+
+void moveSelectedObject(WorkspaceCommandContext& context, MediaOverlayLayerMove move)
+{
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!slideId)
+        return;
+    if (const std::optional<CanvasObjectReference> object = selectedObject(context.state))
+        context.editor.moveCanvasObject(*object, *slideId, move);
+}
+
+void resetSelectedObjectTransform(WorkspaceCommandContext& context)
+{
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!slideId)
+        return;
+    const CanvasObjectSelectionSet active{context.state.activeObjectSelectionSet()};
+    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
+    if (active.count() >= 2 && slide) {
+        applyTransformEdits(CanvasMultiSelectionTransform::resetEdits(active, *slide), *slide,
+                            context.editor);
+        return;
+    }
+    const std::optional<CanvasObjectReference> object = selectedObject(context.state);
+    if (!object || !slide)
+        return;
+    editObject(context.editor, *slide, *slideId, object->kind, object->id, [](auto& o) {
+        o.rotationDegrees = 0;
+        o.opacity = 1;
+    });
+}
+
+void alignSelectedObjects(WorkspaceCommandContext& context, CanvasMultiSelectionAlignment alignment)
+{
+    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
+    if (!slide)
+        return;
+    const CanvasObjectSelectionSet active{context.state.activeObjectSelectionSet()};
+    if (CanvasMultiSelectionGeometry::selectedObjects(active, *slide, QSizeF(1, 1), nullptr)
+                .size() < 2 ||
+        CanvasMultiSelectionGeometry::editableObjectCount(active, *slide) < 1)
+        return;
+    const CanvasObjectSelectionSet selection = context.state.storedObjectSelectionSet();
+    const QSizeF canvas = exportCanvas(context.envelope().state.project);
+    applyFrameEdits(CanvasMultiSelectionGeometry::alignmentEdits(alignment, selection, *slide,
+                                                                 canvas, context.textMeasurer),
+                    *slide, context.editor);
+}
+
+void distributeSelectedObjects(WorkspaceCommandContext& context,
+                               CanvasMultiSelectionDistribution axis)
+{
+    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
+    if (!slide)
+        return;
+    const CanvasObjectSelectionSet selection = context.state.storedObjectSelectionSet();
+    const QSizeF canvas = exportCanvas(context.envelope().state.project);
+    const QList<CanvasGeometryObject> objects = CanvasMultiSelectionGeometry::selectedObjects(
+        selection, *slide, canvas, context.textMeasurer);
+    using Distribution = CanvasMultiSelectionDistribution;
+    if (!CanvasMultiSelectionGeometry::canDistribute(Distribution::horizontal, objects) &&
+        !CanvasMultiSelectionGeometry::canDistribute(Distribution::vertical, objects))
+        return;
+    applyFrameEdits(CanvasMultiSelectionGeometry::distributionEdits(axis, selection, *slide, canvas,
+                                                                    context.textMeasurer),
+                    *slide, context.editor);
+}
+
+void convertSelectedTextBlockToRichText(WorkspaceCommandContext& context)
+{
+    WorkspaceWindowState& state = context.state;
+    const std::optional<TextBlock> text = state.selectedTextBlock();
+    const std::optional<QString> slideId = state.resolvedSelectedSlideId();
+    if (!text || !state.selectedSlide() || state.selectedGeometryObjectCount() != 1 || !slideId)
+        return;
+    const std::optional<QString> richId =
+        context.editor.convertTextBlockToRichTextBlock(text->id, *slideId);
+    if (!richId)
+        return;
+    state.setSelectedTextBlockId(std::nullopt);
+    state.setSelectedRichTextBlockId(richId);
+    state.setPrimaryCanvasSelection(
+        CanvasSelection::object(RefKind::richTextBlock, *slideId, *richId));
+}
+
+void toggleSelectedObjectGroupMembersLock(WorkspaceCommandContext& context)
+{
+    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
+    if (!slide)
+        return;
+    if (const auto group = context.state.selectedObjectGroup(*slide))
+        context.editor.setObjectGroupMembersLocked(
+            group->id, !context.state.selectedObjectGroupMembersAreLocked(), slide->id);
+}
+
+void ungroupSelectedObjectGroup(WorkspaceCommandContext& context)
+{
+    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
+    if (!slide)
+        return;
+    if (const auto group = context.state.selectedObjectGroup(*slide))
+        context.editor.removeObjectGroup(group->id, slide->id);
+}
+
+void createObjectGroup(WorkspaceCommandContext& context)
+{
+    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
+    if (!slide)
+        return;
+    const QList<CanvasObjectReference> references =
+        CanvasObjectSelectionSet{context.state.activeObjectSelectionSet()}
+            .removingInvalidSelections(&*slide)
+            .objectReferences(*slide);
+    if (references.size() > 1)
+        context.editor.createObjectGroup(QString(), references, slide->id);
+}
+
+void createComponentFromSelectedObjectGroup(WorkspaceCommandContext& context)
+{
+    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
+    if (!slide)
+        return;
+    const std::optional<CanvasObjectGroup> group = context.state.selectedObjectGroup(*slide);
+    if (!group)
+        return;
+    context.editor.createComponentFromObjectGroup(group->id, slide->id, QString());
+    context.state.setObjectFloatingPanelMode(ObjectFloatingPanelMode::components);
+    context.state.setSidebarSelection(WorkspaceSidebarSelection::components());
+}
+
+void deselectObject(WorkspaceCommandContext& context)
+{
+    context.state.clearCanvasSelection();
+}
+
+void selectInsertedMediaOverlay(WorkspaceCommandContext& context, const std::optional<QString>& id)
+{
+    if (id)
+        context.state.setSelectedMediaOverlayId(id);
+}
+
+CanvasObjectDeletionTargets deletionTargets(const CanvasObjectSelectionSet& selectionSet,
+                                            const QString& slideId)
+{
+    CanvasObjectDeletionTargets targets;
+    for (const CanvasSelection& selection : selectionSet.selections) {
+        if (selection.slideId != slideId)
+            continue;
+        const std::optional<RefKind> kind = selection.objectKind();
+        if (!kind)
+            continue;
+        switch (*kind) {
+        case RefKind::textBlock:
+            targets.textBlockIds.insert(selection.objectId);
+            break;
+        case RefKind::richTextBlock:
+            targets.richTextBlockIds.insert(selection.objectId);
+            break;
+        case RefKind::shapeOverlay:
+            targets.shapeOverlayIds.insert(selection.objectId);
+            break;
+        case RefKind::iconOverlay:
+            targets.iconOverlayIds.insert(selection.objectId);
+            break;
+        case RefKind::mediaOverlay:
+            targets.mediaOverlayIds.insert(selection.objectId);
+            break;
+        }
+    }
+    return targets;
+}
+
+void applyLockEdits(const QList<CanvasObjectLockEdit>& edits, const Slide& slide,
+                    const ProjectDocumentEditor& editor)
+{
+    applyEdits(edits, slide, editor, [](auto& object, const CanvasObjectLockEdit& edit) {
+        object.isLocked = edit.isLocked;
+    });
+}
+
+void applyTransformEdits(const QList<CanvasObjectTransformEdit>& edits, const Slide& slide,
+                         const ProjectDocumentEditor& editor)
+{
+    applyEdits(edits, slide, editor, [](auto& object, const CanvasObjectTransformEdit& edit) {
+        object.rotationDegrees = edit.rotationDegrees;
+        object.opacity = edit.opacity;
+    });
+}
+
+void applyFrameEdits(const QList<CanvasObjectFrameEdit>& edits, const Slide& slide,
+                     const ProjectDocumentEditor& editor)
+{
+    applyEdits(edits, slide, editor,
+               [](auto& object, const CanvasObjectFrameEdit& edit) { object.frame = edit.frame; });
+}
+
+} // namespace WorkspaceObjectCommands

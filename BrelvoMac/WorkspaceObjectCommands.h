@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "BrelvoMac/WorkspaceWindowState.h"
+#include "model/CanvasMultiSelectionGeometry.h"
+#include "model/ProjectDocumentEditor.h"
+
+// What a window command works on: the window's selection, an editor bound to its document and
+// the document's current envelope. Commands read all three when they run, so a command whose
+// precondition no longer holds does nothing.
+struct WorkspaceCommandContext
+{
+    WorkspaceWindowState& state;
+    ProjectDocumentEditor editor;
+    std::function<ProjectEnvelope()> envelope;
+    // Lays out text for alignment and distribution; without one, text counts at frame height.
+    const CanvasTextMeasuring* textMeasurer = nullptr;
+};
+
+// The window's commands on the canvas objects of the selected slide. Each edit goes through
+// the editor; a batch makes one transaction per changed object.
+namespace WorkspaceObjectCommands {
+
+// The primary object in the order media overlay, shape, icon, text block, rich-text block.
+std::optional<CanvasObjectReference> selectedObject(const WorkspaceWindowState& state);
+
+void duplicateSelectedObject(WorkspaceCommandContext& context);
+void duplicateSelectedObjectGroup(WorkspaceCommandContext& context);
+void toggleSelectedObjectLock(WorkspaceCommandContext& context);
+void moveSelectedObject(WorkspaceCommandContext& context, MediaOverlayLayerMove move);
+void resetSelectedObjectTransform(WorkspaceCommandContext& context);
+void alignSelectedObjects(WorkspaceCommandContext& context,
+                          CanvasMultiSelectionAlignment alignment);
+void distributeSelectedObjects(WorkspaceCommandContext& context,
+                               CanvasMultiSelectionDistribution axis);
+
+void convertSelectedTextBlockToRichText(WorkspaceCommandContext& context);
+void toggleSelectedObjectGroupMembersLock(WorkspaceCommandContext& context);
+void ungroupSelectedObjectGroup(WorkspaceCommandContext& context);
+void createObjectGroup(WorkspaceCommandContext& context);
+// Saves the selected group as a component and shows the project's components in the objects
+// panel and the sidebar.
+void createComponentFromSelectedObjectGroup(WorkspaceCommandContext& context);
+void deselectObject(WorkspaceCommandContext& context);
+// After a picker placed a media overlay: the overlay becomes the whole selection.
+void selectInsertedMediaOverlay(WorkspaceCommandContext& context, const std::optional<QString>& id);
+
+// The ids of the set's objects on the given slide, by kind; cells and other slides skipped.
+CanvasObjectDeletionTargets deletionTargets(const CanvasObjectSelectionSet& selectionSet,
+                                            const QString& slideId);
+
+// One transaction per edit under its kind's edit name; objects are looked up in `slide`, the
+// snapshot the edits were computed from, and only the edited fields change.
+void applyLockEdits(const QList<CanvasObjectLockEdit>& edits, const Slide& slide,
+                    const ProjectDocumentEditor& editor);
+void applyTransformEdits(const QList<CanvasObjectTransformEdit>& edits, const Slide& slide,
+                         const ProjectDocumentEditor& editor);
+void applyFrameEdits(const QList<CanvasObjectFrameEdit>& edits, const Slide& slide,
+                     const ProjectDocumentEditor& editor);
+
+} // namespace WorkspaceObjectCommands

@@ -1,0 +1,122 @@
+#include "BrelvoMac/WorkspaceSlideCommands.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+namespace {
+
+void moveSelectedSlide(WorkspaceCommandContext& context, bool down)
+{
+    const std::optional<qsizetype> index = context.state.selectedSlideIndex();
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!index || !slideId)
+        return;
+    const qsizetype count = context.envelope().state.project.slides.size();
+    if (down ? *index >= count - 1 : *index < 1)
+        return;
+    // The destination is an insertion offset in the list before the move.
+    context.editor.moveSlides({qint64(*index)}, down ? *index + 2 : *index - 1);
+    context.state.selectSlide(*slideId);
+}
+
+VideoSettings currentVideo(const WorkspaceCommandContext& context)
+{
+    return context.envelope().state.project.video;
+}
+
+} // namespace
+
+namespace WorkspaceSlideCommands {
+
+void moveSelectedSlideUp(WorkspaceCommandContext& context)
+{
+    moveSelectedSlide(context, false);
+}
+
+void moveSelectedSlideDown(WorkspaceCommandContext& context)
+{
+    moveSelectedSlide(context, true);
+}
+
+void setSelectedSlideLayout(WorkspaceCommandContext& context, SlideLayoutPreset preset)
+{
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!slideId)
+        return;
+    context.state.canvasSelectionRawValue.reset();
+    context.editor.setSlideLayoutPreset(preset, *slideId);
+}
+
+void setGuideMode(WorkspaceCommandContext& context, GuideMode mode)
+{
+    context.editor.setGuideMode(mode);
+}
+
+void setGlobalEntryTransition(WorkspaceCommandContext& context, SlideTransition transition)
+{
+    VideoSettings video = currentVideo(context);
+    video.entryTransition = transition;
+    video.entryTransitionDuration = defaultDuration(transition);
+    context.editor.setVideoSettings(video);
+}
+
+void setGlobalExitTransition(WorkspaceCommandContext& context, SlideTransition transition)
+{
+    VideoSettings video = currentVideo(context);
+    video.transition = transition;
+    video.transitionDuration = defaultDuration(transition);
+    video.exitTransition = transition;
+    video.exitTransitionDuration = defaultDuration(transition);
+    context.editor.setVideoSettings(video);
+}
+
+void setGlobalPanDirection(WorkspaceCommandContext& context, VideoPanDirection direction)
+{
+    VideoSettings video = currentVideo(context);
+    video.panDirection = direction;
+    context.editor.setVideoSettings(video);
+}
+
+bool isAcceptableSoundtrackFile(const QString& path)
+{
+    if (path.trimmed().isEmpty() || path.contains(QChar(0)))
+        return false;
+    const QFileInfo info(path);
+    if (!info.isAbsolute())
+        return false;
+    struct stat status;
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
+        return false;
+    return S_ISREG(status.st_mode);
+}
+
+bool chooseAudioTrack(WorkspaceCommandContext& context,
+                      const std::function<std::optional<QString>()>& chooseFile)
+{
+    if (!chooseFile)
+        return true;
+    const std::optional<QString> path = chooseFile();
+    if (!path)
+        return true;
+    if (!isAcceptableSoundtrackFile(*path))
+        return false;
+    VideoSettings video = currentVideo(context);
+    video.audio.filePath = *path;
+    video.audio.isEnabled = true;
+    context.editor.setVideoSettings(video);
+    return true;
+}
+
+void removeAudioTrack(WorkspaceCommandContext& context)
+{
+    VideoSettings video = currentVideo(context);
+    video.audio.filePath.reset();
+    video.audio.fadeInDuration = 0;
+    video.audio.fadeOutDuration = 0;
+    video.audio.isEnabled = false;
+    context.editor.setVideoSettings(video);
+}
+
+} // namespace WorkspaceSlideCommands

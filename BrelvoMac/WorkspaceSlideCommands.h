@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "BrelvoMac/WorkspaceObjectCommands.h"
+
+// The window's commands on slide order, slide layout, guides and the project-wide motion and
+// soundtrack settings. Every change is one editor transaction.
+namespace WorkspaceSlideCommands {
+
+// One place towards the start or the end; the moved slide stays selected.
+void moveSelectedSlideUp(WorkspaceCommandContext& context);
+void moveSelectedSlideDown(WorkspaceCommandContext& context);
+// Clears the primary canvas selection, then applies the preset to the resolved slide.
+void setSelectedSlideLayout(WorkspaceCommandContext& context, SlideLayoutPreset preset);
+void setGuideMode(WorkspaceCommandContext& context, GuideMode mode);
+
+void setGlobalEntryTransition(WorkspaceCommandContext& context, SlideTransition transition);
+// Sets both the slide-to-slide transition and the one after the last slide.
+void setGlobalExitTransition(WorkspaceCommandContext& context, SlideTransition transition);
+void setGlobalPanDirection(WorkspaceCommandContext& context, VideoPanDirection direction);
+
+// A soundtrack must be an existing regular file on the local file system: no directory,
+// device, pipe or socket, and no URL.
+bool isAcceptableSoundtrackFile(const QString& path);
+// `chooseFile` runs the open panel and answers the chosen path, or nothing when cancelled.
+// Returns false when a chosen file was refused.
+bool chooseAudioTrack(WorkspaceCommandContext& context,
+                      const std::function<std::optional<QString>()>& chooseFile);
+void removeAudioTrack(WorkspaceCommandContext& context);
+
+} // namespace WorkspaceSlideCommands

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "export/Mp4VideoWriter.h"
+#include "export/VideoExportTypes.h"
+#include "model/Expected.h"
+
+// Feeds a writer from its own thread, so the next frame is composed while the last one is
+// converted and encoded. At most `depth` frames wait; append blocks beyond that. The first
+// failure of the writer is returned by the next append or by finish, and stops the encoding.
+class BackgroundFrameEncoder
+{
+public:
+    explicit BackgroundFrameEncoder(std::unique_ptr<Mp4VideoWriter> writer, int depth = 3);
+    ~BackgroundFrameEncoder(); // abandons what still waits; the file is then incomplete
+    BackgroundFrameEncoder(const BackgroundFrameEncoder&) = delete;
+    BackgroundFrameEncoder& operator=(const BackgroundFrameEncoder&) = delete;
+
+    // The image is shared, not copied: the caller must not paint on it afterwards.
+    Expected<void, VideoExportError> append(QImage frame);
+    // Waits for every queued frame, then flushes the encoder and writes the index.
+    Expected<void, VideoExportError> finish();
+
+private:
+    void run();
+    void stopWorker();
+
+    std::unique_ptr<Mp4VideoWriter> m_writer;
+    const int m_depth;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QImage> m_queue;
+    bool m_busy = false;
+    bool m_stopping = false;
+    std::optional<VideoExportError> m_failure;
+    std::thread m_worker;
+};

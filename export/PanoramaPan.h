@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <optional>
+
+#include "export/KenBurns.h"
+#include "export/VideoExportTypes.h"
+#include "export/VideoFrameProvider.h"
+#include "export/VideoTimeline.h"
+#include "model/Expected.h"
+#include "model/Project.h"
+
+// What enters during the transition out of a pan.
+struct PanoramaTransitionTarget
+{
+    enum class Kind { image, frame, panoramaStart, none };
+    Kind kind = Kind::none;
+    QImage image;        // image
+    qsizetype index = 0; // frame, panoramaStart
+
+    static PanoramaTransitionTarget ofImage(QImage image) { return {Kind::image, image, 0}; }
+    static PanoramaTransitionTarget ofFrame(qsizetype i) { return {Kind::frame, {}, i}; }
+    static PanoramaTransitionTarget ofPanoramaStart(qsizetype i)
+    {
+        return {Kind::panoramaStart, {}, i};
+    }
+};
+
+struct PanoramaIncomingTransition
+{
+    VideoTimelineTransition transition = VideoTimelineTransition::cut;
+    qint64 frameCount = 0;
+    bool operator==(const PanoramaIncomingTransition&) const = default;
+};
+
+// Frames of a pan start already shown during the transition out of the pan before it.
+using ConsumedPanFrameCounts = QHash<qsizetype, qint64>;
+
+// The camera travelling across a multi-panel slide's strip, and the images either side of a
+// transition (a pan window, or a panel with its Ken Burns motion). Frame index i indexes
+// segments and frame descriptors alike.
+namespace PanoramaPan {
+
+using Frames = QList<VideoTimelineFrameDescriptor>;
+
+bool isPanoramaStart(qsizetype i, const VideoTimeline& timeline, const Frames& frames);
+bool isPanoramaEnd(qsizetype i, const VideoTimeline& timeline, const Frames& frames);
+std::optional<qsizetype> panoramaPanEndIndex(qsizetype start, const VideoTimeline& timeline,
+                                             const Frames& frames);
+PanoramaIncomingTransition
+incomingPanoramaTransition(qsizetype start, const VideoTimeline& timeline, const Frames& frames);
+qint64 incomingPanoramaTransitionBudget(qsizetype start, const VideoTimeline& timeline,
+                                        const Frames& frames);
+qint64 outgoingPanoramaTransitionBudget(qsizetype end, const VideoTimeline& timeline,
+                                        const Frames& frames);
+// The window's progress during the transition out of a pan; a push against the pan nearly
+// stops it (one tenth of its speed).
+double outgoingPanProgress(qint64 panSequenceIndex, qint64 transitionFrameIndex,
+                           qint64 totalPanFrameCount, VideoTimelineTransition transition,
+                           VideoPanDirection direction);
+
+// "#RRGGBB" with any "#", blanks and line breaks trimmed from both ends; opaque black otherwise.
+QColor borderColor(const QString& hex);
+
+// The window into the strip inside the slide's border (the border colour around it) over the
+// painter's W x H frame; the frame is expected to be black already.
+void drawStripWindow(QPainter& painter, const QImage& strip, const Slide& slide,
+                     const Project& project, VideoPanDirection direction, double progress,
+                     qint64 width, qint64 height);
+Expected<QImage, VideoExportError> makeStripFrameImage(const QImage& strip, const Slide& slide,
+                                                       const Project& project,
+                                                       VideoPanDirection direction, double progress,
+                                                       qint64 width, qint64 height);
+
+struct BoundaryContext
+{
+    const Frames& frames;
+    const VideoTimeline& timeline;
+    const Project& project;
+    VideoFrameProvider& provider;
+    qint64 width = 0;
+    qint64 height = 0;
+};
+
+// Frame i on one side of a transition: the pan window of its slide at the progress, or its
+// panel with the Ken Burns motion (damped by the transition context when one is given).
+Expected<QImage, VideoExportError>
+boundaryImage(qsizetype i, double progress, const BoundaryContext& context, double mediaTime,
+              const std::optional<KenBurnsTransitionContext>& kenBurnsContext);
+
+// The image entering while a pan's outgoing transition runs; none for Kind::none.
+Expected<std::optional<QImage>, VideoExportError>
+outgoingTransitionImage(const PanoramaTransitionTarget& target, VideoTimelineTransition transition,
+                        qint64 transitionFrameIndex, qint64 transitionFrameCount,
+                        const BoundaryContext& context, double mediaTime,
+                        const ConsumedPanFrameCounts& consumed);
+
+} // namespace PanoramaPan

@@ -1,0 +1,290 @@
+#include "export/TransitionDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "export/TransitionMasks.h"
+
+namespace {
+
+using T = VideoTimelineTransition;
+using namespace TransitionMasks;
+
+double smoothstep(double p)
+{
+    return p * p * (3 - 2 * p);
+}
+
+double clamped01(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
+}
+
+// Black or white, then the current image fading out before the middle and the next fading in
+// after it; `speed` 2 meets at the middle, higher values hold the colour for a while.
+void drawThroughColour(UpFramePainter& frame, const QImage& current, const QImage& next, double p,
+                       const QColor& colour, double speed)
+{
+    frame.painter().fillRect(frame.toPixels(frame.frame()), colour);
+    if (p < 0.5)
+        frame.draw(current, frame.frame(), std::max(1 - speed * p, 0.0));
+    else
+        frame.draw(next, frame.frame(), std::max(speed * (p - 0.5), 0.0));
+}
+
+void drawSlideIn(UpFramePainter& frame, const QImage& current, const QImage& next, double dx,
+                 double dy, TransitionDirection direction)
+{
+    const QRectF& r = frame.frame();
+    frame.painter().setRenderHint(QPainter::SmoothPixmapTransform, true);
+    frame.draw(current, r);
+    drawImageWithMovingEdgeFeather(frame, next, r.translated(dx, dy), r, direction);
+}
+
+void drawBlurFadeStandard(UpFramePainter& frame, const QImage& current, const QImage& next,
+                          double p)
+{
+    const QRectF& r = frame.frame();
+    const QImage blurredNext = blurredImage(next, r, 0.018).value_or(next);
+    if (p < 0.5) {
+        const double s = smoothstep(std::min(2 * p, 1.0));
+        frame.draw(current, r);
+        frame.draw(blurredNext, r, s);
+        return;
+    }
+    const double s = smoothstep(clamped01(2 * (p - 0.5)));
+    frame.draw(blurredNext, r, 1 - s);
+    frame.draw(next, r, s);
+}
+
+void drawBlurFade(UpFramePainter& frame, const QImage& current, const QImage& next, double p,
+                  double e)
+{
+    const QRectF& r = frame.frame();
+    frame.draw(current, r);
+    frame.draw(next, r, e);
+    const double b = std::sin(std::numbers::pi * p) * 0.58;
+    if (!(b > 0))
+        return;
+    if (b * (1 - e) > 0)
+        frame.draw(blurredImage(current, r, 0.026).value_or(current), r, b * (1 - e));
+    if (b * e > 0)
+        frame.draw(blurredImage(next, r, 0.026).value_or(next), r, b * e);
+}
+
+} // namespace
+
+void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current, const QImage& next,
+                                       VideoTimelineTransition transition, double progress,
+                                       const QRectF& rect)
+{
+    const double p = clamped01(progress);
+    const double e = smoothstep(p);
+    const double w = rect.width();
+    const double h = rect.height();
+    painter.save();
+    UpFramePainter frame(painter, rect);
+    const QRectF& r = rect;
+    switch (transition) {
+    case T::cut:
+        frame.draw(next, r);
+        break;
+    case T::fade:
+        drawThroughColour(frame, current, next, p, Qt::black, 2);
+        break;
+    case T::fadeWhite:
+        drawThroughColour(frame, current, next, p, Qt::white, 2);
+        break;
+    case T::fadeFast:
+        frame.draw(current, r);
+        frame.draw(next, r, std::sqrt(p));
+        break;
+    case T::fadeSlow:
+        frame.draw(current, r);
+        frame.draw(next, r, p * p);
+        break;
+    case T::blurFadeStandard:
+        drawBlurFadeStandard(frame, current, next, p);
+        break;
+    case T::blurFade:
+        drawBlurFade(frame, current, next, p, e);
+        break;
+    case T::fadeBlack:
+        drawThroughColour(frame, current, next, p, Qt::black, 2.4);
+        break;
+    case T::wipeLeft:
+        drawWipe(frame, current, next, e, TransitionDirection::left);
+        break;
+    case T::wipeRight:
+        drawWipe(frame, current, next, e, TransitionDirection::right);
+        break;
+    case T::wipeUp:
+    case T::smoothUp:
+        drawWipe(frame, current, next, e, TransitionDirection::up);
+        break;
+    case T::wipeDown:
+    case T::smoothDown:
+        drawWipe(frame, current, next, e, TransitionDirection::down);
+        break;
+    case T::dissolve:
+        frame.draw(current, r);
+        frame.draw(next, r, p);
+        break;
+    case T::pushLeft:
+    case T::smoothLeft: {
+        const double t = transition == T::pushLeft ? p : e;
+        frame.draw(current, r.translated(-t * w, 0));
+        frame.draw(next, r.translated((1 - t) * w, 0));
+        break;
+    }
+    case T::pushRight:
+    case T::smoothRight: {
+        const double t = transition == T::pushRight ? p : e;
+        frame.draw(current, r.translated(t * w, 0));
+        frame.draw(next, r.translated(-(1 - t) * w, 0));
+        break;
+    }
+    case T::slideLeft:
+        drawSlideIn(frame, current, next, (1 - e) * w, 0, TransitionDirection::left);
+        break;
+    case T::slideRight:
+        drawSlideIn(frame, current, next, -(1 - e) * w, 0, TransitionDirection::right);
+        break;
+    case T::slideUp:
+        drawSlideIn(frame, current, next, 0, (1 - e) * h, TransitionDirection::up);
+        break;
+    case T::slideDown:
+        drawSlideIn(frame, current, next, 0, -(1 - e) * h, TransitionDirection::down);
+        break;
+    case T::coverLeft:
+    case T::coverRight:
+    case T::coverUp:
+    case T::coverDown: {
+        const double dx = transition == T::coverLeft    ? (1 - e) * w
+                          : transition == T::coverRight ? -(1 - e) * w
+                                                        : 0;
+        const double dy = transition == T::coverUp     ? (1 - e) * h
+                          : transition == T::coverDown ? -(1 - e) * h
+                                                       : 0;
+        frame.draw(current, r);
+        frame.draw(next, r.translated(dx, dy));
+        break;
+    }
+    case T::revealLeft:
+    case T::revealRight:
+    case T::revealUp:
+    case T::revealDown: {
+        const double dx = transition == T::revealLeft    ? -e * w
+                          : transition == T::revealRight ? e * w
+                                                         : 0;
+        const double dy = transition == T::revealUp     ? -e * h
+                          : transition == T::revealDown ? e * h
+                                                        : 0;
+        frame.draw(next, r);
+        frame.draw(current, r.translated(dx, dy));
+        break;
+    }
+    case T::circleOpen:
+        drawCircleTransition(frame, current, next, e, TransitionMaskMode::open);
+        break;
+    case T::circleClose:
+        drawCircleTransition(frame, current, next, e, TransitionMaskMode::close);
+        break;
+    case T::circleCrop:
+        drawCropTransition(frame, current, next, e, TransitionCropShape::circle);
+        break;
+    case T::rectCrop:
+        drawCropTransition(frame, current, next, e, TransitionCropShape::rect);
+        break;
+    case T::verticalOpen:
+        drawRectCenterTransition(frame, current, next, e, TransitionAxis::vertical,
+                                 TransitionMaskMode::open);
+        break;
+    case T::verticalClose:
+        drawRectCenterTransition(frame, current, next, 1 - e, TransitionAxis::vertical,
+                                 TransitionMaskMode::close);
+        break;
+    case T::horizontalOpen:
+        drawRectCenterTransition(frame, current, next, e, TransitionAxis::horizontal,
+                                 TransitionMaskMode::open);
+        break;
+    case T::horizontalClose:
+        drawRectCenterTransition(frame, current, next, 1 - e, TransitionAxis::horizontal,
+                                 TransitionMaskMode::close);
+        break;
+    case T::pixelize:
+        drawPixelize(frame, current, next, p);
+        break;
+    case T::fadeGrays:
+        drawFadeGrays(frame, current, next, p);
+        break;
+    case T::zoomIn:
+        drawZoomIn(frame, current, next, p);
+        break;
+    case T::squeezeHorizontal:
+        drawSqueeze(frame, current, next, p, TransitionAxis::horizontal);
+        break;
+    case T::squeezeVertical:
+        drawSqueeze(frame, current, next, p, TransitionAxis::vertical);
+        break;
+    case T::wipeTopLeft:
+        drawCornerWipe(frame, current, next, e, TransitionCorner::topLeft);
+        break;
+    case T::wipeTopRight:
+        drawCornerWipe(frame, current, next, e, TransitionCorner::topRight);
+        break;
+    case T::wipeBottomLeft:
+        drawCornerWipe(frame, current, next, e, TransitionCorner::bottomLeft);
+        break;
+    case T::wipeBottomRight:
+        drawCornerWipe(frame, current, next, e, TransitionCorner::bottomRight);
+        break;
+    case T::diagonalTopLeft:
+        drawDiagonalWipe(frame, current, next, e, TransitionCorner::topLeft);
+        break;
+    case T::diagonalTopRight:
+        drawDiagonalWipe(frame, current, next, e, TransitionCorner::topRight);
+        break;
+    case T::diagonalBottomLeft:
+        drawDiagonalWipe(frame, current, next, e, TransitionCorner::bottomLeft);
+        break;
+    case T::diagonalBottomRight:
+        drawDiagonalWipe(frame, current, next, e, TransitionCorner::bottomRight);
+        break;
+    }
+    painter.restore();
+}
+
+void TransitionDrawing::drawBoundaryTransition(QPainter& painter, const QImage& image,
+                                               const QImage& black,
+                                               VideoTimelineTransition transition, double progress,
+                                               BoundaryTransitionDirection direction,
+                                               const QRectF& rect)
+{
+    const bool entry = direction == BoundaryTransitionDirection::entry;
+    if (transition == T::cut)
+        return;
+    if (transition == T::fade || transition == T::dissolve) {
+        const double alpha = clamped01(entry ? progress : 1 - progress);
+        painter.save();
+        painter.setOpacity(alpha);
+        painter.drawImage(rect, image);
+        painter.restore();
+        return;
+    }
+    drawTransition(painter, entry ? black : image, entry ? image : black, transition, progress,
+                   rect);
+}
+
+Expected<QImage, VideoExportError> TransitionDrawing::makeBlackImage(qint64 width, qint64 height)
+{
+    const VideoExportError failure{VideoExportError::Reason::cannotCreatePixelBuffer, {}};
+    if (width < 1 || height < 1 || width > 1 << 16 || height > 1 << 16)
+        return Unexpected(failure);
+    QImage black(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (black.isNull())
+        return Unexpected(failure);
+    black.fill(Qt::black);
+    return black;
+}

@@ -1,0 +1,585 @@
+#include "export/TransitionMasks.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "rendering/Filters.h"
+
+namespace {
+
+constexpr int kFeatherSteps = 7;
+
+double clamped01(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
+}
+
+double smoothstep(double p)
+{
+    return p * p * (3 - 2 * p);
+}
+
+bool hasArea(const QRectF& rect)
+{
+    return rect.width() > 0 && rect.height() > 0;
+}
+
+QRectF grown(const QRectF& rect, double by)
+{
+    return rect.adjusted(-by, -by, by, by);
+}
+
+QPainterPath disc(const QPointF& centre, double radius)
+{
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+QPainterPath polygonPath(const QList<QPointF>& points)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addPolygon(QPolygonF(points));
+    path.closeSubpath();
+    return path;
+}
+
+double maximumRadius(const QRectF& rect)
+{
+    return std::hypot(rect.width() / 2, rect.height() / 2);
+}
+
+using Mask = UpFramePainter::Mask;
+
+// The disc of the mask and ever wider discs around it, fainter each step.
+QList<Mask> discWithFeather(const QRectF& frame, double radius)
+{
+    if (radius <= 0)
+        return {};
+    QList<Mask> masks{{disc(frame.center(), radius), 1}};
+    const double feather = TransitionMasks::featherWidth(frame);
+    for (int k = 1; k <= kFeatherSteps; ++k)
+        masks.append({disc(frame.center(), radius + k * feather / kFeatherSteps),
+                      TransitionMasks::featherAlpha(k)});
+    return masks;
+}
+
+// The rectangle of the mask and ever larger copies of it inside the frame.
+QList<Mask> rectWithFeather(const QRectF& frame, const QRectF& mask)
+{
+    if (!hasArea(mask))
+        return {};
+    QList<Mask> masks{{UpFramePainter::rectPath(mask), 1}};
+    const double feather = TransitionMasks::featherWidth(frame);
+    for (int k = 1; k <= kFeatherSteps; ++k) {
+        const QRectF step = grown(mask, k * feather / kFeatherSteps) & frame;
+        if (hasArea(step))
+            masks.append({UpFramePainter::rectPath(step), TransitionMasks::featherAlpha(k)});
+    }
+    return masks;
+}
+
+// Blocks of about blockSize pixels: the image shrunk, then enlarged without interpolation.
+void drawBlocks(UpFramePainter& frame, const QImage& image, qint64 blockSize, double alpha)
+{
+    const QRectF& rect = frame.frame();
+    if (blockSize > 1) {
+        const int width = int(std::max<qint64>(qint64(rect.width()) / blockSize, 1));
+        const int height = int(std::max<qint64>(qint64(rect.height()) / blockSize, 1));
+        QImage small(width, height, QImage::Format_ARGB32_Premultiplied);
+        if (!small.isNull()) {
+            small.fill(Qt::transparent);
+            {
+                QPainter painter(&small);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                painter.drawImage(QRectF(0, 0, width, height), image);
+            }
+            frame.painter().save();
+            frame.painter().setRenderHint(QPainter::SmoothPixmapTransform, false);
+            frame.draw(small, rect, alpha);
+            frame.painter().restore();
+            return;
+        }
+    }
+    frame.draw(image, rect, alpha);
+}
+
+} // namespace
+
+QRectF UpFramePainter::toPixels(const QRectF& up) const
+{
+    return {up.x(), 2 * m_frame.y() + m_frame.height() - up.y() - up.height(), up.width(),
+            up.height()};
+}
+
+QPointF UpFramePainter::toPixels(const QPointF& up) const
+{
+    return {up.x(), 2 * m_frame.y() + m_frame.height() - up.y()};
+}
+
+void UpFramePainter::draw(const QImage& image, const QRectF& up, double alpha)
+{
+    if (!(alpha > 0))
+        return;
+    if (alpha >= 1) {
+        m_painter.drawImage(toPixels(up), image);
+        return;
+    }
+    m_painter.save();
+    m_painter.setOpacity(alpha);
+    m_painter.drawImage(toPixels(up), image);
+    m_painter.restore();
+}
+
+QPainterPath UpFramePainter::rectPath(const QRectF& up)
+{
+    QPainterPath path;
+    path.addRect(up);
+    return path;
+}
+
+void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const QList<Mask>& masks)
+{
+    // The painter's own clips are aliased, so the masks become an antialiased alpha image that
+    // the image is composited through, inside the masks' bounds only.
+    const QTransform flip(1, 0, 0, -1, 0, 2 * m_frame.y() + m_frame.height());
+    QRectF area;
+    QList<QPainterPath> paths;
+    for (const Mask& mask : masks) {
+        if (!(mask.alpha > 0))
+            continue;
+        paths.append(flip.map(mask.path));
+        area |= paths.last().boundingRect();
+    }
+    const QRect bounds = area.toAlignedRect() & toPixels(m_frame).toAlignedRect();
+    if (bounds.isEmpty())
+        return;
+    QImage coverage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    if (coverage.isNull() || layer.isNull())
+        return;
+    coverage.fill(Qt::transparent);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(-bounds.topLeft());
+        qsizetype index = 0;
+        for (const Mask& mask : masks) {
+            if (!(mask.alpha > 0))
+                continue;
+            painter.fillPath(paths.at(index++),
+                             QColor::fromRgbF(0, 0, 0, float(std::min(mask.alpha, 1.0))));
+        }
+    }
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        painter.setRenderHints(m_painter.renderHints());
+        painter.translate(-bounds.topLeft());
+        painter.drawImage(toPixels(into), image);
+        painter.resetTransform();
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, coverage);
+    }
+    m_painter.drawImage(bounds.topLeft(), layer);
+}
+
+double TransitionMasks::featherWidth(const QRectF& rect)
+{
+    const double base = 0.025 * std::min(rect.width(), rect.height());
+    return base >= 3 ? std::min(base, 24.0) : 3.0;
+}
+
+double TransitionMasks::featherAlpha(int step)
+{
+    const double falloff = 1 - double(step) / 8;
+    return 0.5 * falloff * falloff;
+}
+
+QRectF TransitionMasks::wipeRect(const QRectF& rect, double progress, TransitionDirection direction)
+{
+    const double w = rect.width() * progress;
+    const double h = rect.height() * progress;
+    switch (direction) {
+    case TransitionDirection::left:
+        return {rect.left(), rect.top(), w, rect.height()};
+    case TransitionDirection::right:
+        return {rect.right() - w, rect.top(), w, rect.height()};
+    case TransitionDirection::up:
+        return {rect.left(), rect.top(), rect.width(), h};
+    case TransitionDirection::down:
+        return {rect.left(), rect.bottom() - h, rect.width(), h};
+    }
+    return {};
+}
+
+void TransitionMasks::drawWipe(UpFramePainter& frame, const QImage& current, const QImage& next,
+                               double progress, TransitionDirection direction)
+{
+    // In this up space rect.top() is minY (the bottom edge) and rect.bottom() is maxY.
+    const QRectF& r = frame.frame();
+    frame.draw(current, r);
+    const QRectF band = wipeRect(r, progress, direction);
+    const bool horizontal =
+        direction == TransitionDirection::left || direction == TransitionDirection::right;
+    if ((horizontal ? band.width() : band.height()) <= 0)
+        return;
+    QList<Mask> masks{{UpFramePainter::rectPath(band), 1}};
+    const double s = featherWidth(r) / kFeatherSteps;
+    for (int k = 1; k <= kFeatherSteps; ++k) {
+        QRectF strip;
+        switch (direction) {
+        case TransitionDirection::left:
+            if (band.right() < r.right())
+                strip = QRectF(band.right() + s * (k - 1), r.top(), s, r.height());
+            break;
+        case TransitionDirection::right:
+            if (r.left() < band.left())
+                strip = QRectF(band.left() - s * (k - 1) - s, r.top(), s, r.height());
+            break;
+        case TransitionDirection::up:
+            if (band.bottom() < r.bottom())
+                strip = QRectF(r.left(), band.bottom() + s * (k - 1), r.width(), s);
+            break;
+        case TransitionDirection::down:
+            if (r.top() < band.top())
+                strip = QRectF(r.left(), band.top() - s * (k - 1) - s, r.width(), s);
+            break;
+        }
+        strip &= r;
+        if (hasArea(strip))
+            masks.append({UpFramePainter::rectPath(strip), featherAlpha(k)});
+    }
+    frame.drawMasked(next, r, masks);
+}
+
+void TransitionMasks::drawCircleTransition(UpFramePainter& frame, const QImage& current,
+                                           const QImage& next, double progress,
+                                           TransitionMaskMode mode)
+{
+    const QRectF& r = frame.frame();
+    const bool opening = mode == TransitionMaskMode::open;
+    const QImage& below = opening ? current : next;
+    const QImage& inside = opening ? next : current;
+    const double radius = maximumRadius(r) * (opening ? progress : 1 - progress);
+    frame.draw(below, r);
+    frame.drawMasked(inside, r, discWithFeather(r, radius));
+}
+
+void TransitionMasks::drawCropTransition(UpFramePainter& frame, const QImage& current,
+                                         const QImage& next, double progress,
+                                         TransitionCropShape shape)
+{
+    const QRectF& r = frame.frame();
+    if (shape == TransitionCropShape::circle) {
+        drawCircleTransition(frame, current, next, progress, TransitionMaskMode::close);
+        return;
+    }
+    frame.draw(next, r);
+    const double w = (1 - progress) * r.width();
+    const double h = (1 - progress) * r.height();
+    const QRectF kept(r.center().x() - w / 2, r.center().y() - h / 2, w, h);
+    frame.drawMasked(current, r, rectWithFeather(r, kept));
+}
+
+void TransitionMasks::drawRectCenterTransition(UpFramePainter& frame, const QImage& current,
+                                               const QImage& next, double progress,
+                                               TransitionAxis axis, TransitionMaskMode mode)
+{
+    const QRectF& r = frame.frame();
+    const double w = axis == TransitionAxis::vertical ? r.width() : r.width() * progress;
+    const double h = axis == TransitionAxis::vertical ? r.height() * progress : r.height();
+    const QRectF band(r.center().x() - w / 2, r.center().y() - h / 2, w, h);
+    const bool opening = mode == TransitionMaskMode::open;
+    const QImage& below = opening ? current : next;
+    const QImage& inside = opening ? next : current;
+    frame.draw(below, r);
+    frame.drawMasked(inside, r, rectWithFeather(r, band));
+}
+
+void TransitionMasks::drawCornerWipe(UpFramePainter& frame, const QImage& current,
+                                     const QImage& next, double progress, TransitionCorner corner)
+{
+    const QRectF& r = frame.frame();
+    frame.draw(current, r);
+    const double w = r.width() * progress;
+    const double h = r.height() * progress;
+    const bool right =
+        corner == TransitionCorner::topRight || corner == TransitionCorner::bottomRight;
+    const bool fromMaxY =
+        corner == TransitionCorner::bottomLeft || corner == TransitionCorner::bottomRight;
+    const QRectF mask(right ? r.right() - w : r.left(), fromMaxY ? r.bottom() - h : r.top(), w, h);
+    frame.drawMasked(next, r, rectWithFeather(r, mask));
+}
+
+QList<QPointF> TransitionMasks::diagonalMaskPoints(const QRectF& rect, double progress,
+                                                   TransitionCorner corner)
+{
+    const double minX = rect.left(), maxX = rect.right();
+    const double minY = rect.top(), maxY = rect.bottom(); // up space: top() is minY
+    const double d = (rect.width() + rect.height()) * progress;
+    const auto distance = [&](const QPointF& p) {
+        switch (corner) {
+        case TransitionCorner::topLeft:
+            return (p.x() - minX) + (p.y() - minY);
+        case TransitionCorner::topRight:
+            return (maxX - p.x()) + (p.y() - minY);
+        case TransitionCorner::bottomLeft:
+            return (p.x() - minX) + (maxY - p.y());
+        case TransitionCorner::bottomRight:
+            return (maxX - p.x()) + (maxY - p.y());
+        }
+        return 0.0;
+    };
+    const QPointF corners[] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
+    QList<QPointF> points;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF& p = corners[i];
+        const QPointF& q = corners[(i + 1) % 4];
+        const double dp = distance(p);
+        const double dq = distance(q);
+        if (dp <= d) {
+            points.append(p);
+            if (dq <= d)
+                continue;
+        }
+        if (!(d < dq && d < dp) && dp != dq)
+            points.append(p + (q - p) * ((d - dp) / (dq - dp)));
+    }
+    return points;
+}
+
+void TransitionMasks::drawDiagonalWipe(UpFramePainter& frame, const QImage& current,
+                                       const QImage& next, double progress, TransitionCorner corner)
+{
+    const QRectF& r = frame.frame();
+    frame.draw(current, r);
+    const QList<QPointF> points = diagonalMaskPoints(r, progress, corner);
+    if (points.size() < 3)
+        return;
+    QList<Mask> masks{{polygonPath(points), 1}};
+    if (progress > 0 && progress < 1) {
+        const double step = featherWidth(r) / std::max(r.width() + r.height(), 1.0);
+        for (int k = 1; k <= kFeatherSteps; ++k) {
+            const QList<QPointF> band =
+                diagonalMaskPoints(r, clamped01(progress + k * step), corner);
+            if (band.size() > 2)
+                masks.append({polygonPath(band), featherAlpha(k)});
+        }
+    }
+    frame.drawMasked(next, r, masks);
+}
+
+void TransitionMasks::drawImageWithMovingEdgeFeather(UpFramePainter& frame, const QImage& image,
+                                                     const QRectF& imageRect, const QRectF& bounds,
+                                                     TransitionDirection direction)
+{
+    const QRectF visible = imageRect & bounds;
+    if (!hasArea(visible))
+        return;
+    const double feather = featherWidth(bounds);
+    double gap = 0;
+    double extent = 0;
+    switch (direction) {
+    case TransitionDirection::left:
+        gap = std::max(imageRect.left() - bounds.left(), 0.0);
+        extent = visible.width();
+        break;
+    case TransitionDirection::right:
+        gap = std::max(bounds.right() - imageRect.right(), 0.0);
+        extent = visible.width();
+        break;
+    case TransitionDirection::up:
+        gap = std::max(imageRect.top() - bounds.top(), 0.0);
+        extent = visible.height();
+        break;
+    case TransitionDirection::down:
+        gap = std::max(bounds.bottom() - imageRect.bottom(), 0.0);
+        extent = visible.height();
+        break;
+    }
+    const double f = std::min({gap, feather, extent});
+    if (f < 0.5) {
+        frame.drawMasked(image, imageRect, {{UpFramePainter::rectPath(visible), 1}});
+        return;
+    }
+    QRectF solid;
+    switch (direction) {
+    case TransitionDirection::left:
+        solid = QRectF(visible.left() + f, visible.top(), visible.width() - f, visible.height());
+        break;
+    case TransitionDirection::right:
+        solid = QRectF(visible.left(), visible.top(), std::max(visible.width() - f, 0.0),
+                       visible.height());
+        break;
+    case TransitionDirection::up:
+        solid = QRectF(visible.left(), visible.top() + f, visible.width(), visible.height() - f);
+        break;
+    case TransitionDirection::down:
+        solid = QRectF(visible.left(), visible.top(), visible.width(),
+                       std::max(visible.height() - f, 0.0));
+        break;
+    }
+    solid &= bounds;
+    QList<Mask> masks;
+    if (hasArea(solid))
+        masks.append({UpFramePainter::rectPath(solid), 1});
+    const double s = f / kFeatherSteps;
+    for (int k = 0; k < kFeatherSteps; ++k) {
+        QRectF strip;
+        switch (direction) {
+        case TransitionDirection::left:
+            strip = QRectF(visible.left() + s * k, visible.top(), s, visible.height());
+            break;
+        case TransitionDirection::right:
+            strip = QRectF(visible.right() - s * (k + 1), visible.top(), s, visible.height());
+            break;
+        case TransitionDirection::up:
+            strip = QRectF(visible.left(), visible.top() + s * k, visible.width(), s);
+            break;
+        case TransitionDirection::down:
+            strip = QRectF(visible.left(), visible.bottom() - s * (k + 1), visible.width(), s);
+            break;
+        }
+        strip &= bounds;
+        if (hasArea(strip))
+            masks.append({UpFramePainter::rectPath(strip), double(k + 1) / kFeatherSteps});
+    }
+    frame.drawMasked(image, imageRect, masks);
+}
+
+void TransitionMasks::drawPixelize(UpFramePainter& frame, const QImage& current, const QImage& next,
+                                   double progress)
+{
+    const double p = clamped01(progress);
+    const QRectF& r = frame.frame();
+    const double largest = std::max(std::min(r.width(), r.height()) / 18, 6.0);
+    drawBlocks(frame, current, qint64(std::round(p * (largest - 1) + 1)), 1);
+    if (p > 0)
+        drawBlocks(frame, next, qint64(std::round((1 - p) * (largest - 1) + 1)), p);
+}
+
+void TransitionMasks::drawFadeGrays(UpFramePainter& frame, const QImage& current,
+                                    const QImage& next, double progress)
+{
+    const double p = clamped01(progress);
+    const double grey = std::sin(std::numbers::pi * p);
+    const double s = smoothstep(p);
+    const QRectF& r = frame.frame();
+    frame.draw(current, r);
+    frame.draw(next, r, s);
+    if (grey * (1 - s) > 0)
+        frame.draw(monochromeImage(current).value_or(current), r, grey * (1 - s));
+    if (grey * s > 0)
+        frame.draw(monochromeImage(next).value_or(next), r, grey * s);
+}
+
+void TransitionMasks::drawZoomIn(UpFramePainter& frame, const QImage& current, const QImage& next,
+                                 double progress)
+{
+    const double p = clamped01(progress);
+    const double s = smoothstep(p);
+    const QRectF& r = frame.frame();
+    frame.draw(current, r, 1 - 0.25 * s);
+    if (s <= 0)
+        return;
+    const double u = 1 - std::min(s, 1.0);
+    const double scale = 1.18 + (1.0 - 1.18) * (1 - u * u);
+    const QSizeF size(scale * r.width(), scale * r.height());
+    frame.painter().save();
+    frame.painter().setRenderHint(QPainter::SmoothPixmapTransform, true);
+    frame.draw(next,
+               QRectF(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2,
+                      size.width(), size.height()),
+               std::min(s, 1.0));
+    frame.painter().restore();
+}
+
+void TransitionMasks::drawSqueeze(UpFramePainter& frame, const QImage& current, const QImage& next,
+                                  double progress, TransitionAxis axis)
+{
+    const QRectF& r = frame.frame();
+    frame.draw(next, r);
+    const double f = std::max(1 - smoothstep(clamped01(progress)), 0.001);
+    frame.painter().save();
+    frame.painter().setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (axis == TransitionAxis::horizontal)
+        frame.draw(current,
+                   QRectF(r.center().x() - f * r.width() / 2, r.top(), f * r.width(), r.height()));
+    else
+        frame.draw(current, QRectF(r.left(), r.center().y() - f * r.height() / 2, r.width(),
+                                   f * r.height()));
+    frame.painter().restore();
+}
+
+std::optional<QImage> TransitionMasks::blurredImage(const QImage& image, const QRectF& rect,
+                                                    double strength)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const double radius = std::max(
+        std::min(rect.width(), rect.height()) * (std::isfinite(strength) ? strength : 0), 2.0);
+    // Wide blurs run on a smaller copy; the edges are extended by three radii so the blur does
+    // not darken the borders.
+    const int factor = std::clamp(int(radius / 3), 1, 8);
+    const int pad = int(std::ceil(3 * radius));
+    const QSize padded(image.width() + 2 * pad, image.height() + 2 * pad);
+    QImage extended(padded, QImage::Format_ARGB32_Premultiplied);
+    if (extended.isNull())
+        return std::nullopt;
+    {
+        QPainter painter(&extended);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const int w = image.width(), h = image.height();
+        painter.drawImage(QRect(pad, pad, w, h), image);
+        painter.drawImage(QRect(0, pad, pad, h), image, QRect(0, 0, 1, h));
+        painter.drawImage(QRect(pad + w, pad, pad, h), image, QRect(w - 1, 0, 1, h));
+    }
+    const auto bytes = size_t(extended.bytesPerLine());
+    for (int y = 0; y < pad; ++y) {
+        std::memcpy(extended.scanLine(y), extended.constScanLine(pad), bytes);
+        std::memcpy(extended.scanLine(pad + image.height() + y),
+                    extended.constScanLine(pad + image.height() - 1), bytes);
+    }
+    const QImage small = factor > 1 ? extended.scaled(padded / factor, Qt::IgnoreAspectRatio,
+                                                      Qt::SmoothTransformation)
+                                    : extended;
+    FilterImage pixels = FilterImage::fromImage(small, FilterPrecision::float16);
+    if (pixels.isNull())
+        return std::nullopt;
+    Filters::gaussianBlur(pixels, radius / factor);
+    const QImage blurredSmall = pixels.toImage();
+    if (blurredSmall.isNull())
+        return std::nullopt;
+    QImage result(image.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return std::nullopt;
+    result.fill(Qt::transparent);
+    {
+        QPainter painter(&result);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const double scaleX = double(padded.width()) / blurredSmall.width();
+        const double scaleY = double(padded.height()) / blurredSmall.height();
+        painter.drawImage(
+            QRectF(-pad, -pad, blurredSmall.width() * scaleX, blurredSmall.height() * scaleY),
+            blurredSmall);
+    }
+    return result;
+}
+
+std::optional<QImage> TransitionMasks::monochromeImage(const QImage& image)
+{
+    QImage grey = Filters::applyPointwise(
+        image, [](FilterImage& band) { Filters::colorControls(band, 0, 0, 1); },
+        FilterPrecision::float16);
+    if (grey.isNull())
+        return std::nullopt;
+    return grey;
+}

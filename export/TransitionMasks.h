@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+
+#include <optional>
+
+enum class TransitionDirection { left, right, up, down };
+enum class TransitionMaskMode { open, close };
+enum class TransitionAxis { horizontal, vertical };
+enum class TransitionCropShape { circle, rect };
+enum class TransitionCorner { topLeft, topRight, bottomLeft, bottomRight };
+
+// The frame of a transition as its geometry is written: the origin at the bottom-left corner and
+// y growing upward, so minY is the bottom edge. The painter draws y-down pixels; every rectangle
+// is turned over once, here, on its way to the painter, and images stay upright.
+class UpFramePainter
+{
+public:
+    UpFramePainter(QPainter& painter, const QRectF& frame)
+        : m_painter(painter)
+        , m_frame(frame)
+    {}
+
+    QPainter& painter() { return m_painter; }
+    const QRectF& frame() const { return m_frame; }
+    QRectF toPixels(const QRectF& up) const;
+    QPointF toPixels(const QPointF& up) const;
+
+    // The image scaled into the rectangle; with an alpha, nothing at all when alpha <= 0.
+    void draw(const QImage& image, const QRectF& up, double alpha = 1);
+
+    // One image drawn into `into` and seen through masks, each with its own alpha. Mask edges
+    // are antialiased and the masks combine as drawing the image once through each would.
+    struct Mask
+    {
+        QPainterPath path; // up space
+        double alpha = 1;
+    };
+    void drawMasked(const QImage& image, const QRectF& into, const QList<Mask>& masks);
+    static QPainterPath rectPath(const QRectF& up);
+
+private:
+    QPainter& m_painter;
+    QRectF m_frame;
+};
+
+// The mask-based transitions and the image effects they use. Every moving mask edge is softened
+// by a band of seven fainter copies (the feather), each drawn clipped to its own region.
+namespace TransitionMasks {
+
+double featherWidth(const QRectF& rect); // 0.025 of the shorter side, within 3...24
+double featherAlpha(int step);           // step 1...7: 0.5 (1 - k/8)^2
+
+QRectF wipeRect(const QRectF& rect, double progress, TransitionDirection direction);
+// The part of the rectangle whose dx + dy distance from the corner is at most
+// (W + H) x progress, walked from (minX, minY); fewer than three points when nothing shows.
+QList<QPointF> diagonalMaskPoints(const QRectF& rect, double progress, TransitionCorner corner);
+
+void drawWipe(UpFramePainter& frame, const QImage& current, const QImage& next, double progress,
+              TransitionDirection direction);
+void drawCircleTransition(UpFramePainter& frame, const QImage& current, const QImage& next,
+                          double progress, TransitionMaskMode mode);
+void drawCropTransition(UpFramePainter& frame, const QImage& current, const QImage& next,
+                        double progress, TransitionCropShape shape);
+void drawRectCenterTransition(UpFramePainter& frame, const QImage& current, const QImage& next,
+                              double progress, TransitionAxis axis, TransitionMaskMode mode);
+void drawCornerWipe(UpFramePainter& frame, const QImage& current, const QImage& next,
+                    double progress, TransitionCorner corner);
+void drawDiagonalWipe(UpFramePainter& frame, const QImage& current, const QImage& next,
+                      double progress, TransitionCorner corner);
+// The image drawn into imageRect (offset from bounds by the caller) with its leading edge
+// faded in over up to the feather width while it still has a gap to travel.
+void drawImageWithMovingEdgeFeather(UpFramePainter& frame, const QImage& image,
+                                    const QRectF& imageRect, const QRectF& bounds,
+                                    TransitionDirection direction);
+void drawPixelize(UpFramePainter& frame, const QImage& current, const QImage& next,
+                  double progress);
+void drawFadeGrays(UpFramePainter& frame, const QImage& current, const QImage& next,
+                   double progress);
+void drawZoomIn(UpFramePainter& frame, const QImage& current, const QImage& next, double progress);
+void drawSqueeze(UpFramePainter& frame, const QImage& current, const QImage& next, double progress,
+                 TransitionAxis axis);
+
+// A Gaussian blur of radius max(min(W, H) x strength, 2) with the edge pixels extended outward,
+// at the image's size; nothing when it cannot be made.
+std::optional<QImage> blurredImage(const QImage& image, const QRectF& rect, double strength);
+// The image in greys (Rec. 709 luma in linear light); nothing when it cannot be made.
+std::optional<QImage> monochromeImage(const QImage& image);
+
+} // namespace TransitionMasks

@@ -1,0 +1,460 @@
+#include "export/VideoExporter.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "export/BackgroundFrameEncoder.h"
+#include "export/ExclusiveTemporaryFile.h"
+#include "export/KenBurns.h"
+#include "export/Mp4VideoWriter.h"
+#include "export/PanoramaPan.h"
+#include "export/SoundtrackMuxer.h"
+#include "export/TransitionDrawing.h"
+#include "export/VideoEncoderSettings.h"
+#include "export/VideoFrameProvider.h"
+#include "export/VideoTimeline.h"
+
+namespace {
+
+using Reason = VideoExportError::Reason;
+using T = VideoTimelineTransition;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("VideoExporter", text);
+}
+
+// Carries a failure out of the frame loop to exportProject, which turns it back into a value.
+struct ExportFailure
+{
+    VideoExportError error;
+};
+
+[[noreturn]] void fail(VideoExportError error)
+{
+    throw ExportFailure{std::move(error)};
+}
+
+[[noreturn]] void fail(Reason reason)
+{
+    fail(VideoExportError{reason, {}});
+}
+
+template <class Value> Value take(Expected<Value, VideoExportError> result)
+{
+    if (!result)
+        fail(result.error());
+    return std::move(*result);
+}
+
+void check(const Expected<void, VideoExportError>& result)
+{
+    if (!result)
+        fail(result.error());
+}
+
+// The shared appending steps: every frame is composed over opaque black, handed to the encoder
+// at the running index, counted and reported.
+class FrameSink
+{
+public:
+    FrameSink(BackgroundFrameEncoder& encoder, QSize size, qint64 frameRate, qint64 total,
+              const VideoExportProgressHandler& handler, std::stop_token stopToken)
+        : m_encoder(encoder)
+        , m_size(size)
+        , m_frameRate(frameRate)
+        , m_total(total)
+        , m_interval(std::max<qint64>(total / 180, 1))
+        , m_handler(handler)
+        , m_stopToken(std::move(stopToken))
+    {}
+
+    qint64 index() const { return m_index; }
+    double mediaTime() const { return double(m_index) / double(m_frameRate); }
+    QRectF rect() const { return QRectF(QPointF(0, 0), QSizeF(m_size)); }
+
+    // A panel at export size goes to the encoder as it is (it composes over black itself).
+    void appendImage(const QImage& image)
+    {
+        if (image.size() == m_size) {
+            push(image);
+            return;
+        }
+        appendDrawn([&](QPainter& painter) { painter.drawImage(rect(), image); });
+    }
+
+    template <class Draw> void appendDrawn(const Draw& draw)
+    {
+        QImage frame(m_size, QImage::Format_ARGB32_Premultiplied);
+        if (frame.isNull())
+            fail(Reason::cannotCreatePixelBuffer);
+        frame.fill(Qt::black);
+        {
+            QPainter painter(&frame);
+            if (!painter.isActive())
+                fail(Reason::cannotCreatePixelBuffer);
+            draw(painter);
+        }
+        push(std::move(frame));
+    }
+
+    // At most about 180 reports, and always the last frame.
+    void report(const QString& message)
+    {
+        const qint64 completed = std::min(m_total, m_index);
+        if (m_index < m_total && completed - m_lastReported < m_interval)
+            return;
+        m_lastReported = completed;
+        if (m_handler)
+            m_handler({message, completed, m_total,
+                       0.08 + double(completed) * 0.87 / double(std::max<qint64>(m_total, 1))});
+    }
+
+    void checkCancellation() const
+    {
+        if (m_stopToken.stop_requested())
+            fail(Reason::cancelled);
+    }
+
+private:
+    void push(QImage frame)
+    {
+        checkCancellation();
+        // Presentation times are counted in 32 bits.
+        if (m_index >= std::numeric_limits<qint32>::max())
+            fail(Reason::renderFailed);
+        check(m_encoder.append(std::move(frame)));
+        ++m_index;
+        report(tr("Encoding MP4 frames..."));
+    }
+
+    BackgroundFrameEncoder& m_encoder;
+    const QSize m_size;
+    const qint64 m_frameRate;
+    const qint64 m_total;
+    const qint64 m_interval;
+    const VideoExportProgressHandler& m_handler;
+    const std::stop_token m_stopToken;
+    qint64 m_index = 0;
+    qint64 m_lastReported = -1;
+};
+
+// One export's frame loop: intro, still segments and pans with their transitions, outro.
+class FrameLoop
+{
+public:
+    FrameLoop(const Project& project, const QList<VideoTimelineFrameDescriptor>& frames,
+              const VideoTimeline& timeline, VideoFrameProvider& provider, FrameSink& sink)
+        : m_project(project)
+        , m_frames(frames)
+        , m_timeline(timeline)
+        , m_provider(provider)
+        , m_sink(sink)
+        , m_width(project.resolution.width)
+        , m_height(project.resolution.height)
+        , m_boundary{frames, timeline, project, provider, m_width, m_height}
+    {}
+
+    void run()
+    {
+        appendIntro();
+        const auto& segments = m_timeline.segments;
+        qsizetype s = 0;
+        while (s < segments.size()) {
+            if (const auto end = panEnd(s)) {
+                appendPan(s, *end);
+                s = *end + 1;
+                continue;
+            }
+            appendStill(s);
+            ++s;
+        }
+        appendOutro();
+    }
+
+private:
+    std::optional<qsizetype> panEnd(qsizetype s) const
+    {
+        if (!m_timeline.segments.at(s).panToNext || !slideAt(m_frames.at(s).slideIndex))
+            return std::nullopt;
+        const auto end = PanoramaPan::panoramaPanEndIndex(s, m_timeline, m_frames);
+        if (!end || *end >= m_timeline.segments.size())
+            return std::nullopt;
+        return end;
+    }
+
+    const Slide* slideAt(qint64 index) const
+    {
+        return index >= 0 && index < m_project.slides.size() ? &m_project.slides.at(index)
+                                                             : nullptr;
+    }
+
+    const QImage& black()
+    {
+        if (m_black.isNull())
+            m_black = take(TransitionDrawing::makeBlackImage(m_width, m_height));
+        return m_black;
+    }
+
+    QImage boundary(qsizetype i, double progress, std::optional<KenBurnsTransitionContext> context)
+    {
+        return take(
+            PanoramaPan::boundaryImage(i, progress, m_boundary, m_sink.mediaTime(), context));
+    }
+
+    void appendTransition(const QImage& from, const QImage& to, T transition, double progress)
+    {
+        m_sink.appendDrawn([&](QPainter& painter) {
+            TransitionDrawing::drawTransition(painter, from, to, transition, progress,
+                                              m_sink.rect());
+        });
+    }
+
+    void appendBoundaryTransition(const QImage& image, T transition, double progress,
+                                  BoundaryTransitionDirection direction)
+    {
+        if (transition == T::cut)
+            return;
+        const QImage& blackImage = black();
+        m_sink.appendDrawn([&](QPainter& painter) {
+            TransitionDrawing::drawBoundaryTransition(painter, image, blackImage, transition,
+                                                      progress, direction, m_sink.rect());
+        });
+    }
+
+    void appendIntro()
+    {
+        const qint64 n = m_timeline.introTransitionFrameCount;
+        if (m_timeline.introTransition == T::cut || n < 1 || m_timeline.segments.isEmpty() ||
+            m_timeline.segments.first().panToNext)
+            return;
+        const qint64 span = n + m_timeline.segments.first().stillFrameCount +
+                            KenBurns::outgoingFrameCount(0, m_timeline, m_frames) - 1;
+        for (qint64 i = 0; i < n; ++i) {
+            const double raw = span >= 1 ? double(std::min(i, span)) / double(span) : 0.0;
+            const QImage image = boundary(
+                0, raw, KenBurnsTransitionContext{m_timeline.introTransition, false, i, n});
+            appendBoundaryTransition(image, m_timeline.introTransition, double(i) / double(n),
+                                     BoundaryTransitionDirection::entry);
+        }
+    }
+
+    void appendOutro()
+    {
+        const qint64 n = m_timeline.outroTransitionFrameCount;
+        const qsizetype last = m_frames.size() - 1;
+        if (m_timeline.outroTransition == T::cut || n < 1 || last < 0 ||
+            PanoramaPan::isPanoramaEnd(last, m_timeline, m_frames))
+            return;
+        for (qint64 j = 0; j < n; ++j) {
+            const QImage image =
+                boundary(last, KenBurns::outgoingTransitionProgress(last, j, m_timeline, m_frames),
+                         KenBurnsTransitionContext{m_timeline.outroTransition, true, j, n});
+            appendBoundaryTransition(image, m_timeline.outroTransition, double(j + 1) / double(n),
+                                     BoundaryTransitionDirection::exit);
+        }
+    }
+
+    void appendStill(qsizetype s)
+    {
+        const VideoTimelineFrameDescriptor& frame = m_frames.at(s);
+        const VideoTimelineSegment& segment = m_timeline.segments.at(s);
+        const bool moving = KenBurns::shouldApply(frame, m_project);
+        for (qint64 k = 0; k < segment.stillFrameCount; ++k) {
+            m_sink.checkCancellation();
+            const QImage panel = take(m_provider.image(frame, m_sink.mediaTime()));
+            if (!moving) {
+                m_sink.appendImage(panel);
+                continue;
+            }
+            const double progress = KenBurns::stillProgress(s, k, m_timeline, m_frames);
+            m_sink.appendDrawn([&](QPainter& painter) {
+                KenBurns::drawFrame(painter, QSize(int(m_width), int(m_height)), panel, frame,
+                                    m_project, progress);
+            });
+        }
+        const T transition = segment.transitionToNext;
+        if (transition == T::cut || s + 1 >= m_frames.size() ||
+            PanoramaPan::isPanoramaStart(s + 1, m_timeline, m_frames))
+            return; // a pan that follows draws this transition itself
+        const qint64 n = segment.transitionFrameCount;
+        for (qint64 j = 0; j < n; ++j) {
+            const QImage from =
+                boundary(s, KenBurns::outgoingTransitionProgress(s, j, m_timeline, m_frames),
+                         KenBurnsTransitionContext{transition, true, j, n});
+            const QImage to = boundary(
+                s + 1, KenBurns::incomingTransitionProgress(s + 1, j, m_timeline, m_frames),
+                KenBurnsTransitionContext{transition, false, j, n});
+            appendTransition(from, to, transition, double(j + 1) / double(n + 1));
+        }
+    }
+
+    // The camera across segments s...e, carrying the transitions into and out of the slide.
+    void appendPan(qsizetype s, qsizetype e)
+    {
+        const VideoTimelineFrameDescriptor& frame = m_frames.at(s);
+        const Slide& slide = *slideAt(frame.slideIndex);
+        const VideoPanDirection direction = *m_timeline.segments.at(s).panToNext;
+        const bool animated = m_provider.hasAnimatedMediaOverlays(slide);
+        QImage stillStrip;
+        if (!animated)
+            stillStrip = take(m_provider.panoramaStrip(frame, 0));
+        const auto strip = [&] {
+            return animated ? take(m_provider.panoramaStrip(frame, m_sink.mediaTime()))
+                            : stillStrip;
+        };
+        const auto window = [&](const QImage& image, double progress) {
+            return take(PanoramaPan::makeStripFrameImage(image, slide, m_project, direction,
+                                                         progress, m_width, m_height));
+        };
+
+        const PanoramaIncomingTransition incoming =
+            PanoramaPan::incomingPanoramaTransition(s, m_timeline, m_frames);
+        const qint64 nin = incoming.frameCount;
+
+        const VideoTimelineSegment& last = m_timeline.segments.at(e);
+        T outgoing = T::cut;
+        qint64 nout = 0;
+        PanoramaTransitionTarget target;
+        if (last.transitionToNext != T::cut && e + 1 < m_frames.size()) {
+            outgoing = last.transitionToNext;
+            nout = last.transitionFrameCount;
+            target = PanoramaPan::isPanoramaStart(e + 1, m_timeline, m_frames)
+                         ? PanoramaTransitionTarget::ofPanoramaStart(e + 1)
+                         : PanoramaTransitionTarget::ofFrame(e + 1);
+        } else if (e == m_frames.size() - 1 && m_timeline.outroTransition != T::cut) {
+            outgoing = m_timeline.outroTransition;
+            nout = m_timeline.outroTransitionFrameCount;
+            target = PanoramaTransitionTarget::ofImage(black());
+        }
+
+        qint64 stills = 0;
+        for (qsizetype k = s; k <= e; ++k)
+            stills += m_timeline.segments.at(k).stillFrameCount;
+        const qint64 consumed = m_consumed.value(s, 0);
+        const qint64 total = stills + consumed + nin + nout;
+        const double d = double(std::max<qint64>(total - 1, 1));
+        qint64 c = consumed;
+
+        for (qint64 j = 0; j < nin; ++j, ++c) {
+            const QImage leaving =
+                s == 0
+                    ? black()
+                    : boundary(s - 1,
+                               KenBurns::outgoingTransitionProgress(s - 1, j, m_timeline, m_frames),
+                               KenBurnsTransitionContext{incoming.transition, true, j, nin});
+            const QImage entering = window(strip(), double(c) / d);
+            appendTransition(leaving, entering, incoming.transition,
+                             double(j + 1) / double(nin + 1));
+        }
+        for (qint64 k = 0; k < stills; ++k, ++c) {
+            m_sink.checkCancellation();
+            const QImage image = strip();
+            const double progress = double(c) / d;
+            m_sink.appendDrawn([&](QPainter& painter) {
+                PanoramaPan::drawStripWindow(painter, image, slide, m_project, direction, progress,
+                                             m_width, m_height);
+            });
+        }
+        for (qint64 j = 0; j < nout; ++j, ++c) {
+            const double q = PanoramaPan::outgoingPanProgress(c, j, total, outgoing, direction);
+            const QImage leaving = window(strip(), q);
+            const std::optional<QImage> entering = take(PanoramaPan::outgoingTransitionImage(
+                target, outgoing, j, nout, m_boundary, m_sink.mediaTime(), m_consumed));
+            appendTransition(leaving, entering.value_or(leaving), outgoing,
+                             double(j + 1) / double(nout + 1));
+        }
+        if (target.kind == PanoramaTransitionTarget::Kind::panoramaStart)
+            m_consumed.insert(e + 1, nout);
+    }
+
+    const Project& m_project;
+    const QList<VideoTimelineFrameDescriptor>& m_frames;
+    const VideoTimeline& m_timeline;
+    VideoFrameProvider& m_provider;
+    FrameSink& m_sink;
+    const qint64 m_width;
+    const qint64 m_height;
+    const PanoramaPan::BoundaryContext m_boundary;
+    ConsumedPanFrameCounts m_consumed;
+    QImage m_black;
+};
+
+} // namespace
+
+VideoExporter::VideoExporter(SlideRenderer renderer,
+                             std::shared_ptr<const MediaOverlayFrameResolving> frameResolver)
+    : m_renderer(std::move(renderer))
+    , m_frameResolver(std::move(frameResolver))
+{}
+
+bool VideoExporter::hasAnimatedMediaOverlays(const Slide& slide, const Project& project) const
+{
+    return VideoFrameProvider::hasAnimatedMediaOverlays(slide, project, m_frameResolver.get());
+}
+
+Expected<VideoExportResult, VideoExportError>
+VideoExporter::exportProject(const Project& project, const QString& destination,
+                             const VideoExportProgressHandler& progressHandler,
+                             std::stop_token stopToken) const
+{
+    const auto stage = [&](const QString& message, qint64 completed, std::optional<qint64> total,
+                           double fraction) {
+        if (progressHandler)
+            progressHandler({message, completed, total, fraction});
+    };
+    try {
+        stage(tr("Preparing video timeline..."), 0, std::nullopt, 0.04);
+        const QList<VideoTimelineFrameDescriptor> frames = VideoTimeline::frameDescriptors(project);
+        if (frames.isEmpty())
+            fail(Reason::noFrames);
+        const VideoTimeline timeline =
+            VideoTimeline::build(frames, project, project.video.frameRate);
+        const qint64 total = timeline.outputFrameCount();
+        if (total < 1)
+            fail(Reason::noFrames);
+        const VideoAudioSettings& audio = project.video.audio;
+        const bool withSoundtrack = audio.hasPlayableFile();
+        // A soundtrack that cannot be read fails the export before any frame is rendered.
+        if (withSoundtrack)
+            check(SoundtrackMuxer::checkSoundtrack(audio));
+
+        const qint64 width = project.resolution.width;
+        const qint64 height = project.resolution.height;
+        const VideoOutputSettings settings = VideoEncoderSettings::videoOutputSettings(
+            width, height, timeline.frameRate,
+            VideoEncoderSettings::compressionProfile(project.video.exportPreset));
+        if (width < 1 || height < 1 || width > 16384 || height > 16384)
+            fail(Reason::cannotAddWriterInput);
+        VideoFrameProvider provider(project, m_renderer, m_frameResolver);
+
+        stage(tr("Preparing MP4 writer..."), 0, total, 0.08);
+        auto temporary = ExclusiveTemporaryFile::createBeside(destination, QStringLiteral(".mp4"));
+        if (!temporary)
+            fail(VideoExportError::writer(temporary.error()));
+        BackgroundFrameEncoder encoder(take(Mp4VideoWriter::create(temporary->path(), settings)));
+        FrameSink sink(encoder, QSize(int(width), int(height)), timeline.frameRate, total,
+                       progressHandler, stopToken);
+        FrameLoop(project, frames, timeline, provider, sink).run();
+
+        sink.report(tr("Finalizing MP4..."));
+        check(encoder.finish());
+        sink.checkCancellation();
+        const qint64 written = sink.index();
+        if (withSoundtrack) {
+            stage(tr("Adding soundtrack..."), total, total, 0.96);
+            check(SoundtrackMuxer::muxAudio(audio, temporary->path(), destination,
+                                            double(written) / double(timeline.frameRate)));
+        } else if (auto committed = temporary->commit(destination); !committed) {
+            fail(VideoExportError::writer(committed.error()));
+        }
+        stage(tr("MP4 export complete."), written, total, 1.0);
+        return VideoExportResult{destination, written, double(written) / double(timeline.frameRate),
+                                 timeline.frameRate};
+    } catch (const ExportFailure& failure) {
+        return Unexpected(failure.error);
+    }
+}

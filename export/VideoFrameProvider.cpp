@@ -1,0 +1,130 @@
+#include "export/VideoFrameProvider.h"
+
+#include <algorithm>
+
+namespace {
+
+qint64 pixelCount(const QImage& image)
+{
+    return std::max<qint64>(qint64(image.width()) * qint64(image.height()), 1);
+}
+
+qint64 exportPixels(const Project& project)
+{
+    return std::max<qint64>(project.resolution.width * project.resolution.height, 1);
+}
+
+VideoExportError noFrames()
+{
+    return {VideoExportError::Reason::noFrames, {}};
+}
+
+} // namespace
+
+size_t qHash(const PanoramaStripCacheKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.slideId, key.panelCount);
+}
+
+VideoFrameProvider::VideoFrameProvider(
+    Project project, SlideRenderer renderer,
+    std::shared_ptr<const MediaOverlayFrameResolving> frameResolver)
+    : m_project(std::move(project))
+    , m_renderer(std::move(renderer))
+    , m_frameResolver(std::move(frameResolver))
+    , m_renderOptions(
+          RenderOptions::forExport(m_project.resolution.width, m_project.resolution.height))
+    , m_staticPanelCache(3 * exportPixels(m_project))
+    , m_staticPanoramaStripCache(8 * exportPixels(m_project))
+{}
+
+bool VideoFrameProvider::hasAnimatedMediaOverlays(const Slide& slide, const Project& project,
+                                                  const MediaOverlayFrameResolving* frameResolver)
+{
+    if (!frameResolver)
+        return false;
+    for (const MediaOverlay& overlay : slide.mediaOverlays) {
+        if (!overlay.isVisible)
+            continue;
+        const auto asset = std::find_if(project.assets.cbegin(), project.assets.cend(),
+                                        [&](const Asset& a) { return a.id == overlay.assetId; });
+        if (asset != project.assets.cend() && frameResolver->hasAnimatedFrames(*asset))
+            return true;
+    }
+    return false;
+}
+
+bool VideoFrameProvider::hasAnimatedMediaOverlays(const Slide& slide) const
+{
+    return hasAnimatedMediaOverlays(slide, m_project, m_frameResolver.get());
+}
+
+bool VideoFrameProvider::isAnimated(qint64 slideIndex)
+{
+    // Asked for every frame; the resolver's answer does not change during an export.
+    const auto known = m_animatedBySlideIndex.constFind(slideIndex);
+    if (known != m_animatedBySlideIndex.cend())
+        return known.value();
+    const bool animated = hasAnimatedMediaOverlays(m_project.slides.at(slideIndex));
+    m_animatedBySlideIndex.insert(slideIndex, animated);
+    return animated;
+}
+
+const Slide* VideoFrameProvider::slideFor(const VideoTimelineFrameDescriptor& frame) const
+{
+    if (frame.slideIndex < 0 || frame.slideIndex >= m_project.slides.size())
+        return nullptr;
+    return &m_project.slides.at(frame.slideIndex);
+}
+
+Expected<QImage, VideoExportError>
+VideoFrameProvider::image(const VideoTimelineFrameDescriptor& frame, double mediaTime)
+{
+    const Slide* slide = slideFor(frame);
+    if (!slide)
+        return Unexpected(noFrames());
+    if (isAnimated(frame.slideIndex)) {
+        ++m_renderCount;
+        auto rendered =
+            m_renderer.renderVideoPanel(*slide, m_project, m_renderOptions, frame.panelIndex,
+                                        frame.panelCount, m_frameResolver.get(), mediaTime);
+        if (!rendered)
+            return Unexpected(VideoExportError::renderer(rendered.error()));
+        return std::move(*rendered);
+    }
+    if (auto cached = m_staticPanelCache.value(frame.globalIndex))
+        return std::move(*cached);
+    ++m_renderCount;
+    auto rendered = m_renderer.renderVideoPanel(*slide, m_project, m_renderOptions,
+                                                frame.panelIndex, frame.panelCount, nullptr, 0);
+    if (!rendered)
+        return Unexpected(VideoExportError::renderer(rendered.error()));
+    m_staticPanelCache.store(*rendered, frame.globalIndex, pixelCount(*rendered));
+    return std::move(*rendered);
+}
+
+Expected<QImage, VideoExportError>
+VideoFrameProvider::panoramaStrip(const VideoTimelineFrameDescriptor& frame, double mediaTime)
+{
+    const Slide* slide = slideFor(frame);
+    if (!slide)
+        return Unexpected(noFrames());
+    if (isAnimated(frame.slideIndex)) {
+        ++m_renderCount;
+        auto rendered = m_renderer.renderVideoPanoramaStrip(
+            *slide, m_project, m_renderOptions, frame.panelCount, m_frameResolver.get(), mediaTime);
+        if (!rendered)
+            return Unexpected(VideoExportError::renderer(rendered.error()));
+        return std::move(*rendered);
+    }
+    const PanoramaStripCacheKey key{frame.slideId, frame.panelCount};
+    if (auto cached = m_staticPanoramaStripCache.value(key))
+        return std::move(*cached);
+    ++m_renderCount;
+    auto rendered =
+        m_renderer.renderPanoramaStrip(*slide, m_project, m_renderOptions, frame.panelCount);
+    if (!rendered)
+        return Unexpected(VideoExportError::renderer(rendered.error()));
+    m_staticPanoramaStripCache.store(*rendered, key, pixelCount(*rendered));
+    return std::move(*rendered);
+}

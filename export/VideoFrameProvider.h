@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+#include "export/VideoExportTypes.h"
+#include "export/VideoTimeline.h"
+#include "model/CostAwareCache.h"
+#include "model/Expected.h"
+#include "model/Project.h"
+#include "rendering/AssetImageResolving.h"
+#include "rendering/RenderOptions.h"
+#include "rendering/SlideRenderer.h"
+
+struct PanoramaStripCacheKey
+{
+    QString slideId;
+    qint64 panelCount = 0;
+
+    bool operator==(const PanoramaStripCacheKey&) const = default;
+};
+size_t qHash(const PanoramaStripCacheKey& key, size_t seed = 0);
+
+// The panels and panorama strips of one MP4 export at export size. Slides without animated
+// overlays are rendered once at media time 0 and kept in two cost-bounded caches (pixel counts:
+// about three panels, and strips of up to eight panel areas); animated slides are rendered
+// again at every frame's media time.
+class VideoFrameProvider
+{
+public:
+    VideoFrameProvider(Project project, SlideRenderer renderer,
+                       std::shared_ptr<const MediaOverlayFrameResolving> frameResolver);
+    VideoFrameProvider(const VideoFrameProvider&) = delete;
+    VideoFrameProvider& operator=(const VideoFrameProvider&) = delete;
+
+    Expected<QImage, VideoExportError> image(const VideoTimelineFrameDescriptor& frame,
+                                             double mediaTime);
+    // The whole slide across its panels, inside the border and without it.
+    Expected<QImage, VideoExportError> panoramaStrip(const VideoTimelineFrameDescriptor& frame,
+                                                     double mediaTime);
+    bool hasAnimatedMediaOverlays(const Slide& slide) const;
+
+    // True when a visible overlay's asset (the first with its id) has animated frames.
+    static bool hasAnimatedMediaOverlays(const Slide& slide, const Project& project,
+                                         const MediaOverlayFrameResolving* frameResolver);
+
+    const RenderOptions& renderOptions() const { return m_renderOptions; }
+    qint64 panelCacheLimit() const { return m_staticPanelCache.maximumCost(); }
+    qint64 stripCacheLimit() const { return m_staticPanoramaStripCache.maximumCost(); }
+    // How many renders reached the slide renderer, for tests and benchmarks.
+    qint64 renderCount() const { return m_renderCount; }
+
+private:
+    const Slide* slideFor(const VideoTimelineFrameDescriptor& frame) const;
+    bool isAnimated(qint64 slideIndex);
+
+    Project m_project;
+    SlideRenderer m_renderer;
+    std::shared_ptr<const MediaOverlayFrameResolving> m_frameResolver;
+    RenderOptions m_renderOptions;
+    CostAwareCache<qint64, QImage> m_staticPanelCache;
+    CostAwareCache<PanoramaStripCacheKey, QImage> m_staticPanoramaStripCache;
+    QHash<qint64, bool> m_animatedBySlideIndex;
+    qint64 m_renderCount = 0;
+};

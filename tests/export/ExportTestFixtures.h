@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include "model/Project.h"
+
+// Small projects and media for the export tests.
+namespace ExportTestFixtures {
+
+// A slide that shows nothing but its solid background colour.
+Slide solidSlide(const QString& id, const QString& colorHex,
+                 SlideLayout layout = SlideLayout::singleImage, qint64 span = 1);
+// A tiny project: no transitions, one-second slides, Ken Burns off.
+Project tinyProject(QList<Slide> slides, qint64 width = 64, qint64 height = 80,
+                    qint64 frameRate = 10);
+
+// A mono 44.1 kHz sine MP3 made with the installed encoder, so no fixture is committed.
+bool writeSineMp3(const QString& path, double seconds);
+
+// Whether two colours differ by at most `tolerance` in every channel.
+bool near(const QColor& seen, const QColor& expected, int tolerance);
+
+} // namespace ExportTestFixtures

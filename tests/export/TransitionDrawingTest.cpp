@@ -1,0 +1,211 @@
+#include "export/TransitionDrawing.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "export/TransitionMasks.h"
+#include "tests/export/ExportTestFixtures.h"
+
+using ExportTestFixtures::near;
+using T = VideoTimelineTransition;
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 80;
+
+// Two-tone images so a pixel tells which image and which half of it is seen there.
+QImage halves(const QColor& left, const QColor& right)
+{
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, kWidth / 2, kHeight, left);
+    painter.fillRect(kWidth / 2, 0, kWidth / 2, kHeight, right);
+    return image;
+}
+
+const QColor kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kYellow(255, 255, 0);
+const QColor kBlack(0, 0, 0);
+
+const QImage& current()
+{
+    static const QImage image = halves(kRed, kGreen);
+    return image;
+}
+
+const QImage& next()
+{
+    static const QImage image = halves(kBlue, kYellow);
+    return image;
+}
+
+QImage drawn(T transition, double progress)
+{
+    QImage frame(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::black);
+    QPainter painter(&frame);
+    TransitionDrawing::drawTransition(painter, current(), next(), transition, progress,
+                                      QRectF(0, 0, kWidth, kHeight));
+    return frame;
+}
+
+// Points as a person sees the frame: y grows downward.
+const QPoint kTopLeft(6, 6), kTopRight(58, 6), kBottomLeft(6, 74), kBottomRight(58, 74);
+const QPoint kLeft(6, 40), kRight(58, 40), kTop(40, 6), kBottom(40, 74), kCentre(40, 40);
+
+struct Seen
+{
+    QPoint at;
+    QColor colour;
+};
+
+struct Case
+{
+    T transition;
+    double progress;
+    QList<Seen> seen;
+};
+
+} // namespace
+
+TEST(TransitionDrawing, EachTransitionShowsItsImagesWhereAPersonExpectsThem)
+{
+    const Case cases[] = {
+        {T::cut, 0.3, {{kLeft, kBlue}, {kRight, kYellow}}},
+        {T::fade, 0, {{kLeft, kRed}}},
+        {T::fade, 0.5, {{kCentre, kBlack}}},
+        {T::fade, 1, {{kRight, kYellow}}},
+        {T::fade, -1, {{kLeft, kRed}}},
+        {T::fade, 2, {{kLeft, kBlue}}},
+        {T::fadeBlack, 0.45, {{kCentre, kBlack}}},
+        {T::fadeWhite, 0.5, {{kCentre, QColor(255, 255, 255)}}},
+        {T::dissolve, 0.5, {{kLeft, QColor(128, 0, 127)}}},
+        {T::wipeLeft, 0.5, {{kLeft, kBlue}, {kRight, kGreen}}},
+        {T::wipeRight, 0.5, {{kLeft, kRed}, {kRight, kYellow}}},
+        {T::wipeUp, 0.5, {{kBottom, kYellow}, {kTop, kGreen}}},
+        {T::wipeDown, 0.5, {{kTop, kYellow}, {kBottom, kGreen}}},
+        {T::pushLeft, 0.5, {{kLeft, kGreen}, {kRight, kBlue}}},
+        {T::pushRight, 0.5, {{kLeft, kYellow}, {kRight, kRed}}},
+        {T::smoothLeft, 0.5, {{kLeft, kGreen}, {kRight, kBlue}}},
+        {T::coverLeft, 0.5, {{kLeft, kRed}, {kRight, kBlue}}},
+        {T::coverRight, 0.5, {{kLeft, kYellow}, {kRight, kGreen}}},
+        {T::coverUp, 0.5, {{kTop, kYellow}, {kBottom, kGreen}}},
+        {T::coverDown, 0.5, {{kTop, kGreen}, {kBottom, kYellow}}},
+        {T::revealLeft, 0.5, {{kLeft, kGreen}, {kRight, kYellow}}},
+        {T::revealUp, 0.5, {{kTop, kYellow}, {kBottom, kGreen}}},
+        {T::revealDown, 0.5, {{kTop, kGreen}, {kBottom, kYellow}}},
+        {T::slideLeft, 0, {{kLeft, kRed}, {kRight, kGreen}}},
+        {T::slideLeft, 1, {{kLeft, kBlue}, {kRight, kYellow}}},
+        {T::slideUp, 0.5, {{kTop, kYellow}, {kBottom, kGreen}}},
+        {T::slideDown, 0.5, {{kTop, kGreen}, {kBottom, kYellow}}},
+        {T::circleOpen, 0, {{kCentre, kGreen}}},
+        {T::circleOpen, 0.5, {{kCentre, kYellow}, {kTopLeft, kRed}}},
+        {T::circleOpen, 1, {{kTopLeft, kBlue}, {kBottomRight, kYellow}}},
+        {T::circleClose, 0.5, {{kCentre, kGreen}, {kTopLeft, kBlue}}},
+        {T::rectCrop, 0.5, {{kCentre, kGreen}, {kTopLeft, kBlue}}},
+        {T::verticalOpen, 0.5, {{kCentre, kYellow}, {kTop, kGreen}, {kBottom, kGreen}}},
+        {T::verticalClose, 0.5, {{kCentre, kGreen}, {kTop, kYellow}}},
+        {T::horizontalOpen, 0.5, {{kCentre, kYellow}, {kLeft, kRed}}},
+        {T::horizontalClose, 0.5, {{kCentre, kGreen}, {kLeft, kBlue}}},
+        // The corner names follow the frame's y-up geometry: "top" is the bottom as seen.
+        {T::wipeTopLeft, 0.5, {{kBottomLeft, kBlue}, {kTopLeft, kRed}, {kTopRight, kGreen}}},
+        {T::wipeBottomRight, 0.5, {{kTopRight, kYellow}, {kBottomRight, kGreen}}},
+        {T::diagonalTopLeft, 0.5, {{kBottomLeft, kBlue}, {kTopRight, kGreen}}},
+        {T::diagonalBottomRight, 0.5, {{kTopRight, kYellow}, {kBottomLeft, kRed}}},
+        {T::diagonalTopRight, 1, {{kTopLeft, kBlue}, {kBottomRight, kYellow}}},
+        {T::squeezeHorizontal, 1, {{kLeft, kBlue}, {kRight, kYellow}}},
+        {T::squeezeVertical, 0, {{kLeft, kRed}, {kRight, kGreen}}},
+        {T::zoomIn, 1, {{kLeft, kBlue}, {kRight, kYellow}}},
+        {T::pixelize, 0, {{kLeft, kRed}}},
+        {T::pixelize, 1, {{kLeft, kBlue}}},
+        {T::blurFadeStandard, 1, {{kLeft, kBlue}}},
+        {T::blurFade, 0, {{kLeft, kRed}}},
+        {T::fadeGrays, 1, {{kRight, kYellow}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.transition).toStdString() + " at " + std::to_string(c.progress));
+        const QImage frame = drawn(c.transition, c.progress);
+        for (const Seen& seen : c.seen) {
+            const QColor colour = frame.pixelColor(seen.at);
+            EXPECT_TRUE(near(colour, seen.colour, 12))
+                << "(" << seen.at.x() << ", " << seen.at.y() << ") is " << colour.red() << ","
+                << colour.green() << "," << colour.blue();
+        }
+    }
+}
+
+TEST(TransitionDrawing, TwinTransitionsDrawTheSameFrames)
+{
+    for (double p : {0.2, 0.5, 0.8}) {
+        EXPECT_EQ(drawn(T::circleCrop, p), drawn(T::circleClose, p));
+        EXPECT_EQ(drawn(T::smoothUp, p), drawn(T::wipeUp, p));
+        EXPECT_EQ(drawn(T::smoothDown, p), drawn(T::wipeDown, p));
+    }
+    // Grey in the middle of fade through greys: the colour drains away.
+    const QColor middle = drawn(T::fadeGrays, 0.5).pixelColor(kLeft);
+    EXPECT_NEAR(middle.red(), middle.blue(), 40);
+}
+
+TEST(TransitionDrawing, WipeEdgeIsFeathered)
+{
+    // The band ends at x = 32; just beyond it the next image (yellow there) shows faintly
+    // over the current one (green), fading out within three pixels.
+    const QImage frame = drawn(T::wipeLeft, 0.5);
+    EXPECT_GT(frame.pixelColor(32, 40).red(), 60);
+    EXPECT_LT(frame.pixelColor(32, 40).red(), 200);
+    EXPECT_LT(frame.pixelColor(34, 40).red(), frame.pixelColor(32, 40).red());
+    EXPECT_TRUE(near(frame.pixelColor(40, 40), kGreen, 4));
+    EXPECT_DOUBLE_EQ(TransitionMasks::featherWidth(QRectF(0, 0, 1080, 1920)), 24);
+    EXPECT_DOUBLE_EQ(TransitionMasks::featherWidth(QRectF(0, 0, 100, 100)), 3);
+    const QRectF frameRect(0, 0, kWidth, kHeight);
+    // At progress 0 nothing of the next image shows, feather included.
+    for (T transition : {T::wipeLeft, T::diagonalTopLeft, T::circleOpen, T::wipeTopRight})
+        EXPECT_EQ(drawn(transition, 0), current()) << rawValue(transition).toStdString();
+    EXPECT_EQ(
+        TransitionMasks::diagonalMaskPoints(frameRect, 1, TransitionCorner::bottomRight).size(), 4);
+}
+
+TEST(TransitionDrawing, IntroFromBlackAndOutroToBlack)
+{
+    const QImage black = *TransitionDrawing::makeBlackImage(kWidth, kHeight);
+    const auto boundary = [&](T transition, double progress,
+                              BoundaryTransitionDirection direction) {
+        QImage frame(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::black);
+        QPainter painter(&frame);
+        TransitionDrawing::drawBoundaryTransition(painter, current(), black, transition, progress,
+                                                  direction, QRectF(0, 0, kWidth, kHeight));
+        return frame;
+    };
+    EXPECT_TRUE(near(boundary(T::fade, 0.25, BoundaryTransitionDirection::entry).pixelColor(kLeft),
+                     QColor(64, 0, 0), 2));
+    const QImage outro = boundary(T::coverLeft, 0.5, BoundaryTransitionDirection::exit);
+    EXPECT_TRUE(near(outro.pixelColor(kLeft), kRed, 2));
+    EXPECT_TRUE(near(outro.pixelColor(kRight), kBlack, 2));
+    EXPECT_TRUE(near(boundary(T::wipeUp, 1, BoundaryTransitionDirection::entry).pixelColor(kTop),
+                     kGreen, 2));
+
+    const auto refused = TransitionDrawing::makeBlackImage(0, 1080);
+    ASSERT_FALSE(refused.hasValue());
+    EXPECT_EQ(refused.error().reason, VideoExportError::Reason::cannotCreatePixelBuffer);
+}
+
+TEST(TransitionMasks, BlurSoftensTheSeamWithoutDarkeningTheEdges)
+{
+    const QRectF rect(0, 0, kWidth, kHeight);
+    const auto blurred = TransitionMasks::blurredImage(current(), rect, 0.05); // radius 3.2
+    ASSERT_TRUE(blurred.has_value());
+    ASSERT_EQ(blurred->size(), current().size());
+    EXPECT_TRUE(near(blurred->pixelColor(0, 0), kRed, 6));
+    EXPECT_TRUE(near(blurred->pixelColor(kWidth - 1, kHeight - 1), kGreen, 6));
+    const QColor seam = blurred->pixelColor(31, 40);
+    EXPECT_GT(seam.green(), 60);
+    EXPECT_GT(seam.red(), 60);
+
+    const auto grey = TransitionMasks::monochromeImage(next());
+    ASSERT_TRUE(grey.has_value());
+    const QColor yellowAsGrey = grey->pixelColor(kRight);
+    EXPECT_EQ(yellowAsGrey.red(), yellowAsGrey.blue());
+    EXPECT_GT(yellowAsGrey.red(), grey->pixelColor(kLeft).red()); // yellow is lighter than blue
+}

@@ -1,0 +1,243 @@
+#include "export/VideoExporter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/pixfmt.h>
+}
+
+#include "export/VideoEncoderSettings.h"
+#include "export/VideoTimeline.h"
+#include "tests/export/ExportTestFixtures.h"
+#include "tests/export/Mp4Probe.h"
+
+using namespace ExportTestFixtures;
+
+namespace {
+
+QStringList filesIn(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// x264 writes its options into the stream; "bitrate=" is the average rate in kbit/s.
+qint64 encodedKilobitRate(const QString& path)
+{
+    const QByteArray bytes = readFile(path);
+    const qsizetype at = bytes.indexOf(" bitrate=");
+    if (at < 0)
+        return -1;
+    qsizetype end = at + 9;
+    while (end < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[end])))
+        ++end;
+    return bytes.mid(at + 9, end - at - 9).toLongLong();
+}
+
+bool isBlack(const QImage& frame)
+{
+    for (const QPoint at : {QPoint(2, 2), QPoint(32, 40), QPoint(60, 76)})
+        if (!near(frame.pixelColor(at), Qt::black, 8))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(VideoExporter, WritesEveryTimelineFrameAsTaggedH264)
+{
+    QTemporaryDir dir;
+    const QString destination = dir.filePath("carousel.mp4");
+    Project project = tinyProject({solidSlide("red", "#FF0000"), solidSlide("blue", "#0000FF")});
+    project.video.entryTransition = SlideTransition::fade;
+    project.video.exitTransition = SlideTransition::fade;
+    project.video.entryTransitionDuration = 0.4;
+    project.video.exitTransitionDuration = 0.4;
+    const VideoTimeline timeline = VideoTimeline::build(project, project.video.frameRate);
+
+    QList<VideoExportProgress> reports;
+    const auto result = VideoExporter().exportProject(
+        project, destination, [&](const VideoExportProgress& p) { reports.append(p); });
+    ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+    EXPECT_EQ(result->frameCount, timeline.outputFrameCount());
+    EXPECT_EQ(result->frameRate, 10);
+    EXPECT_DOUBLE_EQ(result->duration, double(timeline.outputFrameCount()) / 10);
+    EXPECT_EQ(filesIn(dir), QStringList({"carousel.mp4"}));
+
+    const Mp4Probe probe = Mp4Probe::read(destination, true);
+    ASSERT_TRUE(probe.opened);
+    EXPECT_EQ(probe.profile, FF_PROFILE_H264_HIGH);
+    EXPECT_EQ(probe.pixelFormat, AV_PIX_FMT_YUV420P);
+    EXPECT_EQ(probe.streamPrimaries, AVCOL_PRI_BT709);
+    EXPECT_EQ(probe.streamTransfer, AVCOL_TRC_BT709);
+    EXPECT_EQ(probe.streamMatrix, AVCOL_SPC_BT709);
+    EXPECT_EQ(probe.streamRange, AVCOL_RANGE_MPEG);
+    EXPECT_TRUE(probe.moovBeforeMdat);
+    ASSERT_EQ(probe.presentationTimes.size(), timeline.outputFrameCount());
+    for (qsizetype i = 0; i < probe.presentationTimes.size(); ++i)
+        EXPECT_EQ(probe.presentationTimes[i], i);
+    int sinceKey = 0;
+    for (bool key : probe.keyFrames) {
+        sinceKey = key ? 0 : sinceKey + 1;
+        EXPECT_LT(sinceKey, 10);
+    }
+    const VideoOutputSettings settings = VideoEncoderSettings::videoOutputSettings(
+        64, 80, 10, VideoExportCompressionProfile::socialHighQuality);
+    EXPECT_EQ(encodedKilobitRate(destination), settings.averageBitRate / 1000);
+
+    // Fade in from black, red, the fade through black, blue, fade out to black.
+    ASSERT_EQ(probe.frames.size(), timeline.outputFrameCount());
+    EXPECT_TRUE(isBlack(probe.frames.first()));
+    EXPECT_TRUE(isBlack(probe.frames.last()));
+    const qint64 intro = timeline.introTransitionFrameCount;
+    EXPECT_TRUE(near(probe.frames[intro + 2].pixelColor(32, 40), QColor(255, 0, 0), 12));
+    const qint64 blueStill =
+        intro + timeline.segments[0].stillFrameCount + timeline.segments[0].transitionFrameCount;
+    EXPECT_TRUE(near(probe.frames[blueStill + 2].pixelColor(32, 40), QColor(0, 0, 255), 12));
+
+    ASSERT_GE(reports.size(), 4);
+    EXPECT_EQ(reports.first(), (VideoExportProgress{"Preparing video timeline...", 0, {}, 0.04}));
+    EXPECT_EQ(reports[1].message, "Preparing MP4 writer...");
+    EXPECT_EQ(reports.last().message, "MP4 export complete.");
+    EXPECT_EQ(reports.last().completedFrames, timeline.outputFrameCount());
+    EXPECT_EQ(reports.last().fractionCompleted, 1.0);
+    EXPECT_EQ(reports[reports.size() - 2].message, "Finalizing MP4...");
+    for (qsizetype i = 2; i + 1 < reports.size(); ++i)
+        EXPECT_LE(reports[i - 1].fractionCompleted, reports[i].fractionCompleted);
+}
+
+// Pans, pans at both ends, pans back to back and Ken Burns runs all add up to the timeline.
+TEST(VideoExporter, FrameCountMatchesTheTimelineForEveryKindOfSequence)
+{
+    struct Case
+    {
+        const char* name;
+        QList<Slide> slides;
+        SlideTransition transition;
+    };
+    const Slide split = solidSlide("split", "#208040", SlideLayout::splitFocus, 3);
+    Slide split2 = solidSlide("split2", "#402080", SlideLayout::splitFocus, 2);
+    split2.timing.panDirection = VideoPanDirection::rightToLeft;
+    Slide moving = solidSlide("moving", "#806020");
+    moving.timing.kenBurns = KenBurnsSettings{true, KenBurnsMotion::auto_, 1.2};
+    const Case cases[] = {
+        {"still then pan", {solidSlide("a", "#FF0000"), split}, SlideTransition::fade},
+        {"pan first and last", {split}, SlideTransition::wipeLeft},
+        {"two pans in a row", {split, split2, moving}, SlideTransition::pushLeft},
+        {"pan into a still", {split2, moving}, SlideTransition::circleOpen},
+        {"ken burns with cuts", {moving, solidSlide("b", "#00FF00")}, SlideTransition::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        Project project = tinyProject(c.slides, 32, 40, 10);
+        project.video.panDuration = 1;
+        project.video.entryTransition = c.transition;
+        project.video.exitTransition = c.transition;
+        project.video.entryTransitionDuration = 0.3;
+        project.video.exitTransitionDuration = 0.3;
+        const VideoTimeline timeline = VideoTimeline::build(project, 10);
+        const auto result = VideoExporter().exportProject(project, dir.filePath("out.mp4"));
+        ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+        EXPECT_EQ(result->frameCount, timeline.outputFrameCount());
+        EXPECT_EQ(Mp4Probe::read(dir.filePath("out.mp4"), false).presentationTimes.size(),
+                  timeline.outputFrameCount());
+    }
+}
+
+TEST(VideoExporter, FailuresLeaveTheDestinationAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        void (*configure)(Project&, const QString& folder);
+        bool cancelAfterFiveFrames;
+        VideoExportError::Reason expected;
+        bool anyFrameRendered;
+    };
+    const Case cases[] = {
+        {"no slides", [](Project& p, const QString&) { p.slides.clear(); }, false,
+         VideoExportError::Reason::noFrames, false},
+        {"missing soundtrack",
+         [](Project& p, const QString& folder) {
+             p.video.audio.isEnabled = true;
+             p.video.audio.filePath = folder + "/missing.mp3";
+         },
+         false, VideoExportError::Reason::soundtrackFailed, false},
+        {"export size the encoder refuses",
+         [](Project& p, const QString&) {
+             p.resolution = {0, 80};
+         },
+         false, VideoExportError::Reason::cannotAddWriterInput, false},
+        {"cancelled", [](Project&, const QString&) {}, true, VideoExportError::Reason::cancelled,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString destination = dir.filePath("carousel.mp4");
+        ASSERT_TRUE(writeFile(destination, "the previous export"));
+        Project project = tinyProject({solidSlide("a", "#FF0000"), solidSlide("b", "#00FF00")});
+        c.configure(project, dir.path());
+
+        std::stop_source stop;
+        bool encoding = false;
+        const auto result = VideoExporter().exportProject(
+            project, destination,
+            [&](const VideoExportProgress& p) {
+                encoding = encoding || p.message == "Encoding MP4 frames...";
+                if (c.cancelAfterFiveFrames && p.completedFrames >= 5)
+                    stop.request_stop();
+            },
+            stop.get_token());
+        ASSERT_FALSE(result.hasValue());
+        EXPECT_EQ(result.error().reason, c.expected);
+        EXPECT_EQ(encoding, c.anyFrameRendered);
+        EXPECT_EQ(readFile(destination), "the previous export");
+        EXPECT_EQ(filesIn(dir), QStringList({"carousel.mp4"}));
+    }
+}
+
+TEST(VideoExporter, SoundtrackRunsUnderTheWholeVideo)
+{
+    QTemporaryDir dir;
+    const QString mp3 = dir.filePath("loop.mp3");
+    if (!writeSineMp3(mp3, 0.7))
+        GTEST_SKIP() << "no MP3 encoder installed";
+    const QString destination = dir.filePath("with sound.mp4");
+    ASSERT_TRUE(writeFile(destination, "old"));
+    Project project = tinyProject({solidSlide("a", "#FF0000"), solidSlide("b", "#00FF00")});
+    project.video.audio.isEnabled = true;
+    project.video.audio.filePath = mp3;
+    project.video.audio.fadeOutDuration = 0.5;
+
+    QStringList stages;
+    const auto result =
+        VideoExporter().exportProject(project, destination, [&](const VideoExportProgress& p) {
+            if (stages.isEmpty() || stages.last() != p.message)
+                stages.append(p.message);
+        });
+    ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+    EXPECT_TRUE(stages.contains("Adding soundtrack..."));
+    const Mp4Probe probe = Mp4Probe::read(destination, false);
+    ASSERT_TRUE(probe.hasAudio);
+    EXPECT_EQ(probe.presentationTimes.size(), result->frameCount);
+    EXPECT_NEAR(probe.audioDuration, result->duration, 0.05);
+    EXPECT_EQ(filesIn(dir), QStringList({"loop.mp3", "with sound.mp4"}));
+}
