@@ -348,7 +348,7 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
         return image;
     const int w = source.width();
     const int h = source.height();
-    QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage result = Filters::newPremultipliedImage(w, h);
     if (result.isNull())
         return image;
 

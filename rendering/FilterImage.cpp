@@ -4,13 +4,37 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <new>
+#include <sys/mman.h>
 
 #include "rendering/Filters.h"
 
 namespace {
 
 constexpr int kOpaqueBuckets = 8192;
+constexpr qint64 kHugePage = qint64(2) << 20;
+
+// Zeroed memory; blocks of several huge pages are aligned to them and advised onto them, which
+// makes first writes far cheaper than page by page. Null when the memory cannot be had.
+void* allocateSamples(qint64 bytes)
+{
+    if (bytes <= 0 || quint64(bytes) > std::numeric_limits<size_t>::max() / 2)
+        return nullptr;
+    if (bytes < 2 * kHugePage)
+        return std::calloc(size_t(bytes), 1);
+    const qint64 rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(size_t(kHugePage), size_t(rounded));
+    if (memory == nullptr)
+        return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(memory, size_t(rounded), MADV_HUGEPAGE);
+#endif
+    std::memset(memory, 0, size_t(bytes));
+    return memory;
+}
 std::atomic<qint64> g_allocationLimit{qint64(2) << 30};
 
 double decode(double encoded)
@@ -100,6 +124,11 @@ const EncodeTable& encodeTable()
 
 } // namespace
 
+void FilterImage::Release::operator()(void* memory) const
+{
+    std::free(memory);
+}
+
 FilterImage::FilterImage(int width, int height, FilterPrecision precision)
     : FilterImage(QSize(width, height), QRect(0, 0, width, height), precision)
 {}
@@ -125,18 +154,11 @@ bool FilterImage::allocate()
     const qint64 sampleSize = m_precision == FilterPrecision::float32 ? 4 : 2;
     if (samples > g_allocationLimit.load() / sampleSize)
         return false;
-    try {
-        if (m_precision == FilterPrecision::float32)
-            m_float.assign(size_t(samples), 0.0f);
-        else
-            m_half.assign(size_t(samples), qfloat16(0.0f));
-    } catch (const std::bad_alloc&) {
-        m_float.clear();
-        m_half.clear();
+    void* memory = allocateSamples(samples * sampleSize);
+    if (memory == nullptr)
         return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    m_samples.reset(memory);
+    m_sampleCount = samples;
     return true;
 }
 
@@ -148,11 +170,14 @@ FilterImage FilterImage::copy() const
     result.m_extent = m_extent;
     result.m_origin = m_origin;
     result.m_precision = m_precision;
-    try {
-        result.m_float = m_float;
-        result.m_half = m_half;
-    } catch (const std::bad_alloc&) {
-        return FilterImage();
+    if (m_samples) {
+        const qint64 bytes = m_sampleCount * (m_precision == FilterPrecision::float32 ? 4 : 2);
+        void* memory = allocateSamples(bytes);
+        if (memory == nullptr)
+            return FilterImage();
+        std::memcpy(memory, m_samples.get(), size_t(bytes));
+        result.m_samples.reset(memory);
+        result.m_sampleCount = m_sampleCount;
     }
     return result;
 }
@@ -169,15 +194,14 @@ void FilterImage::setAllocationLimit(qint64 bytes)
 
 qint64 FilterImage::byteCount() const
 {
-    return qint64(m_float.size()) * qint64(sizeof(float)) +
-           qint64(m_half.size()) * qint64(sizeof(qfloat16));
+    return m_sampleCount * (m_precision == FilterPrecision::float32 ? 4 : 2);
 }
 
 float* FilterImage::rowData(int y)
 {
     if (m_precision != FilterPrecision::float32 || y < 0 || y >= m_height)
         return nullptr;
-    return m_float.data() + size_t(y) * size_t(m_width) * 4;
+    return floats() + size_t(y) * size_t(m_width) * 4;
 }
 
 const float* FilterImage::rowData(int y) const
@@ -189,18 +213,18 @@ void FilterImage::readPixels(int x, int y, int count, float* pixels) const
 {
     const size_t start = (size_t(y) * size_t(m_width) + size_t(x)) * 4;
     if (m_precision == FilterPrecision::float32)
-        std::copy_n(m_float.data() + start, size_t(count) * 4, pixels);
+        std::copy_n(floats() + start, size_t(count) * 4, pixels);
     else
-        qFloatFromFloat16(pixels, m_half.data() + start, qsizetype(count) * 4);
+        qFloatFromFloat16(pixels, halves() + start, qsizetype(count) * 4);
 }
 
 void FilterImage::writePixels(int x, int y, int count, const float* pixels)
 {
     const size_t start = (size_t(y) * size_t(m_width) + size_t(x)) * 4;
     if (m_precision == FilterPrecision::float32)
-        std::copy_n(pixels, size_t(count) * 4, m_float.data() + start);
+        std::copy_n(pixels, size_t(count) * 4, floats() + start);
     else
-        qFloatToFloat16(m_half.data() + start, pixels, qsizetype(count) * 4);
+        qFloatToFloat16(halves() + start, pixels, qsizetype(count) * 4);
 }
 
 LinearColor FilterImage::pixel(int x, int y) const
@@ -260,7 +284,7 @@ QImage FilterImage::toImage() const
 {
     if (isNull())
         return {};
-    QImage image(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
+    QImage image = Filters::newPremultipliedImage(m_width, m_height);
     if (image.isNull())
         return {};
     Filters::parallelFor(m_height, [&](int begin, int end) {
@@ -321,6 +345,29 @@ void FilterImage::encodePixels(const float* pixels, int count, quint32* words)
 }
 
 namespace Filters {
+
+QImage newPremultipliedImage(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    const qint64 bytesPerLine = qint64(width) * 4;
+    const qint64 bytes = bytesPerLine * height;
+    if (bytes < 2 * kHugePage || bytesPerLine > std::numeric_limits<int>::max())
+        return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    const qint64 rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(size_t(kHugePage), size_t(rounded));
+    if (memory == nullptr)
+        return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+#ifdef MADV_HUGEPAGE
+    madvise(memory, size_t(rounded), MADV_HUGEPAGE);
+#endif
+    QImage image(
+        static_cast<uchar*>(memory), width, height, qsizetype(bytesPerLine),
+        QImage::Format_ARGB32_Premultiplied, [](void* data) { std::free(data); }, memory);
+    if (image.isNull())
+        std::free(memory);
+    return image;
+}
 
 double linearFromSRGB(double encoded)
 {

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QtGlobal>
 
-#include <vector>
+#include <memory>
 
 // A colour in the filters' working space: linear-light sRGB primaries, alpha premultiplied.
 // Components may leave 0...1 between stages; only the conversion back to bytes clamps.
@@ -70,7 +70,7 @@ public:
     static void decodePixels(const quint32* words, int count, float* pixels);
     static void encodePixels(const float* pixels, int count, quint32* words);
 
-    bool isNull() const { return m_width <= 0 || m_height <= 0; }
+    bool isNull() const { return m_width <= 0 || m_height <= 0 || !m_samples; }
     int width() const { return m_width; }
     int height() const { return m_height; }
     QSize size() const { return {m_width, m_height}; }
@@ -105,6 +105,13 @@ private:
     QSize m_extent;
     QPoint m_origin;
     FilterPrecision m_precision = FilterPrecision::float32;
-    std::vector<float> m_float;
-    std::vector<qfloat16> m_half;
+    struct Release
+    {
+        void operator()(void* memory) const;
+    };
+    float* floats() const { return static_cast<float*>(m_samples.get()); }
+    qfloat16* halves() const { return static_cast<qfloat16*>(m_samples.get()); }
+
+    std::unique_ptr<void, Release> m_samples; // zeroed, on huge pages where possible
+    qint64 m_sampleCount = 0;
 };

@@ -116,15 +116,18 @@ template <BlendMode mode> inline void blend(const float* f, float* b)
             b[c] = f[c] + b[c] - f[c] * b[c];
         b[3] = ba + fa * (1 - ba);
     } else {
+        const float inverseFa = fa > 0 ? 1 / fa : 0.0f;
+        const float inverseBa = ba == 1 ? 1.0f : (ba > 0 ? 1 / ba : 0.0f);
         for (int c = 0; c < 3; ++c) {
-            const float cs = fa > 0 ? f[c] / fa : 0.0f;
-            const float cb = ba > 0 ? b[c] / ba : 0.0f;
+            const float cs = f[c] * inverseFa;
+            const float cb = b[c] * inverseBa;
             float blended;
             if (cs <= 0.5f) {
                 blended = cb - (1 - 2 * cs) * cb * (1 - cb);
             } else {
-                const float d = cb <= 0.25f ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
-                blended = cb + (2 * cs - 1) * (d - cb);
+                const float polynomial = ((16 * cb - 12) * cb + 4) * cb;
+                const float root = std::sqrt(std::max(cb, 0.0f));
+                blended = cb + (2 * cs - 1) * ((cb <= 0.25f ? polynomial : root) - cb);
             }
             b[c] = f[c] * (1 - ba) + b[c] * (1 - fa) + fa * ba * blended;
         }

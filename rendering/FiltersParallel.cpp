@@ -1,3 +1,5 @@
+#include <QtGlobal>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -55,7 +57,12 @@ class WorkerPool
 public:
     WorkerPool()
     {
-        const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+        // BRELVO_FILTER_THREADS caps the threads, for measurements (1 runs everything inline).
+        unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+        bool capped = false;
+        const int wanted = qEnvironmentVariableIntValue("BRELVO_FILTER_THREADS", &capped);
+        if (capped && wanted > 0)
+            cores = std::min(cores, unsigned(wanted));
         m_threadCount = int(cores);
         for (unsigned i = 1; i < cores; ++i)
             m_workers.emplace_back([this] { serve(); });
@@ -148,7 +155,7 @@ void parallelFor(int count, const std::function<void(int begin, int end)>& body)
 {
     if (count <= 0)
         return;
-    if (t_insideParallelWork || count == 1) {
+    if (t_insideParallelWork || count == 1 || workerPool().threadCount() == 1) {
         body(0, count);
         return;
     }
@@ -194,7 +201,7 @@ QImage applyPointwise(const QImage& source, const std::function<void(FilterImage
     if (source.isNull())
         return {};
     const QImage input = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage result = newPremultipliedImage(source.width(), source.height());
     if (input.isNull() || result.isNull())
         return {};
     uchar* bits = result.bits();
