@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <new>
 #include <vector>
 
+#include "rendering/Filters.h"
+
 namespace {
+
+// Columns one vertical part works on: their running sums stay in cache across all rows.
+constexpr int kColumnChunk = 256;
+// Pixels per plane below which a pass runs on the calling thread alone.
+constexpr qint64 kParallelWork = 400'000;
 
 // Box widths whose three passes have the variance of a Gaussian of that sigma.
 std::array<int, 3> boxSizes(double sigma)
@@ -24,41 +33,109 @@ std::array<int, 3> boxSizes(double sigma)
     return sizes;
 }
 
-// One box pass over `count` samples of four channels spaced `stride` words apart.
-void boxPass(const quint32* source, quint32* target, int count, qsizetype stride, int radius)
+// round(sum / width) of a window of 8-bit samples, as one multiply and shift. With
+// multiplier = floor(2^32 / width) + 1 the quotient is exact while sum x width < 2^32, which
+// holds for windows narrower than 4096 samples; wider ones divide.
+class WindowMean
 {
-    const int width = 2 * radius + 1;
-    std::array<qint64, 4> sum{};
-    const auto channels = [](quint32 p) {
-        return std::array<qint64, 4>{qint64(p >> 24), qint64((p >> 16) & 0xFF),
-                                     qint64((p >> 8) & 0xFF), qint64(p & 0xFF)};
-    };
-    for (int i = -radius; i <= radius; ++i) {
-        if (i >= 0 && i < count) {
-            const auto c = channels(source[i * stride]);
-            for (int k = 0; k < 4; ++k)
-                sum[k] += c[k];
+public:
+    explicit WindowMean(int width)
+        : m_width(quint32(width))
+        , m_half(quint32(width / 2))
+        , m_multiplier(width < 4096 ? (quint64(1) << 32) / quint64(width) + 1 : 0)
+    {}
+
+    quint32 operator()(quint32 sum) const
+    {
+        const quint32 rounded = sum + m_half;
+        const quint32 mean =
+            m_multiplier ? quint32((quint64(rounded) * m_multiplier) >> 32) : rounded / m_width;
+        return std::min<quint32>(mean, 255);
+    }
+
+private:
+    quint32 m_width;
+    quint32 m_half;
+    quint64 m_multiplier;
+};
+
+// One box pass along a line of `count` samples; samples beyond the line count as zero.
+void boxLine(const quint8* source, quint8* target, int count, int radius, const WindowMean& mean)
+{
+    quint32 sum = 0;
+    for (int i = 0; i <= std::min(radius, count - 1); ++i)
+        sum += source[i];
+    for (int i = 0; i < count; ++i) {
+        target[i] = quint8(mean(sum));
+        if (i - radius >= 0)
+            sum -= source[i - radius];
+        if (i + radius + 1 < count)
+            sum += source[i + radius + 1];
+    }
+}
+
+// The same pass down columns [x0, x1) of a plane, all of them at once row by row.
+void boxColumns(const quint8* source, quint8* target, int width, int height, int x0, int x1,
+                int radius, const WindowMean& mean, std::vector<quint32>& sums)
+{
+    const int columns = x1 - x0;
+    sums.assign(size_t(columns), 0);
+    quint32* sum = sums.data();
+    const auto row = [&](auto* base, int y) { return base + size_t(y) * size_t(width) + x0; };
+    for (int y = 0; y <= std::min(radius, height - 1); ++y) {
+        const quint8* in = row(source, y);
+        for (int x = 0; x < columns; ++x)
+            sum[x] += in[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        quint8* out = row(target, y);
+        for (int x = 0; x < columns; ++x)
+            out[x] = quint8(mean(sum[x]));
+        if (y - radius >= 0) {
+            const quint8* leaving = row(source, y - radius);
+            for (int x = 0; x < columns; ++x)
+                sum[x] -= leaving[x];
+        }
+        if (y + radius + 1 < height) {
+            const quint8* entering = row(source, y + radius + 1);
+            for (int x = 0; x < columns; ++x)
+                sum[x] += entering[x];
         }
     }
-    for (int i = 0; i < count; ++i) {
-        quint32 out = 0;
-        for (int k = 0; k < 4; ++k) {
-            const quint32 value = quint32((sum[k] + width / 2) / width);
-            out |= std::min<quint32>(value, 255) << (24 - 8 * k);
-        }
-        target[i * stride] = out;
-        const int leaving = i - radius;
-        const int entering = i + radius + 1;
-        if (leaving >= 0) {
-            const auto c = channels(source[leaving * stride]);
-            for (int k = 0; k < 4; ++k)
-                sum[k] -= c[k];
-        }
-        if (entering < count) {
-            const auto c = channels(source[entering * stride]);
-            for (int k = 0; k < 4; ++k)
-                sum[k] += c[k];
-        }
+}
+
+// Runs body over [0, count) on the filter pool, or here when the whole job is too small to
+// be worth waking the workers for.
+void forParts(int count, qint64 work, const std::function<void(int, int)>& body)
+{
+    if (work < kParallelWork)
+        body(0, count);
+    else
+        Filters::parallelFor(count, body);
+}
+
+// The three box passes over one channel plane, rows then columns each time.
+void blurPlane(std::vector<quint8>& plane, std::vector<quint8>& across, int w, int h,
+               const std::array<int, 3>& sizes)
+{
+    const qint64 work = qint64(w) * h;
+    for (int size : sizes) {
+        const int radius = (size - 1) / 2;
+        if (radius < 1)
+            continue;
+        const WindowMean mean(2 * radius + 1);
+        forParts(h, work, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                boxLine(plane.data() + size_t(y) * size_t(w), across.data() + size_t(y) * size_t(w),
+                        w, radius, mean);
+        });
+        const int chunks = (w + kColumnChunk - 1) / kColumnChunk;
+        forParts(chunks, work, [&](int begin, int end) {
+            std::vector<quint32> sums;
+            for (int chunk = begin; chunk < end; ++chunk)
+                boxColumns(across.data(), plane.data(), w, h, chunk * kColumnChunk,
+                           std::min((chunk + 1) * kColumnChunk, w), radius, mean, sums);
+        });
     }
 }
 
@@ -73,26 +150,44 @@ QImage gaussianBlurred(const QImage& image, double sigma)
         return result;
     const int w = result.width();
     const int h = result.height();
-    const qsizetype rowWords = result.bytesPerLine() / 4;
-    std::vector<quint32> scratch(size_t(std::max(w, h)));
-    std::vector<quint32> line(size_t(std::max(w, h)));
-    quint32* pixels = reinterpret_cast<quint32*>(result.bits());
-    for (int size : boxSizes(sigma)) {
-        const int radius = (size - 1) / 2;
-        if (radius < 1)
-            continue;
-        for (int y = 0; y < h; ++y) {
-            quint32* row = pixels + y * rowWords;
-            std::copy(row, row + w, line.begin());
-            boxPass(line.data(), row, w, 1, radius);
+    const size_t pixelCount = size_t(w) * size_t(h);
+    // Channel planes, blurred one by one: a channel that is zero everywhere (any black
+    // shadow's colour) stays zero and is skipped.
+    std::array<std::vector<quint8>, 4> planes;
+    std::vector<quint8> across;
+    try {
+        for (auto& plane : planes)
+            plane.resize(pixelCount);
+        across.resize(pixelCount);
+    } catch (const std::bad_alloc&) {
+        return result;
+    }
+    std::array<bool, 4> used{};
+    for (int y = 0; y < h; ++y) {
+        const auto* words = reinterpret_cast<const quint32*>(result.constScanLine(y));
+        for (int k = 0; k < 4; ++k) {
+            quint8* out = planes[size_t(k)].data() + size_t(y) * size_t(w);
+            const int shift = 24 - 8 * k;
+            quint32 any = 0;
+            for (int x = 0; x < w; ++x) {
+                const quint32 v = (words[x] >> shift) & 0xFF;
+                out[x] = quint8(v);
+                any |= v;
+            }
+            used[size_t(k)] = used[size_t(k)] || any != 0;
         }
-        for (int x = 0; x < w; ++x) {
-            for (int y = 0; y < h; ++y)
-                line[size_t(y)] = pixels[y * rowWords + x];
-            boxPass(line.data(), scratch.data(), h, 1, radius);
-            for (int y = 0; y < h; ++y)
-                pixels[y * rowWords + x] = scratch[size_t(y)];
-        }
+    }
+    const std::array<int, 3> sizes = boxSizes(sigma);
+    for (int k = 0; k < 4; ++k)
+        if (used[size_t(k)])
+            blurPlane(planes[size_t(k)], across, w, h, sizes);
+    for (int y = 0; y < h; ++y) {
+        auto* words = reinterpret_cast<quint32*>(result.scanLine(y));
+        const size_t offset = size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            words[x] = (quint32(planes[0][offset + x]) << 24) |
+                       (quint32(planes[1][offset + x]) << 16) |
+                       (quint32(planes[2][offset + x]) << 8) | quint32(planes[3][offset + x]);
     }
     return result;
 }

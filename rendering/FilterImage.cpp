@@ -272,21 +272,10 @@ FilterImage FilterImage::fromImage(const QImage& image, FilterPrecision precisio
     FilterImage result(bounds.size(), region, precision);
     if (result.isNull())
         return {};
-    const float* table = decodeTable().linear.data();
     Filters::forEachRow(result, [&](int y, int count, float* pixels) {
-        const auto* words =
-            reinterpret_cast<const quint32*>(source.constScanLine(region.top() + y)) +
-            region.left();
-        for (int i = 0; i < count; ++i) {
-            const quint32 word = words[i];
-            const int a = int(word >> 24);
-            float* p = pixels + 4 * i;
-            const float* row = table + a * 256;
-            p[0] = row[(word >> 16) & 0xff];
-            p[1] = row[(word >> 8) & 0xff];
-            p[2] = row[word & 0xff];
-            p[3] = float(a) / 255.0f;
-        }
+        decodePixels(reinterpret_cast<const quint32*>(source.constScanLine(region.top() + y)) +
+                         region.left(),
+                     count, pixels);
     });
     return result;
 }
@@ -298,14 +287,11 @@ QImage FilterImage::toImage() const
     QImage image = Filters::newPremultipliedImage(m_width, m_height);
     if (image.isNull())
         return {};
-    const EncodeTable& table = encodeTable();
     Filters::parallelFor(m_height, [&](int begin, int end) {
         std::vector<float> row(size_t(m_width) * 4);
         for (int y = begin; y < end; ++y) {
             readPixels(0, y, m_width, row.data());
-            auto* words = reinterpret_cast<quint32*>(image.scanLine(y));
-            for (int x = 0; x < m_width; ++x)
-                words[x] = packPixel(row.data() + 4 * x, table);
+            encodePixels(row.data(), m_width, reinterpret_cast<quint32*>(image.scanLine(y)));
         }
     });
     return image;
@@ -325,17 +311,37 @@ void FilterImage::writeInto(uchar* bits, qsizetype bytesPerLine, QSize imageSize
     const QRect area = region().intersected(QRect(QPoint(0, 0), imageSize));
     if (isNull() || bits == nullptr || area.isEmpty())
         return;
-    const EncodeTable& table = encodeTable();
     Filters::parallelFor(area.height(), [&](int begin, int end) {
         std::vector<float> row(size_t(area.width()) * 4);
         for (int i = begin; i < end; ++i) {
             const int y = area.top() + i;
             readPixels(area.left() - m_origin.x(), y - m_origin.y(), area.width(), row.data());
-            auto* words = reinterpret_cast<quint32*>(bits + bytesPerLine * y) + area.left();
-            for (int x = 0; x < area.width(); ++x)
-                words[x] = packPixel(row.data() + 4 * x, table);
+            encodePixels(row.data(), area.width(),
+                         reinterpret_cast<quint32*>(bits + bytesPerLine * y) + area.left());
         }
     });
+}
+
+void FilterImage::decodePixels(const quint32* words, int count, float* pixels)
+{
+    const float* table = decodeTable().linear.data();
+    for (int i = 0; i < count; ++i) {
+        const quint32 word = words[i];
+        const int a = int(word >> 24);
+        float* p = pixels + 4 * i;
+        const float* row = table + a * 256;
+        p[0] = row[(word >> 16) & 0xff];
+        p[1] = row[(word >> 8) & 0xff];
+        p[2] = row[word & 0xff];
+        p[3] = float(a) / 255.0f;
+    }
+}
+
+void FilterImage::encodePixels(const float* pixels, int count, quint32* words)
+{
+    const EncodeTable& table = encodeTable();
+    for (int i = 0; i < count; ++i)
+        words[i] = packPixel(pixels + 4 * i, table);
 }
 
 namespace Filters {

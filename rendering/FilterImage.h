@@ -65,6 +65,10 @@ public:
     // The same into the bytes of an ARGB32_Premultiplied picture of size imageSize; bands of
     // one picture may be written from several threads at once.
     void writeInto(uchar* bits, qsizetype bytesPerLine, QSize imageSize) const;
+    // The per-pixel conversions of fromImage and toImage on `count` ARGB32_Premultiplied words
+    // and count x 4 linear floats, for filters that stream rows without a whole buffer.
+    static void decodePixels(const quint32* words, int count, float* pixels);
+    static void encodePixels(const float* pixels, int count, quint32* words);
 
     bool isNull() const { return m_width <= 0 || m_height <= 0 || !m_samples; }
     int width() const { return m_width; }

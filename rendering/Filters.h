@@ -138,6 +138,10 @@ void gaussianBlur(FilterImage& image, double sigma);
 // the Rec. 709 luma and the blur's sigma is `radius`; chrominance is kept. The blurred luma is
 // the alpha-weighted mean of the pixels that exist, so the picture's border stays as it is.
 void sharpenLuminance(FilterImage& image, double sharpness, double radius = 1.69);
+// sharpenLuminance on 8-bit premultiplied pixels, streamed a band of rows at a time: the same
+// bytes as converting to a FilterImage, sharpening it and converting back, without the float
+// copy of the picture. A null image when memory runs out.
+QImage sharpenedLuminance(const QImage& image, double sharpness, double radius = 1.69);
 // The image mapped by `transform` (picture coordinates to picture coordinates), sampled
 // bilinearly, transparent where nothing maps; same extent and region as the input.
 FilterImage transformed(const FilterImage& image, const QTransform& transform);

@@ -199,11 +199,7 @@ QImage imageByApplyingProjectSharpening(double amount, const QImage& image)
 {
     if (!(amount > 0) || image.isNull())
         return image;
-    FilterImage pixels = FilterImage::fromImage(image, precisionFor(image));
-    if (pixels.isNull())
-        return image;
-    Filters::sharpenLuminance(pixels, float(std::min(amount, 1.0) * 0.85));
-    QImage result = pixels.toImage();
+    const QImage result = Filters::sharpenedLuminance(image, float(std::min(amount, 1.0) * 0.85));
     return result.isNull() ? image : result;
 }
 

@@ -1,7 +1,11 @@
 #include "rendering/SlideOverlayDrawing.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "model/ImageCropPlacement.h"
 #include "model/TextUtilities.h"
@@ -36,6 +40,41 @@ const Asset* findAsset(const Project& project, const QString& id)
             return &asset;
     }
     return nullptr;
+}
+
+// Stickers and GIF frames trimmed to their visible pixels, by the source's cache key, within a
+// budget of source pixels. Each entry holds its source, so the key cannot be reused by another
+// image while it is stored.
+std::optional<QImage> trimmedImage(const QImage& picture)
+{
+    struct Entry
+    {
+        QImage source;
+        std::optional<QImage> trimmed;
+    };
+    constexpr qint64 kPixelBudget = 8'000'000;
+    static QMutex lock;
+    static std::deque<Entry> entries;
+    static qint64 pixels = 0;
+    {
+        QMutexLocker locker(&lock);
+        for (const Entry& entry : entries)
+            if (entry.source.cacheKey() == picture.cacheKey())
+                return entry.trimmed;
+    }
+    std::optional<QImage> trimmed =
+        ImageVisibleBounds::croppedImage(picture, kStickerAlphaThreshold);
+    const qint64 cost = qint64(picture.width()) * picture.height();
+    if (cost > kPixelBudget / 4)
+        return trimmed;
+    QMutexLocker locker(&lock);
+    entries.push_back(Entry{picture, trimmed});
+    pixels += cost;
+    while (pixels > kPixelBudget) {
+        pixels -= qint64(entries.front().source.width()) * entries.front().source.height();
+        entries.pop_front();
+    }
+    return trimmed;
 }
 
 std::optional<QImage> resolvedImage(const AssetImageResult& result)
@@ -161,8 +200,7 @@ void drawMediaOverlays(QPainter& painter, const QList<MediaOverlay>& overlays,
         if (!picture)
             continue;
         if (overlay.kind == MediaOverlayKind::gif || overlay.kind == MediaOverlayKind::sticker) {
-            if (std::optional<QImage> trimmed =
-                    ImageVisibleBounds::croppedImage(*picture, kStickerAlphaThreshold))
+            if (std::optional<QImage> trimmed = trimmedImage(*picture))
                 picture = std::move(trimmed);
         }
         const QRectF frame = frameRect(overlay.frame, size);

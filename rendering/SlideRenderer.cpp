@@ -1,6 +1,13 @@
 #include "rendering/SlideRenderer.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "rendering/AnalogFilmGrain.h"
 #include "rendering/CarouselPanelLayout.h"
@@ -101,29 +108,92 @@ Expected<QList<RenderedCarouselFrame>, RenderingError>
 SlideRenderer::renderCarouselFrames(const Project& project, const RenderOptions& options,
                                     const RenderProgressHandler& progressHandler) const
 {
-    QList<qint64> counts;
-    qint64 totalFrames = 0;
-    for (const Slide& slide : project.slides) {
-        counts.append(panelCount(slide));
-        totalFrames += counts.last();
+    struct Job
+    {
+        qsizetype slideIndex;
+        qint64 panel;
+        qint64 count;
+    };
+    std::vector<Job> jobs;
+    for (qsizetype slideIndex = 0; slideIndex < project.slides.size(); ++slideIndex) {
+        const qint64 count = panelCount(project.slides[slideIndex]);
+        for (qint64 panel = 0; panel < count; ++panel)
+            jobs.push_back(Job{slideIndex, panel, count});
     }
+    const qint64 totalFrames = qint64(jobs.size());
+
+    // Frames render on one thread per core, taken in order; they are kept and reported in
+    // order on this thread. After a failure no later frame starts, and the earliest failure is
+    // returned.
+    std::vector<std::optional<Expected<QImage, RenderingError>>> results(jobs.size());
+    std::vector<std::exception_ptr> exceptions(jobs.size());
+    std::vector<char> finished(jobs.size(), 0);
+    std::mutex lock;
+    std::condition_variable done;
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> firstFailure{jobs.size()};
+    const auto work = [&] {
+        for (;;) {
+            const size_t index = next.fetch_add(1);
+            if (index >= jobs.size() || index > firstFailure.load())
+                return;
+            const Job& job = jobs[index];
+            std::optional<Expected<QImage, RenderingError>> image;
+            std::exception_ptr exception;
+            try {
+                image = renderPanel(project.slides[job.slideIndex], project, options, job.panel,
+                                    job.count);
+            } catch (...) {
+                exception = std::current_exception();
+            }
+            if (exception || !*image) {
+                size_t failure = firstFailure.load();
+                while (index < failure && !firstFailure.compare_exchange_weak(failure, index)) {
+                }
+            }
+            std::lock_guard guard(lock);
+            results[index] = std::move(image);
+            exceptions[index] = exception;
+            finished[index] = true;
+            done.notify_all();
+        }
+    };
+    const size_t threadCount =
+        std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u), jobs.size());
+    std::vector<std::thread> workers;
+    const struct Joiner
+    {
+        std::vector<std::thread>& threads;
+        ~Joiner()
+        {
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+    } joiner{workers};
+    for (size_t i = 0; i < threadCount; ++i)
+        workers.emplace_back(work);
+
     QList<RenderedCarouselFrame> frames;
     frames.reserve(totalFrames);
-    qint64 globalIndex = 0;
-    for (qsizetype slideIndex = 0; slideIndex < project.slides.size(); ++slideIndex) {
-        const Slide& slide = project.slides[slideIndex];
-        const qint64 count = counts[slideIndex];
-        for (qint64 panel = 0; panel < count; ++panel) {
-            auto image = renderPanel(slide, project, options, panel, count);
-            if (!image)
-                return Unexpected(image.error());
-            frames.append(RenderedCarouselFrame{std::move(image).value(), globalIndex, slide.id,
-                                                slideIndex, panel, count});
-            if (progressHandler)
-                progressHandler(RenderedCarouselProgress{globalIndex + 1, totalFrames, slideIndex,
-                                                         panel, count});
-            ++globalIndex;
+    for (size_t index = 0; index < jobs.size(); ++index) {
+        std::optional<Expected<QImage, RenderingError>> image;
+        {
+            std::unique_lock guard(lock);
+            done.wait(guard, [&] { return finished[index] != 0; });
+            if (exceptions[index])
+                std::rethrow_exception(exceptions[index]);
+            image = std::exchange(results[index], std::nullopt);
         }
+        if (!*image)
+            return Unexpected(image->error());
+        const Job& job = jobs[index];
+        const qint64 globalIndex = qint64(index);
+        frames.append(RenderedCarouselFrame{std::move(*image).value(), globalIndex,
+                                            project.slides[job.slideIndex].id, job.slideIndex,
+                                            job.panel, job.count});
+        if (progressHandler)
+            progressHandler(RenderedCarouselProgress{globalIndex + 1, totalFrames, job.slideIndex,
+                                                     job.panel, job.count});
     }
     return frames;
 }

@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "rendering/Filters.h"
+
+namespace {
+
+// Rows finished per band; each band also converts the kernel's reach above and below it.
+constexpr int kBandRows = 48;
+// sharpenLuminance's exact kernel runs below this sigma; wider radii take its box passes.
+constexpr double kExactKernelBelow = 2.0;
+
+std::vector<float> gaussianKernel(double sigma)
+{
+    const int radius = int(std::ceil(3 * sigma));
+    std::vector<double> weights(size_t(2 * radius + 1));
+    double sum = 0;
+    for (int i = -radius; i <= radius; ++i) {
+        weights[size_t(i + radius)] = std::exp(-0.5 * i * i / (sigma * sigma));
+        sum += weights[size_t(i + radius)];
+    }
+    std::vector<float> kernel(weights.size());
+    for (size_t i = 0; i < weights.size(); ++i)
+        kernel[i] = float(weights[i] / sum);
+    return kernel;
+}
+
+// dst[i] += w x src[i], in fixed blocks that the compiler turns into vector code.
+void addScaled(float* __restrict dst, const float* __restrict src, float w, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int j = 0; j < 8; ++j)
+            dst[i + j] += w * src[i + j];
+    for (; i < n; ++i)
+        dst[i] += w * src[i];
+}
+
+float luma(const float* p)
+{
+    return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
+}
+
+// One thread's rows: the decoded pixels of a band and its reach, their (premultiplied luma,
+// alpha) pairs padded with zeros on both sides, and those pairs blurred along the rows.
+struct BandScratch
+{
+    BandScratch(int width, int rows, int pad)
+        : pixels(std::make_unique_for_overwrite<float[]>(size_t(width) * 4 * size_t(rows)))
+        , pairs(size_t(width + 2 * pad) * 2, 0.0f)
+        , across(std::make_unique_for_overwrite<float[]>(size_t(width) * 2 * size_t(rows)))
+        , down(size_t(width) * 2)
+    {}
+    // Written before they are read: left uninitialised.
+    std::unique_ptr<float[]> pixels;
+    std::vector<float> pairs;
+    std::unique_ptr<float[]> across;
+    std::vector<float> down;
+};
+
+// The same arithmetic as sharpenLuminance's exact-kernel path, in the same order, so the bytes
+// match its float buffer's round trip; only the memory differs (a band at a time).
+void sharpenBand(const QImage& source, uchar* target, qsizetype targetStride, int top, int bottom,
+                 const std::vector<float>& kernel, float amount, BandScratch& scratch)
+{
+    const int width = source.width();
+    const int height = source.height();
+    const int pad = int(kernel.size() / 2);
+    const int first = std::max(top - pad, 0);
+    const int last = std::min(bottom + pad, height);
+    for (int y = first; y < last; ++y) {
+        float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
+        FilterImage::decodePixels(reinterpret_cast<const quint32*>(source.constScanLine(y)), width,
+                                  pixels);
+        float* pairs = scratch.pairs.data() + size_t(pad) * 2;
+        for (int x = 0; x < width; ++x) {
+            pairs[2 * x] = luma(pixels + 4 * x);
+            pairs[2 * x + 1] = pixels[4 * x + 3];
+        }
+        // Tap by tap over the whole row: each sum still takes its taps in kernel order.
+        float* across = scratch.across.get() + size_t(y - first) * size_t(width) * 2;
+        std::fill_n(across, size_t(width) * 2, 0.0f);
+        for (size_t k = 0; k < kernel.size(); ++k)
+            addScaled(across, scratch.pairs.data() + 2 * k, kernel[k], 2 * width);
+    }
+    for (int y = top; y < bottom; ++y) {
+        float* down = scratch.down.data();
+        std::fill(scratch.down.begin(), scratch.down.end(), 0.0f);
+        for (int k = -pad; k <= pad; ++k) {
+            // Rows beyond the picture are zeros: they add nothing.
+            if (y + k < 0 || y + k >= height)
+                continue;
+            addScaled(down, scratch.across.get() + size_t(y + k - first) * size_t(width) * 2,
+                      kernel[size_t(k + pad)], 2 * width);
+        }
+        float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            float* p = pixels + 4 * x;
+            const float alpha = p[3];
+            if (!(alpha > 0) || !(down[2 * x + 1] > 0))
+                continue;
+            const float own = luma(p) / alpha;
+            const float around = down[2 * x] / down[2 * x + 1];
+            const float delta = amount * (own - around) * alpha;
+            p[0] += delta;
+            p[1] += delta;
+            p[2] += delta;
+        }
+        FilterImage::encodePixels(pixels, width,
+                                  reinterpret_cast<quint32*>(target + targetStride * y));
+    }
+}
+
+QImage sharpenedThroughBuffer(const QImage& image, double sharpness, double radius)
+{
+    FilterImage pixels = FilterImage::fromImage(image);
+    if (pixels.isNull())
+        return {};
+    Filters::sharpenLuminance(pixels, sharpness, radius);
+    return pixels.toImage();
+}
+
+} // namespace
+
+namespace Filters {
+
+QImage sharpenedLuminance(const QImage& image, double sharpness, double radius)
+{
+    if (image.isNull() || sharpness == 0 || !(radius > 0))
+        return image;
+    if (!(radius < kExactKernelBelow))
+        return sharpenedThroughBuffer(image, sharpness, radius);
+    const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied
+                              ? image
+                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage target(image.size(), QImage::Format_ARGB32_Premultiplied);
+    if (source.isNull() || target.isNull())
+        return {};
+    const std::vector<float> kernel = gaussianKernel(radius);
+    const int pad = int(kernel.size() / 2);
+    const int bands = (image.height() + kBandRows - 1) / kBandRows;
+    const auto amount = float(sharpness);
+    // Taken once: scanLine() on the target from several threads would race on its detach.
+    uchar* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    bool failed = false;
+    try {
+        parallelFor(bands, [&](int begin, int end) {
+            BandScratch scratch(image.width(), kBandRows + 2 * pad, pad);
+            for (int band = begin; band < end; ++band)
+                sharpenBand(source, bits, stride, band * kBandRows,
+                            std::min((band + 1) * kBandRows, image.height()), kernel, amount,
+                            scratch);
+        });
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    return failed ? QImage() : target;
+}
+
+} // namespace Filters

@@ -1,0 +1,62 @@
+#include <QImage>
+
+#include <gtest/gtest.h>
+#include <random>
+
+#include "rendering/Filters.h"
+
+namespace {
+
+// Random opaque pixels with a transparent stripe and a half-transparent corner, so that the
+// alpha weighting and the picture's edges are both exercised.
+QImage mixedImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    std::mt19937 random(11);
+    for (int y = 0; y < height; ++y) {
+        auto* words = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            quint32 a = 255;
+            if (x >= width / 3 && x < width / 3 + 4)
+                a = 0;
+            else if (x < 20 && y < 20)
+                a = random() % 256;
+            const quint32 r = a ? random() % (a + 1) : 0;
+            const quint32 g = a ? random() % (a + 1) : 0;
+            const quint32 b = a ? random() % (a + 1) : 0;
+            words[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    return image;
+}
+
+QImage throughFloatBuffer(const QImage& image, double sharpness, double radius)
+{
+    FilterImage pixels = FilterImage::fromImage(image);
+    Filters::sharpenLuminance(pixels, sharpness, radius);
+    return pixels.toImage();
+}
+
+} // namespace
+
+TEST(FiltersSharpening, StreamedBandsGiveTheBytesOfTheFloatBuffer)
+{
+    // Heights below, across and well beyond one band of rows; radii on both kernel paths.
+    const QImage rgb32 = mixedImage(40, 30).convertToFormat(QImage::Format_RGB32);
+    for (const QImage& image : {mixedImage(37, 5), mixedImage(61, 113), rgb32})
+        for (double radius : {0.6, 1.69, 3.0})
+            for (double sharpness : {0.24, 0.85, -0.5}) {
+                SCOPED_TRACE(testing::Message() << image.height() << " rows, radius " << radius
+                                                << ", sharpness " << sharpness);
+                EXPECT_EQ(Filters::sharpenedLuminance(image, sharpness, radius),
+                          throughFloatBuffer(image, sharpness, radius));
+            }
+}
+
+TEST(FiltersSharpening, NothingToDoKeepsTheImage)
+{
+    const QImage image = mixedImage(8, 8);
+    EXPECT_EQ(Filters::sharpenedLuminance(image, 0).cacheKey(), image.cacheKey());
+    EXPECT_EQ(Filters::sharpenedLuminance(image, 0.5, 0).cacheKey(), image.cacheKey());
+    EXPECT_TRUE(Filters::sharpenedLuminance(QImage(), 0.5).isNull());
+}
