@@ -287,11 +287,15 @@ QImage FilterImage::toImage() const
     QImage image = Filters::newPremultipliedImage(m_width, m_height);
     if (image.isNull())
         return {};
+    // One writable pointer before the threads start: scanLine() may detach, which is not
+    // safe to call from several threads.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     Filters::parallelFor(m_height, [&](int begin, int end) {
         std::vector<float> row(size_t(m_width) * 4);
         for (int y = begin; y < end; ++y) {
             readPixels(0, y, m_width, row.data());
-            encodePixels(row.data(), m_width, reinterpret_cast<quint32*>(image.scanLine(y)));
+            encodePixels(row.data(), m_width, reinterpret_cast<quint32*>(bits + y * stride));
         }
     });
     return image;
