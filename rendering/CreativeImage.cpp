@@ -38,8 +38,7 @@ int reductionFactor(double radius)
     return std::max(1, int(std::floor(radius / kReducedPixelsPerRadius)));
 }
 
-// A blurred copy kept at 1/factor of the picture's resolution, sampled back bilinearly with
-// its edge pixels held, so the copy's own fade at the borders is all that thins it out there.
+// A blurred copy kept at 1/factor of the picture's resolution, sampled back bilinearly.
 class ReducedLayer
 {
 public:
@@ -70,12 +69,13 @@ private:
 
     Tap tap(int position, int size) const
     {
-        if (m_factor == 1)
+        if (m_factor == 1 || size < 2)
             return {std::min(position, size - 1), std::min(position, size - 1), 0};
-        const double u =
-            std::clamp((position + 0.5) / m_factor - 0.5, 0.0, double(std::max(size - 1, 0)));
-        const int first = int(std::floor(u));
-        return {first, std::min(first + 1, size - 1), float(u - first)};
+        // The outer half block extends the last two samples' slope rather than holding the
+        // last one, which follows the blurred copy's fade at the borders more closely.
+        const double u = std::clamp((position + 0.5) / m_factor - 0.5, -0.5, size - 0.5);
+        const int first = std::clamp(int(std::floor(u)), 0, size - 2);
+        return {first, first + 1, float(u - first)};
     }
 
     void sampleRow(int x, int y, int count, float* pixels) const
