@@ -359,7 +359,7 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity) const
                 if (last) {
                     if (mixOpacity < 1)
                         mixOverSource(band, input, mixOpacity);
-                    band.writeInto(bits, stride, m_extent);
+                    FiltersExtra::writeInto(band, bits, stride, m_extent);
                 } else {
                     for (int y = 0; y < rows.height(); ++y)
                         working.writePixels(0, top + y, width, band.rowData(y));

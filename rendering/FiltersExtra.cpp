@@ -309,21 +309,33 @@ struct StripesGenerator final : FastLayer::Generator
     float half = 0; // half the width of an edge's ramp, in stripe widths
     QTransform inverse;
 
+    float fraction(double u) const
+    {
+        const double half2 = u / 2;
+        auto whole = double(qint64(half2)); // floor without a library call
+        if (whole > half2)
+            whole -= 1;
+        const auto phase = float(u - 2 * whole); // 0...2: color0, then color1
+        // Signed distance (in stripe widths) into the color1 stripe from its nearer edge.
+        const float inside = phase < 0.5f ? -phase : std::min(phase - 1, 2 - phase);
+        return half > 0 ? smoothstep(-half, half, inside) : (inside >= 0 ? 1.0f : 0.0f);
+    }
+
     void fill(int x, int y, int count, float* out) const override
     {
         // The pattern's x of a picture point is affine along the row.
         const double py = y + 0.5;
         const double start = inverse.m11() * (x + 0.5) + inverse.m21() * py + inverse.dx();
         const double step = inverse.m11();
-        for (int i = 0; i < count; ++i) {
-            const double px = start + step * i;
-            const double u = (px - centre.x()) / width;
-            const auto phase = float(u - 2 * std::floor(u / 2));
-            const float inside = phase < 0.5f ? -phase : std::min(phase - 1, 2 - phase);
-            const float t =
-                half > 0 ? smoothstep(-half, half, inside) : (inside >= 0 ? 1.0f : 0.0f);
-            mix(color0, color1, t, out + 4 * i);
+        thread_local std::vector<float> fractions;
+        fractions.assign(size_t(count), 0.0f);
+        if (step == 0) { // stripes along the rows: one value for the whole run
+            std::fill(fractions.begin(), fractions.end(), fraction((start - centre.x()) / width));
+        } else {
+            for (int i = 0; i < count; ++i)
+                fractions[size_t(i)] = fraction((start + step * i - centre.x()) / width);
         }
+        mixRun(color0, color1, fractions.data(), count, out);
     }
 
     Spans visible(int y, int x0, int x1) const override
@@ -437,6 +449,7 @@ void FastLayer::compositeOnto(FilterImage& background, BlendMode mode) const
         return;
     const QPoint origin = background.origin();
     const int width = background.width();
+    const auto* constant = dynamic_cast<const ConstantGenerator*>(m_generator.get());
     Filters::forEachRow(background, [&](int row, int count, float* pixels) {
         const int y = origin.y() + row;
         int x0 = origin.x();
@@ -451,10 +464,22 @@ void FastLayer::compositeOnto(FilterImage& background, BlendMode mode) const
         }
         const Spans spans = m_generator->visible(y, x0, x1);
         thread_local std::vector<float> layer;
-        layer.resize(size_t(width) * 4);
+        // A constant is the same on every row: its row is filled once and kept while the same
+        // colour is laid (compared by value, never by address).
+        thread_local std::optional<LinearColor> filledColour;
+        if (layer.size() < size_t(width) * 4) {
+            layer.resize(size_t(width) * 4);
+            filledColour.reset();
+        }
         for (int s = 0; s < spans.count; ++s) {
             const int n = spans.last[s] - spans.first[s];
-            m_generator->fill(spans.first[s], y, n, layer.data());
+            if (!constant) {
+                m_generator->fill(spans.first[s], y, n, layer.data());
+                filledColour.reset();
+            } else if (filledColour != constant->color) {
+                m_generator->fill(0, y, int(layer.size() / 4), layer.data());
+                filledColour = constant->color;
+            }
             FiltersExtra::blendRow(mode, layer.data(),
                                    pixels + 4 * size_t(spans.first[s] - origin.x()), n);
         }
@@ -549,6 +574,72 @@ void curveAndControls(FilterImage& image, const ColorPolynomial& k, bool withCon
 void colorControls(FilterImage& image, double saturation, double brightness, double contrast)
 {
     curveAndControls(image, ColorPolynomial(), true, saturation, brightness, contrast);
+}
+
+namespace {
+
+constexpr int kEncodeSteps = 65535;
+
+// round(255 x sRGB(i / 65535)) for every step i of linear light.
+const std::vector<quint8>& encodeTable()
+{
+    static const std::vector<quint8> table = [] {
+        std::vector<quint8> bytes(kEncodeSteps + 1);
+        for (int i = 0; i <= kEncodeSteps; ++i)
+            bytes[size_t(i)] =
+                quint8(std::lround(Filters::sRGBFromLinear(double(i) / kEncodeSteps) * 255));
+        return bytes;
+    }();
+    return table;
+}
+
+quint32 packTranslucent(const float* p)
+{
+    const float alpha = p[3] > 0 ? std::min(p[3], 1.0f) : 0.0f;
+    const int a8 = int(std::lround(alpha * 255.0f));
+    if (a8 == 0)
+        return 0;
+    int channel[3];
+    for (int c = 0; c < 3; ++c) {
+        const float value = p[c] / alpha;
+        const double colour = value > 0 ? std::min(value, 1.0f) : 0.0f;
+        channel[c] = int(std::lround(Filters::sRGBFromLinear(colour) * a8));
+    }
+    return (quint32(a8) << 24) | (quint32(channel[0]) << 16) | (quint32(channel[1]) << 8) |
+           quint32(channel[2]);
+}
+
+} // namespace
+
+void writeInto(const FilterImage& image, uchar* bits, qsizetype bytesPerLine, QSize imageSize)
+{
+    const QRect area = image.region().intersected(QRect(QPoint(0, 0), imageSize));
+    if (image.isNull() || bits == nullptr || area.isEmpty())
+        return;
+    const quint8* table = encodeTable().data();
+    Filters::parallelFor(area.height(), [&](int begin, int end) {
+        std::vector<float> row(size_t(area.width()) * 4);
+        for (int i = begin; i < end; ++i) {
+            const int y = area.top() + i;
+            image.readPixels(area.left() - image.origin().x(), y - image.origin().y(), area.width(),
+                             row.data());
+            auto* words = reinterpret_cast<quint32*>(bits + bytesPerLine * y) + area.left();
+            for (int x = 0; x < area.width(); ++x) {
+                const float* p = row.data() + 4 * x;
+                if (p[3] >= 1.0f) {
+                    int index[3];
+                    for (int c = 0; c < 3; ++c) {
+                        const float v = p[c] > 0 ? std::min(p[c], 1.0f) : 0.0f;
+                        index[c] = int(v * kEncodeSteps + 0.5f);
+                    }
+                    words[x] = 0xff000000u | (quint32(table[index[0]]) << 16) |
+                               (quint32(table[index[1]]) << 8) | quint32(table[index[2]]);
+                } else {
+                    words[x] = packTranslucent(p);
+                }
+            }
+        }
+    });
 }
 
 } // namespace FiltersExtra

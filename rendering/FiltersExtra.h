@@ -57,6 +57,12 @@ void blendRow(BlendMode mode, const float* foreground, float* background, int co
 void curveAndControls(FilterImage& image, const ColorPolynomial& polynomial, bool withControls,
                       double saturation, double brightness, double contrast);
 
+// The buffer's pixels as 8-bit premultiplied sRGB (Format_ARGB32_Premultiplied words) at their
+// region's place in `bits`, clamped as FilterImage::toImage clamps. Opaque pixels go through a
+// table of 65536 steps of linear light, finer than any 8-bit step; bands of one picture may be
+// written from several threads at once.
+void writeInto(const FilterImage& image, uchar* bits, qsizetype bytesPerLine, QSize imageSize);
+
 // Filters::colorControls in one vector pass.
 void colorControls(FilterImage& image, double saturation, double brightness, double contrast);
 

@@ -98,6 +98,51 @@ TEST(FastLayer, MatchesTheFilterLayersInEveryBlend)
     }
 }
 
+TEST(FastLayer, ChainsOfLayersMatchInAnyOrder)
+{
+    // Constants keep a filled row between calls; other layers and other colours must not
+    // find a stale one.
+    const LinearColor kCool{0.1f, 0.2f, 0.5f, 0.6f};
+    const std::vector<std::pair<std::function<FastLayer()>, std::function<FilterLayer()>>> chain = {
+        {[] { return FastLayer::constant(kWarm); }, [] { return FilterLayer::constant(kWarm); }},
+        {[=] { return FastLayer::constant(kCool); }, [=] { return FilterLayer::constant(kCool); }},
+        {kLayers[1].fast, kLayers[1].reference},
+        {[] { return FastLayer::constant(kWarm); }, [] { return FilterLayer::constant(kWarm); }},
+        {[] { return FastLayer::constant(kWarm); }, [] { return FilterLayer::constant(kWarm); }},
+    };
+    FilterImage fast = background();
+    FilterImage reference = background();
+    for (const auto& [makeFast, makeReference] : chain) {
+        makeFast().compositeOnto(fast, BlendMode::softLight);
+        Filters::composite(reference, makeReference(), BlendMode::softLight);
+    }
+    EXPECT_LT(largestDifference(fast, reference), 1e-5);
+}
+
+TEST(FiltersExtra, WritesBytesAsTheBufferWould)
+{
+    FilterImage image(256, 4);
+    for (int x = 0; x < 256; ++x) {
+        const float v = std::pow(x / 255.0f, 2.2f);
+        image.setPixel(x, 0, {v, v * 0.5f, 1.2f, 1});    // opaque, one channel out of range
+        image.setPixel(x, 1, {v * 0.4f, 0, 0.2f, 0.4f}); // translucent
+        image.setPixel(x, 2, {-0.1f, v, v, 1});          // negative colour
+        image.setPixel(x, 3, {0, 0, 0, 0});
+    }
+    QImage written(256, 4, QImage::Format_ARGB32_Premultiplied);
+    written.fill(Qt::red);
+    FiltersExtra::writeInto(image, written.bits(), written.bytesPerLine(), written.size());
+    const QImage expected = image.toImage();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const QRgb a = written.pixel(x, y), b = expected.pixel(x, y);
+            EXPECT_LE(std::abs(qRed(a) - qRed(b)), 1) << x << "," << y;
+            EXPECT_LE(std::abs(qGreen(a) - qGreen(b)), 1) << x << "," << y;
+            EXPECT_LE(std::abs(qBlue(a) - qBlue(b)), 1) << x << "," << y;
+            EXPECT_EQ(qAlpha(a), qAlpha(b)) << x << "," << y;
+        }
+}
+
 TEST(FastLayer, CropLeavesTheOutsideAlone)
 {
     FilterImage image = background();
