@@ -192,8 +192,9 @@ struct ConstantGenerator final : FastLayer::Generator
     LinearColor color;
     void fill(int, int, int count, float* out) const override
     {
+        const float c[4] = {color.r, color.g, color.b, color.a};
         for (int i = 0; i < count; ++i)
-            std::copy_n(&color.r, 4, out + 4 * i);
+            std::copy_n(c, 4, out + 4 * i);
     }
     Spans visible(int y, int x0, int x1) const override
     {
@@ -448,7 +449,6 @@ void FastLayer::compositeOnto(FilterImage& background, BlendMode mode) const
     if (!m_generator || background.isNull())
         return;
     const QPoint origin = background.origin();
-    const int width = background.width();
     const auto* constant = dynamic_cast<const ConstantGenerator*>(m_generator.get());
     Filters::forEachRow(background, [&](int row, int count, float* pixels) {
         const int y = origin.y() + row;
@@ -463,25 +463,17 @@ void FastLayer::compositeOnto(FilterImage& background, BlendMode mode) const
             x1 = std::min(x1, int(std::ceil(m_crop->right() - 0.5)));
         }
         const Spans spans = m_generator->visible(y, x0, x1);
-        thread_local std::vector<float> layer;
-        // A constant is the same on every row: its row is filled once and kept while the same
-        // colour is laid (compared by value, never by address).
-        thread_local std::optional<LinearColor> filledColour;
-        if (layer.size() < size_t(width) * 4) {
-            layer.resize(size_t(width) * 4);
-            filledColour.reset();
-        }
         for (int s = 0; s < spans.count; ++s) {
             const int n = spans.last[s] - spans.first[s];
-            if (!constant) {
-                m_generator->fill(spans.first[s], y, n, layer.data());
-                filledColour.reset();
-            } else if (filledColour != constant->color) {
-                m_generator->fill(0, y, int(layer.size() / 4), layer.data());
-                filledColour = constant->color;
+            float* target = pixels + 4 * size_t(spans.first[s] - origin.x());
+            if (constant) {
+                FiltersExtra::blendConstant(mode, constant->color, target, n);
+                continue;
             }
-            FiltersExtra::blendRow(mode, layer.data(),
-                                   pixels + 4 * size_t(spans.first[s] - origin.x()), n);
+            thread_local std::vector<float> layer;
+            layer.resize(size_t(n) * 4);
+            m_generator->fill(spans.first[s], y, n, layer.data());
+            FiltersExtra::blendRow(mode, layer.data(), target, n);
         }
     });
 }
@@ -502,6 +494,55 @@ void blendRow(BlendMode mode, const float* foreground, float* background, int co
     case BlendMode::softLight:
         return blendPixels<BlendMode::softLight>(foreground, background, count);
     }
+}
+
+void blendConstant(BlendMode mode, const LinearColor& color, float* background, int count)
+{
+#if defined(__SSE2__)
+    if (mode == BlendMode::softLight) {
+        // The foreground's terms are the same for every pixel.
+        const __m128 one = lane(1);
+        const __m128 F = _mm_setr_ps(color.r, color.g, color.b, color.a);
+        const __m128 fa = lane(color.a);
+        const __m128 cs = unpremultiplied(F, fa);
+        const __m128 lowFactor = _mm_sub_ps(one, _mm_mul_ps(lane(2), cs));
+        const __m128 highFactor = _mm_sub_ps(_mm_mul_ps(lane(2), cs), one);
+        const __m128 lowLanes = _mm_cmple_ps(cs, lane(0.5f));
+        const bool allLow = (_mm_movemask_ps(lowLanes) & 7) == 7;
+        const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+        const __m128 keep = _mm_sub_ps(one, fa);
+        for (int i = 0; i < count; ++i, background += 4) {
+            const __m128 B = _mm_loadu_ps(background);
+            const __m128 ba = alphaOf(B);
+            const __m128 cb = background[3] == 1.0f ? B : unpremultiplied(B, ba);
+            const __m128 low =
+                _mm_sub_ps(cb, _mm_mul_ps(_mm_mul_ps(lowFactor, cb), _mm_sub_ps(one, cb)));
+            __m128 blended = low;
+            if (!allLow) {
+                const __m128 polynomial = _mm_mul_ps(
+                    _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(lane(16), cb), lane(12)), cb),
+                               lane(4)),
+                    cb);
+                const __m128 d = select(_mm_cmple_ps(cb, lane(0.25f)), polynomial,
+                                        _mm_sqrt_ps(_mm_max_ps(cb, _mm_setzero_ps())));
+                const __m128 high = _mm_add_ps(cb, _mm_mul_ps(highFactor, _mm_sub_ps(d, cb)));
+                blended = select(lowLanes, low, high);
+            }
+            blended = select(alphaLane, one, blended);
+            _mm_storeu_ps(background, _mm_add_ps(_mm_add_ps(_mm_mul_ps(F, _mm_sub_ps(one, ba)),
+                                                            _mm_mul_ps(B, keep)),
+                                                 _mm_mul_ps(_mm_mul_ps(fa, ba), blended)));
+        }
+        return;
+    }
+#endif
+    constexpr int kRun = 64;
+    float run[kRun * 4];
+    const float c[4] = {color.r, color.g, color.b, color.a};
+    for (int i = 0; i < kRun; ++i)
+        std::copy_n(c, 4, run + 4 * i);
+    for (int done = 0; done < count; done += kRun)
+        blendRow(mode, run, background + 4 * size_t(done), std::min(kRun, count - done));
 }
 
 void curveAndControls(FilterImage& image, const ColorPolynomial& k, bool withControls,

@@ -50,6 +50,8 @@ namespace FiltersExtra {
 // Blends count foreground pixels over count background pixels with the formulas of
 // Filters::composite.
 void blendRow(BlendMode mode, const float* foreground, float* background, int count);
+// The same with one colour for every foreground pixel.
+void blendConstant(BlendMode mode, const LinearColor& color, float* background, int count);
 
 // The per-channel cubic and then the colour controls of Filters::colorPolynomial and
 // Filters::colorControls (saturation, brightness, contrast), in one pass over unpremultiplied
