@@ -151,12 +151,75 @@ double lumaOf(quint32 w)
            0.0722 * (blueOf(w) / 255.0);
 }
 
-int byteOf(double value, int alpha)
+inline int byteOf(double value, int alpha)
 {
     if (value <= 0)
         return 0;
-    const int byte = int(std::round(std::min(value, 1.0) * 255));
+    // Rounds halves up, which for positive values is rounding half away from zero.
+    const double scaled = std::min(value, 1.0) * 255;
+    int byte = int(scaled);
+    if (scaled - byte >= 0.5)
+        ++byte;
     return std::min(byte, alpha);
+}
+
+// u^p for u in 0...1 at the accuracy of std::pow at a fraction of its cost: cubic Hermite
+// interpolation of exact values and slopes on kCells cells from kTableFrom to 1, whose error is
+// below 1e-13 there (far below what could move a byte); below kTableFrom, and for bases outside
+// 0...1, std::pow itself. Built once per exponent from std::pow.
+class PowerTable
+{
+public:
+    static constexpr int kCells = 8192;
+    static constexpr double kTableFrom = 1.0 / 32;
+
+    explicit PowerTable(double exponent)
+        : m_exponent(exponent)
+        , m_values(kCells + 1)
+        , m_slopes(kCells + 1)
+    {
+        for (int i = 0; i <= kCells; ++i) {
+            const double u = kTableFrom + (1 - kTableFrom) * i / kCells;
+            m_values[size_t(i)] = std::pow(u, exponent);
+            m_slopes[size_t(i)] = exponent * std::pow(u, exponent - 1) * m_step;
+        }
+    }
+
+    double operator()(double u) const
+    {
+        if (!(u >= kTableFrom && u <= 1))
+            return std::pow(u, m_exponent);
+        const double position = (u - kTableFrom) * m_scale;
+        const int i = std::min(int(position), kCells - 1);
+        const double t = position - i;
+        const double v0 = m_values[size_t(i)], v1 = m_values[size_t(i) + 1];
+        const double d0 = m_slopes[size_t(i)], d1 = m_slopes[size_t(i) + 1];
+        const double t2 = t * t;
+        const double t3 = t2 * t;
+        return (2 * t3 - 3 * t2 + 1) * v0 + (t3 - 2 * t2 + t) * d0 + (-2 * t3 + 3 * t2) * v1 +
+               (t3 - t2) * d1;
+    }
+
+private:
+    double m_exponent;
+    double m_step = (1 - kTableFrom) / kCells;
+    double m_scale = kCells / (1 - kTableFrom);
+    std::vector<double> m_values, m_slopes;
+};
+
+struct GrainPowers
+{
+    PowerTable shadow{0.76};
+    PowerTable mid{1.25};
+    PowerTable highlight{2.05};
+    PowerTable colorMid{1.2};
+    PowerTable clump{1.35};
+};
+
+const GrainPowers& grainPowers()
+{
+    static const GrainPowers powers;
+    return powers;
 }
 
 // chroma^0.85 for each of the 256 possible chroma values (max - min of three bytes, / 255).
@@ -178,17 +241,24 @@ ValueNoiseRow::ValueNoiseRow(double cell, quint64 seed, int width)
     , m_seed(seed)
     , m_width(width)
 {
-    m_firstColumn = qint64(latticeFloor(0 / cell));
     const qint64 last = qint64(latticeFloor((width - 1) / cell)) + 1;
-    const auto count = size_t(std::max<qint64>(last - m_firstColumn + 1, 2));
+    const auto count = size_t(std::max<qint64>(last + 1, 2));
     m_upper.resize(count);
     m_lower.resize(count);
+    m_column.resize(size_t(std::max(width, 0)));
+    m_weightX.resize(m_column.size());
+    for (int x = 0; x < width; ++x) {
+        const double fx = x / cell;
+        const double x0 = latticeFloor(fx);
+        m_column[size_t(x)] = int(x0);
+        m_weightX[size_t(x)] = smoothWeight(fx - x0);
+    }
 }
 
 void ValueNoiseRow::fillLattice(std::vector<double>& values, qint64 j) const
 {
     for (size_t k = 0; k < values.size(); ++k)
-        values[k] = cornerValue(m_firstColumn + qint64(k), j, m_seed);
+        values[k] = cornerValue(qint64(k), j, m_seed);
 }
 
 void ValueNoiseRow::moveToRow(int y)
@@ -207,15 +277,6 @@ void ValueNoiseRow::moveToRow(int y)
     fillLattice(m_lower, j + 1);
     m_latticeRow = j;
     m_hasRow = true;
-}
-
-double ValueNoiseRow::at(int x) const
-{
-    const double fx = x / m_cell;
-    const double x0 = latticeFloor(fx);
-    const auto k = size_t(qint64(x0) - m_firstColumn);
-    const double sx = smoothWeight(fx - x0);
-    return blend(m_upper[k], m_upper[k + 1], m_lower[k], m_lower[k + 1], sx, m_weightY);
 }
 
 namespace AnalogFilmGrain {
@@ -319,6 +380,7 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
     const quint64 seedA = seed + 0xd1b54a32ull;
     const quint64 seedB = seed + 0x86efd2f1ull;
     const auto& chromaPower = chromaPowers();
+    const GrainPowers& powers = grainPowers();
 
     uchar* resultBits = result.bits();
     const qsizetype resultStride = result.bytesPerLine();
@@ -338,6 +400,9 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
         if (begin > 0)
             lumaRow(begin - 1, lumaAbove);
         lumaRow(begin, lumaHere);
+        double responseLuma = std::nan("");
+        double response = 0;
+        double colorResponse = 0;
         for (int y = begin; y < end; ++y) {
             if (y + 1 < h)
                 lumaRow(y + 1, lumaBelow);
@@ -388,8 +453,11 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
                 const double nM = medium.at(x);
                 const double nC = coarse.at(x);
                 double clump = 0;
-                if (p.clumps)
-                    clump = std::pow(std::max((clumpNoise.at(x) - t0) / span, 0.0), 1.35);
+                if (p.clumps) {
+                    const double base = (clumpNoise.at(x) - t0) / span;
+                    if (base > 0)
+                        clump = powers.clump(base);
+                }
 
                 const double u1 = unit(hA ^ (quint64(x) * 0x9e3779b97f4a7c15ull));
                 const double u2 =
@@ -402,12 +470,23 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
                     v += r * (clump - 0.12) * 0.34;
                 v = clampTo(v, -1, 1);
 
-                const double ws = std::pow(1 - L, 0.76);
-                const double midBase = std::max(1 - 2.1 * std::abs(L - 0.42), 0.0);
-                const double wm = midBase > 0 ? std::pow(midBase, 1.25) : 0;
-                const double wh = std::pow(L, 2.05);
-                const double T =
-                    std::max((1.18 * ws + 0.48) * (0.42 * wm + 0.74) * (1 - 0.42 * wh), 0.2);
+                // The tonal response depends on luma alone: neighbours of equal luma (flat
+                // areas) share it.
+                if (!(L == responseLuma)) {
+                    responseLuma = L;
+                    const double ws = powers.shadow(1 - L);
+                    const double midBase = std::max(1 - 2.1 * std::abs(L - 0.42), 0.0);
+                    const double wm = midBase > 0 ? powers.mid(midBase) : 0;
+                    const double wh = powers.highlight(L);
+                    response =
+                        std::max((1.18 * ws + 0.48) * (0.42 * wm + 0.74) * (1 - 0.42 * wh), 0.2);
+                    if (colorGrain) {
+                        const double colorBase = std::max(1 - 2.15 * std::abs(L - 0.44), 0.0);
+                        colorResponse =
+                            (colorBase > 0 ? powers.colorMid(colorBase) : 0) * 0.75 + 0.25;
+                    }
+                }
+                const double T = response;
 
                 const int high = std::max({redOf(word), greenOf(word), blueOf(word)});
                 const int low = std::min({redOf(word), greenOf(word), blueOf(word)});
@@ -435,8 +514,7 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
                 }
                 if (colorGrain) {
                     const double nR = colorNoise.at(x) - 0.5;
-                    const double colorBase = std::max(1 - 2.15 * std::abs(L - 0.44), 0.0);
-                    const double mc = (colorBase > 0 ? std::pow(colorBase, 1.2) : 0) * 0.75 + 0.25;
+                    const double mc = colorResponse;
                     const double delta = nR * colorAmplitude * mc;
                     grained[0] += delta;
                     grained[2] -= 0.72 * delta;

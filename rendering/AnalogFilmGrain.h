@@ -41,7 +41,15 @@ class ValueNoiseRow
 public:
     ValueNoiseRow(double cell, quint64 seed, int width);
     void moveToRow(int y);
-    double at(int x) const;
+    // x from 0 to width - 1.
+    double at(int x) const
+    {
+        const auto k = size_t(m_column[size_t(x)]);
+        const double sx = m_weightX[size_t(x)];
+        const double top = m_upper[k] + sx * (m_upper[k + 1] - m_upper[k]);
+        const double bottom = m_lower[k] + sx * (m_lower[k + 1] - m_lower[k]);
+        return top + m_weightY * (bottom - top);
+    }
 
 private:
     void fillLattice(std::vector<double>& values, qint64 j) const;
@@ -49,9 +57,11 @@ private:
     double m_cell;
     quint64 m_seed;
     int m_width;
-    qint64 m_firstColumn = 0;
     qint64 m_latticeRow = 0;
     bool m_hasRow = false;
     double m_weightY = 0;
     std::vector<double> m_upper, m_lower;
+    // Per column, the same on every row: lattice column and smoothstep weight.
+    std::vector<int> m_column;
+    std::vector<double> m_weightX;
 };

@@ -42,12 +42,13 @@ struct DecodeTable
 // distance between two thresholds is wider than a bucket, so one comparison settles the byte.
 struct EncodeTable
 {
-    std::array<float, 255> thresholds{};
+    std::array<float, 256> thresholds{}; // the last one is a sentinel no value reaches
     std::vector<quint8> bucketStart = std::vector<quint8>(kOpaqueBuckets + 1);
     EncodeTable()
     {
         for (int k = 0; k < 255; ++k)
             thresholds[k] = float(decode((k + 0.5) / 255.0));
+        thresholds[255] = 2.0f;
         int byte = 0;
         for (int b = 0; b <= kOpaqueBuckets; ++b) {
             const float start = float(b) / kOpaqueBuckets;
@@ -58,10 +59,8 @@ struct EncodeTable
     }
     int opaqueByte(float c) const
     {
-        int byte = bucketStart[int(c * kOpaqueBuckets)];
-        while (byte < 255 && c >= thresholds[byte])
-            ++byte;
-        return byte;
+        const int byte = bucketStart[int(c * kOpaqueBuckets)];
+        return byte + int(c >= thresholds[byte]);
     }
 };
 
@@ -78,8 +77,15 @@ const EncodeTable& encodeTable()
 }
 
 // One premultiplied linear pixel as an ARGB32_Premultiplied word.
-quint32 packPixel(const float* p, const EncodeTable& table)
+[[gnu::always_inline]] inline quint32 packPixel(const float* p, const EncodeTable& table)
 {
+    if (p[3] >= 1) {
+        int channel[3];
+        for (int c = 0; c < 3; ++c)
+            channel[c] = table.opaqueByte(p[c] > 0 ? std::min(p[c], 1.0f) : 0.0f);
+        return 0xff000000u | (quint32(channel[0]) << 16) | (quint32(channel[1]) << 8) |
+               quint32(channel[2]);
+    }
     // NaN never reaches a table index: it counts as 0.
     const float alpha = p[3] > 0 ? std::min(p[3], 1.0f) : 0.0f;
     const int a8 = int(std::lround(alpha * 255.0f));

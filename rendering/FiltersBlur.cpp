@@ -43,14 +43,14 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
-// Blurs n samples of `lanes` floats each (a row of pixels, or a block of columns) as if the
-// line continued with zeros on both sides. Scratch buffers are kept by the caller per thread.
-class LineBlur
+// Blurs n samples of kLanes floats each (a row of pixels, or a block of columns) as if the line
+// continued with zeros on both sides. The lane count is a constant so that the inner loops
+// vectorise. Scratch buffers live as long as the object: keep one per thread.
+template <int kLanes> class LineBlur
 {
 public:
-    LineBlur(double sigma, int n, int lanes)
+    LineBlur(double sigma, int n)
         : m_n(n)
-        , m_lanes(lanes)
     {
         if (sigma < kExactKernelBelow) {
             m_kernel = gaussianKernel(sigma);
@@ -59,17 +59,16 @@ public:
             m_radii = boxRadii(sigma);
             m_pad = m_radii[0] + m_radii[1] + m_radii[2];
         }
-        const size_t length = size_t(n + 2 * m_pad) * size_t(lanes);
+        const size_t length = size_t(n + 2 * m_pad) * kLanes;
         m_input.assign(length, 0.0f);
         m_first.assign(length, 0.0f);
         m_second.assign(length, 0.0f);
-        m_sums.assign(size_t(lanes), 0.0);
     }
 
     // Position 0 of the line; zeros surround it for the padding width.
-    float* input() { return m_input.data() + size_t(m_pad) * size_t(m_lanes); }
+    float* input() { return m_input.data() + size_t(m_pad) * kLanes; }
 
-    // Blurs input() into `output` (n x lanes floats).
+    // Blurs input() into `output` (n x kLanes floats).
     void run(float* output)
     {
         if (!m_kernel.empty()) {
@@ -82,90 +81,87 @@ public:
         box(m_input.data(), m_first.data(), r0, -(r1 + r2), m_n + r1 + r2);
         box(m_first.data(), m_second.data(), r1, -r2, m_n + r2);
         box(m_second.data(), m_first.data(), r2, 0, m_n);
-        std::copy_n(m_first.data() + size_t(m_pad) * size_t(m_lanes), size_t(m_n) * m_lanes,
-                    output);
+        std::copy_n(m_first.data() + size_t(m_pad) * kLanes, size_t(m_n) * kLanes, output);
     }
 
 private:
     // dst[i] = mean of src[i - r ... i + r] for i in [begin, end) (line positions).
     void box(const float* src, float* dst, int r, int begin, int end)
     {
-        const int lanes = m_lanes;
         const double scale = 1.0 / (2 * r + 1);
-        const auto offset = [&](int position) { return size_t(position + m_pad) * size_t(lanes); };
-        std::fill(m_sums.begin(), m_sums.end(), 0.0);
+        const auto offset = [&](int position) { return size_t(position + m_pad) * kLanes; };
+        double sums[kLanes] = {};
         for (int j = begin - r; j <= begin + r; ++j) {
             const float* s = src + offset(j);
-            for (int l = 0; l < lanes; ++l)
-                m_sums[size_t(l)] += s[l];
+            for (int l = 0; l < kLanes; ++l)
+                sums[l] += s[l];
         }
         for (int i = begin; i < end; ++i) {
             float* d = dst + offset(i);
-            for (int l = 0; l < lanes; ++l)
-                d[l] = float(m_sums[size_t(l)] * scale);
+            for (int l = 0; l < kLanes; ++l)
+                d[l] = float(sums[l] * scale);
             if (i + 1 < end) {
                 const float* entering = src + offset(i + r + 1);
                 const float* leaving = src + offset(i - r);
-                for (int l = 0; l < lanes; ++l)
-                    m_sums[size_t(l)] += double(entering[l]) - double(leaving[l]);
+                for (int l = 0; l < kLanes; ++l)
+                    sums[l] += double(entering[l]) - double(leaving[l]);
             }
         }
     }
 
     void convolve(float* output)
     {
-        const int lanes = m_lanes;
         const float* base = input();
         for (int i = 0; i < m_n; ++i) {
-            float* d = output + size_t(i) * size_t(lanes);
-            std::fill(d, d + lanes, 0.0f);
+            float d[kLanes] = {};
             for (int k = -m_pad; k <= m_pad; ++k) {
                 const float w = m_kernel[size_t(k + m_pad)];
-                const float* s = base + ptrdiff_t(i + k) * lanes;
-                for (int l = 0; l < lanes; ++l)
+                const float* s = base + ptrdiff_t(i + k) * kLanes;
+                for (int l = 0; l < kLanes; ++l)
                     d[l] += w * s[l];
             }
+            std::copy_n(d, kLanes, output + size_t(i) * kLanes);
         }
     }
 
     int m_n;
-    int m_lanes;
     int m_pad = 0;
     std::array<int, 3> m_radii{};
     std::vector<float> m_kernel;
     std::vector<float> m_input, m_first, m_second;
-    std::vector<double> m_sums;
 };
 
-// Blurs a buffer of `channels` floats per pixel (4 for colour, 1 for a luma plane) in place.
-void blurPlane(float* data, int width, int height, int channels, double sigma)
+// Blurs a buffer of kChannels floats per pixel (4 for colour, 2 for luma and alpha planes) in
+// place: rows first, then blocks of kColumnBlock columns.
+template <int kChannels> void blurPlane(float* data, int width, int height, double sigma)
 {
-    const size_t rowLength = size_t(width) * size_t(channels);
+    const size_t rowLength = size_t(width) * kChannels;
     Filters::parallelFor(height, [&](int begin, int end) {
-        LineBlur line(sigma, width, channels);
+        LineBlur<kChannels> line(sigma, width);
         for (int y = begin; y < end; ++y) {
             float* row = data + size_t(y) * rowLength;
             std::copy_n(row, rowLength, line.input());
             line.run(row);
         }
     });
+    constexpr int kLanes = kColumnBlock * kChannels;
     const int blocks = (width + kColumnBlock - 1) / kColumnBlock;
     Filters::parallelFor(blocks, [&](int begin, int end) {
-        std::vector<float> column;
+        LineBlur<kLanes> line(sigma, height);
+        std::vector<float> column(size_t(height) * kLanes);
+        float* in = line.input();
         for (int block = begin; block < end; ++block) {
             const int x0 = block * kColumnBlock;
-            const int columns = std::min(kColumnBlock, width - x0);
-            const int lanes = columns * channels;
-            LineBlur line(sigma, height, lanes);
-            column.resize(size_t(height) * size_t(lanes));
-            float* in = line.input();
+            const int lanes = std::min(kColumnBlock, width - x0) * kChannels;
+            if (lanes < kLanes)
+                std::fill(in, in + size_t(height) * kLanes, 0.0f);
             for (int y = 0; y < height; ++y)
-                std::copy_n(data + size_t(y) * rowLength + size_t(x0) * channels, lanes,
-                            in + size_t(y) * lanes);
+                std::copy_n(data + size_t(y) * rowLength + size_t(x0) * kChannels, lanes,
+                            in + size_t(y) * kLanes);
             line.run(column.data());
             for (int y = 0; y < height; ++y)
-                std::copy_n(column.data() + size_t(y) * lanes, lanes,
-                            data + size_t(y) * rowLength + size_t(x0) * channels);
+                std::copy_n(column.data() + size_t(y) * kLanes, lanes,
+                            data + size_t(y) * rowLength + size_t(x0) * kChannels);
         }
     });
 }
@@ -175,7 +171,7 @@ void blurHalfImage(FilterImage& image, double sigma)
     const int width = image.width();
     const int height = image.height();
     Filters::parallelFor(height, [&](int begin, int end) {
-        LineBlur line(sigma, width, 4);
+        LineBlur<4> line(sigma, width);
         std::vector<float> row(size_t(width) * 4);
         for (int y = begin; y < end; ++y) {
             image.readPixels(0, y, width, line.input());
@@ -183,21 +179,22 @@ void blurHalfImage(FilterImage& image, double sigma)
             image.writePixels(0, y, width, row.data());
         }
     });
+    constexpr int kLanes = kColumnBlock * 4;
     const int blocks = (width + kColumnBlock - 1) / kColumnBlock;
     Filters::parallelFor(blocks, [&](int begin, int end) {
-        std::vector<float> column;
+        LineBlur<kLanes> line(sigma, height);
+        std::vector<float> column(size_t(height) * kLanes);
+        float* in = line.input();
         for (int block = begin; block < end; ++block) {
             const int x0 = block * kColumnBlock;
             const int columns = std::min(kColumnBlock, width - x0);
-            const int lanes = columns * 4;
-            LineBlur line(sigma, height, lanes);
-            column.resize(size_t(height) * size_t(lanes));
-            float* in = line.input();
+            if (columns < kColumnBlock)
+                std::fill(in, in + size_t(height) * kLanes, 0.0f);
             for (int y = 0; y < height; ++y)
-                image.readPixels(x0, y, columns, in + size_t(y) * lanes);
+                image.readPixels(x0, y, columns, in + size_t(y) * kLanes);
             line.run(column.data());
             for (int y = 0; y < height; ++y)
-                image.writePixels(x0, y, columns, column.data() + size_t(y) * lanes);
+                image.writePixels(x0, y, columns, column.data() + size_t(y) * kLanes);
         }
     });
 }
@@ -216,7 +213,7 @@ void gaussianBlur(FilterImage& image, double sigma)
     if (image.isNull() || !(sigma > 0))
         return;
     if (image.precision() == FilterPrecision::float32)
-        blurPlane(image.rowData(0), image.width(), image.height(), 4, sigma);
+        blurPlane<4>(image.rowData(0), image.width(), image.height(), sigma);
     else
         blurHalfImage(image, sigma);
 }
@@ -242,7 +239,7 @@ void sharpenLuminance(FilterImage& image, double sharpness, double radius)
             out[2 * i + 1] = pixels[4 * i + 3];
         }
     });
-    blurPlane(planes.data(), width, height, 2, radius);
+    blurPlane<2>(planes.data(), width, height, radius);
     const auto amount = float(sharpness);
     forEachRow(image, [&](int y, int count, float* pixels) {
         const float* blurred = planes.data() + size_t(y) * size_t(width) * 2;

@@ -1,45 +1,17 @@
 #include <cmath>
+#include <optional>
 
+#include "rendering/FilterPixels.h"
 #include "rendering/Filters.h"
 
 namespace {
 
-constexpr float kLumaRed = 0.2126f;
-constexpr float kLumaGreen = 0.7152f;
-constexpr float kLumaBlue = 0.0722f;
-
-// Calls op(colour, alpha) on the unpremultiplied colour of every pixel and stores the result
-// premultiplied again; a transparent pixel enters as black.
 template <class Op> void mapUnpremultiplied(FilterImage& image, Op op)
 {
     Filters::forEachRow(image, [&](int, int count, float* pixels) {
-        for (int i = 0; i < count; ++i) {
-            float* p = pixels + 4 * i;
-            float a = p[3];
-            float c[3] = {0, 0, 0};
-            if (a > 0) {
-                const float inverse = 1.0f / a;
-                c[0] = p[0] * inverse;
-                c[1] = p[1] * inverse;
-                c[2] = p[2] * inverse;
-            }
-            op(c, a);
-            p[0] = c[0] * a;
-            p[1] = c[1] * a;
-            p[2] = c[2] * a;
-            p[3] = a;
-        }
+        for (int i = 0; i < count; ++i)
+            FilterPixels::unpremultiplied(pixels + 4 * i, op);
     });
-}
-
-float cubic(const std::array<float, 4>& k, float x)
-{
-    return k[0] + x * (k[1] + x * (k[2] + x * k[3]));
-}
-
-float dot(const std::array<float, 4>& row, const float* c, float a)
-{
-    return row[0] * c[0] + row[1] * c[1] + row[2] * c[2] + row[3] * a;
 }
 
 } // namespace
@@ -48,29 +20,15 @@ namespace Filters {
 
 void colorMatrix(FilterImage& image, const ColorMatrix& m)
 {
-    mapUnpremultiplied(image, [&](float* c, float& a) {
-        const float r = dot(m.red, c, a) + m.bias[0];
-        const float g = dot(m.green, c, a) + m.bias[1];
-        const float b = dot(m.blue, c, a) + m.bias[2];
-        a = dot(m.alpha, c, a) + m.bias[3];
-        c[0] = r;
-        c[1] = g;
-        c[2] = b;
-    });
+    mapUnpremultiplied(image, [&](float* c, float& a) { FilterPixels::colorMatrix(m, c, a); });
 }
 
 void colorControls(FilterImage& image, double saturation, double brightness, double contrast)
 {
     const auto s = float(saturation);
-    const auto bright = float(brightness);
+    const auto b = float(brightness);
     const auto k = float(contrast);
-    mapUnpremultiplied(image, [&](float* c, float&) {
-        const float luma = kLumaRed * c[0] + kLumaGreen * c[1] + kLumaBlue * c[2];
-        for (int i = 0; i < 3; ++i) {
-            const float saturated = luma + (c[i] - luma) * s;
-            c[i] = (saturated + bright - 0.5f) * k + 0.5f;
-        }
-    });
+    mapUnpremultiplied(image, [&](float* c, float&) { FilterPixels::colorControls(s, b, k, c); });
 }
 
 void exposure(FilterImage& image, double ev)
@@ -87,45 +45,35 @@ void exposure(FilterImage& image, double ev)
 
 void colorPolynomial(FilterImage& image, const ColorPolynomial& k)
 {
-    mapUnpremultiplied(image, [&](float* c, float& a) {
-        c[0] = cubic(k.red, c[0]);
-        c[1] = cubic(k.green, c[1]);
-        c[2] = cubic(k.blue, c[2]);
-        a = cubic(k.alpha, a);
-    });
+    mapUnpremultiplied(image, [&](float* c, float& a) { FilterPixels::colorPolynomial(k, c, a); });
 }
 
 void sepia(FilterImage& image, double intensity)
 {
     const auto t = float(intensity);
-    mapUnpremultiplied(image, [&](float* c, float&) {
-        const float toned[3] = {
-            0.393f * c[0] + 0.769f * c[1] + 0.189f * c[2],
-            0.349f * c[0] + 0.686f * c[1] + 0.168f * c[2],
-            0.272f * c[0] + 0.534f * c[1] + 0.131f * c[2],
-        };
-        for (int i = 0; i < 3; ++i)
-            c[i] += (toned[i] - c[i]) * t;
-    });
+    mapUnpremultiplied(image, [&](float* c, float&) { FilterPixels::sepia(t, c); });
 }
 
 void vignette(FilterImage& image, double intensity, double radius)
 {
     if (image.isNull() || radius <= 0)
         return;
-    const double centreX = image.extent().width() / 2.0;
-    const double centreY = image.extent().height() / 2.0;
+    // Bands of one picture ask for the same profile over and over: keep the last per thread.
+    thread_local std::optional<FilterPixels::VignetteProfile> cached;
+    thread_local double cachedRadius = 0;
+    thread_local QSize cachedExtent;
+    if (!cached || cached->intensity() != intensity || cachedRadius != radius ||
+        cachedExtent != image.extent()) {
+        cached.emplace(intensity, radius, image.extent());
+        cachedRadius = radius;
+        cachedExtent = image.extent();
+    }
+    // A thread_local named inside the lambda would be the worker's own.
+    const FilterPixels::VignetteProfile* profile = &*cached;
     const QPoint origin = image.origin();
-    constexpr double kQuarterTurn = 1.5707963267948966;
     forEachRow(image, [&](int y, int count, float* pixels) {
-        const double dy = origin.y() + y + 0.5 - centreY;
         for (int i = 0; i < count; ++i) {
-            const double dx = origin.x() + i + 0.5 - centreX;
-            const double theta =
-                std::min(std::sqrt(dx * dx + dy * dy) / radius * (kQuarterTurn / 2), 1.5);
-            const double cosine = std::cos(theta);
-            const double squared = cosine * cosine;
-            const auto factor = float(std::pow(squared * squared, intensity));
+            const float factor = profile->factor(origin.x() + i, origin.y() + y);
             float* p = pixels + 4 * i;
             p[0] *= factor;
             p[1] *= factor;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rendering/FilterPixels.h"
 #include "rendering/Filters.h"
 
 namespace {
@@ -66,44 +67,10 @@ void sampleBilinear(const FilterImage& image, double px, double py, float* out)
     }
 }
 
-void blendPixel(BlendMode mode, const float* f, float* b)
+template <BlendMode mode> void blendRun(const float* foreground, float* background, int count)
 {
-    const float fa = f[3];
-    const float ba = b[3];
-    switch (mode) {
-    case BlendMode::sourceOver:
-        for (int c = 0; c < 4; ++c)
-            b[c] = f[c] + b[c] * (1 - fa);
-        return;
-    case BlendMode::sourceAtop:
-        for (int c = 0; c < 3; ++c)
-            b[c] = f[c] * ba + b[c] * (1 - fa);
-        return;
-    case BlendMode::multiply:
-        for (int c = 0; c < 3; ++c)
-            b[c] = f[c] * b[c] + f[c] * (1 - ba) + b[c] * (1 - fa);
-        b[3] = fa + ba - fa * ba;
-        return;
-    case BlendMode::screen:
-        for (int c = 0; c < 4; ++c)
-            b[c] = f[c] + b[c] - f[c] * b[c];
-        return;
-    case BlendMode::softLight:
-        for (int c = 0; c < 3; ++c) {
-            const float cs = fa > 0 ? f[c] / fa : 0.0f;
-            const float cb = ba > 0 ? b[c] / ba : 0.0f;
-            float blended;
-            if (cs <= 0.5f) {
-                blended = cb - (1 - 2 * cs) * cb * (1 - cb);
-            } else {
-                const float d = cb <= 0.25f ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
-                blended = cb + (2 * cs - 1) * (d - cb);
-            }
-            b[c] = f[c] * (1 - ba) + b[c] * (1 - fa) + fa * ba * blended;
-        }
-        b[3] = fa + ba - fa * ba;
-        return;
-    }
+    for (int i = 0; i < count; ++i)
+        FilterPixels::blend<mode>(foreground + 4 * i, background + 4 * i);
 }
 
 } // namespace
@@ -235,8 +202,23 @@ void composite(FilterImage& background, const FilterLayer& foreground, BlendMode
         thread_local std::vector<float> layer;
         layer.resize(size_t(count) * 4);
         foreground.run(origin.x(), origin.y() + y, count, layer.data());
-        for (int i = 0; i < count; ++i)
-            blendPixel(mode, layer.data() + 4 * i, pixels + 4 * i);
+        switch (mode) {
+        case BlendMode::sourceOver:
+            blendRun<BlendMode::sourceOver>(layer.data(), pixels, count);
+            break;
+        case BlendMode::sourceAtop:
+            blendRun<BlendMode::sourceAtop>(layer.data(), pixels, count);
+            break;
+        case BlendMode::multiply:
+            blendRun<BlendMode::multiply>(layer.data(), pixels, count);
+            break;
+        case BlendMode::screen:
+            blendRun<BlendMode::screen>(layer.data(), pixels, count);
+            break;
+        case BlendMode::softLight:
+            blendRun<BlendMode::softLight>(layer.data(), pixels, count);
+            break;
+        }
     });
 }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "model/TextUtilities.h"
 #include "rendering/AnalogFilmGrain.h"
+#include "rendering/FilterPixels.h"
 #include "rendering/Filters.h"
 #include "rendering/ImageFilterCatalog.h"
 
@@ -32,39 +34,90 @@ FilterPrecision precisionFor(const QImage& image)
                : FilterPrecision::float32;
 }
 
-// The colour stages of a look, in their fixed order, on one band of the picture.
-void applyColorStages(const EffectiveImageLook& e, QSize extent, FilterImage& band)
+// The colour stages of a look, in their fixed order: tone matrix, saturation, sepia,
+// temperature, fade, vignette. Built once per picture and applied pixel by pixel, all stages
+// at once, to each band.
+class LookColorStages
 {
-    const double gain = e.brightness * e.contrast;
-    const double bias = (1 - e.contrast) * 128.0 / 255.0;
-    if (gain != 1 || bias != 0) {
-        ColorMatrix tone;
-        tone.red = {float(gain), 0, 0, 0};
-        tone.green = {0, float(gain), 0, 0};
-        tone.blue = {0, 0, float(gain), 0};
-        tone.bias = {float(bias), float(bias), float(bias), 0};
-        Filters::colorMatrix(band, tone);
+public:
+    LookColorStages(const EffectiveImageLook& e, QSize extent)
+    {
+        const double gain = e.brightness * e.contrast;
+        const double bias = (1 - e.contrast) * 128.0 / 255.0;
+        m_tone = gain != 1 || bias != 0;
+        m_matrix.red = {float(gain), 0, 0, 0};
+        m_matrix.green = {0, float(gain), 0, 0};
+        m_matrix.blue = {0, 0, float(gain), 0};
+        m_matrix.bias = {float(bias), float(bias), float(bias), 0};
+        m_saturation = float(std::max(e.saturation * (1 - e.grayscale), 0.0));
+        m_saturates = m_saturation != 1;
+        m_sepia = float(e.sepia);
+        if (e.temperature > 0) {
+            m_temperature = BlendMode::softLight;
+            m_temperatureColor = Filters::colorFromSRGB(1.0, 154 / 255.0, 78 / 255.0,
+                                                        std::min(e.temperature / 360, 0.22));
+        } else if (e.temperature < 0) {
+            m_temperature = BlendMode::multiply;
+            m_temperatureColor = Filters::colorFromSRGB(70 / 255.0, 130 / 255.0, 1.0,
+                                                        std::min(-e.temperature / 420, 0.18));
+        }
+        m_fades = e.fade > 0;
+        m_fadeColor =
+            Filters::colorFromSRGB(246 / 255.0, 239 / 255.0, 225 / 255.0, e.fade / 100 * 0.28);
+        if (e.vignette > 0)
+            m_vignette.emplace(float(std::min(e.vignette, 100.0) / 100 * 1.85),
+                               float(std::max(extent.width(), extent.height()) * 0.68), extent);
     }
-    const double saturation = std::max(e.saturation * (1 - e.grayscale), 0.0);
-    if (saturation != 1)
-        Filters::colorControls(band, float(saturation), 0, 1);
-    if (e.sepia > 0)
-        Filters::sepia(band, float(e.sepia));
-    if (e.temperature > 0)
-        ImageLookRenderer::compositeColor(1.0, 154 / 255.0, 78 / 255.0,
-                                          std::min(e.temperature / 360, 0.22), band,
-                                          u"CISoftLightBlendMode");
-    else if (e.temperature < 0)
-        ImageLookRenderer::compositeColor(70 / 255.0, 130 / 255.0, 1.0,
-                                          std::min(-e.temperature / 420, 0.18), band,
-                                          u"CIMultiplyBlendMode");
-    if (e.fade > 0)
-        ImageLookRenderer::compositeColor(246 / 255.0, 239 / 255.0, 225 / 255.0,
-                                          e.fade / 100 * 0.28, band, u"CISourceOverCompositing");
-    if (e.vignette > 0)
-        Filters::vignette(band, float(std::min(e.vignette, 100.0) / 100 * 1.85),
-                          float(std::max(extent.width(), extent.height()) * 0.68));
-}
+
+    void apply(FilterImage& band) const
+    {
+        const QPoint origin = band.origin();
+        Filters::forEachRow(band, [&](int y, int count, float* pixels) {
+            for (int i = 0; i < count; ++i)
+                applyToPixel(pixels + 4 * i, origin.x() + i, origin.y() + y);
+        });
+    }
+
+private:
+    void applyToPixel(float* p, int x, int y) const
+    {
+        if (m_tone || m_saturates || m_sepia > 0)
+            FilterPixels::unpremultiplied(p, [&](float* c, float& a) {
+                if (m_tone)
+                    FilterPixels::colorMatrix(m_matrix, c, a);
+                if (m_saturates)
+                    FilterPixels::colorControls(m_saturation, 0, 1, c);
+                if (m_sepia > 0)
+                    FilterPixels::sepia(m_sepia, c);
+            });
+        if (m_temperature) {
+            const float layer[4] = {m_temperatureColor.r, m_temperatureColor.g,
+                                    m_temperatureColor.b, m_temperatureColor.a};
+            FilterPixels::blend(*m_temperature, layer, p);
+        }
+        if (m_fades) {
+            const float layer[4] = {m_fadeColor.r, m_fadeColor.g, m_fadeColor.b, m_fadeColor.a};
+            FilterPixels::blend<BlendMode::sourceOver>(layer, p);
+        }
+        if (m_vignette) {
+            const float factor = m_vignette->factor(x, y);
+            p[0] *= factor;
+            p[1] *= factor;
+            p[2] *= factor;
+        }
+    }
+
+    bool m_tone = false;
+    ColorMatrix m_matrix;
+    bool m_saturates = false;
+    float m_saturation = 1;
+    float m_sepia = 0;
+    std::optional<BlendMode> m_temperature;
+    LinearColor m_temperatureColor;
+    bool m_fades = false;
+    LinearColor m_fadeColor;
+    std::optional<FilterPixels::VignetteProfile> m_vignette;
+};
 
 QImage blurred(const QImage& image, double radius, bool& failed)
 {
@@ -167,10 +220,9 @@ QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QStri
     QImage current = image;
     // A neutral colour chain would hand back the same pixels: skip the pass.
     if (!colorNeutral) {
-        const QSize extent = image.size();
+        const LookColorStages stages(e, image.size());
         QImage colored = Filters::applyPointwise(
-            image, [&](FilterImage& band) { applyColorStages(e, extent, band); },
-            FilterPrecision::float32);
+            image, [&](FilterImage& band) { stages.apply(band); }, FilterPrecision::float32);
         if (colored.isNull())
             degraded = true;
         else

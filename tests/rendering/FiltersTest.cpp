@@ -50,6 +50,27 @@ TEST(FilterImage, EightBitPixelsSurviveTheTripThroughLinearLight)
         }
 }
 
+TEST(FilterImage, EncodesEveryLinearValueToTheNearestByte)
+{
+    const int width = 1000, height = 200;
+    FilterImage sweep(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float c = float(y * width + x) / (width * height - 1);
+            sweep.setPixel(x, y, {c, c, c, 1});
+        }
+    const QImage bytes = sweep.toImage();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float c = sweep.pixel(x, y).r;
+            const double exact = 255 * Filters::sRGBFromLinear(c);
+            const int got = qRed(bytes.pixel(x, y));
+            if (std::abs(exact - std::floor(exact) - 0.5) > 1e-4) { // not a float-rounding tie
+                ASSERT_EQ(got, int(std::lround(exact))) << c;
+            }
+        }
+}
+
 TEST(FilterImage, ConvertsToLinearLightAndClampsOnlyAtTheEnd)
 {
     QImage grey(1, 1, QImage::Format_ARGB32_Premultiplied);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rendering/Filters.h"
+
 namespace {
 
 ImageLook lookWith(void (*change)(ImageLook&))
@@ -102,6 +104,50 @@ TEST(ImageLookRenderer, ToneMatrixWorksInLinearLight)
     const QImage result =
         ImageLookRenderer::imageApplyingLook(look, flat(qRgb(100, 100, 100)), "k", false);
     EXPECT_EQ(result.pixel(5, 5), qRgb(138, 138, 138));
+}
+
+TEST(ImageLookRenderer, ColourStagesMatchTheFilterOperationsInOrder)
+{
+    // The look applies its stages pixel by pixel in one pass; the result must be that of the
+    // buffer-wide operations run one after the other.
+    QImage source(41, 23, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const int a = (x * 7 + y * 3) % 4 == 0 ? 128 : 255;
+            source.setPixel(x, y,
+                            qRgba(x * 6 * a / 255, y * 11 * a / 255, (x + y) * 3 * a / 255, a));
+        }
+    for (double temperature : {35.0, -60.0}) {
+        SCOPED_TRACE(temperature);
+        const ImageLook look = ImageLook::make("amaro", 80, 20, 1.2, 0.9, temperature, 15, 40, 0,
+                                               10, 50, 0, std::nullopt);
+        const EffectiveImageLook e = ImageLookRenderer::effectiveLook(look, false);
+
+        FilterImage expected = FilterImage::fromImage(source);
+        const float gain = float(e.brightness * e.contrast);
+        const float bias = float((1 - e.contrast) * 128.0 / 255.0);
+        ColorMatrix tone;
+        tone.red = {gain, 0, 0, 0};
+        tone.green = {0, gain, 0, 0};
+        tone.blue = {0, 0, gain, 0};
+        tone.bias = {bias, bias, bias, 0};
+        Filters::colorMatrix(expected, tone);
+        Filters::colorControls(expected, float(e.saturation * (1 - e.grayscale)), 0, 1);
+        Filters::sepia(expected, float(e.sepia));
+        if (temperature > 0)
+            ImageLookRenderer::compositeColor(1.0, 154 / 255.0, 78 / 255.0, e.temperature / 360,
+                                              expected, u"CISoftLightBlendMode");
+        else
+            ImageLookRenderer::compositeColor(70 / 255.0, 130 / 255.0, 1.0, -e.temperature / 420,
+                                              expected, u"CIMultiplyBlendMode");
+        ImageLookRenderer::compositeColor(246 / 255.0, 239 / 255.0, 225 / 255.0,
+                                          e.fade / 100 * 0.28, expected,
+                                          u"CISourceOverCompositing");
+        Filters::vignette(expected, float(e.vignette / 100 * 1.85), float(41 * 0.68));
+
+        EXPECT_EQ(ImageLookRenderer::imageApplyingLook(look, source, "k", false),
+                  expected.toImage());
+    }
 }
 
 TEST(ImageLookRenderer, NeutralLooksReturnTheSourceItself)

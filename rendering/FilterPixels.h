@@ -1,0 +1,197 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "rendering/Filters.h"
+
+// The per-pixel arithmetic of the colour operations and blends of namespace Filters, inline, so
+// that a chain can apply several of them to each pixel in one pass over its rows (see the look
+// renderer) with exactly the results of the buffer-wide operations.
+namespace FilterPixels {
+
+inline constexpr float kLumaRed = 0.2126f;
+inline constexpr float kLumaGreen = 0.7152f;
+inline constexpr float kLumaBlue = 0.0722f;
+
+// Calls op(colour, alpha) on the unpremultiplied colour of the premultiplied pixel p and stores
+// the result premultiplied again; a transparent pixel enters as black.
+template <class Op> inline void unpremultiplied(float* p, Op op)
+{
+    float a = p[3];
+    if (a == 1) { // opaque: nothing to undo or redo
+        op(p, a);
+        p[3] = a;
+        if (a != 1) {
+            p[0] *= a;
+            p[1] *= a;
+            p[2] *= a;
+        }
+        return;
+    }
+    float c[3] = {0, 0, 0};
+    if (a > 0) {
+        const float inverse = 1.0f / a;
+        c[0] = p[0] * inverse;
+        c[1] = p[1] * inverse;
+        c[2] = p[2] * inverse;
+    }
+    op(c, a);
+    p[0] = c[0] * a;
+    p[1] = c[1] * a;
+    p[2] = c[2] * a;
+    p[3] = a;
+}
+
+inline float dot(const std::array<float, 4>& row, const float* c, float a)
+{
+    return row[0] * c[0] + row[1] * c[1] + row[2] * c[2] + row[3] * a;
+}
+
+inline float cubic(const std::array<float, 4>& k, float x)
+{
+    return k[0] + x * (k[1] + x * (k[2] + x * k[3]));
+}
+
+// On unpremultiplied colour c and alpha a.
+inline void colorMatrix(const ColorMatrix& m, float* c, float& a)
+{
+    const float r = dot(m.red, c, a) + m.bias[0];
+    const float g = dot(m.green, c, a) + m.bias[1];
+    const float b = dot(m.blue, c, a) + m.bias[2];
+    a = dot(m.alpha, c, a) + m.bias[3];
+    c[0] = r;
+    c[1] = g;
+    c[2] = b;
+}
+
+inline void colorControls(float saturation, float brightness, float contrast, float* c)
+{
+    const float luma = kLumaRed * c[0] + kLumaGreen * c[1] + kLumaBlue * c[2];
+    for (int i = 0; i < 3; ++i) {
+        const float saturated = luma + (c[i] - luma) * saturation;
+        c[i] = (saturated + brightness - 0.5f) * contrast + 0.5f;
+    }
+}
+
+inline void colorPolynomial(const ColorPolynomial& k, float* c, float& a)
+{
+    c[0] = cubic(k.red, c[0]);
+    c[1] = cubic(k.green, c[1]);
+    c[2] = cubic(k.blue, c[2]);
+    a = cubic(k.alpha, a);
+}
+
+inline void sepia(float intensity, float* c)
+{
+    const float toned[3] = {
+        0.393f * c[0] + 0.769f * c[1] + 0.189f * c[2],
+        0.349f * c[0] + 0.686f * c[1] + 0.168f * c[2],
+        0.272f * c[0] + 0.534f * c[1] + 0.131f * c[2],
+    };
+    for (int i = 0; i < 3; ++i)
+        c[i] += (toned[i] - c[i]) * intensity;
+}
+
+// Foreground f composited over background b in place, both premultiplied.
+template <BlendMode mode> inline void blend(const float* f, float* b)
+{
+    const float fa = f[3];
+    const float ba = b[3];
+    if constexpr (mode == BlendMode::sourceOver) {
+        for (int c = 0; c < 4; ++c)
+            b[c] = f[c] + b[c] * (1 - fa);
+    } else if constexpr (mode == BlendMode::sourceAtop) {
+        for (int c = 0; c < 3; ++c)
+            b[c] = f[c] * ba + b[c] * (1 - fa);
+    } else if constexpr (mode == BlendMode::multiply) {
+        for (int c = 0; c < 3; ++c)
+            b[c] = f[c] * b[c] + f[c] * (1 - ba) + b[c] * (1 - fa);
+        b[3] = fa + ba - fa * ba;
+    } else if constexpr (mode == BlendMode::screen) {
+        for (int c = 0; c < 4; ++c)
+            b[c] = f[c] + b[c] - f[c] * b[c];
+    } else {
+        for (int c = 0; c < 3; ++c) {
+            const float cs = fa > 0 ? f[c] / fa : 0.0f;
+            const float cb = ba > 0 ? b[c] / ba : 0.0f;
+            float blended;
+            if (cs <= 0.5f) {
+                blended = cb - (1 - 2 * cs) * cb * (1 - cb);
+            } else {
+                const float d = cb <= 0.25f ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
+                blended = cb + (2 * cs - 1) * (d - cb);
+            }
+            b[c] = f[c] * (1 - ba) + b[c] * (1 - fa) + fa * ba * blended;
+        }
+        b[3] = fa + ba - fa * ba;
+    }
+}
+
+inline void blend(BlendMode mode, const float* f, float* b)
+{
+    switch (mode) {
+    case BlendMode::sourceOver:
+        blend<BlendMode::sourceOver>(f, b);
+        return;
+    case BlendMode::sourceAtop:
+        blend<BlendMode::sourceAtop>(f, b);
+        return;
+    case BlendMode::multiply:
+        blend<BlendMode::multiply>(f, b);
+        return;
+    case BlendMode::screen:
+        blend<BlendMode::screen>(f, b);
+        return;
+    case BlendMode::softLight:
+        blend<BlendMode::softLight>(f, b);
+        return;
+    }
+}
+
+// The vignette's darkening factor by distance from the picture's centre: (cos^4 theta)^intensity
+// with theta = distance / radius x pi / 4, capped at 1.5 radians, tabulated finely enough for
+// float results.
+class VignetteProfile
+{
+public:
+    VignetteProfile(double intensity, double radius, QSize extent)
+        : m_intensity(intensity)
+        , m_centreX(extent.width() / 2.0)
+        , m_centreY(extent.height() / 2.0)
+        , m_toSample(kQuarterTurn / 2 / radius / kLargestAngle * kSamples)
+        , m_factors(kSamples + 2)
+    {
+        for (int i = 0; i <= kSamples + 1; ++i) {
+            const double cosine = std::cos(std::min(kLargestAngle * i / kSamples, kLargestAngle));
+            m_factors[size_t(i)] = float(std::pow(cosine * cosine * cosine * cosine, intensity));
+        }
+    }
+
+    double intensity() const { return m_intensity; }
+
+    // At the centre of picture pixel (x, y).
+    float factor(int x, int y) const
+    {
+        const double dx = x + 0.5 - m_centreX;
+        const double dy = y + 0.5 - m_centreY;
+        const double position =
+            std::min(std::sqrt(dx * dx + dy * dy) * m_toSample, double(kSamples));
+        const int k = int(position);
+        const auto t = float(position - k);
+        return m_factors[size_t(k)] + (m_factors[size_t(k) + 1] - m_factors[size_t(k)]) * t;
+    }
+
+private:
+    static constexpr int kSamples = 4096;
+    static constexpr double kQuarterTurn = 1.5707963267948966;
+    static constexpr double kLargestAngle = 1.5;
+
+    double m_intensity;
+    double m_centreX, m_centreY;
+    double m_toSample;
+    std::vector<float> m_factors;
+};
+
+} // namespace FilterPixels
