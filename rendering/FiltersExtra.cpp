@@ -620,6 +620,7 @@ void colorControls(FilterImage& image, double saturation, double brightness, dou
 namespace {
 
 constexpr int kEncodeSteps = 65535;
+constexpr float kOpaqueAlpha = 254.5f / 255.0f;
 
 // round(255 x sRGB(i / 65535)) for every step i of linear light.
 const std::vector<quint8>& encodeTable()
@@ -667,10 +668,13 @@ void writeInto(const FilterImage& image, uchar* bits, qsizetype bytesPerLine, QS
             auto* words = reinterpret_cast<quint32*>(bits + bytesPerLine * y) + area.left();
             for (int x = 0; x < area.width(); ++x) {
                 const float* p = row.data() + 4 * x;
-                if (p[3] >= 1.0f) {
+                // Alpha that rounds to 255; blends leave it a hair below 1 often.
+                if (p[3] >= kOpaqueAlpha) {
+                    const float inverse = 1.0f / std::min(p[3], 1.0f);
                     int index[3];
                     for (int c = 0; c < 3; ++c) {
-                        const float v = p[c] > 0 ? std::min(p[c], 1.0f) : 0.0f;
+                        const float value = p[c] * inverse;
+                        const float v = value > 0 ? std::min(value, 1.0f) : 0.0f;
                         index[c] = int(v * kEncodeSteps + 0.5f);
                     }
                     words[x] = 0xff000000u | (quint32(table[index[0]]) << 16) |
@@ -681,6 +685,37 @@ void writeInto(const FilterImage& image, uchar* bits, qsizetype bytesPerLine, QS
             }
         }
     });
+}
+
+void colorMatrix(FilterImage& image, const ColorMatrix& m)
+{
+#if defined(__SSE2__)
+    // out = column0 r + column1 g + column2 b + column3 a + bias, lane by lane.
+    const __m128 column0 = _mm_setr_ps(m.red[0], m.green[0], m.blue[0], m.alpha[0]);
+    const __m128 column1 = _mm_setr_ps(m.red[1], m.green[1], m.blue[1], m.alpha[1]);
+    const __m128 column2 = _mm_setr_ps(m.red[2], m.green[2], m.blue[2], m.alpha[2]);
+    const __m128 column3 = _mm_setr_ps(m.red[3], m.green[3], m.blue[3], m.alpha[3]);
+    const __m128 bias = _mm_setr_ps(m.bias[0], m.bias[1], m.bias[2], m.bias[3]);
+    const __m128 colourLanes = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    Filters::forEachRow(image, [&](int, int count, float* pixels) {
+        for (int i = 0; i < count; ++i) {
+            float* p = pixels + 4 * i;
+            const __m128 pixel = _mm_loadu_ps(p);
+            const __m128 a = alphaOf(pixel);
+            const __m128 c = unpremultiplied(pixel, a);
+            const __m128 r = _mm_shuffle_ps(c, c, _MM_SHUFFLE(0, 0, 0, 0));
+            const __m128 g = _mm_shuffle_ps(c, c, _MM_SHUFFLE(1, 1, 1, 1));
+            const __m128 b = _mm_shuffle_ps(c, c, _MM_SHUFFLE(2, 2, 2, 2));
+            const __m128 out = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(column0, r), _mm_mul_ps(column1, g)),
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(column2, b), _mm_mul_ps(column3, a)), bias));
+            const __m128 alpha = alphaOf(out);
+            _mm_storeu_ps(p, select(colourLanes, _mm_mul_ps(out, alpha), alpha));
+        }
+    });
+#else
+    Filters::colorMatrix(image, m);
+#endif
 }
 
 } // namespace FiltersExtra

@@ -65,6 +65,9 @@ void curveAndControls(FilterImage& image, const ColorPolynomial& polynomial, boo
 // written from several threads at once.
 void writeInto(const FilterImage& image, uchar* bits, qsizetype bytesPerLine, QSize imageSize);
 
+// Filters::colorMatrix in one vector pass.
+void colorMatrix(FilterImage& image, const ColorMatrix& matrix);
+
 // Filters::colorControls in one vector pass.
 void colorControls(FilterImage& image, double saturation, double brightness, double contrast);
 

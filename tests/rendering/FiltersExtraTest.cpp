@@ -119,6 +119,21 @@ TEST(FastLayer, ChainsOfLayersMatchInAnyOrder)
     EXPECT_LT(largestDifference(fast, reference), 1e-5);
 }
 
+TEST(FiltersExtra, ColorMatrixMatchesTheFilter)
+{
+    ColorMatrix matrix;
+    matrix.red = {0.3f, 0.56f, 0.14f, 0};
+    matrix.green = {0.1f, 0.8f, 0.1f, 0.05f};
+    matrix.blue = {0, 0, 1, 0};
+    matrix.alpha = {0, 0, 0.1f, 0.8f};
+    matrix.bias = {0.01f, 0, -0.02f, 0.05f};
+    FilterImage fast = background();
+    FilterImage reference = background();
+    FiltersExtra::colorMatrix(fast, matrix);
+    Filters::colorMatrix(reference, matrix);
+    EXPECT_LT(largestDifference(fast, reference), 2e-6);
+}
+
 TEST(FiltersExtra, WritesBytesAsTheBufferWould)
 {
     FilterImage image(256, 4);
@@ -127,7 +142,9 @@ TEST(FiltersExtra, WritesBytesAsTheBufferWould)
         image.setPixel(x, 0, {v, v * 0.5f, 1.2f, 1});    // opaque, one channel out of range
         image.setPixel(x, 1, {v * 0.4f, 0, 0.2f, 0.4f}); // translucent
         image.setPixel(x, 2, {-0.1f, v, v, 1});          // negative colour
-        image.setPixel(x, 3, {0, 0, 0, 0});
+        image.setPixel(x, 3,
+                       x % 2 ? LinearColor{v * 0.9999999f, 0.5f, 0, 0.9999999f}
+                             : LinearColor{0, 0, 0, 0});
     }
     QImage written(256, 4, QImage::Format_ARGB32_Premultiplied);
     written.fill(Qt::red);
