@@ -26,8 +26,6 @@ namespace {
 
 // Pixels per band: small enough to stay in a core's cache through the whole chain.
 constexpr int kBandPixels = 24 * 1024;
-// Above this the buffer kept between passes stores half floats.
-constexpr qint64 kFloat32WorkingLimit = 256LL * 1024 * 1024;
 // The reduced copy keeps at least this many of its pixels per blur radius.
 constexpr double kReducedPixelsPerRadius = 3.0;
 
@@ -278,7 +276,8 @@ int CreativeImage::operationCount() const
     return m_last ? m_last->depth : 0;
 }
 
-QImage CreativeImage::render(const QImage& source, double mixOpacity) const
+QImage CreativeImage::render(const QImage& source, double mixOpacity,
+                             qint64 float32WorkingLimit) const
 {
     if (source.isNull() || source.size() != m_extent)
         return {};
@@ -304,12 +303,13 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity) const
 
     const int width = m_extent.width();
     const int height = m_extent.height();
+    // Between passes the bands stay as they are when the whole picture fits in float32;
+    // larger pictures (long strips) keep it in one half-float buffer and work a band at a time.
+    const bool multiPass = segments.size() > 1;
+    const bool keepBands = qint64(width) * height * 16 <= float32WorkingLimit;
     FilterImage working;
-    if (segments.size() > 1) {
-        const qint64 floatBytes = qint64(width) * height * 16;
-        working = FilterImage(width, height,
-                              floatBytes <= kFloat32WorkingLimit ? FilterPrecision::float32
-                                                                 : FilterPrecision::float16);
+    if (multiPass && !keepBands) {
+        working = FilterImage(width, height, FilterPrecision::float16);
         if (working.isNull())
             return {};
     }
@@ -321,6 +321,7 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity) const
 
     const int bandRows = std::clamp(kBandPixels / std::max(width, 1), 1, 64);
     const int bandCount = (height + bandRows - 1) / bandRows;
+    std::vector<FilterImage> keptBands(multiPass && keepBands ? size_t(bandCount) : 0);
     std::unique_ptr<ReducedLayer> previousLayer;
     for (size_t s = 0; s < segments.size(); ++s) {
         const Segment& segment = segments[s];
@@ -333,22 +334,26 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity) const
         }
         std::atomic<bool> failed{false};
         Filters::parallelFor(bandCount, [&](int begin, int end) {
-            std::vector<float> row(size_t(width) * 4);
+            std::vector<float> row;
             for (int b = begin; b < end; ++b) {
                 const int top = b * bandRows;
                 const QRect rows(0, top, width, std::min(bandRows, height - top));
-                FilterImage band =
-                    s == 0 ? FilterImage::fromImage(input, FilterPrecision::float32, rows)
-                           : FilterImage(m_extent, rows, FilterPrecision::float32);
-                if (band.isNull()) {
-                    failed = true;
-                    continue;
-                }
-                if (s > 0) {
-                    for (int y = 0; y < rows.height(); ++y) {
+                FilterImage band;
+                if (s == 0) {
+                    band = FilterImage::fromImage(input, FilterPrecision::float32, rows);
+                } else if (keepBands) {
+                    band = std::move(keptBands[size_t(b)]);
+                } else {
+                    band = FilterImage(m_extent, rows, FilterPrecision::float32);
+                    row.resize(size_t(width) * 4);
+                    for (int y = 0; !band.isNull() && y < rows.height(); ++y) {
                         working.readPixels(0, top + y, width, row.data());
                         band.writePixels(0, y, width, row.data());
                     }
+                }
+                if (band.isNull()) {
+                    failed = true;
+                    continue;
                 }
                 if (previousLayer)
                     previousLayer->compositeOnto(band);
@@ -360,6 +365,8 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity) const
                     if (mixOpacity < 1)
                         mixOverSource(band, input, mixOpacity);
                     FiltersExtra::writeInto(band, bits, stride, m_extent);
+                } else if (keepBands) {
+                    keptBands[size_t(b)] = std::move(band);
                 } else {
                     for (int y = 0; y < rows.height(); ++y)
                         working.writePixels(0, top + y, width, band.rowData(y));

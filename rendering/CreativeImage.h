@@ -58,10 +58,16 @@ public:
     }
     int operationCount() const;
 
+    // Float32 bytes a render may hold for the whole picture between passes; a larger picture
+    // is kept in half floats and worked a band at a time (467 MB of float32 for a 20-panel strip
+    // of 1080 x 1350 panels, 233 MB in half floats).
+    static constexpr qint64 kFloat32WorkingLimit = 256LL * 1024 * 1024;
+
     // Runs the chain on `source` (of this extent) into a new ARGB32_Premultiplied image. With
     // a mix opacity below 1 the result lies at that opacity over the untouched source. A null
     // image when the source does not match or memory runs out.
-    QImage render(const QImage& source, double mixOpacity = 1) const;
+    QImage render(const QImage& source, double mixOpacity = 1,
+                  qint64 float32WorkingLimit = kFloat32WorkingLimit) const;
 
 private:
     struct Node;

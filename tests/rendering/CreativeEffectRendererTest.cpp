@@ -210,15 +210,18 @@ TEST(CreativeEffectRenderer, ColourStockKeepsColourWhereTriXTurnsGrey)
     EXPECT_LT(triX, 0.1); // the print's tints only
 }
 
-TEST(CreativeEffectRenderer, LargePictureRendersInBandsWithGlows)
+TEST(CreativeEffectRenderer, HalfFloatPassesMatchFloatPasses)
 {
-    // Wide enough for reduced glow copies and several bands; the result must match in size
-    // and stay deterministic.
+    // Long strips keep the picture in half floats between passes; that must not show. The
+    // picture is wide enough for reduced glow copies and many bands.
     const QImage input = fixture(2400, 300);
     const CreativeEffect e = effect(u"night-chrome"_s, 100, 80, 50, 30);
-    const QImage first = imageByApplying(e, input, 0.5);
-    ASSERT_EQ(first.size(), input.size());
-    EXPECT_EQ(imageByApplying(e, input, 0.5), first);
+    const CreativeImage chain = pipeline(e, input.size(), 0.5);
+    const QImage kept = chain.render(input);
+    const QImage halves = chain.render(input, 1, 0);
+    ASSERT_EQ(kept.size(), input.size());
+    EXPECT_LE(largestDifference(kept, halves), 2);
+    EXPECT_EQ(imageByApplying(e, input, 0.5), kept);
 }
 
 } // namespace
