@@ -18,7 +18,7 @@ namespace CreativeEffectRenderer {
 struct CreativeImage::Node
 {
     std::shared_ptr<const Node> previous;
-    std::variant<BandOperation, BlurredLayerOperation> operation;
+    std::variant<BandOperation, BlurredLayerOperation, ColourOperation> operation;
     int depth = 1;
 };
 
@@ -208,7 +208,7 @@ private:
 
 struct Segment
 {
-    std::vector<const BandOperation*> operations;
+    std::vector<BandOperation> operations;
     const BlurredLayerOperation* blurredLayer = nullptr; // ends the segment
 };
 
@@ -271,6 +271,46 @@ CreativeImage CreativeImage::applying(BlurredLayerOperation operation) const
     return CreativeImage(m_extent, std::move(node));
 }
 
+CreativeImage CreativeImage::applying(const ColourOperation& operation) const
+{
+    if (m_last && !operation.hasPolynomial()) {
+        if (const auto* previous = std::get_if<ColourOperation>(&m_last->operation)) {
+            if (const std::optional<ColourOperation> joined = previous->followedBy(operation)) {
+                auto node = std::make_shared<Node>(*m_last);
+                node->operation = *joined;
+                return CreativeImage(m_extent, std::move(node));
+            }
+        }
+    }
+    auto node = std::make_shared<Node>();
+    node->previous = m_last;
+    node->operation = operation;
+    node->depth = operationCount() + 1;
+    return CreativeImage(m_extent, std::move(node));
+}
+
+bool ColourOperation::hasPolynomial() const
+{
+    const ColorPolynomial identity;
+    return polynomial.red != identity.red || polynomial.green != identity.green ||
+           polynomial.blue != identity.blue || polynomial.alpha != identity.alpha;
+}
+
+std::optional<ColourOperation> ColourOperation::followedBy(const ColourOperation& next) const
+{
+    // Controls keep a colour's luma L and its difference from grey apart: they take L to
+    // (L + brightness - 0.5) contrast + 0.5 and scale the difference by saturation x contrast.
+    // Two in a row are therefore one, with the contrasts and saturations multiplied and the
+    // second brightness carried back through the first contrast.
+    if (next.hasPolynomial() || contrast == 0)
+        return std::nullopt;
+    ColourOperation joined = *this;
+    joined.saturation = saturation * next.saturation;
+    joined.brightness = brightness + next.brightness / contrast;
+    joined.contrast = contrast * next.contrast;
+    return joined;
+}
+
 int CreativeImage::operationCount() const
 {
     return m_last ? m_last->depth : 0;
@@ -294,7 +334,12 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity,
     std::vector<Segment> segments(1);
     for (const Node* node : nodes) {
         if (const auto* band = std::get_if<BandOperation>(&node->operation)) {
-            segments.back().operations.push_back(band);
+            segments.back().operations.push_back(*band);
+        } else if (const auto* colour = std::get_if<ColourOperation>(&node->operation)) {
+            segments.back().operations.push_back([op = *colour](FilterImage& band) {
+                FiltersExtra::curveAndControls(band, op.polynomial, op.hasControls(), op.saturation,
+                                               op.brightness, op.contrast);
+            });
         } else {
             segments.back().blurredLayer = &std::get<BlurredLayerOperation>(node->operation);
             segments.emplace_back();
@@ -357,8 +402,8 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity,
                 }
                 if (previousLayer)
                     previousLayer->compositeOnto(band);
-                for (const BandOperation* operation : segment.operations)
-                    (*operation)(band);
+                for (const BandOperation& operation : segment.operations)
+                    operation(band);
                 if (reducer)
                     reducer->accumulate(band);
                 if (last) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "rendering/CreativeImage.h"
+
 namespace {
 
 // A half-transparent band in the middle of a larger picture, with colours over the whole range.
@@ -117,6 +119,45 @@ TEST(FastLayer, ChainsOfLayersMatchInAnyOrder)
         Filters::composite(reference, makeReference(), BlendMode::softLight);
     }
     EXPECT_LT(largestDifference(fast, reference), 1e-5);
+}
+
+TEST(CreativeImage, ColourControlsJoinThePrecedingColourOperation)
+{
+    using CreativeEffectRenderer::ColourOperation;
+    ColourOperation curve;
+    curve.polynomial.red = {0.02f, 0.97f, 0.015f, 0.004f};
+    curve.saturation = 1.1;
+    curve.brightness = 0.01;
+    curve.contrast = 0.92;
+    ColourOperation grade;
+    grade.saturation = 0.8;
+    grade.brightness = -0.03;
+    grade.contrast = 1.2;
+    const CreativeEffectRenderer::CreativeImage source(QSize(40, 12));
+    const auto chain = source.applying(curve).applying(grade);
+    EXPECT_EQ(chain.operationCount(), 1);
+
+    const FilterImage input = background();
+    FilterImage picture(40, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixel(x, y, input.pixel(x, y));
+    const QImage bytes = picture.toImage();
+    FilterImage reference = FilterImage::fromImage(bytes);
+    Filters::colorPolynomial(reference, curve.polynomial);
+    Filters::colorControls(reference, 1.1, 0.01, 0.92);
+    Filters::colorControls(reference, 0.8, -0.03, 1.2);
+    const QImage rendered = chain.render(bytes);
+    const QImage expected = reference.toImage();
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const QRgb a = rendered.pixel(x, y), b = expected.pixel(x, y);
+            EXPECT_LE(std::abs(qRed(a) - qRed(b)), 1);
+            EXPECT_LE(std::abs(qGreen(a) - qGreen(b)), 1);
+            EXPECT_LE(std::abs(qBlue(a) - qBlue(b)), 1);
+        }
+    // A polynomial never joins: it would have to run after the controls.
+    EXPECT_EQ(chain.applying(curve).operationCount(), 2);
 }
 
 TEST(FiltersExtra, ColorMatrixMatchesTheFilter)
