@@ -206,6 +206,58 @@ private:
     std::vector<float> m_columnSums;
 };
 
+struct BandStore
+{
+    static constexpr qint64 kKeptBytesLimit = 64LL * 1024 * 1024;
+
+    BandStore(QSize extent, int bandRows, bool wanted)
+    {
+        if (!wanted)
+            return;
+        Kept& kept = this->kept();
+        const int count = (extent.height() + bandRows - 1) / bandRows;
+        if (kept.extent == extent && kept.bandRows == bandRows)
+            bands = std::move(kept.bands);
+        kept = Kept();
+        bands.resize(size_t(count));
+        m_extent = extent;
+        m_bandRows = bandRows;
+        m_bytes = qint64(extent.width()) * extent.height() * 16;
+    }
+
+    ~BandStore()
+    {
+        if (bands.empty() || m_bytes > kKeptBytesLimit)
+            return;
+        Kept& kept = this->kept();
+        kept.extent = m_extent;
+        kept.bandRows = m_bandRows;
+        kept.bands = std::move(bands);
+    }
+
+    BandStore(const BandStore&) = delete;
+    BandStore& operator=(const BandStore&) = delete;
+
+    std::vector<FilterImage> bands;
+
+private:
+    struct Kept
+    {
+        QSize extent;
+        int bandRows = 0;
+        std::vector<FilterImage> bands;
+    };
+    static Kept& kept()
+    {
+        thread_local Kept store;
+        return store;
+    }
+
+    QSize m_extent;
+    int m_bandRows = 0;
+    qint64 m_bytes = 0;
+};
+
 struct Segment
 {
     std::vector<BandOperation> operations;
@@ -366,7 +418,10 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity,
 
     const int bandRows = std::clamp(kBandPixels / std::max(width, 1), 1, 64);
     const int bandCount = (height + bandRows - 1) / bandRows;
-    std::vector<FilterImage> keptBands(multiPass && keepBands ? size_t(bandCount) : 0);
+    // Float bands for the whole picture, reused from this thread's previous render of the same
+    // size (video export renders frame after frame of one size) instead of cleared anew.
+    BandStore store(m_extent, bandRows, keepBands);
+    std::vector<FilterImage>& keptBands = store.bands;
     std::unique_ptr<ReducedLayer> previousLayer;
     for (size_t s = 0; s < segments.size(); ++s) {
         const Segment& segment = segments[s];
@@ -384,7 +439,12 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity,
                 const int top = b * bandRows;
                 const QRect rows(0, top, width, std::min(bandRows, height - top));
                 FilterImage band;
-                if (s == 0) {
+                if (s == 0 && keepBands) {
+                    band = std::move(keptBands[size_t(b)]);
+                    if (band.region() != rows || band.extent() != m_extent)
+                        band = FilterImage(m_extent, rows, FilterPrecision::float32);
+                    FiltersExtra::decodeInto(input, band);
+                } else if (s == 0) {
                     band = FilterImage::fromImage(input, FilterPrecision::float32, rows);
                 } else if (keepBands) {
                     band = std::move(keptBands[size_t(b)]);
@@ -410,6 +470,8 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity,
                     if (mixOpacity < 1)
                         mixOverSource(band, input, mixOpacity);
                     FiltersExtra::writeInto(band, bits, stride, m_extent);
+                    if (keepBands)
+                        keptBands[size_t(b)] = std::move(band);
                 } else if (keepBands) {
                     keptBands[size_t(b)] = std::move(band);
                 } else {

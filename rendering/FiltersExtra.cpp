@@ -651,7 +651,47 @@ quint32 packTranslucent(const float* p)
            quint32(channel[2]);
 }
 
+// Linear, premultiplied value of every (alpha, stored byte) pair of 8-bit premultiplied sRGB.
+const std::vector<float>& decodeTable()
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> linear(256 * 256, 0.0f);
+        for (int a = 1; a < 256; ++a)
+            for (int v = 0; v < 256; ++v) {
+                const double colour = std::min(double(v) / a, 1.0);
+                linear[size_t(a * 256 + v)] = float(Filters::linearFromSRGB(colour) * a / 255.0);
+            }
+        return linear;
+    }();
+    return table;
+}
+
 } // namespace
+
+void decodeInto(const QImage& source, FilterImage& image)
+{
+    if (image.isNull() || source.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const QRect area = image.region().intersected(source.rect());
+    const float* table = decodeTable().data();
+    thread_local std::vector<float> row;
+    row.resize(size_t(area.width()) * 4);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* words = reinterpret_cast<const quint32*>(source.constScanLine(y)) + area.left();
+        for (int i = 0; i < area.width(); ++i) {
+            const quint32 word = words[i];
+            const int a = int(word >> 24);
+            const float* entries = table + a * 256;
+            float* p = row.data() + 4 * i;
+            p[0] = entries[(word >> 16) & 0xff];
+            p[1] = entries[(word >> 8) & 0xff];
+            p[2] = entries[word & 0xff];
+            p[3] = float(a) / 255.0f;
+        }
+        image.writePixels(area.left() - image.origin().x(), y - image.origin().y(), area.width(),
+                          row.data());
+    }
+}
 
 void writeInto(const FilterImage& image, uchar* bits, qsizetype bytesPerLine, QSize imageSize)
 {

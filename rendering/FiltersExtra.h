@@ -59,6 +59,11 @@ void blendConstant(BlendMode mode, const LinearColor& color, float* background, 
 void curveAndControls(FilterImage& image, const ColorPolynomial& polynomial, bool withControls,
                       double saturation, double brightness, double contrast);
 
+// The rows and columns of `source` (Format_ARGB32_Premultiplied, the picture the buffer's
+// region lies in) decoded into linear light over the buffer's own pixels, exactly as
+// FilterImage::fromImage decodes them; lets a buffer be filled again without a new allocation.
+void decodeInto(const QImage& source, FilterImage& image);
+
 // The buffer's pixels as 8-bit premultiplied sRGB (Format_ARGB32_Premultiplied words) at their
 // region's place in `bits`, clamped as FilterImage::toImage clamps. Opaque pixels go through a
 // table of 65536 steps of linear light, finer than any 8-bit step; bands of one picture may be

@@ -210,6 +210,19 @@ TEST(CreativeEffectRenderer, ColourStockKeepsColourWhereTriXTurnsGrey)
     EXPECT_LT(triX, 0.1); // the print's tints only
 }
 
+TEST(CreativeEffectRenderer, ConsecutiveRendersDoNotShareTheirPictures)
+{
+    // Renders of one size reuse their float bands; each must still start from its own input.
+    const QImage first = fixture(64, 40);
+    const QImage second = fixture(64, 40).mirrored(true, false);
+    const CreativeEffect e = effect(u"soft-viral"_s, 100, 60, 60);
+    const QImage fresh = imageByApplying(e, second, 0);
+    imageByApplying(e, first, 0);
+    EXPECT_EQ(imageByApplying(e, second, 0), fresh);
+    imageByApplying(e, fixture(30, 20), 0);
+    EXPECT_EQ(imageByApplying(e, second, 0), fresh);
+}
+
 TEST(CreativeEffectRenderer, HalfFloatPassesMatchFloatPasses)
 {
     // Long strips keep the picture in half floats between passes; that must not show. The

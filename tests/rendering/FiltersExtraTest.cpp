@@ -175,6 +175,23 @@ TEST(FiltersExtra, ColorMatrixMatchesTheFilter)
     EXPECT_LT(largestDifference(fast, reference), 2e-6);
 }
 
+TEST(FiltersExtra, DecodesAsTheBufferWould)
+{
+    QImage image(64, 8, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixelColor(x, y,
+                                QColor(x * 4, 255 - x * 3, y * 30, y == 0 ? 0 : 255 - y * 20));
+    const QRect region(0, 3, 64, 4);
+    const FilterImage expected = FilterImage::fromImage(image, FilterPrecision::float32, region);
+    FilterImage decoded(image.size(), region);
+    decoded.fill({9, 9, 9, 9});
+    FiltersExtra::decodeInto(image, decoded);
+    for (int y = 0; y < region.height(); ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(decoded.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+}
+
 TEST(FiltersExtra, WritesBytesAsTheBufferWould)
 {
     FilterImage image(256, 4);
