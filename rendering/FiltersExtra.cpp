@@ -328,13 +328,28 @@ struct StripesGenerator final : FastLayer::Generator
         const double py = y + 0.5;
         const double start = inverse.m11() * (x + 0.5) + inverse.m21() * py + inverse.dx();
         const double step = inverse.m11();
+        // Upright stripes give every row the same run: it is kept per thread, keyed by value.
+        struct Run
+        {
+            double start = 0, step = 0, centre = 0, width = 0;
+            float half = 0;
+            int count = -1;
+            bool operator==(const Run&) const = default;
+        };
+        thread_local Run keptRun;
         thread_local std::vector<float> fractions;
-        fractions.assign(size_t(count), 0.0f);
-        if (step == 0) { // stripes along the rows: one value for the whole run
-            std::fill(fractions.begin(), fractions.end(), fraction((start - centre.x()) / width));
-        } else {
-            for (int i = 0; i < count; ++i)
-                fractions[size_t(i)] = fraction((start + step * i - centre.x()) / width);
+        const Run run{start, step, centre.x(), width, half, count};
+        const bool upright = inverse.m21() == 0;
+        if (!upright || !(run == keptRun)) {
+            fractions.assign(size_t(count), 0.0f);
+            if (step == 0) { // stripes along the rows: one value for the whole run
+                std::fill(fractions.begin(), fractions.end(),
+                          fraction((start - centre.x()) / width));
+            } else {
+                for (int i = 0; i < count; ++i)
+                    fractions[size_t(i)] = fraction((start + step * i - centre.x()) / width);
+            }
+            keptRun = upright ? run : Run();
         }
         mixRun(color0, color1, fractions.data(), count, out);
     }
@@ -396,6 +411,13 @@ FastLayer FastLayer::stripes(QPointF centre, LinearColor color0, LinearColor col
 {
     if (!(width > 0))
         return constant(color0);
+    if (!transform.isAffine()) {
+        const FilterLayer general =
+            FilterLayer::stripes(centre, color0, color1, width, sharpness, transform);
+        return rows([general](int x, int y, int count, float* pixels) {
+            general.run(x, y, count, pixels);
+        });
+    }
     auto generator = std::make_shared<StripesGenerator>();
     generator->centre = centre;
     generator->color0 = color0;

@@ -74,6 +74,13 @@ const LayerCase kLayers[] = {
      [] {
          return FilterLayer::linearGradient({0, 30}, {40, 0}, kWarm, kClear);
      }},
+    {"upright stripes",
+     [] {
+         return FastLayer::stripes({20.3, 15}, kWarm, kClear, 3.1, 0.5);
+     },
+     [] {
+         return FilterLayer::stripes({20.3, 15}, kWarm, kClear, 3.1, 0.5);
+     }},
     {"tilted stripes",
      [] {
          return FastLayer::stripes({20, 15}, kWarm, kBright, 2.7, 0.3,
