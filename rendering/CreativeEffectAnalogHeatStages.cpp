@@ -38,11 +38,11 @@ CreativeImage imageByApplyingColorGrade(const CreativeEffectDefinition& definiti
     const double c = 1 + (definition.contrast - 1) * intensity;
     const double s = 1 + (definition.saturation - 1) * intensity;
     if (b != 1 || c != 1 || s != 1) {
-        const double brightness = (b - 1) * 0.28;
-        const double saturation = std::max(s, 0.0);
-        result = result.applying([=](FilterImage& band) {
-            FiltersExtra::colorControls(band, saturation, brightness, c);
-        });
+        ColourOperation operation;
+        operation.saturation = std::max(s, 0.0);
+        operation.brightness = (b - 1) * 0.28;
+        operation.contrast = c;
+        result = result.applying(operation);
     }
     if (intensity > 0 && definition.temperature != 0) {
         const double alpha = std::min(std::abs(definition.temperature) / 420, 0.2) * intensity;

@@ -57,7 +57,7 @@ CreativeImage imageByApplyingMonochromeMix(const FilmLegendProfile& profile,
     const auto [wr, wg, wb] = *profile.monochromeMix;
     ColorMatrix mix;
     mix.red = mix.green = mix.blue = {float(wr), float(wg), float(wb), 0};
-    return image.applying([mix](FilterImage& band) { Filters::colorMatrix(band, mix); });
+    return image.applying([mix](FilterImage& band) { FiltersExtra::colorMatrix(band, mix); });
 }
 
 CreativeImage imageByApplyingFilmLegendCurve(const FilmLegendProfile& profile,

@@ -103,12 +103,14 @@ CreativeImage imageByApplyingFineScanlineWash(const CreativeImage& image, double
 
 CreativeImage imageByRedChannel(const CreativeImage& image)
 {
-    return image.applying([](FilterImage& band) { Filters::colorMatrix(band, channelOnly(0)); });
+    return image.applying(
+        [](FilterImage& band) { FiltersExtra::colorMatrix(band, channelOnly(0)); });
 }
 
 CreativeImage imageByBlueChannel(const CreativeImage& image)
 {
-    return image.applying([](FilterImage& band) { Filters::colorMatrix(band, channelOnly(2)); });
+    return image.applying(
+        [](FilterImage& band) { FiltersExtra::colorMatrix(band, channelOnly(2)); });
 }
 
 CreativeImage imageByApplyingChromaticOffset(double amount, const CreativeImage& image)

@@ -63,8 +63,9 @@ CreativeImage imageByApplyingEffectContrast(const CreativeEffect& effect,
     if (c == 0)
         return image;
     const double contrast = std::max(1 + (c / 100) * 0.45 * amount, 0.35);
-    return image.applying(
-        [contrast](FilterImage& band) { FiltersExtra::colorControls(band, 1, 0, contrast); });
+    ColourOperation operation;
+    operation.contrast = contrast;
+    return image.applying(operation);
 }
 
 CreativeImage imageByCompositing(const FastLayer& foreground, const CreativeImage& background,
@@ -123,10 +124,14 @@ CreativeImage imageByApplyingCurve(const CreativeImage& image, const CurveRow& r
     const double brightness = row.brightness * intensity;
     const double contrast = 1 + (row.contrast - 1) * intensity;
     const double saturation = 1 + (row.saturation - 1) * intensity;
-    return image.applying([=](FilterImage& band) {
-        FiltersExtra::curveAndControls(band, polynomial, withColorControls, saturation, brightness,
-                                       contrast);
-    });
+    ColourOperation operation;
+    operation.polynomial = polynomial;
+    if (withColorControls) {
+        operation.saturation = saturation;
+        operation.brightness = brightness;
+        operation.contrast = contrast;
+    }
+    return image.applying(operation);
 }
 
 CreativeImage imageByApplyingGlowLayers(const CreativeImage& image,

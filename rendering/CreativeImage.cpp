@@ -18,7 +18,7 @@ namespace CreativeEffectRenderer {
 struct CreativeImage::Node
 {
     std::shared_ptr<const Node> previous;
-    std::variant<BandOperation, BlurredLayerOperation> operation;
+    std::variant<BandOperation, BlurredLayerOperation, ColourOperation> operation;
     int depth = 1;
 };
 
@@ -26,8 +26,6 @@ namespace {
 
 // Pixels per band: small enough to stay in a core's cache through the whole chain.
 constexpr int kBandPixels = 24 * 1024;
-// Above this the buffer kept between passes stores half floats.
-constexpr qint64 kFloat32WorkingLimit = 256LL * 1024 * 1024;
 // The reduced copy keeps at least this many of its pixels per blur radius.
 constexpr double kReducedPixelsPerRadius = 3.0;
 
@@ -38,8 +36,7 @@ int reductionFactor(double radius)
     return std::max(1, int(std::floor(radius / kReducedPixelsPerRadius)));
 }
 
-// A blurred copy kept at 1/factor of the picture's resolution, sampled back bilinearly with
-// its edge pixels held, so the copy's own fade at the borders is all that thins it out there.
+// A blurred copy kept at 1/factor of the picture's resolution, sampled back bilinearly.
 class ReducedLayer
 {
 public:
@@ -70,12 +67,13 @@ private:
 
     Tap tap(int position, int size) const
     {
-        if (m_factor == 1)
+        if (m_factor == 1 || size < 2)
             return {std::min(position, size - 1), std::min(position, size - 1), 0};
-        const double u =
-            std::clamp((position + 0.5) / m_factor - 0.5, 0.0, double(std::max(size - 1, 0)));
-        const int first = int(std::floor(u));
-        return {first, std::min(first + 1, size - 1), float(u - first)};
+        // The outer half block extends the last two samples' slope rather than holding the
+        // last one, which follows the blurred copy's fade at the borders more closely.
+        const double u = std::clamp((position + 0.5) / m_factor - 0.5, -0.5, size - 0.5);
+        const int first = std::clamp(int(std::floor(u)), 0, size - 2);
+        return {first, first + 1, float(u - first)};
     }
 
     void sampleRow(int x, int y, int count, float* pixels) const
@@ -208,9 +206,61 @@ private:
     std::vector<float> m_columnSums;
 };
 
+struct BandStore
+{
+    static constexpr qint64 kKeptBytesLimit = 64LL * 1024 * 1024;
+
+    BandStore(QSize extent, int bandRows, bool wanted)
+    {
+        if (!wanted)
+            return;
+        Kept& kept = this->kept();
+        const int count = (extent.height() + bandRows - 1) / bandRows;
+        if (kept.extent == extent && kept.bandRows == bandRows)
+            bands = std::move(kept.bands);
+        kept = Kept();
+        bands.resize(size_t(count));
+        m_extent = extent;
+        m_bandRows = bandRows;
+        m_bytes = qint64(extent.width()) * extent.height() * 16;
+    }
+
+    ~BandStore()
+    {
+        if (bands.empty() || m_bytes > kKeptBytesLimit)
+            return;
+        Kept& kept = this->kept();
+        kept.extent = m_extent;
+        kept.bandRows = m_bandRows;
+        kept.bands = std::move(bands);
+    }
+
+    BandStore(const BandStore&) = delete;
+    BandStore& operator=(const BandStore&) = delete;
+
+    std::vector<FilterImage> bands;
+
+private:
+    struct Kept
+    {
+        QSize extent;
+        int bandRows = 0;
+        std::vector<FilterImage> bands;
+    };
+    static Kept& kept()
+    {
+        thread_local Kept store;
+        return store;
+    }
+
+    QSize m_extent;
+    int m_bandRows = 0;
+    qint64 m_bytes = 0;
+};
+
 struct Segment
 {
-    std::vector<const BandOperation*> operations;
+    std::vector<BandOperation> operations;
     const BlurredLayerOperation* blurredLayer = nullptr; // ends the segment
 };
 
@@ -273,12 +323,53 @@ CreativeImage CreativeImage::applying(BlurredLayerOperation operation) const
     return CreativeImage(m_extent, std::move(node));
 }
 
+CreativeImage CreativeImage::applying(const ColourOperation& operation) const
+{
+    if (m_last && !operation.hasPolynomial()) {
+        if (const auto* previous = std::get_if<ColourOperation>(&m_last->operation)) {
+            if (const std::optional<ColourOperation> joined = previous->followedBy(operation)) {
+                auto node = std::make_shared<Node>(*m_last);
+                node->operation = *joined;
+                return CreativeImage(m_extent, std::move(node));
+            }
+        }
+    }
+    auto node = std::make_shared<Node>();
+    node->previous = m_last;
+    node->operation = operation;
+    node->depth = operationCount() + 1;
+    return CreativeImage(m_extent, std::move(node));
+}
+
+bool ColourOperation::hasPolynomial() const
+{
+    const ColorPolynomial identity;
+    return polynomial.red != identity.red || polynomial.green != identity.green ||
+           polynomial.blue != identity.blue || polynomial.alpha != identity.alpha;
+}
+
+std::optional<ColourOperation> ColourOperation::followedBy(const ColourOperation& next) const
+{
+    // Controls keep a colour's luma L and its difference from grey apart: they take L to
+    // (L + brightness - 0.5) contrast + 0.5 and scale the difference by saturation x contrast.
+    // Two in a row are therefore one, with the contrasts and saturations multiplied and the
+    // second brightness carried back through the first contrast.
+    if (next.hasPolynomial() || contrast == 0)
+        return std::nullopt;
+    ColourOperation joined = *this;
+    joined.saturation = saturation * next.saturation;
+    joined.brightness = brightness + next.brightness / contrast;
+    joined.contrast = contrast * next.contrast;
+    return joined;
+}
+
 int CreativeImage::operationCount() const
 {
     return m_last ? m_last->depth : 0;
 }
 
-QImage CreativeImage::render(const QImage& source, double mixOpacity) const
+QImage CreativeImage::render(const QImage& source, double mixOpacity,
+                             qint64 float32WorkingLimit) const
 {
     if (source.isNull() || source.size() != m_extent)
         return {};
@@ -295,7 +386,12 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity) const
     std::vector<Segment> segments(1);
     for (const Node* node : nodes) {
         if (const auto* band = std::get_if<BandOperation>(&node->operation)) {
-            segments.back().operations.push_back(band);
+            segments.back().operations.push_back(*band);
+        } else if (const auto* colour = std::get_if<ColourOperation>(&node->operation)) {
+            segments.back().operations.push_back([op = *colour](FilterImage& band) {
+                FiltersExtra::curveAndControls(band, op.polynomial, op.hasControls(), op.saturation,
+                                               op.brightness, op.contrast);
+            });
         } else {
             segments.back().blurredLayer = &std::get<BlurredLayerOperation>(node->operation);
             segments.emplace_back();
@@ -304,12 +400,13 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity) const
 
     const int width = m_extent.width();
     const int height = m_extent.height();
+    // Between passes the bands stay as they are when the whole picture fits in float32;
+    // larger pictures (long strips) keep it in one half-float buffer and work a band at a time.
+    const bool multiPass = segments.size() > 1;
+    const bool keepBands = qint64(width) * height * 16 <= float32WorkingLimit;
     FilterImage working;
-    if (segments.size() > 1) {
-        const qint64 floatBytes = qint64(width) * height * 16;
-        working = FilterImage(width, height,
-                              floatBytes <= kFloat32WorkingLimit ? FilterPrecision::float32
-                                                                 : FilterPrecision::float16);
+    if (multiPass && !keepBands) {
+        working = FilterImage(width, height, FilterPrecision::float16);
         if (working.isNull())
             return {};
     }
@@ -321,6 +418,10 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity) const
 
     const int bandRows = std::clamp(kBandPixels / std::max(width, 1), 1, 64);
     const int bandCount = (height + bandRows - 1) / bandRows;
+    // Float bands for the whole picture, reused from this thread's previous render of the same
+    // size (video export renders frame after frame of one size) instead of cleared anew.
+    BandStore store(m_extent, bandRows, keepBands);
+    std::vector<FilterImage>& keptBands = store.bands;
     std::unique_ptr<ReducedLayer> previousLayer;
     for (size_t s = 0; s < segments.size(); ++s) {
         const Segment& segment = segments[s];
@@ -333,33 +434,46 @@ QImage CreativeImage::render(const QImage& source, double mixOpacity) const
         }
         std::atomic<bool> failed{false};
         Filters::parallelFor(bandCount, [&](int begin, int end) {
-            std::vector<float> row(size_t(width) * 4);
+            std::vector<float> row;
             for (int b = begin; b < end; ++b) {
                 const int top = b * bandRows;
                 const QRect rows(0, top, width, std::min(bandRows, height - top));
-                FilterImage band =
-                    s == 0 ? FilterImage::fromImage(input, FilterPrecision::float32, rows)
-                           : FilterImage(m_extent, rows, FilterPrecision::float32);
-                if (band.isNull()) {
-                    failed = true;
-                    continue;
-                }
-                if (s > 0) {
-                    for (int y = 0; y < rows.height(); ++y) {
+                FilterImage band;
+                if (s == 0 && keepBands) {
+                    band = std::move(keptBands[size_t(b)]);
+                    if (band.region() != rows || band.extent() != m_extent)
+                        band = FilterImage(m_extent, rows, FilterPrecision::float32);
+                    FiltersExtra::decodeInto(input, band);
+                } else if (s == 0) {
+                    band = FilterImage::fromImage(input, FilterPrecision::float32, rows);
+                } else if (keepBands) {
+                    band = std::move(keptBands[size_t(b)]);
+                } else {
+                    band = FilterImage(m_extent, rows, FilterPrecision::float32);
+                    row.resize(size_t(width) * 4);
+                    for (int y = 0; !band.isNull() && y < rows.height(); ++y) {
                         working.readPixels(0, top + y, width, row.data());
                         band.writePixels(0, y, width, row.data());
                     }
                 }
+                if (band.isNull()) {
+                    failed = true;
+                    continue;
+                }
                 if (previousLayer)
                     previousLayer->compositeOnto(band);
-                for (const BandOperation* operation : segment.operations)
-                    (*operation)(band);
+                for (const BandOperation& operation : segment.operations)
+                    operation(band);
                 if (reducer)
                     reducer->accumulate(band);
                 if (last) {
                     if (mixOpacity < 1)
                         mixOverSource(band, input, mixOpacity);
-                    band.writeInto(bits, stride, m_extent);
+                    FiltersExtra::writeInto(band, bits, stride, m_extent);
+                    if (keepBands)
+                        keptBands[size_t(b)] = std::move(band);
+                } else if (keepBands) {
+                    keptBands[size_t(b)] = std::move(band);
                 } else {
                     for (int y = 0; y < rows.height(); ++y)
                         working.writePixels(0, top + y, width, band.rowData(y));

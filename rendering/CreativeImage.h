@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "rendering/Filters.h"
 
@@ -27,6 +28,22 @@ struct BlurredLayerOperation
     // Applied to the blurred copy (at whatever resolution it is kept); empty means nothing.
     std::function<void(FilterImage& layer)> finish;
     BlendMode blend = BlendMode::screen;
+};
+
+// A per-channel cubic followed by colour controls (saturation, then brightness added, then
+// contrast about 0.5), the arithmetic of Filters::colorPolynomial and Filters::colorControls.
+struct ColourOperation
+{
+    ColorPolynomial polynomial; // the identity when only the controls are wanted
+    double saturation = 1;
+    double brightness = 0;
+    double contrast = 1;
+
+    bool hasPolynomial() const;
+    bool hasControls() const { return saturation != 1 || brightness != 0 || contrast != 1; }
+    // Controls that do what these do and then `next` (exact but for rounding); nothing when
+    // this contrast is 0, which no single set can undo.
+    std::optional<ColourOperation> followedBy(const ColourOperation& next) const;
 };
 
 // A lazily evaluated picture: the source of a given extent followed by a chain of operations,
@@ -50,6 +67,8 @@ public:
 
     CreativeImage applying(BandOperation operation) const;
     CreativeImage applying(BlurredLayerOperation operation) const;
+    // Colour controls right after another colour operation join it in one pass.
+    CreativeImage applying(const ColourOperation& operation) const;
 
     // Same chain: nothing was added.
     bool isSameImage(const CreativeImage& other) const
@@ -58,10 +77,16 @@ public:
     }
     int operationCount() const;
 
+    // Float32 bytes a render may hold for the whole picture between passes; a larger picture
+    // is kept in half floats and worked a band at a time (467 MB of float32 for a 20-panel strip
+    // of 1080 x 1350 panels, 233 MB in half floats).
+    static constexpr qint64 kFloat32WorkingLimit = 256LL * 1024 * 1024;
+
     // Runs the chain on `source` (of this extent) into a new ARGB32_Premultiplied image. With
     // a mix opacity below 1 the result lies at that opacity over the untouched source. A null
     // image when the source does not match or memory runs out.
-    QImage render(const QImage& source, double mixOpacity = 1) const;
+    QImage render(const QImage& source, double mixOpacity = 1,
+                  qint64 float32WorkingLimit = kFloat32WorkingLimit) const;
 
 private:
     struct Node;

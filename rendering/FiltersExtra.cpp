@@ -192,8 +192,9 @@ struct ConstantGenerator final : FastLayer::Generator
     LinearColor color;
     void fill(int, int, int count, float* out) const override
     {
+        const float c[4] = {color.r, color.g, color.b, color.a};
         for (int i = 0; i < count; ++i)
-            std::copy_n(&color.r, 4, out + 4 * i);
+            std::copy_n(c, 4, out + 4 * i);
     }
     Spans visible(int y, int x0, int x1) const override
     {
@@ -309,21 +310,48 @@ struct StripesGenerator final : FastLayer::Generator
     float half = 0; // half the width of an edge's ramp, in stripe widths
     QTransform inverse;
 
+    float fraction(double u) const
+    {
+        const double half2 = u / 2;
+        auto whole = double(qint64(half2)); // floor without a library call
+        if (whole > half2)
+            whole -= 1;
+        const auto phase = float(u - 2 * whole); // 0...2: color0, then color1
+        // Signed distance (in stripe widths) into the color1 stripe from its nearer edge.
+        const float inside = phase < 0.5f ? -phase : std::min(phase - 1, 2 - phase);
+        return half > 0 ? smoothstep(-half, half, inside) : (inside >= 0 ? 1.0f : 0.0f);
+    }
+
     void fill(int x, int y, int count, float* out) const override
     {
         // The pattern's x of a picture point is affine along the row.
         const double py = y + 0.5;
         const double start = inverse.m11() * (x + 0.5) + inverse.m21() * py + inverse.dx();
         const double step = inverse.m11();
-        for (int i = 0; i < count; ++i) {
-            const double px = start + step * i;
-            const double u = (px - centre.x()) / width;
-            const auto phase = float(u - 2 * std::floor(u / 2));
-            const float inside = phase < 0.5f ? -phase : std::min(phase - 1, 2 - phase);
-            const float t =
-                half > 0 ? smoothstep(-half, half, inside) : (inside >= 0 ? 1.0f : 0.0f);
-            mix(color0, color1, t, out + 4 * i);
+        // Upright stripes give every row the same run: it is kept per thread, keyed by value.
+        struct Run
+        {
+            double start = 0, step = 0, centre = 0, width = 0;
+            float half = 0;
+            int count = -1;
+            bool operator==(const Run&) const = default;
+        };
+        thread_local Run keptRun;
+        thread_local std::vector<float> fractions;
+        const Run run{start, step, centre.x(), width, half, count};
+        const bool upright = inverse.m21() == 0;
+        if (!upright || !(run == keptRun)) {
+            fractions.assign(size_t(count), 0.0f);
+            if (step == 0) { // stripes along the rows: one value for the whole run
+                std::fill(fractions.begin(), fractions.end(),
+                          fraction((start - centre.x()) / width));
+            } else {
+                for (int i = 0; i < count; ++i)
+                    fractions[size_t(i)] = fraction((start + step * i - centre.x()) / width);
+            }
+            keptRun = upright ? run : Run();
         }
+        mixRun(color0, color1, fractions.data(), count, out);
     }
 
     Spans visible(int y, int x0, int x1) const override
@@ -383,6 +411,13 @@ FastLayer FastLayer::stripes(QPointF centre, LinearColor color0, LinearColor col
 {
     if (!(width > 0))
         return constant(color0);
+    if (!transform.isAffine()) {
+        const FilterLayer general =
+            FilterLayer::stripes(centre, color0, color1, width, sharpness, transform);
+        return rows([general](int x, int y, int count, float* pixels) {
+            general.run(x, y, count, pixels);
+        });
+    }
     auto generator = std::make_shared<StripesGenerator>();
     generator->centre = centre;
     generator->color0 = color0;
@@ -436,7 +471,7 @@ void FastLayer::compositeOnto(FilterImage& background, BlendMode mode) const
     if (!m_generator || background.isNull())
         return;
     const QPoint origin = background.origin();
-    const int width = background.width();
+    const auto* constant = dynamic_cast<const ConstantGenerator*>(m_generator.get());
     Filters::forEachRow(background, [&](int row, int count, float* pixels) {
         const int y = origin.y() + row;
         int x0 = origin.x();
@@ -450,13 +485,17 @@ void FastLayer::compositeOnto(FilterImage& background, BlendMode mode) const
             x1 = std::min(x1, int(std::ceil(m_crop->right() - 0.5)));
         }
         const Spans spans = m_generator->visible(y, x0, x1);
-        thread_local std::vector<float> layer;
-        layer.resize(size_t(width) * 4);
         for (int s = 0; s < spans.count; ++s) {
             const int n = spans.last[s] - spans.first[s];
+            float* target = pixels + 4 * size_t(spans.first[s] - origin.x());
+            if (constant) {
+                FiltersExtra::blendConstant(mode, constant->color, target, n);
+                continue;
+            }
+            thread_local std::vector<float> layer;
+            layer.resize(size_t(n) * 4);
             m_generator->fill(spans.first[s], y, n, layer.data());
-            FiltersExtra::blendRow(mode, layer.data(),
-                                   pixels + 4 * size_t(spans.first[s] - origin.x()), n);
+            FiltersExtra::blendRow(mode, layer.data(), target, n);
         }
     });
 }
@@ -477,6 +516,55 @@ void blendRow(BlendMode mode, const float* foreground, float* background, int co
     case BlendMode::softLight:
         return blendPixels<BlendMode::softLight>(foreground, background, count);
     }
+}
+
+void blendConstant(BlendMode mode, const LinearColor& color, float* background, int count)
+{
+#if defined(__SSE2__)
+    if (mode == BlendMode::softLight) {
+        // The foreground's terms are the same for every pixel.
+        const __m128 one = lane(1);
+        const __m128 F = _mm_setr_ps(color.r, color.g, color.b, color.a);
+        const __m128 fa = lane(color.a);
+        const __m128 cs = unpremultiplied(F, fa);
+        const __m128 lowFactor = _mm_sub_ps(one, _mm_mul_ps(lane(2), cs));
+        const __m128 highFactor = _mm_sub_ps(_mm_mul_ps(lane(2), cs), one);
+        const __m128 lowLanes = _mm_cmple_ps(cs, lane(0.5f));
+        const bool allLow = (_mm_movemask_ps(lowLanes) & 7) == 7;
+        const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+        const __m128 keep = _mm_sub_ps(one, fa);
+        for (int i = 0; i < count; ++i, background += 4) {
+            const __m128 B = _mm_loadu_ps(background);
+            const __m128 ba = alphaOf(B);
+            const __m128 cb = background[3] == 1.0f ? B : unpremultiplied(B, ba);
+            const __m128 low =
+                _mm_sub_ps(cb, _mm_mul_ps(_mm_mul_ps(lowFactor, cb), _mm_sub_ps(one, cb)));
+            __m128 blended = low;
+            if (!allLow) {
+                const __m128 polynomial = _mm_mul_ps(
+                    _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(lane(16), cb), lane(12)), cb),
+                               lane(4)),
+                    cb);
+                const __m128 d = select(_mm_cmple_ps(cb, lane(0.25f)), polynomial,
+                                        _mm_sqrt_ps(_mm_max_ps(cb, _mm_setzero_ps())));
+                const __m128 high = _mm_add_ps(cb, _mm_mul_ps(highFactor, _mm_sub_ps(d, cb)));
+                blended = select(lowLanes, low, high);
+            }
+            blended = select(alphaLane, one, blended);
+            _mm_storeu_ps(background, _mm_add_ps(_mm_add_ps(_mm_mul_ps(F, _mm_sub_ps(one, ba)),
+                                                            _mm_mul_ps(B, keep)),
+                                                 _mm_mul_ps(_mm_mul_ps(fa, ba), blended)));
+        }
+        return;
+    }
+#endif
+    constexpr int kRun = 64;
+    float run[kRun * 4];
+    const float c[4] = {color.r, color.g, color.b, color.a};
+    for (int i = 0; i < kRun; ++i)
+        std::copy_n(c, 4, run + 4 * i);
+    for (int done = 0; done < count; done += kRun)
+        blendRow(mode, run, background + 4 * size_t(done), std::min(kRun, count - done));
 }
 
 void curveAndControls(FilterImage& image, const ColorPolynomial& k, bool withControls,
@@ -549,6 +637,147 @@ void curveAndControls(FilterImage& image, const ColorPolynomial& k, bool withCon
 void colorControls(FilterImage& image, double saturation, double brightness, double contrast)
 {
     curveAndControls(image, ColorPolynomial(), true, saturation, brightness, contrast);
+}
+
+namespace {
+
+constexpr int kEncodeSteps = 65535;
+constexpr float kOpaqueAlpha = 254.5f / 255.0f;
+
+// round(255 x sRGB(i / 65535)) for every step i of linear light.
+const std::vector<quint8>& encodeTable()
+{
+    static const std::vector<quint8> table = [] {
+        std::vector<quint8> bytes(kEncodeSteps + 1);
+        for (int i = 0; i <= kEncodeSteps; ++i)
+            bytes[size_t(i)] =
+                quint8(std::lround(Filters::sRGBFromLinear(double(i) / kEncodeSteps) * 255));
+        return bytes;
+    }();
+    return table;
+}
+
+quint32 packTranslucent(const float* p)
+{
+    const float alpha = p[3] > 0 ? std::min(p[3], 1.0f) : 0.0f;
+    const int a8 = int(std::lround(alpha * 255.0f));
+    if (a8 == 0)
+        return 0;
+    int channel[3];
+    for (int c = 0; c < 3; ++c) {
+        const float value = p[c] / alpha;
+        const double colour = value > 0 ? std::min(value, 1.0f) : 0.0f;
+        channel[c] = int(std::lround(Filters::sRGBFromLinear(colour) * a8));
+    }
+    return (quint32(a8) << 24) | (quint32(channel[0]) << 16) | (quint32(channel[1]) << 8) |
+           quint32(channel[2]);
+}
+
+// Linear, premultiplied value of every (alpha, stored byte) pair of 8-bit premultiplied sRGB.
+const std::vector<float>& decodeTable()
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> linear(256 * 256, 0.0f);
+        for (int a = 1; a < 256; ++a)
+            for (int v = 0; v < 256; ++v) {
+                const double colour = std::min(double(v) / a, 1.0);
+                linear[size_t(a * 256 + v)] = float(Filters::linearFromSRGB(colour) * a / 255.0);
+            }
+        return linear;
+    }();
+    return table;
+}
+
+} // namespace
+
+void decodeInto(const QImage& source, FilterImage& image)
+{
+    if (image.isNull() || source.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const QRect area = image.region().intersected(source.rect());
+    const float* table = decodeTable().data();
+    thread_local std::vector<float> row;
+    row.resize(size_t(area.width()) * 4);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* words = reinterpret_cast<const quint32*>(source.constScanLine(y)) + area.left();
+        for (int i = 0; i < area.width(); ++i) {
+            const quint32 word = words[i];
+            const int a = int(word >> 24);
+            const float* entries = table + a * 256;
+            float* p = row.data() + 4 * i;
+            p[0] = entries[(word >> 16) & 0xff];
+            p[1] = entries[(word >> 8) & 0xff];
+            p[2] = entries[word & 0xff];
+            p[3] = float(a) / 255.0f;
+        }
+        image.writePixels(area.left() - image.origin().x(), y - image.origin().y(), area.width(),
+                          row.data());
+    }
+}
+
+void writeInto(const FilterImage& image, uchar* bits, qsizetype bytesPerLine, QSize imageSize)
+{
+    const QRect area = image.region().intersected(QRect(QPoint(0, 0), imageSize));
+    if (image.isNull() || bits == nullptr || area.isEmpty())
+        return;
+    const quint8* table = encodeTable().data();
+    Filters::parallelFor(area.height(), [&](int begin, int end) {
+        std::vector<float> row(size_t(area.width()) * 4);
+        for (int i = begin; i < end; ++i) {
+            const int y = area.top() + i;
+            image.readPixels(area.left() - image.origin().x(), y - image.origin().y(), area.width(),
+                             row.data());
+            auto* words = reinterpret_cast<quint32*>(bits + bytesPerLine * y) + area.left();
+            for (int x = 0; x < area.width(); ++x) {
+                const float* p = row.data() + 4 * x;
+                // Alpha that rounds to 255; blends leave it a hair below 1 often.
+                if (p[3] >= kOpaqueAlpha) {
+                    const float inverse = 1.0f / std::min(p[3], 1.0f);
+                    int index[3];
+                    for (int c = 0; c < 3; ++c) {
+                        const float value = p[c] * inverse;
+                        const float v = value > 0 ? std::min(value, 1.0f) : 0.0f;
+                        index[c] = int(v * kEncodeSteps + 0.5f);
+                    }
+                    words[x] = 0xff000000u | (quint32(table[index[0]]) << 16) |
+                               (quint32(table[index[1]]) << 8) | quint32(table[index[2]]);
+                } else {
+                    words[x] = packTranslucent(p);
+                }
+            }
+        }
+    });
+}
+
+void colorMatrix(FilterImage& image, const ColorMatrix& m)
+{
+#if defined(__SSE2__)
+    // out = column0 r + column1 g + column2 b + column3 a + bias, lane by lane.
+    const __m128 column0 = _mm_setr_ps(m.red[0], m.green[0], m.blue[0], m.alpha[0]);
+    const __m128 column1 = _mm_setr_ps(m.red[1], m.green[1], m.blue[1], m.alpha[1]);
+    const __m128 column2 = _mm_setr_ps(m.red[2], m.green[2], m.blue[2], m.alpha[2]);
+    const __m128 column3 = _mm_setr_ps(m.red[3], m.green[3], m.blue[3], m.alpha[3]);
+    const __m128 bias = _mm_setr_ps(m.bias[0], m.bias[1], m.bias[2], m.bias[3]);
+    const __m128 colourLanes = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    Filters::forEachRow(image, [&](int, int count, float* pixels) {
+        for (int i = 0; i < count; ++i) {
+            float* p = pixels + 4 * i;
+            const __m128 pixel = _mm_loadu_ps(p);
+            const __m128 a = alphaOf(pixel);
+            const __m128 c = unpremultiplied(pixel, a);
+            const __m128 r = _mm_shuffle_ps(c, c, _MM_SHUFFLE(0, 0, 0, 0));
+            const __m128 g = _mm_shuffle_ps(c, c, _MM_SHUFFLE(1, 1, 1, 1));
+            const __m128 b = _mm_shuffle_ps(c, c, _MM_SHUFFLE(2, 2, 2, 2));
+            const __m128 out = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(column0, r), _mm_mul_ps(column1, g)),
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(column2, b), _mm_mul_ps(column3, a)), bias));
+            const __m128 alpha = alphaOf(out);
+            _mm_storeu_ps(p, select(colourLanes, _mm_mul_ps(out, alpha), alpha));
+        }
+    });
+#else
+    Filters::colorMatrix(image, m);
+#endif
 }
 
 } // namespace FiltersExtra

@@ -62,9 +62,8 @@ QImage SlideRenderer::imageByApplyingPanelLooks(const Slide& slide, const QImage
                                                 const QString& seedKey, double mediaTime)
 {
     const ImageLook& look = slide.imageLook;
-    // pending: imageByApplyingCreativeEffect (the look and its film grain) once it is defined.
-    const QImage effected =
-        CreativeEffectRenderer::imageByApplying(look.creativeEffect, image, mediaTime);
+    const QImage effected = CreativeEffectRenderer::imageByApplyingCreativeEffect(
+        look.creativeEffect, image, seedKey, mediaTime);
     return AnalogFilmGrain::imageByApplyingAnalogFilmGrain(look.grainAmount, look.grainSize,
                                                            look.grainRoughness, effected, seedKey,
                                                            AnalogGrainStyle::classic);

@@ -210,15 +210,31 @@ TEST(CreativeEffectRenderer, ColourStockKeepsColourWhereTriXTurnsGrey)
     EXPECT_LT(triX, 0.1); // the print's tints only
 }
 
-TEST(CreativeEffectRenderer, LargePictureRendersInBandsWithGlows)
+TEST(CreativeEffectRenderer, ConsecutiveRendersDoNotShareTheirPictures)
 {
-    // Wide enough for reduced glow copies and several bands; the result must match in size
-    // and stay deterministic.
+    // Renders of one size reuse their float bands; each must still start from its own input.
+    const QImage first = fixture(64, 40);
+    const QImage second = fixture(64, 40).mirrored(true, false);
+    const CreativeEffect e = effect(u"soft-viral"_s, 100, 60, 60);
+    const QImage fresh = imageByApplying(e, second, 0);
+    imageByApplying(e, first, 0);
+    EXPECT_EQ(imageByApplying(e, second, 0), fresh);
+    imageByApplying(e, fixture(30, 20), 0);
+    EXPECT_EQ(imageByApplying(e, second, 0), fresh);
+}
+
+TEST(CreativeEffectRenderer, HalfFloatPassesMatchFloatPasses)
+{
+    // Long strips keep the picture in half floats between passes; that must not show. The
+    // picture is wide enough for reduced glow copies and many bands.
     const QImage input = fixture(2400, 300);
     const CreativeEffect e = effect(u"night-chrome"_s, 100, 80, 50, 30);
-    const QImage first = imageByApplying(e, input, 0.5);
-    ASSERT_EQ(first.size(), input.size());
-    EXPECT_EQ(imageByApplying(e, input, 0.5), first);
+    const CreativeImage chain = pipeline(e, input.size(), 0.5);
+    const QImage kept = chain.render(input);
+    const QImage halves = chain.render(input, 1, 0);
+    ASSERT_EQ(kept.size(), input.size());
+    EXPECT_LE(largestDifference(kept, halves), 2);
+    EXPECT_EQ(imageByApplying(e, input, 0.5), kept);
 }
 
 } // namespace

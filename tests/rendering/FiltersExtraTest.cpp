@@ -4,6 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "rendering/CreativeImage.h"
+
 namespace {
 
 // A half-transparent band in the middle of a larger picture, with colours over the whole range.
@@ -72,6 +74,13 @@ const LayerCase kLayers[] = {
      [] {
          return FilterLayer::linearGradient({0, 30}, {40, 0}, kWarm, kClear);
      }},
+    {"upright stripes",
+     [] {
+         return FastLayer::stripes({20.3, 15}, kWarm, kClear, 3.1, 0.5);
+     },
+     [] {
+         return FilterLayer::stripes({20.3, 15}, kWarm, kClear, 3.1, 0.5);
+     }},
     {"tilted stripes",
      [] {
          return FastLayer::stripes({20, 15}, kWarm, kBright, 2.7, 0.3,
@@ -96,6 +105,124 @@ TEST(FastLayer, MatchesTheFilterLayersInEveryBlend)
             EXPECT_LT(largestDifference(fast, reference), 2e-6);
         }
     }
+}
+
+TEST(FastLayer, ChainsOfLayersMatchInAnyOrder)
+{
+    // Constants keep a filled row between calls; other layers and other colours must not
+    // find a stale one.
+    const LinearColor kCool{0.1f, 0.2f, 0.5f, 0.6f};
+    const std::vector<std::pair<std::function<FastLayer()>, std::function<FilterLayer()>>> chain = {
+        {[] { return FastLayer::constant(kWarm); }, [] { return FilterLayer::constant(kWarm); }},
+        {[=] { return FastLayer::constant(kCool); }, [=] { return FilterLayer::constant(kCool); }},
+        {kLayers[1].fast, kLayers[1].reference},
+        {[] { return FastLayer::constant(kWarm); }, [] { return FilterLayer::constant(kWarm); }},
+        {[] { return FastLayer::constant(kWarm); }, [] { return FilterLayer::constant(kWarm); }},
+    };
+    FilterImage fast = background();
+    FilterImage reference = background();
+    for (const auto& [makeFast, makeReference] : chain) {
+        makeFast().compositeOnto(fast, BlendMode::softLight);
+        Filters::composite(reference, makeReference(), BlendMode::softLight);
+    }
+    EXPECT_LT(largestDifference(fast, reference), 1e-5);
+}
+
+TEST(CreativeImage, ColourControlsJoinThePrecedingColourOperation)
+{
+    using CreativeEffectRenderer::ColourOperation;
+    ColourOperation curve;
+    curve.polynomial.red = {0.02f, 0.97f, 0.015f, 0.004f};
+    curve.saturation = 1.1;
+    curve.brightness = 0.01;
+    curve.contrast = 0.92;
+    ColourOperation grade;
+    grade.saturation = 0.8;
+    grade.brightness = -0.03;
+    grade.contrast = 1.2;
+    const CreativeEffectRenderer::CreativeImage source(QSize(40, 12));
+    const auto chain = source.applying(curve).applying(grade);
+    EXPECT_EQ(chain.operationCount(), 1);
+
+    const FilterImage input = background();
+    FilterImage picture(40, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixel(x, y, input.pixel(x, y));
+    const QImage bytes = picture.toImage();
+    FilterImage reference = FilterImage::fromImage(bytes);
+    Filters::colorPolynomial(reference, curve.polynomial);
+    Filters::colorControls(reference, 1.1, 0.01, 0.92);
+    Filters::colorControls(reference, 0.8, -0.03, 1.2);
+    const QImage rendered = chain.render(bytes);
+    const QImage expected = reference.toImage();
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const QRgb a = rendered.pixel(x, y), b = expected.pixel(x, y);
+            EXPECT_LE(std::abs(qRed(a) - qRed(b)), 1);
+            EXPECT_LE(std::abs(qGreen(a) - qGreen(b)), 1);
+            EXPECT_LE(std::abs(qBlue(a) - qBlue(b)), 1);
+        }
+    // A polynomial never joins: it would have to run after the controls.
+    EXPECT_EQ(chain.applying(curve).operationCount(), 2);
+}
+
+TEST(FiltersExtra, ColorMatrixMatchesTheFilter)
+{
+    ColorMatrix matrix;
+    matrix.red = {0.3f, 0.56f, 0.14f, 0};
+    matrix.green = {0.1f, 0.8f, 0.1f, 0.05f};
+    matrix.blue = {0, 0, 1, 0};
+    matrix.alpha = {0, 0, 0.1f, 0.8f};
+    matrix.bias = {0.01f, 0, -0.02f, 0.05f};
+    FilterImage fast = background();
+    FilterImage reference = background();
+    FiltersExtra::colorMatrix(fast, matrix);
+    Filters::colorMatrix(reference, matrix);
+    EXPECT_LT(largestDifference(fast, reference), 2e-6);
+}
+
+TEST(FiltersExtra, DecodesAsTheBufferWould)
+{
+    QImage image(64, 8, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixelColor(x, y,
+                                QColor(x * 4, 255 - x * 3, y * 30, y == 0 ? 0 : 255 - y * 20));
+    const QRect region(0, 3, 64, 4);
+    const FilterImage expected = FilterImage::fromImage(image, FilterPrecision::float32, region);
+    FilterImage decoded(image.size(), region);
+    decoded.fill({9, 9, 9, 9});
+    FiltersExtra::decodeInto(image, decoded);
+    for (int y = 0; y < region.height(); ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(decoded.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+}
+
+TEST(FiltersExtra, WritesBytesAsTheBufferWould)
+{
+    FilterImage image(256, 4);
+    for (int x = 0; x < 256; ++x) {
+        const float v = std::pow(x / 255.0f, 2.2f);
+        image.setPixel(x, 0, {v, v * 0.5f, 1.2f, 1});    // opaque, one channel out of range
+        image.setPixel(x, 1, {v * 0.4f, 0, 0.2f, 0.4f}); // translucent
+        image.setPixel(x, 2, {-0.1f, v, v, 1});          // negative colour
+        image.setPixel(x, 3,
+                       x % 2 ? LinearColor{v * 0.9999999f, 0.5f, 0, 0.9999999f}
+                             : LinearColor{0, 0, 0, 0});
+    }
+    QImage written(256, 4, QImage::Format_ARGB32_Premultiplied);
+    written.fill(Qt::red);
+    FiltersExtra::writeInto(image, written.bits(), written.bytesPerLine(), written.size());
+    const QImage expected = image.toImage();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const QRgb a = written.pixel(x, y), b = expected.pixel(x, y);
+            EXPECT_LE(std::abs(qRed(a) - qRed(b)), 1) << x << "," << y;
+            EXPECT_LE(std::abs(qGreen(a) - qGreen(b)), 1) << x << "," << y;
+            EXPECT_LE(std::abs(qBlue(a) - qBlue(b)), 1) << x << "," << y;
+            EXPECT_EQ(qAlpha(a), qAlpha(b)) << x << "," << y;
+        }
 }
 
 TEST(FastLayer, CropLeavesTheOutsideAlone)
