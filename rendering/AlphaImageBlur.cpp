@@ -115,8 +115,8 @@ void forParts(int count, qint64 work, const std::function<void(int, int)>& body)
 }
 
 // The three box passes over one channel plane, rows then columns each time.
-void blurPlane(std::vector<quint8>& plane, std::vector<quint8>& across, int w, int h,
-               const std::array<int, 3>& sizes)
+void blurPlanePasses(std::vector<quint8>& plane, std::vector<quint8>& across, int w, int h,
+                     const std::array<int, 3>& sizes)
 {
     const qint64 work = qint64(w) * h;
     for (int size : sizes) {
@@ -142,6 +142,15 @@ void blurPlane(std::vector<quint8>& plane, std::vector<quint8>& across, int w, i
 } // namespace
 
 namespace AlphaImageBlur {
+
+void blurPlane(std::vector<quint8>& plane, int width, int height, double sigma)
+{
+    if (!(sigma > 0) || !std::isfinite(sigma) || width < 1 || height < 1 ||
+        plane.size() < size_t(width) * size_t(height))
+        return;
+    std::vector<quint8> across(plane.size());
+    blurPlanePasses(plane, across, width, height, boxSizes(sigma));
+}
 
 QImage gaussianBlurred(const QImage& image, double sigma)
 {
@@ -180,7 +189,7 @@ QImage gaussianBlurred(const QImage& image, double sigma)
     const std::array<int, 3> sizes = boxSizes(sigma);
     for (int k = 0; k < 4; ++k)
         if (used[size_t(k)])
-            blurPlane(planes[size_t(k)], across, w, h, sizes);
+            blurPlanePasses(planes[size_t(k)], across, w, h, sizes);
     for (int y = 0; y < h; ++y) {
         auto* words = reinterpret_cast<quint32*>(result.scanLine(y));
         const size_t offset = size_t(y) * size_t(w);

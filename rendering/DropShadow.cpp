@@ -3,47 +3,14 @@
 #include <QPaintDevice>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+
+#include "rendering/AlphaImageBlur.h"
 
 namespace {
 
 // Shadows wider than this add nothing visible but cost a lot.
 constexpr double kMaximumSigma = 512;
-
-// Box widths whose three passes approximate a Gaussian of this sigma.
-std::array<int, 3> boxRadii(double sigma)
-{
-    const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
-    int lower = int(std::floor(ideal));
-    if (lower % 2 == 0)
-        --lower;
-    const int upper = lower + 2;
-    const double m = std::round(
-        (12 * sigma * sigma - 3.0 * lower * lower - 4.0 * 3 * lower - 3 * 3) / (-4.0 * lower - 4));
-    std::array<int, 3> radii{};
-    for (int i = 0; i < 3; ++i)
-        radii[i] = ((i < m ? lower : upper) - 1) / 2;
-    return radii;
-}
-
-// One box pass along lines of `count` values `stride` apart, edges treated as transparent.
-void boxPass(const quint8* in, quint8* out, int count, int stride, int radius)
-{
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int i = 0; i < std::min(radius, count); ++i)
-        sum += in[i * stride];
-    for (int i = 0; i < count; ++i) {
-        const int entering = i + radius;
-        const int leaving = i - radius - 1;
-        if (entering < count)
-            sum += in[entering * stride];
-        if (leaving >= 0)
-            sum -= in[leaving * stride];
-        out[i * stride] = quint8((sum + window / 2) / window);
-    }
-}
 
 } // namespace
 
@@ -56,18 +23,7 @@ double sigma(double blur)
 
 void blurAlpha(std::vector<quint8>& alpha, int width, int height, double sigmaValue)
 {
-    if (!(sigmaValue > 0) || width < 1 || height < 1)
-        return;
-    std::vector<quint8> scratch(alpha.size());
-    for (const int radius : boxRadii(sigmaValue)) {
-        if (radius < 1)
-            continue;
-        for (int y = 0; y < height; ++y)
-            boxPass(alpha.data() + std::size_t(y) * width, scratch.data() + std::size_t(y) * width,
-                    width, 1, radius);
-        for (int x = 0; x < width; ++x)
-            boxPass(scratch.data() + x, alpha.data() + x, height, width, radius);
-    }
+    AlphaImageBlur::blurPlane(alpha, width, height, sigmaValue);
 }
 
 void draw(QPainter& painter, const QImage& image, const QRectF& target, const QColor& color,
