@@ -146,6 +146,19 @@ CanvasSnapCandidateCollector::horizontalCandidates(const QList<CanvasSelection>&
     return horizontalCandidates(exclusions(excluding));
 }
 
+std::pair<QList<double>, QList<double>>
+CanvasSnapCandidateCollector::candidateLists(const QList<CanvasSnapExclusion>& excluding) const
+{
+    const QList<QRectF> rects = snapRects(exclusionSet(excluding));
+    return {lines(rects, SnapGuideAxis::vertical), lines(rects, SnapGuideAxis::horizontal)};
+}
+
+std::pair<QList<double>, QList<double>>
+CanvasSnapCandidateCollector::candidateLists(const QList<CanvasSelection>& excluding) const
+{
+    return candidateLists(exclusions(excluding));
+}
+
 namespace CanvasSnapEngine {
 
 std::optional<AxisSnap> bestSnap(const QList<SnapAnchor>& anchors, const QList<double>& candidates)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 #include "canvas/CanvasTextMeasurer.h"
 #include "model/CanvasSelection.h"
@@ -87,6 +88,11 @@ public:
     QList<double> horizontalCandidates(const QList<CanvasSnapExclusion>& excluding) const;
     QList<double> verticalCandidates(const QList<CanvasSelection>& excluding) const;
     QList<double> horizontalCandidates(const QList<CanvasSelection>& excluding) const;
+    // Both lists from one pass over the slide: first vertical, then horizontal.
+    std::pair<QList<double>, QList<double>>
+    candidateLists(const QList<CanvasSnapExclusion>& excluding) const;
+    std::pair<QList<double>, QList<double>>
+    candidateLists(const QList<CanvasSelection>& excluding) const;
     // Text, rich text, shapes, icons, media, each in array order.
     QList<QRectF> snapRects(const QSet<CanvasSnapExclusion>& excluding) const;
 
