@@ -319,8 +319,8 @@ int carryManagedEntry(int fromRoot, int toRoot, const QString& path, QSet<QStrin
             // An earlier carried path already brought this entry over.
             if (entryExistsAt(to, piece))
                 return 0;
-            qCDebug(lcStorage) << "Carrying unread entry" << pieces.mid(0, i + 1).join(u'/')
-                               << "for" << path;
+            qCInfo(lcStorage) << "Carrying unread entry" << pieces.mid(0, i + 1).join(u'/') << "for"
+                              << path;
             return carryEntryAt(from, to, piece);
         }
         int error = 0;
@@ -395,7 +395,7 @@ void removeAbandonedSiblings(int parent, const QByteArray& name)
             if (!tryLock(held))
                 continue; // a save in progress
         }
-        qCDebug(lcStorage) << "Removing abandoned save sibling" << QString::fromLocal8Bit(child);
+        qCInfo(lcStorage) << "Removing abandoned save sibling" << QString::fromLocal8Bit(child);
         removeTreeAt(parent, child);
     }
 }

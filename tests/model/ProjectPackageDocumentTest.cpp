@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -264,7 +265,20 @@ TEST(ProjectPackageDocument, LinkedMediaFoldersAreCarriedOrTheSaveFails)
 
         const auto read = ProjectPackageDocument::read(path);
         ASSERT_TRUE(read.hasValue());
+        // What is carried unread is said in the storage category once it is switched on.
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                logged.append(QString::fromUtf8(context.category) + u' ' + message);
+            });
+        QLoggingCategory::setFilterRules(QStringLiteral("com.brelvo.Brelvo.Storage.info=true"));
         ASSERT_TRUE(ProjectPackageDocument::writePackage(*read, path).hasValue());
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged.first().startsWith(u"com.brelvo.Brelvo.Storage Carrying unread"));
+        EXPECT_TRUE(logged.first().contains(linked));
         EXPECT_EQ(QFileInfo(path + u'/' + linked).symLinkTarget(), target);
         EXPECT_EQ(readFile(path + "/Assets/originals/a.png"), kPng);
         EXPECT_EQ(ProjectPackageDocument::read(path)->warnings, read->warnings);
