@@ -149,73 +149,80 @@ void BM_RenderSlideReference(benchmark::State& state)
     }
 }
 
-void BM_GroupMoveStepWarm(benchmark::State& state)
+// factory(resolver) runs untimed and returns the step to time, called with the move index.
+template <class Factory> void runWarm(benchmark::State& state, const Factory& factory)
 {
-    const Slide& slide = scene().slide;
     CanvasTextHitGeometryCache cache;
     const CanvasHitTestResolver resolver(CollagePresetRegistry::shared(), &cache);
-    const QList<CanvasGroupMoveItem> items = groupItems(slide, resolver.textMeasurer());
+    const auto step = factory(resolver);
     for (int i = 0; i < kMoves; ++i)
-        groupMoveStep(resolver, slide, items, i);
+        step(i);
     int i = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
-        benchmark::DoNotOptimize(groupMoveStep(resolver, slide, items, i++));
+        step(i++);
     reportAgainstRender(
         state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+// The same with the typography and text hit caches emptied before every step.
+template <class Factory> void runCold(benchmark::State& state, const Factory& factory)
+{
+    double seconds = 0;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cache = std::make_unique<CanvasTextHitGeometryCache>();
+        const CanvasHitTestResolver resolver(CollagePresetRegistry::shared(), cache.get());
+        const auto step = factory(resolver);
+        TextBlockPreviewTypography::clearLayoutCache();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        step(i++);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    reportAgainstRender(state, seconds);
+}
+
+auto groupMoveFactory()
+{
+    return [](const CanvasHitTestResolver& resolver) {
+        const Slide& slide = scene().slide;
+        const QList<CanvasGroupMoveItem> items = groupItems(slide, resolver.textMeasurer());
+        return [&resolver, &slide, items](int i) {
+            benchmark::DoNotOptimize(groupMoveStep(resolver, slide, items, i));
+        };
+    };
+}
+
+auto textResizeFactory()
+{
+    return [](const CanvasHitTestResolver& resolver) {
+        const Slide& slide = scene().slide;
+        return [&resolver, &slide](int i) {
+            benchmark::DoNotOptimize(textResizeStep(resolver, slide, i));
+        };
+    };
+}
+
+void BM_GroupMoveStepWarm(benchmark::State& state)
+{
+    runWarm(state, groupMoveFactory());
 }
 
 void BM_GroupMoveStepCold(benchmark::State& state)
 {
-    const Slide& slide = scene().slide;
-    double seconds = 0;
-    int i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TextBlockPreviewTypography::clearLayoutCache();
-        auto cache = std::make_unique<CanvasTextHitGeometryCache>();
-        const CanvasHitTestResolver resolver(CollagePresetRegistry::shared(), cache.get());
-        const QList<CanvasGroupMoveItem> items = groupItems(slide, resolver.textMeasurer());
-        TextBlockPreviewTypography::clearLayoutCache(); // the items' measuring filled it
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(groupMoveStep(resolver, slide, items, i++));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    reportAgainstRender(state, seconds);
+    runCold(state, groupMoveFactory());
 }
 
 void BM_TextResizeStepWarm(benchmark::State& state)
 {
-    const Slide& slide = scene().slide;
-    CanvasTextHitGeometryCache cache;
-    const CanvasHitTestResolver resolver(CollagePresetRegistry::shared(), &cache);
-    for (int i = 0; i < kMoves; ++i)
-        textResizeStep(resolver, slide, i);
-    int i = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(textResizeStep(resolver, slide, i++));
-    reportAgainstRender(
-        state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    runWarm(state, textResizeFactory());
 }
 
 void BM_TextResizeStepCold(benchmark::State& state)
 {
-    const Slide& slide = scene().slide;
-    double seconds = 0;
-    int i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TextBlockPreviewTypography::clearLayoutCache();
-        auto cache = std::make_unique<CanvasTextHitGeometryCache>();
-        const CanvasHitTestResolver resolver(CollagePresetRegistry::shared(), cache.get());
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(textResizeStep(resolver, slide, i++));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    reportAgainstRender(state, seconds);
+    runCold(state, textResizeFactory());
 }
 
 BENCHMARK(BM_RenderSlideReference)->Unit(benchmark::kMillisecond)->UseRealTime();
