@@ -254,9 +254,8 @@ QList<SupportDiagnostics::ProviderStatus> SupportDiagnostics::providerCredential
 SupportDiagnostics::SystemInfo SupportDiagnostics::SystemInfo::current()
 {
     SystemInfo info;
-    info.operatingSystem = QSysInfo::prettyProductName() + QStringLiteral(" (") +
-                           QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion() +
-                           QLatin1Char(')');
+    info.operatingSystem =
+        QSysInfo::prettyProductName() + QStringLiteral(", kernel ") + QSysInfo::kernelVersion();
     info.architecture = QSysInfo::currentCpuArchitecture();
     info.processorCount = QThread::idealThreadCount();
     const long pages = ::sysconf(_SC_PHYS_PAGES);
@@ -470,6 +469,8 @@ SupportDiagnostics::exportSupportBundleWithSavePanel(QWidget* parent)
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog would judge the name as typed; the final name is confirmed below.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialog.setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
     dialog.selectFile(defaultBundleName(now));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

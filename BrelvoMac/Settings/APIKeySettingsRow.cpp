@@ -1,5 +1,6 @@
 #include "BrelvoMac/Settings/APIKeySettingsRow.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,17 +91,13 @@ APIKeySettingsRow::APIKeySettingsRow(APIKeyProvider provider, APIKeyStore& store
     auto* titleLayout = new QHBoxLayout(title);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->setSpacing(6);
-    auto* symbol = new QLabel;
-    symbol->setPixmap(symbolIcon(provider == APIKeyProvider::giphy
-                                     ? QStringLiteral("sparkles.rectangle.stack")
-                                     : QStringLiteral("photo.on.rectangle.angled"))
-                          .pixmap(18, 18));
+    m_providerSymbol = new QLabel;
     auto* titleText = new QLabel(name);
     titleText->setTextFormat(Qt::PlainText);
     QFont headline = titleText->font();
     headline.setBold(true);
     titleText->setFont(headline);
-    titleLayout->addWidget(symbol);
+    titleLayout->addWidget(m_providerSymbol);
     titleLayout->addWidget(titleText, 1);
     layout->addWidget(title);
 
@@ -245,9 +242,25 @@ void APIKeySettingsRow::setShowingKey(bool showing)
     if (m_eye->isChecked() != showing)
         m_eye->setChecked(showing);
     m_keyField->setEchoMode(showing ? QLineEdit::Normal : QLineEdit::Password);
-    m_eye->setIcon(symbolIcon(showing ? QStringLiteral("eye.slash") : QStringLiteral("eye")));
     m_eye->setToolTip(showing ? tr("Hide Key") : tr("Show Key"));
     m_eye->setAccessibleName(showing ? tr("Hide Key") : tr("Show Key"));
+    updateSymbols();
+}
+
+void APIKeySettingsRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateSymbols();
+}
+
+void APIKeySettingsRow::updateSymbols()
+{
+    m_providerSymbol->setPixmap(symbolIcon(m_provider == APIKeyProvider::giphy
+                                               ? QStringLiteral("sparkles.rectangle.stack")
+                                               : QStringLiteral("photo.on.rectangle.angled"))
+                                    .pixmap(18, 18));
+    m_eye->setIcon(symbolIcon(m_showingKey ? QStringLiteral("eye.slash") : QStringLiteral("eye")));
 }
 
 void APIKeySettingsRow::setStatus(CredentialStatus status)

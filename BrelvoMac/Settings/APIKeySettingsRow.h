@@ -50,8 +50,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void updateSymbols();
     void setStatus(CredentialStatus status);
     void updateSaveEnabled();
     void storeChanged();
@@ -66,6 +68,7 @@ private:
     QToolButton* m_eye = nullptr;
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_clearButton = nullptr;
+    QLabel* m_providerSymbol = nullptr;
     QLabel* m_statusIcon = nullptr;
     QLabel* m_statusLabel = nullptr;
 };

@@ -3,15 +3,18 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "BrelvoMac/AppAppearanceMode.h"
@@ -63,6 +66,32 @@ QWidget* scrolling(QWidget* pane)
     area->setFrameShape(QFrame::NoFrame);
     return area;
 }
+
+// The provider list's card: a rounded rectangle with a faint outline, in
+// the current palette.
+class ProviderListFrame : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor outline = palette().color(QPalette::WindowText);
+        outline.setAlphaF(0.16);
+        painter.setPen(QPen(outline, 1));
+        // Half way between the window and the fields, so that the fields stand out in both
+        // palettes.
+        const QColor base = palette().color(QPalette::Base);
+        const QColor window = palette().color(QPalette::Window);
+        painter.setBrush(QColor((base.red() + window.red()) / 2,
+                                (base.green() + window.green()) / 2,
+                                (base.blue() + window.blue()) / 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
 
 } // namespace
 
@@ -121,6 +150,25 @@ void GeneralSettingsPane::showEvent(QShowEvent* event)
     AppAppearance::apply(AppAppearance::storedMode());
 }
 
+void GeneralSettingsPane::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateSegments();
+}
+
+void GeneralSettingsPane::updateSegments()
+{
+    for (QAbstractButton* button : m_modes->buttons()) {
+        QPalette segment = palette();
+        if (button->isChecked()) {
+            segment.setColor(QPalette::Button, segment.color(QPalette::Highlight));
+            segment.setColor(QPalette::ButtonText, segment.color(QPalette::HighlightedText));
+        }
+        button->setPalette(segment);
+    }
+}
+
 void GeneralSettingsPane::chooseAppearance(const QString& raw)
 {
     defaults().setValue(QLatin1String(AppAppearance::kSettingsKey), raw);
@@ -139,6 +187,7 @@ void GeneralSettingsPane::refresh()
     for (QAbstractButton* button : m_modes->buttons())
         button->setChecked(button->property("rawValue").toString() == stored);
     m_modes->setExclusive(true);
+    updateSegments();
     m_description->setText(AppAppearance::description(
         appAppearanceModeFromRawValue(stored).value_or(AppAppearanceMode::automatic)));
     const QSignalBlocker blocker(m_startAssistant);
@@ -250,6 +299,15 @@ void SupportSettingsPane::setStatusMessage(const QString& message)
 {
     m_status->setText(message);
     m_status->setVisible(!message.isEmpty());
+    // The line sits below the fold of a small window: bring it into view once laid out.
+    QTimer::singleShot(0, this, [this] {
+        for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(ancestor)) {
+                area->ensureWidgetVisible(m_status);
+                break;
+            }
+        }
+    });
 }
 
 void SupportSettingsPane::refresh()
@@ -275,11 +333,8 @@ APIKeysSettingsPane::APIKeysSettingsPane(APIKeyStore& store, QWidget* parent)
                                 "Service keyring) and are never written into Brelvo project "
                                 "files.")));
 
-    auto* list = new QFrame;
+    auto* list = new ProviderListFrame;
     list->setObjectName(QStringLiteral("providerList"));
-    list->setFrameShape(QFrame::StyledPanel);
-    list->setAutoFillBackground(true);
-    list->setBackgroundRole(QPalette::Base);
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
@@ -316,13 +371,25 @@ AppSettingsView::AppSettingsView(APIKeyStore& store, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget;
     m_tabs->setDocumentMode(true);
-    m_tabs->addTab(scrolling(new GeneralSettingsPane), symbolIcon(QStringLiteral("gearshape")),
-                   tr("General"));
-    m_tabs->addTab(scrolling(new SupportSettingsPane),
-                   symbolIcon(QStringLiteral("questionmark.circle")), tr("Support"));
-    m_tabs->addTab(scrolling(new APIKeysSettingsPane(store)), symbolIcon(QStringLiteral("key")),
-                   tr("API Keys"));
+    m_tabs->addTab(scrolling(new GeneralSettingsPane), tr("General"));
+    m_tabs->addTab(scrolling(new SupportSettingsPane), tr("Support"));
+    m_tabs->addTab(scrolling(new APIKeysSettingsPane(store)), tr("API Keys"));
+    updateIcons();
     layout->addWidget(m_tabs);
     setMinimumSize(560, 360);
     resize(820, 430);
+}
+
+void AppSettingsView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateIcons();
+}
+
+void AppSettingsView::updateIcons()
+{
+    const char* const symbols[] = {"gearshape", "questionmark.circle", "key"};
+    for (int i = 0; i < m_tabs->count() && i < 3; ++i)
+        m_tabs->setTabIcon(i, symbolIcon(QLatin1String(symbols[i])));
 }

@@ -22,9 +22,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
+    // The chosen segment in the highlight colour of the current palette.
+    void updateSegments();
 
     QButtonGroup* m_modes = nullptr;
     QLabel* m_description = nullptr;
@@ -78,6 +81,12 @@ public:
 
     QTabWidget* tabs() const { return m_tabs; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Symbols are drawn in the palette's text colour, so they follow a change of appearance.
+    void updateIcons();
+
     QTabWidget* m_tabs = nullptr;
 };

@@ -27,7 +27,7 @@ QList<ProviderStatus> providers()
 
 SystemInfo system()
 {
-    return {QStringLiteral("Debian GNU/Linux 12 (Linux 6.1.0)"), QStringLiteral("x86_64"), 8,
+    return {QStringLiteral("Debian GNU/Linux 12, kernel 6.1.0"), QStringLiteral("x86_64"), 8,
             qint64(17179869184) + qint64(107374182)};
 }
 
@@ -97,7 +97,7 @@ TEST(SupportDiagnostics, SummaryIsLocaleFreeAndReportsVerbose)
                            "- Bundle ID: com.brelvo.Brelvo\n"
                            "\n"
                            "System\n"
-                           "- Operating system: Debian GNU/Linux 12 (Linux 6.1.0)\n"
+                           "- Operating system: Debian GNU/Linux 12, kernel 6.1.0\n"
                            "- Architecture: x86_64\n"
                            "- Processor count: 8\n"
                            "- Physical memory: 16.1 GB\n"
