@@ -4,31 +4,14 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include "BrelvoMac/SanitizedJson.h"
 #include "model/JsonFiniteNumbers.h"
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectValidator.h"
 
+using namespace SanitizedJson;
+
 namespace {
-
-bool presentAndNotEmpty(const std::optional<QString>& text)
-{
-    return text && !text->isEmpty();
-}
-
-template <class T>
-void insertOptional(QJsonObject& object, const char* key, const std::optional<T>& value)
-{
-    if (value)
-        object.insert(QLatin1String(key), *value);
-}
-
-template <class T> QJsonArray jsonArray(const QList<T>& items)
-{
-    QJsonArray array;
-    for (const T& item : items)
-        array.append(item.toJson());
-    return array;
-}
 
 // A path keeps its field names and numeric indexes only; anything else in brackets, and any
 // character outside plain field names, is replaced.
@@ -353,4 +336,104 @@ std::optional<SanitizedProjectSnapshot> SupportDiagnosticsProjectContext::latest
     if (!m_latest)
         return std::nullopt;
     return m_latest();
+}
+
+SanitizedVideoSummary SanitizedVideoSummary::fromJson(const JsonObjectReader& json)
+{
+    SanitizedVideoSummary video;
+    video.frameRate = json.required<qint64>("frameRate");
+    video.slideDuration = json.required<double>("slideDuration");
+    video.transition = json.required<QString>("transition");
+    video.transitionDuration = json.required<double>("transitionDuration");
+    video.entryTransition = json.required<QString>("entryTransition");
+    video.entryTransitionDuration = json.required<double>("entryTransitionDuration");
+    video.exitTransition = json.required<QString>("exitTransition");
+    video.exitTransitionDuration = json.required<double>("exitTransitionDuration");
+    video.usesSlideTransitions = json.required<bool>("usesSlideTransitions");
+    video.panDirection = json.required<QString>("panDirection");
+    video.panDuration = json.required<double>("panDuration");
+    video.kenBurnsEnabled = json.required<bool>("kenBurnsEnabled");
+    video.kenBurnsMotion = json.required<QString>("kenBurnsMotion");
+    video.kenBurnsScale = json.required<double>("kenBurnsScale");
+    video.audioEnabled = json.required<bool>("audioEnabled");
+    video.hasAudioFile = json.required<bool>("hasAudioFile");
+    video.audioFadeInDuration = json.required<double>("audioFadeInDuration");
+    video.audioFadeOutDuration = json.required<double>("audioFadeOutDuration");
+    return video;
+}
+
+SanitizedProjectSummary SanitizedProjectSummary::fromJson(const JsonObjectReader& json)
+{
+    SanitizedProjectSummary project;
+    project.titleLength = json.required<qint64>("titleLength");
+    project.hasSubtitle = json.required<bool>("hasSubtitle");
+    project.subtitleLength = json.required<qint64>("subtitleLength");
+    project.preset = json.required<QString>("preset");
+    project.format = json.required<QString>("format");
+    project.resolutionWidth = json.required<qint64>("resolutionWidth");
+    project.resolutionHeight = json.required<qint64>("resolutionHeight");
+    project.exportFormat = json.required<QString>("exportFormat");
+    project.jpegQuality = json.required<double>("jpegQuality");
+    project.sharpening = json.required<double>("sharpening");
+    project.guideMode = json.required<QString>("guideMode");
+    project.safeZonePreset = json.required<QString>("safeZonePreset");
+    project.slideCount = json.required<qint64>("slideCount");
+    project.assetCount = json.required<qint64>("assetCount");
+    project.publicationCreditCount = json.required<qint64>("publicationCreditCount");
+    project.watermarkEnabled = json.required<bool>("watermarkEnabled");
+    project.watermarkTextLength = json.required<qint64>("watermarkTextLength");
+    project.video = SanitizedVideoSummary::fromJson(json.node("video").object());
+    return project;
+}
+
+SanitizedAssetSummary SanitizedAssetSummary::fromJson(const JsonObjectReader& json)
+{
+    SanitizedAssetSummary asset;
+    asset.index = json.required<qint64>("index");
+    asset.sourceKind = json.required<QString>("sourceKind");
+    asset.mediaType = json.required<QString>("mediaType");
+    asset.hasFilename = json.required<bool>("hasFilename");
+    asset.width = json.optional<qint64>("width");
+    asset.height = json.optional<qint64>("height");
+    asset.stockProvider = json.optional<QString>("stockProvider");
+    asset.hasGiphyMetadata = json.required<bool>("hasGiphyMetadata");
+    asset.hasAuthor = json.required<bool>("hasAuthor");
+    asset.hasCopyright = json.required<bool>("hasCopyright");
+    asset.hasContentHash = json.required<bool>("hasContentHash");
+    return asset;
+}
+
+SanitizedValidationSummary SanitizedValidationSummary::fromJson(const JsonObjectReader& json)
+{
+    return {json.required<QString>("status"), json.required<QList<QString>>("issues")};
+}
+
+Expected<SanitizedProjectSnapshot, JsonDecodingError>
+SanitizedProjectSnapshot::fromJsonData(const QByteArray& data)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return Unexpected(JsonDecodingError{
+            JsonDecodingError::Reason::dataCorrupted, {}, parseError.errorString()});
+    try {
+        const JsonObjectReader json = JsonNode(document.object(), {}).object();
+        SanitizedProjectSnapshot snapshot;
+        const JsonNode date = json.node("generatedAt");
+        snapshot.generatedAt = QDateTime::fromString(date.string(), Qt::ISODate);
+        if (!snapshot.generatedAt.isValid())
+            date.failDataCorrupted(QStringLiteral("Expected an ISO 8601 date"));
+        snapshot.generatedAt = snapshot.generatedAt.toUTC();
+        snapshot.appIdentifier = json.required<QString>("appIdentifier");
+        snapshot.envelopeSchemaVersion = json.required<qint64>("envelopeSchemaVersion");
+        snapshot.stateSchemaVersion = json.required<qint64>("stateSchemaVersion");
+        snapshot.project = SanitizedProjectSummary::fromJson(json.node("project").object());
+        snapshot.assets = listFrom<SanitizedAssetSummary>(json, "assets");
+        snapshot.slides = listFrom<SanitizedSlideSummary>(json, "slides");
+        snapshot.validation =
+            SanitizedValidationSummary::fromJson(json.node("validation").object());
+        return snapshot;
+    } catch (const JsonDecodingError& error) {
+        return Unexpected(error);
+    }
 }

@@ -12,6 +12,7 @@
 
 #include "BrelvoMac/SanitizedSlideSummary.h"
 #include "model/Expected.h"
+#include "model/JsonCoding.h"
 
 struct Asset;
 struct Project;
@@ -44,6 +45,7 @@ struct SanitizedVideoSummary
 
     static SanitizedVideoSummary make(const VideoSettings& video);
     QJsonObject toJson() const;
+    static SanitizedVideoSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedVideoSummary&) const = default;
 };
 
@@ -70,6 +72,7 @@ struct SanitizedProjectSummary
 
     static SanitizedProjectSummary make(const Project& project);
     QJsonObject toJson() const;
+    static SanitizedProjectSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedProjectSummary&) const = default;
 };
 
@@ -89,6 +92,7 @@ struct SanitizedAssetSummary
 
     static SanitizedAssetSummary make(qint64 index, const Asset& asset);
     QJsonObject toJson() const;
+    static SanitizedAssetSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedAssetSummary&) const = default;
 };
 
@@ -101,6 +105,7 @@ struct SanitizedValidationSummary
     // A fixed text per rule: no identifier, value or path piece of the project gets through.
     static QString sanitizedIssue(const ProjectValidationError& error, const Project& project);
     QJsonObject toJson() const;
+    static SanitizedValidationSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedValidationSummary&) const = default;
 };
 
@@ -119,6 +124,9 @@ struct SanitizedProjectSnapshot
     QJsonObject toJson() const;
     // Indented JSON with sorted keys; fails with the path of a number JSON cannot hold.
     Expected<QByteArray, QString> jsonData() const;
+    // Reads the file back: every required key must be present, optional keys may be missing.
+    static Expected<SanitizedProjectSnapshot, JsonDecodingError>
+    fromJsonData(const QByteArray& data);
     bool operator==(const SanitizedProjectSnapshot&) const = default;
 };
 

@@ -4,30 +4,13 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 
+#include "BrelvoMac/SanitizedJson.h"
 #include "model/Slide.h"
 #include "rendering/CollagePresetRegistry.h"
 
+using namespace SanitizedJson;
+
 namespace {
-
-bool presentAndNotEmpty(const std::optional<QString>& text)
-{
-    return text && !text->isEmpty();
-}
-
-template <class T> QJsonArray jsonArray(const QList<T>& items)
-{
-    QJsonArray array;
-    for (const T& item : items)
-        array.append(item.toJson());
-    return array;
-}
-
-template <class T>
-void insertOptional(QJsonObject& object, const char* key, const std::optional<T>& value)
-{
-    if (value)
-        object.insert(QLatin1String(key), *value);
-}
 
 // The collage preset ids of the registry; any other stored text could be anything the file
 // holds, so it is reported as "other".
@@ -247,4 +230,98 @@ QJsonObject SanitizedSlideSummary::toJson() const
     insertOptional(object, "role", role);
     insertOptional(object, "collagePreset", collagePreset);
     return object;
+}
+
+SanitizedFrameObjectSummary SanitizedFrameObjectSummary::fromJson(const JsonObjectReader& json)
+{
+    return {json.required<qint64>("index"),           json.required<UnitRect>("frame"),
+            json.required<double>("rotationDegrees"), json.required<double>("opacity"),
+            json.optional<qint64>("zIndex"),          json.required<bool>("isVisible"),
+            json.required<bool>("isLocked")};
+}
+
+SanitizedTextBlockSummary SanitizedTextBlockSummary::fromJson(const JsonObjectReader& json)
+{
+    return {SanitizedFrameObjectSummary::fromJson(json.node("object").object()),
+            json.required<qint64>("textLength"),
+            json.required<QString>("widthMode"),
+            json.required<QString>("effect"),
+            json.required<double>("fontSize"),
+            json.required<double>("fontWeight"),
+            json.required<double>("lineHeight"),
+            json.required<double>("letterSpacing"),
+            json.required<QString>("alignment"),
+            json.required<bool>("hasCustomFont")};
+}
+
+SanitizedShapeOverlaySummary SanitizedShapeOverlaySummary::fromJson(const JsonObjectReader& json)
+{
+    return {SanitizedFrameObjectSummary::fromJson(json.node("object").object()),
+            json.required<QString>("kind"),
+            json.required<QString>("fillMode"),
+            json.required<bool>("hasImageFill"),
+            json.required<bool>("hasStroke"),
+            json.required<double>("strokeWidth"),
+            json.required<double>("cornerRadius"),
+            json.required<double>("blurRadius"),
+            json.required<double>("shadowOpacity"),
+            json.required<double>("shadowBlur")};
+}
+
+SanitizedIconOverlaySummary SanitizedIconOverlaySummary::fromJson(const JsonObjectReader& json)
+{
+    return {SanitizedFrameObjectSummary::fromJson(json.node("object").object()),
+            json.required<QString>("provider"), json.required<qint64>("symbolNameLength"),
+            json.required<double>("shadowOpacity"), json.required<double>("shadowBlur")};
+}
+
+SanitizedMediaOverlaySummary SanitizedMediaOverlaySummary::fromJson(const JsonObjectReader& json)
+{
+    return {SanitizedFrameObjectSummary::fromJson(json.node("object").object()),
+            json.required<QString>("kind"), json.required<bool>("hasAssetReference")};
+}
+
+SanitizedSlideTimingSummary SanitizedSlideTimingSummary::fromJson(const JsonObjectReader& json)
+{
+    SanitizedSlideTimingSummary timing;
+    timing.duration = json.optional<double>("duration");
+    timing.transition = json.optional<QString>("transition");
+    timing.transitionDuration = json.optional<double>("transitionDuration");
+    timing.entryTransition = json.optional<QString>("entryTransition");
+    timing.entryTransitionDuration = json.optional<double>("entryTransitionDuration");
+    timing.exitTransition = json.optional<QString>("exitTransition");
+    timing.exitTransitionDuration = json.optional<double>("exitTransitionDuration");
+    timing.panDirection = json.optional<QString>("panDirection");
+    timing.panDuration = json.optional<double>("panDuration");
+    timing.kenBurnsEnabled = json.optional<bool>("kenBurnsEnabled");
+    timing.kenBurnsMotion = json.optional<QString>("kenBurnsMotion");
+    timing.kenBurnsScale = json.optional<double>("kenBurnsScale");
+    return timing;
+}
+
+SanitizedSlideSummary SanitizedSlideSummary::fromJson(const JsonObjectReader& json)
+{
+    SanitizedSlideSummary slide;
+    slide.index = json.required<qint64>("index");
+    slide.titleLength = json.required<qint64>("titleLength");
+    slide.role = json.optional<QString>("role");
+    slide.captionLength = json.required<qint64>("captionLength");
+    slide.layout = json.required<QString>("layout");
+    slide.span = json.required<qint64>("span");
+    slide.hasAssetReference = json.required<bool>("hasAssetReference");
+    slide.sourceType = json.required<QString>("sourceType");
+    slide.backgroundKind = json.required<QString>("backgroundKind");
+    slide.collagePreset = json.optional<QString>("collagePreset");
+    slide.cellCount = json.required<qint64>("cellCount");
+    slide.textBlockCount = json.required<qint64>("textBlockCount");
+    slide.shapeOverlayCount = json.required<qint64>("shapeOverlayCount");
+    slide.iconOverlayCount = json.required<qint64>("iconOverlayCount");
+    slide.mediaOverlayCount = json.required<qint64>("mediaOverlayCount");
+    slide.cells = listFrom<SanitizedFrameObjectSummary>(json, "cells");
+    slide.textBlocks = listFrom<SanitizedTextBlockSummary>(json, "textBlocks");
+    slide.shapeOverlays = listFrom<SanitizedShapeOverlaySummary>(json, "shapeOverlays");
+    slide.iconOverlays = listFrom<SanitizedIconOverlaySummary>(json, "iconOverlays");
+    slide.mediaOverlays = listFrom<SanitizedMediaOverlaySummary>(json, "mediaOverlays");
+    slide.timing = SanitizedSlideTimingSummary::fromJson(json.node("timing").object());
+    return slide;
 }

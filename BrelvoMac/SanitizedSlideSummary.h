@@ -8,6 +8,8 @@
 
 #include "model/UnitRect.h"
 
+class JsonObjectReader;
+
 struct Slide;
 struct SlideTiming;
 
@@ -25,6 +27,8 @@ struct SanitizedFrameObjectSummary
     bool isLocked = false;
 
     QJsonObject toJson() const;
+    // Every required key must be present; throws JsonDecodingError inside the decoder.
+    static SanitizedFrameObjectSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedFrameObjectSummary&) const = default;
 };
 
@@ -42,6 +46,7 @@ struct SanitizedTextBlockSummary
     bool hasCustomFont = false;
 
     QJsonObject toJson() const;
+    static SanitizedTextBlockSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedTextBlockSummary&) const = default;
 };
 
@@ -59,6 +64,7 @@ struct SanitizedShapeOverlaySummary
     double shadowBlur = 0;
 
     QJsonObject toJson() const;
+    static SanitizedShapeOverlaySummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedShapeOverlaySummary&) const = default;
 };
 
@@ -71,6 +77,7 @@ struct SanitizedIconOverlaySummary
     double shadowBlur = 0;
 
     QJsonObject toJson() const;
+    static SanitizedIconOverlaySummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedIconOverlaySummary&) const = default;
 };
 
@@ -81,6 +88,7 @@ struct SanitizedMediaOverlaySummary
     bool hasAssetReference = false;
 
     QJsonObject toJson() const;
+    static SanitizedMediaOverlaySummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedMediaOverlaySummary&) const = default;
 };
 
@@ -102,6 +110,7 @@ struct SanitizedSlideTimingSummary
 
     static SanitizedSlideTimingSummary make(const SlideTiming& timing);
     QJsonObject toJson() const;
+    static SanitizedSlideTimingSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedSlideTimingSummary&) const = default;
 };
 
@@ -132,6 +141,7 @@ struct SanitizedSlideSummary
 
     static SanitizedSlideSummary make(qint64 index, const Slide& slide);
     QJsonObject toJson() const;
+    static SanitizedSlideSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedSlideSummary&) const = default;
 };
 

@@ -206,3 +206,27 @@ TEST(SupportDiagnosticsProjectContext, HoldsTheActiveWindowsSnapshotUntilItClose
     context.withdraw(&second);
     EXPECT_FALSE(context.latestSnapshot().has_value());
 }
+
+TEST(SanitizedProjectSnapshot, ReadsItsOwnFileBackAndRequiresEveryKey)
+{
+    ProjectEnvelope envelope = markedEnvelope();
+    Slide slide = envelope.state.project.slides.at(0);
+    slide.timing.duration = 2.5;
+    slide.timing.transition = SlideTransition::none;
+    envelope.state.project.slides[0] = slide;
+    const SanitizedProjectSnapshot snapshot = SanitizedProjectSnapshot::build(envelope, kDate);
+    const QByteArray data = *snapshot.jsonData();
+    const auto decoded = SanitizedProjectSnapshot::fromJsonData(data);
+    ASSERT_TRUE(decoded.hasValue()) << decoded.error().description().toStdString();
+    EXPECT_EQ(*decoded, snapshot);
+
+    QJsonObject json = QJsonDocument::fromJson(data).object();
+    QJsonArray slides = json["slides"].toArray();
+    QJsonObject first = slides.at(0).toObject();
+    first.remove("span");
+    slides.replace(0, first);
+    json["slides"] = slides;
+    const auto missing = SanitizedProjectSnapshot::fromJsonData(QJsonDocument(json).toJson());
+    ASSERT_FALSE(missing.hasValue());
+    EXPECT_EQ(missing.error().reason, JsonDecodingError::Reason::keyNotFound);
+}
