@@ -376,7 +376,7 @@ AppSettingsView::AppSettingsView(APIKeyStore& store, QWidget* parent)
     m_tabs->addTab(scrolling(new APIKeysSettingsPane(store)), tr("API Keys"));
     updateIcons();
     layout->addWidget(m_tabs);
-    setMinimumSize(560, 360);
+    setMinimumSize(720, 360);
     resize(820, 430);
 }
 
