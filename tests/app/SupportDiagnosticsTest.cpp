@@ -10,6 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "BrelvoMac/ReleaseInfo.h"
+#include "BrelvoMac/Settings/APIKeyStore.h"
 
 using namespace SupportDiagnostics;
 
@@ -210,4 +211,28 @@ TEST(SupportDiagnostics, ResetEmptiesTheFolderWithoutFollowingLinks)
     EXPECT_TRUE(readFile(logFilePath()).endsWith("] Pemmerith: reset diagnostic logs.\n"));
     EXPECT_EQ(readFile(logFilePath()).count('\n'), 1);
     EXPECT_EQ(readFile(kept), "keep");
+}
+
+TEST(SupportDiagnostics, ProviderStatusesNeverCarryAKey)
+{
+    auto memory = std::make_unique<InMemorySecretStore>();
+    memory->setItem(APIKeyStore::service(APIKeyProvider::pexels), APIKeyStore::kAccount,
+                    "zqx-stored-secret");
+    APIKeyStore::shared().setSecretStore(std::move(memory));
+    qputenv("GIPHY_API_KEY", "zqx-env-secret");
+    const QList<ProviderStatus> statuses = providerCredentialStatuses();
+    qunsetenv("GIPHY_API_KEY");
+    APIKeyStore::shared().setSecretStore(nullptr);
+
+    EXPECT_EQ(statuses, (QList<ProviderStatus>{{"GIPHY", "configured"},
+                                               {"Unsplash", "missing"},
+                                               {"Pexels", "configured"},
+                                               {"Pixabay", "missing"}}));
+    QTemporaryDir folder;
+    SupportBundleRequest r = request(folder.filePath("Keys"), {});
+    r.providers = statuses;
+    const auto result = exportSupportBundle(r);
+    ASSERT_TRUE(result.hasValue());
+    for (const QString& name : entries(result->path))
+        EXPECT_FALSE(readFile(result->path + "/" + name).contains("zqx")) << name.toStdString();
 }
