@@ -649,7 +649,11 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
                 folder = std::move(next);
                 at = folder.get();
             }
-            error = writeFileAt(at, nativeName(pieces.last()), files.value(path));
+            const QByteArray fileName = nativeName(pieces.last());
+            error = writeFileAt(at, fileName, files.value(path));
+            // A carried folder may already hold an entry of that name; the written file wins.
+            if (error == EEXIST && !carried.paths.isEmpty() && ::unlinkat(at, fileName, 0) == 0)
+                error = writeFileAt(at, fileName, files.value(path));
             if (error != 0)
                 return fail(error);
         }

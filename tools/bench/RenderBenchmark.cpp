@@ -11,6 +11,8 @@
 #include <chrono>
 
 #include "ReferenceSlideFixture.h"
+#include "rendering/ImageLookRenderer.h"
+#include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/SlideRenderer.h"
 
 namespace {
@@ -89,6 +91,28 @@ void BM_RenderSlideWithLook(benchmark::State& state)
     renderSlideBenchmark(state, true, 0.28);
 }
 
+// The project sharpening alone, over a rendered panel: the largest single stage of a slide.
+void BM_ProjectSharpening(benchmark::State& state)
+{
+    Fixture fixture = makeFixture(1, false);
+    fixture.project.sharpening = 0;
+    const SlideRenderer renderer(fixture.resolver);
+    const auto panels = renderer.renderSlide(fixture.project.slides.first(), fixture.project,
+                                             RenderOptions::forExport(kWidth, kHeight));
+    if (!panels || panels->isEmpty()) {
+        state.SkipWithError("render failed");
+        return;
+    }
+    const QImage panel = panels->first().image;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        QImage sharpened = ImageLookRenderer::imageByApplyingProjectSharpening(0.28, panel);
+        benchmark::DoNotOptimize(sharpened.constBits());
+    }
+    reportAgainstFloor(
+        state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1);
+}
+
 void BM_RenderCarouselFrames(benchmark::State& state)
 {
     Fixture fixture = makeFixture(kCarouselSlides, false);
@@ -110,6 +134,7 @@ BENCHMARK(BM_FillAndCopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderSlide)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderSlideNoSharpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderSlideWithLook)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectSharpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderCarouselFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
