@@ -100,8 +100,11 @@ DocumentController::openDocument(const QString& path, bool display)
         return existing;
     }
     auto document = CarouselProjectDocument::read(path);
-    if (!document)
+    if (!document) {
+        if (forgetsRecentDocumentAfter(document.error()))
+            forgetRecentDocument(path);
         return Unexpected(document.error());
+    }
     const QString filePath = (*document)->filePath();
     NativeWorkspaceView* window = adopt(std::move(document).value(), display);
     noteRecentDocument(filePath);
@@ -192,6 +195,21 @@ void DocumentController::noteRecentDocument(const QString& path)
         recent.removeLast();
     applicationSettings().setValue(kRecentDocumentsKey, recent);
     emit recentDocumentsChanged();
+}
+
+void DocumentController::forgetRecentDocument(const QString& path)
+{
+    QStringList recent = recentDocuments();
+    if (recent.removeAll(QFileInfo(path).absoluteFilePath()) == 0)
+        return;
+    applicationSettings().setValue(kRecentDocumentsKey, recent);
+    emit recentDocumentsChanged();
+}
+
+bool DocumentController::forgetsRecentDocumentAfter(const ProjectDocumentError& error)
+{
+    return error.storageError &&
+           error.storageError->reason == ProjectStorageError::Reason::fileNotFound;
 }
 
 void DocumentController::clearRecentDocuments()
