@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include "BrelvoMac/SymbolIcons.h"
 
 ExportProgressWindow::ExportProgressWindow(ExportProgressModel model, QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint)
+    // A window of its own, transient for the document window: above that window only, never
+    // above its dialogs or other applications.
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
     , m_model(std::move(model))
 {
     setWindowTitle(m_model.windowTitle);
@@ -100,8 +103,12 @@ void ExportProgressWindow::finish()
 
 void ExportProgressWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_closable)
+    if (m_closable) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    // After the close event: the handler may show an alert and finish the window.
+    if (m_closeHandler)
+        QTimer::singleShot(0, this, m_closeHandler);
 }
