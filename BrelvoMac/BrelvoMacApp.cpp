@@ -10,6 +10,7 @@
 #include "BrelvoMac/BrelvoAppDelegate.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
+#include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
@@ -20,9 +21,7 @@ BrelvoMacApp* g_shared = nullptr;
 
 void bringUp(QWidget* window)
 {
-    window->show();
-    window->raise();
-    window->activateWindow();
+    SecondaryWindow::present(window);
 }
 
 } // namespace
@@ -71,6 +70,7 @@ void BrelvoMacApp::showAboutWindow()
     if (!m_about) {
         auto* about = new AboutBrelvoView;
         about->setAttribute(Qt::WA_DeleteOnClose);
+        SecondaryWindow::installClosingShortcuts(about);
         m_about = about;
     }
     bringUp(m_about);
@@ -84,6 +84,7 @@ void BrelvoMacApp::showHelpWindow()
         help->setAttribute(Qt::WA_DeleteOnClose);
         help->setWindowTitle(tr("Brelvo Help"));
         help->resize(980, 700);
+        SecondaryWindow::installClosingShortcuts(help);
         m_help = help;
     }
     bringUp(m_help);
@@ -97,6 +98,7 @@ void BrelvoMacApp::showSettingsWindow()
         settings->setAttribute(Qt::WA_DeleteOnClose);
         settings->setWindowTitle(tr("Settings"));
         settings->resize(640, 420);
+        SecondaryWindow::installClosingShortcuts(settings);
         m_settings = settings;
     }
     bringUp(m_settings);

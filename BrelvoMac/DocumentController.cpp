@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectFileDialogs.h"
+#include "BrelvoMac/WindowPlacement.h"
 
 namespace {
 
@@ -156,8 +159,8 @@ bool DocumentController::saveDocumentAs(NativeWorkspaceView& window)
     QString suggested = document.isUntitled() ? document.project().title : document.displayName();
     if (!document.isUntitled())
         suggested = QFileInfo(document.filePath()).dir().filePath(document.displayName());
-    const auto destination =
-        ProjectFileDialogs::choosePackageDestination(&window, tr("Save Project"), suggested);
+    const auto destination = ProjectFileDialogs::choosePackageDestination(
+        &window, tr("Save Project"), tr("Choose a name and a folder for the project."), suggested);
     if (!destination)
         return false;
     // Another window showing the destination would silently lose its file.
@@ -227,6 +230,27 @@ bool DocumentController::closeAllWindows()
     return true;
 }
 
+void DocumentController::placeNewWindow(NativeWorkspaceView* window) const
+{
+    // The first window at its default size fitted to its screen; further ones cascade from the
+    // active one, inside its screen.
+    NativeWorkspaceView* anchor = nullptr;
+    for (NativeWorkspaceView* other : windows()) {
+        if (other != window && other->isVisible() && (!anchor || other == m_lastActive))
+            anchor = other;
+    }
+    const QScreen* screen =
+        anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect fitted = WindowPlacement::fitted(
+        QSize(NativeWorkspaceView::kDefaultWidth, NativeWorkspaceView::kDefaultHeight),
+        window->minimumSizeHint(), area);
+    window->setGeometry(anchor ? WindowPlacement::cascaded(anchor->geometry(), fitted.size(), area)
+                               : fitted);
+}
+
 NativeWorkspaceView* DocumentController::adopt(std::unique_ptr<CarouselProjectDocument> document,
                                                bool display)
 {
@@ -240,6 +264,7 @@ NativeWorkspaceView* DocumentController::adopt(std::unique_ptr<CarouselProjectDo
     connect(window, &NativeWorkspaceView::activated, this,
             [this, window] { m_lastActive = window; });
     if (display) {
+        placeNewWindow(window);
         window->show();
         window->raise();
         window->activateWindow();

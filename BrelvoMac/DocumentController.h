@@ -70,6 +70,7 @@ signals:
 
 private:
     NativeWorkspaceView* adopt(std::unique_ptr<CarouselProjectDocument> document, bool display);
+    void placeNewWindow(NativeWorkspaceView* window) const;
 
     QList<QPointer<NativeWorkspaceView>> m_windows;
     QPointer<NativeWorkspaceView> m_lastActive;

@@ -17,6 +17,7 @@
 #include "BrelvoMac/ExportDestinationGuard.h"
 #include "BrelvoMac/ExportProgressModel.h"
 #include "BrelvoMac/ExportProgressWindow.h"
+#include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/WindowPlacement.h"
 #include "export/VideoExporter.h"
@@ -308,13 +309,14 @@ SelectedSlideExporter::exportPNGTo(NativeWorkspaceView& window, const QString& s
 void SelectedSlideExporter::exportProject(NativeWorkspaceView& window)
 {
     QFileDialog dialog(&window, tr("Export Carousel"));
+    FileDialogSetup::prepare(dialog, QStringLiteral("export"),
+                             tr("Choose a folder for the exported carousel panels."));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::Accept, tr("Export"));
-    dialog.setLabelText(QFileDialog::LookIn,
-                        tr("Choose a folder for the exported carousel panels."));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    FileDialogSetup::remember(dialog, QStringLiteral("export"), dialog.selectedFiles().first());
     startCarouselExport(window, dialog.selectedFiles().first());
 }
 
@@ -322,6 +324,8 @@ void SelectedSlideExporter::exportMP4(NativeWorkspaceView& window)
 {
     const Project& project = window.document().envelope().state.project;
     QFileDialog dialog(&window, tr("Export MP4"));
+    FileDialogSetup::prepare(dialog, QStringLiteral("export"),
+                             tr("Choose where to save the MP4 slideshow."));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(tr("MPEG-4 movie (*.mp4)"));
     dialog.setDefaultSuffix(QStringLiteral("mp4"));
@@ -330,6 +334,7 @@ void SelectedSlideExporter::exportMP4(NativeWorkspaceView& window)
     dialog.setLabelText(QFileDialog::Accept, tr("Export"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    FileDialogSetup::remember(dialog, QStringLiteral("export"), dialog.selectedFiles().first());
     startMP4Export(window, dialog.selectedFiles().first());
 }
 
@@ -340,6 +345,8 @@ void SelectedSlideExporter::exportPNG(NativeWorkspaceView& window)
         return;
     const Project& project = window.document().envelope().state.project;
     QFileDialog dialog(&window, tr("Export Selected Slide"));
+    FileDialogSetup::prepare(dialog, QStringLiteral("export"),
+                             tr("Choose where to save the selected slide as a PNG image."));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(tr("PNG image (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));
@@ -348,6 +355,7 @@ void SelectedSlideExporter::exportPNG(NativeWorkspaceView& window)
     dialog.setLabelText(QFileDialog::Accept, tr("Export"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    FileDialogSetup::remember(dialog, QStringLiteral("export"), dialog.selectedFiles().first());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto result = exportPNGTo(window, *slideId, dialog.selectedFiles().first());
     QApplication::restoreOverrideCursor();
