@@ -13,9 +13,9 @@
 #include "BrelvoMac/SymbolIcons.h"
 
 ExportProgressWindow::ExportProgressWindow(ExportProgressModel model, QWidget* parent)
-    // A window of its own, transient for the document window: above that window only, never
-    // above its dialogs or other applications.
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    // A modeless dialog, transient for the document window: the window manager keeps it above
+    // that window only, never above the application's alerts or other applications.
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint)
     , m_model(std::move(model))
 {

@@ -39,12 +39,20 @@ public:
         // The accept button keeps its own text while a package is selected.
         const auto relabel = [this] { QTimer::singleShot(0, this, [this] { keepAcceptLabel(); }); };
         connect(this, &QFileDialog::currentChanged, this, relabel);
-        if (auto* field = findChild<QLineEdit*>())
+        if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             connect(field, &QLineEdit::textChanged, this, relabel);
     }
 
     QString chosen() const { return m_chosen; }
 
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        QTimer::singleShot(0, this, [this] { keepAcceptLabel(); });
+    }
+
+public:
     void accept() override
     {
         const QStringList selected = selectedFiles();

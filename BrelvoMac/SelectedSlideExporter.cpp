@@ -20,6 +20,7 @@
 #include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/WindowPlacement.h"
+#include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "export/VideoExporter.h"
 #include "rendering/AnimatedAssetFrameResolver.h"
 #include "rendering/DefaultAssetImageResolver.h"
@@ -75,6 +76,22 @@ bool mayWrite(NativeWorkspaceView& window, const QString& destination)
     return false;
 }
 
+QString stopQuestionIdentifier(const ExportProgressWindow* progress)
+{
+    return QStringLiteral("exportStopQuestion-%1").arg(quintptr(progress), 0, 16);
+}
+
+// An export that ended while its stop question was open needs no answer any more.
+void finishProgress(const QPointer<ExportProgressWindow>& progress,
+                    const QPointer<NativeWorkspaceView>& owner)
+{
+    if (!progress)
+        return;
+    WorkspaceAlertDialogs::dismiss(owner, stopQuestionIdentifier(progress));
+    progress->finish();
+    progress->deleteLater();
+}
+
 // Closing the progress window asks whether to stop; confirmed, the export is told to stop and
 // the window goes.
 void offerStop(ExportProgressWindow* progress, NativeWorkspaceView& window,
@@ -85,7 +102,9 @@ void offerStop(ExportProgressWindow* progress, NativeWorkspaceView& window,
     progress->setCloseHandler([owner, guard, stop, destination] {
         if (!owner || !guard)
             return;
-        if (owner->alertPresenter().present(ExportCommandTexts::stopQuestion(destination)) != 0)
+        WorkspaceAlert question = ExportCommandTexts::stopQuestion(destination);
+        question.identifier = stopQuestionIdentifier(guard);
+        if (owner->alertPresenter().present(question) != 0 || !guard)
             return;
         stop->request_stop();
         guard->finish();
@@ -94,11 +113,8 @@ void offerStop(ExportProgressWindow* progress, NativeWorkspaceView& window,
 
 void showInformation(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, title, QString(), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(title);
-    box.setInformativeText(text);
-    box.exec();
+    WorkspaceAlertDialogs::exec(
+        WorkspaceAlert::notice(WorkspaceAlert::Icon::information, title, text), parent);
 }
 
 // Writes the series into a hidden folder beside its files and moves each file into place only
@@ -175,11 +191,10 @@ void SelectedSlideExporter::showExportError(QWidget* parent, const QString& titl
                                             const QString& description, const QString& domain,
                                             qint64 code)
 {
-    QMessageBox box(QMessageBox::Warning, title, QString(), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(title);
-    box.setInformativeText(ExportCommandTexts::errorAlertText(description, {}, {}, domain, code));
-    box.exec();
+    WorkspaceAlertDialogs::exec(WorkspaceAlert::notice(WorkspaceAlert::Icon::warning, title,
+                                                       ExportCommandTexts::errorAlertText(
+                                                           description, {}, {}, domain, code)),
+                                parent);
 }
 
 bool SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
@@ -219,10 +234,7 @@ bool SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
                 });
         },
         [progress, owner, finished, claim, stop](const Result& result) {
-            if (progress) {
-                progress->finish();
-                progress->deleteLater();
-            }
+            finishProgress(progress, owner);
             if (finished)
                 finished(result);
             if (!owner || !owner->isInteractive() || stop->stop_requested())
@@ -276,10 +288,7 @@ bool SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QS
                     stop);
         },
         [progress, owner, finished, claim, stop](const Result& result) {
-            if (progress) {
-                progress->finish();
-                progress->deleteLater();
-            }
+            finishProgress(progress, owner);
             if (finished)
                 finished(result);
             if (!owner || !owner->isInteractive() || stop->stop_requested())
