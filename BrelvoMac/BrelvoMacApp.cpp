@@ -11,6 +11,7 @@
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/SecondaryWindow.h"
+#include "BrelvoMac/Settings/AppSettingsView.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
@@ -93,11 +94,8 @@ void BrelvoMacApp::showHelpWindow()
 void BrelvoMacApp::showSettingsWindow()
 {
     if (!m_settings) {
-        auto* settings = new WorkspacePlaceholderView(
-            tr("Settings"), tr("Appearance, API keys and support options will appear here."));
+        auto* settings = new AppSettingsView;
         settings->setAttribute(Qt::WA_DeleteOnClose);
-        settings->setWindowTitle(tr("Settings"));
-        settings->resize(640, 420);
         SecondaryWindow::installClosingShortcuts(settings);
         m_settings = settings;
     }
