@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTextEdit>
 
+#include "BrelvoMac/CommandMenuMnemonics.h"
 #include "canvas/CanvasSnapping.h"
 
 namespace {
@@ -45,7 +46,8 @@ DocumentMenuBar::DocumentMenuBar(QMenuBar* menuBar, QWidget* window, DocumentMen
                 QMetaObject::invokeMethod(focus, slot);
         };
     }
-    for (const CommandMenu& menu : DocumentMenuModel::menus(m_context)) {
+    for (const CommandMenu& menu :
+         CommandMenuMnemonics::marked(DocumentMenuModel::menus(m_context))) {
         QMenu* top = m_menuBar->addMenu(menu.title);
         m_topMenus.append(top);
         Row row;
@@ -186,7 +188,8 @@ void DocumentMenuBar::refresh()
     if (m_isRefreshing)
         return;
     m_isRefreshing = true;
-    const QList<CommandMenu> menus = DocumentMenuModel::menus(m_context);
+    const QList<CommandMenu> menus =
+        CommandMenuMnemonics::marked(DocumentMenuModel::menus(m_context));
     for (qsizetype i = 0; i < menus.size() && i < m_menus.size(); ++i)
         apply(menus[i].items, m_menus[i].rows);
     m_isRefreshing = false;
@@ -202,7 +205,7 @@ QAction* DocumentMenuBar::action(const QStringList& titlePath) const
             const QString title = depth == 0 && row.submenu
                                       ? row.submenu->title()
                                       : (row.action ? row.action->text() : QString());
-            if (title == titlePath[depth]) {
+            if (CommandMenuMnemonics::plain(title) == titlePath[depth]) {
                 found = &row;
                 break;
             }

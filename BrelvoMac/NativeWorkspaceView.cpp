@@ -327,6 +327,8 @@ void NativeWorkspaceView::showGiphyPicker()
 
 WorkspaceAlertPresenter NativeWorkspaceView::alertPresenter()
 {
+    if (m_alertPresenter)
+        return *m_alertPresenter;
     return m_interactive ? WorkspaceAlertDialogs::presenter(this) : WorkspaceAlertPresenter();
 }
 

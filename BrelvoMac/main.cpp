@@ -3,12 +3,14 @@
 
 #include <memory>
 
+#include "BrelvoMac/AppIcon.h"
 #include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ReleaseInfo.h"
 #include "BrelvoMac/SelectedSlideExporter.h"
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/Settings/QtKeychainSecretStore.h"
+#include "model/AppIdentity.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +20,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Brelvo"));
     QApplication::setApplicationVersion(ReleaseInfo::version());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(AppIcon::icon());
+    // Desktops match the window to its desktop entry by this name.
+    QGuiApplication::setDesktopFileName(applicationIdentifier());
 
     NativeWorkspaceView::Services services = NativeWorkspaceView::services();
     services.exportCarouselImages = &SelectedSlideExporter::exportProject;
