@@ -18,8 +18,9 @@ TEST(SidebarDestinationBlocks, ShowTheirTextsAsPlainText)
     EXPECT_EQ(page.content(), content);
     EXPECT_TRUE(page.isAncestorOf(content));
     for (QLabel* label : page.findChildren<QLabel*>()) {
-        if (label != content)
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        if (label == content)
+            continue;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
 
     page.setMaxContentWidth(920);
