@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/DocumentUndoCoordinator.h"
-#include "model/ProjectDocumentEditor.h"
-#include "model/UndoManager.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/EditorTestWindow.h"
 
 namespace {
 
@@ -24,22 +21,7 @@ QByteArray pngBytes(int width, int height)
     return bytes;
 }
 
-struct Window
-{
-    ProjectEnvelope envelope = envelopeWithSlides(1);
-    ManagedFileMap files;
-    DocumentUndoCoordinator coordinator;
-    UndoManager undo;
-
-    ProjectDocumentEditor editor()
-    {
-        return ProjectDocumentEditor(
-            ProjectDocumentBinding{
-                [this] { return envelope; }, [this](ProjectEnvelope e) { envelope = std::move(e); },
-                [this] { return files; }, [this](ManagedFileMap f) { files = std::move(f); }},
-            coordinator, &undo);
-    }
-};
+using Window = EditorTestWindow;
 
 // Answers the panel with fixed paths (or a cancel) and records what it was asked.
 struct PanelStub
