@@ -62,11 +62,14 @@ public:
         for (Delayed& call : due)
             call.work();
     }
+    // Until nothing is left: work, results, then the delayed calls they scheduled.
     void settle()
     {
-        runAllBackground();
-        deliverMain();
-        advance(std::chrono::milliseconds(1000));
+        while (!background.empty() || !main.empty() || !delayed.empty()) {
+            runAllBackground();
+            deliverMain();
+            advance(std::chrono::milliseconds(1000));
+        }
     }
 
     struct Delayed
