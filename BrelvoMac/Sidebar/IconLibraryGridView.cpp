@@ -1,8 +1,8 @@
 #include "BrelvoMac/Sidebar/IconLibraryGridView.h"
 
 #include <QAbstractListModel>
-#include <QCoreApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
