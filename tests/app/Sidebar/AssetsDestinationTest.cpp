@@ -188,8 +188,8 @@ protected:
 
     void refresh()
     {
-        view->refresh(window.project(), std::optional<Slide>(window.project().slides[0]), window.files,
-                      std::nullopt, std::nullopt);
+        view->refresh(window.project(), std::optional<Slide>(window.project().slides[0]),
+                      window.files, std::nullopt, std::nullopt);
         window.undo.endEvent();
     }
 };
