@@ -13,10 +13,9 @@ EmptySidebarDestinationState::EmptySidebarDestinationState(const QString& title,
     setMinimumHeight(240);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
-    auto* image = new QLabel(this);
-    image->setPixmap(symbolIcon(QStringLiteral("tray")).pixmap(48, 48));
-    image->setAlignment(Qt::AlignCenter);
-    image->setForegroundRole(QPalette::PlaceholderText);
+    m_image = new QLabel(this);
+    m_image->setAlignment(Qt::AlignCenter);
+    setSymbol(QStringLiteral("tray"));
     m_title = SidebarTextStyles::label(title, SidebarTextStyles::Style::title3, this);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
@@ -26,7 +25,7 @@ EmptySidebarDestinationState::EmptySidebarDestinationState(const QString& title,
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
-    layout->addWidget(image);
+    layout->addWidget(m_image);
     layout->addWidget(m_title);
     layout->addWidget(m_message);
     layout->addStretch();
@@ -46,4 +45,9 @@ void EmptySidebarDestinationState::setTexts(const QString& title, const QString&
 {
     m_title->setText(title);
     m_message->setText(message);
+}
+
+void EmptySidebarDestinationState::setSymbol(const QString& symbolName)
+{
+    m_image->setPixmap(symbolIcon(symbolName).pixmap(48, 48, QIcon::Disabled));
 }

@@ -17,8 +17,10 @@ public:
     QString title() const;
     QString message() const;
     void setTexts(const QString& title, const QString& message);
+    void setSymbol(const QString& symbolName); // "tray" unless set
 
 private:
+    QLabel* m_image = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_message = nullptr;
 };

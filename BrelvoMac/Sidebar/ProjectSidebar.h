@@ -8,8 +8,8 @@
 
 #include "BrelvoMac/WorkspaceSidebarSelection.h"
 #include "model/IconOverlayProvider.h"
-#include "model/ProjectEnvelope.h"
 #include "model/Project.h"
+#include "model/ProjectEnvelope.h"
 #include "rendering/CarouselPanelLayout.h"
 
 // The slide list's kind filter, stored by its raw value.
