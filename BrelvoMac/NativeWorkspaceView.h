@@ -23,7 +23,7 @@ class CarouselProjectDocument;
 class DocumentController;
 class DocumentWindowReader;
 class QAction;
-class SlideListSidebarView;
+class ProjectSidebarView;
 class WorkspaceContentView;
 class WorkspaceToolbar;
 
@@ -73,7 +73,7 @@ public:
     void setInteractive(bool interactive) { m_interactive = interactive; }
     bool isInteractive() const { return m_interactive; }
 
-    SlideListSidebarView* sidebarView() const { return m_sidebar; }
+    ProjectSidebarView* sidebarView() const { return m_sidebar; }
     WorkspaceContentView* contentView() const { return m_content; }
     WorkspaceToolbar* workspaceToolbar() const { return m_toolbar; }
     const WorkspaceStandardActions& standardActions() const { return m_actions; }
@@ -179,7 +179,7 @@ private:
     DocumentUndoCoordinator m_undoCoordinator;
     WorkspaceWindowState m_state;
 
-    SlideListSidebarView* m_sidebar = nullptr;
+    ProjectSidebarView* m_sidebar = nullptr;
     WorkspaceContentView* m_content = nullptr;
     WorkspaceToolbar* m_toolbar = nullptr;
     QWidget* m_readerView = nullptr;

@@ -10,8 +10,8 @@
 #include <memory>
 #include <stop_token>
 
-#include "BrelvoMac/ExportProgressModel.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/ExportProgressModel.h"
 #include "BrelvoMac/ExportProgressWindow.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "export/VideoExporter.h"

@@ -5,6 +5,7 @@
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ReleaseInfo.h"
 #include "BrelvoMac/SelectedSlideExporter.h"
+#include "BrelvoMac/Stock/LocalImageImportCommand.h"
 
 int main(int argc, char** argv)
 {
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     services.exportCarouselImages = &SelectedSlideExporter::exportProject;
     services.exportMP4 = &SelectedSlideExporter::exportMP4;
     services.exportSelectedPNG = &SelectedSlideExporter::exportPNG;
+    services.importImage = &LocalImageImportCommand::importForSelectedSlide;
     NativeWorkspaceView::setServices(std::move(services));
 
     BrelvoMacApp app;
