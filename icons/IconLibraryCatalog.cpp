@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "icons/EmojiLibraryCatalog.h"
+#include "icons/EmojiLibraryTable.h"
 #include "icons/IconVectorCatalog.h"
 #include "model/TextUtilities.h"
 
@@ -209,6 +210,28 @@ const ProviderList& providerList(IconOverlayProvider provider)
 }
 
 } // namespace
+
+qsizetype buildAllListsUncached()
+{
+    qsizetype total = 0;
+    for (IconOverlayProvider provider : availableProviders()) {
+        QList<IconLibraryItem> built;
+        if (provider == IconOverlayProvider::emoji) {
+            const QList<EmojiLibraryEntry> entries =
+                EmojiLibraryCatalog::parse(EmojiLibraryTable::text());
+            for (const EmojiLibraryEntry& entry : entries)
+                built.append(
+                    {provider, entry.symbolName, entry.title, entry.category, entry.keywords});
+        } else if (provider == IconOverlayProvider::sfSymbols) {
+            built = systemItems(kSystemSymbolNameList);
+        } else {
+            built = vectorItems(provider);
+        }
+        const ProviderList list(built, provider == IconOverlayProvider::emoji);
+        total += list.items.size();
+    }
+    return total;
+}
 
 QList<IconOverlayProvider> availableProviders()
 {

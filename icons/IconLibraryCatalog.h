@@ -35,6 +35,10 @@ QList<IconLibraryScope> availableScopes(IconOverlayProvider provider,
 // The item with exactly that symbol name; an emoji also matches without presentation selectors.
 std::optional<IconLibraryItem> item(const IconLibraryItemKey& key);
 
+// Builds every offered provider's list afresh with its search texts and look-up indexes, leaving
+// the lists in use alone; the item total (benchmarks).
+qsizetype buildAllListsUncached();
+
 // The 40 curated symbol items: the SF Symbols list when no symbol name list is shipped.
 const QList<IconLibraryItem>& fallbackItems();
 // The SF Symbols list built from a JSON array of names; fallbackItems when it does not decode
