@@ -362,30 +362,35 @@ void AssetsDestinationView::useAsSlideImage(const Asset& asset)
 {
     if (!AssetLibrary::canUseAsSlideImage(asset, m_slide))
         return;
+    // The signals refresh this page; take what the edit needs first.
+    const QString slideId = m_slide->id;
     emit selectedCellIdChanged({});
     emit selectedMediaOverlayIdChanged({});
-    m_editor().setSlideAsset(asset.id, m_slide->id);
+    m_editor().setSlideAsset(asset.id, slideId);
 }
 
 void AssetsDestinationView::useInSelectedCell(const Asset& asset)
 {
     if (!AssetLibrary::canUseInSelectedCell(asset, m_slide, m_cellId))
         return;
+    const QString slideId = m_slide->id;
+    const QString cellId = *m_cellId;
     emit selectedMediaOverlayIdChanged({});
-    m_editor().setCollageCellAsset(asset.id, *m_cellId, m_slide->id);
+    m_editor().setCollageCellAsset(asset.id, cellId, slideId);
 }
 
 void AssetsDestinationView::addAsOverlay(const Asset& asset)
 {
     if (!m_slide || asset.mediaType == MediaType::video)
         return;
+    const QString slideId = m_slide->id;
     emit selectedCellIdChanged({});
     MediaOverlayKind kind = MediaOverlayKind::image;
     if (asset.giphyMetadata)
         kind = asset.giphyMetadata->contentType == GiphyContentType::gif
                    ? MediaOverlayKind::gif
                    : MediaOverlayKind::sticker;
-    const auto id = m_editor().appendMediaOverlay(asset.id, kind, m_slide->id);
+    const auto id = m_editor().appendMediaOverlay(asset.id, kind, slideId);
     emit selectedMediaOverlayIdChanged(id.value_or(QString()));
 }
 
@@ -399,7 +404,8 @@ void AssetsDestinationView::addBuiltInBadge(const BuiltInBrandAsset& badge)
     // A badge whose artwork is missing changes nothing, the selection included.
     if (!m_slide || !BuiltInBrandAssetCatalog::payload(badge.id))
         return;
+    const QString slideId = m_slide->id;
     emit selectedCellIdChanged({});
-    const auto id = m_editor().addBuiltInBrandAssetOverlay(badge, m_slide->id);
+    const auto id = m_editor().addBuiltInBrandAssetOverlay(badge, slideId);
     emit selectedMediaOverlayIdChanged(id.value_or(QString()));
 }
