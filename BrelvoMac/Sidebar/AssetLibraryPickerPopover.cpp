@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr int kTileWidth = 108;
+constexpr int kMinimumTileWidth = 98;
+constexpr int kMaximumTileWidth = 120;
 constexpr int kTileHeight = 136;
 constexpr int kGap = 10;
 
@@ -99,7 +101,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        return QSize(kTileWidth + kGap, kTileHeight + kGap);
+        return m_popover.grid()->gridSize();
     }
 
 private:
@@ -137,7 +139,11 @@ AssetLibraryPickerPopover::AssetLibraryPickerPopover(PreviewAssetStore& previews
     m_grid->setMovement(QListView::Static);
     m_grid->setResizeMode(QListView::Adjust);
     m_grid->setUniformItemSizes(true);
-    m_grid->setGridSize(QSize(kTileWidth + kGap, kTileHeight + kGap));
+    // Tiles of 98 to 120 points, as many to a row as the popup's width holds.
+    const int available = width() - 28 - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
+    const int columns = std::max(1, available / (kMinimumTileWidth + kGap));
+    const int tileWidth = std::min(kMaximumTileWidth, available / columns - kGap);
+    m_grid->setGridSize(QSize(tileWidth + kGap, kTileHeight + kGap));
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setMouseTracking(true);

@@ -39,7 +39,7 @@ SidebarDestinationContainer::SidebarDestinationContainer(const QString& title,
     }
     column->addStretch();
 
-    row->addWidget(m_column, 1, Qt::AlignLeft);
+    row->addWidget(m_column, 1);
     row->addStretch(0);
     setWidget(page);
     setMaxContentWidth(kUnboundedWidth);
