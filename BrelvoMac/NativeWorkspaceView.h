@@ -23,7 +23,7 @@ class CarouselProjectDocument;
 class DocumentController;
 class DocumentWindowReader;
 class QAction;
-class SlideListSidebarView;
+class ProjectSidebarView;
 class WorkspaceContentView;
 class WorkspaceToolbar;
 
@@ -80,7 +80,7 @@ public:
         m_alertPresenter = std::move(presenter);
     }
 
-    SlideListSidebarView* sidebarView() const { return m_sidebar; }
+    ProjectSidebarView* sidebarView() const { return m_sidebar; }
     WorkspaceContentView* contentView() const { return m_content; }
     WorkspaceToolbar* workspaceToolbar() const { return m_toolbar; }
     const WorkspaceStandardActions& standardActions() const { return m_actions; }
@@ -185,7 +185,7 @@ private:
     DocumentUndoCoordinator m_undoCoordinator;
     WorkspaceWindowState m_state;
 
-    SlideListSidebarView* m_sidebar = nullptr;
+    ProjectSidebarView* m_sidebar = nullptr;
     WorkspaceContentView* m_content = nullptr;
     WorkspaceToolbar* m_toolbar = nullptr;
     QWidget* m_readerView = nullptr;

@@ -10,6 +10,7 @@
 #include "BrelvoMac/SelectedSlideExporter.h"
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/Settings/QtKeychainSecretStore.h"
+#include "BrelvoMac/Stock/LocalImageImportCommand.h"
 #include "model/AppIdentity.h"
 
 int main(int argc, char** argv)
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     services.exportCarouselImages = &SelectedSlideExporter::exportProject;
     services.exportMP4 = &SelectedSlideExporter::exportMP4;
     services.exportSelectedPNG = &SelectedSlideExporter::exportPNG;
+    services.importImage = &LocalImageImportCommand::importForSelectedSlide;
     NativeWorkspaceView::setServices(std::move(services));
 
     // The keys live in the desktop's secret store; tests install their own store instead.
