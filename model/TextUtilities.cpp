@@ -41,3 +41,25 @@ QString newUppercaseUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
+
+QString normalizedMatchText(QStringView text)
+{
+    const QString lower = text.toString().toLower();
+    QString result;
+    result.reserve(lower.size());
+    bool pendingBlank = false;
+    for (const char32_t codePoint : QStringView(lower).toUcs4()) {
+        const QChar::Category category = QChar::category(codePoint);
+        const bool kept = (category >= QChar::Mark_NonSpacing && category <= QChar::Number_Other) ||
+                          (category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other);
+        if (!kept) {
+            pendingBlank = !result.isEmpty();
+            continue;
+        }
+        if (pendingBlank)
+            result += QLatin1Char(' ');
+        pendingBlank = false;
+        result += QString::fromUcs4(&codePoint, 1);
+    }
+    return result;
+}
