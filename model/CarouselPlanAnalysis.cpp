@@ -1,6 +1,7 @@
 #include "model/CarouselPlanAnalysis.h"
 
 #include <QCoreApplication>
+#include <QStringMatcher>
 
 #include "model/JsonCoding.h"
 #include "model/TextUtilities.h"
@@ -31,35 +32,37 @@ CarouselPlanEntryStatus entryStatus(const Slide& slide, qsizetype position, qsiz
 
 QString normalizedSlideText(const Slide& slide)
 {
-    QString text = slide.title;
+    QString text;
+    text.reserve(256);
+    appendNormalizedMatchText(slide.title, text);
     if (slide.caption)
-        text += QLatin1Char(' ') + *slide.caption;
+        appendNormalizedMatchText(*slide.caption, text);
     for (const TextBlock& block : slide.textBlocks)
-        text += QLatin1Char(' ') + block.text;
-    return normalizedMatchText(text);
+        appendNormalizedMatchText(block.text, text);
+    return text;
 }
 
 // Phrases are matched in their normalised form, anywhere in the text ("map" inside "roadmap").
-bool containsAny(const QString& text, const QList<QString>& normalizedPhrases)
+struct RoleWording
 {
-    for (const QString& phrase : normalizedPhrases) {
-        if (text.contains(phrase))
+    QList<QStringMatcher> phrases; // normalised
+    QString recommendation;
+};
+
+bool containsAny(const QString& text, const QList<QStringMatcher>& normalizedPhrases)
+{
+    for (const QStringMatcher& phrase : normalizedPhrases) {
+        if (phrase.indexIn(text) >= 0)
             return true;
     }
     return false;
 }
 
-struct RoleWording
-{
-    QList<QString> phrases; // normalised
-    QString recommendation;
-};
-
 RoleWording wording(std::initializer_list<const char*> phrases, const char* recommendation)
 {
     RoleWording result;
     for (const char* phrase : phrases)
-        result.phrases.append(normalizedMatchText(QString::fromUtf8(phrase)));
+        result.phrases.append(QStringMatcher(normalizedMatchText(QString::fromUtf8(phrase))));
     result.recommendation = tr(recommendation);
     return result;
 }
@@ -109,7 +112,7 @@ QStringList entryRecommendations(const Slide& slide)
 {
     if (!slide.role)
         return {};
-    const RoleWording& roleWording = roleWordings()[*slide.role];
+    const RoleWording& roleWording = *roleWordings().constFind(*slide.role);
     if (containsAny(normalizedSlideText(slide), roleWording.phrases))
         return {roleWording.recommendation};
     return {};

@@ -21,3 +21,6 @@ QString newUppercaseUuid();
 // letter, mark or number of any script, empty pieces dropped, joined by one blank. Diacritics
 // stay ("café" never matches "cafe").
 QString normalizedMatchText(QStringView text);
+// The same, appended to a text already normalised (one blank between the two when both have
+// words).
+void appendNormalizedMatchText(QStringView text, QString& result);
