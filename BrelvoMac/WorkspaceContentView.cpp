@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Overview/ProjectOverviewDestinationView.h"
 #include "BrelvoMac/SlideListSidebarView.h"
 #include "BrelvoMac/SlidePreviewRendering.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
@@ -118,6 +119,17 @@ WorkspaceContentView::WorkspaceContentView(QWidget* parent)
         {tr("GIPHY"), tr("GIF and sticker search will appear here.")},
     };
     for (const auto& page : pages) {
+        if (page.title == tr("Project Overview")) {
+            m_overview = new ProjectOverviewDestinationView(
+                [this](const QString& id) { emit overviewSlideChosen(id); },
+                [this](const QString& id, std::optional<SlideRole> role) {
+                    emit overviewSlideRoleChosen(id, role);
+                },
+                m_stack);
+            m_placeholders.append(nullptr);
+            m_stack->addWidget(m_overview);
+            continue;
+        }
         if (page.detail.isEmpty()) {
             m_placeholders.append(nullptr);
             m_stack->addWidget(m_slidePage);
@@ -162,7 +174,19 @@ void WorkspaceContentView::refresh(const Project& project, const ManagedFileMap&
                                    const QList<CanvasSelection>& objectSelection)
 {
     const int page = int(destination.kind());
+    const bool overviewShownAfresh = m_stack->currentWidget() != m_overview;
     m_stack->setCurrentIndex(page);
+    if (destination.kind() == WorkspaceSidebarSelection::Kind::projectOverview) {
+        // Once per change of the project, never per redraw; the plan's audit wish resets when
+        // the overview comes back from another destination.
+        if (overviewShownAfresh)
+            m_overview->resetRoleAudit();
+        if (!m_overviewProject || !(*m_overviewProject == project)) {
+            m_overviewProject = project;
+            m_overview->setProject(project);
+        }
+        return;
+    }
     if (destination.kind() != WorkspaceSidebarSelection::Kind::slide || !selectedSlide)
         return;
 
@@ -255,6 +279,8 @@ QString WorkspaceContentView::currentPageTitle() const
     const int index = m_stack->currentIndex();
     if (index >= 0 && index < m_placeholders.size() && m_placeholders.at(index))
         return m_placeholders.at(index)->title();
+    if (m_stack->currentWidget() == m_overview)
+        return tr("Project Overview");
     return tr("Slide");
 }
 

@@ -10,6 +10,7 @@
 #include "model/CanvasSelection.h"
 #include "model/ProjectPackage.h"
 
+class ProjectOverviewDestinationView;
 class QLabel;
 class QListWidget;
 class QStackedWidget;
@@ -39,8 +40,13 @@ public:
     void renderPendingPreview();
     QListWidget* objectList() const { return m_objects; }
 
+    ProjectOverviewDestinationView* overviewView() const { return m_overview; }
+
 signals:
     void objectSelectionChanged(const QList<CanvasSelection>& selection);
+    // From the project overview: jump to a slide, set or clear a slide's role.
+    void overviewSlideChosen(const QString& slideId);
+    void overviewSlideRoleChosen(const QString& slideId, std::optional<SlideRole> role);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -57,6 +63,8 @@ private:
     QLabel* m_previewErrorLabel = nullptr;
     QListWidget* m_objects = nullptr;
     QList<WorkspacePlaceholderView*> m_placeholders; // in WorkspaceSidebarSelection::Kind order
+    ProjectOverviewDestinationView* m_overview = nullptr;
+    std::optional<Project> m_overviewProject;
     QTimer* m_previewTimer = nullptr;
 
     // What the preview was drawn from; the same inputs are not drawn twice.
