@@ -342,9 +342,10 @@ QList<QString> NativeWorkspaceView::appendSlides(const CarouselFramework& framew
     perform([&](WorkspaceCommandContext& context) {
         ids = context.editor.appendSlidesFromFramework(
             framework, context.state.resolvedSelectedSlideId(), brief);
-        if (!ids.isEmpty())
-            context.state.selectSlide(ids.first());
     });
+    // After the edit's change handlers, which keep the destination the window had.
+    if (!ids.isEmpty())
+        selectSlide(ids.first());
     return ids;
 }
 

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
@@ -226,15 +225,16 @@ QWidget* OverviewCarouselPlanSection::slideRow(const CarouselPlanEntry& entry)
     head->addWidget(icon);
 
     if (m_selectSlide) {
-        auto* title = new QToolButton(row);
-        title->setText(entry.title + QStringLiteral("  \u203A"));
-        title->setAutoRaise(true);
-        title->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        auto* title = new QPushButton(entry.title + QStringLiteral("  \u203A"), row);
+        title->setFlat(true);
+        title->setAutoDefault(false);
+        title->setCursor(Qt::PointingHandCursor);
         title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         title->setAccessibleDescription(tr("Selects this slide in the carousel"));
-        title->setStyleSheet(QStringLiteral("QToolButton { text-align: left; }"));
+        title->setStyleSheet(
+            QStringLiteral("QPushButton { text-align: left; border: none; padding: 2px 0; }"));
         title->setProperty(kSlideIdProperty, entry.id);
-        connect(title, &QToolButton::clicked, this, [this, id = entry.id] { m_selectSlide(id); });
+        connect(title, &QPushButton::clicked, this, [this, id = entry.id] { m_selectSlide(id); });
         head->addWidget(title, 1);
     } else {
         QLabel* title = caption(entry.title, false, row);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,17 @@ TEST(WorkspaceFrameworkWiring, AppendSlidesInsertsAfterTheSelectionAndSelectsThe
     EXPECT_EQ(window->undoManager().undoActionName(), "Create Slides from Framework");
     window->undo();
     EXPECT_EQ(window->document().project().slides.size(), 2);
+
+    // From the overview, the first new slide is shown.
+    window->editState()->setSidebarSelection(WorkspaceSidebarSelection::projectOverview());
+    const QList<QString> again = window->appendSlides(CarouselFramework::catalog().first(), {});
+    EXPECT_EQ(window->state().resolvedSidebarSelection(),
+              WorkspaceSidebarSelection::slide(again.first()))
+        << "before events";
+    QApplication::processEvents();
+    EXPECT_EQ(window->state().resolvedSidebarSelection(),
+              WorkspaceSidebarSelection::slide(again.first()));
+    EXPECT_EQ(window->contentView()->currentPageTitle(), "Slide");
 }
 
 TEST(WorkspaceFrameworkWiring, OverviewRolesAreOneUndoStepAndTitlesJumpToTheSlide)
