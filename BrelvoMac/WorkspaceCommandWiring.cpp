@@ -16,7 +16,7 @@
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
-#include "rendering/CanvasTextMeasurer.h"
+#include "canvas/CanvasTextMeasurer.h"
 
 namespace {
 
