@@ -18,6 +18,7 @@
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
+#include "BrelvoMac/Frameworks/CarouselFrameworkPickerView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
@@ -144,6 +145,14 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     connect(m_content, &WorkspaceContentView::objectSelectionChanged, this,
             [this](const QList<CanvasSelection>& selection) {
                 editState()->setCanvasObjectSelectionSet(selection);
+            });
+    connect(m_content, &WorkspaceContentView::overviewSlideChosen, this,
+            [this](const QString& id) { selectSlide(id); });
+    connect(m_content, &WorkspaceContentView::overviewSlideRoleChosen, this,
+            [this](const QString& id, std::optional<SlideRole> role) {
+                perform([&](WorkspaceCommandContext& context) {
+                    context.editor.setSlideRole(role, id);
+                });
             });
 
     connect(m_document.get(), &CarouselProjectDocument::envelopeChanged, this, [this] {
@@ -323,8 +332,36 @@ void NativeWorkspaceView::presentPlaceholderSheet(const QString& title, const QS
 
 void NativeWorkspaceView::showFrameworkPicker()
 {
-    presentPlaceholderSheet(tr("Create Slides from Framework"),
-                            tr("Content frameworks will appear here."), m_isShowingFrameworkPicker);
+    m_isShowingFrameworkPicker = true;
+    if (!m_interactive)
+        return;
+    // A new sheet for every presentation, so each opens in its initial state.
+    CarouselFrameworkPickerView sheet(
+        [this](const CarouselFramework& framework, const CarouselFrameworkBrief& brief) {
+            appendSlides(framework, brief);
+        },
+        this);
+    sheet.exec();
+    m_isShowingFrameworkPicker = false;
+}
+
+QList<QString> NativeWorkspaceView::appendSlides(const CarouselFramework& framework,
+                                                 const CarouselFrameworkBrief& brief)
+{
+    QList<QString> ids;
+    perform([&](WorkspaceCommandContext& context) {
+        ids = context.editor.appendSlidesFromFramework(
+            framework, context.state.resolvedSelectedSlideId(), brief);
+    });
+    // After the edit's change handlers, which keep the destination the window had.
+    if (!ids.isEmpty())
+        selectSlide(ids.first());
+    return ids;
+}
+
+void NativeWorkspaceView::selectSlide(const QString& slideId)
+{
+    editState()->selectSlide(slideId);
 }
 
 void NativeWorkspaceView::showGiphyPicker()

@@ -117,6 +117,12 @@ public:
     bool isShowingFrameworkPicker() const { return m_isShowingFrameworkPicker; }
     bool isShowingGiphyPicker() const { return m_isShowingGiphyPicker; }
     void showFrameworkPicker();
+    // "Create Slides from Framework" after the resolved selected slide (or in place of a new
+    // project's untouched first slide); selects the first new slide.
+    QList<QString> appendSlides(const CarouselFramework& framework,
+                                const CarouselFrameworkBrief& brief);
+    // Makes the slide the selected one and shows it in the content pane.
+    void selectSlide(const QString& slideId);
     void showGiphyPicker(); // only with a selected slide
     // Asks for the selected slide's new name.
     void beginRenameSelectedSlide();

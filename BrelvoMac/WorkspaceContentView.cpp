@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Overview/ProjectOverviewDestinationView.h"
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Sidebar/CreditsDestinationView.h"
 #include "BrelvoMac/Sidebar/IconsDestinationView.h"
@@ -116,14 +117,19 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
     m_assets = new AssetsDestinationView(editor, m_stack);
     m_icons = new IconsDestinationView(editor, m_stack);
     m_credits = new CreditsDestinationView(m_stack);
+    m_overview = new ProjectOverviewDestinationView(
+        [this](const QString& id) { emit overviewSlideChosen(id); },
+        [this](const QString& id, std::optional<SlideRole> role) {
+            emit overviewSlideRoleChosen(id, role);
+        },
+        m_stack);
     const struct
     {
         QString title;
         QString detail;
         QWidget* page;
     } pages[] = {
-        {tr("Project Overview"), tr("The carousel plan and export readiness will appear here."),
-         nullptr},
+        {tr("Project Overview"), {}, m_overview},
         {tr("Slide"), {}, m_slidePage},
         {tr("Assets"), {}, m_assets},
         {tr("Components"), tr("The component libraries will appear here."), nullptr},
@@ -185,7 +191,19 @@ void WorkspaceContentView::refresh(const Project& project, const ManagedFileMap&
                                    const CanvasSelection& canvasSelection)
 {
     const int page = int(destination.kind());
+    const bool overviewShownAfresh = m_stack->currentWidget() != m_overview;
     m_stack->setCurrentIndex(page);
+    if (destination.kind() == WorkspaceSidebarSelection::Kind::projectOverview) {
+        // Once per change of the project, never per redraw; the plan's audit wish resets when
+        // the overview comes back from another destination.
+        if (overviewShownAfresh)
+            m_overview->resetRoleAudit();
+        if (!m_overviewProject || !(*m_overviewProject == project)) {
+            m_overviewProject = project;
+            m_overview->setProject(project);
+        }
+        return;
+    }
     const bool entering = m_shownKind != destination.kind();
     m_shownKind = destination.kind();
     const std::optional<Slide> slide =

@@ -16,6 +16,7 @@ class AssetsDestinationView;
 class CreditsDestinationView;
 class IconsDestinationView;
 class ProjectDocumentEditor;
+class ProjectOverviewDestinationView;
 class QLabel;
 class QListWidget;
 class QStackedWidget;
@@ -52,12 +53,17 @@ public:
     IconsDestinationView* iconsPage() const { return m_icons; }
     CreditsDestinationView* creditsPage() const { return m_credits; }
 
+    ProjectOverviewDestinationView* overviewView() const { return m_overview; }
+
 signals:
     void objectSelectionChanged(const QList<CanvasSelection>& selection);
     // A library page changed the window's selection; an empty id means none.
     void selectedCellIdChanged(const QString& id);
     void selectedMediaOverlayIdChanged(const QString& id);
     void selectedIconOverlayIdChanged(const QString& id);
+    // From the project overview: jump to a slide, set or clear a slide's role.
+    void overviewSlideChosen(const QString& slideId);
+    void overviewSlideRoleChosen(const QString& slideId, std::optional<SlideRole> role);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -79,6 +85,8 @@ private:
     CreditsDestinationView* m_credits = nullptr;
     std::optional<WorkspaceSidebarSelection::Kind> m_shownKind;
     QStringList m_pageTitles;
+    ProjectOverviewDestinationView* m_overview = nullptr;
+    std::optional<Project> m_overviewProject;
     QTimer* m_previewTimer = nullptr;
 
     // What the preview was drawn from; the same inputs are not drawn twice.

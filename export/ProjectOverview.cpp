@@ -116,19 +116,27 @@ ProjectOverviewInsight::build(const Project& project,
                             "halo risk increases.")});
     }
 
+    // An overlay counts by the first asset of its id, as a lookup would find it; collecting the
+    // GIPHY ids once keeps the walk linear in overlays plus assets.
+    QSet<QString> giphyAssetIds;
+    QSet<QString> seenAssetIds;
+    for (const Asset& asset : project.assets) {
+        if (seenAssetIds.contains(asset.id))
+            continue;
+        seenAssetIds.insert(asset.id);
+        if (asset.giphyMetadata)
+            giphyAssetIds.insert(asset.id);
+    }
     qint64 panning = 0;
     qint64 giphy = 0;
     for (const Slide& slide : project.slides) {
         if (VideoTimeline::isPanEligible(2, slide))
             ++panning;
+        if (giphyAssetIds.isEmpty())
+            continue;
         for (const MediaOverlay& overlay : slide.mediaOverlays) {
-            for (const Asset& asset : project.assets) {
-                if (asset.id == overlay.assetId) {
-                    if (asset.giphyMetadata)
-                        ++giphy;
-                    break;
-                }
-            }
+            if (giphyAssetIds.contains(overlay.assetId))
+                ++giphy;
         }
     }
     if (panning > 0) {

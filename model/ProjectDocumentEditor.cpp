@@ -400,6 +400,16 @@ ProjectDocumentEditor::appendSlidesFromAssets(const QList<QString>& assetIds,
                [&](ProjectEnvelope& e) { return PM::appendSlides(assetIds, after, e); });
 }
 
+QList<QString>
+ProjectDocumentEditor::appendSlidesFromFramework(const CarouselFramework& framework,
+                                                 const std::optional<QString>& after,
+                                                 const CarouselFrameworkBrief& brief) const
+{
+    return run(
+        QStringLiteral("Create Slides from Framework"), QList<QString>(),
+        [&](ProjectEnvelope& e) { return PM::appendSlides(framework, after, true, brief, e); });
+}
+
 // Slide properties
 
 void ProjectDocumentEditor::setSlideTitle(const QString& title, const QString& slideId) const

@@ -11,6 +11,7 @@
 #include "model/CanvasComponent.h"
 #include "model/CanvasComponentPackage.h"
 #include "model/CanvasObjectReference.h"
+#include "model/CarouselFramework.h"
 #include "model/Expected.h"
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectMutationsAssets.h"
@@ -145,6 +146,10 @@ public:
     void moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset) const;
     QList<QString> appendSlidesFromAssets(const QList<QString>& assetIds,
                                           const std::optional<QString>& after) const;
+    // After the named slide, or in place of a new project's untouched first slide.
+    QList<QString> appendSlidesFromFramework(const CarouselFramework& framework,
+                                             const std::optional<QString>& after,
+                                             const CarouselFrameworkBrief& brief) const;
 
     // Slide properties
     void setSlideTitle(const QString& title, const QString& slideId) const;

@@ -3,6 +3,9 @@
 // The editing operations on a project envelope, one namespace over topic headers. Each takes its
 // arguments and, last, the envelope to change in place; none touches files, the interface or the
 // undo stack, and none reports an error.
+#include "model/FrameworkCarouselComposer.h"
+#include "model/FrameworkFallbackCopywriter.h"
+#include "model/FrameworkSlideLayoutFactory.h"
 #include "model/ProjectMutationsAssets.h"
 #include "model/ProjectMutationsCanvas.h"
 #include "model/ProjectMutationsComponents.h"

@@ -43,6 +43,74 @@ QString newUppercaseUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+namespace {
+
+bool isMatchCharacter(char32_t codePoint)
+{
+    const QChar::Category category = QChar::category(codePoint);
+    return (category >= QChar::Mark_NonSpacing && category <= QChar::Number_Other) ||
+           (category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other);
+}
+
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void appendNormalizedMatchText(QStringView text, QString& result)
+{
+    bool pendingBlank = !result.isEmpty();
+    const auto append = [&](auto&& piece) {
+        if (pendingBlank && !result.isEmpty())
+            result += QLatin1Char(' ');
+        pendingBlank = false;
+        result += piece;
+    };
+    if (isAscii(text)) {
+        // Most texts are ASCII: lower-case and classify without the Unicode tables.
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
+                append(QChar(u));
+            else if (u >= 'A' && u <= 'Z')
+                append(QChar(u + ('a' - 'A')));
+            else
+                pendingBlank = true;
+        }
+        return;
+    }
+    const QString lower = text.toString().toLower();
+    const QChar* it = lower.constData();
+    const QChar* end = it + lower.size();
+    while (it != end) {
+        char32_t codePoint = it->unicode();
+        qsizetype units = 1;
+        if (it->isHighSurrogate() && it + 1 != end && (it + 1)->isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(*it, *(it + 1));
+            units = 2;
+        }
+        if (isMatchCharacter(codePoint))
+            append(QStringView(it, units));
+        else
+            pendingBlank = true;
+        it += units;
+    }
+}
+
+QString normalizedMatchText(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    appendNormalizedMatchText(text, result);
+    return result;
+}
+
 QString firstGraphemeClusters(const QString& text, qsizetype count)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);

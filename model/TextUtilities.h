@@ -20,3 +20,11 @@ QString defaultNumberText(double value);
 // New random version-4 UUIDs in canonical 36-character form.
 QString newLowercaseUuid();
 QString newUppercaseUuid();
+
+// The form both sides of a text match take: lower-cased, cut at every character that is not a
+// letter, mark or number of any script, empty pieces dropped, joined by one blank. Diacritics
+// stay ("café" never matches "cafe").
+QString normalizedMatchText(QStringView text);
+// The same, appended to a text already normalised (one blank between the two when both have
+// words).
+void appendNormalizedMatchText(QStringView text, QString& result);

@@ -70,6 +70,9 @@ void SidebarDestinationContainer::setMaxContentWidth(int width)
 {
     m_maxContentWidth = width;
     m_column->setMaximumWidth(width >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : width);
+    // An unbounded column fills the page; a bounded one keeps to the leading edge.
+    if (auto* row = qobject_cast<QHBoxLayout*>(m_column->parentWidget()->layout()))
+        row->setAlignment(m_column, width >= QWIDGETSIZE_MAX ? Qt::Alignment() : Qt::AlignLeft);
 }
 
 void SidebarDestinationContainer::setShowsScrollIndicators(bool shows)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+#include "model/CarouselFramework.h"
+#include "model/TextBlock.h"
+
+// The texts of a slide generated from a framework: fixed sentences filled with the brief's
+// fields, each field trimmed and its inner white space collapsed, with fixed phrases for fields
+// left blank. An empty brief falls back to the template's own title and caption.
+namespace ProjectMutations {
+
+// Trimmed, every inner run of white space and line breaks one blank; none when nothing is left.
+std::optional<QString> normalizedBriefValue(QStringView text);
+
+QString frameworkTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
+                       const CarouselFrameworkBrief& brief);
+std::optional<QString> frameworkCaption(const CarouselFrameworkSlideTemplate& slideTemplate,
+                                        const CarouselFrameworkBrief& brief);
+QStringList frameworkSupportLines(const CarouselFrameworkSlideTemplate& slideTemplate,
+                                  const std::optional<QString>& caption,
+                                  const CarouselFrameworkBrief& brief);
+QStringList frameworkVisibleSupportLines(const CarouselFrameworkSlideTemplate& slideTemplate,
+                                         const std::optional<QString>& caption,
+                                         const CarouselFrameworkBrief& brief);
+QString audienceAndGoalSentence(const std::optional<QString>& audience,
+                                const std::optional<QString>& goal, const QString& fallback);
+
+QString hookValueCTAHeadline(const CarouselFrameworkSlideTemplate& slideTemplate,
+                             const CarouselFrameworkBrief& brief);
+QString hookValueCTASupport(const CarouselFrameworkSlideTemplate& slideTemplate,
+                            const CarouselFrameworkBrief& brief);
+QString hookValueCTANote(const CarouselFrameworkSlideTemplate& slideTemplate,
+                         const CarouselFrameworkBrief& brief);
+QString hookValueCTAAfterExample(const CarouselFrameworkBrief& brief);
+QStringList hookValueCTAPracticalSteps(const CarouselFrameworkBrief& brief); // always three
+QString hookValueCTACTAReason(const CarouselFrameworkBrief& brief);
+
+// The style of the supporting line at that index (from 0).
+TextStyle supportStyle(SlideRole role, qsizetype index);
+
+} // namespace ProjectMutations

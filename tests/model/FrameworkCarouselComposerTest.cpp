@@ -1,0 +1,221 @@
+#include "model/FrameworkCarouselComposer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include "EditingFixtures.h"
+#include "model/DocumentUndoCoordinator.h"
+#include "model/ProjectDocumentEditor.h"
+#include "model/ProjectMutations.h"
+#include "model/UndoManager.h"
+
+namespace PM = ProjectMutations;
+
+namespace {
+
+const CarouselFramework& hookValueCTA()
+{
+    return CarouselFramework::catalog().first();
+}
+
+const CarouselFramework& sixTemplates()
+{
+    return CarouselFramework::catalog()[1];
+}
+
+// One template per role, in role order, with the first framework's palette.
+CarouselFramework everyRole()
+{
+    CarouselFramework framework = hookValueCTA();
+    framework.templates.clear();
+    for (SlideRole role : allSlideRoles())
+        framework.templates.append({role, displayName(role) + QStringLiteral(" Slide"),
+                                    QStringLiteral("Caption for ") + displayName(role) + '.'});
+    return framework;
+}
+
+const CarouselFrameworkBrief kBrief{
+    "pricing pages", "founders", "grow the list", "Book a call", "pilot users booked 12 calls",
+    "Direct"};
+
+QStringList slideIds(const ProjectEnvelope& envelope)
+{
+    QStringList ids;
+    for (const Slide& slide : envelope.state.project.slides)
+        ids << slide.id;
+    return ids;
+}
+
+QStringList titles(const ProjectEnvelope& envelope)
+{
+    QStringList result;
+    for (const Slide& slide : envelope.state.project.slides)
+        result << slide.title;
+    return result;
+}
+
+} // namespace
+
+// The whole table of looks for a fixed brief, one slide per role. Regenerate with
+// BRELVO_UPDATE_GOLDEN=1 after a deliberate change, and review the diff.
+TEST(FrameworkCarouselComposer, GeneratedSlidesMatchTheGoldenFile)
+{
+    ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("Golden"));
+    PM::appendSlides(everyRole(), std::nullopt, true, kBrief, envelope);
+    QJsonArray slides;
+    for (const Slide& slide : envelope.state.project.slides)
+        slides.append(JsonCodec<Slide>::encode(slide));
+    const QByteArray actual = QJsonDocument(slides).toJson(QJsonDocument::Indented);
+
+    const QString path = QStringLiteral(BRELVO_MODEL_TEST_DATA "/framework-slides-golden.json");
+    if (qEnvironmentVariableIsSet("BRELVO_UPDATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual);
+    }
+    QFile golden(path);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(golden.readAll()), QJsonDocument::fromJson(actual));
+}
+
+TEST(FrameworkCarouselComposer, ReplacesTheUntouchedFirstSlideOfANewProject)
+{
+    ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("New"));
+    envelope.state.selectedSlideId = QStringLiteral("slide-1");
+    const QList<QString> ids =
+        PM::appendSlides(hookValueCTA(), envelope.state.selectedSlideId, true, {}, envelope);
+    EXPECT_EQ(ids, QList<QString>({"slide-1", "slide-2", "slide-3", "slide-4", "slide-5"}));
+    EXPECT_EQ(slideIds(envelope), ids);
+    EXPECT_EQ(titles(envelope),
+              QStringList({"Hook", "Key Idea", "Example", "How To Apply It", "Next Step"}));
+    EXPECT_EQ(envelope.state.selectedSlideId, "slide-1");
+    for (const Slide& slide : envelope.state.project.slides)
+        EXPECT_FALSE(slide.caption.has_value());
+}
+
+struct PlacementCase
+{
+    const char* name;
+    void (*prepare)(ProjectEnvelope&);
+    std::optional<QString> after;
+    bool replacing;
+    QStringList expectedIds;
+};
+
+TEST(FrameworkCarouselComposer, InsertionPointAndIdAllocation)
+{
+    const PlacementCase cases[] = {
+        {"edited first slide is kept",
+         [](ProjectEnvelope& e) { slideAt(e, 0).title = QStringLiteral("Mine"); },
+         "slide-1",
+         true,
+         {"slide-1", "slide-2", "slide-3", "slide-4", "slide-5", "slide-6", "slide-7"}},
+        {"a role counts as an edit",
+         [](ProjectEnvelope& e) { slideAt(e, 0).role = SlideRole::cta; },
+         std::nullopt,
+         true,
+         {"slide-1", "slide-2", "slide-3", "slide-4", "slide-5", "slide-6", "slide-7"}},
+        {"after names another slide: no replacement, appended",
+         [](ProjectEnvelope&) {},
+         "slide-9",
+         true,
+         {"slide-1", "slide-2", "slide-3", "slide-4", "slide-5", "slide-6", "slide-7"}},
+        {"replacement not allowed",
+         [](ProjectEnvelope&) {},
+         "slide-1",
+         false,
+         {"slide-1", "slide-2", "slide-3", "slide-4", "slide-5", "slide-6", "slide-7"}},
+        {"ids with gaps, inserted after the selection",
+         [](ProjectEnvelope& e) {
+             e.state.project.slides = {PM::newSlide("slide-1", "A"), PM::newSlide("slide-2", "B"),
+                                       PM::newSlide("slide-5", "C")};
+         },
+         "slide-2",
+         true,
+         {"slide-1", "slide-2", "slide-4", "slide-6", "slide-7", "slide-8", "slide-9", "slide-10",
+          "slide-5"}},
+        {"no after id appends",
+         [](ProjectEnvelope& e) {
+             e.state.project.slides = {PM::newSlide("slide-1", "A"), PM::newSlide("slide-2", "B")};
+         },
+         std::nullopt,
+         true,
+         {"slide-1", "slide-2", "slide-3", "slide-4", "slide-5", "slide-6", "slide-7", "slide-8"}},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("P"));
+        c.prepare(envelope);
+        const qsizetype before = envelope.state.project.slides.size();
+        const QList<QString> ids =
+            PM::appendSlides(sixTemplates(), c.after, c.replacing, {}, envelope);
+        EXPECT_EQ(slideIds(envelope), c.expectedIds);
+        EXPECT_EQ(envelope.state.project.slides.size(), before + 6);
+        ASSERT_EQ(ids.size(), 6);
+        EXPECT_EQ(envelope.state.selectedSlideId, ids.first());
+    }
+}
+
+TEST(FrameworkCarouselComposer, FrameworkWithoutTemplatesChangesNothing)
+{
+    ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("P"));
+    const ProjectEnvelope before = envelope;
+    CarouselFramework empty = hookValueCTA();
+    empty.templates.clear();
+    EXPECT_TRUE(PM::appendSlides(empty, std::nullopt, true, kBrief, envelope).isEmpty());
+    EXPECT_EQ(envelope, before);
+}
+
+TEST(FrameworkCarouselComposer, RoleLooksFollowTheFrameworkAndTheResolution)
+{
+    ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("P"));
+    envelope.state.project.resolution = ExportResolution::story();
+    PM::appendSlides(*CarouselFramework::framework(CarouselFrameworkId::caseStudy), std::nullopt,
+                     true, {}, envelope);
+    const QList<Slide>& slides = envelope.state.project.slides;
+    const Slide& hook = slides.first();
+    EXPECT_EQ(hook.shapeOverlays[0].fillColorHex, "#059669");
+    EXPECT_DOUBLE_EQ(hook.iconOverlays[0].frame.height, 0.050625);
+    EXPECT_EQ(hook.background, SlideBackground::solid("#111318"));
+    // Empty-brief fallbacks on the value, example and cta slides.
+    EXPECT_EQ(slides[2].textBlocks[1].text, "Make the value concrete");
+    EXPECT_EQ(slides[4].textBlocks[5].text, "The idea is still abstract.");
+    EXPECT_EQ(slides[6].textBlocks[3].text, "Take the next step");
+    EXPECT_EQ(slides[6].textBlocks[3].style.alignment, TextAlignment::center);
+    // Shapes before icons before texts, each in array order.
+    EXPECT_EQ(hook.canvasObjectOrder.first().kind, CanvasObjectReferenceKind::shapeOverlay);
+    EXPECT_EQ(hook.canvasObjectOrder.last().id, "text-4");
+    EXPECT_EQ(hook.canvasObjectOrder, hook.sanitizedCanvasObjectOrder());
+}
+
+TEST(FrameworkCarouselComposer, CreditsAreListedOnceAndOneUndoRestoresTheEnvelope)
+{
+    ProjectEnvelope document = ProjectEnvelope::emptyProject(QStringLiteral("P"));
+    DocumentUndoCoordinator coordinator;
+    UndoManager undo;
+    const ProjectDocumentEditor editor(
+        ProjectDocumentBinding{[&] { return document; },
+                               [&](ProjectEnvelope e) { document = std::move(e); }},
+        coordinator, &undo);
+    const ProjectEnvelope before = document;
+
+    const QList<QString> ids = editor.appendSlidesFromFramework(
+        *CarouselFramework::framework(CarouselFrameworkId::tutorial), "slide-1", kBrief);
+    undo.endEvent();
+    ASSERT_EQ(ids.size(), 6);
+    EXPECT_EQ(undo.undoActionName(), "Create Slides from Framework");
+    EXPECT_EQ(undo.undoCount(), 1);
+
+    QStringList creditIds;
+    for (const PublicationCredit& credit : document.state.project.publicationCredits)
+        creditIds << credit.id;
+    EXPECT_EQ(creditIds.size(), QSet<QString>(creditIds.begin(), creditIds.end()).size());
+    EXPECT_TRUE(creditIds.contains("icon-lucide-arrow-right"));
+    EXPECT_TRUE(creditIds.contains("icon-lucide-sparkles"));
+
+    undo.undo();
+    EXPECT_EQ(document, before);
+}
