@@ -19,7 +19,10 @@
 class BackgroundFrameEncoder
 {
 public:
-    explicit BackgroundFrameEncoder(std::unique_ptr<Mp4VideoWriter> writer, int depth = 3);
+    static constexpr int kDefaultDepth = 3;
+
+    explicit BackgroundFrameEncoder(std::unique_ptr<Mp4VideoWriter> writer,
+                                    int depth = kDefaultDepth);
     ~BackgroundFrameEncoder(); // abandons what still waits; the file is then incomplete
     BackgroundFrameEncoder(const BackgroundFrameEncoder&) = delete;
     BackgroundFrameEncoder& operator=(const BackgroundFrameEncoder&) = delete;

@@ -6,9 +6,10 @@
 #include "model/Expected.h"
 #include "model/VideoSettings.h"
 
-// Lays a project's soundtrack under a finished silent video: the audio restarts from its
-// beginning until the video ends, the fades are applied sample by sample, it is encoded as
-// AAC-LC (48 kHz stereo, 192 kbit/s), and the video stream is copied unchanged.
+// Lays a project's soundtrack under a finished silent video in stages: the silent video is
+// opened, the soundtrack decoded to 48 kHz stereo, laid out by SoundtrackLoop (restarting until
+// the video ends, with the fades), encoded as AAC-LC at 192 kbit/s and interleaved with the
+// video stream, which is copied unchanged.
 namespace SoundtrackMuxer {
 
 inline constexpr qint64 kMaxSoundtrackBytes = qint64(512) << 20;
@@ -24,8 +25,5 @@ Expected<void, VideoExportError> checkSoundtrack(const VideoAudioSettings& audio
 Expected<void, VideoExportError> muxAudio(const VideoAudioSettings& audio,
                                           const QString& silentVideoPath,
                                           const QString& destination, double fallbackDuration);
-
-// The gain of the fades at a time, both ramps clamped to the audible length on their own.
-double fadeGain(double time, double audibleLength, double fadeIn, double fadeOut);
 
 } // namespace SoundtrackMuxer

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,26 @@ qint64 VideoEncoderSettings::clampedFrameRate(qint64 frameRate)
     return std::clamp<qint64>(frameRate, 1, 120);
 }
 
+EncoderBudget VideoEncoderSettings::encoderBudget(qint64 width, qint64 height, int cores)
+{
+    const qint64 pixels = std::max<qint64>(width, 1) * std::max<qint64>(height, 1);
+    const qint64 threadBytes = pixels * EncoderBudget::kThreadBytesPerPixel;
+    const qint64 lookaheadBytes = pixels * EncoderBudget::kLookaheadBytesPerPixel;
+    EncoderBudget budget;
+    const qint64 affordableThreads = EncoderBudget::kBudgetBytes * 3 / 4 / threadBytes;
+    budget.threads = int(std::clamp<qint64>(std::min<qint64>(std::max(cores, 1), affordableThreads),
+                                            1, EncoderBudget::kMaximumThreads));
+    const qint64 left = EncoderBudget::kBudgetBytes - budget.threads * threadBytes;
+    budget.lookaheadFrames = int(std::clamp<qint64>(
+        left / lookaheadBytes, EncoderBudget::kMinimumLookahead, EncoderBudget::kMaximumLookahead));
+    return budget;
+}
+
+int VideoEncoderSettings::usableCores()
+{
+    return std::max(QThread::idealThreadCount(), 1);
+}
+
 VideoExportCompressionProfile VideoEncoderSettings::compressionProfile(MP4ExportPreset preset)
 {
     switch (preset) {
@@ -113,6 +134,10 @@ VideoOutputSettings VideoEncoderSettings::videoOutputSettings(qint64 width, qint
     settings.averageBitRate = averageBitRate(profile, width, height, rate);
     settings.expectedSourceFrameRate = rate;
     settings.maxKeyFrameInterval = rate;
+    const EncoderBudget budget =
+        encoderBudget(width + width % 2, height + height % 2, usableCores());
+    settings.encoderThreads = budget.threads;
+    settings.lookaheadFrames = budget.lookaheadFrames;
     return settings;
 }
 

@@ -29,8 +29,32 @@ struct VideoOutputSettings
     qint64 maxKeyFrameInterval = 30;     // frames
     QString profile = QStringLiteral("high");
     bool automaticLevel = true;
+    // The encoder's share of the export's memory (VideoEncoderSettings::encoderBudget); 0 leaves
+    // the choice to the encoder.
+    int encoderThreads = 0;
+    int lookaheadFrames = 0;
 
     bool operator==(const VideoOutputSettings&) const = default;
+};
+
+// Frame threads and rate-control lookahead of libx264 at preset medium. Every frame thread and
+// every frame looked ahead holds frame-sized buffers, so both follow from the frame size: the
+// threads take a core each up to three quarters of the budget, the lookahead what is left,
+// within bounds.
+struct EncoderBudget
+{
+    static constexpr qint64 kBudgetBytes = 256'000'000;
+    // Measured at 1080x1350: about 13 bytes a pixel per frame thread, 3.4 per lookahead frame.
+    static constexpr qint64 kThreadBytesPerPixel = 14;
+    static constexpr qint64 kLookaheadBytesPerPixel = 4;
+    static constexpr int kMaximumThreads = 16;
+    static constexpr int kMinimumLookahead = 10;
+    static constexpr int kMaximumLookahead = 40; // the preset's own
+
+    int threads = 1;
+    int lookaheadFrames = kMaximumLookahead;
+
+    bool operator==(const EncoderBudget&) const = default;
 };
 
 // The encoding details the MP4 inspector shows before an export.
@@ -62,6 +86,10 @@ struct VideoExportTechnicalSummary
 namespace VideoEncoderSettings {
 
 qint64 clampedFrameRate(qint64 frameRate); // 1...120
+// The budget for frames of this size on this many cores (at least one of each).
+EncoderBudget encoderBudget(qint64 width, qint64 height, int cores);
+// The cores this process may run on.
+int usableCores();
 VideoExportCompressionProfile compressionProfile(MP4ExportPreset preset);
 qint64 averageBitRate(VideoExportCompressionProfile profile, qint64 width, qint64 height,
                       qint64 frameRate);

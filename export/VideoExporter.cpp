@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "export/BackgroundFrameEncoder.h"
 #include "export/ExclusiveTemporaryFile.h"
@@ -88,9 +89,7 @@ public:
 
     template <class Draw> void appendDrawn(const Draw& draw)
     {
-        QImage frame(m_size, QImage::Format_ARGB32_Premultiplied);
-        if (frame.isNull())
-            fail(Reason::cannotCreatePixelBuffer);
+        QImage& frame = freeBuffer();
         frame.fill(Qt::black);
         {
             QPainter painter(&frame);
@@ -98,7 +97,7 @@ public:
                 fail(Reason::cannotCreatePixelBuffer);
             draw(painter);
         }
-        push(std::move(frame));
+        push(frame);
     }
 
     // At most about 180 reports, and always the last frame.
@@ -120,6 +119,22 @@ public:
     }
 
 private:
+    // A frame buffer the encoder no longer holds. Every frame in flight (queued, being encoded,
+    // being drawn) has one, so the pool never grows beyond the encoder's depth and two.
+    QImage& freeBuffer()
+    {
+        for (QImage& buffer : m_pool)
+            if (buffer.isDetached())
+                return buffer;
+        if (m_pool.size() >= size_t(BackgroundFrameEncoder::kDefaultDepth + 2))
+            m_pool.erase(m_pool.begin()); // all shared: its frame is freed by the encoder
+        QImage buffer(m_size, QImage::Format_ARGB32_Premultiplied);
+        if (buffer.isNull())
+            fail(Reason::cannotCreatePixelBuffer);
+        m_pool.push_back(std::move(buffer));
+        return m_pool.back();
+    }
+
     void push(QImage frame)
     {
         checkCancellation();
@@ -140,6 +155,7 @@ private:
     const std::stop_token m_stopToken;
     qint64 m_index = 0;
     qint64 m_lastReported = -1;
+    std::vector<QImage> m_pool;
 };
 
 // One export's frame loop: intro, still segments and pans with their transitions, outro.

@@ -145,10 +145,23 @@ int blueOf(quint32 w)
     return int(w & 0xff);
 }
 
+// byte / 255.0 for every byte, read instead of divided.
+const std::array<double, 256>& byteUnits()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> units{};
+        for (int i = 0; i < 256; ++i)
+            units[size_t(i)] = i / 255.0;
+        return units;
+    }();
+    return table;
+}
+
 double lumaOf(quint32 w)
 {
-    return 0.2126 * (redOf(w) / 255.0) + 0.7152 * (greenOf(w) / 255.0) +
-           0.0722 * (blueOf(w) / 255.0);
+    const std::array<double, 256>& unit = byteUnits();
+    return 0.2126 * unit[size_t(redOf(w))] + 0.7152 * unit[size_t(greenOf(w))] +
+           0.0722 * unit[size_t(blueOf(w))];
 }
 
 inline int byteOf(double value, int alpha)
@@ -175,13 +188,18 @@ public:
 
     explicit PowerTable(double exponent)
         : m_exponent(exponent)
-        , m_values(kCells + 1)
-        , m_slopes(kCells + 1)
+        , m_cells(kCells)
     {
-        for (int i = 0; i <= kCells; ++i) {
-            const double u = kTableFrom + (1 - kTableFrom) * i / kCells;
-            m_values[size_t(i)] = std::pow(u, exponent);
-            m_slopes[size_t(i)] = exponent * std::pow(u, exponent - 1) * m_step;
+        // Each cell holds both its ends, so one evaluation reads one cache line or two.
+        for (int i = 0; i < kCells; ++i) {
+            const auto value = [&](int k) {
+                return std::pow(kTableFrom + (1 - kTableFrom) * k / kCells, exponent);
+            };
+            const auto slope = [&](int k) {
+                const double u = kTableFrom + (1 - kTableFrom) * k / kCells;
+                return exponent * std::pow(u, exponent - 1) * m_step;
+            };
+            m_cells[size_t(i)] = {value(i), slope(i), value(i + 1), slope(i + 1)};
         }
     }
 
@@ -192,8 +210,9 @@ public:
         const double position = (u - kTableFrom) * m_scale;
         const int i = std::min(int(position), kCells - 1);
         const double t = position - i;
-        const double v0 = m_values[size_t(i)], v1 = m_values[size_t(i) + 1];
-        const double d0 = m_slopes[size_t(i)], d1 = m_slopes[size_t(i) + 1];
+        const Cell& cell = m_cells[size_t(i)];
+        const double v0 = cell.v0, v1 = cell.v1;
+        const double d0 = cell.d0, d1 = cell.d1;
         const double t2 = t * t;
         const double t3 = t2 * t;
         return (2 * t3 - 3 * t2 + 1) * v0 + (t3 - 2 * t2 + t) * d0 + (-2 * t3 + 3 * t2) * v1 +
@@ -204,7 +223,11 @@ private:
     double m_exponent;
     double m_step = (1 - kTableFrom) / kCells;
     double m_scale = kCells / (1 - kTableFrom);
-    std::vector<double> m_values, m_slopes;
+    struct Cell
+    {
+        double v0, d0, v1, d1;
+    };
+    std::vector<Cell> m_cells;
 };
 
 struct GrainPowers
@@ -380,6 +403,7 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
     const quint64 seedA = seed + 0xd1b54a32ull;
     const quint64 seedB = seed + 0x86efd2f1ull;
     const auto& chromaPower = chromaPowers();
+    const auto& units = byteUnits();
     const GrainPowers& powers = grainPowers();
 
     uchar* resultBits = result.bits();
@@ -392,6 +416,9 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
         ValueNoiseRow colorNoise(p.g5, seed + 0x9e3779b9ull, w);
         const auto columns = static_cast<size_t>(w);
         std::vector<double> lumaAbove(columns), lumaHere(columns), lumaBelow(columns);
+        // One row at a time, stage by stage: each loop is short and runs over plain arrays.
+        std::vector<double> edgeFactor(columns), value(columns), clump(columns, 0), tone(columns),
+            colorTone(columns, 0);
         const auto lumaRow = [&](int y, std::vector<double>& out) {
             const auto* words = reinterpret_cast<const quint32*>(source.constScanLine(y));
             for (int x = 0; x < w; ++x)
@@ -415,8 +442,97 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
                 clumpNoise.moveToRow(y);
             if (colorGrain)
                 colorNoise.moveToRow(y);
+            const double* L = lumaHere.data();
+
+            // The edge factor from the luma steps to the four neighbours, in a fixed order.
+            const bool above = y > 0;
+            const bool below = y + 1 < h;
+            const auto edgeAt = [&](int x, bool left, bool right) {
+                double edgeSum = 0;
+                int neighbours = 0;
+                if (left) {
+                    edgeSum += std::abs(L[x] - L[x - 1]);
+                    ++neighbours;
+                }
+                if (right) {
+                    edgeSum += std::abs(L[x] - L[x + 1]);
+                    ++neighbours;
+                }
+                if (above) {
+                    edgeSum += std::abs(L[x] - lumaAbove[size_t(x)]);
+                    ++neighbours;
+                }
+                if (below) {
+                    edgeSum += std::abs(L[x] - lumaBelow[size_t(x)]);
+                    ++neighbours;
+                }
+                const double e = neighbours > 0 ? std::min(edgeSum / neighbours * 2.1, 0.46) : 0;
+                return 1 - p.edgeScale * e;
+            };
+            edgeFactor[0] = edgeAt(0, false, w > 1);
+            if (w > 1)
+                edgeFactor[columns - 1] = edgeAt(w - 1, true, false);
+            const double* up = lumaAbove.data();
+            const double* down = lumaBelow.data();
+            const double interior = 2.0 + (above ? 1 : 0) + (below ? 1 : 0);
+            for (int x = 1; x + 1 < w; ++x) {
+                double edgeSum = std::abs(L[x] - L[x - 1]);
+                edgeSum += std::abs(L[x] - L[x + 1]);
+                if (above)
+                    edgeSum += std::abs(L[x] - up[x]);
+                if (below)
+                    edgeSum += std::abs(L[x] - down[x]);
+                edgeFactor[size_t(x)] = 1 - p.edgeScale * std::min(edgeSum / interior * 2.1, 0.46);
+            }
+
+            // The grain value: white noise of two hashes and three octaves of value noise.
             const quint64 hA = (quint64(y) * 0xbf58476d1ce4e5b9ull) ^ seedA;
             const quint64 hB = (quint64(y) * 0x3e08d64756aeb12bull + 0xc734ee4fc22a210dull) ^ seedB;
+            if (p.clumps) {
+                for (int x = 0; x < w; ++x) {
+                    const double base = (clumpNoise.at(x) - t0) / span;
+                    clump[size_t(x)] = base > 0 ? powers.clump(base) : 0;
+                }
+            }
+            for (int x = 0; x < w; ++x) {
+                const double u1 = unit(hA ^ (quint64(x) * 0x9e3779b97f4a7c15ull));
+                const double u2 =
+                    unit(hB ^ (0x81af155173f23d65ull + quint64(x) * 0xdaa66d2c7ddf743full));
+                const double w0 = (u1 + u2) / 2;
+                value[size_t(x)] =
+                    p.gain *
+                    (p.whiteWeight * (w0 - 0.5) + p.fineWeight * (fine.at(x) - 0.5) +
+                     p.mediumWeight * (medium.at(x) - 0.5) + p.coarseWeight * (coarse.at(x) - 0.5));
+            }
+            if (p.clumps)
+                for (int x = 0; x < w; ++x)
+                    value[size_t(x)] += r * (clump[size_t(x)] - 0.12) * 0.34;
+            for (int x = 0; x < w; ++x)
+                value[size_t(x)] = clampTo(value[size_t(x)], -1, 1);
+
+            // The tonal response depends on luma alone: neighbours of equal luma (flat areas)
+            // share it.
+            for (int x = 0; x < w; ++x) {
+                if (!(L[x] == responseLuma)) {
+                    responseLuma = L[x];
+                    const double l = L[x];
+                    const double ws = powers.shadow(1 - l);
+                    const double midBase = std::max(1 - 2.1 * std::abs(l - 0.42), 0.0);
+                    const double wm = midBase > 0 ? powers.mid(midBase) : 0;
+                    const double wh = powers.highlight(l);
+                    response =
+                        std::max((1.18 * ws + 0.48) * (0.42 * wm + 0.74) * (1 - 0.42 * wh), 0.2);
+                    if (colorGrain) {
+                        const double colorBase = std::max(1 - 2.15 * std::abs(l - 0.44), 0.0);
+                        colorResponse =
+                            (colorBase > 0 ? powers.colorMid(colorBase) : 0) * 0.75 + 0.25;
+                    }
+                }
+                tone[size_t(x)] = response;
+                colorTone[size_t(x)] = colorResponse;
+            }
+
+            // The grain applied to each pixel's luma and colour.
             for (int x = 0; x < w; ++x) {
                 const quint32 word = in[x];
                 const int alpha = int(word >> 24);
@@ -424,104 +540,41 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
                     out[x] = word;
                     continue;
                 }
-                const double channel[3] = {redOf(word) / 255.0, greenOf(word) / 255.0,
-                                           blueOf(word) / 255.0};
-                const double L = lumaHere[size_t(x)];
-
-                double edgeSum = 0;
-                int neighbours = 0;
-                if (x > 0) {
-                    edgeSum += std::abs(L - lumaHere[size_t(x - 1)]);
-                    ++neighbours;
-                }
-                if (x + 1 < w) {
-                    edgeSum += std::abs(L - lumaHere[size_t(x + 1)]);
-                    ++neighbours;
-                }
-                if (y > 0) {
-                    edgeSum += std::abs(L - lumaAbove[size_t(x)]);
-                    ++neighbours;
-                }
-                if (y + 1 < h) {
-                    edgeSum += std::abs(L - lumaBelow[size_t(x)]);
-                    ++neighbours;
-                }
-                const double e = neighbours > 0 ? std::min(edgeSum / neighbours * 2.1, 0.46) : 0;
-                const double edgeFactor = 1 - p.edgeScale * e;
-
-                const double nF = fine.at(x);
-                const double nM = medium.at(x);
-                const double nC = coarse.at(x);
-                double clump = 0;
-                if (p.clumps) {
-                    const double base = (clumpNoise.at(x) - t0) / span;
-                    if (base > 0)
-                        clump = powers.clump(base);
-                }
-
-                const double u1 = unit(hA ^ (quint64(x) * 0x9e3779b97f4a7c15ull));
-                const double u2 =
-                    unit(hB ^ (0x81af155173f23d65ull + quint64(x) * 0xdaa66d2c7ddf743full));
-                const double w0 = (u1 + u2) / 2;
-
-                double v = p.gain * (p.whiteWeight * (w0 - 0.5) + p.fineWeight * (nF - 0.5) +
-                                     p.mediumWeight * (nM - 0.5) + p.coarseWeight * (nC - 0.5));
-                if (p.clumps)
-                    v += r * (clump - 0.12) * 0.34;
-                v = clampTo(v, -1, 1);
-
-                // The tonal response depends on luma alone: neighbours of equal luma (flat
-                // areas) share it.
-                if (!(L == responseLuma)) {
-                    responseLuma = L;
-                    const double ws = powers.shadow(1 - L);
-                    const double midBase = std::max(1 - 2.1 * std::abs(L - 0.42), 0.0);
-                    const double wm = midBase > 0 ? powers.mid(midBase) : 0;
-                    const double wh = powers.highlight(L);
-                    response =
-                        std::max((1.18 * ws + 0.48) * (0.42 * wm + 0.74) * (1 - 0.42 * wh), 0.2);
-                    if (colorGrain) {
-                        const double colorBase = std::max(1 - 2.15 * std::abs(L - 0.44), 0.0);
-                        colorResponse =
-                            (colorBase > 0 ? powers.colorMid(colorBase) : 0) * 0.75 + 0.25;
-                    }
-                }
-                const double T = response;
-
-                const int high = std::max({redOf(word), greenOf(word), blueOf(word)});
-                const int low = std::min({redOf(word), greenOf(word), blueOf(word)});
+                const double l = L[x];
+                const int red = redOf(word), green = greenOf(word), blue = blueOf(word);
+                const int high = std::max({red, green, blue});
+                const int low = std::min({red, green, blue});
                 const double chroma = (high - low) / 255.0;
                 const double d =
-                    L < 0.075 ? 1 + std::min(1.45 * chroma, 1.0) * (0.76 * L / 0.075 + 0.24 - 1)
+                    l < 0.075 ? 1 + std::min(1.45 * chroma, 1.0) * (0.76 * l / 0.075 + 0.24 - 1)
                               : 1;
-                const double resp = T * (0.92 + 0.56 * r * clump) * d;
-
-                const double D = edgeFactor * p.strength * v * resp - p.bias * p.strength * resp;
-                const double dL = D < 0 ? D * (0.76 * L + 0.34) : D * (1 - L) * 0.72;
-                const double L2 = clampTo(L + dL, 0, 1);
-                const double q = L2 / std::max(L, 0.004);
-                const double lift = (L < 0.018 && D > 0) ? 0.06 * D : 0;
-
-                const double sh = L < 0.2 ? (1 - L / 0.2) * 0.34 : 0;
+                const double resp = tone[size_t(x)] * (0.92 + 0.56 * r * clump[size_t(x)]) * d;
+                const double v = value[size_t(x)];
+                const double D =
+                    edgeFactor[size_t(x)] * p.strength * v * resp - p.bias * p.strength * resp;
+                const double dL = D < 0 ? D * (0.76 * l + 0.34) : D * (1 - l) * 0.72;
+                const double L2 = clampTo(l + dL, 0, 1);
+                const double q = L2 / std::max(l, 0.004);
+                const double lift = (l < 0.018 && D > 0) ? 0.06 * D : 0;
+                const double sh = l < 0.2 ? (1 - l / 0.2) * 0.34 : 0;
                 const double mix = sh + 0.56 * chromaPower[size_t(high - low)];
                 const double m = std::min(mix, 0.86);
-                double grained[3];
-                for (int c = 0; c < 3; ++c) {
-                    const double ratio = lift + channel[c] * q;
-                    grained[c] = mix > 0
-                                     ? ratio + m * ((channel[c] + 0.86 * (L2 - L) + lift) - ratio)
-                                     : ratio;
-                }
+                const auto grained = [&](int byte) {
+                    const double c = units[size_t(byte)];
+                    const double ratio = lift + c * q;
+                    return mix > 0 ? ratio + m * ((c + 0.86 * (L2 - l) + lift) - ratio) : ratio;
+                };
+                double gr = grained(red);
+                const double gg = grained(green);
+                double gb = grained(blue);
                 if (colorGrain) {
-                    const double nR = colorNoise.at(x) - 0.5;
-                    const double mc = colorResponse;
-                    const double delta = nR * colorAmplitude * mc;
-                    grained[0] += delta;
-                    grained[2] -= 0.72 * delta;
+                    const double delta =
+                        (colorNoise.at(x) - 0.5) * colorAmplitude * colorTone[size_t(x)];
+                    gr += delta;
+                    gb -= 0.72 * delta;
                 }
-                out[x] = (quint32(alpha) << 24) | (quint32(byteOf(grained[0], alpha)) << 16) |
-                         (quint32(byteOf(grained[1], alpha)) << 8) |
-                         quint32(byteOf(grained[2], alpha));
+                out[x] = (quint32(alpha) << 24) | (quint32(byteOf(gr, alpha)) << 16) |
+                         (quint32(byteOf(gg, alpha)) << 8) | quint32(byteOf(gb, alpha));
             }
             std::swap(lumaAbove, lumaHere);
             std::swap(lumaHere, lumaBelow);

@@ -124,12 +124,15 @@ QString imageLookCacheKey(const ImageLook& look, const QImage& image, const QStr
                           bool appliesGrain)
 {
     const CreativeEffect effect = look.creativeEffect.value_or(CreativeEffect{});
+    // The seed only shapes grain: without grain, every seed gives the same pixels and shares
+    // one entry.
+    const bool grains = effectiveLook(look, appliesGrain).grainAmount > 0;
     QStringList parts;
     parts.reserve(24);
     parts << QStringLiteral("image-%1").arg(image.cacheKey())
-          << QStringLiteral("%1x%2").arg(image.width()).arg(image.height()) << grainSeedKey
-          << (appliesGrain ? QStringLiteral("grain") : QStringLiteral("no-grain"))
-          << look.filterPreset;
+          << QStringLiteral("%1x%2").arg(image.width()).arg(image.height())
+          << (grains ? grainSeedKey : QString())
+          << (grains ? QStringLiteral("grain") : QStringLiteral("no-grain")) << look.filterPreset;
     for (double value : {look.filterIntensity, look.brightness, look.contrast, look.saturation,
                          look.temperature, look.fade, look.vignette, look.grainAmount,
                          look.grainSize, look.grainRoughness, look.blurRadius})

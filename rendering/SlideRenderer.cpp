@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "rendering/AllocatorBudget.h"
 #include "rendering/AnalogFilmGrain.h"
 #include "rendering/CarouselPanelLayout.h"
 #include "rendering/CreativeEffectRenderer.h"
@@ -44,7 +45,10 @@ SlideRenderer::SlideRenderer(std::shared_ptr<const AssetImageResolving> assetRes
     : m_assetResolver(assetResolver ? std::move(assetResolver)
                                     : std::make_shared<DefaultAssetImageResolver>())
     , m_collageRegistry(std::move(collageRegistry))
-{}
+{
+    // Rendering allocates picture-sized buffers on many threads: bound what the heaps keep.
+    AllocatorBudget::apply();
+}
 
 QString SlideRenderer::panelSeedKey(const Slide& slide, qint64 panelIndex, qint64 panelCount)
 {

@@ -1,5 +1,6 @@
 #include "export/Mp4VideoWriter.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -115,4 +116,96 @@ TEST(ExclusiveTemporaryFile, RemovedUnlessCommittedAndNeverReusesAName)
 
     EXPECT_FALSE(
         ExclusiveTemporaryFile::createBeside(dir.filePath("missing/out.mp4"), ".mp4").hasValue());
+}
+
+namespace {
+
+struct CapturedMessage
+{
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+
+QList<CapturedMessage>& capturedMessages()
+{
+    static QList<CapturedMessage> messages;
+    return messages;
+}
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    capturedMessages().append({type, QString::fromUtf8(context.category), text});
+}
+
+// Everything logged while a small clip is written, with the export category's debug level on
+// or off.
+QList<CapturedMessage> messagesWritingAClip(bool debug)
+{
+    QLoggingCategory::setFilterRules(debug ? QStringLiteral("com.brelvo.Brelvo.Export.debug=true")
+                                           : QString());
+    capturedMessages().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    {
+        QTemporaryDir dir;
+        QList<QImage> frames;
+        for (int i = 0; i < 12; ++i)
+            frames.append(movingFrame(64, 48, i * 4));
+        writeFrames(dir.filePath("quiet.mp4"),
+                    VideoEncoderSettings::videoOutputSettings(
+                        64, 48, 12, VideoExportCompressionProfile::socialHighQuality),
+                    frames);
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    return capturedMessages();
+}
+
+} // namespace
+
+TEST(Mp4VideoWriter, ASuccessfulExportIsQuietAndTheEncoderStatisticsAreDebugOutput)
+{
+    EXPECT_TRUE(messagesWritingAClip(false).isEmpty());
+
+    const QList<CapturedMessage> debug = messagesWritingAClip(true);
+    ASSERT_FALSE(debug.isEmpty());
+    bool statistics = false;
+    for (const CapturedMessage& message : debug) {
+        EXPECT_EQ(message.category, u"com.brelvo.Brelvo.Export");
+        EXPECT_EQ(message.type, QtDebugMsg) << message.text.toStdString();
+        statistics = statistics || message.text.contains(u"kb/s");
+    }
+    EXPECT_TRUE(statistics); // libx264's closing summary
+}
+
+TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
+{
+    struct Case
+    {
+        qint64 width, height;
+        int cores;
+        EncoderBudget expected;
+    };
+    const Case cases[] = {
+        {1080, 1350, 8, {8, 15}}, // 1.46 million pixels: a thread a core, a shorter lookahead
+        {1080, 1350, 2, {2, 36}}, // fewer cores leave more lookahead
+        {1080, 1920, 8, {6, 10}}, // threads up to three quarters of the budget
+        {3840, 2160, 8, {1, 10}}, // never below one thread and the lookahead floor
+        {320, 400, 8, {8, 40}},   // small frames: a thread a core, the preset's lookahead
+        {320, 400, 64, {16, 40}}, {0, 0, 0, {1, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " on " << c.cores);
+        const EncoderBudget budget =
+            VideoEncoderSettings::encoderBudget(c.width, c.height, c.cores);
+        EXPECT_EQ(budget.threads, c.expected.threads);
+        EXPECT_EQ(budget.lookaheadFrames, c.expected.lookaheadFrames);
+        // What the budget buys stays within it (up to the floors).
+        const qint64 pixels = std::max<qint64>(c.width * c.height, 1);
+        if (budget.threads > 1 && budget.lookaheadFrames > EncoderBudget::kMinimumLookahead) {
+            EXPECT_LE(pixels * (budget.threads * EncoderBudget::kThreadBytesPerPixel +
+                                budget.lookaheadFrames * EncoderBudget::kLookaheadBytesPerPixel),
+                      EncoderBudget::kBudgetBytes);
+        }
+    }
 }

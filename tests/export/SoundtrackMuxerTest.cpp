@@ -47,23 +47,6 @@ VideoAudioSettings soundtrack(const QString& path, double fadeIn = 0, double fad
 
 } // namespace
 
-TEST(SoundtrackMuxer, FadeGainClampsEachRampToTheAudibleLength)
-{
-    struct Case
-    {
-        double time, fadeIn, fadeOut, expected;
-    };
-    const Case cases[] = {
-        {0, 2, 3, 0},     {1, 2, 3, 0.5}, {5, 2, 3, 1},    {8.5, 2, 3, 0.5},
-        {10, 2, 3, 0},    {5, 0, 0, 1},   {5, 12, 0, 0.5}, {5, 12, 6, 0.5 * (5.0 / 6.0)},
-        {0.5, -1, -1, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.time);
-        EXPECT_NEAR(SoundtrackMuxer::fadeGain(c.time, 10, c.fadeIn, c.fadeOut), c.expected, 1e-9);
-    }
-}
-
 TEST(SoundtrackMuxer, LoopsAShortSoundtrackUnderTheWholeVideo)
 {
     QTemporaryDir dir;

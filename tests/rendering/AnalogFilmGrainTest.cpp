@@ -135,3 +135,51 @@ TEST(AnalogFilmGrain, GreyPicturesGetNoColourGrain)
     clear.fill(Qt::transparent);
     EXPECT_FALSE(AnalogFilmGrain::imageIsEffectivelyMonochrome(clear.constBits(), 10, 10, 40));
 }
+
+namespace {
+
+quint64 pixelHash(const QImage& image)
+{
+    quint64 h = 0xcbf29ce484222325ull;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (qsizetype i = 0; i < qsizetype(image.width()) * 4; ++i)
+            h = (h ^ line[i]) * 0x100000001b3ull;
+    }
+    return h;
+}
+
+} // namespace
+
+// The grain's pixels, pinned: a faster pass must give the same bytes.
+TEST(AnalogFilmGrain, PixelsStayWhatTheyWere)
+{
+    const QImage colour = photo(97, 61, true);
+    QImage dark = photo(83, 47);
+    for (int y = 0; y < dark.height(); ++y) // deep shadows take the dark-pixel path
+        for (int x = 0; x < dark.width(); ++x)
+            dark.setPixel(x, y, qRgb(x % 19, (x + y) % 13, y % 17));
+    QImage grey(64, 40, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.setPixel(x, y, qRgb(x * 4, x * 4, x * 4));
+    struct Case
+    {
+        const QImage* image;
+        AnalogGrainStyle style;
+        double amount, size;
+        quint64 expected;
+    };
+    const Case cases[] = {
+        {&colour, AnalogGrainStyle::classic, 60, 20, 15005317167748805882ull},
+        {&colour, AnalogGrainStyle::colorFilm, 100, 0, 11287801545707017268ull},
+        {&colour, AnalogGrainStyle::blackAndWhiteFilm, 35, 80, 1969728259606283399ull},
+        {&dark, AnalogGrainStyle::classic, 90, 5, 9829423586848441099ull},
+        {&grey, AnalogGrainStyle::classic, 50, 10, 18316022953582186368ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(&c - cases));
+        EXPECT_EQ(pixelHash(grain(*c.image, "slide-3-panel-0-of-1", c.amount, c.size, c.style)),
+                  c.expected);
+    }
+}

@@ -133,12 +133,23 @@ TEST(ImageLookRenderer, CacheKeyNamesTheImageBySerialAndEveryValue)
     const QStringList parts = key.split('|');
     ASSERT_EQ(parts.size(), 24);
     EXPECT_EQ(parts[0], QStringLiteral("image-%1").arg(image.cacheKey()));
-    EXPECT_EQ(parts.mid(1, 5), (QStringList{"1080x4", "cell-1", "no-grain", "clarendon", "100.0"}));
+    EXPECT_EQ(parts.mid(1, 5), (QStringList{"1080x4", "", "no-grain", "clarendon", "100.0"}));
     EXPECT_EQ(parts[15], "0.5");
     EXPECT_EQ(parts.mid(16, 3), (QStringList{"portra-400", "80.0", "1e-05"}));
 
     EXPECT_NE(ImageLookRenderer::imageLookCacheKey(look, twin, "cell-1", false), key);
-    EXPECT_NE(ImageLookRenderer::imageLookCacheKey(look, image, "cell-2", false), key);
+    // Without grain the seed changes no pixel, so every seed shares the entry; with grain
+    // (asked for and with an amount) each seed has its own.
+    EXPECT_EQ(ImageLookRenderer::imageLookCacheKey(look, image, "cell-2", false), key);
+    EXPECT_EQ(ImageLookRenderer::imageLookCacheKey(look, image, "cell-2", true), key);
+    look.grainAmount = 20;
+    EXPECT_EQ(ImageLookRenderer::imageLookCacheKey(look, image, "cell-2", false).section('|', 2, 3),
+              "|no-grain");
+    EXPECT_EQ(ImageLookRenderer::imageLookCacheKey(look, image, "cell-2", true).section('|', 2, 3),
+              "cell-2|grain");
+    EXPECT_NE(ImageLookRenderer::imageLookCacheKey(look, image, "cell-1", true),
+              ImageLookRenderer::imageLookCacheKey(look, image, "cell-2", true));
+    look.grainAmount = 0;
     look.creativeEffect.reset();
     EXPECT_EQ(ImageLookRenderer::imageLookCacheKey(look, image, "cell-1", false).section('|', 16),
               QStringLiteral("|0.0|0.0|0.0|0.0|0.0|0.0|0.0"));

@@ -68,12 +68,13 @@ void BM_LookColourStages(benchmark::State& state)
     ImageLook look = fullLook();
     look.grainAmount = 0;
     look.blurRadius = 0;
-    static int serial = 0; // never repeats, also across repetitions
     const CpuPerIteration cpu(state);
     for (auto _ : state) {
-        // A new seed key each time: a new cache key, so the look is computed every time.
-        const QImage result = ImageLookRenderer::imageApplyingLook(
-            look, stillFrame(), QString::number(++serial), false);
+        // Without grain every seed shares one cache entry: empty the cache, so the look is
+        // computed every time.
+        RenderedLookCache::shared().storage.removeAll();
+        const QImage result =
+            ImageLookRenderer::imageApplyingLook(look, stillFrame(), QStringLiteral("k"), false);
         benchmark::DoNotOptimize(result.constBits());
     }
 }

@@ -1,0 +1,79 @@
+#include "export/FFmpegHolders.h"
+
+#include <QByteArray>
+
+#include <cstdarg>
+#include <mutex>
+
+#include "export/ExportLogging.h"
+
+namespace {
+
+// FFmpeg hands a line over in pieces, each piece with its level; a line is logged once whole.
+void logToExportCategory(void* context, int level, const char* format, va_list arguments)
+{
+    const bool wanted = level <= AV_LOG_ERROR     ? lcExport().isCriticalEnabled()
+                        : level <= AV_LOG_WARNING ? lcExport().isWarningEnabled()
+                        : level <= AV_LOG_INFO    ? lcExport().isDebugEnabled()
+                                                  : false;
+    if (!wanted)
+        return;
+    thread_local int printPrefix = 1;
+    thread_local QByteArray pending;
+    char piece[1024];
+    va_list copy;
+    va_copy(copy, arguments);
+    av_log_format_line2(context, level, format, copy, piece, sizeof piece, &printPrefix);
+    va_end(copy);
+    pending += piece;
+    if (!pending.endsWith('\n'))
+        return;
+    pending.chop(1);
+    const QString line = QString::fromUtf8(pending).trimmed();
+    pending.clear();
+    if (line.isEmpty())
+        return;
+    if (level <= AV_LOG_ERROR)
+        qCCritical(lcExport).noquote() << line;
+    else if (level <= AV_LOG_WARNING)
+        qCWarning(lcExport).noquote() << line;
+    else
+        qCDebug(lcExport).noquote() << line;
+}
+
+} // namespace
+
+namespace FFmpeg {
+
+QString errorText(int error)
+{
+    char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, buffer, sizeof buffer);
+    return QString::fromUtf8(buffer);
+}
+
+DrainStatus drainEncoder(AVCodecContext* encoder, AVPacket* packet, AVFormatContext* muxer,
+                         AVStream* stream)
+{
+    for (;;) {
+        const int received = avcodec_receive_packet(encoder, packet);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return {};
+        if (received < 0)
+            return {received, false};
+        av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        // The muxer takes the packet's reference, also on failure.
+        const int written = av_interleaved_write_frame(muxer, packet);
+        if (written < 0)
+            return {written, true};
+    }
+}
+
+void routeLogToExportCategory()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_callback(logToExportCategory); });
+}
+
+} // namespace FFmpeg

@@ -1,0 +1,91 @@
+#pragma once
+
+// The export layer's own view of FFmpeg: owners for its objects, its error text and the
+// encoder drain. Included by the export sources only; no header of the layer exposes FFmpeg.
+
+#include <QString>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <memory>
+
+namespace FFmpeg {
+
+struct InputFormatDeleter
+{
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+// An output context closes its file, if open, before it is freed.
+struct OutputFormatDeleter
+{
+    void operator()(AVFormatContext* context) const
+    {
+        if (context->pb)
+            avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+};
+struct CodecDeleter
+{
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct ScalerDeleter
+{
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+struct ResamplerDeleter
+{
+    void operator()(SwrContext* context) const { swr_free(&context); }
+};
+struct FrameDeleter
+{
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketDeleter
+{
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+
+using InputFormat = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
+using OutputFormat = std::unique_ptr<AVFormatContext, OutputFormatDeleter>;
+using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
+using Scaler = std::unique_ptr<SwsContext, ScalerDeleter>;
+using Resampler = std::unique_ptr<SwrContext, ResamplerDeleter>;
+using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
+using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+
+inline Frame makeFrame()
+{
+    return Frame(av_frame_alloc());
+}
+inline Packet makePacket()
+{
+    return Packet(av_packet_alloc());
+}
+
+// FFmpeg's text for an error code.
+QString errorText(int error);
+
+// How a drain ended: error 0 when the encoder wants more input or has ended, else the first
+// error, of the encoder or (whileWriting) of the muxer.
+struct DrainStatus
+{
+    int error = 0;
+    bool whileWriting = false;
+};
+
+// Moves every packet the encoder has ready into the stream of the muxer, in the stream's time
+// base.
+DrainStatus drainEncoder(AVCodecContext* encoder, AVPacket* packet, AVFormatContext* muxer,
+                         AVStream* stream);
+
+// Routes FFmpeg's log into the export category (warnings and errors; its informational lines,
+// such as the encoder's statistics, at debug level). Idempotent.
+void routeLogToExportCategory();
+
+} // namespace FFmpeg

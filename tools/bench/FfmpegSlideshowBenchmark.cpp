@@ -1,0 +1,249 @@
+// The MP4 export of nominal-12 beside the ffmpeg command-line tool making the same slideshow from
+// the same exported slide images (zoompan per still, xfade transitions, fades in and out,
+// libx264 preset medium, yuv420p, the same frame count, size, frame rate, key-frame interval and
+// bit rate), and beside the encoder floor (ffmpeg encoding one still with no filter). The three
+// run alternately, round after round; the best time of each and the ratios are printed.
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "export/ImageExporter.h"
+#include "export/VideoEncoderSettings.h"
+#include "export/VideoTimeline.h"
+#include "rendering/ManagedAssetImageResolver.h"
+#include "rendering/SlideRenderer.h"
+#include "tools/bench/BenchmarkScenarioProject.h"
+#include "tools/bench/BenchmarkVideoExport.h"
+
+namespace {
+
+using T = VideoTimelineTransition;
+
+// The nearest of ffmpeg's xfade transitions.
+QString xfadeName(T transition)
+{
+    switch (transition) {
+    case T::pushLeft:
+    case T::slideLeft:
+        return QStringLiteral("slideleft");
+    case T::wipeUp:
+        return QStringLiteral("wipeup");
+    case T::wipeLeft:
+        return QStringLiteral("wipeleft");
+    case T::dissolve:
+        return QStringLiteral("dissolve");
+    case T::circleOpen:
+        return QStringLiteral("circleopen");
+    case T::smoothLeft:
+        return QStringLiteral("smoothleft");
+    case T::fadeBlack:
+        return QStringLiteral("fadeblack");
+    default:
+        return QStringLiteral("fade");
+    }
+}
+
+QString seconds(qint64 frames, qint64 rate)
+{
+    return QString::number(double(frames) / double(rate), 'f', 6);
+}
+
+struct Slideshow
+{
+    QStringList arguments; // of the peer
+    QStringList floorArguments;
+    qint64 frames = 0;
+};
+
+// One zoompan clip per still, long enough for its transitions, chained with xfade.
+Slideshow slideshow(const VideoTimeline& timeline, const QStringList& images,
+                    const VideoOutputSettings& settings, const QString& out)
+{
+    const qint64 rate = timeline.frameRate;
+    const auto& segments = timeline.segments;
+    const qsizetype n = std::min(segments.size(), images.size());
+    const QString size = QStringLiteral("%1x%2").arg(settings.width).arg(settings.height);
+    QStringList arguments = {"-hide_banner", "-loglevel", "error", "-y"};
+    for (qsizetype i = 0; i < n; ++i)
+        arguments << "-i" << images[i];
+    QStringList graph;
+    qint64 produced = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        qint64 length = segments[i].stillFrameCount;
+        if (i > 0)
+            length += segments[i - 1].transitionFrameCount;
+        if (i + 1 < n)
+            length += segments[i].transitionFrameCount;
+        if (i == 0)
+            length += timeline.introTransitionFrameCount;
+        if (i + 1 == n)
+            length += timeline.outroTransitionFrameCount;
+        graph << QStringLiteral("[%1:v]scale=%2:-2,zoompan=z='min(zoom+0.0006,1.08)':x='iw/2-(iw/"
+                                "zoom/2)':y='ih/2-(ih/zoom/2)':d=%3:s=%4:fps=%5,setsar=1,format="
+                                "yuv420p[c%1]")
+                     .arg(i)
+                     .arg(settings.width)
+                     .arg(length)
+                     .arg(size)
+                     .arg(rate);
+        if (i == 0) {
+            produced = length;
+            continue;
+        }
+        const qint64 overlap = segments[i - 1].transitionFrameCount;
+        const QString from = i == 1 ? QStringLiteral("c0") : QStringLiteral("x%1").arg(i - 1);
+        if (overlap > 0)
+            graph << QStringLiteral("[%1][c%2]xfade=transition=%3:duration=%4:offset=%5[x%2]")
+                         .arg(from)
+                         .arg(i)
+                         .arg(xfadeName(segments[i - 1].transitionToNext), seconds(overlap, rate),
+                              seconds(produced - overlap, rate));
+        else
+            graph << QStringLiteral("[%1][c%2]concat=n=2:v=1:a=0[x%2]").arg(from).arg(i);
+        produced += length - overlap;
+    }
+    const QString last = n == 1 ? QStringLiteral("c0") : QStringLiteral("x%1").arg(n - 1);
+    graph << QStringLiteral("[%1]fade=t=in:st=0:d=%2,fade=t=out:st=%3:d=%4[out]")
+                 .arg(last, seconds(timeline.introTransitionFrameCount, rate),
+                      seconds(produced - timeline.outroTransitionFrameCount, rate),
+                      seconds(timeline.outroTransitionFrameCount, rate));
+    const QStringList encoding = {"-c:v",
+                                  "libx264",
+                                  "-preset",
+                                  "medium",
+                                  "-profile:v",
+                                  "high",
+                                  "-pix_fmt",
+                                  "yuv420p",
+                                  "-b:v",
+                                  QString::number(settings.averageBitRate),
+                                  "-g",
+                                  QString::number(settings.maxKeyFrameInterval),
+                                  "-r",
+                                  QString::number(rate),
+                                  "-colorspace",
+                                  "bt709",
+                                  "-color_primaries",
+                                  "bt709",
+                                  "-color_trc",
+                                  "bt709",
+                                  "-movflags",
+                                  "+faststart"};
+    arguments << "-filter_complex" << graph.join(';') << "-map"
+              << "[out]"
+              << "-frames:v" << QString::number(produced) << encoding << out + "/peer.mp4";
+
+    QStringList floorArguments = {
+        "-hide_banner", "-loglevel",
+        "error",        "-y",
+        "-loop",        "1",
+        "-framerate",   QString::number(rate),
+        "-i",           images.first(),
+        "-vf",          QStringLiteral("scale=%1:%2").arg(settings.width).arg(settings.height),
+        "-frames:v",    QString::number(produced)};
+    floorArguments << encoding << out + "/floor.mp4";
+    return {arguments, floorArguments, produced};
+}
+
+double runFfmpeg(const QString& ffmpeg, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(ffmpeg, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The nominal-12 MP4 export beside the ffmpeg tool making the same "
+                       "slideshow from the exported slide images."));
+    parser.addHelpOption();
+    const QCommandLineOption ffmpegOption("ffmpeg", "The ffmpeg executable.", "path", "ffmpeg");
+    const QCommandLineOption roundsOption("rounds", "Alternating rounds.", "n", "3");
+    parser.addOptions({ffmpegOption, roundsOption});
+    parser.process(app);
+    const QString ffmpeg = parser.value(ffmpegOption);
+    const int rounds = std::max(parser.value(roundsOption).toInt(), 1);
+
+    const BenchmarkScenarioProject fixture = BenchmarkScenarioProject::make(
+        PerformanceBenchmarkScenario::scenario(PerformanceBenchmarkScenarioID::nominal12), false);
+    const Project& project = fixture.project;
+    const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles));
+    QTemporaryDir folder;
+    const QString images = folder.filePath("images");
+    QDir().mkpath(images);
+    if (auto exported = ImageExporter(renderer).exportProject(project, images); !exported) {
+        std::fprintf(stderr, "The slide images could not be exported: %s\n",
+                     qPrintable(exported.error().description()));
+        return 2;
+    }
+    QStringList stills;
+    for (const QString& name : QDir(images).entryList(QDir::Files, QDir::Name))
+        stills << QDir(images).filePath(name);
+    const VideoTimeline timeline = VideoTimeline::build(project, project.video.frameRate);
+    const VideoOutputSettings settings = VideoEncoderSettings::videoOutputSettings(
+        project.resolution.width, project.resolution.height, timeline.frameRate,
+        VideoEncoderSettings::compressionProfile(project.video.exportPreset));
+    if (stills.size() != timeline.segments.size()) {
+        std::fprintf(stderr, "%lld images for %lld stills\n", qlonglong(stills.size()),
+                     qlonglong(timeline.segments.size()));
+        return 2;
+    }
+    const Slideshow peer = slideshow(timeline, stills, settings, folder.path());
+    std::fprintf(stderr, "peer: %s %s\n", qPrintable(ffmpeg), qPrintable(peer.arguments.join(' ')));
+
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double bestExport = kNone, bestPeer = kNone, bestFloor = kNone;
+    qint64 exportedFrames = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto video =
+            BenchmarkVideoExport::run(renderer, project, folder.filePath("export.mp4"), {});
+        const double exportSeconds = double(timer.nsecsElapsed()) / 1e9;
+        if (!video.error.isEmpty()) {
+            std::fprintf(stderr, "The export failed: %s\n", qPrintable(video.error));
+            return 2;
+        }
+        exportedFrames = video.frameCount;
+        const double peerSeconds = runFfmpeg(ffmpeg, peer.arguments);
+        const double floorSeconds = runFfmpeg(ffmpeg, peer.floorArguments);
+        if (peerSeconds < 0 || floorSeconds < 0) {
+            std::fprintf(stderr, "ffmpeg failed\n");
+            return 2;
+        }
+        std::printf("round %d: export %.2f s, ffmpeg slideshow %.2f s, ffmpeg floor %.2f s\n",
+                    round, exportSeconds, peerSeconds, floorSeconds);
+        std::fflush(stdout);
+        bestExport = std::min(bestExport, exportSeconds);
+        bestPeer = std::min(bestPeer, peerSeconds);
+        bestFloor = std::min(bestFloor, floorSeconds);
+    }
+    std::printf("frames: export %lld, ffmpeg %lld\n", qlonglong(exportedFrames),
+                qlonglong(peer.frames));
+    std::printf("best: export %.2f s, ffmpeg slideshow %.2f s, floor %.2f s\n", bestExport,
+                bestPeer, bestFloor);
+    std::printf("export / ffmpeg slideshow %.3f (goal <= 0.85), floor / ffmpeg slideshow %.3f\n",
+                bestExport / bestPeer, bestFloor / bestPeer);
+    return 0;
+}
