@@ -14,6 +14,7 @@
 #include "BrelvoMac/DocumentMenuBar.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
+#include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
 #include "rendering/CanvasTextMeasurer.h"
@@ -249,6 +250,12 @@ DocumentMenuContext documentMenuContext(NativeWorkspaceView& window)
         if (!guard)
             return std::nullopt;
         return workspaceCommandActions(*guard);
+    };
+    context.focused.storyboardCommandActions =
+        [guard]() -> std::optional<StoryboardCommandActions> {
+        if (!guard || !guard->contentView())
+            return std::nullopt;
+        return guard->contentView()->storyboardCommandActions();
     };
 
     ApplicationCommandActions& app = context.application;

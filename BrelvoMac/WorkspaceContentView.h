@@ -10,14 +10,14 @@
 #include "model/CanvasSelection.h"
 #include "model/ProjectPackage.h"
 
-class QLabel;
 class QListWidget;
 class QStackedWidget;
-class QTimer;
+class StoryboardView;
 class WorkspacePlaceholderView;
+struct StoryboardCommandActions;
 
-// The middle column: the destination the sidebar names. Until the canvas exists a slide shows
-// as a read-only rendered preview with the list of its objects, in which objects are selected;
+// The middle column: the destination the sidebar names. A slide shows in the storyboard (the
+// header and the live canvas) above the list of its objects, in which objects are selected;
 // the other destinations are labelled empty areas.
 class WorkspaceContentView : public QWidget
 {
@@ -32,40 +32,30 @@ public:
 
     // The title of the page shown now (tests and accessibility).
     QString currentPageTitle() const;
-    // The last preview drawn, and the text of a failed render (empty when it succeeded).
-    QImage previewImage() const { return m_previewImage; }
+    // The canvas as drawn now, and the final preview's error text (empty without one).
+    QImage previewImage() const;
     QString previewError() const;
-    // Draws a pending preview at once instead of after the debounce.
-    void renderPendingPreview();
+    // Kept for callers that waited for the old debounced preview: the canvas draws at once.
+    void renderPendingPreview() {}
     QListWidget* objectList() const { return m_objects; }
+    StoryboardView* storyboard() const { return m_storyboard; }
+    // The storyboard's record while the slide destination shows, else nothing.
+    std::optional<StoryboardCommandActions> storyboardCommandActions() const;
+    // The window's zoom, shown by the storyboard.
+    void setStoryboardPreviewZoom(double zoom);
 
 signals:
     void objectSelectionChanged(const QList<CanvasSelection>& selection);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void storyboardPreviewZoomChanged(double zoom);
 
 private:
     void refreshObjects(const Slide& slide, const QList<CanvasSelection>& objectSelection);
-    void schedulePreview();
-    void showPreview();
 
     QStackedWidget* m_stack = nullptr;
     QWidget* m_slidePage = nullptr;
-    QLabel* m_slideTitle = nullptr;
-    QLabel* m_preview = nullptr;
-    QLabel* m_previewErrorLabel = nullptr;
+    StoryboardView* m_storyboard = nullptr;
     QListWidget* m_objects = nullptr;
     QList<WorkspacePlaceholderView*> m_placeholders; // in WorkspaceSidebarSelection::Kind order
-    QTimer* m_previewTimer = nullptr;
-
-    // What the preview was drawn from; the same inputs are not drawn twice.
-    std::optional<Slide> m_previewSlide;
-    std::optional<Project> m_previewProject;
-    ManagedFileMap m_previewFiles;
-    QSize m_previewBounds;
-    bool m_previewPending = false;
-    QImage m_previewImage;
     bool m_refreshing = false;
 };
 
