@@ -14,9 +14,9 @@
 #include <QSettings>
 #include <QTextEdit>
 
-namespace {
+#include "canvas/CanvasSnapping.h"
 
-const char* kSnappingKey = "canvasSnappingEnabled";
+namespace {
 
 QSettings brelvoSettings()
 {
@@ -66,10 +66,11 @@ DocumentMenuBar::~DocumentMenuBar()
 void DocumentMenuBar::useStoredSnappingPreference(DocumentMenuContext& context)
 {
     context.isCanvasSnappingEnabled = [] {
-        return brelvoSettings().value(QLatin1String(kSnappingKey), true).toBool();
+        return CanvasSnappingPreferences::isEnabled(brelvoSettings());
     };
     context.setCanvasSnappingEnabled = [](bool enabled) {
-        brelvoSettings().setValue(QLatin1String(kSnappingKey), enabled);
+        QSettings settings = brelvoSettings();
+        CanvasSnappingPreferences::setEnabled(settings, enabled);
     };
 }
 

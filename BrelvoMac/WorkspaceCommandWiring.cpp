@@ -17,7 +17,7 @@
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
-#include "rendering/CanvasTextMeasurer.h"
+#include "canvas/CanvasTextMeasurer.h"
 
 namespace {
 
