@@ -5,12 +5,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileInfo>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
 #include <QTimer>
@@ -18,7 +14,6 @@
 
 #include <utility>
 
-#include "BrelvoMac/AppUpdateController.h"
 #include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
@@ -28,13 +23,12 @@
 #include "BrelvoMac/SlideListSidebarView.h"
 #include "BrelvoMac/StartAssistantPending.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
+#include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
-#include "model/IconOverlay.h"
 #include "model/ProjectMutationsSettings.h"
-#include "model/ProjectMutationsSlides.h"
 #include "model/TextUtilities.h"
 
 namespace {
@@ -54,57 +48,6 @@ NativeWorkspaceView::MenuBarBuilder& installedMenuBarBuilder()
 QSettings applicationSettings()
 {
     return QSettings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"));
-}
-
-// The objects named by the selection that lie on the slide, by kind.
-CanvasObjectDeletionTargets deletionTargetsFor(const QList<CanvasSelection>& selections,
-                                               const QString& slideId)
-{
-    CanvasObjectDeletionTargets targets;
-    for (const CanvasSelection& selection : selections) {
-        if (selection.slideId != slideId)
-            continue;
-        switch (selection.kind) {
-        case CanvasSelection::Kind::textBlock:
-            targets.textBlockIds.insert(selection.objectId);
-            break;
-        case CanvasSelection::Kind::richTextBlock:
-            targets.richTextBlockIds.insert(selection.objectId);
-            break;
-        case CanvasSelection::Kind::shapeOverlay:
-            targets.shapeOverlayIds.insert(selection.objectId);
-            break;
-        case CanvasSelection::Kind::iconOverlay:
-            targets.iconOverlayIds.insert(selection.objectId);
-            break;
-        case CanvasSelection::Kind::mediaOverlay:
-            targets.mediaOverlayIds.insert(selection.objectId);
-            break;
-        case CanvasSelection::Kind::collageCell:
-        case CanvasSelection::Kind::none:
-            break;
-        }
-    }
-    return targets;
-}
-
-QStringList slideIds(const Project& project)
-{
-    QStringList ids;
-    ids.reserve(project.slides.size());
-    for (const Slide& slide : project.slides)
-        ids.append(slide.id);
-    return ids;
-}
-
-void showAlert(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-               const QString& informative)
-{
-    QMessageBox alert(icon, title, title, QMessageBox::Ok, parent);
-    alert.setTextFormat(Qt::PlainText);
-    alert.setInformativeText(informative);
-    alert.setWindowModality(Qt::WindowModal);
-    alert.exec();
 }
 
 } // namespace
@@ -130,6 +73,10 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     , m_document(std::move(document))
     , m_controller(controller)
     , m_state([this]() -> const ProjectEnvelope& { return m_document->envelope(); })
+    , m_observer([this] { return WorkspaceObservation::of(m_state, m_document->envelope()); },
+                 {[this] { onSlidesChanged(); }, [this] { refreshObjectGroupsPanel(); },
+                  [this] { onResolvedSlideChanged(); }, [this] { refreshObjectGroupsPanel(); },
+                  [this] { refreshViews(); }})
 {
     resize(kDefaultWidth, kDefaultHeight);
 
@@ -162,7 +109,10 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     addToolBar(m_toolbar);
 
     buildActions();
-    buildMenus();
+    if (const MenuBarBuilder& builder = installedMenuBarBuilder())
+        builder(*this);
+    else
+        WorkspaceCommandWiring::installDocumentMenuBar(*this);
 
     m_windowReader = new DocumentWindowReader(
         m_readerView, [this](QWidget* window) { onWindowFound(window); }, this);
@@ -175,14 +125,16 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
         this);
 
     connect(m_sidebar, &SlideListSidebarView::selectionChosen, this,
-            [this](const WorkspaceSidebarSelection& selection) { setSidebarSelection(selection); });
+            [this](const WorkspaceSidebarSelection& selection) {
+                editState()->setSidebarSelection(selection);
+            });
     connect(m_sidebar, &SlideListSidebarView::slideMoved, this, [this](qint64 from, qint64 to) {
         editor().moveSlides({from}, to);
         noteStateChanged();
     });
     connect(m_content, &WorkspaceContentView::objectSelectionChanged, this,
             [this](const QList<CanvasSelection>& selection) {
-                setCanvasObjectSelectionSet(selection);
+                editState()->setCanvasObjectSelectionSet(selection);
             });
     m_content->setStoryboardPreviewZoom(m_state.storyboardPreviewZoom);
     connect(m_content, &WorkspaceContentView::storyboardPreviewZoomChanged, this,
@@ -197,7 +149,6 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     connect(m_document.get(), &CarouselProjectDocument::filePathChanged, this,
             [this] { refreshTitle(); });
 
-    m_observed = observe();
     refreshTitle();
     refreshViews();
 }
@@ -221,109 +172,29 @@ ProjectDocumentEditor NativeWorkspaceView::editor()
 
 void NativeWorkspaceView::buildActions()
 {
-    auto make = [this](const QString& title, QKeySequence shortcut, auto slot) {
-        auto* action = new QAction(title, this);
-        if (!shortcut.isEmpty())
-            action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    m_actions.newDocument = make(tr("New"), QKeySequence::New, [this] {
+    WorkspaceStandardActionBuilder::DocumentHandlers handlers;
+    handlers.newDocument = [this] {
         if (m_controller)
             m_controller->newDocument();
-    });
-    m_actions.open = make(tr("Open..."), QKeySequence::Open, [this] {
+    };
+    handlers.open = [this] {
         if (m_controller)
             ProjectOpenCommand::run(*m_controller, this);
-    });
-    m_actions.openRecent = new QMenu(tr("Open Recent"), this);
-    connect(m_actions.openRecent, &QMenu::aboutToShow, this,
-            &NativeWorkspaceView::refreshRecentMenu);
-    m_actions.save = make(tr("Save"), QKeySequence::Save, [this] { save(); });
-    m_actions.saveAs =
-        make(tr("Save As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] { saveAs(); });
-    m_actions.close = make(tr("Close"), QKeySequence::Close, [this] { close(); });
-    m_actions.quit = make(tr("Quit Brelvo"), QKeySequence::Quit, [] {
-        if (BrelvoMacApp* app = BrelvoMacApp::shared())
-            app->quit();
-        else
-            QApplication::quit();
-    });
-    m_actions.quit->setMenuRole(QAction::QuitRole);
-    m_actions.undo = make(tr("Undo"), QKeySequence::Undo, [this] { undo(); });
-    m_actions.redo =
-        make(tr("Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")), [this] { redo(); });
-    m_actions.importWebProject =
-        make(tr("Import Web Project..."), QKeySequence(QStringLiteral("Ctrl+Alt+O")), [this] {
-            if (m_controller)
-                WebProjectImportCommand::run(*m_controller, this);
-        });
-    m_actions.about = make(tr("About Brelvo"), {}, [] {
-        if (BrelvoMacApp* app = BrelvoMacApp::shared())
-            app->showAboutWindow();
-    });
-    m_actions.about->setMenuRole(QAction::AboutRole);
-    m_actions.checkForUpdates = make(tr("Check for Updates..."), {}, [this] {
+    };
+    handlers.save = [this] { save(); };
+    handlers.saveAs = [this] { saveAs(); };
+    handlers.close = [this] { close(); };
+    handlers.undo = [this] { undo(); };
+    handlers.redo = [this] { redo(); };
+    handlers.importWebProject = [this] {
+        if (m_controller)
+            WebProjectImportCommand::run(*m_controller, this);
+    };
+    handlers.checkForUpdates = [this] {
         if (BrelvoMacApp* app = BrelvoMacApp::shared())
             app->checkForUpdates(this);
-    });
-    // Enabled exactly while the updater can start a check.
-    if (BrelvoMacApp* app = BrelvoMacApp::shared()) {
-        auto* model = new CheckForUpdatesViewModel(app->updateController().updater(), this);
-        m_actions.checkForUpdates->setEnabled(model->canCheckForUpdates());
-        connect(model, &CheckForUpdatesViewModel::canCheckForUpdatesChanged,
-                m_actions.checkForUpdates, &QAction::setEnabled);
-    } else {
-        m_actions.checkForUpdates->setEnabled(false);
-    }
-    m_actions.help = make(tr("Brelvo Help"), QKeySequence(QStringLiteral("Ctrl+/")), [] {
-        if (BrelvoMacApp* app = BrelvoMacApp::shared())
-            app->showHelpWindow();
-    });
-    m_actions.settings = make(tr("Settings..."), QKeySequence(QStringLiteral("Ctrl+,")), [] {
-        if (BrelvoMacApp* app = BrelvoMacApp::shared())
-            app->showSettingsWindow();
-    });
-    m_actions.startAssistant = make(tr("Start Assistant"), {}, [] {
-        if (BrelvoMacApp* app = BrelvoMacApp::shared())
-            app->showStartAssistant();
-    });
-}
-
-void NativeWorkspaceView::buildMenus()
-{
-    if (const MenuBarBuilder& builder = installedMenuBarBuilder())
-        builder(*this);
-    else
-        WorkspaceCommandWiring::installDocumentMenuBar(*this);
-}
-
-void NativeWorkspaceView::refreshRecentMenu()
-{
-    QMenu* menu = m_actions.openRecent;
-    menu->clear();
-    if (!m_controller) {
-        menu->addAction(tr("No Recent Projects"))->setEnabled(false);
-        return;
-    }
-    const QStringList recent = m_controller->recentDocuments();
-    for (const QString& path : recent) {
-        QAction* item = menu->addAction(QFileInfo(path).fileName());
-        item->setToolTip(path);
-        connect(item, &QAction::triggered, this, [this, path] {
-            if (m_controller)
-                ProjectOpenCommand::openProject(*m_controller, path, this);
-        });
-    }
-    if (recent.isEmpty())
-        menu->addAction(tr("No Recent Projects"))->setEnabled(false);
-    menu->addSeparator();
-    QAction* clear = menu->addAction(tr("Clear Menu"));
-    clear->setEnabled(!recent.isEmpty());
-    connect(clear, &QAction::triggered, this, [this] {
-        if (m_controller)
-            m_controller->clearRecentDocuments();
-    });
+    };
+    m_actions = WorkspaceStandardActionBuilder::build(this, handlers);
 }
 
 void NativeWorkspaceView::refreshTitle()
@@ -347,60 +218,25 @@ void NativeWorkspaceView::refreshViews()
     emit refreshed();
 }
 
-NativeWorkspaceView::Observed NativeWorkspaceView::observe() const
-{
-    return {slideIds(m_document->project()), m_document->envelope(),
-            m_state.resolvedSelectedSlideId(), m_state.canvasObjectSelectionSetRawValue,
-            m_state.objectFloatingPanelModeRawValue};
-}
-
 void NativeWorkspaceView::noteStateChanged()
 {
-    if (m_observing) {
-        m_observeAgain = true;
-        return;
-    }
-    m_observing = true;
-    do {
-        m_observeAgain = false;
-        runChangeHandlers();
-    } while (m_observeAgain);
-    m_observing = false;
-    refreshViews();
+    m_observer.noteChanged();
 }
 
-void NativeWorkspaceView::runChangeHandlers()
+WorkspaceCommandContext NativeWorkspaceView::commandContext()
 {
-    // In the body's order; a handler's own writes are seen by the next round.
-    const Observed now = observe();
-    Observed& last = *m_observed;
-    if (now.slideIds != last.slideIds) {
-        last.slideIds = now.slideIds;
-        onSlidesChanged();
-    }
-    if (!(now.envelope == last.envelope)) {
-        last.envelope = now.envelope;
-        onEnvelopeChanged();
-    }
-    const Observed after = observe();
-    if (after.resolvedSlideId != last.resolvedSlideId) {
-        last.resolvedSlideId = after.resolvedSlideId;
-        onResolvedSlideChanged();
-    }
-    if (after.selectionSetRawValue != last.selectionSetRawValue) {
-        last.selectionSetRawValue = after.selectionSetRawValue;
-        refreshObjectGroupsPanel();
-    }
-    if (after.panelModeRawValue != last.panelModeRawValue) {
-        last.panelModeRawValue = after.panelModeRawValue;
-        refreshObjectGroupsPanel();
-    }
-    // Later handlers may have changed what earlier ones watch.
-    const Observed settled = observe();
-    if (settled.slideIds != last.slideIds || settled.resolvedSlideId != last.resolvedSlideId ||
-        settled.selectionSetRawValue != last.selectionSetRawValue ||
-        settled.panelModeRawValue != last.panelModeRawValue || !(settled.envelope == last.envelope))
-        m_observeAgain = true;
+    return WorkspaceCommandContext{m_state, editor(),
+                                   [document = m_document.get()] { return document->envelope(); },
+                                   &WorkspaceCommandWiring::canvasTextMeasurer()};
+}
+
+void NativeWorkspaceView::perform(const std::function<void(WorkspaceCommandContext&)>& command)
+{
+    m_undoManager.endEvent(); // what came before is not part of this command
+    WorkspaceCommandContext context = commandContext();
+    command(context);
+    m_undoManager.endEvent();
+    noteStateChanged();
 }
 
 void NativeWorkspaceView::onShown()
@@ -423,11 +259,6 @@ void NativeWorkspaceView::onSlidesChanged()
         m_state.selectedSlideId = m_state.resolvedSelectedSlideId();
     else
         m_state.selectSlide(m_state.resolvedSelectedSlideId());
-}
-
-void NativeWorkspaceView::onEnvelopeChanged()
-{
-    refreshObjectGroupsPanel();
 }
 
 void NativeWorkspaceView::onResolvedSlideChanged()
@@ -460,81 +291,6 @@ void NativeWorkspaceView::scheduleEndOfUndoEvent()
         m_undoManager.endEvent();
         refreshViews();
     });
-}
-
-// Selection writers
-
-void NativeWorkspaceView::selectSlide(const std::optional<QString>& id)
-{
-    m_state.selectSlide(id);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::setSidebarSelection(
-    const std::optional<WorkspaceSidebarSelection>& selection)
-{
-    m_state.setSidebarSelection(selection);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::setPrimaryCanvasSelection(const CanvasSelection& selection)
-{
-    m_state.setPrimaryCanvasSelection(selection);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::setCanvasObjectSelectionSet(const QList<CanvasSelection>& selections)
-{
-    m_state.setCanvasObjectSelectionSet(selections);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::setSelectedTextBlockId(const std::optional<QString>& id)
-{
-    m_state.setSelectedTextBlockId(id);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::setSelectedRichTextBlockId(const std::optional<QString>& id)
-{
-    m_state.setSelectedRichTextBlockId(id);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::setSelectedShapeOverlayId(const std::optional<QString>& id)
-{
-    m_state.setSelectedShapeOverlayId(id);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::setSelectedMediaOverlayId(const std::optional<QString>& id)
-{
-    m_state.setSelectedMediaOverlayId(id);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::setSelectedIconOverlayId(const std::optional<QString>& id)
-{
-    m_state.setSelectedIconOverlayId(id);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::setSelectedCellId(const std::optional<QString>& id)
-{
-    m_state.setSelectedCellId(id);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::setObjectFloatingPanelMode(ObjectFloatingPanelMode mode)
-{
-    m_state.setObjectFloatingPanelMode(mode);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::clearCanvasSelection()
-{
-    m_state.clearCanvasSelection();
-    noteStateChanged();
 }
 
 // Sheets and alerts
@@ -572,113 +328,24 @@ void NativeWorkspaceView::showGiphyPicker()
                             m_isShowingGiphyPicker);
 }
 
+WorkspaceAlertPresenter NativeWorkspaceView::alertPresenter()
+{
+    return m_interactive ? WorkspaceAlertDialogs::presenter(this) : WorkspaceAlertPresenter();
+}
+
 void NativeWorkspaceView::beginRenameSelectedSlide()
 {
-    const Slide* slide = m_state.selectedSlide();
-    if (!slide)
-        return;
-    m_slideRenameTitle = slide->title;
-    m_isRenamingSelectedSlide = true;
-    presentRenameAlert();
-}
-
-void NativeWorkspaceView::presentRenameAlert()
-{
-    if (!m_interactive)
-        return;
-    QInputDialog prompt(this);
-    prompt.setWindowTitle(tr("Rename Slide"));
-    prompt.setLabelText(tr("Enter a new name for the selected slide."));
-    prompt.setTextValue(m_slideRenameTitle);
-    prompt.setOkButtonText(tr("Rename"));
-    prompt.setCancelButtonText(tr("Cancel"));
-    prompt.setWindowModality(Qt::WindowModal);
-    if (auto* field = prompt.findChild<QLineEdit*>())
-        field->setPlaceholderText(tr("Slide name"));
-    const bool accepted = prompt.exec() == QDialog::Accepted;
-    m_slideRenameTitle = prompt.textValue();
-    m_isRenamingSelectedSlide = false;
-    if (accepted)
-        renameSelectedSlide(m_slideRenameTitle, editor());
-}
-
-void NativeWorkspaceView::renameSelectedSlide(const QString& title,
-                                              const ProjectDocumentEditor& editor)
-{
-    m_isRenamingSelectedSlide = false;
-    const auto slideId = m_state.resolvedSelectedSlideId();
-    if (!slideId)
-        return;
-    const QString trimmed = trimmedWhitespaceAndNewlines(title);
-    if (trimmed.isEmpty())
-        return;
-    editor.setSlideTitle(trimmed, *slideId);
+    const WorkspaceAlertPresenter presenter = alertPresenter();
+    perform(
+        [this, &presenter](WorkspaceCommandContext& context) { m_rename.run(context, presenter); });
 }
 
 void NativeWorkspaceView::requestDeleteSelectedObject()
 {
-    const Slide* slide = m_state.selectedSlide();
-    if (!slide)
-        return;
-    const CanvasObjectSelectionSet pruned =
-        CanvasObjectSelectionSet{m_state.activeObjectSelectionSet()}.removingInvalidSelections(
-            slide);
-    CanvasObjectDeletionTargets targets = deletionTargetsFor(pruned.selections, slide->id);
-    if (targets.count() <= 0)
-        return;
-    m_pendingObjectDeletion = CanvasObjectDeletionRequest{slide->id, std::move(targets)};
-    presentDeletionAlert();
-}
-
-QString NativeWorkspaceView::objectDeletionTitle() const
-{
-    if (!m_pendingObjectDeletion || m_pendingObjectDeletion->targets.count() == 1)
-        return tr("Delete Selected Object?");
-    return tr("Delete Selected Objects?");
-}
-
-QString NativeWorkspaceView::objectDeletionMessage() const
-{
-    if (!m_pendingObjectDeletion || m_pendingObjectDeletion->targets.count() == 1)
-        return tr("This will remove the selected object from the slide.");
-    return tr("This will remove %1 selected objects from the slide.")
-        .arg(m_pendingObjectDeletion->targets.count());
-}
-
-void NativeWorkspaceView::presentDeletionAlert()
-{
-    if (!m_interactive)
-        return;
-    QMessageBox alert(QMessageBox::Warning, objectDeletionTitle(), objectDeletionTitle(),
-                      QMessageBox::NoButton, this);
-    alert.setTextFormat(Qt::PlainText);
-    alert.setInformativeText(objectDeletionMessage());
-    QPushButton* deleteButton = alert.addButton(tr("Delete"), QMessageBox::DestructiveRole);
-    QPushButton* cancelButton = alert.addButton(tr("Cancel"), QMessageBox::RejectRole);
-    alert.setDefaultButton(cancelButton);
-    alert.setEscapeButton(cancelButton);
-    alert.setWindowModality(Qt::WindowModal);
-    alert.exec();
-    if (alert.clickedButton() == deleteButton)
-        confirmObjectDeletion();
-    else
-        cancelObjectDeletion();
-}
-
-void NativeWorkspaceView::confirmObjectDeletion()
-{
-    const auto request = std::exchange(m_pendingObjectDeletion, std::nullopt);
-    if (!request)
-        return;
-    editor().deleteCanvasObjects(request->targets, request->slideId);
-    m_state.setCanvasObjectSelectionSet({});
-    m_state.canvasSelectionRawValue.reset();
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::cancelObjectDeletion()
-{
-    m_pendingObjectDeletion.reset();
+    const WorkspaceAlertPresenter presenter = alertPresenter();
+    perform([this, &presenter](WorkspaceCommandContext& context) {
+        m_deletion.run(context, presenter);
+    });
 }
 
 void NativeWorkspaceView::performDeleteCommand()
@@ -689,9 +356,8 @@ void NativeWorkspaceView::performDeleteCommand()
 
 void NativeWorkspaceView::handleEscape()
 {
-    if (!m_state.canEditSelectedObject())
-        return;
-    clearCanvasSelection();
+    if (m_state.canEditSelectedObject())
+        editState()->clearCanvasSelection();
 }
 
 QString NativeWorkspaceView::deleteKeyBridgeIdentity() const
@@ -726,125 +392,7 @@ void NativeWorkspaceView::handlePendingStartAssistantAction()
         QTimer::singleShot(0, this, [this] { showFrameworkPicker(); });
 }
 
-// Toolbar and menu operations
-
-void NativeWorkspaceView::addSlide()
-{
-    editor().appendSlide(m_state.resolvedSelectedSlideId());
-    m_state.selectSlide(m_document->envelope().state.selectedSlideId);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::duplicateSelectedSlide()
-{
-    const auto slideId = m_state.resolvedSelectedSlideId();
-    if (!slideId)
-        return;
-    const auto copy = editor().duplicateSlide(*slideId);
-    m_state.selectSlide(copy);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::deleteSelectedSlide()
-{
-    const auto slideId = m_state.resolvedSelectedSlideId();
-    if (!m_state.canDeleteSelectedSlide() || !slideId)
-        return;
-    editor().deleteSlide(*slideId);
-    m_state.selectSlide(m_document->envelope().state.selectedSlideId);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::moveSelectedSlide(int offset)
-{
-    const auto index = m_state.selectedSlideIndex();
-    const auto slideId = m_state.resolvedSelectedSlideId();
-    if (!index || !slideId)
-        return;
-    const qsizetype count = m_document->project().slides.size();
-    if (offset < 0 && *index < 1)
-        return;
-    if (offset > 0 && *index >= count - 1)
-        return;
-    // Offsets count in the list before the move: down by one lands before the slide after next.
-    const qint64 to = offset < 0 ? *index - 1 : *index + 2;
-    editor().moveSlides({qint64(*index)}, to);
-    m_state.selectSlide(slideId);
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::addObject(CanvasObjectReferenceKind kind)
-{
-    const auto slideId = m_state.resolvedSelectedSlideId();
-    if (!slideId)
-        return;
-    m_state.setSelectedCellId(std::nullopt);
-    const CanvasObjectReferenceKind order[] = {
-        CanvasObjectReferenceKind::textBlock, CanvasObjectReferenceKind::richTextBlock,
-        CanvasObjectReferenceKind::shapeOverlay, CanvasObjectReferenceKind::mediaOverlay,
-        CanvasObjectReferenceKind::iconOverlay};
-    for (CanvasObjectReferenceKind other : order) {
-        if (other == kind)
-            continue;
-        switch (other) {
-        case CanvasObjectReferenceKind::textBlock:
-            m_state.setSelectedTextBlockId(std::nullopt);
-            break;
-        case CanvasObjectReferenceKind::richTextBlock:
-            m_state.setSelectedRichTextBlockId(std::nullopt);
-            break;
-        case CanvasObjectReferenceKind::shapeOverlay:
-            m_state.setSelectedShapeOverlayId(std::nullopt);
-            break;
-        case CanvasObjectReferenceKind::mediaOverlay:
-            m_state.setSelectedMediaOverlayId(std::nullopt);
-            break;
-        case CanvasObjectReferenceKind::iconOverlay:
-            m_state.setSelectedIconOverlayId(std::nullopt);
-            break;
-        }
-    }
-    const ProjectDocumentEditor edit = editor();
-    switch (kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        m_state.setSelectedTextBlockId(edit.appendTextBlock(*slideId));
-        break;
-    case CanvasObjectReferenceKind::richTextBlock:
-        m_state.setSelectedRichTextBlockId(edit.appendRichTextBlock(*slideId));
-        break;
-    case CanvasObjectReferenceKind::shapeOverlay:
-        m_state.setSelectedShapeOverlayId(
-            edit.appendShapeOverlay(ShapeOverlayKind::roundedRectangle, *slideId));
-        break;
-    case CanvasObjectReferenceKind::iconOverlay:
-        m_state.setSelectedIconOverlayId(edit.appendIconOverlay(
-            IconOverlayProvider::lucide, QStringLiteral("arrow-right"), *slideId));
-        break;
-    case CanvasObjectReferenceKind::mediaOverlay:
-        break;
-    }
-    noteStateChanged();
-}
-
-void NativeWorkspaceView::addTextBlock()
-{
-    addObject(CanvasObjectReferenceKind::textBlock);
-}
-
-void NativeWorkspaceView::addRichTextBlock()
-{
-    addObject(CanvasObjectReferenceKind::richTextBlock);
-}
-
-void NativeWorkspaceView::addShapeOverlay()
-{
-    addObject(CanvasObjectReferenceKind::shapeOverlay);
-}
-
-void NativeWorkspaceView::addIconOverlay()
-{
-    addObject(CanvasObjectReferenceKind::iconOverlay);
-}
+// Commands served outside the window
 
 void NativeWorkspaceView::runService(const std::function<void(NativeWorkspaceView&)>& service)
 {
@@ -968,8 +516,9 @@ void NativeWorkspaceView::presentReadWarnings()
     for (const ManagedFileWarning& warning : warnings)
         lines.append(warning.description());
     QTimer::singleShot(0, this, [this, lines] {
-        showAlert(this, QMessageBox::Warning, tr("Some media of this project could not be loaded."),
-                  lines.join(QLatin1Char('\n')));
+        alertPresenter().present(WorkspaceAlert::notice(
+            WorkspaceAlert::Icon::warning, tr("Some media of this project could not be loaded."),
+            lines.join(QLatin1Char('\n'))));
     });
 }
 
@@ -977,19 +526,20 @@ bool NativeWorkspaceView::confirmClose()
 {
     if (!m_document->isModified() || !m_interactive)
         return true;
-    QMessageBox prompt(QMessageBox::Warning, tr("Save Changes"),
-                       tr("Do you want to save the changes made to the document “%1”?")
-                           .arg(m_document->displayName()),
-                       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    prompt.setTextFormat(Qt::PlainText);
-    prompt.setInformativeText(tr("Your changes will be lost if you don’t save them."));
-    prompt.button(QMessageBox::Discard)->setText(tr("Don’t Save"));
-    prompt.setDefaultButton(QMessageBox::Save);
-    prompt.setWindowModality(Qt::WindowModal);
-    switch (prompt.exec()) {
-    case QMessageBox::Save:
+    WorkspaceAlert prompt;
+    prompt.windowTitle = tr("Save Changes");
+    prompt.title = tr("Do you want to save the changes made to the document “%1”?")
+                       .arg(m_document->displayName());
+    prompt.informativeText = tr("Your changes will be lost if you don’t save them.");
+    prompt.buttons = {{tr("Save"), WorkspaceAlert::Role::accept},
+                      {tr("Don’t Save"), WorkspaceAlert::Role::destructive},
+                      {tr("Cancel"), WorkspaceAlert::Role::reject}};
+    prompt.defaultButton = 0;
+    prompt.escapeButton = 2;
+    switch (alertPresenter().present(prompt)) {
+    case 0:
         return save();
-    case QMessageBox::Discard:
+    case 1:
         return true;
     default:
         return false;

@@ -11,6 +11,9 @@
 
 #include "BrelvoMac/DeleteKeyCommandBridge.h"
 #include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/WorkspaceChangeObserver.h"
+#include "BrelvoMac/WorkspaceEditFlows.h"
+#include "BrelvoMac/WorkspaceStandardActions.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
 #include "model/DocumentUndoCoordinator.h"
 #include "model/ProjectDocumentEditor.h"
@@ -20,40 +23,9 @@ class CarouselProjectDocument;
 class DocumentController;
 class DocumentWindowReader;
 class QAction;
-class QMenu;
 class SlideListSidebarView;
 class WorkspaceContentView;
 class WorkspaceToolbar;
-
-// A deletion waiting for the user's confirmation.
-struct CanvasObjectDeletionRequest
-{
-    QString slideId;
-    CanvasObjectDeletionTargets targets;
-
-    bool operator==(const CanvasObjectDeletionRequest&) const = default;
-};
-
-// The application-wide and document commands every window offers in its menus; a menu bar
-// places them where it wants.
-struct WorkspaceStandardActions
-{
-    QAction* newDocument = nullptr;
-    QAction* open = nullptr;
-    QMenu* openRecent = nullptr;
-    QAction* save = nullptr;
-    QAction* saveAs = nullptr;
-    QAction* close = nullptr;
-    QAction* quit = nullptr;
-    QAction* undo = nullptr;
-    QAction* redo = nullptr;
-    QAction* importWebProject = nullptr;
-    QAction* about = nullptr;
-    QAction* checkForUpdates = nullptr;
-    QAction* help = nullptr;
-    QAction* settings = nullptr;
-    QAction* startAssistant = nullptr;
-};
 
 // One document window: the split view of sidebar, content and inspector, its toolbar and menus,
 // the window's undo stack and selection. Every edit goes through editor(), and every change of
@@ -107,41 +79,44 @@ public:
     const WorkspaceStandardActions& standardActions() const { return m_actions; }
 
     // Runs the change handlers for whatever changed since the last run, then refreshes the
-    // views. Every writer below calls it; call it after writing state() directly.
+    // views. Call it after writing state() directly, or write through editState().
     void noteStateChanged();
 
-    // Selection writers.
-    void selectSlide(const std::optional<QString>& id);
-    void setSidebarSelection(const std::optional<WorkspaceSidebarSelection>& selection);
-    void setPrimaryCanvasSelection(const CanvasSelection& selection);
-    void setCanvasObjectSelectionSet(const QList<CanvasSelection>& selections);
-    void setSelectedTextBlockId(const std::optional<QString>& id);
-    void setSelectedRichTextBlockId(const std::optional<QString>& id);
-    void setSelectedShapeOverlayId(const std::optional<QString>& id);
-    void setSelectedMediaOverlayId(const std::optional<QString>& id);
-    void setSelectedIconOverlayId(const std::optional<QString>& id);
-    void setSelectedCellId(const std::optional<QString>& id);
-    void setObjectFloatingPanelMode(ObjectFloatingPanelMode mode);
-    void clearCanvasSelection();
+    // A scoped write of the window's selection: the change handlers run when it ends, as in
+    // `window.editState()->selectSlide(id);`.
+    class StateEdit
+    {
+    public:
+        explicit StateEdit(NativeWorkspaceView& window)
+            : m_window(window)
+        {}
+        StateEdit(const StateEdit&) = delete;
+        StateEdit& operator=(const StateEdit&) = delete;
+        ~StateEdit() { m_window.noteStateChanged(); }
+        WorkspaceWindowState* operator->() const { return &m_window.m_state; }
+        WorkspaceWindowState& operator*() const { return m_window.m_state; }
+
+    private:
+        NativeWorkspaceView& m_window;
+    };
+    StateEdit editState() { return StateEdit(*this); }
+
+    // What a window command works on at this moment.
+    WorkspaceCommandContext commandContext();
+    // Runs one window command as its own undo group, then notes the change.
+    void perform(const std::function<void(WorkspaceCommandContext&)>& command);
 
     // Sheets and alerts.
     bool isShowingFrameworkPicker() const { return m_isShowingFrameworkPicker; }
     bool isShowingGiphyPicker() const { return m_isShowingGiphyPicker; }
     void showFrameworkPicker();
     void showGiphyPicker(); // only with a selected slide
-    bool isRenamingSelectedSlide() const { return m_isRenamingSelectedSlide; }
-    QString slideRenameTitle() const { return m_slideRenameTitle; }
+    // Asks for the selected slide's new name.
     void beginRenameSelectedSlide();
-    void renameSelectedSlide(const QString& title, const ProjectDocumentEditor& editor);
-    const std::optional<CanvasObjectDeletionRequest>& pendingObjectDeletion() const
-    {
-        return m_pendingObjectDeletion;
-    }
+    const WorkspaceSlideRenameFlow& slideRename() const { return m_rename; }
+    // Asks whether to delete the selected objects, and deletes them in one step.
     void requestDeleteSelectedObject();
-    QString objectDeletionTitle() const;
-    QString objectDeletionMessage() const;
-    void confirmObjectDeletion();
-    void cancelObjectDeletion();
+    const WorkspaceObjectDeletionFlow& objectDeletion() const { return m_deletion; }
     // The platform's delete command: a delete request when objects are selected.
     void performDeleteCommand();
     // Escape: clears a selected object (a selected collage cell stays).
@@ -152,15 +127,7 @@ public:
     void applyPendingStartAssistantProjectSettings();
     void handlePendingStartAssistantAction();
 
-    // Toolbar and menu operations.
-    void addSlide();
-    void duplicateSelectedSlide();
-    void deleteSelectedSlide();
-    void moveSelectedSlide(int offset); // -1 up, +1 down, keeping it selected
-    void addTextBlock();
-    void addRichTextBlock();
-    void addShapeOverlay();
-    void addIconOverlay();
+    // Commands served outside the window.
     void importImage();
     void importComponents();
     void exportCarouselImages();
@@ -193,34 +160,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    struct Observed
-    {
-        QStringList slideIds;
-        ProjectEnvelope envelope;
-        std::optional<QString> resolvedSlideId;
-        std::optional<QString> selectionSetRawValue;
-        QString panelModeRawValue;
-    };
-
     void buildActions();
-    void buildMenus();
-    void refreshRecentMenu();
     void refreshViews();
     void refreshTitle();
-    Observed observe() const;
-    void runChangeHandlers();
     void onShown();
     void onSlidesChanged();
-    void onEnvelopeChanged();
     void onResolvedSlideChanged();
     void onWindowFound(QWidget* window);
-    void addObject(CanvasObjectReferenceKind kind);
-    void presentDeletionAlert();
-    void presentRenameAlert();
     void presentPlaceholderSheet(const QString& title, const QString& detail, bool& flag);
     void runService(const std::function<void(NativeWorkspaceView&)>& service);
     void scheduleEndOfUndoEvent();
     bool confirmClose();
+    WorkspaceAlertPresenter alertPresenter();
 
     std::unique_ptr<CarouselProjectDocument> m_document;
     QPointer<DocumentController> m_controller;
@@ -240,16 +191,13 @@ private:
     bool m_wasShown = false;
     bool m_isShowingFrameworkPicker = false;
     bool m_isShowingGiphyPicker = false;
-    bool m_isRenamingSelectedSlide = false;
-    QString m_slideRenameTitle;
-    std::optional<CanvasObjectDeletionRequest> m_pendingObjectDeletion;
+    WorkspaceSlideRenameFlow m_rename;
+    WorkspaceObjectDeletionFlow m_deletion;
     DeleteKeyDebugSnapshot m_debugSnapshot = DeleteKeyDebugSnapshot::initial();
     QPointer<QWidget> m_documentWindow;
     std::optional<QString> m_canvasEditingRichTextBlockId;
 
-    std::optional<Observed> m_observed;
-    bool m_observing = false;
-    bool m_observeAgain = false;
+    WorkspaceChangeObserver m_observer;
     bool m_undoEventPending = false;
     bool m_closeConfirmed = false;
 };

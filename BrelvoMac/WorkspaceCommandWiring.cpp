@@ -29,26 +29,13 @@ QSizeF exportCanvas(const Project& project)
                   std::max(double(project.resolution.height), 1.0));
 }
 
-WorkspaceCommandContext contextFor(NativeWorkspaceView& window)
-{
-    return WorkspaceCommandContext{window.state(), window.editor(),
-                                   [document = &window.document()] { return document->envelope(); },
-                                   &WorkspaceCommandWiring::canvasTextMeasurer()};
-}
-
 // Wraps one window command: it runs against the window's state at that moment, its
 // registrations form one undo group, and the window refreshes afterwards.
 template <class Command> std::function<void()> command(NativeWorkspaceView& window, Command fn)
 {
     return [window = QPointer<NativeWorkspaceView>(&window), fn] {
-        if (!window)
-            return;
-        UndoManager& undo = window->undoManager();
-        undo.endEvent(); // what came before is not part of this command
-        WorkspaceCommandContext context = contextFor(*window);
-        fn(*window, context);
-        undo.endEvent();
-        window->noteStateChanged();
+        if (window)
+            window->perform([&](WorkspaceCommandContext& context) { fn(*window, context); });
     };
 }
 
@@ -56,14 +43,8 @@ template <class Argument, class Command>
 std::function<void(Argument)> commandWith(NativeWorkspaceView& window, Command fn)
 {
     return [window = QPointer<NativeWorkspaceView>(&window), fn](Argument argument) {
-        if (!window)
-            return;
-        UndoManager& undo = window->undoManager();
-        undo.endEvent();
-        WorkspaceCommandContext context = contextFor(*window);
-        fn(context, argument);
-        undo.endEvent();
-        window->noteStateChanged();
+        if (window)
+            window->perform([&](WorkspaceCommandContext& context) { fn(context, argument); });
     };
 }
 
@@ -186,19 +167,19 @@ WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
         });
     };
 
-    record.addSlide = onView(&View::addSlide);
+    record.addSlide = onContext(&Slides::addSlide);
     record.createSlidesFromFramework = onView(&View::showFrameworkPicker);
-    record.duplicateSlide = onView(&View::duplicateSelectedSlide);
-    record.deleteSlide = onView(&View::deleteSelectedSlide);
+    record.duplicateSlide = onContext(&Slides::duplicateSelectedSlide);
+    record.deleteSlide = onContext(&Slides::deleteSelectedSlide);
     record.renameSelectedSlide = onView(&View::beginRenameSelectedSlide);
     record.moveSelectedSlideUp = onContext(&Slides::moveSelectedSlideUp);
     record.moveSelectedSlideDown = onContext(&Slides::moveSelectedSlideDown);
     record.setSelectedSlideLayout =
         commandWith<SlideLayoutPreset>(window, &Slides::setSelectedSlideLayout);
-    record.addTextBlock = onView(&View::addTextBlock);
-    record.addRichTextBlock = onView(&View::addRichTextBlock);
-    record.addShapeOverlay = onView(&View::addShapeOverlay);
-    record.addIconOverlay = onView(&View::addIconOverlay);
+    record.addTextBlock = onContext(&Objects::addTextBlock);
+    record.addRichTextBlock = onContext(&Objects::addRichTextBlock);
+    record.addShapeOverlay = onContext(&Objects::addShapeOverlay);
+    record.addIconOverlay = onContext(&Objects::addIconOverlay);
     record.importImage = onView(&View::importImage);
     record.addGIFSticker = onView(&View::showGiphyPicker);
     record.exportCarouselImages = onView(&View::exportCarouselImages);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/CanvasObjectLookup.h"
+#include "model/IconOverlay.h"
 
 namespace {
 
@@ -148,9 +149,71 @@ QSizeF exportCanvas(const Project& project)
                   std::max(double(project.resolution.height), 1.0));
 }
 
+void addObject(WorkspaceCommandContext& context, RefKind kind)
+{
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!slideId)
+        return;
+    WorkspaceWindowState& state = context.state;
+    state.setSelectedCellId(std::nullopt);
+    for (const RefKind other : {RefKind::textBlock, RefKind::richTextBlock, RefKind::shapeOverlay,
+                                RefKind::mediaOverlay, RefKind::iconOverlay}) {
+        if (other != kind)
+            state.setSelectedObjectId(other, std::nullopt);
+    }
+    const ProjectDocumentEditor& edit = context.editor;
+    std::optional<QString> added;
+    switch (kind) {
+    case RefKind::textBlock:
+        added = edit.appendTextBlock(*slideId);
+        break;
+    case RefKind::richTextBlock:
+        added = edit.appendRichTextBlock(*slideId);
+        break;
+    case RefKind::shapeOverlay:
+        added = edit.appendShapeOverlay(ShapeOverlayKind::roundedRectangle, *slideId);
+        break;
+    case RefKind::iconOverlay:
+        added = edit.appendIconOverlay(IconOverlayProvider::lucide, QStringLiteral("arrow-right"),
+                                       *slideId);
+        break;
+    case RefKind::mediaOverlay:
+        return;
+    }
+    state.setSelectedObjectId(kind, added);
+}
+
 } // namespace
 
 namespace WorkspaceObjectCommands {
+
+void addTextBlock(WorkspaceCommandContext& context)
+{
+    addObject(context, RefKind::textBlock);
+}
+
+void addRichTextBlock(WorkspaceCommandContext& context)
+{
+    addObject(context, RefKind::richTextBlock);
+}
+
+void addShapeOverlay(WorkspaceCommandContext& context)
+{
+    addObject(context, RefKind::shapeOverlay);
+}
+
+void addIconOverlay(WorkspaceCommandContext& context)
+{
+    addObject(context, RefKind::iconOverlay);
+}
+
+void deleteObjects(WorkspaceCommandContext& context, const CanvasObjectDeletionTargets& targets,
+                   const QString& slideId)
+{
+    context.editor.deleteCanvasObjects(targets, slideId);
+    context.state.setCanvasObjectSelectionSet({});
+    context.state.canvasSelectionRawValue.reset();
+}
 
 std::optional<CanvasObjectReference> selectedObject(const WorkspaceWindowState& state)
 {

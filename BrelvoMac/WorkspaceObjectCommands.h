@@ -29,6 +29,16 @@ namespace WorkspaceObjectCommands {
 // The primary object in the order media overlay, shape, icon, text block, rich-text block.
 std::optional<CanvasObjectReference> selectedObject(const WorkspaceWindowState& state);
 
+// Appends an object of the kind to the selected slide and makes it the only selection; a
+// selected collage cell is let go first.
+void addTextBlock(WorkspaceCommandContext& context);
+void addRichTextBlock(WorkspaceCommandContext& context);
+void addShapeOverlay(WorkspaceCommandContext& context);
+void addIconOverlay(WorkspaceCommandContext& context);
+// Deletes the objects in one step and clears the canvas selection.
+void deleteObjects(WorkspaceCommandContext& context, const CanvasObjectDeletionTargets& targets,
+                   const QString& slideId);
+
 void duplicateSelectedObject(WorkspaceCommandContext& context);
 void duplicateSelectedObjectGroup(WorkspaceCommandContext& context);
 void toggleSelectedObjectLock(WorkspaceCommandContext& context);

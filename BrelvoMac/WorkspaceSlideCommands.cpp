@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include "model/TextUtilities.h"
+
 namespace {
 
 void moveSelectedSlide(WorkspaceCommandContext& context, bool down)
@@ -29,6 +31,40 @@ VideoSettings currentVideo(const WorkspaceCommandContext& context)
 } // namespace
 
 namespace WorkspaceSlideCommands {
+
+void addSlide(WorkspaceCommandContext& context)
+{
+    context.editor.appendSlide(context.state.resolvedSelectedSlideId());
+    context.state.selectSlide(context.envelope().state.selectedSlideId);
+}
+
+void duplicateSelectedSlide(WorkspaceCommandContext& context)
+{
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!slideId)
+        return;
+    context.state.selectSlide(context.editor.duplicateSlide(*slideId));
+}
+
+void deleteSelectedSlide(WorkspaceCommandContext& context)
+{
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!context.state.canDeleteSelectedSlide() || !slideId)
+        return;
+    context.editor.deleteSlide(*slideId);
+    context.state.selectSlide(context.envelope().state.selectedSlideId);
+}
+
+void renameSelectedSlide(WorkspaceCommandContext& context, const QString& title)
+{
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!slideId)
+        return;
+    const QString trimmed = trimmedWhitespaceAndNewlines(title);
+    if (trimmed.isEmpty())
+        return;
+    context.editor.setSlideTitle(trimmed, *slideId);
+}
 
 void moveSelectedSlideUp(WorkspaceCommandContext& context)
 {

@@ -11,6 +11,16 @@
 // soundtrack settings. Every change is one editor transaction.
 namespace WorkspaceSlideCommands {
 
+// Appends a slide after the selected one and selects it.
+void addSlide(WorkspaceCommandContext& context);
+// Duplicates the selected slide and selects the copy.
+void duplicateSelectedSlide(WorkspaceCommandContext& context);
+// Deletes the selected slide unless it is the last one; the slide that takes its place is
+// selected.
+void deleteSelectedSlide(WorkspaceCommandContext& context);
+// Renames the selected slide to the trimmed title; a blank title changes nothing.
+void renameSelectedSlide(WorkspaceCommandContext& context, const QString& title);
+
 // One place towards the start or the end; the moved slide stays selected.
 void moveSelectedSlideUp(WorkspaceCommandContext& context);
 void moveSelectedSlideDown(WorkspaceCommandContext& context);

@@ -6,6 +6,8 @@
 
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/SymbolIcons.h"
+#include "BrelvoMac/WorkspaceObjectCommands.h"
+#include "BrelvoMac/WorkspaceSlideCommands.h"
 
 namespace {
 
@@ -50,32 +52,33 @@ WorkspaceToolbar::WorkspaceToolbar(NativeWorkspaceView& window)
     addWidget(menuButton(tr("Export"), QStringLiteral("square.and.arrow.up"), exportMenu, this));
 
     auto* insertMenu = new QMenu(this);
-    m_addSlide =
-        add(insertMenu, tr("Add Slide"), QStringLiteral("plus"), [this] { m_window.addSlide(); });
+    m_addSlide = add(insertMenu, tr("Add Slide"), QStringLiteral("plus"),
+                     [this] { m_window.perform(&WorkspaceSlideCommands::addSlide); });
     m_createFromFramework =
         add(insertMenu, tr("Create from Framework"), QStringLiteral("list.bullet.rectangle"),
             [this] { m_window.showFrameworkPicker(); });
     m_importImage = add(insertMenu, tr("Import Image"), QStringLiteral("photo.badge.plus"),
                         [this] { m_window.importImage(); });
     m_addText = add(insertMenu, tr("Add Text"), QStringLiteral("text.badge.plus"),
-                    [this] { m_window.addTextBlock(); });
+                    [this] { m_window.perform(&WorkspaceObjectCommands::addTextBlock); });
     m_addRichText = add(insertMenu, tr("Add Rich Text"), QStringLiteral("textformat"),
-                        [this] { m_window.addRichTextBlock(); });
+                        [this] { m_window.perform(&WorkspaceObjectCommands::addRichTextBlock); });
     m_addShape = add(insertMenu, tr("Add Shape"), QStringLiteral("square.on.circle"),
-                     [this] { m_window.addShapeOverlay(); });
+                     [this] { m_window.perform(&WorkspaceObjectCommands::addShapeOverlay); });
     m_addIcon = add(insertMenu, tr("Add Icon"), QStringLiteral("arrow.right.circle"),
-                    [this] { m_window.addIconOverlay(); });
+                    [this] { m_window.perform(&WorkspaceObjectCommands::addIconOverlay); });
     m_addGIFSticker = add(insertMenu, tr("Add GIF/Sticker"), QStringLiteral("photo.stack"),
                           [this] { m_window.showGiphyPicker(); });
     addWidget(menuButton(tr("Insert"), QStringLiteral("plus"), insertMenu, this));
 
     m_duplicateSlide =
         addAction(symbolIcon(QStringLiteral("plus.square.on.square")), tr("Duplicate Slide"), this,
-                  [this] { m_window.duplicateSelectedSlide(); });
+                  [this] { m_window.perform(&WorkspaceSlideCommands::duplicateSelectedSlide); });
     m_duplicateSlide->setToolTip(tr("Duplicate Slide"));
     m_duplicateSlide->setStatusTip(tr("Duplicates the selected slide"));
-    m_deleteSlide = addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Slide"), this,
-                              [this] { m_window.deleteSelectedSlide(); });
+    m_deleteSlide =
+        addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Slide"), this,
+                  [this] { m_window.perform(&WorkspaceSlideCommands::deleteSelectedSlide); });
     m_deleteSlide->setToolTip(tr("Delete Slide"));
     m_deleteSlide->setStatusTip(tr("Deletes the selected slide"));
 }

@@ -78,6 +78,8 @@ public:
     void setSelectedMediaOverlayId(const std::optional<QString>& id);
     void setSelectedIconOverlayId(const std::optional<QString>& id);
     void setSelectedCellId(const std::optional<QString>& id);
+    // The per-kind writers above in one.
+    void setSelectedObjectId(CanvasObjectReferenceKind kind, const std::optional<QString>& id);
     void selectSlide(const std::optional<QString>& id);
     void setSidebarSelection(const std::optional<WorkspaceSidebarSelection>& selection);
     // The primary selection as absent, then the empty set.
@@ -87,7 +89,6 @@ private:
     const ProjectEnvelope& envelope() const { return m_envelope(); }
     const Project& project() const { return envelope().state.project; }
     void storePrimary(const CanvasSelection& selection);
-    void setSelectedObjectId(CanvasObjectReferenceKind kind, const std::optional<QString>& id);
 
     EnvelopeSource m_envelope;
 };

@@ -201,6 +201,12 @@ void SVGPathParser::arcTo(QPainterPath& path, double rx, double ry, double rotat
     const double vy = (-y1 - cy1) / ryAbs;
     const double theta = std::atan2(uy, ux);
     double delta = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    // Huge radii overflow the centre computation; such an arc is drawn as its chord.
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(theta) ||
+        !std::isfinite(delta)) {
+        lineTo(path, end);
+        return;
+    }
     if (!sweep && delta > 0)
         delta -= 2 * kPi;
     else if (sweep && delta < 0)

@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/BoundedFileRead.h"
 #include "model/ManagedPath.h"
+#include "model/StorageLogging.h"
 
 namespace {
 
@@ -170,6 +172,26 @@ FileDescriptor makeFolderAt(int parent, const QByteArray& name, int& error)
     return folder;
 }
 
+// The names in an open folder, without "." and ".."; nullopt when it cannot be listed.
+std::optional<QList<QByteArray>> folderEntries(int folder)
+{
+    const int listFd = ::dup(folder);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return std::nullopt;
+    }
+    QList<QByteArray> children;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray child(entry->d_name);
+        if (child != "." && child != "..")
+            children.append(child);
+    }
+    ::closedir(dir);
+    return children;
+}
+
 // Removes a tree without following links out of it.
 void removeTreeAt(int parent, const QByteArray& name)
 {
@@ -182,22 +204,35 @@ void removeTreeAt(int parent, const QByteArray& name)
     }
     FileDescriptor folder = openFolderAt(parent, name);
     if (folder.isValid()) {
-        const int listFd = ::dup(folder.get());
-        if (DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
-            QList<QByteArray> children;
-            while (const dirent* entry = ::readdir(dir)) {
-                const QByteArray child(entry->d_name);
-                if (child != "." && child != "..")
-                    children.append(child);
-            }
-            ::closedir(dir);
-            for (const QByteArray& child : children)
-                removeTreeAt(folder.get(), child);
-        } else if (listFd >= 0) {
-            ::close(listFd);
-        }
+        for (const QByteArray& child : folderEntries(folder.get()).value_or(QList<QByteArray>()))
+            removeTreeAt(folder.get(), child);
     }
     ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+}
+
+// Syncs every folder of a tree, so the entries that name its files survive a power loss; the
+// files themselves were synced as they were written. Links are not followed. 0, or an errno.
+int syncFoldersOf(int folder, int depth = 0)
+{
+    if (depth > 64)
+        return ELOOP;
+    const auto children = folderEntries(folder);
+    if (!children)
+        return EIO;
+    for (const QByteArray& child : *children) {
+        const FileDescriptor below = openFolderAt(folder, child);
+        if (!below.isValid())
+            continue; // a file or a link
+        if (const int error = syncFoldersOf(below.get(), depth + 1))
+            return error;
+    }
+    return ::fsync(folder) == 0 ? 0 : errno;
+}
+
+// An exclusive advisory lock on an open folder, given up when the descriptor closes.
+bool tryLock(const FileDescriptor& folder)
+{
+    return folder.isValid() && ::flock(folder.get(), LOCK_EX | LOCK_NB) == 0;
 }
 
 // Copies one entry of an old package as it is: a regular file by hard link (or byte copy
@@ -249,21 +284,10 @@ int carryEntryAt(int fromParent, int toParent, const QByteArray& name, int depth
         const FileDescriptor from = openFolderAt(fromParent, name);
         if (!to.isValid() || !from.isValid())
             return error != 0 ? error : errno;
-        const int listFd = ::dup(from.get());
-        DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-        if (!dir) {
-            if (listFd >= 0)
-                ::close(listFd);
+        const auto children = folderEntries(from.get());
+        if (!children)
             return EIO;
-        }
-        QList<QByteArray> children;
-        while (const dirent* entry = ::readdir(dir)) {
-            const QByteArray child(entry->d_name);
-            if (child != "." && child != "..")
-                children.append(child);
-        }
-        ::closedir(dir);
-        for (const QByteArray& child : children) {
+        for (const QByteArray& child : *children) {
             if (const int failed = carryEntryAt(from.get(), to.get(), child, depth + 1))
                 return failed;
         }
@@ -273,8 +297,10 @@ int carryEntryAt(int fromParent, int toParent, const QByteArray& name, int depth
 }
 
 // Carries the first piece of the path that is not a plain folder in the old package (the
-// entry itself, or a link or file standing where a folder should be). 0, or an errno.
-int carryManagedEntry(int fromRoot, int toRoot, const QString& path)
+// entry itself, or a link or file standing where a folder should be). Where that piece stands
+// above the entry (a linked folder), its managed path goes to `linkedFolders`, since nothing
+// new can be written below it. 0, or an errno.
+int carryManagedEntry(int fromRoot, int toRoot, const QString& path, QSet<QString>& linkedFolders)
 {
     const QStringList pieces = path.split(u'/');
     FileDescriptor fromFolder;
@@ -288,9 +314,13 @@ int carryManagedEntry(int fromRoot, int toRoot, const QString& path)
         if (!nextFrom.isValid()) {
             if (!entryExistsAt(from, piece))
                 return 0; // gone since the package was opened
-            // Something new already stands there; the written package wins.
+            if (!last)
+                linkedFolders.insert(pieces.mid(0, i + 1).join(u'/'));
+            // An earlier carried path already brought this entry over.
             if (entryExistsAt(to, piece))
                 return 0;
+            qCInfo(lcStorage) << "Carrying unread entry" << pieces.mid(0, i + 1).join(u'/') << "for"
+                              << path;
             return carryEntryAt(from, to, piece);
         }
         int error = 0;
@@ -320,11 +350,76 @@ std::optional<ProjectStorageError> firstPathConflict(const QStringList& paths)
     return std::nullopt;
 }
 
+constexpr qsizetype kSiblingSuffixLength = 12;
+
+// Keeps the sibling's name within the usual 255-byte limit.
+QByteArray siblingStem(const QByteArray& name)
+{
+    return '.' + name.left(200) + '.';
+}
+
 QByteArray uniqueSiblingName(const QByteArray& name, const char* purpose)
 {
-    const QByteArray suffix = QUuid::createUuid().toByteArray(QUuid::Id128).left(12);
-    // Keep the sibling's name within the usual 255-byte limit.
-    return '.' + name.left(200) + '.' + purpose + '-' + suffix;
+    const QByteArray suffix =
+        QUuid::createUuid().toByteArray(QUuid::Id128).left(kSiblingSuffixLength);
+    return siblingStem(name) + purpose + '-' + suffix;
+}
+
+bool isSiblingOf(const QByteArray& candidate, const QByteArray& stem, const char* purpose)
+{
+    const QByteArray prefix = stem + purpose + '-';
+    if (!candidate.startsWith(prefix) || candidate.size() != prefix.size() + kSiblingSuffixLength)
+        return false;
+    const QByteArray suffix = candidate.mid(prefix.size());
+    return std::all_of(suffix.cbegin(), suffix.cend(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Staging folders of saves that were killed, and old packages set aside by them, stay behind
+// beside the document; those that no live save holds locked are removed. A set-aside package
+// is kept while no package stands at the name, since it may be the only copy.
+void removeAbandonedSiblings(int parent, const QByteArray& name)
+{
+    const QByteArray stem = siblingStem(name);
+    const bool packageInPlace = entryExistsAt(parent, name);
+    for (const QByteArray& child : folderEntries(parent).value_or(QList<QByteArray>())) {
+        const bool staging = isSiblingOf(child, stem, "saving");
+        if (!staging && !(packageInPlace && isSiblingOf(child, stem, "replaced")))
+            continue;
+        struct stat info = {};
+        if (::fstatat(parent, child.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        FileDescriptor held;
+        if (S_ISDIR(info.st_mode)) {
+            held = openFolderAt(parent, child);
+            if (!tryLock(held))
+                continue; // a save in progress
+        }
+        qCInfo(lcStorage) << "Removing abandoned save sibling" << QString::fromLocal8Bit(child);
+        removeTreeAt(parent, child);
+    }
+}
+
+// Makes a locked staging folder beside the destination; the lock lasts as long as `lock`.
+QByteArray makeStagingFolder(int parent, const QByteArray& name, FileDescriptor& lock, int& error)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray staging = uniqueSiblingName(name, "saving");
+        if (::mkdirat(parent, staging.constData(), 0755) != 0) {
+            if (errno != EEXIST) {
+                error = errno;
+                return {};
+            }
+            continue;
+        }
+        // Another save may have taken the new folder for abandoned before it was locked.
+        lock = openFolderAt(parent, staging);
+        if (tryLock(lock))
+            return staging;
+        lock.reset();
+    }
+    error = EEXIST;
+    return {};
 }
 
 } // namespace
@@ -352,6 +447,11 @@ QString ProjectStorageError::description() const
     case Reason::writeFailed:
         return QStringLiteral("The project couldn\u2019t be saved: %1.")
             .arg(qt_error_string(systemError));
+    case Reason::linkedMediaFolder:
+        return QStringLiteral("The project couldn\u2019t be saved because its media folder "
+                              "\u201c%1\u201d is a link to another place, and new media "
+                              "can\u2019t be carried into it.")
+            .arg(path);
     }
     return {};
 }
@@ -487,20 +587,16 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
     if (!parent.isValid())
         return Unexpected(writeError(destination, errno));
 
-    QByteArray staging;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        staging = uniqueSiblingName(name, "saving");
-        if (::mkdirat(parent.get(), staging.constData(), 0755) == 0)
-            break;
-        if (errno != EEXIST)
-            return Unexpected(writeError(destination, errno));
-        staging.clear();
-    }
+    removeAbandonedSiblings(parent.get(), name);
+    FileDescriptor stagingLock;
+    int stagingError = 0;
+    const QByteArray staging = makeStagingFolder(parent.get(), name, stagingLock, stagingError);
     if (staging.isEmpty())
-        return Unexpected(writeError(destination, EEXIST));
+        return Unexpected(writeError(destination, stagingError));
 
+    const auto removeStaging = [&] { removeTreeAt(parent.get(), staging); };
     const auto fail = [&](int error) {
-        removeTreeAt(parent.get(), staging);
+        removeStaging();
         return Unexpected(writeError(destination, error));
     };
 
@@ -511,7 +607,34 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
         int error = writeFileAt(root.get(), "project.json", projectJson);
         if (error != 0)
             return fail(error);
+        // Carried first: a linked media folder is carried as the link it is, and must not be
+        // replaced by a real, empty folder made for new media.
+        QSet<QString> linkedFolders;
+        if (!carried.paths.isEmpty()) {
+            const FileDescriptor source(::open(nativeName(carried.sourcePackage).constData(),
+                                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            for (const QString& path : carried.paths) {
+                if (!source.isValid() || !ManagedPath::isCanonical(path))
+                    continue;
+                error = carryManagedEntry(source.get(), root.get(), path, linkedFolders);
+                if (error != 0)
+                    return fail(error);
+            }
+        }
+        for (const QString& path : paths) {
+            for (const QString& folder : linkedFolders) {
+                if (path.startsWith(folder + u'/')) {
+                    removeStaging();
+                    ProjectStorageError failure;
+                    failure.reason = Reason::linkedMediaFolder;
+                    failure.path = folder;
+                    return Unexpected(failure);
+                }
+            }
+        }
         for (const char* folder : {"RenderCache", "Assets"}) {
+            if (linkedFolders.contains(QLatin1String(folder)))
+                continue;
             if (!makeFolderAt(root.get(), folder, error).isValid())
                 return fail(error);
         }
@@ -530,19 +653,9 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
             if (error != 0)
                 return fail(error);
         }
-        if (!carried.paths.isEmpty()) {
-            const FileDescriptor source(::open(nativeName(carried.sourcePackage).constData(),
-                                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            for (const QString& path : carried.paths) {
-                if (!source.isValid() || !ManagedPath::isCanonical(path))
-                    continue;
-                error = carryManagedEntry(source.get(), root.get(), path);
-                if (error != 0)
-                    return fail(error);
-            }
-        }
-        if (::fsync(root.get()) != 0)
-            return fail(errno);
+        error = syncFoldersOf(root.get());
+        if (error != 0)
+            return fail(error);
     }
 
     struct stat existing = {};
@@ -564,6 +677,9 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             return fail(errno);
         const QByteArray aside = uniqueSiblingName(name, "replaced");
+        // Locked, the old package set aside is not taken for abandoned by another save.
+        const FileDescriptor oldPackage = openFolderAt(parent.get(), name);
+        tryLock(oldPackage);
         if (::renameat(parent.get(), name.constData(), parent.get(), aside.constData()) != 0)
             return fail(errno);
         if (::renameat(parent.get(), staging.constData(), parent.get(), name.constData()) != 0) {

@@ -20,9 +20,10 @@ struct ProjectStorageError
         fileTooLarge,            // project.json or a flat project file over the read limit
         conflictingManagedPaths, // one path is a file and a folder at once
         writeFailed,
+        linkedMediaFolder, // new media would go into a media folder that is a link
     };
     Reason reason = Reason::corruptFile;
-    QString path;        // the file or folder concerned
+    QString path;        // the file or folder concerned; the linked folder's managed path
     QString otherPath;   // conflictingManagedPaths
     int systemError = 0; // errno of writeFailed
 
@@ -89,7 +90,11 @@ struct CarriedEntries
 
 // Writes a whole package into a new sibling folder and swaps it in for the destination;
 // whatever was at the destination is removed only after the new package is complete, and a
-// failure leaves it untouched. Only canonical managed paths are written.
+// failure leaves it untouched. Only canonical managed paths are written. Carried entries come
+// first, so a linked media folder stays a link; new media that would have to go into it fail
+// the save with linkedMediaFolder. Every folder of the package is synced before the swap.
+// The staging folder is locked while the save runs; staging and replaced siblings of earlier
+// saves that no live save holds are removed first, without following links.
 Expected<void, ProjectStorageError> writePackage(const QString& destination,
                                                  const QByteArray& projectJson,
                                                  const ManagedFileMap& files,

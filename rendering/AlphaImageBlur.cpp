@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rendering/Filters.h"
+#include "rendering/RenderingLogging.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ QImage gaussianBlurred(const QImage& image, double sigma)
             plane.resize(pixelCount);
         across.resize(pixelCount);
     } catch (const std::bad_alloc&) {
+        qCInfo(lcRendering) << "Shadow blur skipped, no memory for" << result.size();
         return result;
     }
     std::array<bool, 4> used{};

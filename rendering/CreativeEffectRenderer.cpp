@@ -6,6 +6,7 @@
 #include "rendering/AnalogFilmGrain.h"
 #include "rendering/CreativeEffectStages.h"
 #include "rendering/FilmLegendProfile.h"
+#include "rendering/RenderingLogging.h"
 
 namespace {
 
@@ -276,6 +277,8 @@ QImage imageByApplying(const std::optional<CreativeEffect>& effect, const QImage
         return image;
     const double t = CreativeEffectPipelineControls::make(*effect).amount;
     QImage rendered = chain.render(image, t);
+    if (rendered.isNull())
+        qCInfo(lcRendering) << "Creative look skipped, no memory for" << image.size();
     return rendered.isNull() ? image : rendered;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rendering/Filters.h"
+#include "rendering/RenderingLogging.h"
 
 namespace {
 
@@ -230,6 +231,8 @@ void sharpenLuminance(FilterImage& image, double sharpness, double radius)
     try {
         planes.assign(size_t(width) * size_t(height) * 2, 0.0f);
     } catch (const std::bad_alloc&) {
+        qCInfo(lcRendering) << "Edge-aware sharpening skipped, no memory for" << width << "x"
+                            << height;
         return;
     }
     forEachRow(image, [&](int y, int count, float* pixels) {

@@ -9,6 +9,7 @@
 #include "rendering/AnalogFilmGrain.h"
 #include "rendering/Filters.h"
 #include "rendering/ImageFilterCatalog.h"
+#include "rendering/RenderingLogging.h"
 
 namespace {
 
@@ -72,12 +73,14 @@ QImage blurred(const QImage& image, double radius, bool& failed)
 {
     FilterImage pixels = FilterImage::fromImage(image, precisionFor(image));
     if (pixels.isNull()) {
+        qCInfo(lcRendering) << "Look blur skipped, no memory for" << image.size();
         failed = true;
         return image;
     }
     Filters::gaussianBlur(pixels, float(radius));
     QImage result = pixels.toImage();
     if (result.isNull()) {
+        qCInfo(lcRendering) << "Look blur skipped, no memory for" << image.size();
         failed = true;
         return image;
     }
@@ -173,9 +176,10 @@ QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QStri
         QImage colored = Filters::applyPointwise(
             image, [&](FilterImage& band) { applyColorStages(e, extent, band); },
             FilterPrecision::float32);
-        if (colored.isNull())
+        if (colored.isNull()) {
+            qCInfo(lcRendering) << "Look colour stages skipped, no memory for" << extent;
             degraded = true;
-        else
+        } else
             current = colored;
     }
     if (e.grainAmount > 0) {
@@ -183,8 +187,10 @@ QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QStri
             e.grainAmount, look.grainSize, look.grainRoughness, current, grainSeedKey,
             AnalogGrainStyle::classic);
         // A grain that ran always makes a new image; getting the input back means it could not.
-        if (grained.cacheKey() == current.cacheKey())
+        if (grained.cacheKey() == current.cacheKey()) {
+            qCInfo(lcRendering) << "Look grain skipped, no memory for" << current.size();
             degraded = true;
+        }
         current = grained;
     }
     if (blurs)
@@ -200,6 +206,8 @@ QImage imageByApplyingProjectSharpening(double amount, const QImage& image)
     if (!(amount > 0) || image.isNull())
         return image;
     const QImage result = Filters::sharpenedLuminance(image, float(std::min(amount, 1.0) * 0.85));
+    if (result.isNull())
+        qCInfo(lcRendering) << "Sharpening skipped, no memory for" << image.size();
     return result.isNull() ? image : result;
 }
 

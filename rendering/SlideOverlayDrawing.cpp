@@ -12,6 +12,7 @@
 #include "rendering/AlphaImageBlur.h"
 #include "rendering/ColorParsing.h"
 #include "rendering/ImageVisibleBounds.h"
+#include "rendering/RenderingLogging.h"
 #include "rendering/ShapeOverlayPathFactory.h"
 #include "rendering/ShapeOverlaySymbolRenderer.h"
 #include "rendering/SlideBorderDrawing.h"
@@ -123,9 +124,15 @@ std::optional<QImage> fillImage(const ShapeOverlay& shape, const Project& projec
     if (shape.fillMode != ShapeOverlayFillMode::image || !shape.fillAssetId)
         return std::nullopt;
     const Asset* asset = findAsset(project, *shape.fillAssetId);
-    if (!asset || asset->mediaType != MediaType::image || asset->giphyMetadata)
+    if (!asset || asset->mediaType != MediaType::image || asset->giphyMetadata) {
+        qCInfo(lcRendering) << "Shape fill medium" << *shape.fillAssetId
+                            << "skipped: no still image has that id";
         return std::nullopt;
-    return resolvedImage(assets.image(*asset));
+    }
+    auto picture = resolvedImage(assets.image(*asset));
+    if (!picture)
+        qCInfo(lcRendering) << "Shape fill medium" << asset->id << "skipped: not available";
+    return picture;
 }
 
 QRectF fillPlacement(const QImage& image, const ShapeOverlay& shape, const QRectF& frame)
@@ -190,15 +197,21 @@ void drawMediaOverlays(QPainter& painter, const QList<MediaOverlay>& overlays,
 {
     for (const MediaOverlay& overlay : orderedForDrawing(overlays)) {
         const Asset* asset = findAsset(project, overlay.assetId);
-        if (!asset)
+        if (!asset) {
+            qCInfo(lcRendering) << "Media overlay" << overlay.id << "skipped: no asset"
+                                << overlay.assetId;
             continue;
+        }
         std::optional<QImage> picture;
         if (frames)
             picture = resolvedImage(frames->image(*asset, mediaTime));
         if (!picture)
             picture = resolvedImage(assets.image(*asset));
-        if (!picture)
+        if (!picture) {
+            qCInfo(lcRendering) << "Media overlay" << overlay.id << "skipped: medium" << asset->id
+                                << "not available";
             continue;
+        }
         if (overlay.kind == MediaOverlayKind::gif || overlay.kind == MediaOverlayKind::sticker) {
             if (std::optional<QImage> trimmed = trimmedImage(*picture))
                 picture = std::move(trimmed);

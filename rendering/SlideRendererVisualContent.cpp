@@ -6,6 +6,7 @@
 #include "rendering/ColorParsing.h"
 #include "rendering/ImageLookRenderer.h"
 #include "rendering/PathShadow.h"
+#include "rendering/RenderingLogging.h"
 #include "rendering/SlideBorderDrawing.h"
 #include "rendering/SlideRenderer.h"
 
@@ -69,9 +70,15 @@ SlideRenderer::resolveImage(const Project& project, const std::optional<QString>
     if (!id)
         return std::optional<QImage>();
     for (const Asset& asset : project.assets) {
-        if (asset.id == *id)
-            return m_assetResolver->image(asset); // the first asset with the id wins
+        if (asset.id != *id)
+            continue;
+        // The first asset with the id wins.
+        auto image = m_assetResolver->image(asset);
+        if (image && !*image)
+            qCInfo(lcRendering) << "Medium" << *id << "skipped: its source is not available";
+        return image;
     }
+    qCInfo(lcRendering) << "Medium" << *id << "skipped: no asset has that id";
     return std::optional<QImage>();
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "BrelvoMac/WorkspaceChangeObserver.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
+#include "BrelvoMac/WorkspaceEditFlows.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
 #include "model/DocumentUndoCoordinator.h"
@@ -271,6 +273,151 @@ TEST(WorkspaceObjectCommands, GroupCommandsAndConversion)
     EXPECT_EQ(w.state.activeObjectSelectionSet(),
               QList<CanvasSelection>{CanvasSelection::object(RefKind::richTextBlock, kSlide,
                                                              w.slide().richTextBlocks[0].id)});
+}
+
+TEST(WorkspaceEditFlows, DeletingSeveralObjectsAsksThenMakesOneStep)
+{
+    Window window;
+    for (int i = 0; i < 3; ++i)
+        window.run(&Objects::addShapeOverlay);
+    const Slide& slide = window.slide();
+    ASSERT_EQ(slide.shapeOverlays.size(), 3);
+    QList<CanvasSelection> all;
+    for (const ShapeOverlay& shape : slide.shapeOverlays)
+        all.append(CanvasSelection::object(RefKind::shapeOverlay, slide.id, shape.id));
+    window.state.setCanvasObjectSelectionSet(all);
+
+    WorkspaceObjectDeletionFlow flow;
+    EXPECT_EQ(flow.title(), QStringLiteral("Delete Selected Object?"));
+    ASSERT_TRUE(flow.request(window.state));
+    EXPECT_EQ(flow.title(), QStringLiteral("Delete Selected Objects?"));
+    EXPECT_EQ(flow.message(),
+              QStringLiteral("This will remove 3 selected objects from the slide."));
+    // Enter and Escape both keep the objects.
+    const WorkspaceAlert alert = flow.alert();
+    EXPECT_EQ(alert.buttons.at(alert.defaultButton).role, WorkspaceAlert::Role::reject);
+    EXPECT_EQ(alert.escapeButton, alert.defaultButton);
+
+    // Cancelled: nothing goes.
+    int asked = 0;
+    const WorkspaceAlertPresenter cancel(
+        [&](const WorkspaceAlert& shown) {
+            ++asked;
+            return shown.escapeButton;
+        },
+        {});
+    window.run([&](WorkspaceCommandContext& c) { flow.run(c, cancel); });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window.slide().shapeOverlays.size(), 3);
+    EXPECT_FALSE(flow.pending().has_value());
+
+    const WorkspaceAlertPresenter confirm([](const WorkspaceAlert&) { return 0; }, {});
+    window.run([&](WorkspaceCommandContext& c) { flow.run(c, confirm); });
+    EXPECT_TRUE(window.slide().shapeOverlays.isEmpty());
+    EXPECT_TRUE(window.state.activeObjectSelectionSet().isEmpty());
+    EXPECT_EQ(window.undoName(), QStringLiteral("Delete Objects"));
+
+    // With nothing selected there is nothing to ask about.
+    window.run([&](WorkspaceCommandContext& c) { flow.run(c, confirm); });
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(flow.request(window.state));
+}
+
+TEST(WorkspaceEditFlows, RenameStartsFromTheTitleTrimsAndIgnoresBlankTitles)
+{
+    Window window;
+    WorkspaceSlideRenameFlow flow;
+    ASSERT_TRUE(flow.begin(window.state));
+    EXPECT_TRUE(flow.isRenaming());
+    EXPECT_EQ(flow.prompt().text, QStringLiteral("Slide 1"));
+
+    window.run([&](WorkspaceCommandContext& c) { flow.commit(c, QStringLiteral(" \n ")); });
+    EXPECT_FALSE(window.undo.canUndo());
+    EXPECT_FALSE(flow.isRenaming());
+    const WorkspaceAlertPresenter answer({}, [](const WorkspaceTextPrompt&) {
+        return std::optional<QString>(QStringLiteral("  Hook \n"));
+    });
+    window.run([&](WorkspaceCommandContext& c) { flow.run(c, answer); });
+    EXPECT_EQ(window.slide().title, QStringLiteral("Hook"));
+    EXPECT_EQ(window.undoName(), QStringLiteral("Edit Slide Title"));
+    // A cancelled prompt renames nothing.
+    window.run([&](WorkspaceCommandContext& c) { flow.run(c, WorkspaceAlertPresenter()); });
+    EXPECT_EQ(window.slide().title, QStringLiteral("Hook"));
+}
+
+TEST(WorkspaceSlideCommands, AddDuplicateAndDeleteFollowTheProjectSelection)
+{
+    Window window;
+    window.run(&Slides::addSlide);
+    const QString added = *window.state.resolvedSelectedSlideId();
+    EXPECT_EQ(window.slide(1).id, added);
+    EXPECT_EQ(window.undoName(), QStringLiteral("Add Slide"));
+
+    window.run(&Slides::duplicateSelectedSlide);
+    EXPECT_EQ(window.slide(2).id, *window.state.resolvedSelectedSlideId());
+    window.run(&Slides::deleteSelectedSlide);
+    // The slide that took its place is selected.
+    EXPECT_EQ(window.state.resolvedSelectedSlideId(), QStringLiteral("slide-2"));
+    EXPECT_EQ(window.undoName(), QStringLiteral("Delete Slide"));
+
+    // The last slide stays.
+    window.document = envelopeWithSlides(1);
+    window.state.selectSlide(kSlide);
+    window.run(&Slides::deleteSelectedSlide);
+    EXPECT_EQ(window.document.state.project.slides.size(), 1);
+}
+
+TEST(WorkspaceObjectCommands, AddingAnObjectMakesItTheOnlySelectionAndLetsACellGo)
+{
+    Window window;
+    CollageCell cell;
+    cell.id = QStringLiteral("c1");
+    window.slide().cells.append(cell);
+    window.state.setSelectedCellId(QStringLiteral("c1"));
+    window.run(&Objects::addShapeOverlay);
+    window.run(&Objects::addTextBlock);
+    const Slide& slide = window.slide();
+    ASSERT_EQ(slide.textBlocks.size(), 1);
+    EXPECT_EQ(window.state.canvasSelection(),
+              CanvasSelection::object(RefKind::textBlock, kSlide, slide.textBlocks.at(0).id));
+    EXPECT_EQ(window.state.activeObjectSelectionSet().size(), 1);
+    window.run(&Objects::addIconOverlay);
+    window.run(&Objects::addRichTextBlock);
+    EXPECT_EQ(window.slide().iconOverlays.size(), 1);
+    EXPECT_EQ(window.state.canvasSelection().kind, Kind::richTextBlock);
+}
+
+TEST(WorkspaceChangeObserver, RunsHandlersInOrderUntilSettledAndOnceForNestedChanges)
+{
+    Window window;
+    QStringList calls;
+    std::unique_ptr<WorkspaceChangeObserver> observer;
+    observer = std::make_unique<WorkspaceChangeObserver>(
+        [&] { return WorkspaceObservation::of(window.state, window.document); },
+        WorkspaceChangeObserver::Handlers{[&] { calls << QStringLiteral("slides"); },
+                                          [&] { calls << QStringLiteral("envelope"); },
+                                          [&] {
+                                              calls << QStringLiteral("slide");
+                                              // A handler's own change is taken up by the same run.
+                                              window.state.clearCanvasSelection();
+                                              observer->noteChanged();
+                                          },
+                                          [&] { calls << QStringLiteral("panel"); },
+                                          [&] { calls << QStringLiteral("settled"); }});
+    observer->noteChanged();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("settled")});
+
+    calls.clear();
+    window.run(&Objects::addShapeOverlay);
+    observer->noteChanged();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("envelope"), QStringLiteral("panel"),
+                                  QStringLiteral("settled")}));
+    calls.clear();
+    window.run(&Slides::addSlide);
+    observer->noteChanged();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("slides"), QStringLiteral("envelope"),
+                                  QStringLiteral("slide"), QStringLiteral("panel"),
+                                  QStringLiteral("settled")}));
 }
 
 TEST(WorkspaceSlideCommands, MovesKeepTheSlideSelected)

@@ -151,8 +151,11 @@ TEST(SVGPathParser, StopsAtNumbersWithoutACommand)
 
 TEST(SVGPathParser, ArcsBecomeCubicSegmentsOnTheEllipse)
 {
-    // Degenerate arcs: zero radius or no movement draw straight lines.
-    for (const char* degenerate : {"M0 0 A 0 5 0 0 1 10 0", "M0 0 A 5 0 0 0 1 10 0"}) {
+    // Degenerate arcs: zero radius, no movement, or radii so huge that the centre overflows
+    // draw straight lines.
+    for (const char* degenerate :
+         {"M0 0 A 0 5 0 0 1 10 0", "M0 0 A 5 0 0 0 1 10 0", "M0 0 A8 1e308 0 1 0 10 0",
+          "M0 0 A1e308 1e308 45 0 1 10 0", "M0 0 A1e-300 1e308 0 1 1 10 0"}) {
         SCOPED_TRACE(degenerate);
         auto line = elementsOf(degenerate);
         ASSERT_EQ(line.size(), 2u);

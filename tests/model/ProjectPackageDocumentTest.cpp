@@ -2,11 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "tests/model/ImageFixtures.h"
 
@@ -242,6 +249,56 @@ TEST(ProjectPackageDocument, SymbolicLinksInsideAPackageAreNotFollowed)
     EXPECT_EQ(QFileInfo(path + "/Assets/linked").symLinkTarget(), dir.filePath("outside"));
 }
 
+// A media folder that is a link stays that link; new media that would have to go into it fail
+// the save, naming the folder, and leave the old package as it was.
+TEST(ProjectPackageDocument, LinkedMediaFoldersAreCarriedOrTheSaveFails)
+{
+    for (const QString& linked : {QStringLiteral("Assets"), QStringLiteral("Assets/originals")}) {
+        SCOPED_TRACE(linked.toStdString());
+        QTemporaryDir dir;
+        const QString target = dir.filePath("shared");
+        writeFile(target + (linked == u"Assets" ? "/originals/a.png" : "/a.png"), kPng);
+        const QString path = dir.filePath("P.brelvo");
+        writePackageByHand(path, envelopeWith({managed("a", "Assets/originals/a.png")}));
+        QDir().mkpath(QFileInfo(path + u'/' + linked).absolutePath());
+        ASSERT_TRUE(QFile::link(target, path + u'/' + linked));
+
+        const auto read = ProjectPackageDocument::read(path);
+        ASSERT_TRUE(read.hasValue());
+        // What is carried unread is said in the storage category once it is switched on.
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                logged.append(QString::fromUtf8(context.category) + u' ' + message);
+            });
+        QLoggingCategory::setFilterRules(QStringLiteral("com.brelvo.Brelvo.Storage.info=true"));
+        ASSERT_TRUE(ProjectPackageDocument::writePackage(*read, path).hasValue());
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged.first().startsWith(u"com.brelvo.Brelvo.Storage Carrying unread"));
+        EXPECT_TRUE(logged.first().contains(linked));
+        EXPECT_EQ(QFileInfo(path + u'/' + linked).symLinkTarget(), target);
+        EXPECT_EQ(readFile(path + "/Assets/originals/a.png"), kPng);
+        EXPECT_EQ(ProjectPackageDocument::read(path)->warnings, read->warnings);
+
+        ProjectDocumentContents edited = *read;
+        edited.envelope.state.project.assets.append(Asset::make(
+            "new", AssetSource::embeddedDataURL(dataURL(kPng)), MediaType::image, "b.png"));
+        const QStringList before = filesBelow(dir.path());
+        const QByteArray projectBefore = readFile(path + "/project.json");
+        const auto written = ProjectPackageDocument::writePackage(edited, path);
+        ASSERT_FALSE(written.hasValue());
+        EXPECT_EQ(written.error().storageError->reason,
+                  ProjectStorageError::Reason::linkedMediaFolder);
+        EXPECT_TRUE(written.error().description().contains(u'\u201c' + linked + u'\u201d'));
+        EXPECT_EQ(filesBelow(dir.path()), before);
+        EXPECT_EQ(readFile(path + "/project.json"), projectBefore);
+        EXPECT_EQ(QFileInfo(path + u'/' + linked).symLinkTarget(), target);
+    }
+}
+
 // Media that could not be read at all are carried through a save as they are on disk, until
 // the document stops naming them.
 TEST(ProjectPackageDocument, SavingCarriesUnreadableMediaUntilNoLongerReferenced)
@@ -354,6 +411,58 @@ TEST(ProjectPackageDocument, FailedSaveLeavesTheOldPackageAsItWas)
     EXPECT_EQ(readFile(path + "/Assets/originals/big.png"), document.managedFiles.last());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({"P.brelvo"}));
+}
+
+// A save killed half way leaves its staging folder behind; the next save of the document
+// removes it, but never one that a live save still holds locked.
+TEST(ProjectPackageDocument, NextSaveRemovesWhatAKilledSaveLeftBehind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    ProjectDocumentContents document;
+    document.envelope = envelopeWith({managed("big", "Assets/originals/big.png")});
+    document.managedFiles = {{"Assets/originals/big.png", kPng + QByteArray(48 << 20, '\0')}};
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(document, path).hasValue());
+    const auto siblings = [&] {
+        QStringList names =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        names.removeAll("P.brelvo");
+        return names;
+    };
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (;;)
+            (void)ProjectPackageDocument::writePackage(document, path);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (siblings().isEmpty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(siblings().isEmpty());
+
+    // A sibling a live save holds is kept; one that is a link goes, but not what it names.
+    const QString held = dir.filePath(".P.brelvo.saving-0123456789ab");
+    QDir().mkpath(held);
+    const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    writeFile(dir.filePath("outside/keep.png"), kPng);
+    ASSERT_TRUE(
+        QFile::link(dir.filePath("outside"), dir.filePath(".P.brelvo.replaced-00ff00ff00ff")));
+
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(document, path).hasValue());
+    EXPECT_EQ(siblings(), QStringList({".P.brelvo.saving-0123456789ab", "outside"}));
+    EXPECT_EQ(readFile(dir.filePath("outside/keep.png")), kPng);
+    ::close(lock);
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(document, path).hasValue());
+    EXPECT_EQ(siblings(), QStringList({"outside"}));
+    EXPECT_EQ(readFile(path + "/Assets/originals/big.png"), document.managedFiles.first());
 }
 
 TEST(ProjectPackageDocument, OverlappingManagedPathsFailBeforeAnythingIsWritten)

@@ -9,11 +9,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
 
 #include "export/ImageExporter.h"
 #include "export/PerformanceBenchmark.h"
@@ -146,6 +152,46 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool q
     return gate.passes(snapshot, scenario, baseline) ? 0 : 1;
 }
 
+// Runs the harness again as a child for one scenario, with the same standard streams. Its
+// status as waitpid gives it, or -1 when it could not start.
+int runChild(const QStringList& arguments)
+{
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    QList<QByteArray> encoded{program};
+    for (const QString& argument : arguments)
+        encoded.append(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : encoded)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.constData(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return status;
+}
+
+// How a child ended, when that was not a gate verdict (0 passed, 1 failed).
+QString abnormalEnd(int status)
+{
+    if (status < 0)
+        return QStringLiteral("could not be started");
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        return QStringLiteral("ended on signal %1 (%2)%3")
+            .arg(signal)
+            .arg(QString::fromLocal8Bit(::strsignal(signal)))
+            .arg(WCOREDUMP(status) ? QStringLiteral(", core dumped") : QString());
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) > 1)
+        return QStringLiteral("ended with exit status %1").arg(WEXITSTATUS(status));
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,8 +214,11 @@ int main(int argc, char** argv)
                                          "0.1");
     const QCommandLineOption quickOption("quick", "A few small slides: checks the harness runs.");
     const QCommandLineOption childOption("child", "Run one scenario in this process.");
-    parser.addOptions(
-        {scenarioOption, outOption, baselineOption, ratioOption, quickOption, childOption});
+    // Makes each child abort at once, so a test sees how the harness reports a crash.
+    QCommandLineOption abortOption("abort-child-for-test");
+    abortOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({scenarioOption, outOption, baselineOption, ratioOption, quickOption,
+                       childOption, abortOption});
     parser.process(app);
 
     QList<PerformanceBenchmarkScenarioID> ids;
@@ -195,6 +244,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (parser.isSet(childOption) && parser.isSet(abortOption)) {
+        const rlimit noCore = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::abort();
+    }
     if (parser.isSet(childOption))
         return runScenario(ids.first(), outDir, parser.isSet(quickOption),
                            parser.value(baselineOption), ratio);
@@ -212,15 +266,16 @@ int main(int argc, char** argv)
             arguments.append("--quick");
         if (parser.isSet(baselineOption))
             arguments << "--baseline" << parser.value(baselineOption);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), arguments);
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
-            std::fprintf(stderr, "[%s] the benchmark process failed\n", qPrintable(rawValue(id)));
+        if (parser.isSet(abortOption))
+            arguments.append("--abort-child-for-test");
+        const int childStatus = runChild(arguments);
+        if (const QString end = abnormalEnd(childStatus); !end.isEmpty()) {
+            std::fprintf(stderr, "[%s] the benchmark process %s\n", qPrintable(rawValue(id)),
+                         qPrintable(end));
             status = std::max(status, 2);
             continue;
         }
-        status = std::max(status, child.exitCode());
+        status = std::max(status, WEXITSTATUS(childStatus));
     }
     return status;
 }

@@ -1,0 +1,85 @@
+#include "BrelvoMac/WorkspaceAlertDialogs.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon boxIcon(WorkspaceAlert::Icon icon)
+{
+    switch (icon) {
+    case WorkspaceAlert::Icon::information:
+        return QMessageBox::Information;
+    case WorkspaceAlert::Icon::warning:
+        return QMessageBox::Warning;
+    case WorkspaceAlert::Icon::critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::Warning;
+}
+
+QMessageBox::ButtonRole boxRole(WorkspaceAlert::Role role)
+{
+    switch (role) {
+    case WorkspaceAlert::Role::accept:
+        return QMessageBox::AcceptRole;
+    case WorkspaceAlert::Role::destructive:
+        return QMessageBox::DestructiveRole;
+    case WorkspaceAlert::Role::reject:
+        return QMessageBox::RejectRole;
+    }
+    return QMessageBox::AcceptRole;
+}
+
+} // namespace
+
+namespace WorkspaceAlertDialogs {
+
+int exec(const WorkspaceAlert& alert, QWidget* parent)
+{
+    QMessageBox box(boxIcon(alert.icon),
+                    alert.windowTitle.isEmpty() ? alert.title : alert.windowTitle, alert.title,
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(alert.informativeText);
+    QList<QPushButton*> buttons;
+    for (const WorkspaceAlert::Button& button : alert.buttons)
+        buttons.append(box.addButton(button.title, boxRole(button.role)));
+    if (alert.defaultButton >= 0 && alert.defaultButton < buttons.size())
+        box.setDefaultButton(buttons.at(alert.defaultButton));
+    if (alert.escapeButton >= 0 && alert.escapeButton < buttons.size())
+        box.setEscapeButton(buttons.at(alert.escapeButton));
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    const int chosen = int(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+    return chosen >= 0 ? chosen : alert.escapeButton;
+}
+
+std::optional<QString> exec(const WorkspaceTextPrompt& prompt, QWidget* parent)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(prompt.title);
+    dialog.setLabelText(prompt.label);
+    dialog.setTextValue(prompt.text);
+    dialog.setOkButtonText(prompt.acceptTitle);
+    dialog.setCancelButtonText(prompt.cancelTitle);
+    dialog.setWindowModality(Qt::WindowModal);
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setPlaceholderText(prompt.placeholder);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+WorkspaceAlertPresenter presenter(QWidget* parent)
+{
+    const QPointer<QWidget> guard(parent);
+    return WorkspaceAlertPresenter(
+        [guard](const WorkspaceAlert& alert) { return exec(alert, guard.data()); },
+        [guard](const WorkspaceTextPrompt& prompt) { return exec(prompt, guard.data()); });
+}
+
+} // namespace WorkspaceAlertDialogs

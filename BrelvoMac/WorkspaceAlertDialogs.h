@@ -1,0 +1,19 @@
+#pragma once
+
+#include "BrelvoMac/WorkspaceAlert.h"
+
+class QWidget;
+
+// The window-modal message boxes and input dialogs that show WorkspaceAlert and
+// WorkspaceTextPrompt over a window.
+namespace WorkspaceAlertDialogs {
+
+// Shows the alert modal to the parent's window and answers the chosen button's index (the
+// escape button when the box is closed otherwise).
+int exec(const WorkspaceAlert& alert, QWidget* parent);
+std::optional<QString> exec(const WorkspaceTextPrompt& prompt, QWidget* parent);
+
+// A presenter that shows its alerts over the parent.
+WorkspaceAlertPresenter presenter(QWidget* parent);
+
+} // namespace WorkspaceAlertDialogs
