@@ -15,6 +15,7 @@
 #include "BrelvoMac/DocumentMenuBar.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/WorkspaceContentView.h"
+#include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "canvas/FinalRenderPreview.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -30,7 +31,7 @@ std::unique_ptr<NativeWorkspaceView> slideWindow()
     window->resize(1400, 900);
     window->show();
     QCoreApplication::processEvents();
-    window->setSidebarSelection(WorkspaceSidebarSelection::slide(QStringLiteral("slide-1")));
+    window->editState()->setSidebarSelection(WorkspaceSidebarSelection::slide(QStringLiteral("slide-1")));
     return window;
 }
 
@@ -106,7 +107,7 @@ TEST(StoryboardView, ViewMenuSwitchesModesAndZooms)
     EXPECT_EQ(storyboard->scrollArea()->verticalScrollBar()->maximum(), 0);
 
     // Away from the slide page the storyboard's commands are off.
-    window->setSidebarSelection(WorkspaceSidebarSelection::projectOverview());
+    window->editState()->setSidebarSelection(WorkspaceSidebarSelection::projectOverview());
     EXPECT_FALSE(menuItem(*window, {"View", "Edit Preview"})->isEnabled());
 }
 
@@ -115,7 +116,7 @@ TEST(StoryboardView, EditsAndUndoRedrawTheCanvas)
     auto window = slideWindow();
     InteractiveSlideCanvas* canvas = window->contentView()->storyboard()->canvas();
     const QImage before = canvas->renderCanvasImage();
-    window->addShapeOverlay();
+    window->perform(&WorkspaceObjectCommands::addShapeOverlay);
     window->undoManager().endEvent();
     const QImage withShape = canvas->renderCanvasImage();
     EXPECT_NE(withShape, before);
