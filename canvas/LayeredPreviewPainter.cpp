@@ -108,30 +108,66 @@ const QImage& LayeredPreviewPainter::baseLayer(const Slide& slide, const Project
     return m_base;
 }
 
+const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& project,
+                                           QSizeF contentSize, qint64 panelCount,
+                                           double devicePixelRatio)
+{
+    const double ratio =
+        std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const qint64 panels = std::max<qint64>(panelCount, 1);
+    const QString key = QString::number(contentSize.width(), 'g', 17) + u'x' +
+                        QString::number(contentSize.height(), 'g', 17) + u'@' +
+                        QString::number(ratio, 'g', 17) + u'/' + QString::number(panels) + u'/' +
+                        project.id;
+    if (!m_frame.isNull() && key == m_frameKey && m_frameRevision == m_store.revision() &&
+        m_frameSlide && *m_frameSlide == slide && m_frameAssets == project.assets)
+        return m_frame;
+    const auto pixels = RenderBitmap::pixelSize(contentSize, ratio);
+    if (!pixels) {
+        m_frame = QImage();
+        return m_frame;
+    }
+    // The base layer first: building it may start decodes, which must not count as a change
+    // of this frame.
+    const QImage base = baseLayer(slide, project, contentSize, panels, ratio);
+    m_frame = base.isNull() ? RenderBitmap::make(*pixels) : base.copy();
+    if (m_frame.isNull())
+        return m_frame;
+    // Drawn in pixels scaled by the painter, as the base layer was.
+    m_frame.setDevicePixelRatio(1);
+    ++m_frameBuilds;
+    {
+        QPainter painter(&m_frame);
+        RenderBitmap::prepare(painter, ratio);
+        const CanvasObjectOrderSegments segments =
+            slide.canvasObjectOrderSegmentsAtFirstVisibleText();
+        const double fontReferenceWidth = contentSize.width() / double(panels);
+        m_renderer->drawStripObjects(painter, segments.beforeFirstVisibleText, slide, project,
+                                     contentSize, fontReferenceWidth, nullptr, 0);
+        if (LayoutTextDrawing::layoutDrawsTitle(slide))
+            LayoutTextDrawing::drawLayoutTextOverlay(painter, slide, contentSize.width(),
+                                                     fontReferenceWidth, contentSize.height());
+        m_renderer->drawStripObjects(painter, segments.fromFirstVisibleText, slide, project,
+                                     contentSize, fontReferenceWidth, nullptr, 0);
+    }
+    m_frame.setDevicePixelRatio(ratio);
+    m_frameKey = key;
+    m_frameSlide = slide;
+    m_frameAssets = project.assets;
+    m_frameRevision = m_store.revision();
+    return m_frame;
+}
+
 void LayeredPreviewPainter::paint(QPainter& painter, const Slide& slide, const Project& project,
                                   QSizeF contentSize, qint64 panelCount, double devicePixelRatio)
 {
     if (!(contentSize.width() > 0 && contentSize.height() > 0))
         return;
-    const double ratio =
-        std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const qint64 panels = std::max<qint64>(panelCount, 1);
-    const QImage& base = baseLayer(slide, project, contentSize, panels, ratio);
+    const QImage& composed = frame(slide, project, contentSize, panelCount, devicePixelRatio);
+    if (composed.isNull())
+        return;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    if (!base.isNull())
-        painter.drawImage(QRectF(QPointF(0, 0), contentSize), base);
-    const CanvasObjectOrderSegments segments = slide.canvasObjectOrderSegmentsAtFirstVisibleText();
-    const double fontReferenceWidth = contentSize.width() / double(panels);
-    painter.setClipRect(QRectF(QPointF(0, 0), contentSize), Qt::IntersectClip);
-    m_renderer->drawStripObjects(painter, segments.beforeFirstVisibleText, slide, project,
-                                 contentSize, fontReferenceWidth, nullptr, 0);
-    if (LayoutTextDrawing::layoutDrawsTitle(slide))
-        LayoutTextDrawing::drawLayoutTextOverlay(painter, slide, contentSize.width(),
-                                                 fontReferenceWidth, contentSize.height());
-    m_renderer->drawStripObjects(painter, segments.fromFirstVisibleText, slide, project,
-                                 contentSize, fontReferenceWidth, nullptr, 0);
+    painter.drawImage(QRectF(QPointF(0, 0), contentSize), composed);
     painter.restore();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "model/Project.h"
 
@@ -24,9 +25,15 @@ public:
     ~LayeredPreviewPainter();
 
     // contentSize is the whole strip of the slide's panels in points; devicePixelRatio sizes
-    // the cached layers.
+    // the cached layers. The layers are composed into an image first, so the glass text
+    // effects blur what lies beneath them as in the export; an unchanged slide is not composed
+    // again.
     void paint(QPainter& painter, const Slide& slide, const Project& project, QSizeF contentSize,
                qint64 panelCount, double devicePixelRatio);
+    // The composed layers at that size (null for an empty size).
+    const QImage& frame(const Slide& slide, const Project& project, QSizeF contentSize,
+                        qint64 panelCount, double devicePixelRatio);
+    int frameBuildCount() const { return m_frameBuilds; }
 
     // What does not move with the canvas objects, as text: a change makes a new base layer.
     static QString baseLayerKey(const Slide& slide, QSizeF contentSize, double devicePixelRatio);
@@ -42,4 +49,11 @@ private:
     quint64 m_baseRevision = 0;
     QImage m_base;
     int m_baseBuilds = 0;
+
+    QImage m_frame;
+    std::optional<Slide> m_frameSlide;
+    QList<Asset> m_frameAssets;
+    QString m_frameKey;
+    quint64 m_frameRevision = 0;
+    int m_frameBuilds = 0;
 };
