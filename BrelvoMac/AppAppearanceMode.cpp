@@ -1,6 +1,11 @@
 #include "BrelvoMac/AppAppearanceMode.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QPalette>
 #include <QSettings>
 #include <QStyle>
@@ -14,6 +19,15 @@ const EnumRawEntry<AppAppearanceMode> kModes[] = {
     {AppAppearanceMode::light, "light"},
     {AppAppearanceMode::dark, "dark"},
 };
+
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kPortalSettings = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearanceNamespace = QStringLiteral("org.freedesktop.appearance");
+const QString kColorSchemeKey = QStringLiteral("color-scheme");
+
+AppAppearanceMode g_applied = AppAppearanceMode::automatic;
+DesktopColorScheme g_desktop = DesktopColorScheme::noPreference;
 
 QPalette darkPalette()
 {
@@ -32,6 +46,11 @@ QPalette darkPalette()
     palette.setColor(QPalette::Button, window);
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Light, QColor(0x48, 0x48, 0x4c));
+    palette.setColor(QPalette::Midlight, QColor(0x3a, 0x3a, 0x3e));
+    palette.setColor(QPalette::Mid, QColor(0x24, 0x24, 0x27));
+    palette.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    palette.setColor(QPalette::Shadow, Qt::black);
     palette.setColor(QPalette::Link, QColor(0x4c, 0x9a, 0xff));
     palette.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xd6));
     palette.setColor(QPalette::HighlightedText, Qt::white);
@@ -39,6 +58,76 @@ QPalette darkPalette()
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabled);
     return palette;
+}
+
+// The portal's value: 0 no preference, 1 prefer dark, 2 prefer light. Older portals wrap the
+// value in a second variant.
+DesktopColorScheme schemeFromPortalValue(QVariant value)
+{
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    bool ok = false;
+    const uint number = value.toUInt(&ok);
+    if (!ok)
+        return DesktopColorScheme::noPreference;
+    switch (number) {
+    case 1:
+        return DesktopColorScheme::dark;
+    case 2:
+        return DesktopColorScheme::light;
+    default:
+        return DesktopColorScheme::noPreference;
+    }
+}
+
+// Asks the settings portal once and listens to its changes, for the life of the application.
+class PortalColorSchemeWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PortalColorSchemeWatcher(QObject* parent)
+        : QObject(parent)
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return;
+        bus.connect(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"),
+                    this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+        QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
+                                                           kPortalSettings, QStringLiteral("Read"));
+        read << kAppearanceNamespace << kColorSchemeKey;
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [](QDBusPendingCallWatcher* call) {
+                    const QDBusPendingReply<QDBusVariant> reply = *call;
+                    if (reply.isValid())
+                        AppAppearance::setDesktopColorScheme(
+                            schemeFromPortalValue(reply.value().variant()));
+                    call->deleteLater();
+                });
+    }
+
+private slots:
+    void settingChanged(const QString& space, const QString& key, const QDBusVariant& value)
+    {
+        if (space == kAppearanceNamespace && key == kColorSchemeKey)
+            AppAppearance::setDesktopColorScheme(schemeFromPortalValue(value.variant()));
+    }
+};
+
+void startWatchingDesktop()
+{
+    static bool started = false;
+    if (started || !QCoreApplication::instance())
+        return;
+    started = true;
+    new PortalColorSchemeWatcher(QCoreApplication::instance());
+}
+
+void setPalette(bool dark)
+{
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
 }
 
 } // namespace
@@ -53,6 +142,42 @@ std::optional<AppAppearanceMode> appAppearanceModeFromRawValue(QStringView raw)
     return enumFromRaw(kModes, raw);
 }
 
+const QList<AppAppearanceMode>& AppAppearance::allCases()
+{
+    static const QList<AppAppearanceMode> all = {AppAppearanceMode::automatic,
+                                                 AppAppearanceMode::light, AppAppearanceMode::dark};
+    return all;
+}
+
+QString AppAppearance::displayName(AppAppearanceMode mode)
+{
+    switch (mode) {
+    case AppAppearanceMode::automatic:
+        return QCoreApplication::translate("AppAppearance", "Automatic");
+    case AppAppearanceMode::light:
+        return QCoreApplication::translate("AppAppearance", "Light");
+    case AppAppearanceMode::dark:
+        return QCoreApplication::translate("AppAppearance", "Dark");
+    }
+    return {};
+}
+
+QString AppAppearance::description(AppAppearanceMode mode)
+{
+    switch (mode) {
+    case AppAppearanceMode::automatic:
+        return QCoreApplication::translate(
+            "AppAppearance", "Brelvo follows the desktop's light or dark colour scheme.");
+    case AppAppearanceMode::light:
+        return QCoreApplication::translate(
+            "AppAppearance", "Brelvo uses the light interface regardless of the desktop setting.");
+    case AppAppearanceMode::dark:
+        return QCoreApplication::translate(
+            "AppAppearance", "Brelvo uses the dark interface regardless of the desktop setting.");
+    }
+    return {};
+}
+
 AppAppearanceMode AppAppearance::storedMode()
 {
     const QSettings settings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"));
@@ -62,21 +187,46 @@ AppAppearanceMode AppAppearance::storedMode()
     return appAppearanceModeFromRawValue(stored.toString()).value_or(AppAppearanceMode::automatic);
 }
 
-void AppAppearance::apply(AppAppearanceMode mode)
+bool AppAppearance::isDark(AppAppearanceMode mode, DesktopColorScheme desktop)
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application)
-        return;
     switch (mode) {
     case AppAppearanceMode::automatic:
-        // A palette without explicit roles gives the desktop's own again.
-        QApplication::setPalette(QPalette());
-        break;
+        return desktop == DesktopColorScheme::dark;
     case AppAppearanceMode::light:
-        QApplication::setPalette(QApplication::style()->standardPalette());
-        break;
+        return false;
     case AppAppearanceMode::dark:
-        QApplication::setPalette(darkPalette());
-        break;
+        return true;
     }
+    return false;
 }
+
+void AppAppearance::apply(AppAppearanceMode mode)
+{
+    g_applied = mode;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (mode == AppAppearanceMode::automatic)
+        startWatchingDesktop();
+    setPalette(isDark(mode, g_desktop));
+}
+
+AppAppearanceMode AppAppearance::appliedMode()
+{
+    return g_applied;
+}
+
+DesktopColorScheme AppAppearance::desktopColorScheme()
+{
+    return g_desktop;
+}
+
+void AppAppearance::setDesktopColorScheme(DesktopColorScheme scheme)
+{
+    const bool changed = scheme != g_desktop;
+    g_desktop = scheme;
+    if (changed && g_applied == AppAppearanceMode::automatic &&
+        qobject_cast<QApplication*>(QCoreApplication::instance()))
+        setPalette(isDark(g_applied, g_desktop));
+}
+
+#include "AppAppearanceMode.moc"

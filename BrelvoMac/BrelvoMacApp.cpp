@@ -10,6 +10,7 @@
 #include "BrelvoMac/BrelvoAppDelegate.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
+#include "BrelvoMac/Settings/AppSettingsView.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
@@ -92,11 +93,8 @@ void BrelvoMacApp::showHelpWindow()
 void BrelvoMacApp::showSettingsWindow()
 {
     if (!m_settings) {
-        auto* settings = new WorkspacePlaceholderView(
-            tr("Settings"), tr("Appearance, API keys and support options will appear here."));
+        auto* settings = new AppSettingsView;
         settings->setAttribute(Qt::WA_DeleteOnClose);
-        settings->setWindowTitle(tr("Settings"));
-        settings->resize(640, 420);
         m_settings = settings;
     }
     bringUp(m_settings);

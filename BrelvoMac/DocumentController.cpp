@@ -9,6 +9,7 @@
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectFileDialogs.h"
+#include "BrelvoMac/SupportSnapshotPublisher.h"
 
 namespace {
 
@@ -214,6 +215,7 @@ NativeWorkspaceView* DocumentController::adopt(std::unique_ptr<CarouselProjectDo
 {
     auto* window = new NativeWorkspaceView(std::move(document), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    new SupportSnapshotPublisher(window, &window->document());
     m_windows.append(window);
     connect(window, &QObject::destroyed, this, [this] {
         m_windows.removeIf([](const QPointer<NativeWorkspaceView>& w) { return w.isNull(); });

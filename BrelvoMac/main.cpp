@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include <memory>
+
 #include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ReleaseInfo.h"
 #include "BrelvoMac/SelectedSlideExporter.h"
+#include "BrelvoMac/Settings/APIKeyStore.h"
+#include "BrelvoMac/Settings/QtKeychainSecretStore.h"
 
 int main(int argc, char** argv)
 {
@@ -20,6 +24,9 @@ int main(int argc, char** argv)
     services.exportMP4 = &SelectedSlideExporter::exportMP4;
     services.exportSelectedPNG = &SelectedSlideExporter::exportPNG;
     NativeWorkspaceView::setServices(std::move(services));
+
+    // The keys live in the desktop's secret store; tests install their own store instead.
+    APIKeyStore::shared().setSecretStore(std::make_unique<QtKeychainSecretStore>());
 
     BrelvoMacApp app;
     app.launch(QApplication::arguments().mid(1));

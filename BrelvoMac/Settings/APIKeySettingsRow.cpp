@@ -1,0 +1,303 @@
+#include "BrelvoMac/Settings/APIKeySettingsRow.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "BrelvoMac/SymbolIcons.h"
+#include "model/TextUtilities.h"
+
+namespace {
+
+QColor statusColor(CredentialStatus::Kind kind)
+{
+    switch (kind) {
+    case CredentialStatus::Kind::notLoaded:
+        return {};
+    case CredentialStatus::Kind::empty:
+        return QColor(0xff, 0x95, 0x00);
+    case CredentialStatus::Kind::stored:
+    case CredentialStatus::Kind::environment:
+        return QColor(0x34, 0xc7, 0x59);
+    case CredentialStatus::Kind::failed:
+        return QColor(0xff, 0x3b, 0x30);
+    }
+    return {};
+}
+
+QString statusSymbol(CredentialStatus::Kind kind)
+{
+    switch (kind) {
+    case CredentialStatus::Kind::notLoaded:
+        return {};
+    case CredentialStatus::Kind::empty:
+    case CredentialStatus::Kind::failed:
+        return QStringLiteral("exclamationmark.triangle");
+    case CredentialStatus::Kind::stored:
+    case CredentialStatus::Kind::environment:
+        return QStringLiteral("checkmark.circle");
+    }
+    return {};
+}
+
+} // namespace
+
+CredentialStatus CredentialStatus::loaded(const APIKeyStore& store, APIKeyProvider provider)
+{
+    if (store.environmentKey(provider))
+        return {Kind::environment, {}};
+    if (store.load(provider))
+        return {Kind::stored, {}};
+    if (store.hasSecretStore() && !store.hasLoaded(provider))
+        return {Kind::notLoaded, {}};
+    return {Kind::empty, {}};
+}
+
+QString CredentialStatus::text() const
+{
+    switch (kind) {
+    case Kind::notLoaded:
+        return APIKeySettingsRow::tr("Not loaded");
+    case Kind::empty:
+        return APIKeySettingsRow::tr("Missing");
+    case Kind::stored:
+        return APIKeySettingsRow::tr("Stored");
+    case Kind::environment:
+        return APIKeySettingsRow::tr("Environment");
+    case Kind::failed:
+        return APIKeySettingsRow::tr("Failed");
+    }
+    return {};
+}
+
+APIKeySettingsRow::APIKeySettingsRow(APIKeyProvider provider, APIKeyStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_provider(provider)
+    , m_store(store)
+{
+    const QString name = APIKeyProviders::displayName(provider);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(18, 11, 18, 11);
+    layout->setSpacing(12);
+
+    auto* title = new QWidget;
+    title->setFixedWidth(132);
+    auto* titleLayout = new QHBoxLayout(title);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setSpacing(6);
+    m_providerSymbol = new QLabel;
+    auto* titleText = new QLabel(name);
+    titleText->setTextFormat(Qt::PlainText);
+    QFont headline = titleText->font();
+    headline.setBold(true);
+    titleText->setFont(headline);
+    titleLayout->addWidget(m_providerSymbol);
+    titleLayout->addWidget(titleText, 1);
+    layout->addWidget(title);
+
+    auto* fieldColumn = new QVBoxLayout;
+    fieldColumn->setSpacing(4);
+    auto* caption = new QLabel(tr("%1 API key").arg(name));
+    caption->setTextFormat(Qt::PlainText);
+    QFont small = caption->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    caption->setFont(small);
+    caption->setForegroundRole(QPalette::PlaceholderText);
+    m_keyField = new QLineEdit;
+    m_keyField->setObjectName(QStringLiteral("keyField"));
+    m_keyField->setPlaceholderText(tr("%1 API key").arg(name));
+    m_keyField->setAccessibleName(tr("%1 API key").arg(name));
+    m_keyField->setEchoMode(QLineEdit::Password);
+    m_keyField->setClearButtonEnabled(false);
+    fieldColumn->addWidget(caption);
+    fieldColumn->addWidget(m_keyField);
+    layout->addLayout(fieldColumn, 1);
+
+    m_eye = new QToolButton;
+    m_eye->setObjectName(QStringLiteral("showKeyToggle"));
+    m_eye->setCheckable(true);
+    m_eye->setAutoRaise(true);
+    m_eye->setFixedWidth(44);
+    layout->addWidget(m_eye);
+
+    auto* buttons = new QWidget;
+    buttons->setFixedWidth(144);
+    auto* buttonLayout = new QHBoxLayout(buttons);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    buttonLayout->setSpacing(8);
+    buttonLayout->addStretch();
+    m_saveButton = new QPushButton(tr("Save"));
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_clearButton = new QPushButton(tr("Clear"));
+    m_clearButton->setObjectName(QStringLiteral("clearButton"));
+    buttonLayout->addWidget(m_saveButton);
+    buttonLayout->addWidget(m_clearButton);
+    layout->addWidget(buttons);
+
+    auto* statusBox = new QWidget;
+    statusBox->setFixedWidth(100);
+    auto* statusLayout = new QHBoxLayout(statusBox);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(4);
+    statusLayout->addStretch();
+    m_statusIcon = new QLabel;
+    m_statusLabel = new QLabel;
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->setTextFormat(Qt::PlainText);
+    m_statusLabel->setFont(small);
+    statusLayout->addWidget(m_statusIcon);
+    statusLayout->addWidget(m_statusLabel);
+    layout->addWidget(statusBox);
+
+    connect(m_keyField, &QLineEdit::textEdited, this, [this] {
+        m_edited = true;
+        updateSaveEnabled();
+    });
+    connect(m_keyField, &QLineEdit::textChanged, this, &APIKeySettingsRow::updateSaveEnabled);
+    connect(m_eye, &QToolButton::toggled, this, &APIKeySettingsRow::setShowingKey);
+    connect(m_saveButton, &QPushButton::clicked, this, &APIKeySettingsRow::save);
+    connect(m_clearButton, &QPushButton::clicked, this, &APIKeySettingsRow::clear);
+    connect(&m_store, &APIKeyStore::keysChanged, this, &APIKeySettingsRow::storeChanged);
+
+    setShowingKey(false);
+    setStatus({});
+    updateSaveEnabled();
+}
+
+void APIKeySettingsRow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    load();
+    m_store.refresh();
+}
+
+void APIKeySettingsRow::load()
+{
+    m_edited = false;
+    m_keyField->setText(m_store.load(m_provider).value_or(QString()));
+    setStatus(CredentialStatus::loaded(m_store, m_provider));
+}
+
+void APIKeySettingsRow::storeChanged()
+{
+    // A refresh that answers while the user types, or before a change is confirmed, must not
+    // replace the text in the field.
+    if (m_edited || m_pending > 0 || m_status.kind == CredentialStatus::Kind::failed)
+        return;
+    load();
+}
+
+void APIKeySettingsRow::save()
+{
+    const QString key = m_keyField->text();
+    if (trimmedWhitespaceAndNewlines(key).isEmpty())
+        return;
+    ++m_pending;
+    const QPointer<APIKeySettingsRow> self(this);
+    m_store.save(key, m_provider, [self](std::optional<QString> failure) {
+        if (!self)
+            return;
+        --self->m_pending;
+        if (failure) {
+            self->setStatus({CredentialStatus::Kind::failed, *failure});
+            return;
+        }
+        self->m_edited = true; // the field keeps the text as typed
+        self->setStatus(self->m_store.environmentKey(self->m_provider)
+                            ? CredentialStatus{CredentialStatus::Kind::environment, {}}
+                            : CredentialStatus{CredentialStatus::Kind::stored, {}});
+    });
+}
+
+void APIKeySettingsRow::clear()
+{
+    ++m_pending;
+    const QPointer<APIKeySettingsRow> self(this);
+    m_store.remove(m_provider, [self](std::optional<QString> failure) {
+        if (!self)
+            return;
+        --self->m_pending;
+        if (failure) {
+            self->setStatus({CredentialStatus::Kind::failed, *failure});
+            return;
+        }
+        self->m_keyField->clear();
+        self->m_edited = false;
+        // The environment's key is still the one in use.
+        self->setStatus(self->m_store.environmentKey(self->m_provider)
+                            ? CredentialStatus{CredentialStatus::Kind::environment, {}}
+                            : CredentialStatus{CredentialStatus::Kind::empty, {}});
+    });
+}
+
+void APIKeySettingsRow::setShowingKey(bool showing)
+{
+    m_showingKey = showing;
+    if (m_eye->isChecked() != showing)
+        m_eye->setChecked(showing);
+    m_keyField->setEchoMode(showing ? QLineEdit::Normal : QLineEdit::Password);
+    m_eye->setToolTip(showing ? tr("Hide Key") : tr("Show Key"));
+    m_eye->setAccessibleName(showing ? tr("Hide Key") : tr("Show Key"));
+    updateSymbols();
+}
+
+void APIKeySettingsRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateSymbols();
+}
+
+void APIKeySettingsRow::updateSymbols()
+{
+    m_providerSymbol->setPixmap(symbolIcon(m_provider == APIKeyProvider::giphy
+                                               ? QStringLiteral("sparkles.rectangle.stack")
+                                               : QStringLiteral("photo.on.rectangle.angled"))
+                                    .pixmap(18, 18));
+    m_eye->setIcon(symbolIcon(m_showingKey ? QStringLiteral("eye.slash") : QStringLiteral("eye")));
+}
+
+void APIKeySettingsRow::setStatus(CredentialStatus status)
+{
+    m_status = std::move(status);
+    m_statusLabel->setText(m_status.text());
+    const QColor color = statusColor(m_status.kind);
+    QPalette palette = m_statusLabel->palette();
+    if (color.isValid())
+        palette.setColor(QPalette::WindowText, color);
+    else
+        palette = QPalette();
+    m_statusLabel->setPalette(palette);
+    m_statusLabel->setForegroundRole(color.isValid() ? QPalette::WindowText
+                                                     : QPalette::PlaceholderText);
+    const QString symbol = statusSymbol(m_status.kind);
+    m_statusIcon->setVisible(!symbol.isEmpty());
+    if (!symbol.isEmpty()) {
+        QPixmap pixmap = symbolIcon(symbol).pixmap(14, 14);
+        // Tint the symbol in the status colour.
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+        painter.end();
+        m_statusIcon->setPixmap(pixmap);
+    }
+    QString tip;
+    if (m_status.kind == CredentialStatus::Kind::failed)
+        tip = m_status.message;
+    else if (m_status.kind == CredentialStatus::Kind::environment)
+        tip = tr("The environment variable %1 is set; it takes precedence over the stored key.")
+                  .arg(APIKeyProviders::environmentVariableName(m_provider));
+    m_statusLabel->setToolTip(tip);
+    m_statusIcon->setToolTip(tip);
+}
+
+void APIKeySettingsRow::updateSaveEnabled()
+{
+    m_saveButton->setEnabled(!trimmedWhitespaceAndNewlines(m_keyField->text()).isEmpty());
+}

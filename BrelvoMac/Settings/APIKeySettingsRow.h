@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+#include "BrelvoMac/Settings/APIKeyStore.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The state of one API-key row.
+struct CredentialStatus
+{
+    enum class Kind {
+        notLoaded,   // the store has not answered yet
+        empty,       // no key anywhere
+        stored,      // the store holds the key
+        environment, // the provider's environment variable is in force
+        failed,      // the last Save or Clear failed
+    };
+    Kind kind = Kind::notLoaded;
+    QString message; // failed
+
+    // After loading: the environment first, then the store's answer.
+    static CredentialStatus loaded(const APIKeyStore& store, APIKeyProvider provider);
+    QString text() const; // "Not loaded", "Missing", "Stored", "Environment", "Failed"
+    bool operator==(const CredentialStatus&) const = default;
+};
+
+// Enter, show, save and clear one provider's key. The key itself appears only in the field.
+class APIKeySettingsRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    APIKeySettingsRow(APIKeyProvider provider, APIKeyStore& store, QWidget* parent = nullptr);
+
+    APIKeyProvider provider() const { return m_provider; }
+    const CredentialStatus& status() const { return m_status; }
+    bool isShowingKey() const { return m_showingKey; }
+
+    void load();
+    void save();
+    void clear();
+    void setShowingKey(bool showing);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void updateSymbols();
+    void setStatus(CredentialStatus status);
+    void updateSaveEnabled();
+    void storeChanged();
+
+    APIKeyProvider m_provider;
+    APIKeyStore& m_store;
+    CredentialStatus m_status;
+    bool m_showingKey = false;
+    bool m_edited = false; // typed since the last load; a store refresh then keeps the text
+    int m_pending = 0;     // saves and clears the store has not answered yet
+    QLineEdit* m_keyField = nullptr;
+    QToolButton* m_eye = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_clearButton = nullptr;
+    QLabel* m_providerSymbol = nullptr;
+    QLabel* m_statusIcon = nullptr;
+    QLabel* m_statusLabel = nullptr;
+};
