@@ -45,8 +45,7 @@ StoryboardHeader::StoryboardHeader(QWidget* parent)
     m_badge->setTextFormat(Qt::PlainText);
     m_badge->setForegroundRole(QPalette::PlaceholderText);
     m_badge->setAutoFillBackground(false);
-    m_badge->setStyleSheet(QStringLiteral(
-        "QLabel { background: palette(base); border-radius: 9px; padding: 3px 8px; }"));
+    styleBadge();
     QFont badgeFont = m_badge->font();
     badgeFont.setPointSizeF(badgeFont.pointSizeF() * 0.85);
     badgeFont.setWeight(QFont::DemiBold);
@@ -60,7 +59,7 @@ StoryboardHeader::StoryboardHeader(QWidget* parent)
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(m_title);
     titleLayout->addLayout(metadataRow);
-    m_titleBlock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_titleBlock->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_modePicker = new QWidget(this);
     m_modePicker->setAccessibleName(tr("Preview Mode"));
@@ -133,6 +132,24 @@ StoryboardHeader::StoryboardHeader(QWidget* parent)
     updateTexts();
 }
 
+void StoryboardHeader::styleBadge()
+{
+    // Colours are taken now, so a change of appearance styles the badge again.
+    const QPalette colours = palette();
+    m_badge->setStyleSheet(
+        QStringLiteral(
+            "QLabel { background: %1; color: %2; border-radius: 9px; padding: 3px 8px; }")
+            .arg(colours.color(QPalette::Base).name(),
+                 colours.color(QPalette::PlaceholderText).name()));
+}
+
+void StoryboardHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_badge)
+        styleBadge();
+}
+
 QAbstractButton* StoryboardHeader::editButton() const
 {
     return m_modes->button(0);
@@ -198,12 +215,18 @@ void StoryboardHeader::applyLayout()
     m_title->setFont(titleFont);
     if (QLayout* layout = m_titleBlock->layout())
         layout->setSpacing(compact ? 3 : 4);
-    m_titleBlock->setMinimumWidth(compact ? 150 : 220);
+    // The title block gives way first: below its preferred width it is cut, the controls
+    // keep theirs.
+    m_titleBlock->setMinimumWidth(0);
     m_controls->setSpacing(compact ? 8 : 12);
     m_modePicker->setFixedWidth(compact ? 160 : 180);
     m_divider->setVisible(!compact);
     m_slider->setFixedWidth(compact ? 110 : 150);
     m_row->invalidate();
+    // The fixed height marks the minimum size as set by hand, so the layout would no longer
+    // give the width it needs: the controls keep their widths and the pane gives way instead.
+    m_row->activate();
+    setMinimumWidth(m_row->minimumSize().width());
 }
 
 void StoryboardHeader::updateTexts()

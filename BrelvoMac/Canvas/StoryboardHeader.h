@@ -46,9 +46,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyLayout();
+    void styleBadge();
     void updateTexts();
 
     QLabel* m_title = nullptr;
