@@ -1,5 +1,7 @@
 #include "canvas/CanvasHitTarget.h"
 
+#include <algorithm>
+
 QString rawValue(CanvasHitTargetKind kind)
 {
     switch (kind) {
@@ -83,4 +85,11 @@ CanvasSelection CanvasHitTarget::selection() const
     if (kind == CanvasHitTargetKind::collageCell)
         return CanvasSelection::collageCell(slideId, id);
     return CanvasSelection::object(*objectReferenceKind(kind), slideId, id);
+}
+
+QRectF canvasPointRect(const UnitRect& frame, QSizeF canvasSize)
+{
+    return QRectF(frame.x * canvasSize.width(), frame.y * canvasSize.height(),
+                  std::max(frame.width * canvasSize.width(), 1.0),
+                  std::max(frame.height * canvasSize.height(), 1.0));
 }

@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringView>
 
 #include <optional>
 
 #include "model/CanvasSelection.h"
+#include "model/UnitRect.h"
 
 enum class CanvasHitTargetKind {
     collageCell,
@@ -43,5 +45,8 @@ struct CanvasHitTarget
 
     bool operator==(const CanvasHitTarget&) const = default;
 };
+
+// A frame in canvas points: (x·W, y·H, max(width·W, 1), max(height·H, 1)).
+QRectF canvasPointRect(const UnitRect& frame, QSizeF canvasSize);
 
 enum class CanvasObjectCycleDirection { next, previous };

@@ -13,13 +13,6 @@
 
 namespace {
 
-QRectF plainRect(const UnitRect& frame, QSizeF size)
-{
-    return QRectF(frame.x * size.width(), frame.y * size.height(),
-                  std::max(frame.width * size.width(), 1.0),
-                  std::max(frame.height * size.height(), 1.0));
-}
-
 template <class Object>
 void appendPlainTargets(const QList<Object>& objects, CanvasHitTargetKind kind, const Slide& slide,
                         QSizeF size, QList<CanvasHitTarget>& out)
@@ -31,7 +24,7 @@ void appendPlainTargets(const QList<Object>& objects, CanvasHitTargetKind kind, 
         target.id = object.id;
         target.kind = kind;
         target.slideId = slide.id;
-        target.rect = plainRect(object.frame, size);
+        target.rect = canvasPointRect(object.frame, size);
         target.selectionRect = target.rect;
         target.rotationDegrees = -object.rotationDegrees;
         target.isLocked = object.isLocked;
@@ -95,23 +88,21 @@ CanvasHitTestResolver::CanvasHitTestResolver(const CollagePresetRegistry& collag
 CanvasTextHitGeometry CanvasHitTestResolver::textGeometry(const TextBlock& block,
                                                           const Slide& slide, QSizeF size) const
 {
-    const auto compute = [&] {
-        return computeTextGeometry(block, block.style, slide, size, m_measurer);
-    };
-    if (!m_textGeometryCache)
-        return compute();
-    return m_textGeometryCache->geometry(
-        CanvasTextHitGeometryCache::Key(block, slide.id, size,
-                                        m_measurer.fontReferenceWidth(slide, size)),
-        compute);
+    return cachedTextGeometry(block, block.style, slide, size);
 }
 
 CanvasTextHitGeometry CanvasHitTestResolver::richTextGeometry(const RichTextBlock& block,
                                                               const Slide& slide, QSizeF size) const
 {
-    const auto compute = [&] {
-        return computeTextGeometry(block, block.baseStyle, slide, size, m_measurer);
-    };
+    return cachedTextGeometry(block, block.baseStyle, slide, size);
+}
+
+template <class Block>
+CanvasTextHitGeometry
+CanvasHitTestResolver::cachedTextGeometry(const Block& block, const TextStyle& style,
+                                          const Slide& slide, QSizeF size) const
+{
+    const auto compute = [&] { return computeTextGeometry(block, style, slide, size, m_measurer); };
     if (!m_textGeometryCache)
         return compute();
     return m_textGeometryCache->geometry(

@@ -57,6 +57,9 @@ public:
 private:
     QList<CanvasHitTarget> cellTargets(const Slide& slide, QSizeF size) const;
     QList<CanvasHitTarget> orderedObjectTargets(const Slide& slide, QSizeF size) const;
+    template <class Block>
+    CanvasTextHitGeometry cachedTextGeometry(const Block& block, const TextStyle& style,
+                                             const Slide& slide, QSizeF size) const;
 
     CollagePresetRegistry m_collageRegistry;
     CanvasTextMeasurer m_measurer;

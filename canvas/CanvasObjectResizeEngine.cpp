@@ -38,13 +38,6 @@ CanvasSnapLines snapLines(const CanvasObjectResizeState& state, const Slide& sli
     return lines;
 }
 
-QRectF pointRect(const UnitRect& frame, QSizeF canvas)
-{
-    return QRectF(frame.x * canvas.width(), frame.y * canvas.height(),
-                  std::max(frame.width * canvas.width(), 1.0),
-                  std::max(frame.height * canvas.height(), 1.0));
-}
-
 CanvasEdges edgesOf(const QRectF& rect)
 {
     return CanvasEdges{rect.left(), rect.top(), rect.right(), rect.bottom()};
@@ -146,7 +139,7 @@ CanvasObjectResizeResult mediaResult(const CanvasObjectResizeState& state, const
             next.y = start.y;
             next.height = std::min(std::max(start.height + dy, kMin), 1 - start.y);
         }
-        QRectF rect = pointRect(next, canvas);
+        QRectF rect = canvasPointRect(next, canvas);
         CanvasObjectResizeResult result;
         if (context.isSnapEnabled) {
             const CanvasEdgeSnap snap = snapEdges(rect, state.corner, canvas, lines);
@@ -169,7 +162,8 @@ CanvasObjectResizeResult mediaResult(const CanvasObjectResizeState& state, const
     const UnitRect frame = proportionalMediaFrame(rawBasis(state, pw0, ph0, a), a, state, canvas);
     if (!context.isSnapEnabled)
         return {frame, {}, std::nullopt, std::nullopt};
-    const CanvasEdgeSnap snap = snapEdges(pointRect(frame, canvas), state.corner, canvas, lines);
+    const CanvasEdgeSnap snap =
+        snapEdges(canvasPointRect(frame, canvas), state.corner, canvas, lines);
     if (snap.guides.isEmpty())
         return {frame, {}, std::nullopt, std::nullopt};
     const QRectF snapped = snappedRect(snap.edges, canvas);
@@ -187,7 +181,7 @@ CanvasObjectResizeResult iconResult(const CanvasObjectResizeState& state, const 
     const double pw0 = std::max(start.width * canvas.width(), 1.0);
     const double ph0 = std::max(start.height * canvas.height(), 1.0);
     const UnitRect frame = squareIconFrame(rawBasis(state, pw0, ph0, 1), state, canvas);
-    const QRectF rect = pointRect(frame, canvas);
+    const QRectF rect = canvasPointRect(frame, canvas);
     if (!context.isSnapEnabled)
         return {
             CanvasObjectResizeEngine::unitNormalized(rect, canvas), {}, std::nullopt, std::nullopt};

@@ -5,17 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "canvas/CanvasHitTarget.h"
 #include "canvas/TextBlockPreviewTypography.h"
 #include "model/ValueClamping.h"
 
 namespace {
-
-QRectF plainRect(const UnitRect& frame, QSizeF size)
-{
-    return QRectF(frame.x * size.width(), frame.y * size.height(),
-                  std::max(frame.width * size.width(), 1.0),
-                  std::max(frame.height * size.height(), 1.0));
-}
 
 template <class Object>
 void appendPlainRects(const QList<Object>& objects, CanvasSnapCandidateKind kind,
@@ -23,7 +17,7 @@ void appendPlainRects(const QList<Object>& objects, CanvasSnapCandidateKind kind
 {
     for (const Object& object : objects)
         if (object.isVisible && !excluding.contains({kind, object.id}))
-            out.append(plainRect(object.frame, size));
+            out.append(canvasPointRect(object.frame, size));
 }
 
 QSet<CanvasSnapExclusion> exclusionSet(const QList<CanvasSnapExclusion>& excluding)

@@ -69,3 +69,17 @@ QRectF CanvasTextMeasurer::visibleBox(const RichTextBlock& block, const Slide& s
     return boxFor(block.frame, canvasSize, layoutWidth(block.frame, canvasSize),
                   layout(block, slide, canvasSize));
 }
+
+double CanvasTextMeasurer::textHeight(const TextBlock& block, double width,
+                                      double fontReferenceWidth)
+{
+    return TextBlockPreviewTypography::layout(block, std::max(width, 1.0), fontReferenceWidth)
+        .lineFragmentSize.height();
+}
+
+double CanvasTextMeasurer::textHeight(const RichTextBlock& block, double width,
+                                      double fontReferenceWidth)
+{
+    return TextBlockPreviewTypography::layout(block, std::max(width, 1.0), fontReferenceWidth)
+        .lineFragmentSize.height();
+}

@@ -20,6 +20,9 @@ public:
                       QSizeF canvasSize) const override;
 
     double fontReferenceWidth(const Slide& slide, QSizeF canvasSize) const;
+    // The height at a given layout width, as the resize engines ask for it.
+    static double textHeight(const TextBlock& block, double width, double fontReferenceWidth);
+    static double textHeight(const RichTextBlock& block, double width, double fontReferenceWidth);
     static double layoutWidth(const UnitRect& frame, QSizeF canvasSize);
 
     TextBlockPreviewTypography::Layout layout(const TextBlock& block, const Slide& slide,

@@ -22,6 +22,15 @@ void expectFrame(const UnitRect& actual, const UnitRect& expected)
     EXPECT_NEAR(actual.height, expected.height, 1e-9);
 }
 
+CanvasHitTarget targetOf(const QString& id, CanvasHitTargetKind kind, const QString& slideId)
+{
+    CanvasHitTarget target;
+    target.id = id;
+    target.kind = kind;
+    target.slideId = slideId;
+    return target;
+}
+
 // One line of text, 1.25 × the font size tall, whatever the width.
 double fakeHeight(const TextBlock& block, double)
 {
@@ -304,7 +313,7 @@ TEST(CanvasObjectResizeEngine, IconOnATallCanvas)
     slide.id = QStringLiteral("s1");
     slide.iconOverlays = {icon(QStringLiteral("icon"), {0.2, 0.2, 0.1, 0.05})};
     CanvasObjectResizeState state;
-    state.target = {QStringLiteral("icon"), CanvasHitTargetKind::iconOverlay, slide.id};
+    state.target = targetOf(QStringLiteral("icon"), CanvasHitTargetKind::iconOverlay, slide.id);
     state.startFrame = slide.iconOverlays[0].frame;
     state.corner = CanvasResizeCorner::bottomTrailing;
     state.translation = {-1e4, 0};
@@ -339,7 +348,7 @@ TEST(CanvasObjectResizeEngine, RichTextScalesItsBaseSizeOnly)
         return block.baseStyle.fontSize * 1.25;
     };
     CanvasObjectResizeState state;
-    state.target = {rich.id, CanvasHitTargetKind::richTextBlock, slide.id};
+    state.target = targetOf(rich.id, CanvasHitTargetKind::richTextBlock, slide.id);
     state.startFrame = rich.frame;
     state.translation = {50, 0};
     const CanvasObjectResizeResult result =
@@ -546,10 +555,10 @@ TEST(CanvasResizeEngines, ResultsStayInsideTheSlideAndAboveTheMinimum)
         state.startFrame = frame;
         state.corner = corner;
         state.translation = translation;
-        state.target = {QStringLiteral("m"), CanvasHitTargetKind::mediaOverlay, slide.id};
+        state.target = targetOf(QStringLiteral("m"), CanvasHitTargetKind::mediaOverlay, slide.id);
         check(CanvasObjectResizeEngine::resizeResult(state, slide, canvas, context).frame, 0.03,
               "media");
-        state.target = {QStringLiteral("i"), CanvasHitTargetKind::iconOverlay, slide.id};
+        state.target = targetOf(QStringLiteral("i"), CanvasHitTargetKind::iconOverlay, slide.id);
         check(CanvasObjectResizeEngine::resizeResult(state, slide, canvas, context).frame, 0.01,
               "icon");
 

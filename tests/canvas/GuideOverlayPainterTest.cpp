@@ -69,6 +69,9 @@ TEST(GuideOverlayPainter, GuideModesDrawTheirLines)
         EXPECT_TRUE(paintedColumns(guides(GuideMode::joints, {900, 40}), 2).isEmpty()) << span;
     }
     EXPECT_TRUE(GuideOverlayPainter::panelJointPath(1, {900, 40}).isEmpty());
+    // A stored span far beyond the canvas's points draws at most one joint per point.
+    EXPECT_LE(GuideOverlayPainter::panelJointPath(qint64(1) << 60, {900, 40}).elementCount(),
+              2 * 900);
 }
 
 TEST(GuideOverlayPainter, SnapGuidesRunAlongTheCanvasEdges)

@@ -161,8 +161,9 @@ TEST(TextBlockPreviewTypography, InkScanOfAHugeTextStaysBounded)
     EXPECT_LT(ink->height(), 800);
     // A width of ten million points (2.5 million pixels at the floor) neither exhausts memory nor
     // gives a number that is not finite.
-    if (const std::optional<QRectF> far = Typo::inkVerticalBounds(string, 1.0e7, 400))
+    if (const std::optional<QRectF> far = Typo::inkVerticalBounds(string, 1.0e7, 400)) {
         EXPECT_TRUE(std::isfinite(far->y()) && std::isfinite(far->height()));
+    }
 }
 
 TEST(CanvasTextMeasurer, MeasuresAtTheFrameWidthWithOnePanelsFontScale)
