@@ -154,6 +154,9 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
                     context.editor.setSlideRole(role, id);
                 });
             });
+    m_content->setStoryboardPreviewZoom(m_state.storyboardPreviewZoom);
+    connect(m_content, &WorkspaceContentView::storyboardPreviewZoomChanged, this,
+            [this](double zoom) { m_state.storyboardPreviewZoom = zoom; });
 
     connect(m_document.get(), &CarouselProjectDocument::envelopeChanged, this, [this] {
         scheduleEndOfUndoEvent();

@@ -13,6 +13,7 @@
 #include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
+#include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
 #include "canvas/CanvasTextMeasurer.h"
@@ -225,6 +226,12 @@ DocumentMenuContext documentMenuContext(NativeWorkspaceView& window)
         if (!guard)
             return std::nullopt;
         return workspaceCommandActions(*guard);
+    };
+    context.focused.storyboardCommandActions =
+        [guard]() -> std::optional<StoryboardCommandActions> {
+        if (!guard || !guard->contentView())
+            return std::nullopt;
+        return guard->contentView()->storyboardCommandActions();
     };
 
     ApplicationCommandActions& app = context.application;

@@ -2,24 +2,24 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/Overview/ProjectOverviewDestinationView.h"
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Sidebar/CreditsDestinationView.h"
 #include "BrelvoMac/Sidebar/IconsDestinationView.h"
-#include "BrelvoMac/SlidePreviewRendering.h"
+#include "BrelvoMac/WorkspaceCommandActions.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
+#include "canvas/FinalRenderPreview.h"
 #include "model/TextUtilities.h"
 
 namespace {
 
 constexpr int kSelectionRole = Qt::UserRole + 1;
-constexpr int kPreviewDebounceMilliseconds = 40;
 constexpr int kRowTextLimit = 48;
 
 template <typename T> const T* findObject(const QList<T>& list, const QString& id)
@@ -85,22 +85,11 @@ QString slideRowTitle(const Slide& slide, qsizetype index)
 WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
     : QWidget(parent)
     , m_stack(new QStackedWidget(this))
-    , m_previewTimer(new QTimer(this))
 {
     m_slidePage = new QWidget(m_stack);
-    m_slideTitle = new QLabel(m_slidePage);
-    m_slideTitle->setTextFormat(Qt::PlainText);
-    QFont titleFont = m_slideTitle->font();
-    titleFont.setBold(true);
-    m_slideTitle->setFont(titleFont);
-    m_preview = new QLabel(m_slidePage);
-    m_preview->setAlignment(Qt::AlignCenter);
-    m_preview->setMinimumSize(200, 200);
-    m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    m_previewErrorLabel = new QLabel(m_slidePage);
-    m_previewErrorLabel->setTextFormat(Qt::PlainText);
-    m_previewErrorLabel->setWordWrap(true);
-    m_previewErrorLabel->hide();
+    m_storyboard = new StoryboardView(m_slidePage);
+    connect(m_storyboard, &StoryboardView::previewZoomChanged, this,
+            &WorkspaceContentView::storyboardPreviewZoomChanged);
     auto* objectsHeading = new QLabel(tr("Objects on this slide"), m_slidePage);
     objectsHeading->setTextFormat(Qt::PlainText);
     m_objects = new QListWidget(m_slidePage);
@@ -108,9 +97,8 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
     m_objects->setMaximumHeight(140);
 
     auto* slideLayout = new QVBoxLayout(m_slidePage);
-    slideLayout->addWidget(m_slideTitle);
-    slideLayout->addWidget(m_preview, 1);
-    slideLayout->addWidget(m_previewErrorLabel);
+    slideLayout->setContentsMargins(0, 0, 0, 6);
+    slideLayout->addWidget(m_storyboard, 1);
     slideLayout->addWidget(objectsHeading);
     slideLayout->addWidget(m_objects);
 
@@ -160,11 +148,8 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
 
-    m_previewTimer->setSingleShot(true);
-    m_previewTimer->setInterval(kPreviewDebounceMilliseconds);
-    connect(m_previewTimer, &QTimer::timeout, this, &WorkspaceContentView::showPreview);
     connect(m_objects, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_refreshing || !m_previewSlide)
+        if (m_refreshing)
             return;
         QList<CanvasSelection> selection;
         for (int row = 0; row < m_objects->count(); ++row) {
@@ -229,24 +214,17 @@ void WorkspaceContentView::refresh(const Project& project, const ManagedFileMap&
     default:
         break;
     }
-    if (destination.kind() != WorkspaceSidebarSelection::Kind::slide || !selectedSlide)
+    if (destination.kind() != WorkspaceSidebarSelection::Kind::slide)
         return;
+    if (!selectedSlide) {
+        m_storyboard->refresh(project, std::nullopt, managedFiles);
+        const QSignalBlocker blocker(m_objects);
+        m_objects->clear();
+        return;
+    }
 
-    qsizetype index = 0;
-    while (index < project.slides.size() && project.slides.at(index).id != selectedSlide->id)
-        ++index;
-    m_slideTitle->setText(slideRowTitle(*selectedSlide, index));
+    m_storyboard->refresh(project, *selectedSlide, managedFiles);
     refreshObjects(*selectedSlide, objectSelection);
-
-    const bool sameInputs = m_previewSlide && *m_previewSlide == *selectedSlide &&
-                            m_previewProject && *m_previewProject == project &&
-                            m_previewFiles == managedFiles;
-    if (sameInputs && !m_previewPending)
-        return;
-    m_previewSlide = *selectedSlide;
-    m_previewProject = project;
-    m_previewFiles = managedFiles;
-    schedulePreview();
 }
 
 void WorkspaceContentView::refreshObjects(const Slide& slide,
@@ -270,62 +248,31 @@ void WorkspaceContentView::refreshObjects(const Slide& slide,
     m_refreshing = false;
 }
 
-void WorkspaceContentView::schedulePreview()
+QImage WorkspaceContentView::previewImage() const
 {
-    m_previewPending = true;
-    m_previewTimer->start();
-}
-
-void WorkspaceContentView::renderPendingPreview()
-{
-    if (!m_previewPending)
-        return;
-    m_previewTimer->stop();
-    showPreview();
-}
-
-void WorkspaceContentView::showPreview()
-{
-    m_previewPending = false;
-    if (!m_previewSlide || !m_previewProject)
-        return;
-    QSize bounds = m_preview->size() * m_preview->devicePixelRatioF();
-    if (bounds.width() < 200 || bounds.height() < 200)
-        bounds = QSize(640, 640);
-    m_previewBounds = bounds;
-    const auto rendered =
-        SlidePreviewRendering::render(*m_previewSlide, *m_previewProject, m_previewFiles, bounds);
-    if (!rendered) {
-        m_previewImage = QImage();
-        m_preview->setPixmap(QPixmap());
-        m_previewErrorLabel->setText(
-            tr("The slide could not be drawn: %1").arg(rendered.error().description()));
-        m_previewErrorLabel->show();
-        return;
-    }
-    m_previewErrorLabel->hide();
-    m_previewErrorLabel->clear();
-    m_previewImage = *rendered;
-    QPixmap pixmap = QPixmap::fromImage(m_previewImage);
-    pixmap.setDevicePixelRatio(m_preview->devicePixelRatioF());
-    m_preview->setPixmap(pixmap);
+    return m_storyboard->canvas()->renderCanvasImage();
 }
 
 QString WorkspaceContentView::previewError() const
 {
-    return m_previewErrorLabel->isHidden() ? QString() : m_previewErrorLabel->text();
+    const FinalRenderPreviewStore* final = m_storyboard->canvas()->finalStore();
+    return final && final->errorMessage() ? *final->errorMessage() : QString();
+}
+
+std::optional<StoryboardCommandActions> WorkspaceContentView::storyboardCommandActions() const
+{
+    if (m_stack->currentWidget() != m_slidePage)
+        return std::nullopt;
+    return m_storyboard->storyboardCommandActions();
+}
+
+void WorkspaceContentView::setStoryboardPreviewZoom(double zoom)
+{
+    m_storyboard->setPreviewZoom(zoom);
 }
 
 QString WorkspaceContentView::currentPageTitle() const
 {
     const int index = m_stack->currentIndex();
     return index >= 0 && index < m_pageTitles.size() ? m_pageTitles.at(index) : tr("Slide");
-}
-
-void WorkspaceContentView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // Redraw for the new size once resizing settles.
-    if (m_previewSlide && m_preview->size() * m_preview->devicePixelRatioF() != m_previewBounds)
-        schedulePreview();
 }

@@ -17,16 +17,16 @@ class CreditsDestinationView;
 class IconsDestinationView;
 class ProjectDocumentEditor;
 class ProjectOverviewDestinationView;
-class QLabel;
 class QListWidget;
 class QStackedWidget;
-class QTimer;
+class StoryboardView;
 class WorkspacePlaceholderView;
+struct StoryboardCommandActions;
 
-// The middle column: the destination the sidebar names. Until the canvas exists a slide shows
-// as a read-only rendered preview with the list of its objects, in which objects are selected;
-// the Assets, Icons & Emojis and Credits libraries have their pages, the others are labelled
-// empty areas.
+// The middle column: the destination the sidebar names. A slide shows in the storyboard (the
+// header and the live canvas) above the list of its objects, in which objects are selected; the
+// overview and the Assets, Icons & Emojis and Credits libraries have their pages, the others are
+// labelled empty areas.
 class WorkspaceContentView : public QWidget
 {
     Q_OBJECT
@@ -43,17 +43,23 @@ public:
 
     // The title of the page shown now (tests and accessibility).
     QString currentPageTitle() const;
-    // The last preview drawn, and the text of a failed render (empty when it succeeded).
-    QImage previewImage() const { return m_previewImage; }
+    // The canvas as drawn now, and the final preview's error text (empty without one).
+    QImage previewImage() const;
     QString previewError() const;
-    // Draws a pending preview at once instead of after the debounce.
-    void renderPendingPreview();
+    // Kept for callers that waited for the old debounced preview: the canvas draws at once.
+    void renderPendingPreview() {}
     QListWidget* objectList() const { return m_objects; }
     AssetsDestinationView* assetsPage() const { return m_assets; }
     IconsDestinationView* iconsPage() const { return m_icons; }
     CreditsDestinationView* creditsPage() const { return m_credits; }
 
     ProjectOverviewDestinationView* overviewView() const { return m_overview; }
+
+    StoryboardView* storyboard() const { return m_storyboard; }
+    // The storyboard's record while the slide destination shows, else nothing.
+    std::optional<StoryboardCommandActions> storyboardCommandActions() const;
+    // The window's zoom, shown by the storyboard.
+    void setStoryboardPreviewZoom(double zoom);
 
 signals:
     void objectSelectionChanged(const QList<CanvasSelection>& selection);
@@ -65,19 +71,14 @@ signals:
     void overviewSlideChosen(const QString& slideId);
     void overviewSlideRoleChosen(const QString& slideId, std::optional<SlideRole> role);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void storyboardPreviewZoomChanged(double zoom);
 
 private:
     void refreshObjects(const Slide& slide, const QList<CanvasSelection>& objectSelection);
-    void schedulePreview();
-    void showPreview();
 
     QStackedWidget* m_stack = nullptr;
     QWidget* m_slidePage = nullptr;
-    QLabel* m_slideTitle = nullptr;
-    QLabel* m_preview = nullptr;
-    QLabel* m_previewErrorLabel = nullptr;
+    StoryboardView* m_storyboard = nullptr;
     QListWidget* m_objects = nullptr;
     QList<WorkspacePlaceholderView*> m_placeholders; // in WorkspaceSidebarSelection::Kind order
     AssetsDestinationView* m_assets = nullptr;
@@ -87,15 +88,6 @@ private:
     QStringList m_pageTitles;
     ProjectOverviewDestinationView* m_overview = nullptr;
     std::optional<Project> m_overviewProject;
-    QTimer* m_previewTimer = nullptr;
-
-    // What the preview was drawn from; the same inputs are not drawn twice.
-    std::optional<Slide> m_previewSlide;
-    std::optional<Project> m_previewProject;
-    ManagedFileMap m_previewFiles;
-    QSize m_previewBounds;
-    bool m_previewPending = false;
-    QImage m_previewImage;
     bool m_refreshing = false;
 };
 

@@ -33,6 +33,8 @@ public:
     std::optional<QString> selectedSlideId;
     std::optional<QString> canvasSelectionRawValue;
     std::optional<QString> canvasObjectSelectionSetRawValue;
+    // The storyboard's on-screen zoom ("storyboardPreviewZoom"), 1...4; a new window starts at 1.
+    double storyboardPreviewZoom = 1.0;
 
     // Readers, recomputed on every call.
     std::optional<QString> resolvedSelectedSlideId() const;

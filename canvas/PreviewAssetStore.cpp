@@ -77,6 +77,7 @@ void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, q
         return;
     }
     m_images.store(image, key, qint64(image.width()) * image.height());
+    ++m_revision;
     qCDebug(lcPreviewAssets, "Decoded preview asset id=%s pixels=%dx%d ms=%f",
             qUtf8Printable(assetId), image.width(), image.height(), milliseconds);
     scheduleChangeNotification();
@@ -113,6 +114,7 @@ void PreviewAssetStore::preheat(const QList<Asset>& assets)
         if (*m_preheatedProjectKey == setKey)
             return;
         m_images.removeAll();
+        ++m_revision;
     }
     m_preheatedProjectKey = setKey;
     for (const Asset* asset : images) {
@@ -131,6 +133,7 @@ void PreviewAssetStore::updateManagedFiles(const ManagedFileMap& managedFiles)
     m_managedFilesKey = fingerprint;
     m_preheatedProjectKey.reset();
     m_images.removeAll();
+    ++m_revision;
     // Decodes under way read the old files; their results are dropped when they arrive, so the
     // keys are free for a fresh decode now.
     ++m_generation;

@@ -61,6 +61,10 @@ public:
     int addChangeObserver(Observer observer);
     void removeChangeObserver(int token);
 
+    // Grows whenever the cached images change (stored or emptied), so drawings made from them
+    // can tell they are stale.
+    quint64 revision() const { return m_revision; }
+
     bool isLoading(const QString& key) const { return m_loadingKeys.contains(key); }
     qsizetype loadingCount() const { return m_loadingKeys.size(); }
     const std::optional<QString>& preheatedProjectKey() const { return m_preheatedProjectKey; }
@@ -90,6 +94,7 @@ private:
     ManagedFileMap m_managedFiles;
     QString m_managedFilesKey;
     quint64 m_generation = 0;
+    quint64 m_revision = 0;
     std::map<int, Observer> m_observers;
     int m_nextObserverToken = 1;
     // Work posted back to the main thread holds this weakly; it is gone with the store.

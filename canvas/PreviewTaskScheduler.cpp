@@ -7,22 +7,28 @@
 #include <utility>
 
 QtPreviewTaskScheduler::QtPreviewTaskScheduler(int maximumThreadCount)
-    : m_mainContext(std::make_unique<QObject>())
+    : m_pool(new QThreadPool)
+    , m_mainContext(std::make_unique<QObject>())
 {
-    m_pool.setMaxThreadCount(std::max(1, maximumThreadCount));
+    m_pool->setMaxThreadCount(std::max(1, maximumThreadCount));
     if (QCoreApplication* application = QCoreApplication::instance())
         m_mainContext->moveToThread(application->thread());
 }
 
 QtPreviewTaskScheduler::~QtPreviewTaskScheduler()
 {
-    m_pool.clear();
-    m_pool.waitForDone();
+    m_pool->clear();
+    QThreadPool* pool = m_pool;
+    // The shared pool waits for the running job and then frees the private one.
+    QThreadPool::globalInstance()->start([pool] {
+        pool->waitForDone();
+        delete pool;
+    });
 }
 
 void QtPreviewTaskScheduler::runInBackground(std::function<void()> work)
 {
-    m_pool.start(std::move(work));
+    m_pool->start(std::move(work));
 }
 
 void QtPreviewTaskScheduler::runOnMainThread(std::function<void()> work)

@@ -25,7 +25,8 @@ public:
 
 // A private thread pool (one thread for a serial queue) and a context object on the main
 // thread; queued calls to it are dropped once the scheduler is gone. Destruction drops work not
-// yet started and waits for the running one.
+// yet started and lets the running one finish off the main thread, so closing a view never
+// waits for a render.
 class QtPreviewTaskScheduler final : public PreviewTaskScheduler
 {
 public:
@@ -37,6 +38,6 @@ public:
     void runOnMainThreadAfter(std::chrono::milliseconds delay, std::function<void()> work) override;
 
 private:
-    QThreadPool m_pool;
+    QThreadPool* m_pool = nullptr;
     std::unique_ptr<QObject> m_mainContext;
 };

@@ -1,0 +1,262 @@
+#include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "BrelvoMac/SymbolIcons.h"
+#include "canvas/FinalRenderPreview.h"
+#include "canvas/LayeredPreviewPainter.h"
+#include "canvas/PreviewAssetStore.h"
+#include "canvas/PreviewLogging.h"
+
+namespace {
+
+constexpr double kCanvasCornerRadius = 8;
+constexpr double kCardCornerRadius = 14;
+
+QPainterPath rounded(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+} // namespace
+
+InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
+    : QWidget(parent)
+    , m_assetStore(std::make_unique<PreviewAssetStore>(kAssetPixelSize))
+    , m_painter(std::make_unique<LayeredPreviewPainter>(*m_assetStore))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAccessibleName(tr("Slide canvas"));
+    m_assetStore->addChangeObserver([this] { update(); });
+
+    m_progress = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_progress);
+    layout->setAlignment(Qt::AlignCenter);
+    auto* bar = new QProgressBar(m_progress);
+    bar->setRange(0, 0);
+    bar->setFixedWidth(120);
+    bar->setTextVisible(false);
+    auto* label = new QLabel(tr("Rendering final preview..."), m_progress);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(bar, 0, Qt::AlignCenter);
+    layout->addWidget(label, 0, Qt::AlignCenter);
+    m_progress->hide();
+}
+
+InteractiveSlideCanvas::~InteractiveSlideCanvas() = default;
+
+void InteractiveSlideCanvas::refresh(const Project& project, const PreviewProjectContext& context,
+                                     const std::optional<Slide>& slide,
+                                     const ManagedFileMap& managedFiles, StoryboardPreviewMode mode,
+                                     double zoom, QSizeF viewportSize)
+{
+    const bool slideChanged = !m_slide || !slide || m_slide->id != slide->id;
+    const bool layoutChanged = m_slide && slide && m_slide->layout != slide->layout;
+    if (slide && slideChanged)
+        qCDebug(lcPreview, "Preview slide changed layout=%s panels=%lld",
+                qUtf8Printable(rawValue(slide->layout)),
+                static_cast<long long>(context.panelCount(slide->id)));
+    else if (slide && layoutChanged)
+        qCDebug(lcPreview, "Preview layout changed to %s", qUtf8Printable(rawValue(slide->layout)));
+    m_project = project;
+    m_context = context;
+    m_slide = slide;
+    m_managedFiles = managedFiles;
+    m_zoom = zoom;
+    if (mode != m_mode) {
+        m_mode = mode;
+        // Leaving final mode discards its state; the next visit starts afresh.
+        if (mode != StoryboardPreviewMode::final)
+            m_finalStore.reset();
+    }
+    const Slide* shown = m_slide ? &*m_slide : nullptr;
+    m_fitSize = PreviewCanvasSizing::displayedSize(viewportSize, 1, context, shown);
+    m_canvasSize = PreviewCanvasSizing::displayedSize(viewportSize, zoom, context, shown);
+    const QSize pixels = PreviewCanvasSizing::canvasPixelSize(m_canvasSize);
+    m_canvasSize = QSizeF(pixels);
+    const int room = kShadowRoom;
+    setFixedSize(pixels.width() + 2 * room, pixels.height() + 2 * room);
+    syncAssetStore();
+    if (m_mode == StoryboardPreviewMode::final)
+        requestFinalRender();
+    updateFinalOverlays();
+    update();
+}
+
+void InteractiveSlideCanvas::syncAssetStore()
+{
+    const QString filesKey = previewManagedFilesFingerprint(m_managedFiles);
+    if (m_syncedFilesKey == filesKey && m_syncedAssetKey == m_context.assetPreheatKey)
+        return;
+    m_syncedFilesKey = filesKey;
+    m_syncedAssetKey = m_context.assetPreheatKey;
+    m_assetStore->updateManagedFiles(m_managedFiles);
+    m_assetStore->preheat(m_context.assets);
+}
+
+void InteractiveSlideCanvas::requestFinalRender()
+{
+    if (!m_slide)
+        return;
+    if (!m_finalStore) {
+        m_finalStore = std::make_unique<FinalRenderPreviewStore>();
+        m_finalStore->setObserver([this] {
+            updateFinalOverlays();
+            update();
+        });
+    }
+    // Panels are kept as large as the canvas can show them at the largest zoom.
+    const qint64 panels = std::max<qint64>(m_context.panelCount(m_slide->id), 1);
+    const double ratio = std::max(devicePixelRatioF(), 1.0);
+    const double limitWidth =
+        m_fitSize.width() * PreviewCanvasSizing::kMaximumZoom * ratio / double(panels);
+    const double limitHeight = m_fitSize.height() * PreviewCanvasSizing::kMaximumZoom * ratio;
+    const QSize limit = PreviewCanvasSizing::canvasPixelSize({limitWidth, limitHeight});
+    m_finalStore->request({FinalPreviewRenderFingerprint::key(m_project, *m_slide), m_project,
+                           *m_slide, m_managedFiles, limit});
+}
+
+void InteractiveSlideCanvas::updateFinalOverlays()
+{
+    const bool showProgress = m_mode == StoryboardPreviewMode::final && m_finalStore &&
+                              m_finalStore->showsProgressIndicator();
+    m_progress->setGeometry(QRect(QPoint(kShadowRoom, kShadowRoom),
+                                  PreviewCanvasSizing::canvasPixelSize(m_canvasSize)));
+    m_progress->setVisible(showProgress);
+}
+
+QImage InteractiveSlideCanvas::renderCanvasImage(double devicePixelRatio)
+{
+    const QSize pixels = PreviewCanvasSizing::canvasPixelSize(m_canvasSize * devicePixelRatio);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintCanvas(painter, devicePixelRatio);
+    return image;
+}
+
+void InteractiveSlideCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF canvas(QPointF(kShadowRoom, kShadowRoom), m_canvasSize);
+    const QRectF card = canvas.adjusted(-kCardMargin, -kCardMargin, kCardMargin, kCardMargin);
+    // A soft shadow: a few widening translucent rounded rectangles below the card.
+    for (int i = 6; i >= 1; --i) {
+        const double grow = i * 3.0;
+        painter.fillPath(
+            rounded(card.adjusted(-grow, -grow + 12, grow, grow + 12), kCardCornerRadius + grow),
+            QColor(0, 0, 0, int(0.18 * 255 / 8)));
+    }
+    painter.fillPath(rounded(card, kCardCornerRadius), palette().color(QPalette::Base));
+    painter.translate(canvas.topLeft());
+    paintCanvas(painter, devicePixelRatioF());
+}
+
+void InteractiveSlideCanvas::paintCanvas(QPainter& painter, double devicePixelRatio)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(rounded(QRectF(QPointF(0, 0), m_canvasSize), kCanvasCornerRadius),
+                        Qt::IntersectClip);
+    if (!m_slide)
+        paintEmpty(painter);
+    else if (m_mode == StoryboardPreviewMode::final)
+        paintFinal(painter);
+    else
+        paintEdit(painter, devicePixelRatio);
+    painter.restore();
+}
+
+void InteractiveSlideCanvas::paintEmpty(QPainter& painter)
+{
+    const QRectF rect(QPointF(0, 0), m_canvasSize);
+    QColor fill = palette().color(QPalette::Text);
+    fill.setAlphaF(0.06f);
+    painter.fillPath(rounded(rect, kCanvasCornerRadius), fill);
+    const QPixmap symbol = symbolIcon(QStringLiteral("rectangle.stack.badge.plus")).pixmap(48, 48);
+    QFont headline = font();
+    headline.setBold(true);
+    painter.setFont(headline);
+    const QFontMetricsF metrics(headline);
+    const double total = 48 + 10 + metrics.height();
+    const double top = rect.center().y() - total / 2;
+    painter.drawPixmap(QPointF(rect.center().x() - 24, top), symbol);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(QRectF(0, top + 58, rect.width(), metrics.height()), Qt::AlignCenter,
+                     tr("No slide selected"));
+}
+
+void InteractiveSlideCanvas::paintEdit(QPainter& painter, double devicePixelRatio)
+{
+    const PreviewBorderInForce border =
+        PreviewBorderInForce::make(*m_slide, m_project, m_canvasSize);
+    if (border.isBackdropVisible)
+        painter.fillRect(QRectF(QPointF(0, 0), m_canvasSize), border.color);
+    painter.save();
+    painter.setClipPath(rounded(border.contentRect, border.innerCornerRadius), Qt::IntersectClip);
+    painter.translate(border.contentRect.topLeft());
+    m_painter->paint(painter, *m_slide, m_project, border.contentRect.size(),
+                     m_context.panelCount(m_slide->id), devicePixelRatio);
+    painter.restore();
+}
+
+void InteractiveSlideCanvas::paintFinal(QPainter& painter)
+{
+    const QRectF rect(QPointF(0, 0), m_canvasSize);
+    painter.fillRect(rect, palette().color(QPalette::Base));
+    if (!m_finalStore)
+        return;
+    const QList<RenderedPanel>& panels = m_finalStore->panels();
+    if (!panels.isEmpty()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double columnWidth = rect.width() / double(panels.size());
+        for (qsizetype i = 0; i < panels.size(); ++i) {
+            const QImage& image = panels[i].image;
+            const QRectF column(double(i) * columnWidth, 0, columnWidth, rect.height());
+            const double aspect = double(image.width()) / double(std::max(image.height(), 1));
+            QSizeF fitted(column.width(), column.width() / aspect);
+            if (fitted.height() > column.height())
+                fitted = QSizeF(column.height() * aspect, column.height());
+            const QRectF target(column.center() - QPointF(fitted.width() / 2, fitted.height() / 2),
+                                fitted);
+            painter.save();
+            painter.setClipRect(column);
+            painter.drawImage(target, image);
+            painter.restore();
+        }
+    }
+    if (const std::optional<QString>& error = m_finalStore->errorMessage()) {
+        const QRectF inset = rect.adjusted(20, 20, -20, -20);
+        const QPixmap symbol =
+            symbolIcon(QStringLiteral("exclamationmark.triangle")).pixmap(40, 40);
+        QFont title = font();
+        title.setBold(true);
+        title.setPointSizeF(title.pointSizeF() * 1.3);
+        painter.drawPixmap(QPointF(inset.center().x() - 20, inset.center().y() - 70), symbol);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.setFont(title);
+        painter.drawText(QRectF(inset.left(), inset.center().y() - 24, inset.width(), 30),
+                         Qt::AlignCenter, tr("Final Preview Unavailable"));
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(QRectF(inset.left(), inset.center().y() + 10, inset.width(),
+                                inset.bottom() - inset.center().y() - 10),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, *error);
+    }
+    if (m_finalStore->showsProgressIndicator()) {
+        QColor veil = palette().color(QPalette::Window);
+        veil.setAlphaF(0.72f);
+        painter.fillRect(rect, veil);
+    }
+}

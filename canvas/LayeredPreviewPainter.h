@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "model/Project.h"
+
+class PreviewAssetStore;
+class SlideRenderer;
+
+// Draws the live edit preview of one slide inside its border: background, picture with its
+// look, collage cells and layout backdrops from a cached layer; canvas objects below the first
+// visible text, the layout's title and caption, and the remaining objects on top, every paint.
+// The renderer's own drawing is used throughout, so the canvas looks like the export; images
+// come from the asset store and are asked for when missing. Main thread only.
+class LayeredPreviewPainter
+{
+public:
+    explicit LayeredPreviewPainter(PreviewAssetStore& store);
+    ~LayeredPreviewPainter();
+
+    // contentSize is the whole strip of the slide's panels in points; devicePixelRatio sizes
+    // the cached layers. The layers are composed into an image first, so the glass text
+    // effects blur what lies beneath them as in the export; an unchanged slide is not composed
+    // again.
+    void paint(QPainter& painter, const Slide& slide, const Project& project, QSizeF contentSize,
+               qint64 panelCount, double devicePixelRatio);
+    // The composed layers at that size (null for an empty size).
+    const QImage& frame(const Slide& slide, const Project& project, QSizeF contentSize,
+                        qint64 panelCount, double devicePixelRatio);
+    int frameBuildCount() const { return m_frameBuilds; }
+
+    // What does not move with the canvas objects, as text: a change makes a new base layer.
+    static QString baseLayerKey(const Slide& slide, QSizeF contentSize, double devicePixelRatio);
+    int baseLayerBuildCount() const { return m_baseBuilds; }
+
+private:
+    const QImage& baseLayer(const Slide& slide, const Project& project, QSizeF contentSize,
+                            qint64 panelCount, double devicePixelRatio);
+
+    PreviewAssetStore& m_store;
+    std::unique_ptr<SlideRenderer> m_renderer;
+    QString m_baseKey;
+    quint64 m_baseRevision = 0;
+    QImage m_base;
+    int m_baseBuilds = 0;
+
+    QImage m_frame;
+    std::optional<Slide> m_frameSlide;
+    QList<Asset> m_frameAssets;
+    QString m_frameKey;
+    quint64 m_frameRevision = 0;
+    int m_frameBuilds = 0;
+};

@@ -1,0 +1,174 @@
+#include "CanvasReferenceProject.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 90);
+    return bytes;
+}
+
+QByteArray photoJpeg(int seed)
+{
+    QImage image(1600, 2000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 1600, 2000);
+    gradient.setColorAt(0, QColor::fromHsv(seed * 29 % 360, 200, 230));
+    gradient.setColorAt(1, QColor::fromHsv(seed * 11 % 360, 120, 90));
+    painter.fillRect(image.rect(), gradient);
+    for (int i = 0; i < 60; ++i)
+        painter.fillRect((i * 97 + seed * 13) % 1500, (i * 61 + seed * 7) % 1900, 90, 60,
+                         QColor::fromHsv((i * 37 + seed) % 360, 180, 200));
+    painter.end();
+    return encoded(image, "JPEG");
+}
+
+QByteArray stickerPng(int seed)
+{
+    QImage image(400, 400, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor::fromHsv(seed * 53 % 360, 200, 240));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(40, 40, 320, 320));
+    painter.end();
+    return encoded(image, "PNG");
+}
+
+Asset managedAsset(const QString& id, const QString& path, qint64 width, qint64 height)
+{
+    return Asset::make(id, AssetSource::managedFile(path), MediaType::image, path.section(u'/', -1),
+                       width, height);
+}
+
+TextBlock text(const QString& id, const QString& body, UnitRect frame, double size,
+               TextEffect effect)
+{
+    TextBlock block;
+    block.id = id;
+    block.text = body;
+    block.frame = frame;
+    block.style.fontSize = size;
+    block.style.fontWeight = 800;
+    block.style.colorHex = QStringLiteral("#FFFFFF");
+    block.effect = effect;
+    return block;
+}
+
+Slide photoSlide()
+{
+    Slide slide;
+    slide.id = QStringLiteral("slide-photo");
+    slide.title = QStringLiteral("Photo");
+    slide.layout = SlideLayout::singleImage;
+    slide.assetId = QStringLiteral("photo-0");
+    slide.background = SlideBackground::solid(QStringLiteral("#101820"));
+    slide.imageLook.filterPreset = QStringLiteral("x-pro-ii");
+    slide.imageLook.filterIntensity = 80;
+    slide.imageLook.vignette = 20;
+    slide.imageLook.grainAmount = 25;
+    slide.textBlocks = {
+        text("title", "Six ideas for a calmer morning", {0.08, 0.08, 0.84, 0.2}, 72,
+             TextEffect::softShadow),
+        text("glass", "Frosted glass caption", {0.1, 0.34, 0.8, 0.1}, 40, TextEffect::frostedGlass),
+        text("neon", "Neon line", {0.1, 0.48, 0.8, 0.08}, 44, TextEffect::neon),
+    };
+    const ShapeOverlayKind kinds[] = {ShapeOverlayKind::roundedRectangle, ShapeOverlayKind::circle,
+                                      ShapeOverlayKind::star, ShapeOverlayKind::heart};
+    for (int i = 0; i < 4; ++i) {
+        ShapeOverlay shape;
+        shape.id = QStringLiteral("shape-%1").arg(i);
+        shape.kind = kinds[i];
+        shape.frame = UnitRect{0.05 + 0.23 * i, 0.82, 0.18, 0.12};
+        shape.fillColorHex = QStringLiteral("#FF5A36");
+        shape.strokeColorHex = QStringLiteral("#FFFFFF");
+        shape.strokeWidth = 0.006;
+        shape.shadow = ShapeShadow{QStringLiteral("#000000"), 0.3, 0.01, 0.004, 0.006};
+        slide.shapeOverlays.append(shape);
+    }
+    IconOverlay icon;
+    icon.id = QStringLiteral("icon");
+    icon.frame = UnitRect{0.78, 0.6, 0.14, 0.14};
+    icon.colorHex = QStringLiteral("#FFFFFF");
+    slide.iconOverlays.append(icon);
+    for (int i = 0; i < 2; ++i) {
+        MediaOverlay overlay;
+        overlay.id = QStringLiteral("media-%1").arg(i);
+        overlay.assetId = QStringLiteral("sticker-%1").arg(i);
+        overlay.kind = MediaOverlayKind::sticker;
+        overlay.frame = UnitRect{0.1 + 0.18 * i, 0.62, 0.16, 0.13};
+        slide.mediaOverlays.append(overlay);
+    }
+    slide.normalizeCanvasObjectOrder();
+    return slide;
+}
+
+Slide collageSlide()
+{
+    Slide slide;
+    slide.id = QStringLiteral("slide-collage");
+    slide.title = QStringLiteral("Collage");
+    slide.layout = SlideLayout::collage;
+    slide.collagePreset = QStringLiteral("classic-2x2");
+    slide.background = SlideBackground::solid(QStringLiteral("#F4F1EA"));
+    for (int i = 0; i < 4; ++i) {
+        CollageCell cell;
+        cell.id = QStringLiteral("cell-%1").arg(i);
+        cell.assetId = QStringLiteral("photo-%1").arg(i % 3);
+        cell.frame = UnitRect{0.5 * (i % 2), 0.5 * (i / 2), 0.5, 0.5};
+        slide.cells.append(cell);
+    }
+    slide.textBlocks = {
+        text("collage-title", "Weekend", {0.1, 0.44, 0.8, 0.12}, 64, TextEffect::sticker)};
+    slide.normalizeCanvasObjectOrder();
+    return slide;
+}
+
+Slide splitSlide()
+{
+    Slide slide;
+    slide.id = QStringLiteral("slide-split");
+    slide.title = QStringLiteral("A long view across two panels");
+    slide.caption = QStringLiteral("Swipe to see the rest");
+    slide.layout = SlideLayout::splitFocus;
+    slide.span = 2;
+    slide.assetId = QStringLiteral("photo-1");
+    slide.background = SlideBackground::solid(QStringLiteral("#000000"));
+    slide.overlay = 0.2;
+    return slide;
+}
+
+} // namespace
+
+CanvasReferenceProject CanvasReferenceProject::make()
+{
+    CanvasReferenceProject reference;
+    Project& project = reference.project;
+    project.id = QStringLiteral("project-canvas-reference");
+    project.title = QStringLiteral("Canvas reference");
+    project.sharpening = 0;
+    project.border.width = 24;
+    project.border.colorHex = QStringLiteral("#FFFFFF");
+    project.border.cornerRadius = 36;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = QStringLiteral("Assets/originals/photo-%1.jpg").arg(i);
+        reference.managedFiles.insert(path, photoJpeg(i));
+        project.assets.append(managedAsset(QStringLiteral("photo-%1").arg(i), path, 1600, 2000));
+    }
+    for (int i = 0; i < 2; ++i) {
+        const QString path = QStringLiteral("Assets/originals/sticker-%1.png").arg(i);
+        reference.managedFiles.insert(path, stickerPng(i));
+        project.assets.append(managedAsset(QStringLiteral("sticker-%1").arg(i), path, 400, 400));
+    }
+    project.slides = QList<Slide>{photoSlide(), collageSlide(), splitSlide()};
+    return reference;
+}
