@@ -106,7 +106,7 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
                 return;
             state->answered = true;
             HttpTransferOutcome& outcome = state->outcome;
-            if (!outcome.failure) {
+            if (!outcome.failure && reply->isOpen()) {
                 outcome.body += reply->read(maxBytes + 1 - outcome.body.size());
                 if (outcome.body.size() > maxBytes) {
                     outcome.bytesSeen = outcome.body.size();

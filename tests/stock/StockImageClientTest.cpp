@@ -177,8 +177,8 @@ TEST(StockImageClient, RefusesWithoutAKeyAndChecksTheStatus)
 {
     Fixture f;
     for (const QString& key : {QString(), QString(" \n\t"),
-                              QString("ab\x01"
-                                      "cd")}) {
+                               QString("ab\x01"
+                                       "cd")}) {
         for (const StockProvider provider : allStockProviders()) {
             const auto result = f.search(request(provider), key);
             ASSERT_FALSE(result.hasValue());
@@ -264,8 +264,9 @@ TEST(StockImageClient, MapsEachProvidersPage)
     EXPECT_EQ(credit.licenseName, "Pixabay");
 
     // Strict decoding: a missing required key or a wrong type fails the whole page.
-    for (const QByteArray& body : {QByteArray("not json"), QByteArray(R"({"results":[{"id":"a"}]})"),
-                                  QByteArray(R"({"hits":[{"id":"42"}]})"), QByteArray(R"({})")}) {
+    for (const QByteArray& body :
+         {QByteArray("not json"), QByteArray(R"({"results":[{"id":"a"}]})"),
+          QByteArray(R"({"hits":[{"id":"42"}]})"), QByteArray(R"({})")}) {
         EXPECT_FALSE(StockImageResponseMapper::decodeUnsplash(body).hasValue());
         EXPECT_FALSE(StockImageResponseMapper::decodePixabay(body).hasValue());
     }
