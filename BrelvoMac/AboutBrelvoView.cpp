@@ -117,7 +117,9 @@ AboutBrelvoView::AboutBrelvoView(QWidget* parent)
     auto* description = plainLabel(
         tr("Local-first native Linux carousel creation, export and video rendering."), this);
     description->setWordWrap(true);
-    description->setMaximumWidth(kDescriptionWidth);
+    // A fixed width, so that the wrapped height below is the one the layout gives it.
+    description->setFixedWidth(kDescriptionWidth);
+    description->setMinimumHeight(description->heightForWidth(kDescriptionWidth));
     description->setForegroundRole(QPalette::PlaceholderText);
 
     auto* layout = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include "BrelvoMac/BrelvoAppDelegate.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
+#include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/Settings/AppSettingsView.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
@@ -21,9 +22,7 @@ BrelvoMacApp* g_shared = nullptr;
 
 void bringUp(QWidget* window)
 {
-    window->show();
-    window->raise();
-    window->activateWindow();
+    SecondaryWindow::present(window);
 }
 
 } // namespace
@@ -72,6 +71,7 @@ void BrelvoMacApp::showAboutWindow()
     if (!m_about) {
         auto* about = new AboutBrelvoView;
         about->setAttribute(Qt::WA_DeleteOnClose);
+        SecondaryWindow::installClosingShortcuts(about);
         m_about = about;
     }
     bringUp(m_about);
@@ -85,6 +85,7 @@ void BrelvoMacApp::showHelpWindow()
         help->setAttribute(Qt::WA_DeleteOnClose);
         help->setWindowTitle(tr("Brelvo Help"));
         help->resize(980, 700);
+        SecondaryWindow::installClosingShortcuts(help);
         m_help = help;
     }
     bringUp(m_help);
@@ -95,6 +96,7 @@ void BrelvoMacApp::showSettingsWindow()
     if (!m_settings) {
         auto* settings = new AppSettingsView;
         settings->setAttribute(Qt::WA_DeleteOnClose);
+        SecondaryWindow::installClosingShortcuts(settings);
         m_settings = settings;
     }
     bringUp(m_settings);

@@ -45,6 +45,11 @@ void CarouselProjectDocument::setEnvelope(ProjectEnvelope envelope)
     noteModifiedChange(wasModified);
 }
 
+void CarouselProjectDocument::setManagedFiles(ManagedFileMap managedFiles)
+{
+    m_contents.managedFiles = std::move(managedFiles);
+}
+
 ProjectDocumentBinding CarouselProjectDocument::binding()
 {
     // Undo steps may outlive the window's document; they then read an empty envelope and write
@@ -55,6 +60,11 @@ ProjectDocumentBinding CarouselProjectDocument::binding()
         [self](ProjectEnvelope envelope) {
             if (self)
                 self->setEnvelope(std::move(envelope));
+        },
+        [self]() { return self ? self->managedFiles() : ManagedFileMap{}; },
+        [self](ManagedFileMap files) {
+            if (self)
+                self->setManagedFiles(std::move(files));
         },
     };
 }

@@ -34,8 +34,11 @@ public:
     const ProjectDocumentContents& contents() const { return m_contents; }
     // Replaces the envelope; signals only when it changed.
     void setEnvelope(ProjectEnvelope envelope);
+    // Replaces the package media. Stored bytes are never dropped by edits, so undo finds them;
+    // saving writes only the files some asset names.
+    void setManagedFiles(ManagedFileMap managedFiles);
 
-    // The editor's way in: reads and writes this document's envelope while it exists.
+    // The editor's way in: reads and writes this document's envelope and media while it exists.
     ProjectDocumentBinding binding();
 
     // Empty while the document was never saved.

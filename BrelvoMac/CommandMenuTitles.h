@@ -7,8 +7,8 @@
 #include "model/SlideTransition.h"
 #include "model/VideoSettings.h"
 
-// Menu titles of choice items. The current choice is marked by a "✓ " prefix on its title
-// rather than a check state, so the mark reads the same in every menu.
+// Titles of choice items. Where a choice is shown as text the current one carries a "✓ "
+// prefix; menus use the plain title with a check state instead.
 QString checkMarkedTitle(const QString& title, bool isSelected);
 
 QString commandMenuTitle(SlideLayoutPreset preset, bool isSelected);

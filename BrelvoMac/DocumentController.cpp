@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectFileDialogs.h"
 #include "BrelvoMac/SupportSnapshotPublisher.h"
+#include "BrelvoMac/WindowPlacement.h"
 
 namespace {
 
@@ -101,8 +104,11 @@ DocumentController::openDocument(const QString& path, bool display)
         return existing;
     }
     auto document = CarouselProjectDocument::read(path);
-    if (!document)
+    if (!document) {
+        if (forgetsRecentDocumentAfter(document.error()))
+            forgetRecentDocument(path);
         return Unexpected(document.error());
+    }
     const QString filePath = (*document)->filePath();
     NativeWorkspaceView* window = adopt(std::move(document).value(), display);
     noteRecentDocument(filePath);
@@ -154,8 +160,8 @@ bool DocumentController::saveDocumentAs(NativeWorkspaceView& window)
     QString suggested = document.isUntitled() ? document.project().title : document.displayName();
     if (!document.isUntitled())
         suggested = QFileInfo(document.filePath()).dir().filePath(document.displayName());
-    const auto destination =
-        ProjectFileDialogs::choosePackageDestination(&window, tr("Save Project"), suggested);
+    const auto destination = ProjectFileDialogs::choosePackageDestination(
+        &window, tr("Save Project"), tr("Choose a name and a folder for the project."), suggested);
     if (!destination)
         return false;
     // Another window showing the destination would silently lose its file.
@@ -195,6 +201,21 @@ void DocumentController::noteRecentDocument(const QString& path)
     emit recentDocumentsChanged();
 }
 
+void DocumentController::forgetRecentDocument(const QString& path)
+{
+    QStringList recent = recentDocuments();
+    if (recent.removeAll(QFileInfo(path).absoluteFilePath()) == 0)
+        return;
+    applicationSettings().setValue(kRecentDocumentsKey, recent);
+    emit recentDocumentsChanged();
+}
+
+bool DocumentController::forgetsRecentDocumentAfter(const ProjectDocumentError& error)
+{
+    return error.storageError &&
+           error.storageError->reason == ProjectStorageError::Reason::fileNotFound;
+}
+
 void DocumentController::clearRecentDocuments()
 {
     applicationSettings().remove(kRecentDocumentsKey);
@@ -208,6 +229,27 @@ bool DocumentController::closeAllWindows()
             return false;
     }
     return true;
+}
+
+void DocumentController::placeNewWindow(NativeWorkspaceView* window) const
+{
+    // The first window at its default size fitted to its screen; further ones cascade from the
+    // active one, inside its screen.
+    NativeWorkspaceView* anchor = nullptr;
+    for (NativeWorkspaceView* other : windows()) {
+        if (other != window && other->isVisible() && (!anchor || other == m_lastActive))
+            anchor = other;
+    }
+    const QScreen* screen =
+        anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect fitted = WindowPlacement::fitted(
+        QSize(NativeWorkspaceView::kDefaultWidth, NativeWorkspaceView::kDefaultHeight),
+        window->minimumSizeHint(), area);
+    window->setGeometry(anchor ? WindowPlacement::cascaded(anchor->geometry(), fitted.size(), area)
+                               : fitted);
 }
 
 NativeWorkspaceView* DocumentController::adopt(std::unique_ptr<CarouselProjectDocument> document,
@@ -224,6 +266,7 @@ NativeWorkspaceView* DocumentController::adopt(std::unique_ptr<CarouselProjectDo
     connect(window, &NativeWorkspaceView::activated, this,
             [this, window] { m_lastActive = window; });
     if (display) {
+        placeNewWindow(window);
         window->show();
         window->raise();
         window->activateWindow();

@@ -55,6 +55,10 @@ public:
     // Most recent first; entries that no longer exist are kept until opening them fails.
     QStringList recentDocuments() const;
     void noteRecentDocument(const QString& path);
+    void forgetRecentDocument(const QString& path);
+    // A project that is not there any more leaves the recent list; one that exists but cannot
+    // be read stays, so the user can fix it.
+    static bool forgetsRecentDocumentAfter(const ProjectDocumentError& error);
     void clearRecentDocuments();
 
     // Offers to save every modified document; false when the user cancelled.
@@ -66,6 +70,7 @@ signals:
 
 private:
     NativeWorkspaceView* adopt(std::unique_ptr<CarouselProjectDocument> document, bool display);
+    void placeNewWindow(NativeWorkspaceView* window) const;
 
     QList<QPointer<NativeWorkspaceView>> m_windows;
     QPointer<NativeWorkspaceView> m_lastActive;

@@ -14,9 +14,10 @@
 #include <QSettings>
 #include <QTextEdit>
 
-namespace {
+#include "BrelvoMac/CommandMenuMnemonics.h"
+#include "canvas/CanvasSnapping.h"
 
-const char* kSnappingKey = "canvasSnappingEnabled";
+namespace {
 
 QSettings brelvoSettings()
 {
@@ -45,7 +46,8 @@ DocumentMenuBar::DocumentMenuBar(QMenuBar* menuBar, QWidget* window, DocumentMen
                 QMetaObject::invokeMethod(focus, slot);
         };
     }
-    for (const CommandMenu& menu : DocumentMenuModel::menus(m_context)) {
+    for (const CommandMenu& menu :
+         CommandMenuMnemonics::marked(DocumentMenuModel::menus(m_context))) {
         QMenu* top = m_menuBar->addMenu(menu.title);
         m_topMenus.append(top);
         Row row;
@@ -66,10 +68,11 @@ DocumentMenuBar::~DocumentMenuBar()
 void DocumentMenuBar::useStoredSnappingPreference(DocumentMenuContext& context)
 {
     context.isCanvasSnappingEnabled = [] {
-        return brelvoSettings().value(QLatin1String(kSnappingKey), true).toBool();
+        return CanvasSnappingPreferences::isEnabled(brelvoSettings());
     };
     context.setCanvasSnappingEnabled = [](bool enabled) {
-        brelvoSettings().setValue(QLatin1String(kSnappingKey), enabled);
+        QSettings settings = brelvoSettings();
+        CanvasSnappingPreferences::setEnabled(settings, enabled);
     };
 }
 
@@ -185,7 +188,8 @@ void DocumentMenuBar::refresh()
     if (m_isRefreshing)
         return;
     m_isRefreshing = true;
-    const QList<CommandMenu> menus = DocumentMenuModel::menus(m_context);
+    const QList<CommandMenu> menus =
+        CommandMenuMnemonics::marked(DocumentMenuModel::menus(m_context));
     for (qsizetype i = 0; i < menus.size() && i < m_menus.size(); ++i)
         apply(menus[i].items, m_menus[i].rows);
     m_isRefreshing = false;
@@ -201,7 +205,7 @@ QAction* DocumentMenuBar::action(const QStringList& titlePath) const
             const QString title = depth == 0 && row.submenu
                                       ? row.submenu->title()
                                       : (row.action ? row.action->text() : QString());
-            if (title == titlePath[depth]) {
+            if (CommandMenuMnemonics::plain(title) == titlePath[depth]) {
                 found = &row;
                 break;
             }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "BrelvoMac/CommandMenuTitles.h"
+#include "BrelvoMac/DesktopShortcuts.h"
 #include "BrelvoMac/ReleaseInfo.h"
 
 namespace {
@@ -16,9 +17,10 @@ QString tr(const char* text)
     return QCoreApplication::translate("DocumentMenuBar", text);
 }
 
+// A desktop may keep the combination for itself; the command then takes its replacement.
 QKeySequence keys(QKeyCombination combination)
 {
-    return QKeySequence(combination);
+    return QKeySequence(DesktopShortcuts::resolved(combination));
 }
 
 template <class... Args> void invoke(const std::function<void(Args...)>& action, Args... args)
@@ -239,9 +241,11 @@ private:
         QList<Item> layouts;
         for (const SlideLayoutPreset preset : allSlideLayoutPresets()) {
             const bool isSelected = m_workspace && m_workspace->selectedSlideLayoutPreset == preset;
-            layouts.append(workspaceItem(
-                commandMenuTitle(preset, isSelected), &WS::canEditSelectedSlide,
-                [preset](const WS& actions) { invoke(actions.setSelectedSlideLayout, preset); }));
+            Item item = workspaceItem(
+                commandMenuTitle(preset, false), &WS::canEditSelectedSlide,
+                [preset](const WS& actions) { invoke(actions.setSelectedSlideLayout, preset); });
+            item.checkState = isSelected;
+            layouts.append(item);
         }
         return {
             tr("Slide"),
@@ -253,7 +257,7 @@ private:
                 workspaceItem(tr("Duplicate Slide"), &WS::canEditSelectedSlide, &WS::duplicateSlide,
                               {keys(Qt::CTRL | Qt::Key_D)}),
                 workspaceItem(tr("Rename Slide..."), &WS::canEditSelectedSlide,
-                              &WS::renameSelectedSlide),
+                              &WS::renameSelectedSlide, {keys(Qt::Key_F2)}),
                 Item::separator(),
                 workspaceItem(tr("Move Slide Up"), &WS::canMoveSelectedSlideUp,
                               &WS::moveSelectedSlideUp),
@@ -397,7 +401,8 @@ private:
                               {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)}),
                 Item::separator(),
                 workspaceItem(tr("Delete Object"), &WS::canDeleteSelectedObject,
-                              &WS::deleteSelectedObject, {keys(Qt::Key_Backspace)}),
+                              &WS::deleteSelectedObject,
+                              {keys(Qt::Key_Delete), keys(Qt::Key_Backspace)}),
             },
         };
     }
@@ -443,9 +448,11 @@ private:
         QList<Item> guides;
         for (const GuideMode mode : allGuideModes()) {
             const bool isSelected = m_workspace && m_workspace->guideMode == mode;
-            guides.append(
-                workspaceItem(commandMenuTitle(mode, isSelected), nullptr,
-                              [mode](const WS& actions) { invoke(actions.setGuideMode, mode); }));
+            Item item =
+                workspaceItem(commandMenuTitle(mode, false), nullptr,
+                              [mode](const WS& actions) { invoke(actions.setGuideMode, mode); });
+            item.checkState = isSelected;
+            guides.append(item);
         }
         Item snapping;
         snapping.title = tr("Snapping");
@@ -490,9 +497,11 @@ private:
         QList<Item> items;
         for (const SlideTransition transition : slideTransitionVideoOptions()) {
             const bool isSelected = m_workspace && (*m_workspace).*current == transition;
-            items.append(workspaceItem(
-                commandMenuTitle(transition, isSelected), nullptr,
-                [transition, action](const WS& actions) { invoke(actions.*action, transition); }));
+            Item item = workspaceItem(
+                commandMenuTitle(transition, false), nullptr,
+                [transition, action](const WS& actions) { invoke(actions.*action, transition); });
+            item.checkState = isSelected;
+            items.append(item);
         }
         return items;
     }
@@ -502,10 +511,12 @@ private:
         QList<Item> pans;
         for (const VideoPanDirection direction : allVideoPanDirections()) {
             const bool isSelected = m_workspace && m_workspace->globalPanDirection == direction;
-            pans.append(workspaceItem(commandMenuTitle(direction, isSelected), nullptr,
+            Item item = workspaceItem(commandMenuTitle(direction, false), nullptr,
                                       [direction](const WS& actions) {
                                           invoke(actions.setGlobalPanDirection, direction);
-                                      }));
+                                      });
+            item.checkState = isSelected;
+            pans.append(item);
         }
         return {
             tr("Motion"),
@@ -530,7 +541,8 @@ private:
         return {
             tr("Help"),
             {
-                applicationItem(tr("Brelvo Help"), app.showHelp, {keys(Qt::CTRL | Qt::Key_Slash)}),
+                applicationItem(tr("Brelvo Help"), app.showHelp,
+                                {keys(Qt::Key_F1), keys(Qt::CTRL | Qt::Key_Slash)}),
                 applicationItem(tr("Start Assistant"), app.showStartAssistant),
                 Item::separator(),
                 linkItem(tr("Brelvo Website"), BrelvoLinks::website().toString()),
@@ -566,7 +578,8 @@ bool yieldsToTextField(QKeyCombination key, bool focusIsTextInput)
         return false;
     const Qt::KeyboardModifiers modifiers = key.keyboardModifiers() & ~Qt::KeypadModifier;
     return modifiers == Qt::NoModifier &&
-           (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace);
+           (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace ||
+            key.key() == Qt::Key_Delete);
 }
 
 bool mayBeMenuShortcut(QKeyCombination key)
@@ -574,8 +587,12 @@ bool mayBeMenuShortcut(QKeyCombination key)
     if (key.keyboardModifiers() & Qt::ControlModifier)
         return true;
     const Qt::KeyboardModifiers modifiers = key.keyboardModifiers() & ~Qt::KeypadModifier;
-    return modifiers == Qt::NoModifier &&
-           (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace);
+    if (modifiers != Qt::NoModifier)
+        return false;
+    if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F12)
+        return true;
+    return key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace ||
+           key.key() == Qt::Key_Delete;
 }
 
 } // namespace DocumentMenuModel

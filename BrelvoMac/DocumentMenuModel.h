@@ -60,9 +60,10 @@ namespace DocumentMenuModel {
 // File, Edit, Project, Slide, Object, Media, Export, View, Motion, Help, in this order.
 QList<CommandMenu> menus(const DocumentMenuContext& context);
 
-// Bare Escape and Backspace belong to a focused text field before any menu shortcut.
+// Bare Escape, Backspace and Delete belong to a focused text field before any menu shortcut.
 bool yieldsToTextField(QKeyCombination key, bool focusIsTextInput);
-// Keys that may be menu shortcuts: with Control, or bare Escape and Backspace.
+// Keys that may be menu shortcuts: with Control, bare function keys, or bare Escape, Backspace
+// and Delete.
 bool mayBeMenuShortcut(QKeyCombination key);
 
 } // namespace DocumentMenuModel

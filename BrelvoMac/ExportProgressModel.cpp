@@ -1,6 +1,7 @@
 #include "BrelvoMac/ExportProgressModel.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
 
@@ -93,4 +94,21 @@ QString ExportCommandTexts::carouselSuccessText(qint64 imageCount)
 QString ExportCommandTexts::mp4SuccessText(qint64 frameCount, qint64 frameRate)
 {
     return tr("%1 video frames were exported at %2 fps.").arg(frameCount).arg(frameRate);
+}
+
+WorkspaceAlert ExportCommandTexts::stopQuestion(const QString& destination)
+{
+    WorkspaceAlert alert;
+    alert.icon = WorkspaceAlert::Icon::warning;
+    alert.title = QCoreApplication::translate("ExportCommands", "Stop the export?");
+    alert.informativeText = QCoreApplication::translate(
+                                "ExportCommands", "Nothing is written, and “%1” stays as it was.")
+                                .arg(QFileInfo(destination).fileName());
+    alert.buttons = {
+        {QCoreApplication::translate("ExportCommands", "Stop Export"),
+         WorkspaceAlert::Role::destructive},
+        {QCoreApplication::translate("ExportCommands", "Continue"), WorkspaceAlert::Role::reject}};
+    alert.defaultButton = 1;
+    alert.escapeButton = 1;
+    return alert;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "BrelvoMac/WorkspaceAlert.h"
 #include "export/ImageExporter.h"
 #include "export/VideoExportTypes.h"
 #include "model/Project.h"
@@ -41,5 +42,9 @@ QString errorAlertText(const QString& description, const QString& failureReason,
 
 QString carouselSuccessText(qint64 imageCount);
 QString mp4SuccessText(qint64 frameCount, qint64 frameRate);
+
+// Asked when the user closes a running export's progress window: "Stop Export" or "Continue"
+// (Enter and Escape continue).
+WorkspaceAlert stopQuestion(const QString& destination);
 
 } // namespace ExportCommandTexts

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include "BrelvoMac/SymbolIcons.h"
 
 ExportProgressWindow::ExportProgressWindow(ExportProgressModel model, QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint)
+    // A modeless dialog, transient for the document window: the window manager keeps it above
+    // that window only, never above the application's alerts or other applications.
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
     , m_model(std::move(model))
 {
     setWindowTitle(m_model.windowTitle);
@@ -100,8 +103,12 @@ void ExportProgressWindow::finish()
 
 void ExportProgressWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_closable)
+    if (m_closable) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    // After the close event: the handler may show an alert and finish the window.
+    if (m_closeHandler)
+        QTimer::singleShot(0, this, m_closeHandler);
 }

@@ -2,12 +2,15 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include "BrelvoMac/ExportProgressModel.h"
 
 class QLabel;
 class QProgressBar;
 
-// The small floating window of a long export. It has no close button: the export closes it.
+// The small window of a long export, belonging to its document window. Closing it runs the
+// close handler (which may ask to stop the export); only finish() closes it for good.
 class ExportProgressWindow : public QWidget
 {
     Q_OBJECT
@@ -17,6 +20,7 @@ public:
     const ExportProgressModel& model() const { return m_model; }
     void apply(const ExportProgressModel& model);
     void finish(); // closes the window for good
+    void setCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -28,4 +32,5 @@ private:
     QLabel* m_percent = nullptr;
     QProgressBar* m_bar = nullptr;
     bool m_closable = false;
+    std::function<void()> m_closeHandler;
 };

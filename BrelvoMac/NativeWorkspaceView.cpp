@@ -20,7 +20,7 @@
 #include "BrelvoMac/DocumentWindowReader.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
-#include "BrelvoMac/SlideListSidebarView.h"
+#include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/StartAssistantPending.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
@@ -81,10 +81,9 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     resize(kDefaultWidth, kDefaultHeight);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
-    m_sidebar = new SlideListSidebarView(splitter);
-    m_sidebar->setMinimumWidth(240);
-    m_sidebar->setMaximumWidth(340);
-    m_content = new WorkspaceContentView(splitter);
+    m_sidebar = new ProjectSidebarView([this] { return editor(); },
+                                       [this] { return m_document->envelope(); }, splitter);
+    m_content = new WorkspaceContentView([this] { return editor(); }, splitter);
     m_content->setMinimumWidth(520);
     auto* inspector = new WorkspacePlaceholderView(
         tr("Inspector"),
@@ -124,14 +123,24 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
          [this](const DeleteKeyDebugSnapshot& snapshot) { m_debugSnapshot = snapshot; }},
         this);
 
-    connect(m_sidebar, &SlideListSidebarView::selectionChosen, this,
+    connect(m_sidebar, &ProjectSidebarView::selectionChosen, this,
             [this](const WorkspaceSidebarSelection& selection) {
                 editState()->setSidebarSelection(selection);
             });
-    connect(m_sidebar, &SlideListSidebarView::slideMoved, this, [this](qint64 from, qint64 to) {
-        editor().moveSlides({from}, to);
-        noteStateChanged();
-    });
+    const auto optionalId = [](const QString& id) {
+        return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+    };
+    connect(
+        m_content, &WorkspaceContentView::selectedCellIdChanged, this,
+        [this, optionalId](const QString& id) { editState()->setSelectedCellId(optionalId(id)); });
+    connect(m_content, &WorkspaceContentView::selectedMediaOverlayIdChanged, this,
+            [this, optionalId](const QString& id) {
+                editState()->setSelectedMediaOverlayId(optionalId(id));
+            });
+    connect(m_content, &WorkspaceContentView::selectedIconOverlayIdChanged, this,
+            [this, optionalId](const QString& id) {
+                editState()->setSelectedIconOverlayId(optionalId(id));
+            });
     connect(m_content, &WorkspaceContentView::objectSelectionChanged, this,
             [this](const QList<CanvasSelection>& selection) {
                 editState()->setCanvasObjectSelectionSet(selection);
@@ -206,7 +215,8 @@ void NativeWorkspaceView::refreshViews()
     const Project& project = m_document->project();
     m_sidebar->refresh(project, m_state.resolvedSidebarSelection());
     m_content->refresh(project, m_document->managedFiles(), m_state.resolvedSidebarSelection(),
-                       m_state.selectedSlide(), m_state.activeObjectSelectionSet());
+                       m_state.selectedSlide(), m_state.activeObjectSelectionSet(),
+                       m_state.canvasSelection());
     m_toolbar->refresh();
     m_actions.undo->setText(m_undoManager.undoMenuItemTitle());
     m_actions.undo->setEnabled(m_undoManager.canUndo());
@@ -327,6 +337,8 @@ void NativeWorkspaceView::showGiphyPicker()
 
 WorkspaceAlertPresenter NativeWorkspaceView::alertPresenter()
 {
+    if (m_alertPresenter)
+        return *m_alertPresenter;
     return m_interactive ? WorkspaceAlertDialogs::presenter(this) : WorkspaceAlertPresenter();
 }
 

@@ -23,7 +23,7 @@ class CarouselProjectDocument;
 class DocumentController;
 class DocumentWindowReader;
 class QAction;
-class SlideListSidebarView;
+class ProjectSidebarView;
 class WorkspaceContentView;
 class WorkspaceToolbar;
 
@@ -72,8 +72,15 @@ public:
     // Off in tests: no alerts, sheets or prompts are shown.
     void setInteractive(bool interactive) { m_interactive = interactive; }
     bool isInteractive() const { return m_interactive; }
+    // Shows the window's alerts: over the window when interactive, else answering each with its
+    // escape button, unless a presenter was set (tests script their answers with one).
+    WorkspaceAlertPresenter alertPresenter();
+    void setAlertPresenter(std::optional<WorkspaceAlertPresenter> presenter)
+    {
+        m_alertPresenter = std::move(presenter);
+    }
 
-    SlideListSidebarView* sidebarView() const { return m_sidebar; }
+    ProjectSidebarView* sidebarView() const { return m_sidebar; }
     WorkspaceContentView* contentView() const { return m_content; }
     WorkspaceToolbar* workspaceToolbar() const { return m_toolbar; }
     const WorkspaceStandardActions& standardActions() const { return m_actions; }
@@ -171,7 +178,6 @@ private:
     void runService(const std::function<void(NativeWorkspaceView&)>& service);
     void scheduleEndOfUndoEvent();
     bool confirmClose();
-    WorkspaceAlertPresenter alertPresenter();
 
     std::unique_ptr<CarouselProjectDocument> m_document;
     QPointer<DocumentController> m_controller;
@@ -179,7 +185,7 @@ private:
     DocumentUndoCoordinator m_undoCoordinator;
     WorkspaceWindowState m_state;
 
-    SlideListSidebarView* m_sidebar = nullptr;
+    ProjectSidebarView* m_sidebar = nullptr;
     WorkspaceContentView* m_content = nullptr;
     WorkspaceToolbar* m_toolbar = nullptr;
     QWidget* m_readerView = nullptr;
@@ -197,6 +203,7 @@ private:
     QPointer<QWidget> m_documentWindow;
     std::optional<QString> m_canvasEditingRichTextBlockId;
 
+    std::optional<WorkspaceAlertPresenter> m_alertPresenter;
     WorkspaceChangeObserver m_observer;
     bool m_undoEventPending = false;
     bool m_closeConfirmed = false;

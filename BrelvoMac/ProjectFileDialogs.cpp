@@ -1,80 +1,171 @@
 #include "BrelvoMac/ProjectFileDialogs.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QStandardPaths>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "BrelvoMac/FileDialogSetup.h"
+#include "BrelvoMac/WorkspaceAlertDialogs.h"
 
 namespace {
 
-bool isPackageFolder(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isDir() && QFileInfo(QDir(path).filePath(QStringLiteral("project.json"))).exists();
-}
+const QString kProjectKind = QStringLiteral("project");
 
-QString startFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-// The widget dialog browses into every folder on "Open"; a package is taken whole instead.
+// The widget dialog browses into every folder; a package is taken whole instead, and in a save
+// panel replacing what is there is asked first, with Cancel as the default.
 class PackageAwareFileDialog : public QFileDialog
 {
 public:
-    using QFileDialog::QFileDialog;
+    PackageAwareFileDialog(QWidget* parent, const QString& title)
+        : QFileDialog(parent, title)
+    {
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        // Our own question, for packages and files alike.
+        setOption(QFileDialog::DontConfirmOverwrite, true);
+        // Double-clicking a package chooses it instead of entering it.
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
+            if (!ProjectFileDialogs::isPackageFolder(folder) || m_leavingPackage)
+                return;
+            m_leavingPackage = true;
+            setDirectory(QFileInfo(folder).absolutePath());
+            selectFile(QFileInfo(folder).fileName());
+            m_leavingPackage = false;
+            QTimer::singleShot(0, this, [this, folder] { choose(folder); });
+        });
+        // The accept button keeps its own text while a package is selected.
+        const auto relabel = [this] { QTimer::singleShot(0, this, [this] { keepAcceptLabel(); }); };
+        connect(this, &QFileDialog::currentChanged, this, relabel);
+        if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            connect(field, &QLineEdit::textChanged, this, relabel);
+    }
 
+    QString chosen() const { return m_chosen; }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        QTimer::singleShot(0, this, [this] { keepAcceptLabel(); });
+    }
+
+public:
     void accept() override
     {
-        const QStringList chosen = selectedFiles();
-        if (!chosen.isEmpty() && isPackageFolder(chosen.constFirst())) {
-            if (acceptMode() == AcceptSave && !confirmReplace(chosen.constFirst()))
-                return;
-            QDialog::accept();
+        const QStringList selected = selectedFiles();
+        const QString path = selected.isEmpty() ? QString() : selected.constFirst();
+        if (path.isEmpty()) {
+            QFileDialog::accept();
             return;
         }
-        QFileDialog::accept();
+        const bool isPackage = ProjectFileDialogs::isPackageFolder(path);
+        // An ordinary folder is browsed into; an opened file is checked by the dialog itself.
+        if ((QFileInfo(path).isDir() && !isPackage) || (acceptMode() == AcceptOpen && !isPackage)) {
+            QFileDialog::accept();
+            return;
+        }
+        choose(path);
     }
 
-    bool confirmReplace(const QString& path)
+private:
+    void choose(const QString& path)
     {
-        QMessageBox alert(
-            QMessageBox::Warning, tr("Replace"),
-            tr("“%1” already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
-            QMessageBox::Cancel, this);
-        alert.setTextFormat(Qt::PlainText);
-        alert.addButton(tr("Replace"), QMessageBox::DestructiveRole);
-        alert.exec();
-        return alert.clickedButton() != alert.button(QMessageBox::Cancel);
+        if (acceptMode() == AcceptSave) {
+            const ProjectFileDialogs::SaveTarget target = ProjectFileDialogs::saveTarget(path);
+            if (target.replacesExisting &&
+                WorkspaceAlertDialogs::exec(ProjectFileDialogs::replaceQuestion(target.path),
+                                            this) != 0)
+                return;
+            m_chosen = target.path;
+        } else {
+            m_chosen = path;
+        }
+        QDialog::accept();
     }
+
+    void keepAcceptLabel()
+    {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (!buttons)
+            return;
+        QPushButton* accept = buttons->button(acceptMode() == AcceptSave ? QDialogButtonBox::Save
+                                                                         : QDialogButtonBox::Open);
+        const QString label = labelText(QFileDialog::Accept);
+        if (accept && accept->text() != label)
+            accept->setText(label);
+    }
+
+    QString m_chosen;
+    bool m_leavingPackage = false;
 };
 
+std::optional<QString> run(PackageAwareFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QString chosen = dialog.chosen();
+    if (chosen.isEmpty() && !dialog.selectedFiles().isEmpty())
+        chosen = dialog.selectedFiles().constFirst();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    FileDialogSetup::remember(dialog, kProjectKind, chosen);
+    return chosen;
+}
+
 } // namespace
+
+bool ProjectFileDialogs::isPackageFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return false;
+    return path.endsWith(QLatin1String(".brelvo"), Qt::CaseInsensitive) ||
+           QFileInfo(QDir(path).filePath(QStringLiteral("project.json"))).exists();
+}
+
+ProjectFileDialogs::SaveTarget ProjectFileDialogs::saveTarget(const QString& typed)
+{
+    SaveTarget target;
+    target.path = withPackageExtension(typed);
+    const QFileInfo info(target.path);
+    target.replacesExisting = info.exists() || info.isSymLink();
+    return target;
+}
+
+WorkspaceAlert ProjectFileDialogs::replaceQuestion(const QString& path)
+{
+    WorkspaceAlert alert = WorkspaceAlert::confirmation(
+        WorkspaceAlert::Icon::warning,
+        QObject::tr("“%1” already exists. Do you want to replace it?")
+            .arg(QFileInfo(path).fileName()),
+        QObject::tr("Replacing it overwrites its current contents."), QObject::tr("Replace"),
+        WorkspaceAlert::Role::destructive, false);
+    alert.windowTitle = QObject::tr("Replace");
+    return alert;
+}
 
 std::optional<QString> ProjectFileDialogs::chooseProjectToOpen(QWidget* parent,
                                                                const QString& message)
 {
-    PackageAwareFileDialog dialog(parent, message, startFolder());
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    PackageAwareFileDialog dialog(parent, QObject::tr("Open Project"));
+    FileDialogSetup::prepare(dialog, kProjectKind, message);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setLabelText(QFileDialog::Accept, QObject::tr("Open"));
     dialog.setNameFilters(
         {QObject::tr("Brelvo projects (*.brelvo *.json)"), QObject::tr("All files (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const QString chosen = dialog.selectedFiles().constFirst();
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
+    return run(dialog);
 }
 
-std::optional<QString> ProjectFileDialogs::chooseJSONFile(QWidget* parent, const QString& message,
+std::optional<QString> ProjectFileDialogs::chooseJSONFile(QWidget* parent, const QString& title,
+                                                          const QString& message,
                                                           const QString& prompt)
 {
-    QFileDialog dialog(parent, message, startFolder());
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    QFileDialog dialog(parent, title);
+    FileDialogSetup::prepare(dialog, QStringLiteral("json"), message);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setLabelText(QFileDialog::Accept, prompt);
@@ -84,26 +175,32 @@ std::optional<QString> ProjectFileDialogs::chooseJSONFile(QWidget* parent, const
     const QString chosen = dialog.selectedFiles().constFirst();
     if (chosen.isEmpty())
         return std::nullopt;
+    FileDialogSetup::remember(dialog, QStringLiteral("json"), chosen);
     return chosen;
 }
 
 std::optional<QString> ProjectFileDialogs::choosePackageDestination(QWidget* parent,
+                                                                    const QString& title,
                                                                     const QString& message,
                                                                     const QString& suggestedName)
 {
-    PackageAwareFileDialog dialog(parent, message, startFolder());
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    PackageAwareFileDialog dialog(parent, title);
+    FileDialogSetup::prepare(dialog, kProjectKind, message);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setLabelText(QFileDialog::Accept, QObject::tr("Save"));
     dialog.setNameFilter(QObject::tr("Brelvo projects (*.brelvo)"));
     dialog.setDefaultSuffix(QStringLiteral("brelvo"));
-    dialog.selectFile(withPackageExtension(suggestedName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // A bare name goes into the start folder; a path names its own folder.
+    const QString suggested = withPackageExtension(
+        suggestedName.trimmed().isEmpty() ? QObject::tr("Untitled") : suggestedName);
+    if (QFileInfo(suggested).isAbsolute() && QFileInfo(QFileInfo(suggested).absolutePath()).isDir())
+        dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    dialog.selectFile(QFileInfo(suggested).fileName());
+    const auto chosen = run(dialog);
+    if (!chosen)
         return std::nullopt;
-    const QString chosen = dialog.selectedFiles().constFirst();
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return withPackageExtension(chosen);
+    return withPackageExtension(*chosen);
 }
 
 QString ProjectFileDialogs::withPackageExtension(const QString& path)

@@ -5,15 +5,22 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <stop_token>
 
-#include "BrelvoMac/ExportProgressModel.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/ExportDestinationGuard.h"
+#include "BrelvoMac/ExportProgressModel.h"
 #include "BrelvoMac/ExportProgressWindow.h"
+#include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/WindowPlacement.h"
+#include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "export/VideoExporter.h"
 #include "rendering/AnimatedAssetFrameResolver.h"
 #include "rendering/DefaultAssetImageResolver.h"
@@ -32,35 +39,135 @@ SlideRenderer rendererFor(const ManagedFileMap& files)
                          CollagePresetRegistry::shared());
 }
 
+// Centred over its document window, and never exactly on top of another export's window.
 ExportProgressWindow* showProgressWindow(ExportProgressModel model, QWidget* owner)
 {
     auto* window = new ExportProgressWindow(std::move(model), owner);
-    window->setWindowFlag(Qt::Window, true);
     window->adjustSize();
-    if (const QScreen* screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    QList<QRect> taken;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() &&
+            qobject_cast<const ExportProgressWindow*>(other))
+            taken.append(other->frameGeometry());
+    }
+    const QRect anchor = owner ? owner->frameGeometry() : area;
+    const QRect placed = WindowPlacement::avoidingStack(
+        WindowPlacement::centred(anchor, window->size(), area), taken, area);
+    window->move(placed.topLeft());
     window->show();
     window->raise();
-    window->activateWindow();
     return window;
+}
+
+QString runningTitle(const ExportProgressModel& model, const NativeWorkspaceView& window)
+{
+    return tr("%1 of “%2”").arg(model.windowTitle, window.document().displayName());
+}
+
+// Refuses a destination that a running export writes; true when the export may go ahead.
+bool mayWrite(NativeWorkspaceView& window, const QString& destination)
+{
+    const std::optional<QString> running = RunningExports::shared().runningExportFor(destination);
+    if (!running)
+        return true;
+    window.alertPresenter().present(RunningExports::refusal(destination, *running));
+    return false;
+}
+
+QString stopQuestionIdentifier(const ExportProgressWindow* progress)
+{
+    return QStringLiteral("exportStopQuestion-%1").arg(quintptr(progress), 0, 16);
+}
+
+// An export that ended while its stop question was open needs no answer any more.
+void finishProgress(const QPointer<ExportProgressWindow>& progress,
+                    const QPointer<NativeWorkspaceView>& owner)
+{
+    if (!progress)
+        return;
+    WorkspaceAlertDialogs::dismiss(owner, stopQuestionIdentifier(progress));
+    progress->finish();
+    progress->deleteLater();
+}
+
+// Closing the progress window asks whether to stop; confirmed, the export is told to stop and
+// the window goes.
+void offerStop(ExportProgressWindow* progress, NativeWorkspaceView& window,
+               std::shared_ptr<std::stop_source> stop, const QString& destination)
+{
+    const QPointer<NativeWorkspaceView> owner(&window);
+    const QPointer<ExportProgressWindow> guard(progress);
+    progress->setCloseHandler([owner, guard, stop, destination] {
+        if (!owner || !guard)
+            return;
+        WorkspaceAlert question = ExportCommandTexts::stopQuestion(destination);
+        question.identifier = stopQuestionIdentifier(guard);
+        if (owner->alertPresenter().present(question) != 0 || !guard)
+            return;
+        stop->request_stop();
+        guard->finish();
+    });
 }
 
 void showInformation(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, title, QString(), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(title);
-    box.setInformativeText(text);
-    box.exec();
+    WorkspaceAlertDialogs::exec(
+        WorkspaceAlert::notice(WorkspaceAlert::Icon::information, title, text), parent);
+}
+
+// Writes the series into a hidden folder beside its files and moves each file into place only
+// when every one was written: a failed or stopped export leaves the folder as it was, and
+// nothing is deleted that the export did not write.
+Expected<CarouselImageExportResult, ImageExportError>
+exportSeriesThroughStaging(const Project& project, const ManagedFileMap& files,
+                           const QString& directory, std::stop_token stop,
+                           const ImageExportProgressHandler& report)
+{
+    QTemporaryDir staging(QDir(directory).filePath(QStringLiteral(".brelvo-export-XXXXXX")));
+    if (!staging.isValid()) {
+        ImageExportError error;
+        error.reason = ImageExportError::Reason::writeFailed;
+        error.path = directory;
+        error.detail = staging.errorString();
+        return Unexpected(error);
+    }
+    auto written = ImageExporter(rendererFor(files))
+                       .exportProject(project, staging.path(), std::nullopt, std::nullopt, report);
+    if (!written)
+        return written;
+    if (stop.stop_requested()) {
+        ImageExportError error;
+        error.reason = ImageExportError::Reason::writeFailed;
+        error.path = directory;
+        error.detail = tr("The export was stopped.");
+        return Unexpected(error);
+    }
+    CarouselImageExportResult result;
+    result.directoryURL = directory;
+    for (const QString& staged : written->fileURLs) {
+        const QString target = QDir(directory).filePath(QFileInfo(staged).fileName());
+        if (::rename(QFile::encodeName(staged).constData(),
+                     QFile::encodeName(target).constData()) != 0) {
+            ImageExportError error;
+            error.reason = ImageExportError::Reason::writeFailed;
+            error.path = target;
+            error.detail = qt_error_string(errno);
+            return Unexpected(error);
+        }
+        result.fileURLs.append(target);
+    }
+    return result;
 }
 
 // Runs `work` on its own thread; the quitting application asks it to stop and waits for it,
 // so no export outlives the objects it reports to.
 template <class Result>
-void runInBackground(QObject* context, std::function<Result(std::stop_token)> work,
+void runInBackground(QObject* context, std::shared_ptr<std::stop_source> stop,
+                     std::function<Result(std::stop_token)> work,
                      std::function<void(const Result&)> done)
 {
-    auto stop = std::make_shared<std::stop_source>();
     auto result = std::make_shared<std::optional<Result>>();
     QThread* thread =
         QThread::create([work, stop, result] { result->emplace(work(stop->get_token())); });
@@ -84,48 +191,53 @@ void SelectedSlideExporter::showExportError(QWidget* parent, const QString& titl
                                             const QString& description, const QString& domain,
                                             qint64 code)
 {
-    QMessageBox box(QMessageBox::Warning, title, QString(), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(title);
-    box.setInformativeText(ExportCommandTexts::errorAlertText(description, {}, {}, domain, code));
-    box.exec();
+    WorkspaceAlertDialogs::exec(WorkspaceAlert::notice(WorkspaceAlert::Icon::warning, title,
+                                                       ExportCommandTexts::errorAlertText(
+                                                           description, {}, {}, domain, code)),
+                                parent);
 }
 
-void SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
+bool SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
                                                 const QString& directory, CarouselFinished finished)
 {
     const Project project = window.document().envelope().state.project;
+    if (!mayWrite(window, directory))
+        return false;
+    const ImageSeriesOverwrite overwrite = ImageSeriesExportPlan::checkFolder(project, directory);
+    if (overwrite.needsQuestion() &&
+        window.alertPresenter().present(
+            ImageSeriesExportPlan::question(overwrite, QFileInfo(directory).fileName())) != 0)
+        return false;
     const ManagedFileMap files = window.document().managedFiles();
-    QPointer<ExportProgressWindow> progress =
-        showProgressWindow(ExportProgressModel::carousel(), &window);
+    const ExportProgressModel model = ExportProgressModel::carousel();
+    auto claim = RunningExports::shared().claim(directory, runningTitle(model, window));
+    QPointer<ExportProgressWindow> progress = showProgressWindow(model, &window);
+    auto stop = std::make_shared<std::stop_source>();
+    offerStop(progress, window, stop, directory);
     QPointer<NativeWorkspaceView> owner(&window);
     using Result = Expected<CarouselImageExportResult, ImageExportError>;
     runInBackground<Result>(
-        &window,
-        [project, files, directory, progress](std::stop_token) {
-            return ImageExporter(rendererFor(files))
-                .exportProject(project, directory, std::nullopt, std::nullopt,
-                               [progress](const ImageExportProgress& report) {
-                                   QMetaObject::invokeMethod(
-                                       qApp,
-                                       [progress, report] {
-                                           if (!progress)
-                                               return;
-                                           ExportProgressModel model = progress->model();
-                                           model.update(report);
-                                           progress->apply(model);
-                                       },
-                                       Qt::QueuedConnection);
-                               });
+        &window, stop,
+        [project, files, directory, progress](std::stop_token token) {
+            return exportSeriesThroughStaging(
+                project, files, directory, token, [progress](const ImageExportProgress& report) {
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [progress, report] {
+                            if (!progress)
+                                return;
+                            ExportProgressModel model = progress->model();
+                            model.update(report);
+                            progress->apply(model);
+                        },
+                        Qt::QueuedConnection);
+                });
         },
-        [progress, owner, finished](const Result& result) {
-            if (progress) {
-                progress->finish();
-                progress->deleteLater();
-            }
+        [progress, owner, finished, claim, stop](const Result& result) {
+            finishProgress(progress, owner);
             if (finished)
                 finished(result);
-            if (!owner || !owner->isInteractive())
+            if (!owner || !owner->isInteractive() || stop->stop_requested())
                 return;
             if (result) {
                 showInformation(owner, tr("Carousel Exported"),
@@ -136,19 +248,25 @@ void SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
                                 qint64(result.error().reason));
             }
         });
+    return true;
 }
 
-void SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QString& destination,
+bool SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QString& destination,
                                            VideoFinished finished)
 {
+    if (!mayWrite(window, destination))
+        return false;
     const Project project = window.document().envelope().state.project;
     const ManagedFileMap files = window.document().managedFiles();
-    QPointer<ExportProgressWindow> progress =
-        showProgressWindow(ExportProgressModel::mp4(), &window);
+    const ExportProgressModel model = ExportProgressModel::mp4();
+    auto claim = RunningExports::shared().claim(destination, runningTitle(model, window));
+    QPointer<ExportProgressWindow> progress = showProgressWindow(model, &window);
+    auto stop = std::make_shared<std::stop_source>();
+    offerStop(progress, window, stop, destination);
     QPointer<NativeWorkspaceView> owner(&window);
     using Result = Expected<VideoExportResult, VideoExportError>;
     runInBackground<Result>(
-        &window,
+        &window, stop,
         [project, files, destination, progress](std::stop_token stop) {
             auto frames = std::make_shared<AnimatedAssetFrameResolver>(
                 files, std::make_shared<DefaultAssetImageResolver>());
@@ -169,14 +287,11 @@ void SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QS
                     },
                     stop);
         },
-        [progress, owner, finished](const Result& result) {
-            if (progress) {
-                progress->finish();
-                progress->deleteLater();
-            }
+        [progress, owner, finished, claim, stop](const Result& result) {
+            finishProgress(progress, owner);
             if (finished)
                 finished(result);
-            if (!owner || !owner->isInteractive())
+            if (!owner || !owner->isInteractive() || stop->stop_requested())
                 return;
             if (result) {
                 showInformation(
@@ -188,6 +303,7 @@ void SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QS
                                 qint64(result.error().reason));
             }
         });
+    return true;
 }
 
 Expected<ImageExportResult, ImageExportError>
@@ -202,13 +318,14 @@ SelectedSlideExporter::exportPNGTo(NativeWorkspaceView& window, const QString& s
 void SelectedSlideExporter::exportProject(NativeWorkspaceView& window)
 {
     QFileDialog dialog(&window, tr("Export Carousel"));
+    FileDialogSetup::prepare(dialog, QStringLiteral("export"),
+                             tr("Choose a folder for the exported carousel panels."));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::Accept, tr("Export"));
-    dialog.setLabelText(QFileDialog::LookIn,
-                        tr("Choose a folder for the exported carousel panels."));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    FileDialogSetup::remember(dialog, QStringLiteral("export"), dialog.selectedFiles().first());
     startCarouselExport(window, dialog.selectedFiles().first());
 }
 
@@ -216,6 +333,8 @@ void SelectedSlideExporter::exportMP4(NativeWorkspaceView& window)
 {
     const Project& project = window.document().envelope().state.project;
     QFileDialog dialog(&window, tr("Export MP4"));
+    FileDialogSetup::prepare(dialog, QStringLiteral("export"),
+                             tr("Choose where to save the MP4 slideshow."));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(tr("MPEG-4 movie (*.mp4)"));
     dialog.setDefaultSuffix(QStringLiteral("mp4"));
@@ -224,6 +343,7 @@ void SelectedSlideExporter::exportMP4(NativeWorkspaceView& window)
     dialog.setLabelText(QFileDialog::Accept, tr("Export"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    FileDialogSetup::remember(dialog, QStringLiteral("export"), dialog.selectedFiles().first());
     startMP4Export(window, dialog.selectedFiles().first());
 }
 
@@ -234,6 +354,8 @@ void SelectedSlideExporter::exportPNG(NativeWorkspaceView& window)
         return;
     const Project& project = window.document().envelope().state.project;
     QFileDialog dialog(&window, tr("Export Selected Slide"));
+    FileDialogSetup::prepare(dialog, QStringLiteral("export"),
+                             tr("Choose where to save the selected slide as a PNG image."));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(tr("PNG image (*.png)"));
     dialog.setDefaultSuffix(QStringLiteral("png"));
@@ -242,6 +364,7 @@ void SelectedSlideExporter::exportPNG(NativeWorkspaceView& window)
     dialog.setLabelText(QFileDialog::Accept, tr("Export"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    FileDialogSetup::remember(dialog, QStringLiteral("export"), dialog.selectedFiles().first());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto result = exportPNGTo(window, *slideId, dialog.selectedFiles().first());
     QApplication::restoreOverrideCursor();

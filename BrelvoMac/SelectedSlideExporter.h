@@ -22,13 +22,16 @@ void exportMP4(NativeWorkspaceView& window);
 void exportPNG(NativeWorkspaceView& window);
 
 // The same without the destination panels. `finished` runs on the main thread after the
-// progress window closed and before any alert; alerts are skipped for a non-interactive window.
+// progress window closed and before any alert; the result alerts are skipped for a
+// non-interactive window and for an export the user stopped. False when the export did not
+// start: the destination is being written by another export, or the user kept the files an
+// image series would replace.
 using CarouselFinished =
     std::function<void(const Expected<CarouselImageExportResult, ImageExportError>&)>;
 using VideoFinished = std::function<void(const Expected<VideoExportResult, VideoExportError>&)>;
-void startCarouselExport(NativeWorkspaceView& window, const QString& directory,
+bool startCarouselExport(NativeWorkspaceView& window, const QString& directory,
                          CarouselFinished finished = {});
-void startMP4Export(NativeWorkspaceView& window, const QString& destination,
+bool startMP4Export(NativeWorkspaceView& window, const QString& destination,
                     VideoFinished finished = {});
 Expected<ImageExportResult, ImageExportError>
 exportPNGTo(NativeWorkspaceView& window, const QString& slideId, const QString& destination);

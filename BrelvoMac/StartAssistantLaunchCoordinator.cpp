@@ -12,6 +12,7 @@
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentMenuBar.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
+#include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 
@@ -35,9 +36,7 @@ void StartAssistantLaunchCoordinator::handleLaunch()
 void StartAssistantLaunchCoordinator::showStartAssistant()
 {
     if (m_window) {
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
+        SecondaryWindow::present(m_window);
         return;
     }
     // Until the assistant itself exists: its three ways into a project and the recent list.
@@ -96,6 +95,7 @@ void StartAssistantLaunchCoordinator::showStartAssistant()
         DocumentMenuBar::install(window, std::move(context));
     }
     window->resize(520, 560);
-    window->show();
+    SecondaryWindow::installClosingShortcuts(window);
+    SecondaryWindow::present(window);
     m_window = window;
 }

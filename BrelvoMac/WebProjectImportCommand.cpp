@@ -108,7 +108,8 @@ void WebProjectImportCommand::presentImportSummary(const ProjectAssetMaterializa
 void WebProjectImportCommand::run(DocumentController& controller, QWidget* parent)
 {
     const auto chosen = ProjectFileDialogs::chooseJSONFile(
-        parent, QObject::tr("Choose a Brelvo web app JSON export."), QObject::tr("Import"));
+        parent, QObject::tr("Import Web Project"),
+        QObject::tr("Choose a Brelvo web app JSON export."), QObject::tr("Import"));
     if (!chosen)
         return;
     const QString exportPath = QFileInfo(*chosen).absoluteFilePath();
@@ -129,7 +130,8 @@ void WebProjectImportCommand::run(DocumentController& controller, QWidget* paren
 
     const QString suggested = QFileInfo(exportPath).dir().filePath(proposedPackageName(exportPath));
     const auto destination = ProjectFileDialogs::choosePackageDestination(
-        parent, QObject::tr("Save the converted native project."), suggested);
+        parent, QObject::tr("Save Imported Project"),
+        QObject::tr("Save the converted native project."), suggested);
     if (!destination)
         return;
     if (controller.windowForPath(*destination)) {

@@ -28,6 +28,8 @@ struct WorkspaceAlert
     QList<Button> buttons;
     int defaultButton = 0;
     int escapeButton = 0;
+    // Names the shown alert, so that an alert that lost its reason can be dismissed.
+    QString identifier;
 
     // One "OK" button.
     static WorkspaceAlert notice(Icon icon, const QString& title, const QString& informativeText);

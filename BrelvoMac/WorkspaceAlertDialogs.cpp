@@ -1,6 +1,7 @@
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -45,6 +46,12 @@ int exec(const WorkspaceAlert& alert, QWidget* parent)
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(alert.informativeText);
+    box.setObjectName(alert.identifier);
+    // Wide enough that short texts are not wrapped into a narrow column and cut.
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        if (auto* label = box.findChild<QLabel*>(QLatin1String(name)))
+            label->setMinimumWidth(320);
+    }
     QList<QPushButton*> buttons;
     for (const WorkspaceAlert::Button& button : alert.buttons)
         buttons.append(box.addButton(button.title, boxRole(button.role)));
@@ -80,6 +87,14 @@ WorkspaceAlertPresenter presenter(QWidget* parent)
     return WorkspaceAlertPresenter(
         [guard](const WorkspaceAlert& alert) { return exec(alert, guard.data()); },
         [guard](const WorkspaceTextPrompt& prompt) { return exec(prompt, guard.data()); });
+}
+
+void dismiss(QWidget* parent, const QString& identifier)
+{
+    if (!parent || identifier.isEmpty())
+        return;
+    for (QMessageBox* box : parent->findChildren<QMessageBox*>(identifier))
+        box->reject();
 }
 
 } // namespace WorkspaceAlertDialogs

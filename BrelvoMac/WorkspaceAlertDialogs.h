@@ -13,6 +13,9 @@ namespace WorkspaceAlertDialogs {
 int exec(const WorkspaceAlert& alert, QWidget* parent);
 std::optional<QString> exec(const WorkspaceTextPrompt& prompt, QWidget* parent);
 
+// Closes the parent's shown alerts of that identifier as if Escape was pressed.
+void dismiss(QWidget* parent, const QString& identifier);
+
 // A presenter that shows its alerts over the parent.
 WorkspaceAlertPresenter presenter(QWidget* parent);
 

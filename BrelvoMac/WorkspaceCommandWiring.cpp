@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QUrl>
@@ -12,11 +10,12 @@
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentMenuBar.h"
+#include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
-#include "rendering/CanvasTextMeasurer.h"
+#include "canvas/CanvasTextMeasurer.h"
 
 namespace {
 
@@ -50,19 +49,15 @@ std::function<void(Argument)> commandWith(NativeWorkspaceView& window, Command f
 std::optional<QString> chooseSoundtrackFile(NativeWorkspaceView& window)
 {
     QFileDialog dialog(&window, QObject::tr("Choose Audio Track"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogSetup::prepare(dialog, QStringLiteral("audio"),
+                             QObject::tr("Choose an MP3 file to use as the MP4 soundtrack."));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(QObject::tr("MP3 Audio (*.mp3 *.MP3)"));
     dialog.setLabelText(QFileDialog::Accept, QObject::tr("Choose"));
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-        auto* message =
-            new QLabel(QObject::tr("Choose an MP3 file to use as the MP4 soundtrack."), &dialog);
-        message->setTextFormat(Qt::PlainText);
-        grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
-    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    FileDialogSetup::remember(dialog, QStringLiteral("audio"), dialog.selectedFiles().constFirst());
     return dialog.selectedFiles().constFirst();
 }
 

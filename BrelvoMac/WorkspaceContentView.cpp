@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "BrelvoMac/SlideListSidebarView.h"
+#include "BrelvoMac/Sidebar/AssetsDestinationView.h"
+#include "BrelvoMac/Sidebar/CreditsDestinationView.h"
+#include "BrelvoMac/Sidebar/IconsDestinationView.h"
 #include "BrelvoMac/SlidePreviewRendering.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "model/TextUtilities.h"
@@ -72,7 +74,14 @@ QString canvasObjectRowTitle(const Slide& slide, const CanvasObjectReference& re
     return reference.id;
 }
 
-WorkspaceContentView::WorkspaceContentView(QWidget* parent)
+QString slideRowTitle(const Slide& slide, qsizetype index)
+{
+    const QString title = trimmedWhitespaceAndNewlines(slide.title);
+    return QStringLiteral("%1. %2").arg(index + 1).arg(
+        title.isEmpty() ? QObject::tr("Untitled Slide") : title);
+}
+
+WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
     : QWidget(parent)
     , m_stack(new QStackedWidget(this))
     , m_previewTimer(new QTimer(this))
@@ -104,29 +113,42 @@ WorkspaceContentView::WorkspaceContentView(QWidget* parent)
     slideLayout->addWidget(objectsHeading);
     slideLayout->addWidget(m_objects);
 
+    m_assets = new AssetsDestinationView(editor, m_stack);
+    m_icons = new IconsDestinationView(editor, m_stack);
+    m_credits = new CreditsDestinationView(m_stack);
     const struct
     {
         QString title;
         QString detail;
+        QWidget* page;
     } pages[] = {
-        {tr("Project Overview"), tr("The carousel plan and export readiness will appear here.")},
-        {tr("Slide"), {}},
-        {tr("Assets"), tr("The project's asset library will appear here.")},
-        {tr("Components"), tr("The component libraries will appear here.")},
-        {tr("Icons"), tr("The icon and emoji libraries will appear here.")},
-        {tr("Credits"), tr("The publication credits will appear here.")},
-        {tr("GIPHY"), tr("GIF and sticker search will appear here.")},
+        {tr("Project Overview"), tr("The carousel plan and export readiness will appear here."),
+         nullptr},
+        {tr("Slide"), {}, m_slidePage},
+        {tr("Assets"), {}, m_assets},
+        {tr("Components"), tr("The component libraries will appear here."), nullptr},
+        {tr("Icons & Emojis"), {}, m_icons},
+        {tr("Credits"), {}, m_credits},
+        {tr("GIPHY"), tr("GIF and sticker search will appear here."), nullptr},
     };
     for (const auto& page : pages) {
-        if (page.detail.isEmpty()) {
+        if (page.page) {
             m_placeholders.append(nullptr);
-            m_stack->addWidget(m_slidePage);
+            m_pageTitles.append(page.title);
+            m_stack->addWidget(page.page);
             continue;
         }
         auto* placeholder = new WorkspacePlaceholderView(page.title, page.detail, m_stack);
         m_placeholders.append(placeholder);
+        m_pageTitles.append(page.title);
         m_stack->addWidget(placeholder);
     }
+    connect(m_assets, &AssetsDestinationView::selectedCellIdChanged, this,
+            &WorkspaceContentView::selectedCellIdChanged);
+    connect(m_assets, &AssetsDestinationView::selectedMediaOverlayIdChanged, this,
+            &WorkspaceContentView::selectedMediaOverlayIdChanged);
+    connect(m_icons, &IconsDestinationView::selectedIconOverlayIdChanged, this,
+            &WorkspaceContentView::selectedIconOverlayIdChanged);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -159,10 +181,36 @@ WorkspaceContentView::WorkspaceContentView(QWidget* parent)
 void WorkspaceContentView::refresh(const Project& project, const ManagedFileMap& managedFiles,
                                    const WorkspaceSidebarSelection& destination,
                                    const Slide* selectedSlide,
-                                   const QList<CanvasSelection>& objectSelection)
+                                   const QList<CanvasSelection>& objectSelection,
+                                   const CanvasSelection& canvasSelection)
 {
     const int page = int(destination.kind());
     m_stack->setCurrentIndex(page);
+    const bool entering = m_shownKind != destination.kind();
+    m_shownKind = destination.kind();
+    const std::optional<Slide> slide =
+        selectedSlide ? std::optional<Slide>(*selectedSlide) : std::nullopt;
+    const std::optional<QString> slideId =
+        selectedSlide ? std::optional<QString>(selectedSlide->id) : std::nullopt;
+    const CanvasSelection primary = canvasSelection.isNone() && !objectSelection.isEmpty()
+                                        ? objectSelection.constFirst()
+                                        : canvasSelection;
+    switch (destination.kind()) {
+    case WorkspaceSidebarSelection::Kind::assets:
+        m_assets->refresh(project, slide, managedFiles, primary.cellId(slideId),
+                          primary.mediaOverlayId(slideId));
+        return;
+    case WorkspaceSidebarSelection::Kind::icons:
+        if (entering)
+            m_icons->normalizeProviderAndScope();
+        m_icons->refresh(slide, primary.iconOverlayId(slideId));
+        return;
+    case WorkspaceSidebarSelection::Kind::credits:
+        m_credits->refresh(project);
+        return;
+    default:
+        break;
+    }
     if (destination.kind() != WorkspaceSidebarSelection::Kind::slide || !selectedSlide)
         return;
 
@@ -253,9 +301,7 @@ QString WorkspaceContentView::previewError() const
 QString WorkspaceContentView::currentPageTitle() const
 {
     const int index = m_stack->currentIndex();
-    if (index >= 0 && index < m_placeholders.size() && m_placeholders.at(index))
-        return m_placeholders.at(index)->title();
-    return tr("Slide");
+    return index >= 0 && index < m_pageTitles.size() ? m_pageTitles.at(index) : tr("Slide");
 }
 
 void WorkspaceContentView::resizeEvent(QResizeEvent* event)

@@ -2,14 +2,20 @@
 
 #include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 #include "BrelvoMac/WorkspaceSidebarSelection.h"
 #include "model/CanvasSelection.h"
 #include "model/ProjectPackage.h"
 
+class AssetsDestinationView;
+class CreditsDestinationView;
+class IconsDestinationView;
+class ProjectDocumentEditor;
 class QLabel;
 class QListWidget;
 class QStackedWidget;
@@ -18,17 +24,21 @@ class WorkspacePlaceholderView;
 
 // The middle column: the destination the sidebar names. Until the canvas exists a slide shows
 // as a read-only rendered preview with the list of its objects, in which objects are selected;
-// the other destinations are labelled empty areas.
+// the Assets, Icons & Emojis and Credits libraries have their pages, the others are labelled
+// empty areas.
 class WorkspaceContentView : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit WorkspaceContentView(QWidget* parent = nullptr);
+    using EditorSource = std::function<ProjectDocumentEditor()>;
+
+    explicit WorkspaceContentView(EditorSource editor, QWidget* parent = nullptr);
 
     void refresh(const Project& project, const ManagedFileMap& managedFiles,
                  const WorkspaceSidebarSelection& destination, const Slide* selectedSlide,
-                 const QList<CanvasSelection>& objectSelection);
+                 const QList<CanvasSelection>& objectSelection,
+                 const CanvasSelection& canvasSelection = CanvasSelection::none());
 
     // The title of the page shown now (tests and accessibility).
     QString currentPageTitle() const;
@@ -38,9 +48,16 @@ public:
     // Draws a pending preview at once instead of after the debounce.
     void renderPendingPreview();
     QListWidget* objectList() const { return m_objects; }
+    AssetsDestinationView* assetsPage() const { return m_assets; }
+    IconsDestinationView* iconsPage() const { return m_icons; }
+    CreditsDestinationView* creditsPage() const { return m_credits; }
 
 signals:
     void objectSelectionChanged(const QList<CanvasSelection>& selection);
+    // A library page changed the window's selection; an empty id means none.
+    void selectedCellIdChanged(const QString& id);
+    void selectedMediaOverlayIdChanged(const QString& id);
+    void selectedIconOverlayIdChanged(const QString& id);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -57,6 +74,11 @@ private:
     QLabel* m_previewErrorLabel = nullptr;
     QListWidget* m_objects = nullptr;
     QList<WorkspacePlaceholderView*> m_placeholders; // in WorkspaceSidebarSelection::Kind order
+    AssetsDestinationView* m_assets = nullptr;
+    IconsDestinationView* m_icons = nullptr;
+    CreditsDestinationView* m_credits = nullptr;
+    std::optional<WorkspaceSidebarSelection::Kind> m_shownKind;
+    QStringList m_pageTitles;
     QTimer* m_previewTimer = nullptr;
 
     // What the preview was drawn from; the same inputs are not drawn twice.
@@ -71,3 +93,6 @@ private:
 
 // The row text of one canvas object: its kind and its name, text or symbol.
 QString canvasObjectRowTitle(const Slide& slide, const CanvasObjectReference& reference);
+
+// The text a slide page's heading shows: its number and title, or "Untitled Slide".
+QString slideRowTitle(const Slide& slide, qsizetype index);

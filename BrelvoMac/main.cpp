@@ -3,12 +3,15 @@
 
 #include <memory>
 
+#include "BrelvoMac/AppIcon.h"
 #include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ReleaseInfo.h"
 #include "BrelvoMac/SelectedSlideExporter.h"
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/Settings/QtKeychainSecretStore.h"
+#include "BrelvoMac/Stock/LocalImageImportCommand.h"
+#include "model/AppIdentity.h"
 
 int main(int argc, char** argv)
 {
@@ -18,11 +21,15 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Brelvo"));
     QApplication::setApplicationVersion(ReleaseInfo::version());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(AppIcon::icon());
+    // Desktops match the window to its desktop entry by this name.
+    QGuiApplication::setDesktopFileName(applicationIdentifier());
 
     NativeWorkspaceView::Services services = NativeWorkspaceView::services();
     services.exportCarouselImages = &SelectedSlideExporter::exportProject;
     services.exportMP4 = &SelectedSlideExporter::exportMP4;
     services.exportSelectedPNG = &SelectedSlideExporter::exportPNG;
+    services.importImage = &LocalImageImportCommand::importForSelectedSlide;
     NativeWorkspaceView::setServices(std::move(services));
 
     // The keys live in the desktop's secret store; tests install their own store instead.

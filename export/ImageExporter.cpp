@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -50,35 +52,55 @@ ImageExportError encodingFailed()
     return {ImageExportError::Reason::imageEncodingFailed, {}, std::nullopt, {}, {}};
 }
 
-// Encodes every image on worker threads while the caller takes the results in order, so
-// files are still written one after another and a failure stops at its own file.
+// Encodes images on worker threads as they are handed in, while rendering goes on, and lets
+// the caller take the results in order, so files are still written one after another and a
+// failure stops at its own file. Each image is let go once it is encoded.
 class OrderedEncoder
 {
 public:
-    OrderedEncoder(const QList<QImage>& images, ImageExportFormat format, double quality)
-        : m_images(images)
-        , m_format(format)
+    OrderedEncoder(ImageExportFormat format, double quality)
+        : m_format(format)
         , m_quality(quality)
-        , m_results(images.size())
     {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const unsigned count = unsigned(std::min<qsizetype>(cores, images.size()));
-        for (unsigned i = 0; i < count; ++i)
+        for (unsigned i = 0; i < cores; ++i)
             m_workers.emplace_back([this] { work(); });
     }
     ~OrderedEncoder()
     {
-        m_stop = true;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_pending.clear();
+        }
+        m_work.notify_all();
         for (std::thread& worker : m_workers)
             worker.join();
+    }
+
+    // The images are numbered in the order they come.
+    void submit(QImage image)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending.emplace_back(m_submitted++, std::move(image));
+        }
+        m_work.notify_one();
+    }
+
+    qsizetype submitted() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_submitted;
     }
 
     Expected<QByteArray, ImageExportError> take(qsizetype index)
     {
         std::unique_lock lock(m_mutex);
-        m_ready.wait(lock, [&] { return m_results[size_t(index)].has_value(); });
-        auto result = std::move(*m_results[size_t(index)]);
-        m_results[size_t(index)].reset();
+        m_ready.wait(lock, [&] { return m_results.contains(index); });
+        const auto found = m_results.find(index);
+        auto result = std::move(found->second);
+        m_results.erase(found);
         return result;
     }
 
@@ -86,26 +108,34 @@ private:
     void work()
     {
         for (;;) {
-            const qsizetype index = m_next++;
-            if (m_stop || index >= m_images.size())
-                return;
-            auto encoded = ImageExporter::encodedData(m_images.at(index), m_format, m_quality);
+            std::pair<qsizetype, QImage> job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_work.wait(lock, [&] { return m_stop || !m_pending.empty(); });
+                if (m_stop)
+                    return;
+                job = std::move(m_pending.front());
+                m_pending.pop_front();
+            }
+            auto encoded = ImageExporter::encodedData(job.second, m_format, m_quality);
+            job.second = QImage();
             {
                 std::lock_guard lock(m_mutex);
-                m_results[size_t(index)].emplace(std::move(encoded));
+                m_results.emplace(job.first, std::move(encoded));
             }
             m_ready.notify_all();
         }
     }
 
-    const QList<QImage>& m_images;
     ImageExportFormat m_format;
     double m_quality;
-    std::vector<std::optional<Expected<QByteArray, ImageExportError>>> m_results;
-    std::atomic<qsizetype> m_next{0};
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_work;
     std::condition_variable m_ready;
+    std::deque<std::pair<qsizetype, QImage>> m_pending;
+    std::map<qsizetype, Expected<QByteArray, ImageExportError>> m_results;
+    qsizetype m_submitted = 0;
+    bool m_stop = false;
     std::vector<std::thread> m_workers;
 };
 
@@ -203,8 +233,17 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
 
     const RenderOptions options =
         RenderOptions::forExport(project.resolution.width, project.resolution.height);
-    auto frames = m_renderer.renderCarouselFrames(
-        project, options, [&](const RenderedCarouselProgress& progress) {
+    // Frames are encoded while later ones render; the files are written once all are rendered.
+    OrderedEncoder encoder(chosen, project.jpegQuality);
+    QList<qint64> globalIndexes;
+    const auto rendered = m_renderer.forEachCarouselFrame(
+        project, options,
+        [&](RenderedCarouselFrame&& frame) {
+            globalIndexes.append(frame.globalIndex);
+            encoder.submit(std::move(frame.image));
+            return true;
+        },
+        [&](const RenderedCarouselProgress& progress) {
             report([&] {
                 const qint64 c = progress.completedFrames;
                 const qint64 t = progress.totalFrames;
@@ -215,43 +254,33 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
                                                  fraction);
             });
         });
-    if (!frames) {
+    if (!rendered) {
         ImageExportError error;
         error.reason = ImageExportError::Reason::renderFailed;
-        error.renderError = frames.error();
+        error.renderError = rendered.error();
         return Unexpected(error);
     }
-    if (frames->isEmpty())
+    if (globalIndexes.isEmpty())
         return Unexpected(encodingFailed());
-
-    QList<QImage> images;
-    images.reserve(frames->size());
-    for (const RenderedCarouselFrame& frame : *frames)
-        images.append(frame.image);
-    const qint64 total = images.size();
+    const qint64 total = globalIndexes.size();
 
     CarouselImageExportResult result;
     result.directoryURL = directory;
-    {
-        OrderedEncoder encoder(images, chosen, project.jpegQuality);
-        for (qsizetype i = 0; i < frames->size(); ++i) {
-            const QString name =
-                stem + u'-' + twoDigits(frames->at(i).globalIndex + 1) + u'.' + ext;
-            const QString path = QDir(directory).filePath(name);
-            auto bytes = encoder.take(i);
-            if (!bytes)
-                return Unexpected(bytes.error());
-            if (auto written = writeAtomically(path, *bytes); !written)
-                return Unexpected(written.error());
-            result.fileURLs.append(path);
-            const qint64 n = result.fileURLs.size();
-            report([&] {
-                return ImageExportProgress::make(
-                    tr("Writing image %1 of %2...").arg(n).arg(total),
-                    tr("%1 of %2 image files written").arg(n).arg(total), n, total,
-                    0.85 + 0.15 * double(n) / double(total));
-            });
-        }
+    for (qsizetype i = 0; i < globalIndexes.size(); ++i) {
+        const QString name = stem + u'-' + twoDigits(globalIndexes.at(i) + 1) + u'.' + ext;
+        const QString path = QDir(directory).filePath(name);
+        auto bytes = encoder.take(i);
+        if (!bytes)
+            return Unexpected(bytes.error());
+        if (auto written = writeAtomically(path, *bytes); !written)
+            return Unexpected(written.error());
+        result.fileURLs.append(path);
+        const qint64 n = result.fileURLs.size();
+        report([&] {
+            return ImageExportProgress::make(tr("Writing image %1 of %2...").arg(n).arg(total),
+                                             tr("%1 of %2 image files written").arg(n).arg(total),
+                                             n, total, 0.85 + 0.15 * double(n) / double(total));
+        });
     }
     const qint64 n = result.fileURLs.size();
     report([&] {

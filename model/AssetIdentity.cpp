@@ -3,7 +3,8 @@
 #include <QChar>
 #include <QCryptographicHash>
 #include <QStringList>
-#include <QTextBoundaryFinder>
+
+#include "model/TextUtilities.h"
 
 namespace {
 
@@ -52,19 +53,6 @@ QString hyphenateOtherScalars(const QString& text)
             result.append(QLatin1Char('-'));
     }
     return result;
-}
-
-QString firstGraphemeClusters(const QString& text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int taken = 0; taken < count; ++taken) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        end = next;
-    }
-    return text.left(end);
 }
 
 } // namespace

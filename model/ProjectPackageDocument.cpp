@@ -48,6 +48,8 @@ ProjectPackageDocument::read(const QString& path)
     const Kind kind = ProjectPackageStorage::entryKind(path);
     if (kind == Kind::folder)
         return readPackage(path);
+    if (kind == Kind::missing && !path.isEmpty())
+        return Unexpected(ProjectDocumentError::storage(ProjectStorageError::fileNotFound(path)));
     if (kind != Kind::regularFile)
         return Unexpected(ProjectDocumentError::storage(ProjectStorageError::corruptFile(path)));
     const auto bytes = ProjectPackageStorage::readFlatFile(path);

@@ -432,9 +432,19 @@ ProjectStorageError ProjectStorageError::corruptFile(QString path)
     return error;
 }
 
+ProjectStorageError ProjectStorageError::fileNotFound(QString path)
+{
+    ProjectStorageError error;
+    error.reason = Reason::fileNotFound;
+    error.path = std::move(path);
+    return error;
+}
+
 QString ProjectStorageError::description() const
 {
     switch (reason) {
+    case Reason::fileNotFound:
+        return QStringLiteral("The file \u201c%1\u201d doesn\u2019t exist.").arg(path);
     case Reason::corruptFile:
         return QStringLiteral("The file couldn\u2019t be opened because it isn\u2019t in the "
                               "correct format.");
@@ -474,8 +484,11 @@ QString ManagedFileWarning::description() const
 ProjectPackageStorage::EntryKind ProjectPackageStorage::entryKind(const QString& path)
 {
     struct stat info = {};
-    if (path.isEmpty() || ::stat(nativeName(path).constData(), &info) != 0)
+    if (path.isEmpty())
         return EntryKind::missing;
+    if (::stat(nativeName(path).constData(), &info) != 0)
+        // Something that cannot be looked at (no search permission) is not missing.
+        return errno == ENOENT || errno == ENOTDIR ? EntryKind::missing : EntryKind::other;
     if (S_ISDIR(info.st_mode))
         return EntryKind::folder;
     return S_ISREG(info.st_mode) ? EntryKind::regularFile : EntryKind::other;
@@ -488,6 +501,8 @@ Expected<QByteArray, ProjectStorageError> ProjectPackageStorage::readFlatFile(co
                                       kMaxProjectFileBytes, true);
     if (read.outcome == ReadOutcome::tooLarge)
         return Unexpected(ProjectStorageError{Reason::fileTooLarge, path, {}, 0});
+    if (!path.isEmpty() && read.outcome == ReadOutcome::missing)
+        return Unexpected(ProjectStorageError::fileNotFound(path));
     if (path.isEmpty() || read.outcome != ReadOutcome::ok)
         return Unexpected(ProjectStorageError::corruptFile(path));
     return std::move(read.bytes);
@@ -649,7 +664,11 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
                 folder = std::move(next);
                 at = folder.get();
             }
-            error = writeFileAt(at, nativeName(pieces.last()), files.value(path));
+            const QByteArray fileName = nativeName(pieces.last());
+            error = writeFileAt(at, fileName, files.value(path));
+            // A carried folder may already hold an entry of that name; the written file wins.
+            if (error == EEXIST && !carried.paths.isEmpty() && ::unlinkat(at, fileName, 0) == 0)
+                error = writeFileAt(at, fileName, files.value(path));
             if (error != 0)
                 return fail(error);
         }

@@ -17,6 +17,7 @@ struct ProjectStorageError
 {
     enum class Reason {
         corruptFile,             // not a package or project file we can read
+        fileNotFound,            // nothing at the path
         fileTooLarge,            // project.json or a flat project file over the read limit
         conflictingManagedPaths, // one path is a file and a folder at once
         writeFailed,
@@ -28,6 +29,7 @@ struct ProjectStorageError
     int systemError = 0; // errno of writeFailed
 
     static ProjectStorageError corruptFile(QString path = {});
+    static ProjectStorageError fileNotFound(QString path);
     QString description() const; // shown to the user
     bool operator==(const ProjectStorageError&) const = default;
 };

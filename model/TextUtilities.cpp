@@ -1,6 +1,7 @@
 #include "model/TextUtilities.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 #include <QUuid>
 
 #include <cmath>
@@ -40,4 +41,17 @@ QString newLowercaseUuid()
 QString newUppercaseUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString firstGraphemeClusters(const QString& text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count; ++taken) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            return text;
+        end = next;
+    }
+    return text.left(end);
 }

@@ -10,6 +10,10 @@ QString trimmedWhitespaceAndNewlines(QStringView text);
 // True when nothing but white space and line breaks is left after trimming.
 bool isBlank(QStringView text);
 
+// The text's first `count` characters as the user perceives them (grapheme clusters); the
+// whole text when it has no more.
+QString firstGraphemeClusters(const QString& text, qsizetype count);
+
 // The default text of a double: shortest round-trip digits, whole numbers with ".0" ("12.0").
 QString defaultNumberText(double value);
 

@@ -153,9 +153,9 @@ void blurPlane(std::vector<quint8>& plane, int width, int height, double sigma)
     blurPlanePasses(plane, across, width, height, boxSizes(sigma));
 }
 
-QImage gaussianBlurred(const QImage& image, double sigma)
+QImage gaussianBlurred(QImage image, double sigma)
 {
-    QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage result = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (!(sigma > 0) || result.isNull() || !std::isfinite(sigma))
         return result;
     const int w = result.width();

@@ -9,7 +9,8 @@
 // size and is premultiplied ARGB.
 namespace AlphaImageBlur {
 
-QImage gaussianBlurred(const QImage& image, double sigma);
+// Passing an image nothing else holds (a moved temporary) blurs it in place, without a copy.
+QImage gaussianBlurred(QImage image, double sigma);
 
 // The same blur of one 8-bit plane of width × height samples, in place.
 void blurPlane(std::vector<quint8>& plane, int width, int height, double sigma);

@@ -7,7 +7,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -136,8 +139,12 @@ QByteArray formatForSignature(const QByteArray& bytes)
     return {};
 }
 
-Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
-                                                  const MediaIntakePolicy& policy)
+namespace {
+
+// Without a limit the image is read as stored; with one it is also turned upright.
+Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
+                                                const MediaIntakePolicy& policy,
+                                                std::optional<qint64> maxPixelSize)
 {
     if (auto screened = screen(bytes, policy); !screened)
         return Unexpected(screened.error());
@@ -150,13 +157,43 @@ Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kAllocationLimitMegabytes);
+    const double limit = double(std::max<qint64>(maxPixelSize.value_or(1), 1));
+    if (maxPixelSize) {
+        reader.setAutoTransform(true);
+        // The bound is the same on both sides, so scaling before the orientation turn is exact.
+        const QSize stored = reader.size();
+        if (stored.isValid() && (stored.width() > limit || stored.height() > limit)) {
+            const double scale = limit / double(std::max(stored.width(), stored.height()));
+            reader.setScaledSize(QSize(std::max(1, int(std::lround(stored.width() * scale))),
+                                       std::max(1, int(std::lround(stored.height() * scale)))));
+        }
+    }
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return Unexpected(RenderingError::imageDecodeFailed());
+    // Readers that ignore the scaled size (or report none) are scaled afterwards.
+    if (maxPixelSize && (image.width() > limit || image.height() > limit))
+        image = image.scaled(QSize(int(limit), int(limit)), Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return Unexpected(RenderingError::imageDecodeFailed());
     return image;
+}
+
+} // namespace
+
+Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
+                                                  const MediaIntakePolicy& policy)
+{
+    return readStillImage(bytes, policy, std::nullopt);
+}
+
+Expected<QImage, RenderingError> decodeStillImageThumbnail(const QByteArray& bytes,
+                                                           const MediaIntakePolicy& policy,
+                                                           qint64 maxPixelSize)
+{
+    return readStillImage(bytes, policy, maxPixelSize);
 }
 
 QString contentDigest(const QString& text)

@@ -34,6 +34,13 @@ QByteArray formatForSignature(const QByteArray& bytes);
 Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
                                                   const MediaIntakePolicy& policy);
 
+// Screens the bytes, then decodes the first image turned upright by its orientation tag and
+// scaled while reading so that neither side exceeds maxPixelSize (an image that fits keeps its
+// size). A maxPixelSize below 1 is read as 1.
+Expected<QImage, RenderingError> decodeStillImageThumbnail(const QByteArray& bytes,
+                                                           const MediaIntakePolicy& policy,
+                                                           qint64 maxPixelSize);
+
 // In megabytes: room for 64,000,000 pixels at 8 bytes each (16-bit formats).
 constexpr int kAllocationLimitMegabytes = 512;
 

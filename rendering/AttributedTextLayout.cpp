@@ -101,6 +101,7 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString& string, doubl
         const double fragment = natural * multiple;
         line.setPosition(QPointF(0, top + fragment - natural));
         top += fragment;
+        m_naturalWidth = std::max(m_naturalWidth, line.naturalTextWidth());
     }
     m_layout->endLayout();
     m_height = top;

@@ -29,6 +29,8 @@ public:
     // The laid-out height, not rounded; a string without lines has height 0.
     double height() const { return m_height; }
     double width() const { return m_width; }
+    // The widest line's natural width, not rounded: what the text itself covers.
+    double naturalWidth() const { return m_naturalWidth; }
     int lineCount() const;
 
     // Draws with the top-left corner of the layout at topLeft. A foreground override paints
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<QTextLayout> m_layout;
     double m_width = 0;
     double m_height = 0;
+    double m_naturalWidth = 0;
 };
 
 // The measured rectangle a string needs at a width: max(ceiling of its height, 1).

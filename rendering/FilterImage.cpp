@@ -101,8 +101,18 @@ const EncodeTable& encodeTable()
 }
 
 // One premultiplied linear pixel as an ARGB32_Premultiplied word.
+[[gnu::always_inline]] inline int opaqueChannel(float value, const EncodeTable& table)
+{
+    // NaN never reaches a table index: it counts as 0.
+    return table.opaqueByte(value > 0 ? std::min(value, 1.0f) : 0.0f);
+}
+
 [[gnu::always_inline]] inline quint32 packPixel(const float* p, const EncodeTable& table)
 {
+    // Opaque pixels, nearly all of a finished slide, need neither the division nor the power.
+    if (p[3] >= 1.0f)
+        return 0xFF000000u | (quint32(opaqueChannel(p[0], table)) << 16) |
+               (quint32(opaqueChannel(p[1], table)) << 8) | quint32(opaqueChannel(p[2], table));
     // NaN never reaches a table index: it counts as 0.
     const float alpha = p[3] > 0 ? std::min(p[3], 1.0f) : 0.0f;
     const int a8 = int(alpha * 255.0f + 0.5f);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace {
 
 // Rows finished per band; each band also converts the kernel's reach above and below it.
-constexpr int kBandRows = 48;
+constexpr int kBandRows = 96;
 // sharpenLuminance's exact kernel runs below this sigma; wider radii take its box passes.
 constexpr double kExactKernelBelow = 2.0;
 
@@ -28,15 +29,45 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
-// dst[i] += w x src[i], in fixed blocks that the compiler turns into vector code.
-void addScaled(float* __restrict dst, const float* __restrict src, float w, int n)
+// Four floats at once; loads and stores go through memcpy, so no alignment is assumed.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 load4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store4(float* p, Float4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// dst[i] = sum over k of weights[k] x sources[k][i]. Every output starts at zero and takes its
+// taps in order, as a running total held in registers: the same arithmetic as adding the taps
+// one row at a time into a zeroed buffer, without the buffer's loads and stores.
+void weightedSum(float* __restrict dst, const float* const* sources, const float* weights, int taps,
+                 int n)
 {
     int i = 0;
-    for (; i + 8 <= n; i += 8)
-        for (int j = 0; j < 8; ++j)
-            dst[i + j] += w * src[i + j];
-    for (; i < n; ++i)
-        dst[i] += w * src[i];
+    for (; i + 8 <= n; i += 8) {
+        Float4 low = {0, 0, 0, 0};
+        Float4 high = {0, 0, 0, 0};
+        for (int k = 0; k < taps; ++k) {
+            const Float4 w = {weights[k], weights[k], weights[k], weights[k]};
+            low += w * load4(sources[k] + i);
+            high += w * load4(sources[k] + i + 4);
+        }
+        store4(dst + i, low);
+        store4(dst + i + 4, high);
+    }
+    for (; i < n; ++i) {
+        float total = 0;
+        for (int k = 0; k < taps; ++k)
+            total += weights[k] * sources[k][i];
+        dst[i] = total;
+    }
 }
 
 float luma(const float* p)
@@ -53,12 +84,16 @@ struct BandScratch
         , pairs(size_t(width + 2 * pad) * 2, 0.0f)
         , across(std::make_unique_for_overwrite<float[]>(size_t(width) * 2 * size_t(rows)))
         , down(size_t(width) * 2)
+        , sources(size_t(2 * pad + 1))
+        , weights(size_t(2 * pad + 1))
     {}
     // Written before they are read: left uninitialised.
     std::unique_ptr<float[]> pixels;
     std::vector<float> pairs;
     std::unique_ptr<float[]> across;
     std::vector<float> down;
+    std::vector<const float*> sources; // the rows or row offsets of one weighted sum
+    std::vector<float> weights;
 };
 
 // The same arithmetic as sharpenLuminance's exact-kernel path, in the same order, so the bytes
@@ -80,22 +115,25 @@ void sharpenBand(const QImage& source, uchar* target, qsizetype targetStride, in
             pairs[2 * x] = luma(pixels + 4 * x);
             pairs[2 * x + 1] = pixels[4 * x + 3];
         }
-        // Tap by tap over the whole row: each sum still takes its taps in kernel order.
+        // Each sum takes its taps in kernel order.
         float* across = scratch.across.get() + size_t(y - first) * size_t(width) * 2;
-        std::fill_n(across, size_t(width) * 2, 0.0f);
         for (size_t k = 0; k < kernel.size(); ++k)
-            addScaled(across, scratch.pairs.data() + 2 * k, kernel[k], 2 * width);
+            scratch.sources[k] = scratch.pairs.data() + 2 * k;
+        weightedSum(across, scratch.sources.data(), kernel.data(), int(kernel.size()), 2 * width);
     }
     for (int y = top; y < bottom; ++y) {
         float* down = scratch.down.data();
-        std::fill(scratch.down.begin(), scratch.down.end(), 0.0f);
+        // Rows beyond the picture are zeros: they add nothing, so they are left out.
+        int taps = 0;
         for (int k = -pad; k <= pad; ++k) {
-            // Rows beyond the picture are zeros: they add nothing.
             if (y + k < 0 || y + k >= height)
                 continue;
-            addScaled(down, scratch.across.get() + size_t(y + k - first) * size_t(width) * 2,
-                      kernel[size_t(k + pad)], 2 * width);
+            scratch.sources[size_t(taps)] =
+                scratch.across.get() + size_t(y + k - first) * size_t(width) * 2;
+            scratch.weights[size_t(taps)] = kernel[size_t(k + pad)];
+            ++taps;
         }
+        weightedSum(down, scratch.sources.data(), scratch.weights.data(), taps, 2 * width);
         float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
         for (int x = 0; x < width; ++x) {
             float* p = pixels + 4 * x;

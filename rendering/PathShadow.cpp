@@ -39,7 +39,7 @@ void draw(QPainter& painter, const QPainterPath& path, const QColor& color, doub
         maskPainter.fillPath(devicePath, color);
     }
     if (sigma > 0)
-        mask = AlphaImageBlur::gaussianBlurred(mask, sigma);
+        mask = AlphaImageBlur::gaussianBlurred(std::move(mask), sigma);
     painter.save();
     painter.resetTransform();
     painter.drawImage(QPointF(visible.topLeft()) + shift, mask);

@@ -167,7 +167,7 @@ QImage shadowImage(const QImage& shape, const QColor& color, double blurPixels, 
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(shadow.rect(), color);
     painter.end();
-    return AlphaImageBlur::gaussianBlurred(shadow, blurPixels);
+    return AlphaImageBlur::gaussianBlurred(std::move(shadow), blurPixels);
 }
 
 } // namespace

@@ -107,6 +107,24 @@ Expected<QList<RenderedCarouselFrame>, RenderingError>
 SlideRenderer::renderCarouselFrames(const Project& project, const RenderOptions& options,
                                     const RenderProgressHandler& progressHandler) const
 {
+    QList<RenderedCarouselFrame> frames;
+    const auto rendered = forEachCarouselFrame(
+        project, options,
+        [&](RenderedCarouselFrame&& frame) {
+            frames.append(std::move(frame));
+            return true;
+        },
+        progressHandler);
+    if (!rendered)
+        return Unexpected(rendered.error());
+    return frames;
+}
+
+Expected<void, RenderingError>
+SlideRenderer::forEachCarouselFrame(const Project& project, const RenderOptions& options,
+                                    const CarouselFrameConsumer& consume,
+                                    const RenderProgressHandler& progressHandler) const
+{
     struct Job
     {
         qsizetype slideIndex;
@@ -172,8 +190,6 @@ SlideRenderer::renderCarouselFrames(const Project& project, const RenderOptions&
     for (size_t i = 0; i < threadCount; ++i)
         workers.emplace_back(work);
 
-    QList<RenderedCarouselFrame> frames;
-    frames.reserve(totalFrames);
     for (size_t index = 0; index < jobs.size(); ++index) {
         std::optional<Expected<QImage, RenderingError>> image;
         {
@@ -187,14 +203,20 @@ SlideRenderer::renderCarouselFrames(const Project& project, const RenderOptions&
             return Unexpected(image->error());
         const Job& job = jobs[index];
         const qint64 globalIndex = qint64(index);
-        frames.append(RenderedCarouselFrame{std::move(*image).value(), globalIndex,
-                                            project.slides[job.slideIndex].id, job.slideIndex,
-                                            job.panel, job.count});
+        if (!consume(RenderedCarouselFrame{std::move(*image).value(), globalIndex,
+                                           project.slides[job.slideIndex].id, job.slideIndex,
+                                           job.panel, job.count})) {
+            // No later frame starts; those under way finish before the workers are joined.
+            size_t failure = firstFailure.load();
+            while (index < failure && !firstFailure.compare_exchange_weak(failure, index)) {
+            }
+            return {};
+        }
         if (progressHandler)
             progressHandler(RenderedCarouselProgress{globalIndex + 1, totalFrames, job.slideIndex,
                                                      job.panel, job.count});
     }
-    return frames;
+    return {};
 }
 
 Expected<QImage, RenderingError> SlideRenderer::renderVideoPanel(

@@ -43,6 +43,15 @@ public:
     renderCarouselFrames(const Project& project, const RenderOptions& options,
                          const RenderProgressHandler& progressHandler = {}) const;
 
+    // The same frames, handed one by one to `consume` on this thread in order as soon as each is
+    // rendered, before the handler hears of it, so a caller can start on them while later ones
+    // render. A consumer that returns false stops the run: no later frame starts.
+    using CarouselFrameConsumer = std::function<bool(RenderedCarouselFrame&&)>;
+    Expected<void, RenderingError>
+    forEachCarouselFrame(const Project& project, const RenderOptions& options,
+                         const CarouselFrameConsumer& consume,
+                         const RenderProgressHandler& progressHandler = {}) const;
+
     Expected<QImage, RenderingError>
     renderPanel(const Slide& slide, const Project& project, const RenderOptions& options,
                 qint64 panelIndex, qint64 panelCount,

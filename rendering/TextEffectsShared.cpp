@@ -105,10 +105,10 @@ std::optional<QImage> blurredImage(const QImage& image, double blurRadius)
         return source;
     // Continuing the edges outward keeps the border of the result from fading to transparent.
     const int pad = int(std::ceil(3 * sigma)) + 1;
-    const QImage extended = edgeExtended(source, pad);
+    QImage extended = edgeExtended(source, pad);
     if (extended.isNull())
         return std::nullopt;
-    const QImage blurred = AlphaImageBlur::gaussianBlurred(extended, sigma);
+    const QImage blurred = AlphaImageBlur::gaussianBlurred(std::move(extended), sigma);
     if (blurred.isNull())
         return std::nullopt;
     QImage result = blurred.copy(pad, pad, source.width(), source.height());

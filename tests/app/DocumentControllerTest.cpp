@@ -111,6 +111,37 @@ TEST_F(DocumentControllerTest, FailedOpenLeavesNoWindowAndNoRecentEntry)
     EXPECT_TRUE(controller.recentDocuments().isEmpty());
 }
 
+TEST_F(DocumentControllerTest, AMissingProjectSaysSoAndLeavesTheRecentList)
+{
+    const QString kept = writeFile(m_root.path(), "kept.json", "{ not json");
+    // A folder without its project file exists but cannot be read as a project.
+    const QString locked = path("Empty.brelvo");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QString moved = path("Moved.brelvo");
+    const QString stale = path("gone/flat.json");
+    QSettings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"))
+        .setValue(DocumentController::kRecentDocumentsKey, QStringList{moved, kept, stale, locked});
+
+    struct Case
+    {
+        QString path;
+        bool missing;
+    };
+    DocumentController controller;
+    for (const Case& c :
+         {Case{moved, true}, Case{kept, false}, Case{stale, true}, Case{locked, false}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto opened = controller.openDocument(c.path, false);
+        ASSERT_FALSE(opened.hasValue());
+        const QString message = opened.error().description();
+        EXPECT_EQ(message.contains(QStringLiteral("doesn’t exist")), c.missing);
+        EXPECT_EQ(message.contains(c.path), c.missing);
+        EXPECT_EQ(DocumentController::forgetsRecentDocumentAfter(opened.error()), c.missing);
+    }
+    // Files that exist but cannot be read stay listed so the user can fix them.
+    EXPECT_EQ(controller.recentDocuments(), (QStringList{kept, locked}));
+}
+
 // Saving writes a sibling and swaps it in: a save that fails keeps the package that was there.
 TEST_F(DocumentControllerTest, FailedSaveKeepsWhatWasAtTheDestination)
 {

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "BrelvoMac/CommandMenuMnemonics.h"
+
 namespace {
 
 struct MenuWindow
@@ -88,8 +90,15 @@ TEST(DocumentMenuBar, OpeningAMenuAppliesTitlesAndStates)
     w.record->guideMode = GuideMode::thirds;
     w.menuBar->refresh();
     EXPECT_TRUE(lock->isEnabled());
-    EXPECT_EQ(lock->text(), u"Unlock Object");
-    QAction* thirds = w.menuBar->action({"View", "Guides", "✓ Thirds"});
+    EXPECT_EQ(CommandMenuMnemonics::plain(lock->text()), u"Unlock Object");
+    QAction* thirds = w.menuBar->action({"View", "Guides", "Thirds"});
     ASSERT_TRUE(thirds);
     EXPECT_TRUE(thirds->isEnabled());
+    // A choice carries the toolkit's check mark, not a mark in its title.
+    EXPECT_TRUE(thirds->isCheckable());
+    EXPECT_TRUE(thirds->isChecked());
+    EXPECT_EQ(thirds->text(), u"&Thirds");
+    w.record->guideMode = GuideMode::off;
+    w.menuBar->refresh();
+    EXPECT_FALSE(thirds->isChecked());
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "BrelvoMac/CommandMenuMnemonics.h"
+#include "BrelvoMac/DesktopShortcuts.h"
+
 namespace {
 
 using WS = WorkspaceCommandActions;
@@ -206,13 +209,17 @@ TEST(DocumentMenuModel, TitlesFollowTheRecord)
     record.globalPanDirection = VideoPanDirection::rightToLeft;
     *fixture.record = record;
     const QList<FlatItem> items = flatten(fixture.menus());
-    QStringList marked;
-    for (const FlatItem& flat : items)
-        if (flat.item.title.startsWith(u"✓ "))
-            marked.append(flat.path);
-    EXPECT_EQ(marked, (QStringList{"Slide/Layout/✓ Editorial Ribbon", "View/Guides/✓ Panel Joints",
-                                   "Motion/Opening Transition/✓ Cut",
-                                   "Motion/Pan Direction/✓ Right to Left"}));
+    QStringList checked;
+    for (const FlatItem& flat : items) {
+        EXPECT_FALSE(flat.item.title.startsWith(u"✓ ")) << flat.path.toStdString();
+        if (flat.item.checkState.value_or(false))
+            checked.append(flat.path);
+    }
+    EXPECT_EQ(checked, (QStringList{"Slide/Layout/Editorial Ribbon", "View/Guides/Panel Joints",
+                                    "View/Snapping", "Motion/Opening Transition/Cut",
+                                    "Motion/Pan Direction/Right to Left"}));
+    // Every choice of a list is checkable.
+    EXPECT_TRUE(find(items, "Motion/Pan Direction/Left to Right")->checkState.has_value());
 
     struct LockCase
     {
@@ -277,13 +284,106 @@ TEST(DocumentMenuModel, ShortcutsAreUniqueAndBareKeysYieldToTextFields)
     EXPECT_EQ(owners.value(QKeySequence(Qt::CTRL | Qt::Key_Plus)), u"View/Zoom In");
     EXPECT_EQ(owners.value(QKeySequence(Qt::Key_Escape)), u"Edit/Deselect Object");
     EXPECT_EQ(owners.value(QKeySequence(Qt::Key_Backspace)), u"Object/Delete Object");
+    // Delete Object shows the Delete key first.
+    EXPECT_EQ(find(flatten(fixture.menus()), "Object/Delete Object")->shortcuts.value(0),
+              QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(owners.value(QKeySequence(Qt::Key_F1)), u"Help/Brelvo Help");
+    EXPECT_EQ(owners.value(QKeySequence(Qt::Key_F2)), u"Slide/Rename Slide...");
+
+    // None a desktop keeps; each command of the table has its replacement and nothing else
+    // takes that.
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        EXPECT_FALSE(DesktopShortcuts::isReserved(it.key()))
+            << it.key().toString().toStdString() << " on " << it.value().toStdString();
+    for (const DesktopShortcuts::Remap& remap : DesktopShortcuts::remaps()) {
+        EXPECT_TRUE(DesktopShortcuts::isReserved(remap.wanted));
+        EXPECT_FALSE(DesktopShortcuts::isReserved(remap.replacement));
+        EXPECT_TRUE(owners.value(QKeySequence(remap.replacement)).endsWith(u'/' + remap.command))
+            << remap.command.toStdString();
+    }
+    struct ReservedCase
+    {
+        QKeyCombination key;
+        bool reserved;
+    };
+    for (const ReservedCase& c :
+         {ReservedCase{Qt::CTRL | Qt::ALT | Qt::Key_T, true},
+          ReservedCase{Qt::CTRL | Qt::ALT | Qt::Key_L, true},
+          ReservedCase{Qt::CTRL | Qt::ALT | Qt::Key_Delete, true},
+          ReservedCase{Qt::CTRL | Qt::ALT | Qt::Key_Left, true},
+          ReservedCase{Qt::CTRL | Qt::ALT | Qt::Key_Down, true},
+          ReservedCase{Qt::META | Qt::Key_E, true}, ReservedCase{Qt::CTRL | Qt::Key_T, false},
+          ReservedCase{Qt::CTRL | Qt::ALT | Qt::Key_O, false},
+          ReservedCase{Qt::CTRL | Qt::SHIFT | Qt::Key_Left, false}})
+        EXPECT_EQ(DesktopShortcuts::isReserved(c.key), c.reserved)
+            << QKeySequence(c.key).toString().toStdString();
     EXPECT_EQ(owners.value(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)),
               u"Object/Bring to Front");
 
     using DocumentMenuModel::yieldsToTextField;
     EXPECT_TRUE(yieldsToTextField(Qt::Key_Escape, true));
     EXPECT_TRUE(yieldsToTextField(Qt::Key_Backspace, true));
+    EXPECT_TRUE(yieldsToTextField(Qt::Key_Delete, true));
+    EXPECT_FALSE(yieldsToTextField(Qt::Key_F2, true));
+    EXPECT_TRUE(DocumentMenuModel::mayBeMenuShortcut(Qt::Key_F1));
+    EXPECT_TRUE(DocumentMenuModel::mayBeMenuShortcut(Qt::Key_Delete));
+    EXPECT_FALSE(DocumentMenuModel::mayBeMenuShortcut(Qt::Key_A));
     EXPECT_FALSE(yieldsToTextField(Qt::Key_Backspace, false));
     EXPECT_FALSE(yieldsToTextField(Qt::CTRL | Qt::Key_Backspace, true));
     EXPECT_FALSE(yieldsToTextField(Qt::CTRL | Qt::SHIFT | Qt::Key_D, true));
+}
+
+TEST(DocumentMenuModel, EveryMenuGetsUniqueMnemonics)
+{
+    Fixture fixture;
+    fixture.context.document = DocumentWindowCommandActions{};
+    WS record;
+    record.canEditSelectedObjectGroup = true;
+    *fixture.record = record;
+    // No letter twice in one menu; a title goes without one only when every letter it has is
+    // taken (long choice lists have more rows than letters).
+    const auto checkUnique = [](const QString& where, const QStringList& titles) {
+        QSet<QChar> seen;
+        QStringList without;
+        for (const QString& title : titles) {
+            const QChar letter = CommandMenuMnemonics::mnemonic(title);
+            if (letter.isNull()) {
+                without.append(title);
+                continue;
+            }
+            EXPECT_FALSE(seen.contains(letter))
+                << where.toStdString() << ": " << title.toStdString();
+            seen.insert(letter);
+        }
+        for (const QString& title : without)
+            for (const QChar c : CommandMenuMnemonics::plain(title))
+                EXPECT_TRUE(!c.isLetterOrNumber() || seen.contains(c.toLower()))
+                    << where.toStdString() << ": " << title.toStdString();
+    };
+    const QList<CommandMenu> menus = CommandMenuMnemonics::marked(fixture.menus());
+    QStringList top;
+    for (const CommandMenu& menu : menus)
+        top.append(menu.title);
+    EXPECT_EQ(top.first(), u"&File");
+    EXPECT_EQ(top.value(1), u"&Edit");
+    checkUnique(QStringLiteral("menu bar"), top);
+    std::function<void(const QString&, const QList<CommandMenuItem>&)> check =
+        [&](const QString& where, const QList<CommandMenuItem>& items) {
+            QStringList titles;
+            for (const CommandMenuItem& item : items) {
+                if (item.kind == CommandMenuItem::Kind::separator)
+                    continue;
+                titles.append(item.title);
+                check(where + u'/' + CommandMenuMnemonics::plain(item.title), item.items);
+            }
+            checkUnique(where, titles);
+        };
+    for (const CommandMenu& menu : menus)
+        check(CommandMenuMnemonics::plain(menu.title), menu.items);
+
+    // A literal "&" (a recent file name) stays visible and never becomes a mnemonic.
+    const QStringList marked = CommandMenuMnemonics::marked({"R&D.brelvo", "Rename", "&&"});
+    EXPECT_EQ(marked, (QStringList{"&R&&D.brelvo", "R&ename", "&&&&"}));
+    EXPECT_EQ(CommandMenuMnemonics::plain(marked.at(0)), u"R&D.brelvo");
+    EXPECT_EQ(CommandMenuMnemonics::mnemonic(marked.at(2)), QChar());
 }

@@ -42,7 +42,7 @@ TEST(WorkspaceMenuWiring, MenuItemsRunWindowCommandsAsOneUndoStepEach)
 
     find(*bar, {"View", "Guides", "Thirds"})->trigger();
     EXPECT_EQ(window.document().project().guideMode, GuideMode::thirds);
-    EXPECT_TRUE(find(*bar, {"View", "Guides", "✓ Thirds"}));
+    EXPECT_TRUE(find(*bar, {"View", "Guides", "Thirds"})->isChecked());
 
     // Each command was its own step: three undos take back guide, lock and shape.
     window.undo();

@@ -1,6 +1,7 @@
 // Rich-text runs and the inline style engine: whatever runs come in, the normalised ones are
 // canonical and normalising them again changes nothing; a formatting command keeps them so, and
 // the styles it reports cover the selection without gaps.
+#include <cmath>
 #include <limits>
 
 #include "model/RichTextBlock.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-std::optional<double> maybeNumber(Fuzz::Reader& in)
+// Stored runs hold finite numbers only (the decoder refuses others); commands may carry any.
+std::optional<double> maybeNumber(Fuzz::Reader& in, bool finiteOnly = false)
 {
     switch (in.byte() % 4) {
     case 0:
@@ -18,8 +20,12 @@ std::optional<double> maybeNumber(Fuzz::Reader& in)
         return double(in.byte()) - 20;
     case 2:
         return double(in.word()) / 7;
-    default:
-        return in.number(); // NaN and infinities too
+    default: {
+        const double number = in.number(); // NaN and infinities too
+        if (finiteOnly && !std::isfinite(number))
+            return 1e300;
+        return number;
+    }
     }
 }
 
@@ -36,12 +42,12 @@ std::optional<QString> maybeText(Fuzz::Reader& in, int maxLength)
     return in.text(maxLength);
 }
 
-RichTextRunStyle runStyle(Fuzz::Reader& in)
+RichTextRunStyle runStyle(Fuzz::Reader& in, bool finiteOnly)
 {
     RichTextRunStyle style;
     style.fontName = maybeText(in, 6);
-    style.fontSize = maybeNumber(in);
-    style.fontWeight = maybeNumber(in);
+    style.fontSize = maybeNumber(in, finiteOnly);
+    style.fontWeight = maybeNumber(in, finiteOnly);
     style.isItalic = maybeFlag(in);
     style.isUnderlined = maybeFlag(in);
     static const char* const kColors[] = {"#FF0000", "ff0000", "#abc", "red", " #00FF00 ", ""};
@@ -49,7 +55,7 @@ RichTextRunStyle runStyle(Fuzz::Reader& in)
         style.colorHex = QString::fromLatin1(kColors[pick]);
     else if (pick == 6)
         style.colorHex = in.text(8);
-    style.letterSpacing = maybeNumber(in);
+    style.letterSpacing = maybeNumber(in, finiteOnly);
     return style;
 }
 
@@ -98,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RichTextRun run;
         run.range.location = position(in, block.text.size());
         run.range.length = position(in, block.text.size());
-        run.style = runStyle(in);
+        run.style = runStyle(in, true);
         block.runs.append(run);
     }
     block = block.normalized();
@@ -137,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 6:
             return Command::letterSpacing(maybeNumber(in).value_or(0));
         default:
-            return Command::style(runStyle(in));
+            return Command::style(runStyle(in, false));
         }
     }();
     const RichTextBlock styled = RichTextInlineStyleEngine::applying(command, block, selection);

@@ -191,14 +191,22 @@ TEST(ProjectPackageDocument, UnreadablePackagesFailWithTheCorruptFileError)
     QDir().mkpath(linkedProject);
     ASSERT_TRUE(QFile::link(target, linkedProject + "/project.json"));
 
-    for (const QString& path :
-         {empty, noProject, folderProject, linkedProject, dir.filePath("absent")}) {
+    for (const QString& path : {empty, noProject, folderProject, linkedProject}) {
         SCOPED_TRACE(path.toStdString());
         const auto read = ProjectPackageDocument::read(path);
         ASSERT_FALSE(read.hasValue());
         ASSERT_TRUE(read.error().storageError.has_value());
         EXPECT_EQ(read.error().storageError->reason, ProjectStorageError::Reason::corruptFile);
         EXPECT_EQ(read.error().description(), kCorruptText);
+    }
+
+    // Nothing there says so, with the path.
+    for (const QString& path : {dir.filePath("absent"), dir.filePath("absent/deeper.json")}) {
+        const auto read = ProjectPackageDocument::read(path);
+        ASSERT_FALSE(read.hasValue());
+        EXPECT_EQ(read.error().storageError->reason, ProjectStorageError::Reason::fileNotFound);
+        EXPECT_EQ(read.error().description(),
+                  QStringLiteral("The file \u201c%1\u201d doesn\u2019t exist.").arg(path));
     }
 
     writeFile(dir.filePath("bad.brelvo/project.json"), "{\"app\": 1}");

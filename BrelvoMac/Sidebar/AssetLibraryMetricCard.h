@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+
+// One tile of a destination's metrics grid: a bold value over a caption title.
+class AssetLibraryMetricCard : public QFrame
+{
+    Q_OBJECT
+
+public:
+    AssetLibraryMetricCard(const QString& title, const QString& value, QWidget* parent = nullptr);
+
+    QString title() const;
+    QString value() const;
+    void setValue(const QString& value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_title = nullptr;
+    QLabel* m_value = nullptr;
+};

@@ -1,0 +1,195 @@
+#include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+
+#include "BrelvoMac/Sidebar/AssetLibrary.h"
+#include "BrelvoMac/Sidebar/AssetLibraryPickerPopover.h"
+#include "BrelvoMac/SymbolIcons.h"
+#include "canvas/PreviewAssetStore.h"
+#include "model/AssetLibraryTexts.h"
+
+namespace {
+
+// The field's 28 × 22 thumbnail, or the placeholder of its kind.
+QIcon compactThumbnail(const std::optional<Asset>& asset, const QImage& image,
+                       const QPalette& palette)
+{
+    QPixmap pixmap(56, 44);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect rect(0, 0, 28, 22);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect), 4, 4);
+    painter.setClipPath(clip);
+    QColor fill = palette.color(QPalette::Text);
+    fill.setAlphaF(0.08);
+    painter.fillPath(clip, fill);
+    if (!image.isNull()) {
+        const QRect area = rect.adjusted(2, 2, -2, -2);
+        const QSize fitted = image.size().scaled(area.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(area.center().x() - fitted.width() / 2 + 1,
+                                area.center().y() - fitted.height() / 2 + 1, fitted.width(),
+                                fitted.height()),
+                          image);
+    } else {
+        const QString symbol =
+            asset ? AssetLibrary::placeholderSymbol(*asset) : QStringLiteral("photo");
+        painter.drawPixmap(7, 4, symbolIcon(symbol).pixmap(14, 14, QIcon::Disabled));
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+AssetLibraryPickerButton::AssetLibraryPickerButton(const QString& title, const QString& emptyTitle,
+                                                   const QString& emptySystemImage,
+                                                   OnSelect onSelect, QWidget* parent)
+    : QWidget(parent)
+    , m_emptyTitle(emptyTitle)
+    , m_emptySystemImage(emptySystemImage)
+    , m_onSelect(std::move(onSelect))
+    , m_previews(std::make_unique<PreviewAssetStore>(180))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_title = new QLabel(title, this);
+    m_title->setTextFormat(Qt::PlainText);
+    row->addWidget(m_title);
+    m_field = new QPushButton(this);
+    m_field->setIconSize(QSize(28, 22));
+    m_field->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; }"));
+    m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_field->setMinimumWidth(120);
+    row->addWidget(m_field, 1);
+    connect(m_field, &QPushButton::clicked, this, [this] { setPresented(!isPresented()); });
+
+    m_popover = new AssetLibraryPickerPopover(*m_previews, this);
+    m_popover->onSearchChanged = [this](const QString& text) {
+        m_searchText = text;
+        updatePopover();
+    };
+    m_popover->onSelect = [this](const Asset& asset) { pick(asset); };
+    m_observer = m_previews->addChangeObserver([this] {
+        updateField();
+        m_popover->repaintThumbnails();
+    });
+    updateField();
+}
+
+AssetLibraryPickerButton::~AssetLibraryPickerButton()
+{
+    m_previews->removeChangeObserver(m_observer);
+}
+
+void AssetLibraryPickerButton::setAssets(const QList<Asset>& assets,
+                                         const std::optional<QString>& selectedAssetId,
+                                         const ManagedFileMap& managedFiles)
+{
+    m_assets = assets;
+    m_selectedAssetId = selectedAssetId;
+    m_managedFiles = managedFiles;
+    m_previews->updateManagedFiles(managedFiles);
+    m_previews->preheat(assets);
+    updateField();
+    if (isPresented())
+        updatePopover();
+}
+
+std::optional<Asset> AssetLibraryPickerButton::selectedAsset() const
+{
+    if (!m_selectedAssetId)
+        return std::nullopt;
+    for (const Asset& asset : m_assets) {
+        if (asset.id == *m_selectedAssetId)
+            return asset;
+    }
+    return std::nullopt;
+}
+
+QList<Asset> AssetLibraryPickerButton::filteredAssets() const
+{
+    const QString query = AssetLibraryTexts::normalizedQuery(m_searchText);
+    QList<Asset> result;
+    for (const Asset& asset : m_assets) {
+        if (AssetLibraryTexts::matchesSearch(asset, query))
+            result.append(asset);
+    }
+    return result;
+}
+
+void AssetLibraryPickerButton::setSearchText(const QString& text)
+{
+    m_searchText = text;
+    updatePopover();
+}
+
+void AssetLibraryPickerButton::setPresented(bool presented)
+{
+    if (presented == isPresented())
+        return;
+    if (!presented) {
+        m_popover->hide();
+        return;
+    }
+    updatePopover();
+    // Open below the field, its trailing edge on the field's, kept on the screen.
+    QPoint origin =
+        m_field->mapToGlobal(QPoint(m_field->width() - m_popover->width(), m_field->height() + 4));
+    if (const QScreen* screen = m_field->screen()) {
+        const QRect available = screen->availableGeometry();
+        origin.setX(std::clamp(origin.x(), available.left(),
+                               std::max(available.left(), available.right() - m_popover->width())));
+        if (origin.y() + m_popover->height() > available.bottom())
+            origin.setY(m_field->mapToGlobal(QPoint(0, 0)).y() - m_popover->height() - 4);
+    }
+    m_popover->move(origin);
+    m_popover->show();
+    m_popover->searchField()->setFocus();
+}
+
+bool AssetLibraryPickerButton::isPresented() const
+{
+    return m_popover->isVisible();
+}
+
+void AssetLibraryPickerButton::pick(const Asset& asset)
+{
+    if (m_onSelect)
+        m_onSelect(asset);
+    setPresented(false);
+}
+
+void AssetLibraryPickerButton::updateField()
+{
+    const std::optional<Asset> selected = selectedAsset();
+    const QString text = selected ? AssetLibraryTexts::displayTitle(*selected) : m_emptyTitle;
+    const QImage thumbnail = selected ? m_previews->image(*selected) : QImage();
+    m_field->setIcon(compactThumbnail(selected, thumbnail, palette()));
+    const int available = std::max(40, m_field->width() - 28 - 40);
+    QString shown = m_field->fontMetrics().elidedText(text, Qt::ElideMiddle, available);
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_field->setText(shown + QStringLiteral("  \u2195"));
+    m_field->setToolTip(text);
+    m_field->setEnabled(!m_assets.isEmpty());
+}
+
+void AssetLibraryPickerButton::updatePopover()
+{
+    if (m_assets.isEmpty())
+        m_popover->setContents(filteredAssets(), m_selectedAssetId, m_searchText, tr("No assets"),
+                               tr("Import assets into the project Library first."));
+    else
+        m_popover->setContents(filteredAssets(), m_selectedAssetId, m_searchText,
+                               tr("No matching assets"),
+                               tr("Adjust the search to show more assets."));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "model/Asset.h"
+#include "model/ProjectPackage.h"
+
+class AssetLibraryPickerPopover;
+class PreviewAssetStore;
+class QLabel;
+class QPushButton;
+
+// The inspector row that chooses one library asset: a field showing the current choice with a
+// small thumbnail, opening a popover with a search field and a thumbnail grid. It never edits
+// the document; the chosen asset goes to the caller.
+class AssetLibraryPickerButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using OnSelect = std::function<void(const Asset&)>;
+
+    AssetLibraryPickerButton(const QString& title, const QString& emptyTitle,
+                             const QString& emptySystemImage, OnSelect onSelect,
+                             QWidget* parent = nullptr);
+    ~AssetLibraryPickerButton() override;
+
+    void setAssets(const QList<Asset>& assets, const std::optional<QString>& selectedAssetId,
+                   const ManagedFileMap& managedFiles);
+
+    std::optional<Asset> selectedAsset() const;
+    // The assets whose search text holds the trimmed, lower-cased query, in order.
+    QList<Asset> filteredAssets() const;
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString& text);
+    QString emptySystemImage() const { return m_emptySystemImage; }
+
+    void setPresented(bool presented);
+    bool isPresented() const;
+    // What a click on a tile does.
+    void pick(const Asset& asset);
+
+    QPushButton* field() const { return m_field; }
+    AssetLibraryPickerPopover* popover() const { return m_popover; }
+    PreviewAssetStore& previewAssets() const { return *m_previews; }
+
+private:
+    void updateField();
+    void updatePopover();
+
+    QString m_emptyTitle;
+    QString m_emptySystemImage;
+    OnSelect m_onSelect;
+    std::unique_ptr<PreviewAssetStore> m_previews;
+    int m_observer = 0;
+    QLabel* m_title = nullptr;
+    QPushButton* m_field = nullptr;
+    AssetLibraryPickerPopover* m_popover = nullptr;
+
+    QList<Asset> m_assets;
+    std::optional<QString> m_selectedAssetId;
+    ManagedFileMap m_managedFiles;
+    QString m_searchText;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+#include "BrelvoMac/WorkspaceSidebarSelection.h"
+#include "model/IconOverlayProvider.h"
+#include "model/Project.h"
+#include "model/ProjectEnvelope.h"
+#include "rendering/CarouselPanelLayout.h"
+
+// The slide list's kind filter, stored by its raw value.
+enum class SidebarSlideFilter { all, images, collages, splits, backgrounds, video };
+QString rawValue(SidebarSlideFilter filter);
+std::optional<SidebarSlideFilter> sidebarSlideFilterFromRawValue(QStringView raw);
+QList<SidebarSlideFilter> allSidebarSlideFilters();
+QString menuTitle(SidebarSlideFilter filter);
+QString symbolName(SidebarSlideFilter filter);
+
+// One row of the sidebar's Project or Library section.
+struct SidebarDestinationRowModel
+{
+    QString title;
+    QString detail;
+    QString systemImage;
+    WorkspaceSidebarSelection selection;
+    bool operator==(const SidebarDestinationRowModel&) const = default;
+};
+
+// The project sidebar's decisions, free of widgets.
+namespace ProjectSidebar {
+
+// The catalog sizes the Icons & Emojis row adds up, per provider in case order.
+struct CatalogSize
+{
+    IconOverlayProvider provider;
+    qsizetype items;
+};
+const QList<CatalogSize>& catalogSizes();
+// The sizes of the offered providers, summed; no catalog is loaded.
+qsizetype iconItemTotal();
+
+SidebarSlideFilter filterFromStorage(QStringView raw);
+bool includes(SidebarSlideFilter filter, const Slide& slide);
+// "cover", "singleImage", "background", "collage", "title", "splitFocus" or "credits".
+QString layoutKeyword(const Slide& slide);
+bool matchesSearch(const Slide& slide, QStringView searchText);
+QList<Slide> visibleSlides(const Project& project, SidebarSlideFilter filter,
+                           QStringView searchText);
+bool isFiltering(SidebarSlideFilter filter, QStringView searchText);
+
+QString iconName(const Slide& slide);
+// "Hook · cover · 1/8".
+QString detailText(const Slide& slide, const std::optional<CarouselPanelPosition>& position,
+                   qint64 totalPanelCount);
+
+SidebarDestinationRowModel overviewRow(const Project& project);
+QList<SidebarDestinationRowModel> libraryRows(const Project& project);
+
+// Where the sidebar points after a reorder: the slide it showed while that still exists, else
+// the document's selected slide, else where it was.
+std::optional<WorkspaceSidebarSelection>
+selectionAfterReorder(const std::optional<WorkspaceSidebarSelection>& before,
+                      const ProjectState& state);
+// After a delete: the document's selected slide, else the overview.
+WorkspaceSidebarSelection selectionAfterDelete(const ProjectState& state);
+
+} // namespace ProjectSidebar

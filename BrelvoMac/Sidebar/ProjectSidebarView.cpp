@@ -1,0 +1,389 @@
+#include "BrelvoMac/Sidebar/ProjectSidebarView.h"
+
+#include <QAbstractItemModel>
+#include <QActionGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "BrelvoMac/Sidebar/SidebarTextStyles.h"
+#include "BrelvoMac/SymbolIcons.h"
+#include "model/ProjectDocumentEditor.h"
+
+namespace {
+
+constexpr int kSelectionRole = Qt::UserRole + 1;
+constexpr int kDetailRole = Qt::UserRole + 2;
+
+// Two lines: the title and a secondary caption, with the row's icon in a 16-point column.
+class SidebarRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        background.icon = QIcon();
+        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &background, painter,
+                                            option.widget);
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QPalette& palette = option.palette;
+        const QRect rect = option.rect.adjusted(8, 4, -8, -4);
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        icon.paint(painter, QRect(rect.left(), rect.center().y() - 8, 16, 16));
+        const QRect texts = rect.adjusted(26, 0, 0, 0);
+        QFont titleFont = option.font;
+        const QFontMetrics titleMetrics(titleFont);
+        QFont captionFont = option.font;
+        captionFont.setPointSizeF(captionFont.pointSizeF() * 0.85);
+        const QFontMetrics captionMetrics(captionFont);
+        const int top =
+            rect.center().y() - (titleMetrics.height() + 2 + captionMetrics.height()) / 2;
+        painter->save();
+        painter->setFont(titleFont);
+        painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        QString title = index.data(Qt::DisplayRole).toString();
+        title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        painter->drawText(QRect(texts.left(), top, texts.width(), titleMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          titleMetrics.elidedText(title, Qt::ElideRight, texts.width()));
+        painter->setFont(captionFont);
+        QColor secondary =
+            palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText);
+        painter->setPen(secondary);
+        QString detail = index.data(kDetailRole).toString();
+        detail.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        painter->drawText(QRect(texts.left(), top + titleMetrics.height() + 2, texts.width(),
+                                captionMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          captionMetrics.elidedText(detail, Qt::ElideRight, texts.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(200, QFontMetrics(option.font).height() * 2 + 12);
+    }
+};
+
+QListWidget* makeList(QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setItemDelegate(new SidebarRowDelegate(list));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
+    return list;
+}
+
+void fitHeight(QListWidget* list)
+{
+    const int rows = list->count();
+    const int height = rows > 0 ? list->sizeHintForRow(0) : 0;
+    list->setFixedHeight(rows * height + 2 * list->frameWidth() + 2);
+}
+
+QListWidgetItem* addRow(QListWidget* list, const QString& title, const QString& detail,
+                        const QString& image, const WorkspaceSidebarSelection& selection)
+{
+    auto* item = new QListWidgetItem(symbolIcon(image), title, list);
+    item->setData(kDetailRole, detail);
+    item->setData(kSelectionRole, selection.storageValue());
+    item->setToolTip(title);
+    return item;
+}
+
+QLabel* sectionLabel(const QString& text, QWidget* parent)
+{
+    auto* label = SidebarTextStyles::label(text, SidebarTextStyles::Style::caption, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envelope,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , m_editor(std::move(editor))
+    , m_envelope(std::move(envelope))
+{
+    setMinimumWidth(240);
+    setMaximumWidth(340);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+
+    m_search = new QLineEdit(this);
+    m_search->setPlaceholderText(tr("Search Slides"));
+    m_search->setClearButtonEnabled(true);
+    layout->addWidget(m_search);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_searchText = text;
+        rebuild();
+    });
+
+    layout->addWidget(sectionLabel(tr("Project"), this));
+    m_project = makeList(this);
+    layout->addWidget(m_project);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(sectionLabel(tr("Slides"), this));
+    header->addStretch();
+    m_filterButton = new QToolButton(this);
+    m_filterButton->setAutoRaise(true);
+    m_filterButton->setPopupMode(QToolButton::InstantPopup);
+    m_filterButton->setIconSize(QSize(14, 14));
+    m_filterButton->setToolTip(tr("Filter Slides"));
+    m_filterButton->setAccessibleName(tr("Filter Slides"));
+    m_filterButton->setAccessibleDescription(tr("Filters the slide list by layout type"));
+    auto* menu = new QMenu(m_filterButton);
+    menu->addSection(tr("Slide Filter"));
+    auto* group = new QActionGroup(menu);
+    for (SidebarSlideFilter filter : allSidebarSlideFilters()) {
+        QAction* action = menu->addAction(symbolIcon(symbolName(filter)), menuTitle(filter));
+        action->setCheckable(true);
+        action->setData(rawValue(filter));
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, filter] { setSlideFilterRawValue(rawValue(filter)); });
+    }
+    m_filterButton->setMenu(menu);
+    header->addWidget(m_filterButton);
+    layout->addLayout(header);
+
+    m_slides = makeList(this);
+    m_slides->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_slides, &QListWidget::customContextMenuRequested, this,
+            &ProjectSidebarView::showSlideMenu);
+    connect(m_slides->model(), &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
+                // The list is rebuilt after the edit, so leave the drop handler first.
+                if (!m_refreshing)
+                    QMetaObject::invokeMethod(
+                        this, [this, start, row] { moveSlide(start, row); }, Qt::QueuedConnection);
+            });
+    layout->addWidget(m_slides, 1);
+    m_noSlides = SidebarTextStyles::label({}, SidebarTextStyles::Style::caption, this);
+    m_noSlides->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(m_noSlides);
+    layout->addStretch(0);
+
+    layout->addWidget(sectionLabel(tr("Library"), this));
+    m_libraries = makeList(this);
+    layout->addWidget(m_libraries);
+
+    for (QListWidget* list : {m_project, m_slides, m_libraries}) {
+        connect(list, &QListWidget::currentItemChanged, this,
+                [this, list](QListWidgetItem* item) { choose(list, item); });
+        connect(list, &QListWidget::itemClicked, this,
+                [this, list](QListWidgetItem* item) { choose(list, item); });
+    }
+    rebuild();
+}
+
+void ProjectSidebarView::refresh(const Project& project,
+                                 const std::optional<WorkspaceSidebarSelection>& selection)
+{
+    m_projectValue = project;
+    m_selection = selection;
+    rebuild();
+}
+
+void ProjectSidebarView::setSlideSearchText(const QString& text)
+{
+    m_search->setText(text);
+}
+
+void ProjectSidebarView::setSlideFilterRawValue(const QString& raw)
+{
+    m_filterRawValue = raw;
+    rebuild();
+}
+
+bool ProjectSidebarView::canReorder() const
+{
+    return !ProjectSidebar::isFiltering(ProjectSidebar::filterFromStorage(m_filterRawValue),
+                                        m_searchText);
+}
+
+void ProjectSidebarView::rebuild()
+{
+    m_refreshing = true;
+    const SidebarSlideFilter filter = ProjectSidebar::filterFromStorage(m_filterRawValue);
+    m_filterButton->setIcon(symbolIcon(symbolName(filter)));
+    m_filterButton->setAccessibleDescription(menuTitle(filter));
+    for (QAction* action : m_filterButton->menu()->actions())
+        action->setChecked(action->data().toString() == rawValue(filter));
+
+    const QString current = m_selection ? m_selection->storageValue() : QString();
+    const auto select = [&](QListWidget* list, QListWidgetItem* item) {
+        if (item->data(kSelectionRole).toString() == current)
+            list->setCurrentItem(item);
+    };
+
+    m_project->clear();
+    const SidebarDestinationRowModel overview = ProjectSidebar::overviewRow(m_projectValue);
+    select(m_project, addRow(m_project, overview.title, overview.detail, overview.systemImage,
+                             overview.selection));
+    fitHeight(m_project);
+
+    m_slides->clear();
+    const bool filtering = ProjectSidebar::isFiltering(filter, m_searchText);
+    const QList<Slide> visible =
+        ProjectSidebar::visibleSlides(m_projectValue, filter, m_searchText);
+    const CarouselPanelLayout layout;
+    const QList<CarouselPanelPosition> positions = layout.positions(m_projectValue);
+    QHash<QString, CarouselPanelPosition> byId;
+    for (const CarouselPanelPosition& position : positions)
+        byId.insert(position.slideId, position);
+    const qint64 total = positions.isEmpty() ? 0 : positions.last().end;
+    for (const Slide& slide : visible) {
+        std::optional<CarouselPanelPosition> position;
+        if (const auto found = byId.constFind(slide.id); found != byId.constEnd())
+            position = *found;
+        select(m_slides,
+               addRow(m_slides, slide.title, ProjectSidebar::detailText(slide, position, total),
+                      ProjectSidebar::iconName(slide), WorkspaceSidebarSelection::slide(slide.id)));
+    }
+    m_slides->setDragDropMode(filtering ? QAbstractItemView::NoDragDrop
+                                        : QAbstractItemView::InternalMove);
+    m_slides->setDefaultDropAction(Qt::MoveAction);
+    m_slides->setVisible(!visible.isEmpty());
+    m_noSlides->setVisible(visible.isEmpty());
+    m_noSlides->setText(filtering ? tr("No matching slides") : tr("No slides"));
+
+    m_libraries->clear();
+    for (const SidebarDestinationRowModel& row : ProjectSidebar::libraryRows(m_projectValue))
+        select(m_libraries,
+               addRow(m_libraries, row.title, row.detail, row.systemImage, row.selection));
+    fitHeight(m_libraries);
+
+    for (QListWidget* list : {m_project, m_slides, m_libraries}) {
+        QListWidgetItem* item = list->currentItem();
+        if (!item || item->data(kSelectionRole).toString() != current) {
+            list->setCurrentItem(nullptr);
+            list->clearSelection();
+        }
+    }
+    m_refreshing = false;
+}
+
+void ProjectSidebarView::choose(QListWidget* list, QListWidgetItem* item)
+{
+    if (m_refreshing || !item)
+        return;
+    const auto selection =
+        WorkspaceSidebarSelection::fromStorageValue(item->data(kSelectionRole).toString());
+    if (!selection)
+        return;
+    for (QListWidget* other : {m_project, m_slides, m_libraries}) {
+        if (other != list) {
+            const QSignalBlocker blocker(other);
+            other->setCurrentItem(nullptr);
+            other->clearSelection();
+        }
+    }
+    if (m_selection != selection)
+        setSelection(*selection);
+}
+
+void ProjectSidebarView::setSelection(const WorkspaceSidebarSelection& selection)
+{
+    m_selection = selection;
+    emit selectionChosen(selection);
+}
+
+void ProjectSidebarView::showSlideMenu(const QPoint& position)
+{
+    QListWidgetItem* item = m_slides->itemAt(position);
+    if (!item)
+        return;
+    const auto selection =
+        WorkspaceSidebarSelection::fromStorageValue(item->data(kSelectionRole).toString());
+    if (!selection)
+        return;
+    const QString id = selection->slideId();
+    QMenu menu(this);
+    menu.addAction(tr("Rename..."), this, [this, id] { requestRename(id); });
+    menu.addAction(tr("Duplicate"), this, [this, id] { duplicateSlide(id); });
+    menu.addSeparator();
+    menu.addAction(symbolIcon(QStringLiteral("trash")), tr("Delete"), this,
+                   [this, id] { deleteSlide(id); })
+        ->setEnabled(m_projectValue.slides.size() >= 2);
+    menu.exec(m_slides->viewport()->mapToGlobal(position));
+}
+
+void ProjectSidebarView::requestRename(const QString& slideId)
+{
+    for (const Slide& slide : m_projectValue.slides) {
+        if (slide.id == slideId)
+            m_renameTitle = slide.title;
+    }
+    if (!m_interactive)
+        return;
+    QDialog alert(window());
+    alert.setWindowTitle(tr("Rename Slide"));
+    alert.setWindowModality(Qt::WindowModal);
+    auto* form = new QFormLayout(&alert);
+    auto* field = new QLineEdit(m_renameTitle, &alert);
+    form->addRow(tr("Name"), field);
+    auto* buttons = new QDialogButtonBox(&alert);
+    buttons->addButton(tr("Rename"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, &alert, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &alert, &QDialog::reject);
+    form->addRow(buttons);
+    field->selectAll();
+    const bool accepted = alert.exec() == QDialog::Accepted;
+    m_renameTitle = field->text();
+    if (accepted)
+        renameSlide(slideId, m_renameTitle);
+}
+
+void ProjectSidebarView::renameSlide(const QString& slideId, const QString& title)
+{
+    m_editor().setSlideTitle(title, slideId);
+    setSelection(WorkspaceSidebarSelection::slide(slideId));
+}
+
+void ProjectSidebarView::duplicateSlide(const QString& slideId)
+{
+    if (const auto copy = m_editor().duplicateSlide(slideId))
+        setSelection(WorkspaceSidebarSelection::slide(*copy));
+}
+
+void ProjectSidebarView::deleteSlide(const QString& slideId)
+{
+    if (m_projectValue.slides.size() < 2)
+        return;
+    m_editor().deleteSlide(slideId);
+    setSelection(ProjectSidebar::selectionAfterDelete(m_envelope().state));
+}
+
+void ProjectSidebarView::moveSlide(qint64 from, qint64 to)
+{
+    const std::optional<WorkspaceSidebarSelection> before = m_selection;
+    m_editor().moveSlides({from}, to);
+    const auto after = ProjectSidebar::selectionAfterReorder(before, m_envelope().state);
+    if (after)
+        setSelection(*after);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QSizeF>
+
+#include <optional>
+
+#include "canvas/CanvasResizeCorner.h"
+#include "model/UnitRect.h"
+
+struct CanvasFrameResizeResult
+{
+    UnitRect frame;
+    QList<SnapGuide> guides; // at most one per axis, vertical first
+
+    bool operator==(const CanvasFrameResizeResult&) const = default;
+};
+
+// One corner drag of a rectangular object, recomputed from the start frame and the whole
+// translation on every pointer move: free or with a kept aspect ratio, at least the minimum
+// size, the moving edges snapped, always inside the slide.
+namespace CanvasFrameResizeEngine {
+
+// translation is in canvas points since the drag began; minimumSizeRatio is a fraction of the
+// slide (0.03 for shapes); aspectRatio is width ÷ height in points, absent for a free resize.
+CanvasFrameResizeResult resize(const UnitRect& frame, CanvasResizeCorner corner, QSizeF translation,
+                               QSizeF canvasSize, double minimumSizeRatio, bool snapEnabled,
+                               const CanvasSnapLines& lines, std::optional<double> aspectRatio);
+
+} // namespace CanvasFrameResizeEngine

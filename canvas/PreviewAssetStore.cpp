@@ -1,0 +1,210 @@
+#include "canvas/PreviewAssetStore.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include "canvas/PreviewLogging.h"
+#include "model/MediaIntakePolicy.h"
+#include "rendering/AssetImageDecoding.h"
+
+PreviewAssetStore::PreviewAssetStore(qint64 maxPixelSize, Decoder decoder,
+                                     std::shared_ptr<PreviewTaskScheduler> scheduler)
+    : m_maxPixelSize(maxPixelSize)
+    , m_decoder(decoder ? std::move(decoder) : Decoder(&PreviewAssetStore::decodeImage))
+    , m_scheduler(scheduler ? std::move(scheduler) : std::make_shared<QtPreviewTaskScheduler>(1))
+    , m_self(std::make_shared<PreviewAssetStore*>(this))
+{}
+
+PreviewAssetStore::~PreviewAssetStore()
+{
+    m_self.reset();
+}
+
+QString PreviewAssetStore::cacheKey(const Asset& asset, qint64 maxPixelSize)
+{
+    return asset.id + QStringLiteral("|preview|") + QString::number(maxPixelSize) + u'|' +
+           PreviewAssetSourceFingerprint::of(asset.source).description();
+}
+
+QImage PreviewAssetStore::image(const Asset& asset)
+{
+    const QString key = cacheKey(asset);
+    if (std::optional<QImage> cached = m_images.value(key))
+        return *cached;
+    load(asset, key);
+    return {};
+}
+
+void PreviewAssetStore::load(const Asset& asset, const QString& key)
+{
+    if (m_loadingKeys.contains(key))
+        return;
+    m_loadingKeys.insert(key, m_generation);
+    const quint64 generation = m_generation;
+    const qint64 maxPixelSize = m_maxPixelSize;
+    const ManagedFileMap files = m_managedFiles;
+    const Decoder decoder = m_decoder;
+    std::weak_ptr<PreviewAssetStore*> weakSelf = m_self;
+    std::weak_ptr<PreviewTaskScheduler> weakScheduler = m_scheduler;
+    m_scheduler->runInBackground([=] {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage image = decoder(asset, maxPixelSize, files);
+        const double milliseconds = double(timer.nsecsElapsed()) / 1.0e6;
+        if (std::shared_ptr<PreviewTaskScheduler> scheduler = weakScheduler.lock()) {
+            scheduler->runOnMainThread([=] {
+                if (std::shared_ptr<PreviewAssetStore*> self = weakSelf.lock())
+                    (*self)->finishLoad(key, asset.id, generation, image, milliseconds);
+            });
+        }
+    });
+}
+
+void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, quint64 generation,
+                                   const QImage& image, double milliseconds)
+{
+    // A decode from before the managed files changed read the old bytes: drop it, and leave a
+    // newer decode of the same key alone.
+    if (generation != m_generation) {
+        qCDebug(lcPreviewAssets, "Preview asset decode dropped id=%s generation=%llu",
+                qUtf8Printable(assetId), static_cast<unsigned long long>(generation));
+        return;
+    }
+    m_loadingKeys.remove(key);
+    if (image.isNull()) {
+        qCDebug(lcPreviewAssets, "Preview asset decode skipped id=%s ms=%f",
+                qUtf8Printable(assetId), milliseconds);
+        return;
+    }
+    m_images.store(image, key, qint64(image.width()) * image.height());
+    qCDebug(lcPreviewAssets, "Decoded preview asset id=%s pixels=%dx%d ms=%f",
+            qUtf8Printable(assetId), image.width(), image.height(), milliseconds);
+    scheduleChangeNotification();
+}
+
+QString PreviewAssetStore::preheatSourceFingerprint(const Asset& asset) const
+{
+    if (asset.source.kind != AssetSource::Kind::managedFile)
+        return PreviewAssetSourceFingerprint::of(asset.source).description();
+    const auto found = m_managedFiles.constFind(asset.source.value);
+    const qsizetype bytes = found == m_managedFiles.cend() ? 0 : found.value().size();
+    return QStringLiteral("managed|") + asset.source.value + QStringLiteral("|bytes:") +
+           QString::number(bytes);
+}
+
+void PreviewAssetStore::preheat(const QList<Asset>& assets)
+{
+    QList<const Asset*> images;
+    for (const Asset& asset : assets) {
+        if (asset.mediaType == MediaType::image)
+            images.append(&asset);
+    }
+    if (images.isEmpty())
+        return;
+    QStringList parts;
+    parts.reserve(images.size());
+    for (const Asset* asset : images) {
+        parts.append(asset->id + u'|' + QString::number(asset->width.value_or(0)) + u'x' +
+                     QString::number(asset->height.value_or(0)) + u'|' +
+                     preheatSourceFingerprint(*asset));
+    }
+    const QString setKey = parts.join(QStringLiteral("||"));
+    if (m_preheatedProjectKey) {
+        if (*m_preheatedProjectKey == setKey)
+            return;
+        m_images.removeAll();
+    }
+    m_preheatedProjectKey = setKey;
+    for (const Asset* asset : images) {
+        const QString key = cacheKey(*asset);
+        if (!m_images.value(key))
+            load(*asset, key);
+    }
+}
+
+void PreviewAssetStore::updateManagedFiles(const ManagedFileMap& managedFiles)
+{
+    const QString fingerprint = previewManagedFilesFingerprint(managedFiles);
+    if (fingerprint == m_managedFilesKey)
+        return;
+    m_managedFiles = managedFiles;
+    m_managedFilesKey = fingerprint;
+    m_preheatedProjectKey.reset();
+    m_images.removeAll();
+    // Decodes under way read the old files; their results are dropped when they arrive, so the
+    // keys are free for a fresh decode now.
+    ++m_generation;
+    m_loadingKeys.clear();
+    scheduleChangeNotification();
+}
+
+int PreviewAssetStore::addChangeObserver(Observer observer)
+{
+    const int token = m_nextObserverToken++;
+    m_observers.emplace(token, std::move(observer));
+    return token;
+}
+
+void PreviewAssetStore::removeChangeObserver(int token)
+{
+    m_observers.erase(token);
+}
+
+void PreviewAssetStore::scheduleChangeNotification()
+{
+    if (m_changeNotificationPending)
+        return;
+    m_changeNotificationPending = true;
+    std::weak_ptr<PreviewAssetStore*> weakSelf = m_self;
+    m_scheduler->runOnMainThreadAfter(kChangeNoticeDelay, [weakSelf] {
+        if (std::shared_ptr<PreviewAssetStore*> self = weakSelf.lock())
+            (*self)->deliverChangeNotification();
+    });
+}
+
+void PreviewAssetStore::deliverChangeNotification()
+{
+    m_changeNotificationPending = false;
+    // Observers may remove themselves while being told.
+    const std::map<int, Observer> observers = m_observers;
+    for (const auto& [token, observer] : observers) {
+        if (m_observers.count(token))
+            observer();
+    }
+}
+
+QImage PreviewAssetStore::decodeImage(const Asset& asset, qint64 maxPixelSize,
+                                      const ManagedFileMap& managedFiles)
+{
+    if (asset.mediaType == MediaType::video)
+        return {};
+    const MediaIntakePolicy policy = MediaIntakePolicy::stillImage();
+    QByteArray bytes;
+    switch (asset.source.kind) {
+    case AssetSource::Kind::remoteURL:
+        return {};
+    case AssetSource::Kind::managedFile: {
+        const auto found = managedFiles.constFind(asset.source.value);
+        if (found == managedFiles.cend())
+            return {};
+        bytes = found.value();
+        break;
+    }
+    case AssetSource::Kind::fileReference: {
+        auto read = AssetImageDecoding::localFileBytes(asset.source.value, policy);
+        if (!read)
+            return {};
+        bytes = *read;
+        break;
+    }
+    case AssetSource::Kind::embeddedDataURL: {
+        auto decoded = AssetImageDecoding::dataURLBytes(asset.source.value, policy);
+        if (!decoded)
+            return {};
+        bytes = *decoded;
+        break;
+    }
+    }
+    auto image = AssetImageDecoding::decodeStillImageThumbnail(bytes, policy, maxPixelSize);
+    return image ? *image : QImage();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "canvas/PreviewAssetSourceFingerprint.h"
+#include "canvas/PreviewTaskScheduler.h"
+#include "model/Asset.h"
+#include "model/CostAwareCache.h"
+#include "model/ProjectPackage.h"
+
+// A per-view cache of downscaled asset images. Decoding runs on one background thread, each key
+// at most once at a time; new images are announced to observers at most once per 16 ms. Every
+// owning view calls updateManagedFiles and then preheat when it comes on screen and whenever
+// its files or assets change, then asks image() while drawing and redraws on a change notice.
+// Main thread only, except the cache, which has its own lock.
+class PreviewAssetStore
+{
+public:
+    // Produces the image of an asset no larger than maxPixelSize on either side, or a null
+    // image. Runs off the main thread on values copied at load time.
+    using Decoder = std::function<QImage(const Asset&, qint64 maxPixelSize, const ManagedFileMap&)>;
+    using Observer = std::function<void()>;
+
+    static constexpr qint64 kMaximumTotalPixels = 24'000'000;
+    static constexpr std::chrono::milliseconds kChangeNoticeDelay{16};
+
+    // The default decoder and scheduler are the real ones.
+    explicit PreviewAssetStore(qint64 maxPixelSize, Decoder decoder = {},
+                               std::shared_ptr<PreviewTaskScheduler> scheduler = {});
+    ~PreviewAssetStore();
+    PreviewAssetStore(const PreviewAssetStore&) = delete;
+    PreviewAssetStore& operator=(const PreviewAssetStore&) = delete;
+
+    // "id|preview|size|<source fingerprint>".
+    static QString cacheKey(const Asset& asset, qint64 maxPixelSize);
+    QString cacheKey(const Asset& asset) const { return cacheKey(asset, m_maxPixelSize); }
+
+    qint64 maxPixelSize() const { return m_maxPixelSize; }
+    CostAwareCache<QString, QImage>& images() { return m_images; }
+
+    // The lookup every view does: the cached image, or a null image after starting its decode.
+    QImage image(const Asset& asset);
+    // Starts a background decode unless one for the key is under way; does not look into the
+    // cache (callers do).
+    void load(const Asset& asset, const QString& key);
+    // Makes sure every still image of the list is cached or decoding; a changed set of images
+    // empties the cache first.
+    void preheat(const QList<Asset>& assets);
+    // A map with the same paths and byte counts changes nothing; another empties the cache, and
+    // decodes started before it never store their results.
+    void updateManagedFiles(const ManagedFileMap& managedFiles);
+
+    int addChangeObserver(Observer observer);
+    void removeChangeObserver(int token);
+
+    bool isLoading(const QString& key) const { return m_loadingKeys.contains(key); }
+    qsizetype loadingCount() const { return m_loadingKeys.size(); }
+    const std::optional<QString>& preheatedProjectKey() const { return m_preheatedProjectKey; }
+    const QString& managedFilesKey() const { return m_managedFilesKey; }
+
+    // The preheat form of a source: managed files add "|bytes:" and their current byte count.
+    QString preheatSourceFingerprint(const Asset& asset) const;
+
+    // The real decoder: intake screening, then a scaled, orientation-corrected read.
+    static QImage decodeImage(const Asset& asset, qint64 maxPixelSize,
+                              const ManagedFileMap& managedFiles);
+
+private:
+    void scheduleChangeNotification();
+    void deliverChangeNotification();
+    void finishLoad(const QString& key, const QString& assetId, quint64 generation,
+                    const QImage& image, double milliseconds);
+
+    const qint64 m_maxPixelSize;
+    Decoder m_decoder;
+    std::shared_ptr<PreviewTaskScheduler> m_scheduler;
+    CostAwareCache<QString, QImage> m_images{kMaximumTotalPixels};
+    // Key → the managed-files generation its decode started under.
+    QHash<QString, quint64> m_loadingKeys;
+    std::optional<QString> m_preheatedProjectKey;
+    bool m_changeNotificationPending = false;
+    ManagedFileMap m_managedFiles;
+    QString m_managedFilesKey;
+    quint64 m_generation = 0;
+    std::map<int, Observer> m_observers;
+    int m_nextObserverToken = 1;
+    // Work posted back to the main thread holds this weakly; it is gone with the store.
+    std::shared_ptr<PreviewAssetStore*> m_self;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QThreadPool>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// How the preview stores hand work between threads: background work, results posted back to
+// the main thread, and delayed main-thread calls for coalesced notices. Tests drive a manual
+// scheduler with its own clock; the application uses QtPreviewTaskScheduler.
+class PreviewTaskScheduler
+{
+public:
+    virtual ~PreviewTaskScheduler() = default;
+
+    virtual void runInBackground(std::function<void()> work) = 0;
+    // Callable from any thread; the work runs later on the main thread.
+    virtual void runOnMainThread(std::function<void()> work) = 0;
+    // Main thread only.
+    virtual void runOnMainThreadAfter(std::chrono::milliseconds delay,
+                                      std::function<void()> work) = 0;
+};
+
+// A private thread pool (one thread for a serial queue) and a context object on the main
+// thread; queued calls to it are dropped once the scheduler is gone. Destruction drops work not
+// yet started and waits for the running one.
+class QtPreviewTaskScheduler final : public PreviewTaskScheduler
+{
+public:
+    explicit QtPreviewTaskScheduler(int maximumThreadCount = 1);
+    ~QtPreviewTaskScheduler() override;
+
+    void runInBackground(std::function<void()> work) override;
+    void runOnMainThread(std::function<void()> work) override;
+    void runOnMainThreadAfter(std::chrono::milliseconds delay, std::function<void()> work) override;
+
+private:
+    QThreadPool m_pool;
+    std::unique_ptr<QObject> m_mainContext;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "icons/IconLibraryCategory.h"
+
+// One row of the emoji table.
+struct EmojiLibraryEntry
+{
+    QString symbolName; // the emoji's character sequence
+    QString title;
+    IconLibraryCategory category = IconLibraryCategory::emojiSmileys;
+    QStringList keywords;
+
+    bool operator==(const EmojiLibraryEntry&) const = default;
+};
+
+namespace EmojiLibraryCatalog {
+
+// The built-in table's entries, parsed once.
+const QList<EmojiLibraryEntry>& parsedEntries();
+// Parses table text: lines of four tab-separated fields whose third names a category exactly;
+// other lines are dropped, fields are taken as stored.
+QList<EmojiLibraryEntry> parse(QByteArrayView table);
+
+} // namespace EmojiLibraryCatalog

@@ -1,0 +1,202 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/ExportDestinationGuard.h"
+#include "BrelvoMac/ExportProgressWindow.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/SelectedSlideExporter.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// A window whose alerts are answered by `answer` and recorded.
+struct ScriptedWindow
+{
+    DocumentController controller;
+    NativeWorkspaceView* window = controller.newDocument(false);
+    QList<WorkspaceAlert> asked;
+    std::function<int(const WorkspaceAlert&)> answer = [](const WorkspaceAlert& alert) {
+        return alert.escapeButton;
+    };
+
+    explicit ScriptedWindow(int slides, double slideDuration = 0.4)
+    {
+        window->setInteractive(false);
+        window->setAlertPresenter(WorkspaceAlertPresenter(
+            [this](const WorkspaceAlert& alert) {
+                asked.append(alert);
+                return answer(alert);
+            },
+            {}));
+        window->editor().perform(QStringLiteral("Test Setup"), [&](ProjectEnvelope& envelope) {
+            Project& project = envelope.state.project;
+            project.title = QStringLiteral("Trip");
+            project.resolution = {64, 80};
+            project.video.frameRate = 30;
+            project.video.slideDuration = slideDuration;
+            while (project.slides.size() < slides)
+                project.slides.append(ProjectMutations::newSlide(
+                    QStringLiteral("extra-%1").arg(project.slides.size()), QStringLiteral("S")));
+        });
+    }
+};
+
+ExportProgressWindow* progressWindowOf(NativeWorkspaceView& window)
+{
+    const QList<ExportProgressWindow*> found = window.findChildren<ExportProgressWindow*>();
+    for (ExportProgressWindow* progress : found)
+        if (progress->isVisible())
+            return progress;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ImageSeriesExportPlan, NamesTheFilesItWritesAndThoseItWouldLeave)
+{
+    Project project = Project::empty(QStringLiteral("Trip"));
+    project.slides = {ProjectMutations::newSlide("a", "A"), ProjectMutations::newSlide("b", "B")};
+    project.exportFormat = ImageExportFormat::jpeg;
+    const QStringList planned = ImageSeriesExportPlan::fileNames(project);
+    EXPECT_EQ(planned, (QStringList{"trip-01.jpg", "trip-02.jpg"}));
+
+    struct Case
+    {
+        QStringList existing;
+        QStringList replaced;
+        QStringList higher;
+    };
+    for (const Case& c : {
+             Case{{}, {}, {}},
+             Case{{"other.jpg", "trip.jpg", "trip-x.jpg", "trips-09.jpg"}, {}, {}},
+             Case{{"trip-02.jpg"}, {"trip-02.jpg"}, {}},
+             // An older, longer series: its tail stays beside the new files.
+             Case{{"trip-01.jpg", "trip-02.jpg", "trip-10.jpg", "trip-03.PNG", "trip-003.jpeg"},
+                  {"trip-01.jpg", "trip-02.jpg"},
+                  {"trip-003.jpeg", "trip-03.PNG", "trip-10.jpg"}},
+             Case{{"trip-07.jpg"}, {}, {"trip-07.jpg"}},
+         }) {
+        const ImageSeriesOverwrite check =
+            ImageSeriesExportPlan::check(planned, QStringLiteral("trip"), c.existing);
+        EXPECT_EQ(check.replaced, c.replaced) << c.existing.join(',').toStdString();
+        EXPECT_EQ(check.higherNumbered, c.higher) << c.existing.join(',').toStdString();
+        EXPECT_EQ(check.needsQuestion(), !c.replaced.isEmpty() || !c.higher.isEmpty());
+    }
+
+    const WorkspaceAlert question = ImageSeriesExportPlan::question(
+        {{"trip-01.jpg", "trip-02.jpg"}, {"trip-03.jpg"}}, QStringLiteral("Out"));
+    EXPECT_TRUE(question.informativeText.contains(u"2 files"));
+    EXPECT_TRUE(question.informativeText.contains(u"trip-03.jpg"));
+    // Enter and Escape keep the files.
+    EXPECT_EQ(question.buttons.at(question.defaultButton).role, WorkspaceAlert::Role::reject);
+    EXPECT_EQ(question.escapeButton, question.defaultButton);
+}
+
+TEST(RunningExports, ADestinationIsTakenWhileItsClaimLives)
+{
+    QTemporaryDir root;
+    RunningExports exports;
+    const QString clip = QDir(root.path()).filePath("clip.mp4");
+    {
+        const RunningExports::Claim claim = exports.claim(clip, QStringLiteral("Export MP4"));
+        struct Case
+        {
+            QString path;
+            bool taken;
+        };
+        for (const Case& c : {Case{clip, true}, Case{root.path() + "/./clip.mp4", true},
+                              Case{root.path() + "/sub/../clip.mp4", true},
+                              Case{root.path() + "/other.mp4", false}, Case{root.path(), false}})
+            EXPECT_EQ(exports.runningExportFor(c.path).has_value(), c.taken)
+                << c.path.toStdString();
+        EXPECT_EQ(exports.runningExportFor(clip), QStringLiteral("Export MP4"));
+        const WorkspaceAlert refusal = RunningExports::refusal(clip, QStringLiteral("Export MP4"));
+        EXPECT_TRUE(refusal.informativeText.contains(u"Export MP4"));
+        EXPECT_TRUE(refusal.informativeText.contains(u"clip.mp4"));
+    }
+    EXPECT_FALSE(exports.runningExportFor(clip).has_value());
+}
+
+// Closing the progress window and confirming stops the MP4; the file that was there stays
+// byte for byte, and a second export into it is refused while the first runs.
+TEST(ExportSafety, StoppingAnMp4KeepsTheOldDestinationAndSecondExportsAreRefused)
+{
+    QTemporaryDir root;
+    const QString clip = writeFile(root.path(), "clip.mp4", "the old movie");
+    ScriptedWindow w(3, 30.0);
+    std::optional<Expected<VideoExportResult, VideoExportError>> video;
+    ASSERT_TRUE(SelectedSlideExporter::startMP4Export(*w.window, clip,
+                                                      [&](const auto& r) { video.emplace(r); }));
+    ExportProgressWindow* progress = progressWindowOf(*w.window);
+    ASSERT_TRUE(progress);
+
+    EXPECT_FALSE(SelectedSlideExporter::startMP4Export(*w.window, clip));
+    ASSERT_EQ(w.asked.size(), 1);
+    EXPECT_TRUE(w.asked.at(0).informativeText.contains(u"Export MP4"));
+
+    // Escape keeps the export going.
+    progress->close();
+    QTRY_COMPARE_WITH_TIMEOUT(w.asked.size(), 2, 5000);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_FALSE(video.has_value());
+
+    w.answer = [](const WorkspaceAlert&) { return 0; }; // "Stop Export"
+    progress->close();
+    QTRY_VERIFY_WITH_TIMEOUT(video.has_value(), 60000);
+    ASSERT_FALSE(video->hasValue());
+    EXPECT_EQ(video->error().reason, VideoExportError::Reason::cancelled);
+    EXPECT_EQ(readFile(clip), QByteArray("the old movie"));
+    EXPECT_EQ(entries(root.path()), QStringList{"clip.mp4"});
+    EXPECT_FALSE(RunningExports::shared().runningExportFor(clip).has_value());
+}
+
+TEST(ExportSafety, AnImageSeriesAsksBeforeReplacingAndAStoppedOneWritesNothing)
+{
+    QTemporaryDir root;
+    writeFile(root.path(), "trip-01.jpg", "old one");
+    writeFile(root.path(), "trip-05.jpg", "old five");
+    ScriptedWindow w(2);
+    std::optional<Expected<CarouselImageExportResult, ImageExportError>> images;
+    const auto done = [&](const auto& result) { images.emplace(result); };
+
+    // Cancel (the default) starts nothing.
+    EXPECT_FALSE(SelectedSlideExporter::startCarouselExport(*w.window, root.path(), done));
+    ASSERT_EQ(w.asked.size(), 1);
+    EXPECT_TRUE(w.asked.at(0).informativeText.contains(u"1 file"));
+    EXPECT_TRUE(w.asked.at(0).informativeText.contains(u"trip-05.jpg"));
+    EXPECT_EQ(readFile(root.path() + "/trip-01.jpg"), QByteArray("old one"));
+
+    // Replaced, then stopped at once: the folder stays as it was.
+    w.answer = [](const WorkspaceAlert&) { return 0; };
+    ASSERT_TRUE(SelectedSlideExporter::startCarouselExport(*w.window, root.path(), done));
+    ExportProgressWindow* progress = progressWindowOf(*w.window);
+    ASSERT_TRUE(progress);
+    progress->close();
+    QTRY_VERIFY_WITH_TIMEOUT(images.has_value(), 30000);
+    EXPECT_FALSE(images->hasValue());
+    EXPECT_EQ(entries(root.path()), (QStringList{"trip-01.jpg", "trip-05.jpg"}));
+    EXPECT_EQ(readFile(root.path() + "/trip-01.jpg"), QByteArray("old one"));
+
+    // Replaced and finished: the series is written, the higher-numbered file left alone.
+    images.reset();
+    ASSERT_TRUE(SelectedSlideExporter::startCarouselExport(*w.window, root.path(), done));
+    QTRY_VERIFY_WITH_TIMEOUT(images.has_value(), 30000);
+    ASSERT_TRUE(images->hasValue()) << images->error().description().toStdString();
+    EXPECT_EQ((*images)->fileURLs,
+              (QStringList{root.path() + "/trip-01.jpg", root.path() + "/trip-02.jpg"}));
+    EXPECT_EQ(entries(root.path()), (QStringList{"trip-01.jpg", "trip-02.jpg", "trip-05.jpg"}));
+    EXPECT_NE(readFile(root.path() + "/trip-01.jpg"), QByteArray("old one"));
+    EXPECT_EQ(readFile(root.path() + "/trip-05.jpg"), QByteArray("old five"));
+}

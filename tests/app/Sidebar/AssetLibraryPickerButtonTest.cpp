@@ -1,0 +1,77 @@
+#include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/Sidebar/AssetLibraryPickerPopover.h"
+#include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
+
+namespace {
+
+Asset asset(const char* id, const char* filename)
+{
+    return Asset::make(QString::fromUtf8(id),
+                       AssetSource::managedFile(QStringLiteral("Assets/originals/x.png")),
+                       MediaType::image, QString::fromUtf8(filename));
+}
+
+QStringList idsOf(const QList<Asset>& assets)
+{
+    QStringList ids;
+    for (const Asset& a : assets)
+        ids.append(a.id);
+    return ids;
+}
+
+TEST(AssetLibraryPickerButton, FiltersPicksAndKeepsItsSearch)
+{
+    Asset gif = asset("gif", "wave.gif");
+    gif.giphyMetadata = GiphyAssetMetadata{};
+    Asset stockGiphy = asset("stock-giphy", "s.png");
+    stockGiphy.providerMetadata = StockPhotoMetadata{StockProvider::giphy, "p", "Ann", {}, {}, {}};
+    Asset owned = asset("owned", "plain.png");
+    owned.copyright = QStringLiteral("Studio Nord");
+    const QList<Asset> assets{asset("a", "Sunset.png"), gif, stockGiphy, owned, asset("empty", "")};
+
+    QList<QString> picked;
+    AssetLibraryPickerButton button("Library Image", "Choose Image", "photo",
+                                    [&](const Asset& chosen) { picked.append(chosen.id); });
+    button.setAssets({}, std::nullopt, {});
+    EXPECT_FALSE(button.field()->isEnabled());
+
+    button.setAssets(assets, QStringLiteral("empty"), {});
+    EXPECT_TRUE(button.field()->isEnabled());
+    EXPECT_TRUE(button.field()->text().startsWith("empty")); // an empty file name shows the id
+
+    const struct
+    {
+        const char* query;
+        QStringList expected;
+    } cases[] = {{"  SUNSET ", {"a"}},
+                 {"giphy", {"gif", "stock-giphy"}},
+                 {"nord", {"owned"}},
+                 {"*.png", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        button.setSearchText(QString::fromUtf8(c.query));
+        EXPECT_EQ(idsOf(button.filteredAssets()), c.expected);
+    }
+
+    button.setSearchText("sunset");
+    button.setPresented(true);
+    EXPECT_TRUE(button.isPresented());
+    EXPECT_EQ(idsOf(button.popover()->assets()), QStringList{"a"});
+    button.pick(button.popover()->assets()[0]);
+    EXPECT_EQ(picked, QList<QString>{"a"});
+    EXPECT_FALSE(button.isPresented());
+    button.setPresented(true);
+    EXPECT_EQ(button.popover()->searchField()->text(), "sunset");
+
+    button.setSearchText("nothing at all");
+    EXPECT_FALSE(button.popover()->emptyState()->isHidden());
+    button.setPresented(false);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include <QComboBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/Sidebar/IconLibraryGridView.h"
+#include "BrelvoMac/Sidebar/IconLibraryState.h"
+#include "BrelvoMac/Sidebar/IconPreviewCache.h"
+#include "BrelvoMac/Sidebar/IconsDestinationView.h"
+#include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
+#include "icons/IconLibraryPreferences.h"
+#include "tests/app/EditorTestWindow.h"
+
+namespace {
+
+using P = IconOverlayProvider;
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"));
+}
+
+void clearPreferences()
+{
+    QSettings s = settings();
+    s.remove(IconLibraryPreferences::favoritesKey);
+    s.remove(IconLibraryPreferences::recentsKey);
+}
+
+QString storedRecents()
+{
+    return settings().value(IconLibraryPreferences::recentsKey).toString();
+}
+
+TEST(IconLibraryState, NormalizesStoredProviderAndScope)
+{
+    EXPECT_EQ(IconLibraryState::normalizedProviderRawValue("material-symbols"), "lucide");
+    EXPECT_EQ(IconLibraryState::normalizedProviderRawValue("bogus"), "lucide");
+    EXPECT_EQ(IconLibraryState::normalizedProviderRawValue("emoji"), "emoji");
+    EXPECT_EQ(IconLibraryState::selectedProvider(u"material-symbols"), P::lucide);
+    const struct
+    {
+        const char* scope;
+        P provider;
+        const char* expected;
+    } cases[] = {{"text", P::emoji, "all"},       {"layout", P::emoji, "all"},
+                 {"people", P::lucide, "people"}, {"objects", P::emoji, "objects"},
+                 {"nonsense", P::lucide, "all"},  {"favorites", P::emoji, "favorites"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        EXPECT_EQ(IconLibraryState::normalizedScopeRawValue(c.scope, c.provider), c.expected);
+    }
+    EXPECT_EQ(IconLibraryState::subtitle(P::emoji), "Emoji - 3781 emoji");
+    EXPECT_EQ(IconLibraryState::subtitle(P::lucide), "Lucide - 1711 icons");
+    EXPECT_EQ(IconLibraryState::scopeEntryLabel(IconLibraryScope::favorites, 3), "Favorites (3)");
+}
+
+TEST(IconLibraryState, KeepsFavoritesSortedAndRecentsNewestFirst)
+{
+    QString favorites;
+    favorites = IconLibraryState::toggledFavorites(favorites, {P::sfSymbols, "link"});
+    favorites = IconLibraryState::toggledFavorites(favorites, {P::lucide, "star"});
+    favorites = IconLibraryState::toggledFavorites(favorites, {P::heroicons, "outline/bell"});
+    EXPECT_EQ(favorites, "heroicons:outline/bell|lucide:star|sf-symbols:link");
+    favorites = IconLibraryState::toggledFavorites(favorites + "|junk", {P::lucide, "star"});
+    EXPECT_EQ(favorites, "heroicons:outline/bell|sf-symbols:link");
+
+    QString recents;
+    const QList<IconLibraryItem>& lucide = IconLibraryCatalog::items(P::lucide);
+    for (int i = 0; i < 25; ++i)
+        recents = IconLibraryState::recordedRecent(recents, lucide[i].key());
+    const auto keys = IconLibraryPreferences::itemKeys(recents);
+    ASSERT_EQ(keys.size(), 24);
+    EXPECT_EQ(keys.first(), lucide[24].key());
+    EXPECT_EQ(keys.last(), lucide[1].key());
+    recents = IconLibraryState::recordedRecent(recents, lucide[10].key());
+    EXPECT_EQ(IconLibraryPreferences::itemKeys(recents).first(), lucide[10].key());
+    EXPECT_EQ(IconLibraryPreferences::itemKeys(recents).count(lucide[10].key()), 1);
+
+    // The tiles count the selected set's stored favourites and recents only.
+    const auto metrics = IconLibraryState::metrics(
+        P::lucide, IconLibraryState::favorites("lucide:gone|sf-symbols:link"),
+        IconLibraryState::recents(recents + "|sf-symbols:link"));
+    EXPECT_EQ(metrics, (IconLibraryState::Metrics{1711, 1, 24}));
+}
+
+TEST(IconsDestinationView, AddsAndReplacesIconsFromCards)
+{
+    clearPreferences();
+    EditorTestWindow window;
+    IconsDestinationView view([&] { return window.editor(); });
+    view.resize(900, 700);
+    QSignalSpy selection(&view, &IconsDestinationView::selectedIconOverlayIdChanged);
+
+    view.refresh(std::nullopt, std::nullopt);
+    EXPECT_FALSE(view.grid()->canAdd());
+    EXPECT_EQ(view.container()->subtitle(), "Lucide - 1711 icons");
+
+    view.setProviderRawValue(QStringLiteral("sf-symbols"));
+    view.setSearchText(QStringLiteral("heart"));
+    view.refresh(window.project().slides[0], std::nullopt);
+    ASSERT_EQ(view.grid()->items().size(), 1);
+    EXPECT_TRUE(view.grid()->canAdd());
+    EXPECT_FALSE(view.grid()->canReplace());
+
+    // Click the card's Add button.
+    const QRect cell = view.grid()->visualRect(view.grid()->model()->index(0, 0));
+    const QPoint add = IconLibraryGridView::partRect(cell, IconLibraryGridView::Part::add).center();
+    QTest::mouseClick(view.grid()->viewport(), Qt::LeftButton, {}, add);
+    const Slide& slide = window.project().slides[0];
+    ASSERT_EQ(slide.iconOverlays.size(), 1);
+    EXPECT_EQ(slide.iconOverlays[0].symbolName, "heart.fill");
+    EXPECT_EQ(window.undo.undoActionName(), "Add Icon");
+    ASSERT_EQ(selection.size(), 1);
+    const QString iconId = selection[0][0].toString();
+    EXPECT_EQ(iconId, slide.iconOverlays[0].id);
+    EXPECT_EQ(storedRecents(), "sf-symbols:heart.fill");
+    window.undo.endEvent();
+
+    // Replace it with an emoji: the set changes, the overlay keeps its id.
+    view.setProviderRawValue(QStringLiteral("emoji"));
+    view.setSearchText(QStringLiteral("grinning face"));
+    view.refresh(window.project().slides[0], iconId);
+    ASSERT_FALSE(view.grid()->items().isEmpty());
+    EXPECT_TRUE(view.grid()->canReplace());
+    view.grid()->trigger(0, IconLibraryGridView::Part::replace);
+    ASSERT_EQ(window.project().slides[0].iconOverlays.size(), 1);
+    EXPECT_EQ(window.project().slides[0].iconOverlays[0].provider, P::emoji);
+    EXPECT_EQ(window.project().slides[0].iconOverlays[0].id, iconId);
+    EXPECT_EQ(window.undo.undoActionName(), "Edit Icon");
+    EXPECT_TRUE(storedRecents().startsWith("emoji:"));
+    EXPECT_TRUE(storedRecents().endsWith("|sf-symbols:heart.fill"));
+
+    // Undo takes the icon back; recents stay.
+    window.undo.endEvent();
+    window.undo.undo();
+    window.undo.undo();
+    EXPECT_TRUE(window.project().slides[0].iconOverlays.isEmpty());
+    EXPECT_TRUE(storedRecents().endsWith("|sf-symbols:heart.fill"));
+    clearPreferences();
+}
+
+TEST(IconsDestinationView, CachesPreviewsAcrossRepaints)
+{
+    clearPreferences();
+    EditorTestWindow window;
+    IconsDestinationView view([&] { return window.editor(); });
+    view.resize(900, 700);
+    view.show();
+    view.setSearchText(QStringLiteral("arrow"));
+    QApplication::processEvents();
+    view.grid()->grab();
+    const qint64 first = view.previews().renderCount();
+    EXPECT_GT(first, 0);
+    view.grid()->grab();
+    EXPECT_EQ(view.previews().renderCount(), first);
+
+    // A stored provider that is no longer offered shows Lucide again.
+    view.setProviderRawValue(QStringLiteral("material-symbols"));
+    view.normalizeProviderAndScope();
+    EXPECT_EQ(view.providerRawValue(), "lucide");
+}
+
+} // namespace

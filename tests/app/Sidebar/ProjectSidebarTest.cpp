@@ -1,0 +1,199 @@
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/Sidebar/ProjectSidebarView.h"
+#include "icons/IconLibraryCatalog.h"
+#include "tests/app/EditorTestWindow.h"
+
+namespace {
+
+Slide slideWith(const char* id, const std::function<void(Slide&)>& change)
+{
+    Slide slide = ProjectMutations::newSlide(QString::fromUtf8(id), QString::fromUtf8(id));
+    change(slide);
+    return slide;
+}
+
+Project sampleProject()
+{
+    Project project;
+    project.slides = {
+        slideWith("hook",
+                  [](Slide& s) {
+                      s.role = SlideRole::hook;
+                      s.layout = SlideLayout::cover;
+                  }),
+        slideWith("grid", [](Slide& s) { s.layout = SlideLayout::collage; }),
+        slideWith("split", [](Slide& s) { s.layout = SlideLayout::splitFocus; }),
+        slideWith("paint",
+                  [](Slide& s) {
+                      s.layout = SlideLayout::singleImage;
+                      s.sourceType = SlideSourceType::generated;
+                  }),
+        slideWith("burns", [](Slide& s) { s.timing.kenBurns = KenBurnsSettings{}; }),
+        slideWith("pan", [](Slide& s) { s.timing.panDuration = 3.0; }),
+    };
+    return project;
+}
+
+QStringList idsOf(const QList<Slide>& slides)
+{
+    QStringList ids;
+    for (const Slide& slide : slides)
+        ids.append(slide.id);
+    return ids;
+}
+
+TEST(ProjectSidebar, FiltersAndSearchesSlides)
+{
+    const Project project = sampleProject();
+    const struct
+    {
+        SidebarSlideFilter filter;
+        const char* search;
+        QStringList expected;
+    } cases[] = {
+        {SidebarSlideFilter::all, "   ", {"hook", "grid", "split", "paint", "burns", "pan"}},
+        {SidebarSlideFilter::collages, "", {"grid"}},
+        {SidebarSlideFilter::splits, "", {"split"}},
+        {SidebarSlideFilter::backgrounds, "", {"paint"}},
+        {SidebarSlideFilter::video, "", {"pan"}}, // Ken Burns alone is not video
+        {SidebarSlideFilter::all, "HOOK", {"hook"}},
+        {SidebarSlideFilter::all, "collage", {"grid"}},
+        {SidebarSlideFilter::all, "background", {"paint"}},
+        {SidebarSlideFilter::all, "[a-z]+", {}},
+        {SidebarSlideFilter::images, "nothing", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        EXPECT_EQ(
+            idsOf(ProjectSidebar::visibleSlides(project, c.filter, QString::fromUtf8(c.search))),
+            c.expected);
+    }
+    EXPECT_FALSE(ProjectSidebar::isFiltering(SidebarSlideFilter::all, u"  "));
+    EXPECT_TRUE(ProjectSidebar::isFiltering(SidebarSlideFilter::video, u""));
+    EXPECT_EQ(ProjectSidebar::filterFromStorage(u"nope"), SidebarSlideFilter::all);
+    EXPECT_EQ(menuTitle(SidebarSlideFilter::backgrounds), "Background");
+
+    CarouselPanelPosition first{"hook", 0, 1, 1};
+    EXPECT_EQ(ProjectSidebar::detailText(project.slides[0], first, 8),
+              "Hook \u00B7 cover \u00B7 1/8");
+    CarouselPanelPosition span{"x", 1, 2, 3};
+    Slide single = project.slides[0];
+    single.role.reset();
+    single.layout = SlideLayout::singleImage;
+    EXPECT_EQ(ProjectSidebar::detailText(single, span, 8), "singleImage \u00B7 2-3/8");
+    EXPECT_EQ(ProjectSidebar::iconName(project.slides[3]), "paintpalette");
+}
+
+TEST(ProjectSidebar, LibraryRowsCountWhatThisBuildOffers)
+{
+    // The fixed table matches the catalog it stands for.
+    for (const ProjectSidebar::CatalogSize& size : ProjectSidebar::catalogSizes()) {
+        SCOPED_TRACE(rawValue(size.provider).toStdString());
+        EXPECT_EQ(size.items, IconLibraryCatalog::itemCount(size.provider));
+    }
+    EXPECT_EQ(ProjectSidebar::iconItemTotal(), 15252);
+
+    Project project;
+    Asset gif =
+        Asset::make("g", AssetSource::remoteURL("https://example.com/g.gif"), MediaType::image);
+    gif.giphyMetadata = GiphyAssetMetadata{};
+    project.assets = {Asset::make("a", AssetSource::managedFile("Assets/a.png"), MediaType::image),
+                      Asset::make("b", AssetSource::managedFile("Assets/b.png"), MediaType::image),
+                      gif};
+    const auto rows = ProjectSidebar::libraryRows(project);
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0].detail, "2 items");
+    EXPECT_EQ(rows[2].detail, "15252 components");
+    EXPECT_EQ(rows[3].detail, "0 entries");
+    EXPECT_EQ(rows[4].detail, "1 GIFs & stickers");
+}
+
+class ProjectSidebarViewTest : public ::testing::Test
+{
+protected:
+    EditorTestWindow window;
+    std::unique_ptr<ProjectSidebarView> view;
+    std::optional<WorkspaceSidebarSelection> selection;
+
+    void SetUp() override
+    {
+        window.envelope = envelopeWithSlides(3);
+        view = std::make_unique<ProjectSidebarView>([this] { return window.editor(); },
+                                                    [this] { return window.envelope; });
+        view->setInteractive(false);
+        QObject::connect(view.get(), &ProjectSidebarView::selectionChosen,
+                         [this](const WorkspaceSidebarSelection& chosen) {
+                             selection = chosen;
+                             refresh();
+                         });
+        selection = WorkspaceSidebarSelection::slide("slide-2");
+        refresh();
+    }
+    void refresh()
+    {
+        view->refresh(window.project(), selection);
+        window.undo.endEvent();
+    }
+    QStringList rowTitles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < view->slideList()->count(); ++i)
+            titles.append(view->slideList()->item(i)->text());
+        return titles;
+    }
+};
+
+TEST_F(ProjectSidebarViewTest, DraggingARowReordersAndKeepsTheSelection)
+{
+    EXPECT_TRUE(view->canReorder());
+    EXPECT_EQ(view->slideList()->currentRow(), 1);
+    // Move the first row below the third: what an internal drag does to the model.
+    QAbstractItemModel* model = view->slideList()->model();
+    ASSERT_TRUE(model->moveRow({}, 0, {}, 3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.undo.undoActionName(), "Reorder Slides");
+    EXPECT_EQ(rowTitles(), (QStringList{"Slide 2", "Slide 3", "Slide 1"}));
+    EXPECT_EQ(selection, WorkspaceSidebarSelection::slide("slide-2"));
+    EXPECT_EQ(view->slideList()->currentRow(), 0);
+
+    window.undo.undo();
+    refresh();
+    EXPECT_EQ(rowTitles(), (QStringList{"Slide 1", "Slide 2", "Slide 3"}));
+
+    view->setSlideSearchText("slide 3");
+    EXPECT_FALSE(view->canReorder());
+    EXPECT_EQ(view->slideList()->dragDropMode(), QAbstractItemView::NoDragDrop);
+    view->setSlideSearchText("zzz");
+    EXPECT_EQ(view->emptySlidesLabel()->text(), "No matching slides");
+    EXPECT_FALSE(view->emptySlidesLabel()->isHidden());
+}
+
+TEST_F(ProjectSidebarViewTest, RenameDuplicateAndDeleteMoveTheSelection)
+{
+    view->renameSlide("slide-1", "");
+    EXPECT_EQ(window.project().slides[0].title, "");
+    EXPECT_EQ(selection, WorkspaceSidebarSelection::slide("slide-1"));
+    window.undo.endEvent();
+    const qsizetype steps = window.undo.undoCount();
+    view->renameSlide("slide-1", ""); // unchanged: no step
+    window.undo.endEvent();
+    EXPECT_EQ(window.undo.undoCount(), steps);
+
+    view->duplicateSlide("slide-3");
+    ASSERT_EQ(window.project().slides.size(), 4);
+    EXPECT_EQ(selection, WorkspaceSidebarSelection::slide(window.project().slides[3].id));
+
+    window.envelope.state.selectedSlideId = "slide-2";
+    view->deleteSlide("slide-1");
+    EXPECT_EQ(window.project().slides.size(), 3);
+    EXPECT_EQ(selection, WorkspaceSidebarSelection::slide(*window.envelope.state.selectedSlideId));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "BrelvoMac/Stock/LocalImageImporter.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/EditorTestWindow.h"
+
+namespace {
+
+QByteArray pngBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+using Window = EditorTestWindow;
+
+// Answers the panel with fixed paths (or a cancel) and records what it was asked.
+struct PanelStub
+{
+    std::optional<QStringList> answer;
+    QList<ImageOpenPanelRequest> requests;
+
+    PanelStub()
+    {
+        LocalImageImporter::setOpenPanel([this](QWidget*, const ImageOpenPanelRequest& request) {
+            requests.append(request);
+            return answer;
+        });
+    }
+    ~PanelStub() { LocalImageImporter::setOpenPanel({}); }
+};
+
+class LocalImageImporterTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    Window window;
+    PanelStub panel;
+
+    QString png(const char* name, int width = 4, int height = 3)
+    {
+        return writeFile(folder.path(), QString::fromUtf8(name), pngBytes(width, height));
+    }
+    const Project& project() const { return window.envelope.state.project; }
+};
+
+TEST_F(LocalImageImporterTest, CancelledPanelCallsNothing)
+{
+    const ProjectEnvelope before = window.envelope;
+    EXPECT_EQ(LocalImageImporter::importImagesToLibrary(window.editor()), LocalImageImportResult{});
+    LocalImageImporter::importImage(QStringLiteral("slide-1"), window.editor());
+    EXPECT_EQ(window.envelope, before);
+    EXPECT_FALSE(window.undo.canUndo());
+    ASSERT_EQ(panel.requests.size(), 2);
+    EXPECT_TRUE(panel.requests[0].allowsMultipleSelection);
+    EXPECT_FALSE(panel.requests[1].allowsMultipleSelection);
+    EXPECT_EQ(panel.requests[1].message, "Choose a local image for the selected slide.");
+    EXPECT_EQ(panel.requests[1].prompt, "Import");
+}
+
+TEST_F(LocalImageImporterTest, SlideImportAddsTheAssetThenUsesIt)
+{
+    panel.answer = QStringList{png("photo.png", 5, 2)};
+    const auto result = LocalImageImporter::importImage(QStringLiteral("slide-1"), window.editor());
+    ASSERT_EQ(result.assetIds.size(), 1);
+    ASSERT_EQ(project().assets.size(), 1);
+    EXPECT_EQ(project().assets[0].filename, "photo.png");
+    EXPECT_EQ(project().assets[0].width, 5);
+    EXPECT_EQ(project().slides[0].assetId, result.assetIds[0]);
+    EXPECT_EQ(window.undo.undoActionName(), "Use Library Asset");
+
+    // The same bytes under another name reuse the asset: only the second step is registered.
+    window.undo.endEvent();
+    window.editor().clearSlideAsset(QStringLiteral("slide-1"));
+    window.undo.endEvent();
+    panel.answer = QStringList{writeFile(folder.path(), "copy.png", readFile(panel.answer->at(0)))};
+    EXPECT_EQ(LocalImageImporter::importImage(QStringLiteral("slide-1"), window.editor()).assetIds,
+              result.assetIds);
+    EXPECT_EQ(project().assets.size(), 1);
+    window.undo.endEvent();
+    window.undo.undo();
+    EXPECT_EQ(window.undo.undoActionName(), "Remove Slide Image");
+}
+
+TEST_F(LocalImageImporterTest, RefusedFilesChangeNothingAndAreNamed)
+{
+    const QString fake = writeFile(folder.path(), "notes.jpg", "just some text, not a JPEG");
+    panel.answer = QStringList{fake};
+    const ProjectEnvelope before = window.envelope;
+    const auto result = LocalImageImporter::importImage(QStringLiteral("slide-1"), window.editor());
+    EXPECT_EQ(window.envelope, before);
+    EXPECT_FALSE(window.undo.canUndo());
+    EXPECT_EQ(result.rejectedFilenames, QStringList{"notes.jpg"});
+    EXPECT_TRUE(
+        LocalImageImporter::rejectionMessage(result.rejectedFilenames).contains("notes.jpg"));
+
+    // Several files: the good ones are imported, the bad one skipped.
+    panel.answer = QStringList{png("a.png", 2, 2), fake, png("b.png", 3, 3)};
+    const auto library = LocalImageImporter::importImagesToLibrary(window.editor());
+    EXPECT_EQ(library.assetIds.size(), 2);
+    EXPECT_EQ(library.rejectedFilenames, QStringList{"notes.jpg"});
+    EXPECT_EQ(project().assets.size(), 2);
+}
+
+TEST_F(LocalImageImporterTest, CellImportForAMissingCellOnlyAddsTheAsset)
+{
+    panel.answer = QStringList{png("cell.png")};
+    const auto result = LocalImageImporter::importImage(QStringLiteral("no-cell"),
+                                                        QStringLiteral("slide-1"), window.editor());
+    EXPECT_EQ(result.assetIds.size(), 1);
+    EXPECT_EQ(project().assets.size(), 1);
+    EXPECT_EQ(window.undo.undoActionName(), "Import Asset");
+    EXPECT_EQ(panel.requests.last().message, "Choose a local image for the selected collage cell.");
+}
+
+TEST(LocalImageImporter, DescribesFilesWithTheSizeWhenReadable)
+{
+    QTemporaryDir folder;
+    const QString good = writeFile(folder.path(), "x.png", pngBytes(7, 9));
+    const QString bad = writeFile(folder.path(), "y.png", "nope");
+    const auto files = LocalImageImporter::importedFiles({good, bad});
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0], (ImportedImageFile{good, "x.png", 7, 9}));
+    EXPECT_EQ(files[1], (ImportedImageFile{bad, "y.png", std::nullopt, std::nullopt}));
+}
+
+} // namespace

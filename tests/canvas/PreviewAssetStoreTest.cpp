@@ -1,0 +1,287 @@
+#include "canvas/PreviewAssetStore.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "ManualPreviewScheduler.h"
+#include "canvas/PreviewAssetSourceFingerprint.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+Asset managedImage(const QString& id, const QString& path, qint64 width = 100, qint64 height = 80)
+{
+    return Asset::make(id, AssetSource::managedFile(path), MediaType::image, {}, width, height);
+}
+
+struct StoreFixture
+{
+    std::shared_ptr<ManualPreviewScheduler> scheduler = std::make_shared<ManualPreviewScheduler>();
+    int decodes = 0;
+    int notices = 0;
+    std::unique_ptr<PreviewAssetStore> store;
+
+    explicit StoreFixture(qint64 size = 960)
+    {
+        store = std::make_unique<PreviewAssetStore>(
+            size,
+            [this](const Asset& asset, qint64, const ManagedFileMap& files) {
+                ++decodes;
+                if (asset.source.kind != AssetSource::Kind::managedFile)
+                    return QImage();
+                const QByteArray bytes = files.value(asset.source.value);
+                if (bytes.isEmpty())
+                    return QImage();
+                QImage image(int(bytes.size()), 2, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::red);
+                return image;
+            },
+            scheduler);
+        store->addChangeObserver([this] { ++notices; });
+    }
+};
+
+QByteArray pngBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.write(image);
+    return bytes;
+}
+
+} // namespace
+
+TEST(PreviewAssetSourceFingerprintTest, TextFormsAndKeys)
+{
+    const QString longURL = QStringLiteral("data:image/png;base64,") + QString(200, u'A');
+    const auto embedded = PreviewAssetSourceFingerprint::of(AssetSource::embeddedDataURL(longURL));
+    EXPECT_EQ(embedded.description(),
+              QStringLiteral("embedded|222|") + longURL.left(96) + u'|' + longURL.right(96));
+    const auto shortURL = PreviewAssetSourceFingerprint::of(AssetSource::embeddedDataURL("data:x"));
+    EXPECT_EQ(shortURL.description(), "embedded|6|data:x|data:x");
+    EXPECT_EQ(PreviewAssetSourceFingerprint::of(AssetSource::fileReference("/a.png")).description(),
+              "file|/a.png");
+    EXPECT_EQ(
+        PreviewAssetSourceFingerprint::of(AssetSource::remoteURL("https://x/y")).description(),
+        "remote|https://x/y");
+
+    const Asset asset = managedImage("asset-3", "Assets/originals/a.png");
+    EXPECT_EQ(PreviewAssetStore::cacheKey(asset, 960),
+              "asset-3|preview|960|managed|Assets/originals/a.png");
+    EXPECT_NE(PreviewAssetStore::cacheKey(asset, 180), PreviewAssetStore::cacheKey(asset, 960));
+    Asset moved = asset;
+    moved.source = AssetSource::managedFile("Assets/originals/b.png");
+    EXPECT_NE(PreviewAssetStore::cacheKey(moved, 960), PreviewAssetStore::cacheKey(asset, 960));
+
+    EXPECT_EQ(previewManagedFilesFingerprint({}), "");
+    EXPECT_EQ(previewManagedFilesFingerprint({{"Assets/b", "123"}, {"Assets/a", "12"}}),
+              "Assets/a:2|Assets/b:3");
+}
+
+TEST(PreviewAssetStoreTest, OneDecodePerKeyAndCoalescedNotices)
+{
+    StoreFixture f;
+    f.store->updateManagedFiles({{"Assets/a.png", "abcd"}});
+    f.scheduler->settle();
+    f.notices = 0;
+    const Asset asset = managedImage("a", "Assets/a.png");
+    EXPECT_TRUE(f.store->image(asset).isNull());
+    EXPECT_TRUE(f.store->image(asset).isNull());
+    f.scheduler->settle();
+    EXPECT_EQ(f.decodes, 1);
+    EXPECT_EQ(f.notices, 1);
+    EXPECT_EQ(f.store->image(asset).width(), 4);
+    EXPECT_EQ(f.decodes, 1);
+
+    // Ten results within 16 ms: one notice.
+    ManagedFileMap files;
+    QList<Asset> assets;
+    for (int i = 0; i < 10; ++i) {
+        const QString path = QStringLiteral("Assets/%1.png").arg(i);
+        files.insert(path, QByteArray(i + 1, 'x'));
+        assets.append(managedImage(QString::number(i), path));
+    }
+    f.store->updateManagedFiles(files);
+    f.scheduler->settle();
+    f.notices = 0;
+    for (const Asset& each : assets)
+        f.store->image(each);
+    f.scheduler->runAllBackground();
+    f.scheduler->deliverMain();
+    f.scheduler->advance(15ms);
+    EXPECT_EQ(f.notices, 0);
+    f.scheduler->advance(1ms);
+    EXPECT_EQ(f.notices, 1);
+    EXPECT_EQ(f.store->images().count(), 10);
+}
+
+TEST(PreviewAssetStoreTest, ManagedFileUpdatesEmptyOnlyOnChangedFingerprint)
+{
+    StoreFixture f;
+    // A fresh store given an empty map does nothing.
+    f.store->updateManagedFiles({});
+    f.scheduler->settle();
+    EXPECT_EQ(f.notices, 0);
+
+    const Asset asset = managedImage("a", "Assets/a.png");
+    f.store->updateManagedFiles({{"Assets/a.png", "abcd"}});
+    f.store->preheat({asset});
+    f.scheduler->settle();
+    ASSERT_EQ(f.store->images().count(), 1);
+    const QString preheatKey = *f.store->preheatedProjectKey();
+    EXPECT_TRUE(preheatKey.endsWith("managed|Assets/a.png|bytes:4")) << preheatKey.toStdString();
+    f.notices = 0;
+
+    // Same paths and counts, other bytes: nothing.
+    f.store->updateManagedFiles({{"Assets/a.png", "wxyz"}});
+    f.scheduler->settle();
+    EXPECT_EQ(f.store->images().count(), 1);
+    EXPECT_EQ(f.notices, 0);
+
+    // One count changed: emptied, preheat key forgotten, one notice; the cache key stays.
+    const QString cacheKey = f.store->cacheKey(asset);
+    f.store->updateManagedFiles({{"Assets/a.png", "abcde"}});
+    EXPECT_EQ(f.store->images().count(), 0);
+    EXPECT_FALSE(f.store->preheatedProjectKey());
+    f.scheduler->settle();
+    EXPECT_EQ(f.notices, 1);
+    f.store->preheat({asset});
+    EXPECT_NE(*f.store->preheatedProjectKey(), preheatKey);
+    EXPECT_EQ(f.store->cacheKey(asset), cacheKey);
+}
+
+TEST(PreviewAssetStoreTest, PreheatRecordsSetsAndEmptiesOnChange)
+{
+    StoreFixture f;
+    f.store->updateManagedFiles({{"Assets/a.png", "ab"}, {"Assets/b.png", "abc"}});
+    f.scheduler->settle();
+    const Asset video =
+        Asset::make("v", AssetSource::managedFile("Assets/v.mp4"), MediaType::video);
+    f.store->preheat({});
+    f.store->preheat({video});
+    EXPECT_FALSE(f.store->preheatedProjectKey());
+    EXPECT_EQ(f.decodes, 0);
+
+    // A first preheat keeps what is cached.
+    const Asset a = managedImage("a", "Assets/a.png");
+    f.store->image(a);
+    f.scheduler->settle();
+    ASSERT_EQ(f.store->images().count(), 1);
+    f.store->preheat({a, video});
+    EXPECT_EQ(f.store->images().count(), 1);
+    EXPECT_EQ(*f.store->preheatedProjectKey(), "a|100x80|managed|Assets/a.png|bytes:2");
+    EXPECT_EQ(f.decodes, 1);
+    f.store->preheat({a});
+    EXPECT_EQ(f.decodes, 1);
+
+    // Another set empties first, then loads every image.
+    const Asset b = Asset::make("b", AssetSource::managedFile("Assets/b.png"), MediaType::image);
+    f.store->preheat({a, b});
+    EXPECT_EQ(f.store->images().count(), 0);
+    EXPECT_EQ(*f.store->preheatedProjectKey(),
+              "a|100x80|managed|Assets/a.png|bytes:2||b|0x0|managed|Assets/b.png|bytes:3");
+    f.scheduler->settle();
+    EXPECT_EQ(f.decodes, 3);
+    EXPECT_EQ(f.store->images().count(), 2);
+}
+
+TEST(PreviewAssetStoreTest, DecodeFromBeforeAFileChangeIsDropped)
+{
+    StoreFixture f;
+    f.store->updateManagedFiles({{"Assets/a.png", "ab"}});
+    f.scheduler->settle();
+    const Asset asset = managedImage("a", "Assets/a.png");
+    f.store->image(asset);
+    f.scheduler->runAllBackground(); // decoded the two-byte file, result not yet delivered
+    f.store->updateManagedFiles({{"Assets/a.png", "abcdef"}});
+    // The key is free again: the new bytes decode at once.
+    f.store->image(asset);
+    EXPECT_TRUE(f.store->isLoading(f.store->cacheKey(asset)));
+    f.scheduler->deliverMain(); // the stale result arrives first
+    EXPECT_FALSE(f.store->images().value(f.store->cacheKey(asset)));
+    EXPECT_TRUE(f.store->isLoading(f.store->cacheKey(asset)));
+    f.scheduler->settle();
+    EXPECT_EQ(f.store->image(asset).width(), 6);
+    EXPECT_EQ(f.decodes, 2);
+}
+
+TEST(PreviewAssetStoreTest, FailedDecodesLeaveNothingAndAreRetried)
+{
+    StoreFixture f;
+    const Asset remote =
+        Asset::make("r", AssetSource::remoteURL("https://e.x/a.png"), MediaType::image);
+    f.store->image(remote);
+    f.scheduler->settle();
+    EXPECT_EQ(f.notices, 0);
+    EXPECT_EQ(f.store->loadingCount(), 0);
+    f.store->image(remote);
+    EXPECT_EQ(f.store->loadingCount(), 1);
+}
+
+TEST(PreviewAssetStoreTest, RealDecoderRefusesWhatItMustAndBoundsTheSize)
+{
+    const QByteArray png = pngBytes(2000, 500);
+    const ManagedFileMap files{{"Assets/p.png", png}};
+    const QImage image =
+        PreviewAssetStore::decodeImage(managedImage("p", "Assets/p.png"), 960, files);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(960, 240));
+    EXPECT_EQ(PreviewAssetStore::decodeImage(managedImage("p", "Assets/p.png"), 4000, files).size(),
+              QSize(2000, 500));
+
+    const QString base64 = QString::fromLatin1(pngBytes(4, 4).toBase64());
+    struct Case
+    {
+        const char* name;
+        Asset asset;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"data URL",
+         Asset::make("d", AssetSource::embeddedDataURL("data:image/png;base64," + base64),
+                     MediaType::image),
+         true},
+        {"data URL without base64",
+         Asset::make("d", AssetSource::embeddedDataURL("data:image/png," + base64),
+                     MediaType::image),
+         false},
+        {"data URL without comma",
+         Asset::make("d", AssetSource::embeddedDataURL("data:image/png;base64"), MediaType::image),
+         false},
+        {"remote", Asset::make("r", AssetSource::remoteURL("https://e.x/a.png"), MediaType::image),
+         false},
+        {"video", Asset::make("v", AssetSource::managedFile("Assets/p.png"), MediaType::video),
+         false},
+        {"missing managed file", managedImage("m", "Assets/missing.png"), false},
+        {"relative file reference",
+         Asset::make("f", AssetSource::fileReference("p.png"), MediaType::image), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!PreviewAssetStore::decodeImage(c.asset, 960, files).isNull(), c.decodes)
+            << c.name;
+}
+
+TEST(PreviewAssetStoreTest, QtSchedulerDeliversOnTheMainThread)
+{
+    PreviewAssetStore store(64);
+    int notices = 0;
+    store.addChangeObserver([&] { ++notices; });
+    const Asset asset = managedImage("p", "Assets/p.png");
+    store.updateManagedFiles({{"Assets/p.png", pngBytes(200, 100)}});
+    store.image(asset);
+    for (int i = 0; i < 200 && store.images().count() == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10), QThread::msleep(2);
+    ASSERT_EQ(store.images().count(), 1);
+    EXPECT_EQ(store.image(asset).size(), QSize(64, 32));
+}

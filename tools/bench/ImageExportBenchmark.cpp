@@ -1,0 +1,102 @@
+// The image series export of the nominal 12-slide scenario beside its reference in the same
+// run: rendering the same slides, then encoding each image by itself. Each iteration runs both,
+// one after the other, so that load on the machine falls on both alike.
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+#include "export/ImageExporter.h"
+#include "rendering/ManagedAssetImageResolver.h"
+#include "rendering/SlideRenderer.h"
+#include "tools/bench/BenchmarkScenarioProject.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct ReferenceTimes
+{
+    double render = 0;
+    double encode = 0;
+};
+
+// Renders every panel, then encodes them one at a time; the bytes are kept, not written.
+bool renderThenEncode(const SlideRenderer& renderer, const Project& project, ReferenceTimes& times)
+{
+    auto start = Clock::now();
+    const auto frames = renderer.renderCarouselFrames(
+        project, RenderOptions::forExport(project.resolution.width, project.resolution.height));
+    times.render += secondsSince(start);
+    if (!frames)
+        return false;
+    start = Clock::now();
+    for (const RenderedCarouselFrame& frame : *frames) {
+        auto bytes =
+            ImageExporter::encodedData(frame.image, project.exportFormat, project.jpegQuality);
+        if (!bytes)
+            return false;
+        benchmark::DoNotOptimize(bytes->constData());
+    }
+    times.encode += secondsSince(start);
+    return true;
+}
+
+void BM_ImageSeriesExport(benchmark::State& state)
+{
+    const auto scenario =
+        PerformanceBenchmarkScenario::scenario(PerformanceBenchmarkScenarioID::nominal12);
+    const BenchmarkScenarioProject fixture = BenchmarkScenarioProject::make(scenario, false);
+    const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles));
+    const ImageExporter exporter(renderer);
+    QTemporaryDir folder;
+    ReferenceTimes times;
+    // Warms the decoded-media caches for both.
+    if (!exporter.exportProject(fixture.project, folder.path()) ||
+        !renderThenEncode(renderer, fixture.project, times)) {
+        state.SkipWithError("export failed");
+        return;
+    }
+    times = {};
+    double exportSeconds = 0;
+    double referenceSeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        const auto exported = exporter.exportProject(fixture.project, folder.path());
+        const double one = secondsSince(start);
+        exportSeconds += one;
+        state.SetIterationTime(one);
+        start = Clock::now();
+        const bool reference = renderThenEncode(renderer, fixture.project, times);
+        referenceSeconds += secondsSince(start);
+        if (!exported || !reference) {
+            state.SkipWithError("export failed");
+            return;
+        }
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["reference_ms"] = referenceSeconds / iterations * 1e3;
+    state.counters["render_ms"] = times.render / iterations * 1e3;
+    state.counters["encode_ms"] = times.encode / iterations * 1e3;
+    state.counters["x_reference"] = exportSeconds / referenceSeconds;
+}
+
+BENCHMARK(BM_ImageSeriesExport)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
