@@ -219,6 +219,9 @@ public:
     void deleteUnusedAssets(const QSet<QString>& ids) const;
     AssetDuplicateMergeResult mergeDuplicateAssets() const;
 
+    // The project as the document holds it now; empty without a reading function.
+    Project currentProject() const { return currentEnvelope().state.project; }
+
 private:
     ProjectEnvelope currentEnvelope() const; // empty without a reading function
     ManagedFileMap currentManagedFiles() const;

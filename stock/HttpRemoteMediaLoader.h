@@ -4,9 +4,9 @@
 
 #include "model/RemoteMediaLoading.h"
 
-// Plain GET requests over Qt Network: redirects only when no less safe, a stall time-out and
-// an overall deadline, and the byte limit enforced from the announced length and while
-// streaming. Each call runs its own event loop on the calling thread.
+// Blocking GET requests over the shared transfer code (see HttpTransfer.h): redirects only
+// when no less safe, a stall time-out and an overall deadline, and the byte limit enforced
+// from the announced length and while streaming. Each call runs its own loop on its thread.
 class HttpRemoteMediaLoader final : public RemoteMediaLoading
 {
 public:

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QObject;
+
+// One GET with the limits every outside fetch needs: redirects only to allowed schemes and
+// never from https to http, a hop cap, a stall time-out and an overall deadline, and the byte
+// cap enforced from the announced length and while streaming.
+struct HttpTransferRequest
+{
+    QUrl url;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    std::chrono::milliseconds transferTimeout{30000}; // no bytes for this long: give up
+    std::chrono::milliseconds totalTimeout{180000};
+    qint64 maxBytes = 16 * 1024 * 1024;
+    QSet<QString> allowedSchemes{QStringLiteral("http"), QStringLiteral("https")};
+    int maxRedirects = 5;
+};
+
+struct HttpTransferOutcome
+{
+    enum class Failure { transportFailed, timedOut, tooLarge, refusedRedirect };
+    std::optional<Failure> failure;
+    int status = 0; // 0 when the answer carried no HTTP status
+    std::optional<QString> contentType;
+    QUrl finalURL;
+    QByteArray body;
+    qint64 bytesSeen = 0; // announced or received when the cap was passed
+    QString detail;       // the network layer's text, for logs only
+};
+
+// Starts the transfer and answers exactly once, on the manager's thread, through `done`,
+// unless `context` is destroyed first (then nothing is called and the reply is aborted).
+// The returned reply may be aborted by the caller; it deletes itself after answering.
+QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTransferRequest& request,
+                                 QObject* context, std::function<void(HttpTransferOutcome)> done);
+
+// Each value percent-encoded in full, so "+", "&", "=" and "#" reach the server as sent.
+QString encodedQuery(const QList<std::pair<QString, QString>>& items);
+// `base` with `path` appended after its own path and the query set; invalid when it cannot be
+// formed.
+QUrl urlWithPathAndQuery(const QUrl& base, const QString& path,
+                         const QList<std::pair<QString, QString>>& items);

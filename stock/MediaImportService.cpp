@@ -1,0 +1,165 @@
+#include "stock/MediaImportService.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+QString MediaImportError::description() const
+{
+    if (download)
+        return download->description();
+    return QStringLiteral("The selected media could not be imported.");
+}
+
+MediaImportService::MediaImportService(std::shared_ptr<const MediaDownloading> downloader)
+    : m_downloader(std::move(downloader))
+{}
+
+std::optional<QString>
+MediaImportService::existingStockAssetId(const Project& project,
+                                         const StockPhotoCandidate& candidate)
+{
+    for (const Asset& asset : project.assets) {
+        if (asset.providerMetadata && asset.providerMetadata->provider == candidate.provider &&
+            asset.providerMetadata->providerPhotoId == candidate.providerPhotoId)
+            return asset.id;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> MediaImportService::existingGiphyAssetId(const Project& project,
+                                                                const GiphySearchResult& result)
+{
+    for (const Asset& asset : project.assets) {
+        if ((asset.giphyMetadata && asset.giphyMetadata->giphyId == result.id) ||
+            (asset.providerMetadata && asset.providerMetadata->provider == StockProvider::giphy &&
+             asset.providerMetadata->providerPhotoId == result.id))
+            return asset.id;
+    }
+    return std::nullopt;
+}
+
+QString MediaImportService::freeGiphyAssetId(const Project& project, const QString& giphyId)
+{
+    QSet<QString> taken;
+    for (const Asset& asset : project.assets)
+        taken.insert(asset.id);
+    const QString base = kGiphyAssetIdPrefix + giphyId;
+    QString id = base;
+    for (int suffix = 2; taken.contains(id); ++suffix)
+        id = base + u'-' + QString::number(suffix);
+    return id;
+}
+
+StockImageImport MediaImportService::stockImport(const StockPhotoCandidate& candidate)
+{
+    return StockImageImport{candidate.providerMetadata(), candidate.safeFilename(), candidate.width,
+                            candidate.height};
+}
+
+namespace {
+
+void answerLater(QObject* context, std::function<void()> answer)
+{
+    QMetaObject::invokeMethod(context ? context : QCoreApplication::instance(), std::move(answer),
+                              Qt::QueuedConnection);
+}
+
+} // namespace
+
+void MediaImportService::importStockImage(const StockPhotoCandidate& candidate,
+                                          const ProjectDocumentEditor& editor,
+                                          StockImageDownloadQuality quality, QObject* context,
+                                          MediaImportDone done) const
+{
+    if (const auto existing = existingStockAssetId(editor.currentProject(), candidate)) {
+        answerLater(context, [done, id = *existing] { done(id); });
+        return;
+    }
+    const MediaDownloadRequest request{candidate.downloadURLFor(quality),
+                                       MediaIntakePolicy::stillImage(), kDownloadTimeout};
+    const StockImageImport photo = stockImport(candidate);
+    m_downloader->download(
+        request, context, [editor, photo, done = std::move(done)](MediaDownloadResult download) {
+            if (!download) {
+                done(Unexpected(MediaImportError{download.error()}));
+                return;
+            }
+            const auto id =
+                editor.importStockImageAsset(photo, download->data, download->pixelDimensions);
+            if (!id) {
+                done(Unexpected(MediaImportError{}));
+                return;
+            }
+            done(*id);
+        });
+}
+
+void MediaImportService::importGiphyMedia(const GiphySearchResult& result,
+                                          const ProjectDocumentEditor& editor, QObject* context,
+                                          MediaImportDone done) const
+{
+    if (const auto existing = existingGiphyAssetId(editor.currentProject(), result)) {
+        answerLater(context, [done, id = *existing] { done(id); });
+        return;
+    }
+    const QUrl url = result.animatedImageURL.value_or(result.stillImageURL);
+    const MediaDownloadRequest request{url, MediaIntakePolicy::animatedImage(), kDownloadTimeout};
+    m_downloader->download(
+        request, context, [editor, result, done = std::move(done)](MediaDownloadResult download) {
+            if (!download) {
+                done(Unexpected(MediaImportError{download.error()}));
+                return;
+            }
+            const Project project = editor.currentProject();
+            // Another import may have added the item while this one downloaded.
+            if (const auto existing = existingGiphyAssetId(project, result)) {
+                done(*existing);
+                return;
+            }
+            Asset asset = result.makeAsset(freeGiphyAssetId(project, result.id));
+            const QString path = editor.storeManagedAssetData(
+                download->data,
+                QStringLiteral("giphy-%1.%2").arg(result.id, download->fileExtension),
+                kGiphyNamespace);
+            if (path.isEmpty()) {
+                done(Unexpected(MediaImportError{}));
+                return;
+            }
+            asset.source = AssetSource::managedFile(path);
+            if (download->pixelDimensions) {
+                asset.width = download->pixelDimensions->width;
+                asset.height = download->pixelDimensions->height;
+            }
+            const QString id = editor.importGiphyAsset(asset);
+            if (id.isEmpty()) {
+                done(Unexpected(MediaImportError{}));
+                return;
+            }
+            done(id);
+        });
+}
+
+void MediaImportService::insertGiphyMedia(const GiphySearchResult& result, const QString& slideId,
+                                          const ProjectDocumentEditor& editor, QObject* context,
+                                          MediaImportDone done) const
+{
+    importGiphyMedia(result, editor, context,
+                     [editor, slideId,
+                      kind = result.contentType == GiphyContentType::sticker
+                                 ? MediaOverlayKind::sticker
+                                 : MediaOverlayKind::gif,
+                      done = std::move(done)](MediaImportResult imported) {
+                         if (!imported) {
+                             done(std::move(imported));
+                             return;
+                         }
+                         const auto overlay = editor.appendMediaOverlay(*imported, kind, slideId);
+                         if (!overlay) {
+                             done(Unexpected(MediaImportError{}));
+                             return;
+                         }
+                         done(*overlay);
+                     });
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The result list of a search sheet, page by page. Each fetch carries a generation; an outcome
+// of any fetch but the latest is dropped, and the busy flags follow the latest fetch only.
+// "Load More" continues the query that produced the shown results, not the text being edited.
+template <class Item, class Query> class PagedSearchState
+{
+public:
+    struct Fetch
+    {
+        quint64 generation = 0;
+        bool reset = true;
+        Query query;
+        int page = 1;   // counted from 1
+        int offset = 0; // (page - 1) × page size
+    };
+
+    explicit PagedSearchState(int pageSize, std::optional<int> maxOffset = std::nullopt)
+        : m_pageSize(pageSize)
+        , m_maxOffset(maxOffset)
+    {}
+
+    const QList<Item>& results() const { return m_results; }
+    bool isSearching() const { return m_searching; }
+    bool isLoadingMore() const { return m_loadingMore; }
+    const std::optional<QString>& errorMessage() const { return m_error; }
+    int nextPage() const { return m_page; }
+    int pageSize() const { return m_pageSize; }
+    const std::optional<Query>& shownQuery() const { return m_shownQuery; }
+
+    // A further page exists to ask for: results shown and, with an offset cap, still under it.
+    bool canLoadMore() const
+    {
+        return m_shownQuery.has_value() && !m_loadingMore && !m_searching &&
+               (!m_maxOffset || offsetOf(m_page) <= *m_maxOffset);
+    }
+
+    // A new search from page 1 with `query`, or the next page of the shown query.
+    Fetch begin(bool reset, const Query& query)
+    {
+        Fetch fetch;
+        fetch.generation = ++m_generation;
+        fetch.reset = reset || !m_shownQuery;
+        fetch.query = fetch.reset ? query : *m_shownQuery;
+        fetch.page = fetch.reset ? 1 : m_page;
+        fetch.offset = offsetOf(fetch.page);
+        m_searching = fetch.reset;
+        m_loadingMore = !fetch.reset;
+        m_error.reset();
+        return fetch;
+    }
+
+    // False when the outcome was superseded and dropped.
+    bool succeed(const Fetch& fetch, const QList<Item>& items)
+    {
+        if (fetch.generation != m_generation)
+            return false;
+        if (fetch.reset)
+            m_results = items;
+        else
+            m_results += items;
+        m_shownQuery = fetch.query;
+        m_page = fetch.page + 1;
+        m_searching = m_loadingMore = false;
+        return true;
+    }
+
+    // A failed first page empties the list; a failed further page keeps it and its page.
+    bool fail(const Fetch& fetch, const QString& message)
+    {
+        if (fetch.generation != m_generation)
+            return false;
+        m_error = message;
+        if (fetch.reset) {
+            m_results.clear();
+            m_shownQuery.reset();
+            m_page = 1;
+        }
+        m_searching = m_loadingMore = false;
+        return true;
+    }
+
+    // A changed filter or provider: empty, back to page 1, and running fetches forgotten.
+    void resetResults()
+    {
+        ++m_generation;
+        m_results.clear();
+        m_shownQuery.reset();
+        m_page = 1;
+        m_error.reset();
+        m_searching = m_loadingMore = false;
+    }
+
+    void setErrorMessage(std::optional<QString> message) { m_error = std::move(message); }
+
+private:
+    int offsetOf(int page) const { return (page - 1) * m_pageSize; }
+
+    int m_pageSize;
+    std::optional<int> m_maxOffset;
+    QList<Item> m_results;
+    std::optional<Query> m_shownQuery;
+    std::optional<QString> m_error;
+    int m_page = 1;
+    quint64 m_generation = 0;
+    bool m_searching = false;
+    bool m_loadingMore = false;
+};
