@@ -289,7 +289,9 @@ void ProjectSidebarView::rebuild()
 
 void ProjectSidebarView::choose(QListWidget* list, QListWidgetItem* item)
 {
-    if (m_refreshing || !item)
+    // A list that gains focus without a current row makes its first row current without
+    // selecting it; only a row the user selected chooses a destination.
+    if (m_refreshing || !item || !item->isSelected())
         return;
     const auto selection =
         WorkspaceSidebarSelection::fromStorageValue(item->data(kSelectionRole).toString());
