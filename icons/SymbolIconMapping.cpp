@@ -162,6 +162,7 @@ constexpr Row kRows[] = {
     {"seal", false, "badge"},
     {"flag.checkered", false, "flag"},
     {"clock", false, "clock"},
+    {"timer", false, "timer"},
     {"globe", false, "globe"},
     {"key", false, "key"},
     {"lightbulb", false, "lightbulb"},
