@@ -1,48 +1,8 @@
 #include "CanvasReferenceProject.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
+#include "ReferenceSlideFixture.h"
 
 namespace {
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 90);
-    return bytes;
-}
-
-QByteArray photoJpeg(int seed)
-{
-    QImage image(1600, 2000, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 1600, 2000);
-    gradient.setColorAt(0, QColor::fromHsv(seed * 29 % 360, 200, 230));
-    gradient.setColorAt(1, QColor::fromHsv(seed * 11 % 360, 120, 90));
-    painter.fillRect(image.rect(), gradient);
-    for (int i = 0; i < 60; ++i)
-        painter.fillRect((i * 97 + seed * 13) % 1500, (i * 61 + seed * 7) % 1900, 90, 60,
-                         QColor::fromHsv((i * 37 + seed) % 360, 180, 200));
-    painter.end();
-    return encoded(image, "JPEG");
-}
-
-QByteArray stickerPng(int seed)
-{
-    QImage image(400, 400, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor::fromHsv(seed * 53 % 360, 200, 240));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(40, 40, 320, 320));
-    painter.end();
-    return encoded(image, "PNG");
-}
 
 Asset managedAsset(const QString& id, const QString& path, qint64 width, qint64 height)
 {
@@ -161,12 +121,12 @@ CanvasReferenceProject CanvasReferenceProject::make()
     project.border.cornerRadius = 36;
     for (int i = 0; i < 3; ++i) {
         const QString path = QStringLiteral("Assets/originals/photo-%1.jpg").arg(i);
-        reference.managedFiles.insert(path, photoJpeg(i));
+        reference.managedFiles.insert(path, ReferenceSlideFixture::photoJpeg(i));
         project.assets.append(managedAsset(QStringLiteral("photo-%1").arg(i), path, 1600, 2000));
     }
     for (int i = 0; i < 2; ++i) {
         const QString path = QStringLiteral("Assets/originals/sticker-%1.png").arg(i);
-        reference.managedFiles.insert(path, stickerPng(i));
+        reference.managedFiles.insert(path, ReferenceSlideFixture::stickerPng(i));
         project.assets.append(managedAsset(QStringLiteral("sticker-%1").arg(i), path, 400, 400));
     }
     project.slides = QList<Slide>{photoSlide(), collageSlide(), splitSlide()};
