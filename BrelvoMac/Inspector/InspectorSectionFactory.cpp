@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
+#include "BrelvoMac/Inspector/SlideInspectorSections.h"
 
 namespace {
 
@@ -42,6 +43,20 @@ InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent)
 {
     switch (kind) {
     // Each built section returns its widget here.
+    case InspectorSectionKind::slideBackground:
+        return new SlideBackgroundInspectorSection(parent);
+    case InspectorSectionKind::imageInfo:
+        return new ImageInfoInspectorSection(parent);
+    case InspectorSectionKind::imageCrop:
+        return new ImageCropInspectorSection(parent);
+    case InspectorSectionKind::imageLook:
+        return new ImageLookInspectorSection(parent);
+    case InspectorSectionKind::split:
+        return new SplitInspectorSection(parent);
+    case InspectorSectionKind::collage:
+        return new CollageInspectorSection(parent);
+    case InspectorSectionKind::collageCell:
+        return new CollageCellInspectorSection(parent);
     default:
         break;
     }
