@@ -103,7 +103,7 @@ QToolButton* SlideObjectPanelRow::addButton(const QString& objectName, int width
     auto* button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
-    button->setFixedWidth(width + 6);
+    button->setFixedWidth(width + 4);
     button->setIconSize(QSize(14, 14));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -144,8 +144,10 @@ void SlideObjectPanelRow::setItem(const SlideObjectPanelItem& item, bool isSelec
 void SlideObjectPanelRow::showDraftFromItem()
 {
     const QString text = m_item.objectName.value_or(m_item.defaultTitle);
-    if (m_name->text() != text)
+    if (m_name->text() != text) {
         m_name->setText(text);
+        m_name->setCursorPosition(0); // show the start of a long name
+    }
 }
 
 void SlideObjectPanelRow::commitRename()
@@ -156,6 +158,7 @@ void SlideObjectPanelRow::commitRename()
     m_editing = false;
     const ObjectRowNameCommit commit = commitObjectRowName(m_item, m_name->text());
     m_name->setText(commit.draftName);
+    m_name->setCursorPosition(0);
     const SlideObjectPanelItem item = m_item;
     if (commit.rename && m_actions.rename)
         m_actions.rename(item, *commit.rename);
