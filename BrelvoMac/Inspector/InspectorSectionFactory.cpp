@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
+#include "BrelvoMac/Inspector/MediaOverlaysInspectorSection.h"
+#include "BrelvoMac/Inspector/ShapeOverlaysInspectorSection.h"
 
 namespace {
 
@@ -42,6 +45,12 @@ InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent)
 {
     switch (kind) {
     // Each built section returns its widget here.
+    case InspectorSectionKind::shapeOverlays:
+        return new ShapeOverlaysInspectorSection(parent);
+    case InspectorSectionKind::iconOverlays:
+        return new IconOverlaysInspectorSection(parent);
+    case InspectorSectionKind::mediaOverlays:
+        return new MediaOverlaysInspectorSection(parent);
     default:
         break;
     }
