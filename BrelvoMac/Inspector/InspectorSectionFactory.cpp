@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
+#include "BrelvoMac/Inspector/MediaOverlaysInspectorSection.h"
+#include "BrelvoMac/Inspector/ShapeOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/SlideInspectorSections.h"
 
 namespace {
@@ -57,6 +60,12 @@ InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent)
         return new CollageInspectorSection(parent);
     case InspectorSectionKind::collageCell:
         return new CollageCellInspectorSection(parent);
+    case InspectorSectionKind::shapeOverlays:
+        return new ShapeOverlaysInspectorSection(parent);
+    case InspectorSectionKind::iconOverlays:
+        return new IconOverlaysInspectorSection(parent);
+    case InspectorSectionKind::mediaOverlays:
+        return new MediaOverlaysInspectorSection(parent);
     default:
         break;
     }
