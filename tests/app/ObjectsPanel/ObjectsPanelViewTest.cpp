@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 
@@ -259,4 +260,34 @@ TEST(ObjectsPanelView, GroupsModeRenamesLocksAndDeletesWithItsMembers)
     EXPECT_EQ(panel.window->undoManager().undoActionName(),
               QStringLiteral("Delete Group and Objects"));
     EXPECT_TRUE(panel.view->groupsSurface()->isShowingEmptyState());
+}
+
+TEST(ObjectsPanelController, FirstShowBesideTheWindowThenAtTheSavedFrame)
+{
+    QSettings().remove(ObjectGroupsFloatingPanelController::frameSettingsKey());
+    ObjectGroupsFloatingPanelController& controller = ObjectGroupsFloatingPanelController::shared();
+    QWidget parent;
+    parent.setGeometry(200, 150, 900, 700);
+    parent.show();
+    QWidget* panel = controller.resolvedPanel(&parent);
+    EXPECT_EQ(panel->size(), QSize(340, 400));
+    // Within the platform's frame margins.
+    const QPoint offset = panel->pos() - parent.frameGeometry().topLeft();
+    EXPECT_LE((offset - QPoint(48, 120)).manhattanLength(), 4) << offset.x() << "," << offset.y();
+    panel->show();
+    // The first fit only grows; every fit is remembered.
+    controller.resizePanel(panel, QSizeF(340, 300));
+    EXPECT_EQ(panel->size(), QSize(340, 400));
+    EXPECT_EQ(controller.lastAutomaticContentSize(), QSizeF(340, 400));
+
+    panel->move(panel->pos() + QPoint(30, 10));
+    const QPoint moved = panel->pos();
+    controller.close();
+    EXPECT_FALSE(controller.lastAutomaticContentSize().has_value());
+    QWidget* again = controller.resolvedPanel(&parent);
+    EXPECT_LE((again->pos() - moved).manhattanLength(), 4);
+    EXPECT_GT((again->pos() - parent.frameGeometry().topLeft() - QPoint(48, 120)).manhattanLength(),
+              20);
+    controller.close();
+    QSettings().remove(ObjectGroupsFloatingPanelController::frameSettingsKey());
 }
