@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BrelvoMac/Canvas/CanvasAccessibility.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/CanvasAccent.h"
 #include "canvas/CanvasComponentDragPayload.h"
@@ -46,6 +47,7 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAcceptDrops(true);
+    InteractiveSlideCanvasAccessible::installFactory();
     setAccessibleName(tr("Slide canvas"));
     m_assetStore->addChangeObserver([this] { update(); });
 
@@ -130,6 +132,61 @@ void InteractiveSlideCanvas::endEditingAfterChanges()
     if (ends)
         QMetaObject::invokeMethod(
             this, [this] { endRichTextEditing(); }, Qt::QueuedConnection);
+}
+
+CanvasObjectSelectionOverlay
+InteractiveSlideCanvas::selectionOverlay(CanvasOverlayMember member) const
+{
+    CanvasOverlayBindings bindings;
+    bindings.assetForOverlay = [assets = m_context.assetsById](const MediaOverlay& overlay) {
+        const auto found = assets.constFind(overlay.assetId);
+        return found == assets.cend() ? std::nullopt : std::optional<Asset>(*found);
+    };
+    CanvasObjectSelectionOverlay overlay(member, std::move(bindings));
+    if (!m_slide)
+        return overlay;
+    CanvasOverlayInputs inputs;
+    inputs.slide = *m_slide;
+    inputs.size = contentRect().size();
+    const CanvasSelection selection = m_host.gestures.canvasSelection
+                                          ? m_host.gestures.canvasSelection()
+                                          : CanvasSelection::none();
+    const CanvasSelection::Kind own =
+        member == CanvasOverlayMember::shape  ? CanvasSelection::Kind::shapeOverlay
+        : member == CanvasOverlayMember::text ? CanvasSelection::Kind::textBlock
+                                              : CanvasSelection::Kind::mediaOverlay;
+    if (selection.kind == own)
+        inputs.selectedId = selection.objectId;
+    inputs.liveFrames = m_router->live().liveFrames();
+    inputs.guideMode = m_context.guideMode;
+    inputs.canvasFormat = m_context.format;
+    inputs.safeZonePreset = m_context.safeZonePreset;
+    inputs.panelCount = m_context.panelCount(m_slide->id);
+    overlay.setInputs(std::move(inputs));
+    return overlay;
+}
+
+QList<CanvasAccessibleObject> InteractiveSlideCanvas::accessibleObjects() const
+{
+    if (!m_slide || m_mode != StoryboardPreviewMode::edit)
+        return {};
+    QList<CanvasAccessibleObject> objects;
+    const QPointF origin = widgetPoint(QPointF(0, 0));
+    for (CanvasOverlayMember member : {CanvasOverlayMember::shape, CanvasOverlayMember::text,
+                                       CanvasOverlayMember::mediaOverlay}) {
+        const CanvasObjectSelectionOverlay overlay = selectionOverlay(member);
+        for (const CanvasOverlayTarget& target : overlay.targets()) {
+            CanvasAccessibleObject object;
+            object.key = QString::number(int(member)) + u'/' + target.id;
+            object.label = overlay.accessibilityLabel(target);
+            object.value = overlay.accessibilityValue(target);
+            object.hint = overlay.accessibilityHint(target);
+            object.rect = overlay.displayRect(target).translated(origin);
+            object.isSelected = object.value == QStringLiteral("Selected");
+            objects.append(object);
+        }
+    }
+    return objects;
 }
 
 void InteractiveSlideCanvas::commitRichTextBlock(const RichTextBlock& block)
