@@ -298,8 +298,10 @@ void InteractiveSlideCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 void InteractiveSlideCanvas::dragEnterEvent(QDragEnterEvent* event)
 {
+    // Only a drag that carries a component id lights the canvas; other text is not ours.
     if (!takesPointer() || !m_host.insertComponent || !event->mimeData() ||
-        !CanvasComponentDragPayload::canAccept(*event->mimeData()))
+        !CanvasComponentDragPayload::canAccept(*event->mimeData()) ||
+        !CanvasComponentDragPayload::readComponentId(*event->mimeData()))
         return event->ignore();
     // A copy, never a move: the source keeps what it offered.
     event->setDropAction(Qt::CopyAction);
