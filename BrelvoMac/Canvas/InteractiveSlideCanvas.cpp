@@ -18,9 +18,8 @@
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/CanvasAccent.h"
 #include "canvas/CanvasComponentDragPayload.h"
-#include "canvas/CellSelectionOverlay.h"
+#include "canvas/CanvasInteractionOverlayPainter.h"
 #include "canvas/FinalRenderPreview.h"
-#include "canvas/GuideOverlayPainter.h"
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
 #include "canvas/PreviewLogging.h"
@@ -477,35 +476,9 @@ void InteractiveSlideCanvas::paintEdit(QPainter& painter, double devicePixelRati
 
 void InteractiveSlideCanvas::paintInteractionOverlays(QPainter& painter, QSizeF size)
 {
-    const QColor accent = canvasAccentColor();
-    GuideOverlayPainter::drawPreviewBounds(painter, size, accent);
-    GuideOverlayPainter::drawGuides(painter, m_context.guideMode, m_context.format,
-                                    m_context.safeZonePreset, *m_slide, size);
-    const CanvasSelection selection = m_host.gestures.canvasSelection();
-    const CellSelectionOverlay cells(*m_slide, size);
-    if (cells.isActive()) {
-        const std::optional<QString> cellId = selection.kind == CanvasSelection::Kind::collageCell
-                                                  ? std::optional<QString>(selection.objectId)
-                                                  : std::nullopt;
-        cells.draw(painter, cellId, accent, palette().color(QPalette::Text));
-    }
-    SelectionAffordancePainter::drawGroupSelection(painter, m_router->groupSelectionTargets(),
-                                                   accent);
-    SelectionAffordancePainter::drawObjectSelection(
-        painter, m_router->selectedObjectFrameResizeTarget(), accent);
-    SelectionAffordancePainter::drawResizeHandles(painter, m_router->selectedObjectResizeHandles(),
-                                                  accent);
-    for (const SnapGuide& guide : m_router->live().snapGuides)
-        GuideOverlayPainter::drawSnapGuide(painter, guide, size, accent);
-    if (m_isComponentDropTargeted) {
-        const QRectF rect(QPointF(0, 0), size);
-        QPainterPath path;
-        path.addRoundedRect(rect, 8, 8);
-        painter.fillPath(path, withOpacity(accent, 0.08));
-        painter.setPen(canvasPen(accent, 2, {7, 5}));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-    }
+    CanvasInteractionOverlayPainter::paint(
+        painter, size, m_context, *m_router, m_host.gestures.canvasSelection(),
+        m_isComponentDropTargeted, canvasAccentColor(), palette().color(QPalette::Text));
 }
 
 void InteractiveSlideCanvas::paintFinal(QPainter& painter)
