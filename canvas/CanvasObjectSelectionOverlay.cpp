@@ -465,6 +465,9 @@ void CanvasObjectSelectionOverlay::resizeChanged(const CanvasDragValue& value,
         return;
     m_drag.reset();
     m_resizeModifiers = modifiers;
+    // Media keep their overlay selected through the whole drag; the others select at the start.
+    if (m_member == CanvasOverlayMember::mediaOverlay && m_resize && m_bindings.setCanvasSelection)
+        m_bindings.setCanvasSelection(selectionOf(handle.objectId));
     if (m_resize) {
         m_resize->translation = value.translation();
     } else {

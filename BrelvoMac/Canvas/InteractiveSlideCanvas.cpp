@@ -46,6 +46,9 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAcceptDrops(true);
+    // A click on the canvas takes the keyboard from text fields, so Delete and Escape reach the
+    // window's canvas commands.
+    setFocusPolicy(Qt::ClickFocus);
     InteractiveSlideCanvasAccessible::installFactory();
     setAccessibleName(tr("Slide canvas"));
     m_assetStore->addChangeObserver([this] { update(); });
