@@ -160,6 +160,16 @@ void RemoteImageView::setFailed()
     update();
 }
 
+void RemoteImageView::clear()
+{
+    ++m_generation;
+    m_url.reset();
+    m_image = QImage();
+    m_phase = Phase::empty;
+    m_busy->hide();
+    update();
+}
+
 void RemoteImageView::setPlaceholderSymbol(const QString& symbol, int size)
 {
     m_symbol = symbol;
@@ -179,12 +189,6 @@ void RemoteImageView::setBadge(const QString& text)
 QString RemoteImageView::badge() const
 {
     return m_badge->isHidden() ? QString() : m_badge->text().mid(2);
-}
-
-void RemoteImageView::setCornerLabel(const QString& text)
-{
-    m_cornerLabel = text;
-    update();
 }
 
 void RemoteImageView::setPlate(bool plate, int radius, int inset)
@@ -227,22 +231,6 @@ void RemoteImageView::paintEvent(QPaintEvent*)
         painter.setOpacity(0.55);
         painter.drawPixmap(rect().center() - QPoint(m_symbolSize / 2, m_symbolSize / 2), symbol);
         painter.setOpacity(1);
-    }
-    if (!m_cornerLabel.isEmpty()) {
-        QFont font = this->font();
-        font.setPointSizeF(font.pointSizeF() * 0.75);
-        font.setBold(true);
-        painter.setFont(font);
-        const QFontMetrics metrics(font);
-        const QRect text(QPoint(8 + 7, 8 + 4), metrics.size(Qt::TextSingleLine, m_cornerLabel));
-        const QRect capsule = text.adjusted(-7, -4, 7, 4);
-        QColor back = palette().color(QPalette::Window);
-        back.setAlphaF(0.8);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(back);
-        painter.drawRoundedRect(capsule, capsule.height() / 2.0, capsule.height() / 2.0);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(text, Qt::AlignCenter, m_cornerLabel);
     }
 }
 

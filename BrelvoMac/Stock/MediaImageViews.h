@@ -61,6 +61,7 @@ public:
     void setURL(const std::optional<QUrl>& url, MediaPreviewDownloadCache& cache);
     void setImage(const QImage& image); // shown at once, no loading
     void setFailed();
+    void clear(); // nothing but the plate
     void setPlaceholderSymbol(const QString& symbol, int size);
     void setBadge(const QString& text);               // top trailing, green; empty: none
     void setCornerLabel(const QString& text);         // top leading capsule; empty: none
@@ -68,7 +69,6 @@ public:
     Phase phase() const { return m_phase; }
     const QImage& image() const { return m_image; }
     QString badge() const;
-    QString cornerLabel() const { return m_cornerLabel; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,7 +81,6 @@ private:
     quint64 m_generation = 0;
     QImage m_image;
     QLabel* m_badge = nullptr;
-    QString m_cornerLabel;
     QString m_symbol = QStringLiteral("photo");
     int m_symbolSize = 22;
     bool m_plate = true;

@@ -95,6 +95,8 @@ MediaResultCard::MediaResultCard(QWidget* thumbnail, int thumbnailHeight, std::f
     m_add->setObjectName(QStringLiteral("addButton"));
     m_use = new QPushButton(this);
     m_use->setObjectName(QStringLiteral("useButton"));
+    m_add->setAutoDefault(false);
+    m_use->setAutoDefault(false);
     connect(m_add, &QPushButton::clicked, this, [add = std::move(add)] { add(); });
     connect(m_use, &QPushButton::clicked, this, [use = std::move(use)] { use(); });
     buttons->addWidget(m_add);
@@ -115,10 +117,11 @@ void MediaResultCard::show(const MediaResultCardModel& model)
     m_status->setText(model.inLibrary ? QStringLiteral("✓ ") + model.statusText : model.statusText);
     m_status->setStyleSheet(model.inLibrary ? QStringLiteral("color: #1f8f3a;") : QString());
     m_status->setForegroundRole(model.inLibrary ? QPalette::WindowText : QPalette::PlaceholderText);
-    m_add->setText(model.addTitle);
+    // A button reads "&" as a mnemonic mark.
+    m_add->setText(QString(model.addTitle).replace(u'&', QStringLiteral("&&")));
     m_add->setEnabled(model.addEnabled);
     m_add->setToolTip(model.addHelp);
-    m_use->setText(model.useTitle);
+    m_use->setText(QString(model.useTitle).replace(u'&', QStringLiteral("&&")));
     m_use->setEnabled(model.useEnabled);
     m_use->setToolTip(model.useHelp);
     m_cover->setVisible(model.importing);

@@ -80,6 +80,7 @@ StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWid
     for (StockProvider provider : StockImagePickerState::providers()) {
         auto* button = new QPushButton(providerDisplayName(provider), providers);
         button->setCheckable(true);
+        button->setAutoDefault(false);
         button->setChecked(provider == m_state.provider());
         group->addButton(button);
         segments->addWidget(button);
