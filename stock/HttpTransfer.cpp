@@ -17,6 +17,7 @@ struct TransferState
     HttpTransferOutcome outcome;
     int hops = 0;
     bool answered = false;
+    bool contextGone = false;
 };
 
 } // namespace
@@ -93,8 +94,13 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
     deadline->start(request.totalTimeout);
 
     // Ending the caller's object ends its transfers.
+    // A widget emits destroyed() while its guarded pointers still hold it, so the flag, not the
+    // guard, keeps the answer from reaching a half-destroyed caller.
     if (context)
-        QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
+        QObject::connect(context, &QObject::destroyed, reply, [reply, state] {
+            state->contextGone = true;
+            reply->abort();
+        });
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
 
@@ -132,7 +138,7 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
             }
             if (outcome.failure)
                 outcome.body.clear();
-            if (hasContext && !guard)
+            if (hasContext && (!guard || state->contextGone))
                 return;
             done(std::move(outcome));
         });

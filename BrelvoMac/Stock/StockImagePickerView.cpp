@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -329,24 +330,36 @@ void StockImagePickerView::startImport(const StockPhotoCandidate& candidate,
     const std::optional<StockImagePlacement> placement =
         StockImagePickerState::placement(action, m_request.selectedSlide, m_request.selectedCellId);
     QPointer<StockImagePickerView> sheet(this);
+    QPointer<QObject> context = m_importContext;
     const auto onImported = m_request.onImported;
+    const auto finish = [sheet, candidate, onImported](const MediaImportResult& result) {
+        if (sheet) {
+            sheet->m_state.finishImport(
+                candidate,
+                result ? std::nullopt : std::optional<QString>(result.error().description()));
+            sheet->refresh();
+        }
+        if (result && onImported)
+            onImported(*result);
+    };
     services.importer().importStockImage(
-        candidate, editor, quality, m_importContext,
-        [sheet, editor, placement, onImported, candidate](MediaImportResult result) {
-            if (result && placement) {
+        candidate, editor, quality, context,
+        [context, editor, placement, finish](MediaImportResult result) {
+            if (!result || !placement) {
+                finish(result);
+                return;
+            }
+            // On the next turn, so the window closes the import's undo step first and the
+            // placing is a step of its own.
+            QTimer::singleShot(0, context, [context, editor, placement, finish, result] {
+                if (!context)
+                    return;
                 if (placement->cellId)
                     editor.setCollageCellAsset(*result, *placement->cellId, placement->slideId);
                 else
                     editor.setSlideAsset(*result, placement->slideId);
-            }
-            if (sheet) {
-                sheet->m_state.finishImport(
-                    candidate,
-                    result ? std::nullopt : std::optional<QString>(result.error().description()));
-                sheet->refresh();
-            }
-            if (result && onImported)
-                onImported(*result);
+                finish(result);
+            });
         });
 }
 
