@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSettings>
@@ -28,6 +27,7 @@
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/StartAssistantPending.h"
+#include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
@@ -331,25 +331,6 @@ void NativeWorkspaceView::scheduleEndOfUndoEvent()
 
 // Sheets and alerts
 
-void NativeWorkspaceView::presentPlaceholderSheet(const QString& title, const QString& detail,
-                                                  bool& flag)
-{
-    flag = true;
-    if (!m_interactive)
-        return;
-    QDialog sheet(this);
-    sheet.setWindowTitle(title);
-    sheet.setWindowModality(Qt::WindowModal);
-    auto* layout = new QVBoxLayout(&sheet);
-    layout->addWidget(new WorkspacePlaceholderView(title, detail, &sheet));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &sheet);
-    connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
-    layout->addWidget(buttons);
-    sheet.resize(480, 320);
-    sheet.exec();
-    flag = false;
-}
-
 void NativeWorkspaceView::showFrameworkPicker()
 {
     m_isShowingFrameworkPicker = true;
@@ -386,10 +367,23 @@ void NativeWorkspaceView::selectSlide(const QString& slideId)
 
 void NativeWorkspaceView::showGiphyPicker()
 {
-    if (!m_state.resolvedSelectedSlideId())
+    const std::optional<QString> slideId = m_state.resolvedSelectedSlideId();
+    if (!slideId || m_isShowingGiphyPicker)
         return;
-    presentPlaceholderSheet(tr("Add GIF/Sticker"), tr("GIF and sticker search will appear here."),
-                            m_isShowingGiphyPicker);
+    m_isShowingGiphyPicker = true;
+    if (!m_interactive)
+        return;
+    QPointer<NativeWorkspaceView> window(this);
+    GiphyMediaPickerView* sheet = GiphyMediaPickerView::present(
+        this, GiphyMediaPickerRequest{
+                  m_document->envelope().state.project, *slideId, [this] { return editor(); },
+                  [window, slideId = *slideId](const QString& overlayId) {
+                      // The new overlay comes up selected.
+                      if (window)
+                          window->editState()->setPrimaryCanvasSelection(CanvasSelection::object(
+                              CanvasObjectReferenceKind::mediaOverlay, slideId, overlayId));
+                  }});
+    connect(sheet, &QDialog::finished, this, [this] { m_isShowingGiphyPicker = false; });
 }
 
 WorkspaceAlertPresenter NativeWorkspaceView::alertPresenter()

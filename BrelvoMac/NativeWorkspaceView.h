@@ -186,7 +186,6 @@ private:
     void onSlidesChanged();
     void onResolvedSlideChanged();
     void onWindowFound(QWidget* window);
-    void presentPlaceholderSheet(const QString& title, const QString& detail, bool& flag);
     void runService(const std::function<void(NativeWorkspaceView&)>& service);
     void scheduleEndOfUndoEvent();
     bool confirmClose();

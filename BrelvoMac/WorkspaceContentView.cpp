@@ -9,6 +9,7 @@
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Sidebar/CreditsDestinationView.h"
 #include "BrelvoMac/Sidebar/IconsDestinationView.h"
+#include "BrelvoMac/Stock/GiphyDestinationView.h"
 #include "BrelvoMac/WorkspaceCommandActions.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "canvas/FinalRenderPreview.h"
@@ -37,6 +38,7 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
     m_assets = new AssetsDestinationView(editor, m_stack);
     m_icons = new IconsDestinationView(editor, m_stack);
     m_credits = new CreditsDestinationView(m_stack);
+    m_giphy = new GiphyDestinationView(editor, m_stack);
     m_overview = new ProjectOverviewDestinationView(
         [this](const QString& id) { emit overviewSlideChosen(id); },
         [this](const QString& id, std::optional<SlideRole> role) {
@@ -55,7 +57,7 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
         {tr("Components"), tr("The component libraries will appear here."), nullptr},
         {tr("Icons & Emojis"), {}, m_icons},
         {tr("Credits"), {}, m_credits},
-        {tr("GIPHY"), tr("GIF and sticker search will appear here."), nullptr},
+        {tr("GIPHY"), {}, m_giphy},
     };
     for (const auto& page : pages) {
         if (page.page) {
@@ -72,6 +74,8 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
     connect(m_assets, &AssetsDestinationView::selectedCellIdChanged, this,
             &WorkspaceContentView::selectedCellIdChanged);
     connect(m_assets, &AssetsDestinationView::selectedMediaOverlayIdChanged, this,
+            &WorkspaceContentView::selectedMediaOverlayIdChanged);
+    connect(m_giphy, &GiphyDestinationView::selectedMediaOverlayIdChanged, this,
             &WorkspaceContentView::selectedMediaOverlayIdChanged);
     connect(m_icons, &IconsDestinationView::selectedIconOverlayIdChanged, this,
             &WorkspaceContentView::selectedIconOverlayIdChanged);
@@ -122,6 +126,9 @@ void WorkspaceContentView::refresh(const Project& project, const ManagedFileMap&
         return;
     case WorkspaceSidebarSelection::Kind::credits:
         m_credits->refresh(project);
+        return;
+    case WorkspaceSidebarSelection::Kind::giphy:
+        m_giphy->refresh(project, slide, managedFiles);
         return;
     default:
         break;

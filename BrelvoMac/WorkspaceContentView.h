@@ -14,6 +14,7 @@
 
 class AssetsDestinationView;
 class CreditsDestinationView;
+class GiphyDestinationView;
 class IconsDestinationView;
 class ProjectDocumentEditor;
 class ProjectOverviewDestinationView;
@@ -50,6 +51,7 @@ public:
     AssetsDestinationView* assetsPage() const { return m_assets; }
     IconsDestinationView* iconsPage() const { return m_icons; }
     CreditsDestinationView* creditsPage() const { return m_credits; }
+    GiphyDestinationView* giphyPage() const { return m_giphy; }
 
     ProjectOverviewDestinationView* overviewView() const { return m_overview; }
 
@@ -80,6 +82,7 @@ private:
     AssetsDestinationView* m_assets = nullptr;
     IconsDestinationView* m_icons = nullptr;
     CreditsDestinationView* m_credits = nullptr;
+    GiphyDestinationView* m_giphy = nullptr;
     std::optional<WorkspaceSidebarSelection::Kind> m_shownKind;
     QStringList m_pageTitles;
     ProjectOverviewDestinationView* m_overview = nullptr;

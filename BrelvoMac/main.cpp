@@ -10,7 +10,9 @@
 #include "BrelvoMac/SelectedSlideExporter.h"
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/Settings/QtKeychainSecretStore.h"
+#include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Stock/LocalImageImportCommand.h"
+#include "BrelvoMac/Stock/StockImagePickerView.h"
 #include "model/AppIdentity.h"
 
 int main(int argc, char** argv)
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
     services.exportSelectedPNG = &SelectedSlideExporter::exportPNG;
     services.importImage = &LocalImageImportCommand::importForSelectedSlide;
     NativeWorkspaceView::setServices(std::move(services));
+    AssetsDestinationView::setStockImagePicker(&StockImagePickerView::present);
 
     // The keys live in the desktop's secret store; tests install their own store instead.
     APIKeyStore::shared().setSecretStore(std::make_unique<QtKeychainSecretStore>());
