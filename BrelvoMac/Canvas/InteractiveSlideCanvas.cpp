@@ -1,16 +1,25 @@
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BrelvoMac/SymbolIcons.h"
+#include "canvas/CanvasAccent.h"
+#include "canvas/CanvasComponentDragPayload.h"
+#include "canvas/CellSelectionOverlay.h"
 #include "canvas/FinalRenderPreview.h"
+#include "canvas/GuideOverlayPainter.h"
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
 #include "canvas/PreviewLogging.h"
@@ -33,8 +42,10 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
     : QWidget(parent)
     , m_assetStore(std::make_unique<PreviewAssetStore>(kAssetPixelSize))
     , m_painter(std::make_unique<LayeredPreviewPainter>(*m_assetStore))
+    , m_router(std::make_unique<CanvasObjectGestureRouter>(CanvasGestureBindings{}))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAcceptDrops(true);
     setAccessibleName(tr("Slide canvas"));
     m_assetStore->addChangeObserver([this] { update(); });
 
@@ -89,7 +100,198 @@ void InteractiveSlideCanvas::refresh(const Project& project, const PreviewProjec
     if (m_mode == StoryboardPreviewMode::final)
         requestFinalRender();
     updateFinalOverlays();
+    const bool editable = m_mode == StoryboardPreviewMode::edit && m_slide;
+    m_router->setScene(editable ? m_slide : std::nullopt, contentRect().size(), m_project,
+                       m_context);
+    endEditingAfterChanges();
     update();
+    emit laidOut();
+}
+
+void InteractiveSlideCanvas::endEditingAfterChanges()
+{
+    if (!m_host.gestures.canvasSelection)
+        return;
+    const CanvasSelection selection = m_host.gestures.canvasSelection();
+    const std::optional<QString> selectedRichText =
+        selection.kind == CanvasSelection::Kind::richTextBlock
+            ? std::optional<QString>(selection.objectId)
+            : std::nullopt;
+    const bool selectionChanged = selectedRichText != m_lastSelectedRichTextBlockId;
+    m_lastSelectedRichTextBlockId = selectedRichText;
+    const std::optional<QString> editing = m_host.gestures.editingRichTextBlockId
+                                               ? m_host.gestures.editingRichTextBlockId()
+                                               : std::nullopt;
+    if (!editing)
+        return;
+    const bool ends =
+        m_mode == StoryboardPreviewMode::final || (selectionChanged && selectedRichText != editing);
+    // Later: the window is refreshing us now.
+    if (ends)
+        QMetaObject::invokeMethod(
+            this, [this] { endRichTextEditing(); }, Qt::QueuedConnection);
+}
+
+void InteractiveSlideCanvas::commitRichTextBlock(const RichTextBlock& block)
+{
+    if (!m_slide || !m_host.gestures.editor)
+        return;
+    if (const std::optional<ProjectDocumentEditor> editor = m_host.gestures.editor())
+        editor->setRichTextBlock(block, block.id, m_slide->id);
+}
+
+void InteractiveSlideCanvas::endRichTextEditing()
+{
+    if (m_host.gestures.endRichTextEditing)
+        m_host.gestures.endRichTextEditing();
+}
+
+void InteractiveSlideCanvas::setEditingHost(CanvasEditingHost host)
+{
+    m_host = std::move(host);
+    CanvasGestureBindings bindings = m_host.gestures;
+    bindings.containsRichTextEditorToolbar = [this](QPointF point) {
+        if (!m_slide || !m_host.gestures.editingRichTextBlockId)
+            return false;
+        return RichTextCanvasEditorIsland::containsToolbar(
+            point, m_host.gestures.editingRichTextBlockId(), *m_slide, m_project,
+            m_context.panelCount(m_slide->id), m_canvasSize);
+    };
+    bindings.liveStateChanged = [this] { update(); };
+    m_router = std::make_unique<CanvasObjectGestureRouter>(std::move(bindings));
+    const bool editable = m_mode == StoryboardPreviewMode::edit && m_slide;
+    m_router->setScene(editable ? m_slide : std::nullopt, contentRect().size(), m_project,
+                       m_context);
+}
+
+QRectF InteractiveSlideCanvas::contentRect() const
+{
+    if (!m_slide)
+        return QRectF(QPointF(0, 0), m_canvasSize);
+    return PreviewBorderInForce::make(*m_slide, m_project, m_canvasSize).contentRect;
+}
+
+QPointF InteractiveSlideCanvas::widgetPoint(QPointF contentPoint) const
+{
+    return contentPoint + QPointF(kShadowRoom, kShadowRoom) + contentRect().topLeft();
+}
+
+QPointF InteractiveSlideCanvas::contentPoint(QPointF widgetPoint) const
+{
+    return widgetPoint - QPointF(kShadowRoom, kShadowRoom) - contentRect().topLeft();
+}
+
+bool InteractiveSlideCanvas::takesPointer() const
+{
+    return m_mode == StoryboardPreviewMode::edit && m_slide && m_host.gestures.canvasSelection;
+}
+
+std::optional<CanvasObjectCycleCommandActions>
+InteractiveSlideCanvas::canvasObjectCycleCommandActions()
+{
+    if (!takesPointer() || !m_router->canCycleObjects())
+        return std::nullopt;
+    const QPointer<InteractiveSlideCanvas> guard(this);
+    CanvasObjectCycleCommandActions actions;
+    actions.canSelectNextObject = true;
+    actions.canSelectPreviousObject = true;
+    actions.selectNextObject = [guard] {
+        if (guard)
+            guard->m_router->cycleObjects(CanvasObjectCycleDirection::next);
+    };
+    actions.selectPreviousObject = [guard] {
+        if (guard)
+            guard->m_router->cycleObjects(CanvasObjectCycleDirection::previous);
+    };
+    return actions;
+}
+
+std::optional<RichTextEditorIslandLayout> InteractiveSlideCanvas::richTextIslandLayout() const
+{
+    if (!m_slide || !m_host.gestures.editingRichTextBlockId)
+        return std::nullopt;
+    return RichTextCanvasEditorIsland::islandLayout(
+        m_host.gestures.editingRichTextBlockId(), m_mode, m_slide, m_project,
+        m_context.panelCount(m_slide->id), m_canvasSize);
+}
+
+void InteractiveSlideCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (!takesPointer() || event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_router->press({contentPoint(event->position()), event->modifiers()});
+    event->accept();
+}
+
+void InteractiveSlideCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!takesPointer() || !m_router->isPointerDown())
+        return QWidget::mouseMoveEvent(event);
+    m_router->move({contentPoint(event->position()), event->modifiers()});
+    event->accept();
+}
+
+void InteractiveSlideCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!takesPointer() || event->button() != Qt::LeftButton || !m_router->isPointerDown())
+        return QWidget::mouseReleaseEvent(event);
+    m_router->release({contentPoint(event->position()), event->modifiers()});
+    event->accept();
+}
+
+void InteractiveSlideCanvas::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!takesPointer() || !m_host.insertComponent || !event->mimeData() ||
+        !CanvasComponentDragPayload::canAccept(*event->mimeData()))
+        return event->ignore();
+    // A copy, never a move: the source keeps what it offered.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    m_isComponentDropTargeted = true;
+    update();
+}
+
+void InteractiveSlideCanvas::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_isComponentDropTargeted)
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void InteractiveSlideCanvas::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_isComponentDropTargeted = false;
+    update();
+    QWidget::dragLeaveEvent(event);
+}
+
+void InteractiveSlideCanvas::dropEvent(QDropEvent* event)
+{
+    m_isComponentDropTargeted = false;
+    update();
+    if (!takesPointer() || !m_host.insertComponent || !event->mimeData() ||
+        !CanvasComponentDragPayload::canAccept(*event->mimeData()))
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    dropComponent(*event->mimeData(), contentPoint(event->position()));
+}
+
+void InteractiveSlideCanvas::dropComponent(const QMimeData& data, QPointF point)
+{
+    const QSizeF size = contentRect().size();
+    const auto fraction = [](double value, double extent) {
+        const double ratio = extent >= 1 ? value / extent : value;
+        return std::clamp(ratio, 0.0, 1.0);
+    };
+    const CanvasComponentPlacement placement{fraction(point.x(), size.width()),
+                                             fraction(point.y(), size.height())};
+    const QPointer<InteractiveSlideCanvas> guard(this);
+    CanvasComponentDragPayload::loadComponentId(data, this, [guard, placement](const QString& id) {
+        if (guard && guard->m_host.insertComponent)
+            guard->m_host.insertComponent(id, placement);
+    });
 }
 
 void InteractiveSlideCanvas::syncAssetStore()
@@ -206,9 +408,45 @@ void InteractiveSlideCanvas::paintEdit(QPainter& painter, double devicePixelRati
     painter.save();
     painter.setClipPath(rounded(border.contentRect, border.innerCornerRadius), Qt::IntersectClip);
     painter.translate(border.contentRect.topLeft());
-    m_painter->paint(painter, *m_slide, m_project, border.contentRect.size(),
+    const Slide shown = m_host.gestures.canvasSelection ? m_router->liveSlide() : *m_slide;
+    m_painter->paint(painter, shown, m_project, border.contentRect.size(),
                      m_context.panelCount(m_slide->id), devicePixelRatio);
+    if (m_host.gestures.canvasSelection)
+        paintInteractionOverlays(painter, border.contentRect.size());
     painter.restore();
+}
+
+void InteractiveSlideCanvas::paintInteractionOverlays(QPainter& painter, QSizeF size)
+{
+    const QColor accent = canvasAccentColor();
+    GuideOverlayPainter::drawPreviewBounds(painter, size, accent);
+    GuideOverlayPainter::drawGuides(painter, m_context.guideMode, m_context.format,
+                                    m_context.safeZonePreset, *m_slide, size);
+    const CanvasSelection selection = m_host.gestures.canvasSelection();
+    const CellSelectionOverlay cells(*m_slide, size);
+    if (cells.isActive()) {
+        const std::optional<QString> cellId = selection.kind == CanvasSelection::Kind::collageCell
+                                                  ? std::optional<QString>(selection.objectId)
+                                                  : std::nullopt;
+        cells.draw(painter, cellId, accent, palette().color(QPalette::Text));
+    }
+    SelectionAffordancePainter::drawGroupSelection(painter, m_router->groupSelectionTargets(),
+                                                   accent);
+    SelectionAffordancePainter::drawObjectSelection(
+        painter, m_router->selectedObjectFrameResizeTarget(), accent);
+    SelectionAffordancePainter::drawResizeHandles(painter, m_router->selectedObjectResizeHandles(),
+                                                  accent);
+    for (const SnapGuide& guide : m_router->live().snapGuides)
+        GuideOverlayPainter::drawSnapGuide(painter, guide, size, accent);
+    if (m_isComponentDropTargeted) {
+        const QRectF rect(QPointF(0, 0), size);
+        QPainterPath path;
+        path.addRoundedRect(rect, 8, 8);
+        painter.fillPath(path, withOpacity(accent, 0.08));
+        painter.setPen(canvasPen(accent, 2, {7, 5}));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
 }
 
 void InteractiveSlideCanvas::paintFinal(QPainter& painter)
