@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
+#include "BrelvoMac/Inspector/SettingsInspectorSections.h"
 
 namespace {
 
@@ -42,6 +43,17 @@ InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent)
 {
     switch (kind) {
     // Each built section returns its widget here.
+    case InspectorSectionKind::projectSettings:
+    case InspectorSectionKind::resolution:
+    case InspectorSectionKind::projectBorder:
+    case InspectorSectionKind::guides:
+    case InspectorSectionKind::selection:
+    case InspectorSectionKind::slideBorder:
+    case InspectorSectionKind::videoSettings:
+    case InspectorSectionKind::slideVideo:
+    case InspectorSectionKind::imageExportSettings:
+    case InspectorSectionKind::videoExportSettings:
+        return makeSettingsInspectorSection(kind, parent);
     default:
         break;
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "BrelvoMac/CommandMenuTitles.h"
+#include "BrelvoMac/Inspector/InspectorFormatters.h"
 #include "export/VideoEncoderSettings.h"
 #include "rendering/CarouselPanelLayout.h"
 
@@ -16,10 +17,9 @@ QString tr(const char* text)
     return QCoreApplication::translate("SettingsInspector", text);
 }
 
-// Halves away from zero, as every whole number the inspector shows.
 qint64 rounded(double value)
 {
-    return std::isfinite(value) ? qint64(std::llround(value)) : 0;
+    return inspectorRoundedInteger(value);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ QString pixelsText(double value)
 
 QString roundedPercent(double fraction)
 {
-    return QString::number(rounded(fraction * 100)) + u'%';
+    return inspectorPercent(fraction);
 }
 
 QString kenBurnsScaleText(double scale)
