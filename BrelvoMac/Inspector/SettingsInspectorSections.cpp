@@ -94,7 +94,10 @@ protected:
     {
         auto* combo = new QComboBox();
         combo->setAccessibleName(title);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // Long transition names must not widen the column.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(10);
+        combo->setMaximumWidth(180);
         QWidget* holder = labelled(title, combo);
         if (row)
             *row = holder;
@@ -456,18 +459,19 @@ public:
             write([on](VideoSettings& v) { v.usesSlideTransitions = on; });
         });
         divider();
-        auto* audioRow = new QWidget();
-        auto* audioLayout = new QHBoxLayout(audioRow);
-        audioLayout->setContentsMargins(0, 0, 0, 0);
-        m_fileName = new QLabel(audioRow);
+        m_fileName = new QLabel();
         m_fileName->setTextFormat(Qt::PlainText);
-        m_fileName->setMaximumWidth(140);
-        auto* choose = new QPushButton(tr("Choose MP3"), audioRow);
-        m_remove = new QPushButton(tr("Remove"), audioRow);
-        audioLayout->addWidget(m_fileName);
-        audioLayout->addWidget(choose);
-        audioLayout->addWidget(m_remove);
-        labelled(tr("Audio"), audioRow);
+        m_fileName->setMaximumWidth(170);
+        labelled(tr("Audio"), m_fileName);
+        auto* buttons = new QWidget(m_card);
+        auto* buttonsLayout = new QHBoxLayout(buttons);
+        buttonsLayout->setContentsMargins(0, 0, 0, 0);
+        auto* choose = new QPushButton(tr("Choose MP3"), buttons);
+        m_remove = new QPushButton(tr("Remove"), buttons);
+        buttonsLayout->addStretch();
+        buttonsLayout->addWidget(choose);
+        buttonsLayout->addWidget(m_remove);
+        content()->addWidget(buttons);
         connect(choose, &QPushButton::clicked, this, [this] { chooseAudioFile(); });
         connect(m_remove, &QPushButton::clicked, this,
                 [this] { store(withoutSoundtrack(video())); });
@@ -525,7 +529,8 @@ private:
         m_overrides->setChecked(v.usesSlideTransitions);
 
         const bool playable = v.audio.hasPlayableFile();
-        m_fileName->setText(soundtrackFileName(v.audio).value_or(tr("No MP3 selected")));
+        const QString name = soundtrackFileName(v.audio).value_or(tr("No MP3 selected"));
+        m_fileName->setText(m_fileName->fontMetrics().elidedText(name, Qt::ElideMiddle, 170));
         // A project from elsewhere can name any file: show where it points.
         m_fileName->setToolTip(v.audio.filePath.value_or(QString()));
         m_fileName->setForegroundRole(playable ? QPalette::WindowText : QPalette::PlaceholderText);
