@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Inspector/InspectorContext.h"
+#include "BrelvoMac/Inspector/InspectorRowSection.h"
 #include "BrelvoMac/Inspector/InspectorSection.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
@@ -31,159 +32,6 @@
 using namespace SettingsInspectorValues;
 
 namespace {
-
-// A section card with the row builders every settings section uses. Controls fire only on
-// user actions (activated, clicked, textEdited, valueEdited), so a refresh never writes back.
-class SettingsSection : public InspectorSectionWidget
-{
-public:
-    SettingsSection(const QString& title, QWidget* parent)
-        : InspectorSectionWidget(parent)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_card = new InspectorSection(title, this);
-        layout->addWidget(m_card);
-    }
-
-    void refresh(const InspectorContext& context) final
-    {
-        m_context = context;
-        for (InspectorSlider* slider : m_sliders)
-            slider->setUndoManager(context.undoManager);
-        for (LegacyTextColorField* field : m_colorFields)
-            field->setUndoManager(context.undoManager);
-        update(context);
-    }
-
-protected:
-    virtual void update(const InspectorContext& context) = 0;
-
-    QVBoxLayout* content() const { return m_card->contentLayout(); }
-    const Project& project() const { return m_context.project; }
-    ProjectDocumentEditor editor() const { return m_context.editor(); }
-
-    InspectorSlider* slider(const QString& title, double lo, double hi, double step, double reset,
-                            std::function<void(double)> write)
-    {
-        auto* row = new InspectorSlider(title, lo, hi, step, reset, m_card);
-        connect(row, &InspectorSlider::valueEdited, this, std::move(write));
-        content()->addWidget(row);
-        m_sliders.append(row);
-        return row;
-    }
-
-    // A titled row holding `control`; the row is what shows and hides.
-    QWidget* labelled(const QString& title, QWidget* control)
-    {
-        auto* row = new QWidget(m_card);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(title, row);
-        label->setTextFormat(Qt::PlainText);
-        layout->addWidget(label);
-        layout->addStretch();
-        control->setParent(row);
-        layout->addWidget(control);
-        content()->addWidget(row);
-        return row;
-    }
-
-    QComboBox* picker(const QString& title, std::function<void(int)> chosen,
-                      QWidget** row = nullptr)
-    {
-        auto* combo = new QComboBox();
-        combo->setAccessibleName(title);
-        // Long transition names must not widen the column.
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(10);
-        combo->setMaximumWidth(180);
-        QWidget* holder = labelled(title, combo);
-        if (row)
-            *row = holder;
-        connect(combo, &QComboBox::activated, this, std::move(chosen));
-        return combo;
-    }
-
-    QCheckBox* toggle(const QString& title, std::function<void(bool)> write)
-    {
-        auto* box = new QCheckBox(title, m_card);
-        connect(box, &QCheckBox::clicked, this, std::move(write));
-        content()->addWidget(box);
-        return box;
-    }
-
-    // A read-only "label  value" row; returns the value label.
-    QLabel* valueRow(const QString& title, QWidget** row = nullptr)
-    {
-        auto* value = new QLabel();
-        value->setTextFormat(Qt::PlainText);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setWordWrap(true);
-        QWidget* holder = labelled(title, value);
-        if (row)
-            *row = holder;
-        return value;
-    }
-
-    QLabel* caption(const QString& text = {})
-    {
-        auto* label = new QLabel(text, m_card);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setForegroundRole(QPalette::PlaceholderText);
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() * 0.9);
-        label->setFont(font);
-        content()->addWidget(label);
-        return label;
-    }
-
-    void divider()
-    {
-        auto* line = new QFrame(m_card);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        content()->addWidget(line);
-    }
-
-    LegacyTextColorField* colorField(const QString& title, std::function<void(QString)> write)
-    {
-        auto* field = new LegacyTextColorField(title, m_card);
-        connect(field, &LegacyTextColorField::colorHexEdited, this, std::move(write));
-        content()->addWidget(field);
-        m_colorFields.append(field);
-        return field;
-    }
-
-    InspectorContext m_context;
-    InspectorSection* m_card = nullptr;
-
-private:
-    QList<InspectorSlider*> m_sliders;
-    QList<LegacyTextColorField*> m_colorFields;
-};
-
-// Fills a combo once with (title, value) rows; refreshes only select.
-template <typename Value>
-void fillOnce(QComboBox* combo, const QList<std::pair<QString, Value>>& rows)
-{
-    if (combo->count() > 0)
-        return;
-    for (const auto& [title, value] : rows)
-        combo->addItem(title, QVariant::fromValue(int(value)));
-}
-
-template <typename Value> void select(QComboBox* combo, Value value)
-{
-    combo->setCurrentIndex(combo->findData(QVariant::fromValue(int(value))));
-}
-
-template <typename Value> Value chosen(QComboBox* combo, int index)
-{
-    return Value(combo->itemData(index).toInt());
-}
 
 QList<std::pair<QString, SlideTransition>> transitionRows()
 {
@@ -211,11 +59,11 @@ QList<std::pair<QString, KenBurnsMotion>> kenBurnsRows()
 
 // -- Project --------------------------------------------------------------------------------
 
-class ProjectSettingsSection final : public SettingsSection
+class ProjectSettingsSection final : public InspectorRowSection
 {
 public:
     explicit ProjectSettingsSection(QWidget* parent)
-        : SettingsSection(tr("Project"), parent)
+        : InspectorRowSection(tr("Project"), parent)
     {
         m_title = new QLineEdit();
         m_title->setAccessibleName(tr("Title"));
@@ -246,7 +94,7 @@ private:
                     m_preset->insertSeparator(m_preset->count());
             }
         }
-        select(m_preset, project().preset);
+        selectValue(m_preset, project().preset);
     }
 
     QLineEdit* m_title = nullptr;
@@ -254,11 +102,11 @@ private:
     QList<PresetRow> m_rows;
 };
 
-class ResolutionSection final : public SettingsSection
+class ResolutionSection final : public InspectorRowSection
 {
 public:
     explicit ResolutionSection(QWidget* parent)
-        : SettingsSection(tr("Resolution"), parent)
+        : InspectorRowSection(tr("Resolution"), parent)
     {
         m_width = valueRow(tr("Width"));
         m_height = valueRow(tr("Height"));
@@ -275,14 +123,14 @@ private:
     QLabel* m_height = nullptr;
 };
 
-class ImageExportSection final : public SettingsSection
+class ImageExportSection final : public InspectorRowSection
 {
 public:
     explicit ImageExportSection(QWidget* parent)
-        : SettingsSection(tr("Image Export"), parent)
+        : InspectorRowSection(tr("Image Export"), parent)
     {
         m_format = picker(tr("Export"), [this](int index) {
-            editor().setExportFormat(chosen<ImageExportFormat>(m_format, index));
+            editor().setExportFormat(chosenValue<ImageExportFormat>(m_format, index));
         });
         QList<std::pair<QString, ImageExportFormat>> rows;
         for (ImageExportFormat format : allImageExportFormats())
@@ -297,7 +145,7 @@ public:
 private:
     void update(const InspectorContext&) override
     {
-        select(m_format, project().exportFormat);
+        selectValue(m_format, project().exportFormat);
         m_quality->setVisible(project().exportFormat == ImageExportFormat::jpeg);
         m_quality->setValue(project().jpegQuality, roundedPercent(project().jpegQuality));
         m_sharpness->setValue(project().sharpening, roundedPercent(project().sharpening));
@@ -308,11 +156,11 @@ private:
     InspectorSlider* m_sharpness = nullptr;
 };
 
-class ProjectBorderSection final : public SettingsSection
+class ProjectBorderSection final : public InspectorRowSection
 {
 public:
     explicit ProjectBorderSection(QWidget* parent)
-        : SettingsSection(tr("Project Border"), parent)
+        : InspectorRowSection(tr("Project Border"), parent)
     {
         m_size = slider(tr("Size"), 0, 120, 1, 0, [this](double value) {
             BorderSettings border = project().border;
@@ -345,11 +193,11 @@ private:
     LegacyTextColorField* m_color = nullptr;
 };
 
-class GuidesSection final : public SettingsSection
+class GuidesSection final : public InspectorRowSection
 {
 public:
     explicit GuidesSection(QWidget* parent)
-        : SettingsSection(tr("Guides"), parent)
+        : InspectorRowSection(tr("Guides"), parent)
     {
         m_snapping = toggle(tr("Snapping"), [](bool on) {
             QSettings settings;
@@ -358,7 +206,7 @@ public:
         m_snapping->setToolTip(tr("Enable object snapping during move and resize. Hold Alt during "
                                   "a drag to temporarily bypass snapping."));
         m_mode = picker(tr("Mode"), [this](int index) {
-            editor().setGuideMode(chosen<GuideMode>(m_mode, index));
+            editor().setGuideMode(chosenValue<GuideMode>(m_mode, index));
         });
         QList<std::pair<QString, GuideMode>> modes;
         for (GuideMode mode : allGuideModes())
@@ -367,7 +215,7 @@ public:
         m_zone = picker(
             tr("Safe Zone"),
             [this](int index) {
-                editor().setSafeZonePreset(chosen<SafeZonePreset>(m_zone, index));
+                editor().setSafeZonePreset(chosenValue<SafeZonePreset>(m_zone, index));
             },
             &m_zoneRow);
         QList<std::pair<QString, SafeZonePreset>> zones;
@@ -387,14 +235,14 @@ private:
     {
         QSettings settings;
         m_snapping->setChecked(CanvasSnappingPreferences::isEnabled(settings));
-        select(m_mode, project().guideMode);
+        selectValue(m_mode, project().guideMode);
         const bool safe = project().guideMode == GuideMode::safe;
         m_zoneRow->setVisible(safe);
         for (QWidget* row : m_metricRows)
             row->setVisible(safe);
         if (!safe)
             return;
-        select(m_zone, project().safeZonePreset);
+        selectValue(m_zone, project().safeZonePreset);
         const SafeZoneMetrics metrics{project().safeZonePreset, project().format,
                                       project().resolution};
         const QStringList texts = {metrics.top(), metrics.right(), metrics.bottom(), metrics.left(),
@@ -413,31 +261,31 @@ private:
 
 // -- Motion and MP4 ----------------------------------------------------------------------------
 
-class VideoSettingsSection final : public SettingsSection
+class VideoSettingsSection final : public InspectorRowSection
 {
 public:
     explicit VideoSettingsSection(QWidget* parent)
-        : SettingsSection(tr("Motion"), parent)
+        : InspectorRowSection(tr("Motion"), parent)
     {
         m_duration = slider(tr("Slide Duration"), 0.25, 12, 0.25, 4, [this](double value) {
             write([value](VideoSettings& v) { v.slideDuration = value; });
         });
         m_entry = picker(tr("Opening Transition"), [this](int index) {
-            store(withEntryTransition(video(), chosen<SlideTransition>(m_entry, index)));
+            store(withEntryTransition(video(), chosenValue<SlideTransition>(m_entry, index)));
         });
         fillOnce(m_entry, transitionRows());
         m_entryDuration = slider(tr("Opening Duration"), 0.05, 3, 0.05, 0.8, [this](double value) {
             write([value](VideoSettings& v) { v.entryTransitionDuration = value; });
         });
         m_exit = picker(tr("Default Exit Transition"), [this](int index) {
-            store(withExitTransition(video(), chosen<SlideTransition>(m_exit, index)));
+            store(withExitTransition(video(), chosenValue<SlideTransition>(m_exit, index)));
         });
         fillOnce(m_exit, transitionRows());
         m_exitDuration = slider(tr("Exit Duration"), 0.05, 3, 0.05, 0.8, [this](double value) {
             store(withExitTransitionDuration(video(), value));
         });
         m_pan = picker(tr("Pan Direction"), [this](int index) {
-            const VideoPanDirection direction = chosen<VideoPanDirection>(m_pan, index);
+            const VideoPanDirection direction = chosenValue<VideoPanDirection>(m_pan, index);
             write([direction](VideoSettings& v) { v.panDirection = direction; });
         });
         fillOnce(m_pan, panRows());
@@ -448,7 +296,7 @@ public:
             write([on](VideoSettings& v) { v.kenBurns.isEnabled = on; });
         });
         m_motion = picker(tr("Ken Burns Motion"), [this](int index) {
-            const KenBurnsMotion motion = chosen<KenBurnsMotion>(m_motion, index);
+            const KenBurnsMotion motion = chosenValue<KenBurnsMotion>(m_motion, index);
             write([motion](VideoSettings& v) { v.kenBurns.motion = motion; });
         });
         fillOnce(m_motion, kenBurnsRows());
@@ -512,17 +360,17 @@ private:
         const VideoSettings& v = video();
         const QList<SlideTransition> options = slideTransitionVideoOptions();
         m_duration->setValue(v.slideDuration, secondsText(v.slideDuration));
-        select(m_entry, shownTransition(v.entryTransition, options));
+        selectValue(m_entry, shownTransition(v.entryTransition, options));
         m_entryDuration->setValue(v.entryTransitionDuration,
                                   secondsText(v.entryTransitionDuration));
         m_entryDuration->setResetValue(defaultDuration(v.entryTransition));
-        select(m_exit, shownTransition(v.exitTransition, options));
+        selectValue(m_exit, shownTransition(v.exitTransition, options));
         m_exitDuration->setValue(v.exitTransitionDuration, secondsText(v.exitTransitionDuration));
         m_exitDuration->setResetValue(defaultDuration(v.exitTransition));
-        select(m_pan, v.panDirection);
+        selectValue(m_pan, v.panDirection);
         m_panDuration->setValue(v.panDuration, secondsText(v.panDuration));
         m_kenBurns->setChecked(v.kenBurns.isEnabled);
-        select(m_motion, v.kenBurns.motion);
+        selectValue(m_motion, v.kenBurns.motion);
         m_motion->setEnabled(v.kenBurns.isEnabled);
         m_scale->setValue(v.kenBurns.scale, kenBurnsScaleText(v.kenBurns.scale));
         m_scale->setEnabled(v.kenBurns.isEnabled);
@@ -561,15 +409,15 @@ private:
     InspectorSlider* m_fadeOut = nullptr;
 };
 
-class VideoExportSection final : public SettingsSection
+class VideoExportSection final : public InspectorRowSection
 {
 public:
     explicit VideoExportSection(QWidget* parent)
-        : SettingsSection(tr("MP4 Export"), parent)
+        : InspectorRowSection(tr("MP4 Export"), parent)
     {
         m_preset = picker(tr("Export Preset"), [this](int index) {
             editor().setVideoSettings(
-                withExportPreset(project().video, chosen<MP4ExportPreset>(m_preset, index)));
+                withExportPreset(project().video, chosenValue<MP4ExportPreset>(m_preset, index)));
         });
         QList<std::pair<QString, MP4ExportPreset>> rows;
         for (MP4ExportPreset preset : mp4ExportPresetExportOptions())
@@ -609,7 +457,7 @@ private:
     void update(const InspectorContext&) override
     {
         const VideoSettings& v = project().video;
-        select(m_preset, v.exportPreset);
+        selectValue(m_preset, v.exportPreset);
         m_description->setText(userSummary(v.exportPreset));
         m_fps->setValue(double(v.frameRate), QString::number(v.frameRate));
         const VideoExportTechnicalSummary summary =
@@ -633,11 +481,11 @@ private:
 
 // -- Slide ------------------------------------------------------------------------------------
 
-class SlideVideoSection final : public SettingsSection
+class SlideVideoSection final : public InspectorRowSection
 {
 public:
     explicit SlideVideoSection(QWidget* parent)
-        : SettingsSection(tr("Slide Video"), parent)
+        : InspectorRowSection(tr("Slide Video"), parent)
     {
         m_customDuration = toggle(tr("Custom Duration"),
                                   [this](bool on) { store(values().settingCustomDuration(on)); });
@@ -651,7 +499,8 @@ public:
         m_entry = picker(
             tr("Opening Transition"),
             [this](int index) {
-                store(values().settingEntryTransition(chosen<SlideTransition>(m_entry, index)));
+                store(
+                    values().settingEntryTransition(chosenValue<SlideTransition>(m_entry, index)));
             },
             &m_entryRow);
         fillOnce(m_entry, transitionRows());
@@ -666,7 +515,7 @@ public:
         m_exit = picker(
             tr("Exit To Next"),
             [this](int index) {
-                store(values().settingExitTransition(chosen<SlideTransition>(m_exit, index)));
+                store(values().settingExitTransition(chosenValue<SlideTransition>(m_exit, index)));
             },
             &m_exitRow);
         fillOnce(m_exit, transitionRows());
@@ -681,7 +530,7 @@ public:
         m_pan = picker(
             tr("Pan Direction"),
             [this](int index) {
-                store(values().settingPanDirection(chosen<VideoPanDirection>(m_pan, index)));
+                store(values().settingPanDirection(chosenValue<VideoPanDirection>(m_pan, index)));
             },
             &m_panRow);
         fillOnce(m_pan, panRows());
@@ -694,7 +543,7 @@ public:
         m_motion = picker(
             tr("Ken Burns Motion"),
             [this](int index) {
-                store(values().settingKenBurnsMotion(chosen<KenBurnsMotion>(m_motion, index)));
+                store(values().settingKenBurnsMotion(chosenValue<KenBurnsMotion>(m_motion, index)));
             },
             &m_motionRow);
         fillOnce(m_motion, kenBurnsRows());
@@ -731,7 +580,7 @@ private:
         m_customEntry->setVisible(first);
         m_customEntry->setChecked(v.hasCustomEntryTransition());
         m_entryRow->setVisible(first && v.hasCustomEntryTransition());
-        select(m_entry, v.entryTransition());
+        selectValue(m_entry, v.entryTransition());
         m_customEntryDuration->setVisible(first && v.hasCustomEntryTransition());
         m_customEntryDuration->setChecked(v.hasCustomEntryDuration());
         m_entryDuration->setVisible(first && v.hasCustomEntryTransition() &&
@@ -747,7 +596,7 @@ private:
         m_customExit->setChecked(v.hasCustomExitTransition());
         m_exitRow->findChild<QLabel*>()->setText(last ? tr("Final Exit") : tr("Exit To Next"));
         m_exitRow->setVisible(v.hasCustomExitTransition());
-        select(m_exit, v.exitTransition());
+        selectValue(m_exit, v.exitTransition());
         m_customExitDuration->setText(last ? tr("Custom Final Exit Duration")
                                            : tr("Custom Exit Duration"));
         m_customExitDuration->setVisible(v.hasCustomExitTransition());
@@ -765,7 +614,7 @@ private:
         m_customPan->setVisible(panorama);
         m_customPan->setChecked(v.hasCustomPan());
         m_panRow->setVisible(panorama && v.hasCustomPan());
-        select(m_pan, v.panDirection());
+        selectValue(m_pan, v.panDirection());
         m_panDuration->setVisible(panorama && v.hasCustomPan());
         m_panDuration->setValue(v.panDuration(), secondsText(v.panDuration()));
         m_panDuration->setResetValue(video.panDuration);
@@ -777,7 +626,7 @@ private:
         m_kenBurns->setVisible(!panorama && custom);
         m_kenBurns->setChecked(kenBurns.isEnabled);
         m_motionRow->setVisible(!panorama && custom);
-        select(m_motion, kenBurns.motion);
+        selectValue(m_motion, kenBurns.motion);
         m_motion->setEnabled(kenBurns.isEnabled);
         m_scale->setVisible(!panorama && custom);
         m_scale->setValue(kenBurns.scale, kenBurnsScaleText(kenBurns.scale));
@@ -811,11 +660,11 @@ private:
     QLabel* m_panoramaNote = nullptr;
 };
 
-class SlideBorderSection final : public SettingsSection
+class SlideBorderSection final : public InspectorRowSection
 {
 public:
     explicit SlideBorderSection(QWidget* parent)
-        : SettingsSection(tr("Slide Border"), parent)
+        : InspectorRowSection(tr("Slide Border"), parent)
     {
         m_override = toggle(tr("Override Project Border"), [this](bool on) {
             store(on ? std::optional(project().border) : std::nullopt);
@@ -881,11 +730,11 @@ private:
     LegacyTextColorField* m_color = nullptr;
 };
 
-class SelectionSection final : public SettingsSection
+class SelectionSection final : public InspectorRowSection
 {
 public:
     explicit SelectionSection(QWidget* parent)
-        : SettingsSection(tr("Selection"), parent)
+        : InspectorRowSection(tr("Selection"), parent)
     {
         m_empty = caption(tr("No slide selected"));
         m_title = valueRow(tr("Slide"), &m_titleRow);
