@@ -6,6 +6,7 @@
 
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
 #include "BrelvoMac/Inspector/SettingsInspectorSections.h"
+#include "BrelvoMac/Inspector/TextInspectorSections.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent)
     case InspectorSectionKind::imageExportSettings:
     case InspectorSectionKind::videoExportSettings:
         return makeSettingsInspectorSection(kind, parent);
+    case InspectorSectionKind::slideCopy:
+    case InspectorSectionKind::textBlocks:
+        return makeTextInspectorSection(kind, parent);
     default:
         break;
     }
