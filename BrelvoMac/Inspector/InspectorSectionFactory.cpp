@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
+#include "BrelvoMac/Inspector/MediaOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/SettingsInspectorSections.h"
+#include "BrelvoMac/Inspector/ShapeOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/TextInspectorSections.h"
 
 namespace {
@@ -58,6 +61,12 @@ InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent)
     case InspectorSectionKind::slideCopy:
     case InspectorSectionKind::textBlocks:
         return makeTextInspectorSection(kind, parent);
+    case InspectorSectionKind::shapeOverlays:
+        return new ShapeOverlaysInspectorSection(parent);
+    case InspectorSectionKind::iconOverlays:
+        return new IconOverlaysInspectorSection(parent);
+    case InspectorSectionKind::mediaOverlays:
+        return new MediaOverlaysInspectorSection(parent);
     default:
         break;
     }

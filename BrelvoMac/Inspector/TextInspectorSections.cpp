@@ -281,9 +281,8 @@ private:
         TextBlock block = *m_text;
         change(block);
         if (clampsOrigin)
-            block.frame = CanvasFrameOrigin::clampedOrigin(
-                block.frame,
-                CanvasFrameOrigin::textOriginBounds(block, project(), *m_context.slide));
+            block.frame = CanvasFrameOrigin::textOriginBounds(block, project(), *m_context.slide)
+                              .clamping(block.frame);
         editor().setTextBlock(block, m_text->id, slideId());
     }
 
@@ -433,9 +432,9 @@ private:
         m_textFont->setFontName(block.style.fontName);
         const CanvasFrameOriginBounds bounds =
             CanvasFrameOrigin::textOriginBounds(block, project(), slide);
-        m_textX->setRange(bounds.lowerX, bounds.upperX);
+        m_textX->setRange(bounds.minX, bounds.maxX);
         m_textX->setValue(block.frame.x, inspectorPercent(block.frame.x));
-        m_textY->setRange(bounds.lowerY, bounds.upperY);
+        m_textY->setRange(bounds.minY, bounds.maxY);
         m_textY->setValue(block.frame.y, inspectorPercent(block.frame.y));
         m_textSize->setValue(block.style.fontSize, wholeNumber(block.style.fontSize));
         m_textWidth->setValue(block.frame.width, inspectorPercent(block.frame.width));
@@ -466,9 +465,9 @@ private:
         RichTextBlock block = *m_rich;
         change(block);
         if (clampsOrigin)
-            block.frame = CanvasFrameOrigin::clampedOrigin(
-                block.frame,
-                CanvasFrameOrigin::richTextOriginBounds(block, project(), *m_context.slide));
+            block.frame =
+                CanvasFrameOrigin::richTextOriginBounds(block, project(), *m_context.slide)
+                    .clamping(block.frame);
         block.runs = RichTextBlock::normalizedRuns(block.text, block.runs);
         editor().setRichTextBlock(block, m_rich->id, slideId());
     }
@@ -663,9 +662,9 @@ private:
         selectValue(m_richEffect, block.effect);
         const CanvasFrameOriginBounds bounds =
             CanvasFrameOrigin::richTextOriginBounds(block, project(), slide);
-        m_richX->setRange(bounds.lowerX, bounds.upperX);
+        m_richX->setRange(bounds.minX, bounds.maxX);
         m_richX->setValue(block.frame.x, inspectorPercent(block.frame.x));
-        m_richY->setRange(bounds.lowerY, bounds.upperY);
+        m_richY->setRange(bounds.minY, bounds.maxY);
         m_richY->setValue(block.frame.y, inspectorPercent(block.frame.y));
         m_richWidth->setValue(block.frame.width, inspectorPercent(block.frame.width));
         m_richOpacity->setValue(block.opacity, inspectorPercent(block.opacity));

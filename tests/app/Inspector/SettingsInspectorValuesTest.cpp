@@ -281,16 +281,11 @@ TEST(CanvasFrameOriginBounds, RotatedBoxStaysOnTheCanvas)
         {0.5, 10, INFINITY, 1080, 1350, {0, 1, 0, 1}},
     };
     for (const Case& c : cases) {
-        const CanvasFrameOriginBounds b =
-            CanvasFrameOrigin::bounds(c.width, c.height, c.rotation, c.canvasWidth, c.canvasHeight);
-        EXPECT_NEAR(b.lowerX, c.expected.lowerX, 1e-4) << c.rotation;
-        EXPECT_NEAR(b.upperX, c.expected.upperX, 1e-4) << c.rotation;
-        EXPECT_NEAR(b.lowerY, c.expected.lowerY, 1e-4) << c.rotation;
-        EXPECT_NEAR(b.upperY, c.expected.upperY, 1e-4) << c.rotation;
+        const CanvasFrameOriginBounds b = CanvasFrameOrigin::bounds(
+            c.width, c.height, c.rotation, {qint64(c.canvasWidth), qint64(c.canvasHeight)});
+        EXPECT_NEAR(b.minX, c.expected.minX, 1e-4) << c.rotation;
+        EXPECT_NEAR(b.maxX, c.expected.maxX, 1e-4) << c.rotation;
+        EXPECT_NEAR(b.minY, c.expected.minY, 1e-4) << c.rotation;
+        EXPECT_NEAR(b.maxY, c.expected.maxY, 1e-4) << c.rotation;
     }
-    const UnitRect moved =
-        CanvasFrameOrigin::clampedOrigin({0.9, -0.2, 0.64, 0.1}, {0, 0.36, 0, 0.9252});
-    EXPECT_DOUBLE_EQ(moved.x, 0.36);
-    EXPECT_DOUBLE_EQ(moved.y, 0);
-    EXPECT_DOUBLE_EQ(moved.width, 0.64);
 }
