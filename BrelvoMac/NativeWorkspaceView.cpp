@@ -25,6 +25,7 @@
 #include "BrelvoMac/Frameworks/CarouselFrameworkPickerView.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
+#include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/StartAssistantPending.h"
@@ -520,13 +521,37 @@ void NativeWorkspaceView::refreshObjectGroupsPanel()
     if (!panel)
         return;
     controller.attach(panel, window);
-    const Slide* slide = m_state.selectedSlide();
-    const QString detail = slide
-                               ? tr("The objects, groups and components of “%1” will appear here.")
-                                     .arg(trimmedWhitespaceAndNewlines(slide->title))
-                               : tr("Select a slide to see its objects.");
-    controller.setContent(new WorkspacePlaceholderView(tr("Objects"), detail));
+    // One view per panel, updated in place: a rebuild would drop a name being typed.
+    auto* view = qobject_cast<ObjectGroupsFloatingPanelView*>(controller.content());
+    if (!view) {
+        view = new ObjectGroupsFloatingPanelView;
+        controller.setContent(view);
+    }
+    view->refresh(objectsPanelContext());
     controller.resizePanel(panel, size);
+}
+
+ObjectsPanelContext NativeWorkspaceView::objectsPanelContext()
+{
+    ObjectsPanelContext context;
+    context.project = m_document->project();
+    context.selectedSlideId = m_state.resolvedSelectedSlideId();
+    context.managedFiles = m_document->managedFiles();
+    context.selection = CanvasObjectSelectionSet{m_state.activeObjectSelectionSet()};
+    context.mode = m_state.objectFloatingPanelMode();
+    context.setSelection = [this](const CanvasObjectSelectionSet& selection) {
+        editState()->setCanvasObjectSelectionSet(selection.selections);
+    };
+    context.setMode = [this](ObjectFloatingPanelMode mode) {
+        editState()->setObjectFloatingPanelMode(mode);
+    };
+    context.editor = [this] { return editor(); };
+    context.presentAlert = [this](const WorkspaceAlert& alert) {
+        return alertPresenter().present(alert);
+    };
+    context.importComponents = [this] { importComponents(); };
+    context.exportProjectComponents = [this] { exportProjectComponents(); };
+    return context;
 }
 
 void NativeWorkspaceView::showObjectGroupsPanel()

@@ -25,6 +25,7 @@ class DocumentController;
 class DocumentWindowReader;
 class QAction;
 class ProjectInspectorView;
+struct ObjectsPanelContext;
 class ProjectSidebarView;
 class WorkspaceContentView;
 class WorkspaceToolbar;
@@ -179,6 +180,7 @@ private:
     void buildActions();
     void refreshViews();
     InspectorContext inspectorContext();
+    ObjectsPanelContext objectsPanelContext();
     void refreshTitle();
     void onShown();
     void onSlidesChanged();

@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BrelvoMac/Canvas/CanvasAccessibility.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/CanvasAccent.h"
 #include "canvas/CanvasComponentDragPayload.h"
-#include "canvas/CellSelectionOverlay.h"
+#include "canvas/CanvasInteractionOverlayPainter.h"
 #include "canvas/FinalRenderPreview.h"
-#include "canvas/GuideOverlayPainter.h"
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
 #include "canvas/PreviewLogging.h"
@@ -46,6 +46,10 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAcceptDrops(true);
+    // A click on the canvas takes the keyboard from text fields, so Delete and Escape reach the
+    // window's canvas commands.
+    setFocusPolicy(Qt::ClickFocus);
+    InteractiveSlideCanvasAccessible::installFactory();
     setAccessibleName(tr("Slide canvas"));
     m_assetStore->addChangeObserver([this] { update(); });
 
@@ -130,6 +134,61 @@ void InteractiveSlideCanvas::endEditingAfterChanges()
     if (ends)
         QMetaObject::invokeMethod(
             this, [this] { endRichTextEditing(); }, Qt::QueuedConnection);
+}
+
+CanvasObjectSelectionOverlay
+InteractiveSlideCanvas::selectionOverlay(CanvasOverlayMember member) const
+{
+    CanvasOverlayBindings bindings;
+    bindings.assetForOverlay = [assets = m_context.assetsById](const MediaOverlay& overlay) {
+        const auto found = assets.constFind(overlay.assetId);
+        return found == assets.cend() ? std::nullopt : std::optional<Asset>(*found);
+    };
+    CanvasObjectSelectionOverlay overlay(member, std::move(bindings));
+    if (!m_slide)
+        return overlay;
+    CanvasOverlayInputs inputs;
+    inputs.slide = *m_slide;
+    inputs.size = contentRect().size();
+    const CanvasSelection selection = m_host.gestures.canvasSelection
+                                          ? m_host.gestures.canvasSelection()
+                                          : CanvasSelection::none();
+    const CanvasSelection::Kind own =
+        member == CanvasOverlayMember::shape  ? CanvasSelection::Kind::shapeOverlay
+        : member == CanvasOverlayMember::text ? CanvasSelection::Kind::textBlock
+                                              : CanvasSelection::Kind::mediaOverlay;
+    if (selection.kind == own)
+        inputs.selectedId = selection.objectId;
+    inputs.liveFrames = m_router->live().liveFrames();
+    inputs.guideMode = m_context.guideMode;
+    inputs.canvasFormat = m_context.format;
+    inputs.safeZonePreset = m_context.safeZonePreset;
+    inputs.panelCount = m_context.panelCount(m_slide->id);
+    overlay.setInputs(std::move(inputs));
+    return overlay;
+}
+
+QList<CanvasAccessibleObject> InteractiveSlideCanvas::accessibleObjects() const
+{
+    if (!m_slide || m_mode != StoryboardPreviewMode::edit)
+        return {};
+    QList<CanvasAccessibleObject> objects;
+    const QPointF origin = widgetPoint(QPointF(0, 0));
+    for (CanvasOverlayMember member : {CanvasOverlayMember::shape, CanvasOverlayMember::text,
+                                       CanvasOverlayMember::mediaOverlay}) {
+        const CanvasObjectSelectionOverlay overlay = selectionOverlay(member);
+        for (const CanvasOverlayTarget& target : overlay.targets()) {
+            CanvasAccessibleObject object;
+            object.key = QString::number(int(member)) + u'/' + target.id;
+            object.label = overlay.accessibilityLabel(target);
+            object.value = overlay.accessibilityValue(target);
+            object.hint = overlay.accessibilityHint(target);
+            object.rect = overlay.displayRect(target).translated(origin);
+            object.isSelected = object.value == QStringLiteral("Selected");
+            objects.append(object);
+        }
+    }
+    return objects;
 }
 
 void InteractiveSlideCanvas::commitRichTextBlock(const RichTextBlock& block)
@@ -241,8 +300,10 @@ void InteractiveSlideCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 void InteractiveSlideCanvas::dragEnterEvent(QDragEnterEvent* event)
 {
+    // Only a drag that carries a component id lights the canvas; other text is not ours.
     if (!takesPointer() || !m_host.insertComponent || !event->mimeData() ||
-        !CanvasComponentDragPayload::canAccept(*event->mimeData()))
+        !CanvasComponentDragPayload::canAccept(*event->mimeData()) ||
+        !CanvasComponentDragPayload::readComponentId(*event->mimeData()))
         return event->ignore();
     // A copy, never a move: the source keeps what it offered.
     event->setDropAction(Qt::CopyAction);
@@ -418,35 +479,9 @@ void InteractiveSlideCanvas::paintEdit(QPainter& painter, double devicePixelRati
 
 void InteractiveSlideCanvas::paintInteractionOverlays(QPainter& painter, QSizeF size)
 {
-    const QColor accent = canvasAccentColor();
-    GuideOverlayPainter::drawPreviewBounds(painter, size, accent);
-    GuideOverlayPainter::drawGuides(painter, m_context.guideMode, m_context.format,
-                                    m_context.safeZonePreset, *m_slide, size);
-    const CanvasSelection selection = m_host.gestures.canvasSelection();
-    const CellSelectionOverlay cells(*m_slide, size);
-    if (cells.isActive()) {
-        const std::optional<QString> cellId = selection.kind == CanvasSelection::Kind::collageCell
-                                                  ? std::optional<QString>(selection.objectId)
-                                                  : std::nullopt;
-        cells.draw(painter, cellId, accent, palette().color(QPalette::Text));
-    }
-    SelectionAffordancePainter::drawGroupSelection(painter, m_router->groupSelectionTargets(),
-                                                   accent);
-    SelectionAffordancePainter::drawObjectSelection(
-        painter, m_router->selectedObjectFrameResizeTarget(), accent);
-    SelectionAffordancePainter::drawResizeHandles(painter, m_router->selectedObjectResizeHandles(),
-                                                  accent);
-    for (const SnapGuide& guide : m_router->live().snapGuides)
-        GuideOverlayPainter::drawSnapGuide(painter, guide, size, accent);
-    if (m_isComponentDropTargeted) {
-        const QRectF rect(QPointF(0, 0), size);
-        QPainterPath path;
-        path.addRoundedRect(rect, 8, 8);
-        painter.fillPath(path, withOpacity(accent, 0.08));
-        painter.setPen(canvasPen(accent, 2, {7, 5}));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-    }
+    CanvasInteractionOverlayPainter::paint(
+        painter, size, m_context, *m_router, m_host.gestures.canvasSelection(),
+        m_isComponentDropTargeted, canvasAccentColor(), palette().color(QPalette::Text));
 }
 
 void InteractiveSlideCanvas::paintFinal(QPainter& painter)

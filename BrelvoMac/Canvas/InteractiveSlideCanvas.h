@@ -7,6 +7,7 @@
 
 #include "BrelvoMac/WorkspaceCommandActions.h"
 #include "canvas/CanvasObjectGestureRouter.h"
+#include "canvas/CanvasObjectSelectionOverlay.h"
 #include "canvas/PreviewProjectContext.h"
 #include "canvas/RichTextCanvasEditorIsland.h"
 #include "canvas/StoryboardPreview.h"
@@ -19,6 +20,18 @@ class PreviewAssetStore;
 class QLabel;
 class QMimeData;
 class QProgressBar;
+
+// One object as a screen reader finds it on the canvas: its overlay's label, value and hint at
+// its live rectangle in widget coordinates.
+struct CanvasAccessibleObject
+{
+    QString key; // the member and the object id
+    QString label;
+    QString value;
+    QString hint;
+    QRectF rect;
+    bool isSelected = false;
+};
 
 // What the canvas edits outside itself: the window's selection and inline editing, its
 // document, and the insertion of a dropped component.
@@ -75,6 +88,11 @@ public:
     // The in-place rich-text editor's place over this canvas, or none.
     std::optional<RichTextEditorIslandLayout> richTextIslandLayout() const;
     const std::optional<Slide>& slide() const { return m_slide; }
+    // The selection overlay of one kind over the shown slide as it stands now; it takes no
+    // pointer input on this canvas.
+    CanvasObjectSelectionOverlay selectionOverlay(CanvasOverlayMember member) const;
+    // Shapes, then text blocks, then media overlays; none in final mode or without a slide.
+    QList<CanvasAccessibleObject> accessibleObjects() const;
     // The island's edit of the edited block ("Edit Rich Text Block"), and its end of editing.
     void commitRichTextBlock(const RichTextBlock& block);
     void endRichTextEditing();

@@ -9,6 +9,7 @@
 #include "BrelvoMac/Inspector/MediaOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/SettingsInspectorSections.h"
 #include "BrelvoMac/Inspector/ShapeOverlaysInspectorSection.h"
+#include "BrelvoMac/Inspector/SlideInspectorSections.h"
 #include "BrelvoMac/Inspector/TextInspectorSections.h"
 
 namespace {
@@ -61,6 +62,20 @@ InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent)
     case InspectorSectionKind::slideCopy:
     case InspectorSectionKind::textBlocks:
         return makeTextInspectorSection(kind, parent);
+    case InspectorSectionKind::slideBackground:
+        return new SlideBackgroundInspectorSection(parent);
+    case InspectorSectionKind::imageInfo:
+        return new ImageInfoInspectorSection(parent);
+    case InspectorSectionKind::imageCrop:
+        return new ImageCropInspectorSection(parent);
+    case InspectorSectionKind::imageLook:
+        return new ImageLookInspectorSection(parent);
+    case InspectorSectionKind::split:
+        return new SplitInspectorSection(parent);
+    case InspectorSectionKind::collage:
+        return new CollageInspectorSection(parent);
+    case InspectorSectionKind::collageCell:
+        return new CollageCellInspectorSection(parent);
     case InspectorSectionKind::shapeOverlays:
         return new ShapeOverlaysInspectorSection(parent);
     case InspectorSectionKind::iconOverlays:
