@@ -17,6 +17,7 @@
 #include "BrelvoMac/Canvas/CanvasWindowBindings.h"
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
+#include "BrelvoMac/RichTextEditorIsland/RichTextIslandHostBinding.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
@@ -145,6 +146,8 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
                 editState()->setSelectedIconOverlayId(optionalId(id));
             });
     m_content->storyboard()->canvas()->setEditingHost(canvasEditingHost(*this));
+    installRichTextEditorIsland(
+        *m_content->storyboard()->islandHost(), [this] { undo(); }, [this] { redo(); });
     connect(m_content, &WorkspaceContentView::overviewSlideChosen, this,
             [this](const QString& id) { selectSlide(id); });
     connect(m_content, &WorkspaceContentView::overviewSlideRoleChosen, this,

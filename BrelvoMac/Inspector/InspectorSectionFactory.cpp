@@ -7,8 +7,10 @@
 #include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
 #include "BrelvoMac/Inspector/MediaOverlaysInspectorSection.h"
+#include "BrelvoMac/Inspector/SettingsInspectorSections.h"
 #include "BrelvoMac/Inspector/ShapeOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/SlideInspectorSections.h"
+#include "BrelvoMac/Inspector/TextInspectorSections.h"
 
 namespace {
 
@@ -46,6 +48,20 @@ InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent)
 {
     switch (kind) {
     // Each built section returns its widget here.
+    case InspectorSectionKind::projectSettings:
+    case InspectorSectionKind::resolution:
+    case InspectorSectionKind::projectBorder:
+    case InspectorSectionKind::guides:
+    case InspectorSectionKind::selection:
+    case InspectorSectionKind::slideBorder:
+    case InspectorSectionKind::videoSettings:
+    case InspectorSectionKind::slideVideo:
+    case InspectorSectionKind::imageExportSettings:
+    case InspectorSectionKind::videoExportSettings:
+        return makeSettingsInspectorSection(kind, parent);
+    case InspectorSectionKind::slideCopy:
+    case InspectorSectionKind::textBlocks:
+        return makeTextInspectorSection(kind, parent);
     case InspectorSectionKind::slideBackground:
         return new SlideBackgroundInspectorSection(parent);
     case InspectorSectionKind::imageInfo:
