@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "BrelvoMac/SymbolIcons.h"
+#include "canvas/EditTextBackdropStore.h"
 #include "canvas/FinalRenderPreview.h"
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
@@ -37,6 +38,7 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAccessibleName(tr("Slide canvas"));
     m_assetStore->addChangeObserver([this] { update(); });
+    m_painter->backdropStore().setObserver([this] { update(); });
 
     m_progress = new QWidget(this);
     auto* layout = new QVBoxLayout(m_progress);
@@ -99,6 +101,7 @@ void InteractiveSlideCanvas::syncAssetStore()
         return;
     m_syncedFilesKey = filesKey;
     m_syncedAssetKey = m_context.assetPreheatKey;
+    m_painter->setManagedFiles(m_managedFiles);
     m_assetStore->updateManagedFiles(m_managedFiles);
     m_assetStore->preheat(m_context.assets);
 }

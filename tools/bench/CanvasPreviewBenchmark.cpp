@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "CanvasReferenceProject.h"
+#include "canvas/EditTextBackdropStore.h"
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
 #include "canvas/PreviewProjectContext.h"
@@ -59,8 +60,16 @@ struct WarmCanvas
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(1);
         }
+        painter.setManagedFiles(reference().managedFiles);
         target = QImage(PreviewCanvasSizing::canvasPixelSize(canvasSize()),
                         QImage::Format_ARGB32_Premultiplied);
+        paint(referenceSlide());
+        // Frosted text waits for its backdrop render.
+        if (EditTextBackdropFingerprint::needsBackdrop(referenceSlide()))
+            for (int i = 0; i < 2000 && painter.backdropStore().image().isNull(); ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QThread::msleep(1);
+            }
         paint(referenceSlide());
     }
 
