@@ -19,6 +19,7 @@
 #include "canvas/CanvasAccent.h"
 #include "canvas/CanvasComponentDragPayload.h"
 #include "canvas/CanvasInteractionOverlayPainter.h"
+#include "canvas/EditTextBackdropStore.h"
 #include "canvas/FinalRenderPreview.h"
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
@@ -52,6 +53,7 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
     InteractiveSlideCanvasAccessible::installFactory();
     setAccessibleName(tr("Slide canvas"));
     m_assetStore->addChangeObserver([this] { update(); });
+    m_painter->backdropStore().setObserver([this] { update(); });
 
     m_progress = new QWidget(this);
     auto* layout = new QVBoxLayout(m_progress);
@@ -362,6 +364,7 @@ void InteractiveSlideCanvas::syncAssetStore()
         return;
     m_syncedFilesKey = filesKey;
     m_syncedAssetKey = m_context.assetPreheatKey;
+    m_painter->setManagedFiles(m_managedFiles);
     m_assetStore->updateManagedFiles(m_managedFiles);
     m_assetStore->preheat(m_context.assets);
 }

@@ -16,6 +16,7 @@
 #include "CanvasReferenceProject.h"
 #include "canvas/CanvasInteractionOverlayPainter.h"
 #include "canvas/CanvasObjectGestureRouter.h"
+#include "canvas/EditTextBackdropStore.h"
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
 #include "canvas/PreviewCanvasSelection.h"
@@ -63,8 +64,16 @@ struct WarmCanvas
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(1);
         }
+        painter.setManagedFiles(reference().managedFiles);
         target = QImage(PreviewCanvasSizing::canvasPixelSize(canvasSize()),
                         QImage::Format_ARGB32_Premultiplied);
+        paint(referenceSlide());
+        // Frosted text waits for its backdrop render.
+        if (EditTextBackdropFingerprint::needsBackdrop(referenceSlide()))
+            for (int i = 0; i < 2000 && painter.backdropStore().image().isNull(); ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QThread::msleep(1);
+            }
         paint(referenceSlide());
     }
 
