@@ -5,6 +5,7 @@
 
 #include "BrelvoMac/AppIcon.h"
 #include "BrelvoMac/BrelvoMacApp.h"
+#include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ReleaseInfo.h"
 #include "BrelvoMac/SelectedSlideExporter.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     services.exportMP4 = &SelectedSlideExporter::exportMP4;
     services.exportSelectedPNG = &SelectedSlideExporter::exportPNG;
     services.importImage = &LocalImageImportCommand::importForSelectedSlide;
+    services.importComponents = &ComponentWorkspaceCommands::importComponents;
+    services.exportProjectComponents = &ComponentWorkspaceCommands::exportProjectComponents;
     NativeWorkspaceView::setServices(std::move(services));
 
     // The keys live in the desktop's secret store; tests install their own store instead.
