@@ -8,6 +8,9 @@
 
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
+#include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
+#include "BrelvoMac/Components/ComponentsDestinationView.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Overview/ProjectOverviewDestinationView.h"
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Sidebar/CreditsDestinationView.h"
@@ -15,6 +18,7 @@
 #include "BrelvoMac/WorkspaceCommandActions.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "canvas/FinalRenderPreview.h"
+#include "model/GlobalComponentLibraryStore.h"
 #include "model/TextUtilities.h"
 
 namespace {
@@ -105,6 +109,17 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
     m_assets = new AssetsDestinationView(editor, m_stack);
     m_icons = new IconsDestinationView(editor, m_stack);
     m_credits = new CreditsDestinationView(m_stack);
+    m_components = new ComponentsDestinationView(
+        editor,
+        [this] {
+            if (auto* window = qobject_cast<NativeWorkspaceView*>(this->window()))
+                return ComponentWorkspaceCommands::dialogs(*window);
+            return ComponentTransferDialogs::forWindow(this);
+        },
+        []() -> GlobalComponentLibraryStore& { return GlobalComponentLibraryStore::shared(); },
+        m_stack);
+    connect(m_components, &ComponentsDestinationView::objectSelectionChanged, this,
+            &WorkspaceContentView::objectSelectionChanged);
     m_overview = new ProjectOverviewDestinationView(
         [this](const QString& id) { emit overviewSlideChosen(id); },
         [this](const QString& id, std::optional<SlideRole> role) {
@@ -120,7 +135,7 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
         {tr("Project Overview"), {}, m_overview},
         {tr("Slide"), {}, m_slidePage},
         {tr("Assets"), {}, m_assets},
-        {tr("Components"), tr("The component libraries will appear here."), nullptr},
+        {tr("Components"), {}, m_components},
         {tr("Icons & Emojis"), {}, m_icons},
         {tr("Credits"), {}, m_credits},
         {tr("GIPHY"), tr("GIF and sticker search will appear here."), nullptr},
@@ -210,6 +225,10 @@ void WorkspaceContentView::refresh(const Project& project, const ManagedFileMap&
         return;
     case WorkspaceSidebarSelection::Kind::credits:
         m_credits->refresh(project);
+        return;
+    case WorkspaceSidebarSelection::Kind::components:
+        m_components->refresh(project, slide, managedFiles,
+                              CanvasObjectSelectionSet{objectSelection});
         return;
     default:
         break;

@@ -13,6 +13,7 @@
 #include "model/ProjectPackage.h"
 
 class AssetsDestinationView;
+class ComponentsDestinationView;
 class CreditsDestinationView;
 class IconsDestinationView;
 class ProjectDocumentEditor;
@@ -52,6 +53,7 @@ public:
     AssetsDestinationView* assetsPage() const { return m_assets; }
     IconsDestinationView* iconsPage() const { return m_icons; }
     CreditsDestinationView* creditsPage() const { return m_credits; }
+    ComponentsDestinationView* componentsPage() const { return m_components; }
 
     ProjectOverviewDestinationView* overviewView() const { return m_overview; }
 
@@ -84,6 +86,7 @@ private:
     AssetsDestinationView* m_assets = nullptr;
     IconsDestinationView* m_icons = nullptr;
     CreditsDestinationView* m_credits = nullptr;
+    ComponentsDestinationView* m_components = nullptr;
     std::optional<WorkspaceSidebarSelection::Kind> m_shownKind;
     QStringList m_pageTitles;
     ProjectOverviewDestinationView* m_overview = nullptr;
