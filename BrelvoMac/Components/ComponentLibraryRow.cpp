@@ -80,6 +80,10 @@ ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions acti
         m_nameField = new QLineEdit(this);
         m_nameField->setPlaceholderText(tr("Component Name"));
         m_nameField->setFrame(false);
+        // Reads as text until focused.
+        m_nameField->setStyleSheet(
+            QStringLiteral("QLineEdit { background: transparent; } QLineEdit:focus { background: "
+                           "palette(base); }"));
         m_nameField->setFont(nameFont);
         m_nameField->setAccessibleName(tr("Component Name"));
         connect(m_nameField, &QLineEdit::editingFinished, this, &ComponentLibraryRow::commitName);

@@ -15,6 +15,22 @@
 
 using ComponentLibrarySurfaces::Scope;
 
+namespace {
+
+constexpr int kMaxContentWidth = 920;
+
+// Asks for the whole bounded width, so the leading-aligned column fills it when there is room.
+class WideContent : public QWidget
+{
+public:
+    QSize sizeHint() const override
+    {
+        return QSize(kMaxContentWidth, QWidget::sizeHint().height());
+    }
+};
+
+} // namespace
+
 ComponentsDestinationView::ComponentsDestinationView(EditorSource editor, DialogsSource dialogs,
                                                      StoreSource storeSource, QWidget* parent)
     : QWidget(parent)
@@ -22,7 +38,7 @@ ComponentsDestinationView::ComponentsDestinationView(EditorSource editor, Dialog
     , m_dialogs(std::move(dialogs))
     , m_storeSource(std::move(storeSource))
 {
-    auto* content = new QWidget;
+    auto* content = new WideContent;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -97,7 +113,7 @@ ComponentsDestinationView::ComponentsDestinationView(EditorSource editor, Dialog
     column->addStretch();
 
     m_container = new SidebarDestinationContainer(tr("Components"), {}, content, this);
-    m_container->setMaxContentWidth(920);
+    m_container->setMaxContentWidth(kMaxContentWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_container);
