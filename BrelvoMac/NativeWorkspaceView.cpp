@@ -15,11 +15,16 @@
 #include <utility>
 
 #include "BrelvoMac/BrelvoMacApp.h"
+#include "BrelvoMac/Canvas/CanvasWindowBindings.h"
+#include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
 #include "BrelvoMac/Frameworks/CarouselFrameworkPickerView.h"
+#include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
+#include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/StartAssistantPending.h"
@@ -86,16 +91,13 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
                                        [this] { return m_document->envelope(); }, splitter);
     m_content = new WorkspaceContentView([this] { return editor(); }, splitter);
     m_content->setMinimumWidth(520);
-    auto* inspector = new WorkspacePlaceholderView(
-        tr("Inspector"),
-        tr("Settings of the project, the slide and the selected objects will "
-           "appear here."),
-        splitter);
-    inspector->setMinimumWidth(280);
-    inspector->setMaximumWidth(420);
+    m_inspector = new ProjectInspectorView(
+        [this](const QString& raw) { m_state.inspectorScopeRawValue = raw; }, splitter);
+    m_inspector->setMinimumWidth(280);
+    m_inspector->setMaximumWidth(420);
     splitter->addWidget(m_sidebar);
     splitter->addWidget(m_content);
-    splitter->addWidget(inspector);
+    splitter->addWidget(m_inspector);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({280, 760, 320});
     splitter->setChildrenCollapsible(false);
@@ -142,10 +144,7 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
             [this, optionalId](const QString& id) {
                 editState()->setSelectedIconOverlayId(optionalId(id));
             });
-    connect(m_content, &WorkspaceContentView::objectSelectionChanged, this,
-            [this](const QList<CanvasSelection>& selection) {
-                editState()->setCanvasObjectSelectionSet(selection);
-            });
+    m_content->storyboard()->canvas()->setEditingHost(canvasEditingHost(*this));
     connect(m_content, &WorkspaceContentView::overviewSlideChosen, this,
             [this](const QString& id) { selectSlide(id); });
     connect(m_content, &WorkspaceContentView::overviewSlideRoleChosen, this,
@@ -229,12 +228,30 @@ void NativeWorkspaceView::refreshViews()
     m_content->refresh(project, m_document->managedFiles(), m_state.resolvedSidebarSelection(),
                        m_state.selectedSlide(), m_state.activeObjectSelectionSet(),
                        m_state.canvasSelection());
+    m_inspector->refresh(inspectorContext(), m_state.inspectorScopeRawValue);
     m_toolbar->refresh();
     m_actions.undo->setText(m_undoManager.undoMenuItemTitle());
     m_actions.undo->setEnabled(m_undoManager.canUndo());
     m_actions.redo->setText(m_undoManager.redoMenuItemTitle());
     m_actions.redo->setEnabled(m_undoManager.canRedo());
     emit refreshed();
+}
+
+InspectorContext NativeWorkspaceView::inspectorContext()
+{
+    InspectorContext context;
+    context.project = m_document->project();
+    if (const Slide* slide = m_state.selectedSlide())
+        context.slide = *slide;
+    context.managedFiles = m_document->managedFiles();
+    context.state = &m_state;
+    context.editSelection = [this](const std::function<void(WorkspaceWindowState&)>& edit) {
+        StateEdit scoped = editState();
+        edit(*scoped);
+    };
+    context.editor = [this] { return editor(); };
+    context.undoManager = &m_undoManager;
+    return context;
 }
 
 void NativeWorkspaceView::noteStateChanged()
@@ -283,7 +300,7 @@ void NativeWorkspaceView::onSlidesChanged()
 void NativeWorkspaceView::onResolvedSlideChanged()
 {
     m_state.canvasSelectionRawValue.reset();
-    m_canvasEditingRichTextBlockId.reset();
+    m_state.endRichTextEditing();
     refreshObjectGroupsPanel();
 }
 
@@ -501,13 +518,37 @@ void NativeWorkspaceView::refreshObjectGroupsPanel()
     if (!panel)
         return;
     controller.attach(panel, window);
-    const Slide* slide = m_state.selectedSlide();
-    const QString detail = slide
-                               ? tr("The objects, groups and components of “%1” will appear here.")
-                                     .arg(trimmedWhitespaceAndNewlines(slide->title))
-                               : tr("Select a slide to see its objects.");
-    controller.setContent(new WorkspacePlaceholderView(tr("Objects"), detail));
+    // One view per panel, updated in place: a rebuild would drop a name being typed.
+    auto* view = qobject_cast<ObjectGroupsFloatingPanelView*>(controller.content());
+    if (!view) {
+        view = new ObjectGroupsFloatingPanelView;
+        controller.setContent(view);
+    }
+    view->refresh(objectsPanelContext());
     controller.resizePanel(panel, size);
+}
+
+ObjectsPanelContext NativeWorkspaceView::objectsPanelContext()
+{
+    ObjectsPanelContext context;
+    context.project = m_document->project();
+    context.selectedSlideId = m_state.resolvedSelectedSlideId();
+    context.managedFiles = m_document->managedFiles();
+    context.selection = CanvasObjectSelectionSet{m_state.activeObjectSelectionSet()};
+    context.mode = m_state.objectFloatingPanelMode();
+    context.setSelection = [this](const CanvasObjectSelectionSet& selection) {
+        editState()->setCanvasObjectSelectionSet(selection.selections);
+    };
+    context.setMode = [this](ObjectFloatingPanelMode mode) {
+        editState()->setObjectFloatingPanelMode(mode);
+    };
+    context.editor = [this] { return editor(); };
+    context.presentAlert = [this](const WorkspaceAlert& alert) {
+        return alertPresenter().present(alert);
+    };
+    context.importComponents = [this] { importComponents(); };
+    context.exportProjectComponents = [this] { exportProjectComponents(); };
+    return context;
 }
 
 void NativeWorkspaceView::showObjectGroupsPanel()

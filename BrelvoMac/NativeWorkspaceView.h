@@ -11,6 +11,7 @@
 
 #include "BrelvoMac/DeleteKeyCommandBridge.h"
 #include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/Inspector/InspectorContext.h"
 #include "BrelvoMac/WorkspaceChangeObserver.h"
 #include "BrelvoMac/WorkspaceEditFlows.h"
 #include "BrelvoMac/WorkspaceStandardActions.h"
@@ -23,6 +24,8 @@ class CarouselProjectDocument;
 class DocumentController;
 class DocumentWindowReader;
 class QAction;
+class ProjectInspectorView;
+struct ObjectsPanelContext;
 class ProjectSidebarView;
 class WorkspaceContentView;
 class WorkspaceToolbar;
@@ -82,6 +85,7 @@ public:
 
     ProjectSidebarView* sidebarView() const { return m_sidebar; }
     WorkspaceContentView* contentView() const { return m_content; }
+    ProjectInspectorView* inspectorView() const { return m_inspector; }
     WorkspaceToolbar* workspaceToolbar() const { return m_toolbar; }
     const WorkspaceStandardActions& standardActions() const { return m_actions; }
 
@@ -175,6 +179,8 @@ protected:
 private:
     void buildActions();
     void refreshViews();
+    InspectorContext inspectorContext();
+    ObjectsPanelContext objectsPanelContext();
     void refreshTitle();
     void onShown();
     void onSlidesChanged();
@@ -193,6 +199,7 @@ private:
 
     ProjectSidebarView* m_sidebar = nullptr;
     WorkspaceContentView* m_content = nullptr;
+    ProjectInspectorView* m_inspector = nullptr;
     WorkspaceToolbar* m_toolbar = nullptr;
     QWidget* m_readerView = nullptr;
     DocumentWindowReader* m_windowReader = nullptr;
@@ -207,7 +214,6 @@ private:
     WorkspaceObjectDeletionFlow m_deletion;
     DeleteKeyDebugSnapshot m_debugSnapshot = DeleteKeyDebugSnapshot::initial();
     QPointer<QWidget> m_documentWindow;
-    std::optional<QString> m_canvasEditingRichTextBlockId;
 
     std::optional<WorkspaceAlertPresenter> m_alertPresenter;
     WorkspaceChangeObserver m_observer;

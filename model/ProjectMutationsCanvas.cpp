@@ -7,6 +7,7 @@
 #include <numbers>
 #include <utility>
 
+#include "model/CanvasFrameOriginBounds.h"
 #include "model/CanvasObjectLookup.h"
 #include "model/ProjectMutationsSupport.h"
 #include "model/TextUtilities.h"
@@ -140,27 +141,8 @@ UnitRect normalizedObjectFrame(const UnitRect& frame, double rotationDegrees,
 {
     const double w = clamped(frame.width, 0.01, 1);
     const double h = clamped(frame.height, 0.01, 1);
-    const double canvasWidth =
-        project.resolution.width < 1 ? 1.0 : double(project.resolution.width);
-    const double canvasHeight =
-        project.resolution.height < 1 ? 1.0 : double(project.resolution.height);
-    const double widthPx = std::max(w * canvasWidth, 1.0);
-    const double heightPx = std::max(h * canvasHeight, 1.0);
-    const double x0 = clamped(frame.x, -1, 1);
-    const double y0 = clamped(frame.y, -1, 1);
-    const double theta = rotationDegrees * std::numbers::pi / 180;
-    const double s = std::abs(std::sin(theta));
-    const double c = std::abs(std::cos(theta));
-    // How far the rotated box reaches beyond the unrotated frame on each side (negative when it
-    // is narrower).
-    const double overhangX = (c * widthPx + s * heightPx - widthPx) / (2 * canvasWidth);
-    const double overhangY = (s * widthPx + c * heightPx - heightPx) / (2 * canvasHeight);
-    const auto place = [](double origin, double size, double overhang) {
-        const double a = overhang;
-        const double b = 1 - size - overhang;
-        return std::min(std::max(a, b), std::max(origin, std::min(a, b)));
-    };
-    return UnitRect{place(x0, w, overhangX), place(y0, h, overhangY), w, h};
+    const UnitRect sized{clamped(frame.x, -1, 1), clamped(frame.y, -1, 1), w, h};
+    return CanvasFrameOriginBounds::make(w, h, rotationDegrees, project.resolution).clamping(sized);
 }
 
 UnitRect duplicatedFrame(const UnitRect& frame)

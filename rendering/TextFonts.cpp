@@ -10,12 +10,6 @@
 
 namespace {
 
-QString withoutFoundry(const QString& family)
-{
-    const qsizetype bracket = family.indexOf(u" [");
-    return bracket < 0 ? family : family.left(bracket);
-}
-
 QString nameKey(QStringView name)
 {
     QString key;
@@ -43,7 +37,7 @@ struct FontNameTable
     FontNameTable()
     {
         for (const QString& listed : QFontDatabase::families()) {
-            const QString family = withoutFoundry(listed);
+            const QString family = TextFonts::familyWithoutFoundry(listed);
             families.insert(family.toLower(), family);
             for (const QString& style : QFontDatabase::styles(listed)) {
                 const FontFace face{family, style};
@@ -205,6 +199,12 @@ QFont italicized(const QFont& font)
     }
     italic.setItalic(true);
     return italic;
+}
+
+QString familyWithoutFoundry(const QString& family)
+{
+    const qsizetype bracket = family.indexOf(u" [");
+    return bracket < 0 ? family : family.left(bracket);
 }
 
 } // namespace TextFonts

@@ -41,4 +41,7 @@ QFont font(const std::optional<QString>& family, double size, TextFontWeight wei
 
 QFont italicized(const QFont& font);
 
+// A font database family name without its " [foundry]" suffix.
+QString familyWithoutFoundry(const QString& family);
+
 } // namespace TextFonts

@@ -1,0 +1,261 @@
+#include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "BrelvoMac/Inspector/InspectorFormatters.h"
+#include "BrelvoMac/Inspector/InspectorSlider.h"
+#include "BrelvoMac/Inspector/LegacyTextColorField.h"
+#include "BrelvoMac/Inspector/ObjectInspectorEdits.h"
+#include "BrelvoMac/SymbolIcons.h"
+#include "canvas/CanvasObjectDisplayLabel.h"
+#include "icons/IconLibraryCatalog.h"
+#include "model/ProjectDocumentEditor.h"
+
+using namespace IconInspectorEdits;
+
+namespace {
+
+QComboBox* labelledCombo(const QString& title, QVBoxLayout* layout, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(title, parent);
+    label->setTextFormat(Qt::PlainText);
+    auto* combo = new QComboBox(parent);
+    combo->setAccessibleName(title);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
+    row->addWidget(label);
+    row->addWidget(combo, 1);
+    layout->addLayout(row);
+    return combo;
+}
+
+// Commits on Return and on focus loss; a refresh never replaces text being typed.
+class IconIdField final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> onCommit;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        if (isModified() && onCommit)
+            onCommit();
+    }
+};
+
+} // namespace
+
+IconOverlaysInspectorSection::IconOverlaysInspectorSection(QWidget* parent)
+    : ObjectInspectorSection(CanvasObjectReferenceKind::iconOverlay,
+                             {tr("Icons"), tr("No icons"), tr("Add Icon"), tr("Icon"),
+                              tr("Duplicate Icon"), tr("Delete Icon")},
+                             parent)
+{
+    setObjectName(QStringLiteral("iconOverlaysInspectorSection"));
+    QWidget* host = upperLayout()->parentWidget();
+    m_library = labelledCombo(tr("Library"), upperLayout(), host);
+    m_library->setObjectName(QStringLiteral("libraryPicker"));
+    for (IconOverlayProvider provider : IconLibraryCatalog::availableProviders())
+        m_library->addItem(displayName(provider), rawValue(provider));
+    connect(m_library, &QComboBox::activated, this, [this](int index) {
+        if (const auto provider =
+                iconOverlayProviderFromRawValue(m_library->itemData(index).toString()))
+            edit([&](const IconOverlay& icon) { return withProvider(icon, *provider); });
+    });
+
+    m_suggestions = labelledCombo(tr("Icon"), upperLayout(), host);
+    m_suggestions->setObjectName(QStringLiteral("iconSuggestionPicker"));
+    connect(m_suggestions, &QComboBox::activated, this, [this](int index) {
+        const QString id = m_suggestions->itemData(index).toString();
+        edit([&](const IconOverlay& icon) { return withSymbol(icon, id); });
+    });
+
+    auto* idRow = new QHBoxLayout;
+    auto* idLabel = new QLabel(tr("Icon ID"), host);
+    idLabel->setTextFormat(Qt::PlainText);
+    auto* field = new IconIdField(host);
+    field->setObjectName(QStringLiteral("iconIdField"));
+    field->setToolTip(tr("Use an icon identifier from the selected library."));
+    field->setAccessibleName(tr("Icon ID"));
+    field->onCommit = [this] { commitIconId(); };
+    m_iconId = field;
+    idRow->addWidget(idLabel);
+    idRow->addWidget(field, 1);
+    upperLayout()->addLayout(idRow);
+    connect(m_iconId, &QLineEdit::returnPressed, this, [this] { commitIconId(); });
+
+    QVBoxLayout* lower = lowerLayout();
+    m_color = new LegacyTextColorField(tr("Color"), host);
+    m_color->setObjectName(QStringLiteral("iconColorField"));
+    lower->addWidget(m_color);
+    connect(m_color, &LegacyTextColorField::colorHexEdited, this, [this](const QString& hex) {
+        edit([&](IconOverlay icon) { return icon.colorHex = hex, icon; });
+    });
+    m_x = addSlider(lower, tr("X"), 0, 1, 0.01, 0, [this](double v) {
+        edit([&](const IconOverlay& icon) {
+            return withFrameComponent(icon, &UnitRect::x, v, project());
+        });
+    });
+    m_y = addSlider(lower, tr("Y"), 0, 1, 0.01, 0, [this](double v) {
+        edit([&](const IconOverlay& icon) {
+            return withFrameComponent(icon, &UnitRect::y, v, project());
+        });
+    });
+    m_size =
+        addSlider(lower, tr("Size"), IconInspectorEdits::minimumSize(), 1, 0.01,
+                  IconOverlay::defaultFrame.width, [this](double v) {
+                      edit([&](const IconOverlay& icon) { return withSize(icon, v, project()); });
+                  });
+    m_shadow = addSlider(tailLayout(), tr("Shadow"), 0, 1, 0.01, 0, [this](double v) {
+        edit([&](IconOverlay icon) { return icon.shadow.opacity = v, icon; });
+    });
+    m_shadowBlur = addSlider(tailLayout(), tr("Shadow Blur"), 0, 0.12, 0.002, 0, [this](double v) {
+        edit([&](IconOverlay icon) { return icon.shadow.blur = v, icon; });
+    });
+}
+
+QList<ObjectInspectorSection::Row> IconOverlaysInspectorSection::rows() const
+{
+    QList<Row> list;
+    qsizetype index = 1;
+    for (const IconOverlay& icon : slide().iconOverlays) {
+        const QString title = iconTitle(icon.provider, icon.symbolName);
+        list.append({icon.id, CanvasObjectDisplayLabel::iconOverlay(icon, title, index++)});
+    }
+    return list;
+}
+
+const IconOverlay* IconOverlaysInspectorSection::shown() const
+{
+    return context().slide ? shownObject(slide().iconOverlays, shownId()) : nullptr;
+}
+
+void IconOverlaysInspectorSection::refreshShown()
+{
+    m_icon.reset();
+    if (const IconOverlay* icon = shown())
+        m_icon = *icon;
+    if (!m_icon)
+        return;
+    const IconOverlay& icon = *m_icon;
+    {
+        const QSignalBlocker library(m_library);
+        m_library->setCurrentIndex(m_library->findData(rawValue(icon.provider)));
+        const QSignalBlocker suggestions(m_suggestions);
+        m_suggestions->clear();
+        const bool drawsSymbols = icon.provider == IconOverlayProvider::sfSymbols;
+        for (const QString& id : iconSuggestions(icon)) {
+            const QString title = iconTitle(icon.provider, id);
+            if (drawsSymbols)
+                m_suggestions->addItem(symbolIcon(id), title, id);
+            else
+                m_suggestions->addItem(title, id);
+        }
+        m_suggestions->setCurrentIndex(m_suggestions->findData(icon.symbolName));
+    }
+    if (!m_iconId->hasFocus() || !m_iconId->isModified()) {
+        m_iconId->setText(icon.symbolName);
+        m_iconId->setModified(false);
+    }
+    m_color->setVisible(icon.provider != IconOverlayProvider::emoji);
+    m_color->setColorHex(icon.colorHex, QStringLiteral("#111111"));
+    m_color->setUndoManager(context().undoManager);
+    const CanvasFrameOriginBounds bounds = CanvasFrameOriginBounds::make(
+        icon.frame.width, icon.frame.height, icon.rotationDegrees, project().resolution);
+    m_x->setRange(bounds.minX, bounds.maxX);
+    m_y->setRange(bounds.minY, bounds.maxY);
+    m_x->setValue(icon.frame.x, inspectorPercent(icon.frame.x));
+    m_y->setValue(icon.frame.y, inspectorPercent(icon.frame.y));
+    const double size = sizeRatio(icon, project());
+    m_size->setRange(IconInspectorEdits::minimumSize(), IconInspectorEdits::maximumSize(project()));
+    m_size->setValue(size, inspectorPercent(size));
+    m_shadow->setValue(icon.shadow.opacity, inspectorPercent(icon.shadow.opacity));
+    m_shadowBlur->setValue(icon.shadow.blur, inspectorPercent(icon.shadow.blur));
+}
+
+void IconOverlaysInspectorSection::commitIconId()
+{
+    if (!m_iconId->isModified())
+        return;
+    m_iconId->setModified(false);
+    const QString typed = m_iconId->text();
+    edit([&](const IconOverlay& icon) { return withSymbol(icon, typed); });
+}
+
+std::optional<QString> IconOverlaysInspectorSection::add()
+{
+    if (!context().slide)
+        return std::nullopt;
+    return editor().appendIconOverlay(IconOverlayProvider::lucide, IconOverlay::defaultSymbolName(),
+                                      slide().id);
+}
+
+std::optional<QString> IconOverlaysInspectorSection::duplicate(const QString& id)
+{
+    if (!context().slide)
+        return std::nullopt;
+    return editor().duplicateIconOverlay(id, slide().id);
+}
+
+void IconOverlaysInspectorSection::remove(const QString& id)
+{
+    editor().deleteIconOverlay(id, slide().id);
+}
+
+template <typename Change> void IconOverlaysInspectorSection::edit(const Change& change)
+{
+    if (m_icon && context().slide)
+        editor().setIconOverlay(change(*m_icon), m_icon->id, slide().id);
+}
+
+void IconOverlaysInspectorSection::storeVisible(bool isVisible)
+{
+    edit([&](IconOverlay icon) { return icon.isVisible = isVisible, icon; });
+}
+
+void IconOverlaysInspectorSection::storeLocked(bool isLocked)
+{
+    edit([&](IconOverlay icon) { return icon.isLocked = isLocked, icon; });
+}
+
+void IconOverlaysInspectorSection::storeOpacity(double opacity)
+{
+    edit([&](IconOverlay icon) { return icon.opacity = opacity, icon; });
+}
+
+void IconOverlaysInspectorSection::storeRotation(double rotationDegrees)
+{
+    edit([&](IconOverlay icon) { return icon.rotationDegrees = rotationDegrees, icon; });
+}
+
+double IconOverlaysInspectorSection::shownOpacity() const
+{
+    const IconOverlay* icon = shown();
+    return icon ? icon->opacity : 1;
+}
+
+double IconOverlaysInspectorSection::shownRotation() const
+{
+    const IconOverlay* icon = shown();
+    return icon ? icon->rotationDegrees : 0;
+}
+
+bool IconOverlaysInspectorSection::shownVisible() const
+{
+    const IconOverlay* icon = shown();
+    return icon ? icon->isVisible : true;
+}
+
+bool IconOverlaysInspectorSection::shownLocked() const
+{
+    const IconOverlay* icon = shown();
+    return icon && icon->isLocked;
+}

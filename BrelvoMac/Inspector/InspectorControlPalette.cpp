@@ -1,0 +1,56 @@
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+
+#include <algorithm>
+
+namespace InspectorControlPalette {
+
+namespace {
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+} // namespace
+
+QColor controlBackground(const QPalette& palette)
+{
+    return palette.color(QPalette::Base);
+}
+
+QColor accent(const QPalette& palette, double opacity)
+{
+    return withOpacity(palette.color(QPalette::Highlight), opacity);
+}
+
+QColor secondary(const QPalette& palette, double opacity)
+{
+    // The secondary label colour is the text colour at half strength.
+    return withOpacity(palette.color(QPalette::WindowText), 0.5 * opacity);
+}
+
+QColor primary(const QPalette& palette)
+{
+    return palette.color(QPalette::WindowText);
+}
+
+QFont headlineFont(QFont base)
+{
+    base.setWeight(QFont::DemiBold);
+    return base;
+}
+
+QFont captionFont(QFont base)
+{
+    base.setPointSizeF(std::max(base.pointSizeF() - 2, 7.0));
+    return base;
+}
+
+QFont caption2Font(QFont base)
+{
+    base.setPointSizeF(std::max(base.pointSizeF() - 3, 6.0));
+    return base;
+}
+
+} // namespace InspectorControlPalette

@@ -1,0 +1,49 @@
+#include "BrelvoMac/Inspector/InspectorSliderMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace InspectorSliderMath {
+
+double drawnFraction(double value, double lo, double hi)
+{
+    const double span = hi - lo;
+    if (!(span > 0))
+        return 0;
+    const double r = (value - lo) / span;
+    if (!(r > 0)) // also a value that is not a number
+        return 0;
+    return r > 1 ? 1 : r;
+}
+
+double valueForPosition(double x, double width, double lo, double hi, double step)
+{
+    double t = width > 1 ? x / width : x;
+    if (!(t > 0))
+        t = 0;
+    else if (t > 1)
+        t = 1;
+    double v = lo + t * (hi - lo);
+    if (step > 0) {
+        const double k = std::round(v / step);
+        v = step * k;
+    }
+    if (v <= lo)
+        v = lo;
+    if (hi < v)
+        v = hi;
+    return v;
+}
+
+double thumbCenterX(double width, double fraction)
+{
+    const double w = std::max(width, 1.0);
+    return std::min(w - kThumbRadius, std::max(w * fraction, kThumbRadius));
+}
+
+double fillWidth(double width, double fraction)
+{
+    return std::max(std::max(width, 1.0) * fraction, kThumbRadius);
+}
+
+} // namespace InspectorSliderMath

@@ -1,0 +1,19 @@
+#pragma once
+
+// The geometry and quantisation of an inspector slider track, apart from the widget.
+namespace InspectorSliderMath {
+
+constexpr double kTrackHeight = 22;
+constexpr double kThumbRadius = 7;
+
+// Where the value lies on the track, 0...1; 0 for an empty or inverted range.
+double drawnFraction(double value, double lo, double hi);
+// The value a pointer at `x` (track coordinates, may lie outside) writes: the position's share
+// of the width (the position itself on a track narrower than 1), mapped onto the range, snapped
+// to the multiples of `step` (anchored at 0; 0 or less is continuous), then clamped.
+double valueForPosition(double x, double width, double lo, double hi, double step);
+// The thumb centre keeps half a thumb inside each end; the fill is never narrower than that.
+double thumbCenterX(double width, double fraction);
+double fillWidth(double width, double fraction);
+
+} // namespace InspectorSliderMath

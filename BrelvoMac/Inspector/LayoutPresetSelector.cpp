@@ -1,0 +1,164 @@
+#include "BrelvoMac/Inspector/LayoutPresetSelector.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/SymbolIcons.h"
+
+namespace {
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    // Clicks anywhere on the card reach the card.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+LayoutPresetRow::LayoutPresetRow(const LayoutPresetCardContent& content, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_preset(content.preset)
+    , m_symbolName(content.symbolName)
+{
+    setObjectName(QStringLiteral("layoutPresetRow-") + rawValue(content.preset));
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(content.title);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(10);
+    m_symbol = plainLabel({}, this);
+    m_symbol->setFixedWidth(20);
+    m_symbol->setAlignment(Qt::AlignCenter);
+    row->addWidget(m_symbol, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(6);
+    QLabel* title = plainLabel(content.title, this);
+    QFont titleFont = font();
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    m_structure = plainLabel(content.structureLabel, this);
+    QFont structureFont = InspectorControlPalette::caption2Font(font());
+    structureFont.setWeight(QFont::DemiBold);
+    m_structure->setFont(structureFont);
+    heading->addWidget(title);
+    heading->addStretch(1);
+    heading->addSpacing(4);
+    heading->addWidget(m_structure);
+    texts->addLayout(heading);
+    m_description = plainLabel(content.description, this);
+    m_description->setWordWrap(true);
+    m_description->setFont(InspectorControlPalette::captionFont(font()));
+    // Two lines at most: the label is held to two line heights.
+    m_description->setMaximumHeight(m_description->fontMetrics().lineSpacing() * 2 + 2);
+    texts->addWidget(m_description);
+    row->addLayout(texts, 1);
+    updateColors();
+}
+
+void LayoutPresetRow::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    updateColors();
+    update();
+}
+
+QSize LayoutPresetRow::sizeHint() const
+{
+    return layout() ? layout()->sizeHint() : QSize(240, 52);
+}
+
+void LayoutPresetRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const QPalette& pal = palette();
+    painter.fillPath(path, m_selected ? InspectorControlPalette::accent(pal, 0.12)
+                                      : InspectorControlPalette::controlBackground(pal));
+    painter.setPen(QPen(m_selected ? InspectorControlPalette::accent(pal, 0.55)
+                                   : InspectorControlPalette::secondary(pal, 0.12),
+                        1));
+    painter.drawPath(path);
+}
+
+void LayoutPresetRow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        updateColors();
+    QAbstractButton::changeEvent(event);
+}
+
+void LayoutPresetRow::updateColors()
+{
+    const QPalette& pal = palette();
+    const QColor emphasis =
+        m_selected ? InspectorControlPalette::accent(pal) : InspectorControlPalette::secondary(pal);
+    m_symbol->setPixmap(symbolIcon(m_symbolName).pixmap(15, 15));
+    setTextColor(m_structure, emphasis);
+    setTextColor(m_description, InspectorControlPalette::secondary(pal));
+}
+
+LayoutPresetSelector::LayoutPresetSelector(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("layoutPresetSelector"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* heading = new QLabel(tr("Layout Preset"), this);
+    heading->setTextFormat(Qt::PlainText);
+    QFont headingFont = InspectorControlPalette::captionFont(font());
+    headingFont.setWeight(QFont::DemiBold);
+    heading->setFont(headingFont);
+    setTextColor(heading, InspectorControlPalette::secondary(palette()));
+    layout->addWidget(heading);
+    auto* cards = new QVBoxLayout;
+    cards->setSpacing(6);
+    for (const LayoutPresetCardContent& content : LayoutPresetCards::allCards()) {
+        auto* row = new LayoutPresetRow(content, this);
+        row->setSelected(content.preset == m_selection);
+        connect(row, &QAbstractButton::clicked, this,
+                [this, preset = content.preset] { emit presetChosen(preset); });
+        cards->addWidget(row);
+        m_rows.append(row);
+    }
+    layout->addLayout(cards);
+}
+
+void LayoutPresetSelector::setSelection(SlideLayoutPreset preset)
+{
+    m_selection = preset;
+    for (LayoutPresetRow* row : m_rows)
+        row->setSelected(row->preset() == preset);
+}
+
+LayoutPresetRow* LayoutPresetSelector::row(SlideLayoutPreset preset) const
+{
+    for (LayoutPresetRow* row : m_rows) {
+        if (row->preset() == preset)
+            return row;
+    }
+    return nullptr;
+}

@@ -1,0 +1,230 @@
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
+#include "BrelvoMac/Inspector/InspectorSlider.h"
+#include "BrelvoMac/Inspector/MediaOverlaysInspectorSection.h"
+#include "BrelvoMac/Inspector/ProjectInspectorView.h"
+#include "BrelvoMac/Inspector/ShapeOverlaysInspectorSection.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
+#include "BrelvoMac/Sidebar/AssetLibraryPickerPopover.h"
+#include "model/ProjectMutationsOverlays.h"
+#include "model/UndoManager.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+const QString kSlide = QStringLiteral("slide-1");
+
+// A shown document window on `envelope`, slide 1 selected, in the media scope.
+struct MediaWindow
+{
+    std::unique_ptr<NativeWorkspaceView> window;
+
+    explicit MediaWindow(const ProjectEnvelope& envelope)
+    {
+        ProjectDocumentContents contents;
+        contents.envelope = envelope;
+        window = std::make_unique<NativeWorkspaceView>(
+            std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+        window->setInteractive(false);
+        window->resize(1400, 900);
+        window->show();
+        settle();
+        window->editState()->setSidebarSelection(WorkspaceSidebarSelection::slide(kSlide));
+        window->inspectorView()->chooseScope(InspectorScope::media);
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    template <typename Section> Section* section() const
+    {
+        return window->inspectorView()->findChild<Section*>();
+    }
+    const Slide& slide() const { return window->document().project().slides.first(); }
+    UndoManager& undo() const { return window->undoManager(); }
+
+    // A press, a few moves and a release across the track, settling between events as a user's
+    // drag would.
+    void drag(InspectorSlider* slider, double fromFraction, double toFraction) const
+    {
+        InspectorSliderTrack* track = slider->track();
+        const int w = track->width();
+        const auto at = [&](double f) { return QPoint(int(f * w), 11); };
+        QTest::mousePress(track, Qt::LeftButton, {}, at(fromFraction));
+        settle();
+        for (int step = 1; step <= 3; ++step) {
+            QMouseEvent move(
+                QEvent::MouseMove, at(fromFraction + (toFraction - fromFraction) * step / 4.0),
+                track->mapToGlobal(at(fromFraction)), Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(track, &move);
+            settle();
+        }
+        QTest::mouseRelease(track, Qt::LeftButton, {}, at(toFraction));
+        settle();
+    }
+};
+
+ProjectEnvelope envelopeWithShapes(int count)
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    for (int i = 0; i < count; ++i)
+        ProjectMutations::appendShapeOverlay(ShapeOverlayKind::roundedRectangle, kSlide, envelope);
+    return envelope;
+}
+
+} // namespace
+
+TEST(ShapeOverlaysInspectorSection, ASelectedShapeOpensMediaAndAnOpacityDragIsOneUndoStep)
+{
+    ProjectEnvelope envelope = envelopeWithShapes(2);
+    MediaWindow media(envelope);
+    media.window->inspectorView()->chooseScope(InspectorScope::slide);
+    const QString second = media.slide().shapeOverlays[1].id;
+    media.window->editState()->setSelectedShapeOverlayId(second);
+    MediaWindow::settle();
+    EXPECT_EQ(media.window->inspectorView()->currentScope(), InspectorScope::media);
+
+    auto* shapes = media.section<ShapeOverlaysInspectorSection>();
+    ASSERT_TRUE(shapes);
+    EXPECT_EQ(shapes->objectPicker()->currentData().toString(), second);
+    InspectorSlider* opacity = shapes->slider(u"Opacity"_qs);
+    ASSERT_TRUE(opacity);
+    const qsizetype before = media.undo().undoCount();
+    media.drag(opacity, 0.9, 0.4);
+    EXPECT_NEAR(media.slide().shapeOverlays[1].opacity, 0.4, 0.02);
+    EXPECT_EQ(media.slide().shapeOverlays[0].opacity, 1);
+    EXPECT_EQ(media.undo().undoCount(), before + 1);
+    EXPECT_EQ(media.undo().undoMenuItemTitle(), u"Undo Edit Shape"_qs);
+    EXPECT_EQ(opacity->displayValue(), u"40%"_qs);
+
+    media.window->undo();
+    MediaWindow::settle();
+    EXPECT_EQ(media.slide().shapeOverlays[1].opacity, 1);
+}
+
+TEST(ShapeOverlaysInspectorSection, AddDeleteAndTheEmptyForm)
+{
+    MediaWindow media(envelopeWithSlides(1));
+    auto* shapes = media.section<ShapeOverlaysInspectorSection>();
+    ASSERT_TRUE(shapes);
+    EXPECT_TRUE(shapes->showsEmptyForm());
+    shapes->findChild<QPushButton*>(u"addButton"_qs)->click();
+    MediaWindow::settle();
+    ASSERT_EQ(media.slide().shapeOverlays.size(), 1);
+    EXPECT_EQ(media.slide().shapeOverlays.first().fillColorHex, u"#FFB000"_qs);
+    EXPECT_FALSE(shapes->showsEmptyForm());
+    EXPECT_EQ(media.undo().undoActionName(), u"Add Shape"_qs);
+    // Every layer button is off for the only object of the slide.
+    for (MediaOverlayLayerMove move : allMediaOverlayLayerMoves())
+        EXPECT_FALSE(shapes->layerButton(move)->isEnabled());
+
+    shapes->deleteButton()->click();
+    MediaWindow::settle();
+    EXPECT_TRUE(media.slide().shapeOverlays.isEmpty());
+    EXPECT_TRUE(shapes->showsEmptyForm());
+    EXPECT_EQ(media.undo().undoActionName(), u"Delete Shape"_qs);
+}
+
+TEST(IconOverlaysInspectorSection, TheIconIdCommitsOnReturnNotOnEveryKeystroke)
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    ProjectMutations::appendIconOverlay(IconOverlayProvider::lucide, u"arrow-right"_qs, kSlide,
+                                        envelope);
+    MediaWindow media(envelope);
+    auto* icons = media.section<IconOverlaysInspectorSection>();
+    ASSERT_TRUE(icons);
+    QLineEdit* field = icons->iconIdField();
+    EXPECT_EQ(field->text(), u"arrow-right"_qs);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    MediaWindow::settle();
+    QTest::keyClicks(field, u" heart "_qs);
+    MediaWindow::settle();
+    EXPECT_EQ(media.slide().iconOverlays.first().symbolName, u"arrow-right"_qs);
+    EXPECT_EQ(field->text(), u" heart "_qs); // the refresh keeps what is typed
+    QTest::keyClick(field, Qt::Key_Return);
+    MediaWindow::settle();
+    EXPECT_EQ(media.slide().iconOverlays.first().symbolName, u"heart"_qs);
+    EXPECT_EQ(media.undo().undoActionName(), u"Edit Icon"_qs);
+}
+
+TEST(MediaOverlaysInspectorSection, AnAssetPickedInThePopupAddsASelectedOverlay)
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    Asset image;
+    image.id = u"asset-photo"_qs;
+    image.filename = u"photo.png"_qs;
+    image.width = 1000;
+    image.height = 500;
+    Asset video;
+    video.id = u"asset-video"_qs;
+    video.mediaType = MediaType::video;
+    envelope.state.project.assets = {image, video};
+    MediaWindow media(envelope);
+    auto* overlays = media.section<MediaOverlaysInspectorSection>();
+    ASSERT_TRUE(overlays);
+    EXPECT_TRUE(overlays->showsEmptyForm());
+
+    AssetLibraryPickerButton* picker = overlays->addPicker();
+    picker->setPresented(true);
+    MediaWindow::settle();
+    QListView* grid = picker->popover()->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 1); // videos are never offered
+    const QRect tile = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
+    MediaWindow::settle();
+
+    ASSERT_EQ(media.slide().mediaOverlays.size(), 1);
+    const MediaOverlay& added = media.slide().mediaOverlays.first();
+    EXPECT_EQ(added.assetId, u"asset-photo"_qs);
+    EXPECT_EQ(added.kind, MediaOverlayKind::image);
+    EXPECT_EQ(media.window->state().canvasSelection().mediaOverlayId(kSlide), added.id);
+    EXPECT_EQ(overlays->assetLabel()->text(), u"photo.png"_qs);
+    EXPECT_TRUE(overlays->slider(u"Width"_qs));
+    EXPECT_FALSE(overlays->slider(u"Size"_qs));
+}
+
+TEST(ObjectInspectorSection, ARotationDragWithTwoObjectsSelectedTurnsBothInOneStep)
+{
+    ProjectEnvelope envelope = envelopeWithShapes(1);
+    ProjectMutations::appendIconOverlay(IconOverlayProvider::lucide, u"star"_qs, kSlide, envelope);
+    MediaWindow media(envelope);
+    const QString shape = media.slide().shapeOverlays.first().id;
+    const QString icon = media.slide().iconOverlays.first().id;
+    media.window->editState()->setCanvasObjectSelectionSet(
+        {CanvasSelection::object(CanvasObjectReferenceKind::iconOverlay, kSlide, icon),
+         CanvasSelection::object(CanvasObjectReferenceKind::shapeOverlay, kSlide, shape)});
+    MediaWindow::settle();
+
+    auto* shapes = media.section<ShapeOverlaysInspectorSection>();
+    ASSERT_TRUE(shapes);
+    EXPECT_TRUE(shapes->multiSelection().rotation.has_value());
+    const qsizetype before = media.undo().undoCount();
+    media.drag(shapes->slider(u"Rotation"_qs), 0.5, 0.75);
+    EXPECT_NEAR(media.slide().shapeOverlays.first().rotationDegrees, 90, 2);
+    EXPECT_NEAR(media.slide().iconOverlays.first().rotationDegrees, 90, 2);
+    EXPECT_EQ(media.undo().undoCount(), before + 1);
+    EXPECT_EQ(media.undo().undoActionName(), u"Edit Shape"_qs);
+
+    media.window->undo();
+    MediaWindow::settle();
+    EXPECT_EQ(media.slide().shapeOverlays.first().rotationDegrees, 0);
+    EXPECT_EQ(media.slide().iconOverlays.first().rotationDegrees, 0);
+}
