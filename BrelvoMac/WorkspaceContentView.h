@@ -68,6 +68,8 @@ signals:
     void selectedCellIdChanged(const QString& id);
     void selectedMediaOverlayIdChanged(const QString& id);
     void selectedIconOverlayIdChanged(const QString& id);
+    // The Components page inserted objects and selects them on the canvas.
+    void objectSelectionChanged(const QList<CanvasSelection>& selection);
     // From the project overview: jump to a slide, set or clear a slide's role.
     void overviewSlideChosen(const QString& slideId);
     void overviewSlideRoleChosen(const QString& slideId, std::optional<SlideRole> role);

@@ -140,6 +140,8 @@ TEST(ComponentsDestinationView, RenameInsertAndDeleteFromARow)
     page.refresh();
     EXPECT_FALSE(page.view.projectSurface()->selectedComponentId());
     EXPECT_FALSE(page.projectRow("component-2"));
+    // Let the thumbnail renders finish before the process exits.
+    QTest::qWait(800);
 }
 
 TEST(ComponentsDestinationView, RowMenusAndDetails)
