@@ -145,6 +145,10 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
             [this, optionalId](const QString& id) {
                 editState()->setSelectedIconOverlayId(optionalId(id));
             });
+    connect(m_content, &WorkspaceContentView::objectSelectionChanged, this,
+            [this](const QList<CanvasSelection>& selection) {
+                editState()->setCanvasObjectSelectionSet(selection);
+            });
     m_content->storyboard()->canvas()->setEditingHost(canvasEditingHost(*this));
     installRichTextEditorIsland(
         *m_content->storyboard()->islandHost(), [this] { undo(); }, [this] { redo(); });

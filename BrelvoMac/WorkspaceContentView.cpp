@@ -5,6 +5,9 @@
 
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
+#include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
+#include "BrelvoMac/Components/ComponentsDestinationView.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Overview/ProjectOverviewDestinationView.h"
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Sidebar/CreditsDestinationView.h"
@@ -13,6 +16,7 @@
 #include "BrelvoMac/WorkspaceCommandActions.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "canvas/FinalRenderPreview.h"
+#include "model/GlobalComponentLibraryStore.h"
 #include "model/TextUtilities.h"
 
 QString slideRowTitle(const Slide& slide, qsizetype index)
@@ -39,6 +43,17 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
     m_icons = new IconsDestinationView(editor, m_stack);
     m_credits = new CreditsDestinationView(m_stack);
     m_giphy = new GiphyDestinationView(editor, m_stack);
+    m_components = new ComponentsDestinationView(
+        editor,
+        [this] {
+            if (auto* window = qobject_cast<NativeWorkspaceView*>(this->window()))
+                return ComponentWorkspaceCommands::dialogs(*window);
+            return ComponentTransferDialogs::forWindow(this);
+        },
+        []() -> GlobalComponentLibraryStore& { return GlobalComponentLibraryStore::shared(); },
+        m_stack);
+    connect(m_components, &ComponentsDestinationView::objectSelectionChanged, this,
+            &WorkspaceContentView::objectSelectionChanged);
     m_overview = new ProjectOverviewDestinationView(
         [this](const QString& id) { emit overviewSlideChosen(id); },
         [this](const QString& id, std::optional<SlideRole> role) {
@@ -54,7 +69,7 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
         {tr("Project Overview"), {}, m_overview},
         {tr("Slide"), {}, m_slidePage},
         {tr("Assets"), {}, m_assets},
-        {tr("Components"), tr("The component libraries will appear here."), nullptr},
+        {tr("Components"), {}, m_components},
         {tr("Icons & Emojis"), {}, m_icons},
         {tr("Credits"), {}, m_credits},
         {tr("GIPHY"), {}, m_giphy},
@@ -129,6 +144,10 @@ void WorkspaceContentView::refresh(const Project& project, const ManagedFileMap&
         return;
     case WorkspaceSidebarSelection::Kind::giphy:
         m_giphy->refresh(project, slide, managedFiles);
+        return;
+    case WorkspaceSidebarSelection::Kind::components:
+        m_components->refresh(project, slide, managedFiles,
+                              CanvasObjectSelectionSet{objectSelection});
         return;
     default:
         break;

@@ -13,6 +13,7 @@
 #include "model/ProjectPackage.h"
 
 class AssetsDestinationView;
+class ComponentsDestinationView;
 class CreditsDestinationView;
 class GiphyDestinationView;
 class IconsDestinationView;
@@ -52,6 +53,7 @@ public:
     IconsDestinationView* iconsPage() const { return m_icons; }
     CreditsDestinationView* creditsPage() const { return m_credits; }
     GiphyDestinationView* giphyPage() const { return m_giphy; }
+    ComponentsDestinationView* componentsPage() const { return m_components; }
 
     ProjectOverviewDestinationView* overviewView() const { return m_overview; }
 
@@ -68,6 +70,8 @@ signals:
     void selectedCellIdChanged(const QString& id);
     void selectedMediaOverlayIdChanged(const QString& id);
     void selectedIconOverlayIdChanged(const QString& id);
+    // The Components page inserted objects and selects them on the canvas.
+    void objectSelectionChanged(const QList<CanvasSelection>& selection);
     // From the project overview: jump to a slide, set or clear a slide's role.
     void overviewSlideChosen(const QString& slideId);
     void overviewSlideRoleChosen(const QString& slideId, std::optional<SlideRole> role);
@@ -83,6 +87,7 @@ private:
     IconsDestinationView* m_icons = nullptr;
     CreditsDestinationView* m_credits = nullptr;
     GiphyDestinationView* m_giphy = nullptr;
+    ComponentsDestinationView* m_components = nullptr;
     std::optional<WorkspaceSidebarSelection::Kind> m_shownKind;
     QStringList m_pageTitles;
     ProjectOverviewDestinationView* m_overview = nullptr;

@@ -5,6 +5,7 @@
 
 #include "BrelvoMac/AppIcon.h"
 #include "BrelvoMac/BrelvoMacApp.h"
+#include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ReleaseInfo.h"
 #include "BrelvoMac/SelectedSlideExporter.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     services.exportMP4 = &SelectedSlideExporter::exportMP4;
     services.exportSelectedPNG = &SelectedSlideExporter::exportPNG;
     services.importImage = &LocalImageImportCommand::importForSelectedSlide;
+    services.importComponents = &ComponentWorkspaceCommands::importComponents;
+    services.exportProjectComponents = &ComponentWorkspaceCommands::exportProjectComponents;
     NativeWorkspaceView::setServices(std::move(services));
     AssetsDestinationView::setStockImagePicker(&StockImagePickerView::present);
 
