@@ -1,5 +1,7 @@
 #include "canvas/ComponentThumbnailImageCache.h"
 
+#include <QCoreApplication>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
@@ -157,7 +159,12 @@ ComponentThumbnailLoader::~ComponentThumbnailLoader() = default;
 
 ComponentThumbnailLoader& ComponentThumbnailLoader::shared()
 {
-    static QtPreviewTaskScheduler* scheduler = new QtPreviewTaskScheduler(2);
+    static QtPreviewTaskScheduler* scheduler = [] {
+        auto* created = new QtPreviewTaskScheduler(2);
+        // A render still running at exit would draw with fonts and caches being torn down.
+        qAddPostRoutine([] { scheduler->finishRunningWork(); });
+        return created;
+    }();
     static ComponentThumbnailLoader* loader =
         new ComponentThumbnailLoader(*scheduler, ComponentThumbnailImageCache::shared());
     return *loader;

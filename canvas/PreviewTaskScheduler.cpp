@@ -15,6 +15,12 @@ QtPreviewTaskScheduler::QtPreviewTaskScheduler(int maximumThreadCount)
         m_mainContext->moveToThread(application->thread());
 }
 
+void QtPreviewTaskScheduler::finishRunningWork()
+{
+    m_pool->clear();
+    m_pool->waitForDone();
+}
+
 QtPreviewTaskScheduler::~QtPreviewTaskScheduler()
 {
     m_pool->clear();

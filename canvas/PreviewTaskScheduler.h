@@ -36,6 +36,9 @@ public:
     void runInBackground(std::function<void()> work) override;
     void runOnMainThread(std::function<void()> work) override;
     void runOnMainThreadAfter(std::chrono::milliseconds delay, std::function<void()> work) override;
+    // Drops work not yet started and waits for the running one: for a scheduler that lives
+    // until the process ends, whose work must not outlive the application object.
+    void finishRunningWork();
 
 private:
     QThreadPool* m_pool = nullptr;
