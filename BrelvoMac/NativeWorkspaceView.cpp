@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSettings>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,7 +21,6 @@
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
-#include "BrelvoMac/StartAssistantPending.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
@@ -44,11 +42,6 @@ NativeWorkspaceView::MenuBarBuilder& installedMenuBarBuilder()
 {
     static NativeWorkspaceView::MenuBarBuilder builder;
     return builder;
-}
-
-QSettings applicationSettings()
-{
-    return QSettings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"));
 }
 
 } // namespace
@@ -265,8 +258,6 @@ void NativeWorkspaceView::onShown()
         m_state.selectedSlideId = m_state.resolvedSelectedSlideId();
     else
         m_state.selectSlide(m_state.resolvedSelectedSlideId());
-    applyPendingStartAssistantProjectSettings();
-    handlePendingStartAssistantAction();
     noteStateChanged();
 }
 
@@ -422,22 +413,14 @@ QString NativeWorkspaceView::deleteKeyBridgeIdentity() const
         .join(QLatin1Char('\n'));
 }
 
-void NativeWorkspaceView::applyPendingStartAssistantProjectSettings()
+void NativeWorkspaceView::applyStartAssistantChoice(ProjectPreset preset, bool openFrameworkPicker)
 {
-    QSettings settings = applicationSettings();
-    const auto preset = StartAssistantPendingProjectSettings::consumePreset(settings);
-    if (!preset)
-        return;
     // Part of making the document, so it is no undo step.
     ProjectEnvelope envelope = m_document->envelope();
-    ProjectMutations::setProjectPreset(*preset, envelope);
+    ProjectMutations::setProjectPreset(preset, envelope);
     m_document->setEnvelope(std::move(envelope));
-}
-
-void NativeWorkspaceView::handlePendingStartAssistantAction()
-{
-    QSettings settings = applicationSettings();
-    if (StartAssistantPendingActions::consume(settings) == StartAssistantPendingAction::framework)
+    noteStateChanged();
+    if (openFrameworkPicker)
         QTimer::singleShot(0, this, [this] { showFrameworkPicker(); });
 }
 
