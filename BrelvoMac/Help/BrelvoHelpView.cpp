@@ -151,6 +151,7 @@ BrelvoHelpView::BrelvoHelpView(QWidget* parent)
         auto* row = new QListWidgetItem(symbolIcon(HelpTopics::systemImage(topic)),
                                         HelpTopics::title(topic), m_sidebar);
         row->setData(Qt::UserRole, HelpTopics::rawValue(topic));
+        row->setSizeHint(QSize(0, 28));
     }
 
     m_detail = new QStackedWidget(splitter);
@@ -410,6 +411,9 @@ SupportLinksView::SupportLinksView(QWidget* parent)
         button->setFont(InterfaceTextStyles::font(Style::body, QFont::Medium));
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(link.url.toString());
+        QPalette linkPalette = button->palette();
+        linkPalette.setColor(QPalette::ButtonText, InterfaceTextStyles::accent(palette()));
+        button->setPalette(linkPalette);
         const QUrl url = link.url;
         connect(button, &QToolButton::clicked, this, [url] { BrelvoHelpView::openLink(url); });
         layout->addWidget(button, 0, Qt::AlignLeft);

@@ -98,8 +98,14 @@ StartAssistantPresetTile::StartAssistantPresetTile(ProjectPreset preset, bool is
     QLabel* detail = nullptr;
     row->addLayout(presetTexts(preset, this, &name, &detail), 1);
     row->addSpacing(4);
-    if (isSelected)
-        row->addWidget(symbolImage("checkmark.circle.fill", accent, 14, this));
+    // Every tile keeps the checkmark's room, so all of them ask for the same width.
+    QLabel* check = symbolImage(isSelected ? "checkmark.circle.fill" : "", accent, 14, this);
+    check->setFixedSize(14, 14);
+    check->setVisible(isSelected);
+    QSizePolicy keepsRoom = check->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    check->setSizePolicy(keepsRoom);
+    row->addWidget(check);
 }
 
 void StartAssistantPresetTile::paintEvent(QPaintEvent*)
@@ -121,7 +127,8 @@ StartAssistantPresetPopover::StartAssistantPresetPopover(ProjectPreset selected,
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
-    setFixedWidth(kWidth);
+    // At least the designed width; wider where the fonts need it, so no name is cut.
+    setMinimumWidth(kWidth);
     setAccessibleName(tr("Project Size"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(14, 14, 14, 14);
@@ -135,7 +142,6 @@ StartAssistantPresetPopover::StartAssistantPresetPopover(ProjectPreset selected,
     for (int i = 0; i < presets.size(); ++i) {
         const ProjectPreset preset = presets.at(i);
         auto* tile = new StartAssistantPresetTile(preset, preset == selected, this);
-        tile->setMinimumWidth(168);
         connect(tile, &QAbstractButton::clicked, this, [this, choose, preset] {
             if (choose)
                 choose(preset);
@@ -144,6 +150,12 @@ StartAssistantPresetPopover::StartAssistantPresetPopover(ProjectPreset selected,
         grid->addWidget(tile, i / 2, i % 2);
         m_tiles.append(tile);
     }
+    // Two equal columns, each as wide as the widest tile needs and at least 168.
+    int columnWidth = 168;
+    for (const StartAssistantPresetTile* tile : m_tiles)
+        columnWidth = std::max(columnWidth, tile->sizeHint().width());
+    for (StartAssistantPresetTile* tile : m_tiles)
+        tile->setMinimumWidth(columnWidth);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     stack->addLayout(grid);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -44,6 +43,19 @@ QLabel* secondaryText(const QString& text, Style style, bool wraps, QWidget* par
     return label;
 }
 
+// A one-line secondary text that ends in an ellipsis when the row is too narrow for it.
+ElidedLabel* oneLineSecondary(const QString& text, QWidget* parent)
+{
+    auto* label = new ElidedLabel(QString(), parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFont(InterfaceTextStyles::font(Style::callout));
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    label->setProperty("startAssistantTint", QStringLiteral("secondary"));
+    InterfaceTextStyles::setColor(label, InterfaceTextStyles::secondary(parent->palette()));
+    label->setFullText(text);
+    return label;
+}
+
 QLabel* symbolImage(const QString& symbol, const QColor& color, int side, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -59,19 +71,22 @@ QLabel* symbolImage(const QString& symbol, const QColor& color, int side, QWidge
 }
 
 // A symbol beside a title, as one label would show them.
-QWidget* titledSymbol(const QString& title, const QString& symbol, QWidget* parent)
+QWidget* titledSymbol(const QString& title, const QString& symbol, QWidget* parent,
+                      double opacity = 1.0)
 {
+    const QColor color = withOpacity(InterfaceTextStyles::primary(parent->palette()), opacity);
     auto* holder = new QWidget(parent);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     const QFont font = InterfaceTextStyles::font(Style::headline);
-    row->addWidget(symbolImage(symbol, InterfaceTextStyles::primary(parent->palette()),
-                               QFontMetrics(font).height() - 2, holder));
+    row->addWidget(symbolImage(symbol, color, QFontMetrics(font).height() - 2, holder));
     QLabel* text =
         InterfaceTextStyles::label(title, Style::headline, QFont::DemiBold, false, holder);
     text->setObjectName(QStringLiteral("actionTitle"));
+    if (opacity < 1.0)
+        InterfaceTextStyles::setColor(text, color);
     row->addWidget(passive(text));
     row->addStretch();
     return holder;
@@ -173,10 +188,9 @@ StartAssistantActionRow::StartAssistantActionRow(const QString& title, const QSt
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(titledSymbol(title, symbol, this));
-    m_subtitle = secondaryText(subtitle, Style::callout, false, this);
+    m_subtitle = oneLineSecondary(subtitle, this);
     texts->addWidget(m_subtitle);
-    row->addLayout(texts, 1);
-    row->addSpacing(10);
+    row->addLayout(texts, 1); // the row's spacing keeps at least 10 before what follows
     row->addWidget(symbolImage(QStringLiteral("chevron.right"),
                                InterfaceTextStyles::tertiary(palette()), 12, this));
     setSubtitle(subtitle);
@@ -184,13 +198,13 @@ StartAssistantActionRow::StartAssistantActionRow(const QString& title, const QSt
 
 void StartAssistantActionRow::setSubtitle(const QString& subtitle)
 {
-    m_subtitle->setText(subtitle);
+    m_subtitle->setFullText(subtitle);
     setAccessibleDescription(subtitle);
 }
 
 QString StartAssistantActionRow::subtitle() const
 {
-    return m_subtitle->text();
+    return m_subtitle->fullText();
 }
 
 void StartAssistantActionRow::paintEvent(QPaintEvent*)
@@ -207,38 +221,40 @@ StartAssistantComingSoonRow::StartAssistantComingSoonRow(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(13, 11, 13, 11);
     row->setSpacing(13);
-    row->addWidget(new StartAssistantActionGlyph(StartAssistantVisualKind::ovanti,
-                                                 SystemColors::systemPurple(), true, this));
+    // The whole row is drawn at this opacity: every colour of it carries the factor.
+    row->addWidget(new StartAssistantActionGlyph(
+        StartAssistantVisualKind::ovanti, withOpacity(SystemColors::systemPurple(), kOpacity), true,
+        this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(titledSymbol(tr("Ovanti"), QStringLiteral("sparkles"), this));
-    texts->addWidget(secondaryText(tr("Plan from a brief when the flow is ready."), Style::callout,
-                                   false, this));
-    row->addLayout(texts, 1);
-    row->addSpacing(10);
+    texts->addWidget(titledSymbol(tr("Ovanti"), QStringLiteral("sparkles"), this, kOpacity));
+    ElidedLabel* subtitle = oneLineSecondary(tr("Plan from a brief when the flow is ready."), this);
+    subtitle->setProperty("startAssistantTint", QStringLiteral("mutedSecondary"));
+    InterfaceTextStyles::setColor(subtitle,
+                                  withOpacity(InterfaceTextStyles::secondary(palette()), kOpacity));
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1); // the row's spacing keeps at least 10 before what follows
     QLabel* badge =
         InterfaceTextStyles::label(tr("Coming Soon"), Style::caption, QFont::DemiBold, false, this);
     badge->setObjectName(QStringLiteral("comingSoonBadge"));
     badge->setContentsMargins(9, 5, 9, 5);
-    badge->setProperty("startAssistantTint", QStringLiteral("secondary"));
-    InterfaceTextStyles::setColor(badge, InterfaceTextStyles::secondary(palette()));
-    badge->setAutoFillBackground(false);
-    row->addWidget(badge);
-    auto* opacity = new QGraphicsOpacityEffect(this);
-    opacity->setOpacity(0.72);
-    setGraphicsEffect(opacity);
+    badge->setProperty("startAssistantTint", QStringLiteral("mutedSecondary"));
+    InterfaceTextStyles::setColor(badge,
+                                  withOpacity(InterfaceTextStyles::secondary(palette()), kOpacity));
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
 }
 
 void StartAssistantComingSoonRow::paintEvent(QPaintEvent*)
 {
-    paintCard(this, withOpacity(palette().color(QPalette::Button), 0.34),
-              withOpacity(InterfaceTextStyles::secondary(palette()), 0.1));
+    paintCard(this, withOpacity(palette().color(QPalette::Button), 0.34 * kOpacity),
+              withOpacity(InterfaceTextStyles::secondary(palette()), 0.1 * kOpacity));
     // The capsule behind the badge.
     if (const QWidget* badge = findChild<QLabel*>(QStringLiteral("comingSoonBadge"))) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(InterfaceTextStyles::secondary(palette()), 0.12));
+        painter.setBrush(withOpacity(InterfaceTextStyles::secondary(palette()), 0.12 * kOpacity));
         const QRectF capsule = QRectF(badge->geometry());
         painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     }
@@ -311,7 +327,8 @@ QWidget* StartAssistantView::brandPanel()
     m_open = new QPushButton(symbolIcon(QStringLiteral("folder")), tr("Open Project..."), panel);
     m_open->setMinimumHeight(34);
     m_open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_open->setDefault(false);
+    m_open->setDefault(true);
+    m_open->setFocus(); // a plain button, so nothing on the cards looks chosen at first
     connect(m_open, &QPushButton::clicked, this, [this] {
         if (m_actions.onOpenProject)
             m_actions.onOpenProject();
@@ -458,8 +475,13 @@ void StartAssistantView::changeEvent(QEvent* event)
         refreshShowAtLaunch();
     if (event->type() == QEvent::PaletteChange) {
         for (QLabel* label : findChildren<QLabel*>()) {
-            if (label->property("startAssistantTint").toString() == QLatin1String("secondary"))
+            const QString tint = label->property("startAssistantTint").toString();
+            if (tint == QLatin1String("secondary"))
                 InterfaceTextStyles::setColor(label, InterfaceTextStyles::secondary(palette()));
+            else if (tint == QLatin1String("mutedSecondary"))
+                InterfaceTextStyles::setColor(label,
+                                              withOpacity(InterfaceTextStyles::secondary(palette()),
+                                                          StartAssistantComingSoonRow::kOpacity));
         }
     }
 }

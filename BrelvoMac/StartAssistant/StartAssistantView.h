@@ -9,6 +9,7 @@
 #include "BrelvoMac/StartAssistant/StartAssistantGlyphs.h"
 #include "model/ProjectPreset.h"
 
+class ElidedLabel;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -31,7 +32,7 @@ protected:
 
 private:
     QColor m_accent;
-    QLabel* m_subtitle = nullptr;
+    ElidedLabel* m_subtitle = nullptr;
 };
 
 // The teaser of the planned brief-driven feature; it does nothing when clicked.
@@ -40,6 +41,8 @@ class StartAssistantComingSoonRow : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr double kOpacity = 0.72;
+
     explicit StartAssistantComingSoonRow(QWidget* parent = nullptr);
 
 protected:
