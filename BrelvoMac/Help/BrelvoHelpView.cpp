@@ -12,14 +12,16 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "BrelvoMac/Help/HelpScreenshotLookup.h"
 #include "BrelvoMac/Help/InterfaceTextStyles.h"
 #include "BrelvoMac/ReleaseInfo.h"
 #include "BrelvoMac/SymbolIcons.h"
-#include "icons/SymbolIconMapping.h"
 #include "rendering/SystemColors.h"
 
 namespace {
@@ -42,13 +44,8 @@ QLabel* symbolLabel(const QString& symbol, const QColor& color, int pointSize, Q
     label->setTextFormat(Qt::PlainText);
     label->setFixedSize(box);
     label->setAlignment(Qt::AlignCenter);
-    const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
-    if (auto image =
-            SymbolIconMapping::renderedImage(symbol, color, QSizeF(pointSize, pointSize) * ratio)) {
-        QPixmap pixmap = QPixmap::fromImage(*image);
-        pixmap.setDevicePixelRatio(ratio);
-        label->setPixmap(pixmap);
-    }
+    label->setPixmap(
+        symbolPixmap(symbol, color, pointSize, parent ? parent->devicePixelRatioF() : 1.0));
     return label;
 }
 
@@ -320,20 +317,8 @@ HelpSectionView::HelpSectionView(const HelpSection& section, QWidget* parent)
         layout->addWidget(secondaryLabel(*section.body, Style::body, this));
 
     if (!section.items.isEmpty()) {
-        auto* items = new QVBoxLayout;
-        items->setContentsMargins(0, 2, 0, 0);
-        items->setSpacing(8);
-        const QColor green = SystemColors::systemGreen();
-        const int textHeight = QFontMetrics(InterfaceTextStyles::font(Style::body)).height();
-        for (const QString& item : section.items) {
-            auto* text = new QVBoxLayout;
-            text->addWidget(
-                InterfaceTextStyles::label(item, Style::body, QFont::Normal, true, this));
-            items->addLayout(symbolRow(symbolLabel(QStringLiteral("checkmark.circle.fill"), green,
-                                                   11, QSize(12, textHeight), this),
-                                       text));
-        }
-        layout->addLayout(items);
+        layout->addSpacing(2);
+        layout->addWidget(new HelpItemList(section.items, this));
     }
 
     if (!section.references.isEmpty()) {
@@ -369,6 +354,111 @@ HelpSectionView::HelpSectionView(const HelpSection& section, QWidget* parent)
         }
     }
 }
+
+// Item lists
+
+namespace {
+
+constexpr double kItemSymbolWidth = 12;
+constexpr double kItemSymbolSpacing = 9;
+constexpr double kItemSpacing = 8;
+
+QTextLayout* laidOut(QTextLayout& layout, double width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return &layout;
+}
+
+} // namespace
+
+HelpItemList::HelpItemList(QStringList items, QWidget* parent)
+    : QWidget(parent)
+    , m_items(std::move(items))
+{
+    setFont(InterfaceTextStyles::font(Style::body));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(m_items.join(QLatin1Char('\n')));
+}
+
+const QList<HelpItemList::Row>& HelpItemList::rowsFor(int width) const
+{
+    if (width == m_laidOutWidth)
+        return m_rows;
+    m_laidOutWidth = width;
+    m_rows.clear();
+    m_layouts.clear();
+    const double textWidth = std::max(40.0, width - kItemSymbolWidth - kItemSymbolSpacing);
+    double top = 0;
+    for (const QString& item : m_items) {
+        auto layout = std::make_unique<QTextLayout>(item, font());
+        laidOut(*layout, textWidth);
+        Row row;
+        row.top = top;
+        row.height = layout->boundingRect().height();
+        row.firstLineHeight = layout->lineCount() > 0 ? layout->lineAt(0).height() : 0;
+        m_rows.append(row);
+        m_layouts.push_back(std::move(layout));
+        top += row.height + kItemSpacing;
+    }
+    m_height = int(std::ceil(std::max(0.0, top - kItemSpacing)));
+    return m_rows;
+}
+
+int HelpItemList::heightForWidth(int width) const
+{
+    rowsFor(width);
+    return m_height;
+}
+
+QSize HelpItemList::sizeHint() const
+{
+    return {400, heightForWidth(400)};
+}
+
+QSize HelpItemList::minimumSizeHint() const
+{
+    return {120, 0};
+}
+
+void HelpItemList::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_laidOutWidth = -1;
+        updateGeometry();
+    }
+}
+
+void HelpItemList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QList<Row>& rows = rowsFor(width());
+    const QPixmap check = symbolPixmap(QStringLiteral("checkmark.circle.fill"),
+                                       SystemColors::systemGreen(), 11, devicePixelRatioF());
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& row = rows.at(i);
+        // The symbol sits on the middle of the first line.
+        const double symbolTop = row.top + (row.firstLineHeight - 11) / 2;
+        painter.drawPixmap(QPointF((kItemSymbolWidth - 11) / 2, symbolTop), check);
+        m_layouts.at(size_t(i))->draw(&painter,
+                                      QPointF(kItemSymbolWidth + kItemSymbolSpacing, row.top));
+    }
+}
+
+// Screenshots
 
 HelpScreenshotView::HelpScreenshotView(const HelpScreenshot& screenshot, QWidget* parent)
     : QWidget(parent)

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QTextLayout>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "BrelvoMac/Help/HelpTopic.h"
 
 class QListWidget;
+
 class QScrollArea;
 class QStackedWidget;
 
@@ -85,6 +89,42 @@ class HelpSectionView : public HelpCardFrame
 
 public:
     explicit HelpSectionView(const HelpSection& section, QWidget* parent = nullptr);
+};
+
+// A section's bulleted points: each a check symbol beside its text, wrapped to the width. One
+// widget draws them all, as plain text, so a long page stays quick to build.
+class HelpItemList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HelpItemList(QStringList items, QWidget* parent = nullptr);
+    QStringList items() const { return m_items; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Row
+    {
+        double top = 0;
+        double height = 0;
+        double firstLineHeight = 0;
+    };
+    // Lays the items out at the width; remembers the last width asked for.
+    const QList<Row>& rowsFor(int width) const;
+
+    QStringList m_items;
+    mutable std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    mutable int m_laidOutWidth = -1;
+    mutable QList<Row> m_rows;
+    mutable int m_height = 0;
 };
 
 // A screenshot fitted to the width, with its caption; empty without a picture.

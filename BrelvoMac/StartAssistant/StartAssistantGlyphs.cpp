@@ -1,12 +1,13 @@
 #include "BrelvoMac/StartAssistant/StartAssistantGlyphs.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "BrelvoMac/AppIcon.h"
 #include "BrelvoMac/Help/InterfaceTextStyles.h"
 #include "BrelvoMac/StartAssistant/StartAssistantDecisions.h"
-#include "icons/SymbolIconMapping.h"
+#include "BrelvoMac/SymbolIcons.h"
 #include "rendering/SystemColors.h"
 
 namespace {
@@ -41,12 +42,8 @@ void drawSymbol(QPainter& painter, const char* symbol, double side, QPointF cent
                 const QColor& color)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    auto image = SymbolIconMapping::renderedImage(QString::fromLatin1(symbol), color,
-                                                  QSizeF(side, side) * ratio);
-    if (!image)
-        return;
-    image->setDevicePixelRatio(ratio);
-    painter.drawImage(centred(centre, QSizeF(side, side), offset).topLeft(), *image);
+    painter.drawPixmap(centred(centre, QSizeF(side, side), offset).topLeft(),
+                       symbolPixmap(QString::fromLatin1(symbol), color, side, ratio));
 }
 
 } // namespace
@@ -61,7 +58,13 @@ StartAssistantAppMark::StartAssistantAppMark(QWidget* parent)
 
 std::optional<QImage> StartAssistantAppMark::appIcon(int side)
 {
-    QImage image = AppIcon::image(side);
+    // The icon is drawn from code that cannot change while the application runs, so one
+    // drawing per size stands for every lookup.
+    static QHash<int, QImage> drawn;
+    auto found = drawn.constFind(side);
+    if (found == drawn.constEnd())
+        found = drawn.insert(side, AppIcon::image(side));
+    const QImage image = *found;
     if (image.isNull())
         return std::nullopt;
     return image;

@@ -10,7 +10,7 @@
 #include "BrelvoMac/Help/InterfaceTextStyles.h"
 #include "BrelvoMac/StartAssistant/StartAssistantDecisions.h"
 #include "BrelvoMac/StartAssistant/StartAssistantGlyphs.h"
-#include "icons/SymbolIconMapping.h"
+#include "BrelvoMac/SymbolIcons.h"
 
 namespace {
 
@@ -28,13 +28,8 @@ QLabel* symbolImage(const char* symbol, const QColor& color, int side, QWidget* 
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const qreal ratio = parent->devicePixelRatioF();
-    if (auto image = SymbolIconMapping::renderedImage(QString::fromLatin1(symbol), color,
-                                                      QSizeF(side, side) * ratio)) {
-        QPixmap pixmap = QPixmap::fromImage(*image);
-        pixmap.setDevicePixelRatio(ratio);
-        label->setPixmap(pixmap);
-    }
+    label->setPixmap(
+        symbolPixmap(QString::fromLatin1(symbol), color, side, parent->devicePixelRatioF()));
     return label;
 }
 

@@ -16,7 +16,6 @@
 #include "BrelvoMac/StartAssistant/StartAssistantPresetSelector.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 #include "BrelvoMac/SymbolIcons.h"
-#include "icons/SymbolIconMapping.h"
 #include "rendering/SystemColors.h"
 
 namespace {
@@ -61,12 +60,7 @@ QLabel* symbolImage(const QString& symbol, const QColor& color, int side, QWidge
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const qreal ratio = parent->devicePixelRatioF();
-    if (auto image = SymbolIconMapping::renderedImage(symbol, color, QSizeF(side, side) * ratio)) {
-        QPixmap pixmap = QPixmap::fromImage(*image);
-        pixmap.setDevicePixelRatio(ratio);
-        label->setPixmap(pixmap);
-    }
+    label->setPixmap(symbolPixmap(symbol, color, side, parent->devicePixelRatioF()));
     return label;
 }
 
