@@ -18,6 +18,7 @@
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
 #include "BrelvoMac/Frameworks/CarouselFrameworkPickerView.h"
+#include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
@@ -79,16 +80,13 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
                                        [this] { return m_document->envelope(); }, splitter);
     m_content = new WorkspaceContentView([this] { return editor(); }, splitter);
     m_content->setMinimumWidth(520);
-    auto* inspector = new WorkspacePlaceholderView(
-        tr("Inspector"),
-        tr("Settings of the project, the slide and the selected objects will "
-           "appear here."),
-        splitter);
-    inspector->setMinimumWidth(280);
-    inspector->setMaximumWidth(420);
+    m_inspector = new ProjectInspectorView(
+        [this](const QString& raw) { m_state.inspectorScopeRawValue = raw; }, splitter);
+    m_inspector->setMinimumWidth(280);
+    m_inspector->setMaximumWidth(420);
     splitter->addWidget(m_sidebar);
     splitter->addWidget(m_content);
-    splitter->addWidget(inspector);
+    splitter->addWidget(m_inspector);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({280, 760, 320});
     splitter->setChildrenCollapsible(false);
@@ -222,12 +220,30 @@ void NativeWorkspaceView::refreshViews()
     m_content->refresh(project, m_document->managedFiles(), m_state.resolvedSidebarSelection(),
                        m_state.selectedSlide(), m_state.activeObjectSelectionSet(),
                        m_state.canvasSelection());
+    m_inspector->refresh(inspectorContext(), m_state.inspectorScopeRawValue);
     m_toolbar->refresh();
     m_actions.undo->setText(m_undoManager.undoMenuItemTitle());
     m_actions.undo->setEnabled(m_undoManager.canUndo());
     m_actions.redo->setText(m_undoManager.redoMenuItemTitle());
     m_actions.redo->setEnabled(m_undoManager.canRedo());
     emit refreshed();
+}
+
+InspectorContext NativeWorkspaceView::inspectorContext()
+{
+    InspectorContext context;
+    context.project = m_document->project();
+    if (const Slide* slide = m_state.selectedSlide())
+        context.slide = *slide;
+    context.managedFiles = m_document->managedFiles();
+    context.state = &m_state;
+    context.editSelection = [this](const std::function<void(WorkspaceWindowState&)>& edit) {
+        StateEdit scoped = editState();
+        edit(*scoped);
+    };
+    context.editor = [this] { return editor(); };
+    context.undoManager = &m_undoManager;
+    return context;
 }
 
 void NativeWorkspaceView::noteStateChanged()

@@ -11,6 +11,7 @@
 
 #include "BrelvoMac/DeleteKeyCommandBridge.h"
 #include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/Inspector/InspectorContext.h"
 #include "BrelvoMac/WorkspaceChangeObserver.h"
 #include "BrelvoMac/WorkspaceEditFlows.h"
 #include "BrelvoMac/WorkspaceStandardActions.h"
@@ -24,6 +25,7 @@ class CarouselProjectDocument;
 class DocumentController;
 class DocumentWindowReader;
 class QAction;
+class ProjectInspectorView;
 class ProjectSidebarView;
 class WorkspaceContentView;
 class WorkspaceToolbar;
@@ -83,6 +85,7 @@ public:
 
     ProjectSidebarView* sidebarView() const { return m_sidebar; }
     WorkspaceContentView* contentView() const { return m_content; }
+    ProjectInspectorView* inspectorView() const { return m_inspector; }
     WorkspaceToolbar* workspaceToolbar() const { return m_toolbar; }
     const WorkspaceStandardActions& standardActions() const { return m_actions; }
 
@@ -177,6 +180,7 @@ protected:
 private:
     void buildActions();
     void refreshViews();
+    InspectorContext inspectorContext();
     void refreshTitle();
     void onShown();
     void onSlidesChanged();
@@ -195,6 +199,7 @@ private:
 
     ProjectSidebarView* m_sidebar = nullptr;
     WorkspaceContentView* m_content = nullptr;
+    ProjectInspectorView* m_inspector = nullptr;
     WorkspaceToolbar* m_toolbar = nullptr;
     QWidget* m_readerView = nullptr;
     DocumentWindowReader* m_windowReader = nullptr;

@@ -35,6 +35,8 @@ public:
     std::optional<QString> canvasObjectSelectionSetRawValue;
     // The storyboard's on-screen zoom ("storyboardPreviewZoom"), 1...4; a new window starts at 1.
     double storyboardPreviewZoom = 1.0;
+    // The inspector's scope ("inspectorScope"); a new window starts with the slide scope.
+    QString inspectorScopeRawValue = QStringLiteral("slide");
 
     // Readers, recomputed on every call.
     std::optional<QString> resolvedSelectedSlideId() const;

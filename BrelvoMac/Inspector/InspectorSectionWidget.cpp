@@ -1,0 +1,1 @@
+#include "BrelvoMac/Inspector/InspectorSectionWidget.h"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+struct InspectorContext;
+
+// One section of the inspector column. The column builds a section the first time its scope
+// shows it and keeps it, so a refresh updates the controls in place (with their signals
+// blocked) and never loses what the user is typing.
+class InspectorSectionWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    virtual void refresh(const InspectorContext& context) = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+#include <optional>
+
+#include "BrelvoMac/Inspector/InspectorContext.h"
+#include "BrelvoMac/Inspector/InspectorScopeRules.h"
+#include "BrelvoMac/Inspector/InspectorSectionPlan.h"
+
+class InspectorSectionWidget;
+class QButtonGroup;
+class QScrollArea;
+class QVBoxLayout;
+
+// The inspector column of a document window: the scope picker, then the sections of the
+// chosen scope. It keeps no document state; the chosen scope lives in the window's state
+// ("inspectorScope"), read through the context and written through `storeScope`.
+class ProjectInspectorView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Stores a scope's raw value in the window's state. Only this column reads it, so storing
+    // it refreshes nothing else.
+    using ScopeStore = std::function<void(const QString& rawValue)>;
+
+    explicit ProjectInspectorView(ScopeStore storeScope, QWidget* parent = nullptr);
+
+    // Called on every refresh of the window's views, with the stored scope's raw value. The
+    // first call only records the selection; later ones apply the automatic scope changes.
+    void refresh(InspectorContext context, const QString& scopeRawValue);
+
+    InspectorScope currentScope() const { return m_scope; }
+    // As if the user picked a segment.
+    void chooseScope(InspectorScope scope);
+    // The built section of a kind, when the current scope shows it.
+    InspectorSectionWidget* visibleSection(InspectorSectionKind kind) const;
+    QList<InspectorSectionKind> visibleSections() const { return m_shown; }
+
+private:
+    void showScope();
+    void updatePicker();
+    InspectorSectionWidget* section(InspectorSectionKind kind);
+
+    ScopeStore m_storeScope;
+    InspectorContext m_context;
+    InspectorScope m_scope = InspectorScope::slide;
+    std::optional<InspectorWatchedSelection> m_watched;
+    QButtonGroup* m_picker = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_stack = nullptr;
+    QHash<InspectorSectionKind, InspectorSectionWidget*> m_sections;
+    QList<InspectorSectionKind> m_shown;
+};
