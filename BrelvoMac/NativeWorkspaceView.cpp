@@ -14,6 +14,9 @@
 #include <utility>
 
 #include "BrelvoMac/BrelvoMacApp.h"
+#include "BrelvoMac/Canvas/CanvasWindowBindings.h"
+#include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
@@ -133,10 +136,7 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
             [this, optionalId](const QString& id) {
                 editState()->setSelectedIconOverlayId(optionalId(id));
             });
-    connect(m_content, &WorkspaceContentView::objectSelectionChanged, this,
-            [this](const QList<CanvasSelection>& selection) {
-                editState()->setCanvasObjectSelectionSet(selection);
-            });
+    m_content->storyboard()->canvas()->setEditingHost(canvasEditingHost(*this));
     connect(m_content, &WorkspaceContentView::overviewSlideChosen, this,
             [this](const QString& id) { selectSlide(id); });
     connect(m_content, &WorkspaceContentView::overviewSlideRoleChosen, this,
@@ -290,7 +290,7 @@ void NativeWorkspaceView::onSlidesChanged()
 void NativeWorkspaceView::onResolvedSlideChanged()
 {
     m_state.canvasSelectionRawValue.reset();
-    m_canvasEditingRichTextBlockId.reset();
+    m_state.endRichTextEditing();
     refreshObjectGroupsPanel();
 }
 

@@ -214,7 +214,6 @@ private:
     WorkspaceObjectDeletionFlow m_deletion;
     DeleteKeyDebugSnapshot m_debugSnapshot = DeleteKeyDebugSnapshot::initial();
     QPointer<QWidget> m_documentWindow;
-    std::optional<QString> m_canvasEditingRichTextBlockId;
 
     std::optional<WorkspaceAlertPresenter> m_alertPresenter;
     WorkspaceChangeObserver m_observer;
