@@ -9,12 +9,12 @@
 #include "BrelvoMac/AppUpdateController.h"
 #include "BrelvoMac/BrelvoAppDelegate.h"
 #include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/Help/BrelvoHelpView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/Settings/AppSettingsView.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
-#include "BrelvoMac/WorkspacePlaceholderView.h"
 
 namespace {
 
@@ -80,11 +80,8 @@ void BrelvoMacApp::showAboutWindow()
 void BrelvoMacApp::showHelpWindow()
 {
     if (!m_help) {
-        auto* help = new WorkspacePlaceholderView(
-            tr("Brelvo Help"), tr("The help topics, starting with Quick Start, will appear here."));
+        auto* help = new BrelvoHelpView;
         help->setAttribute(Qt::WA_DeleteOnClose);
-        help->setWindowTitle(tr("Brelvo Help"));
-        help->resize(980, 700);
         SecondaryWindow::installClosingShortcuts(help);
         m_help = help;
     }

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSettings>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,7 +26,6 @@
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
-#include "BrelvoMac/StartAssistantPending.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
@@ -50,11 +48,6 @@ NativeWorkspaceView::MenuBarBuilder& installedMenuBarBuilder()
 {
     static NativeWorkspaceView::MenuBarBuilder builder;
     return builder;
-}
-
-QSettings applicationSettings()
-{
-    return QSettings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"));
 }
 
 } // namespace
@@ -289,8 +282,6 @@ void NativeWorkspaceView::onShown()
         m_state.selectedSlideId = m_state.resolvedSelectedSlideId();
     else
         m_state.selectSlide(m_state.resolvedSelectedSlideId());
-    applyPendingStartAssistantProjectSettings();
-    handlePendingStartAssistantAction();
     noteStateChanged();
 }
 
@@ -440,22 +431,14 @@ QString NativeWorkspaceView::deleteKeyBridgeIdentity() const
         .join(QLatin1Char('\n'));
 }
 
-void NativeWorkspaceView::applyPendingStartAssistantProjectSettings()
+void NativeWorkspaceView::applyStartAssistantChoice(ProjectPreset preset, bool openFrameworkPicker)
 {
-    QSettings settings = applicationSettings();
-    const auto preset = StartAssistantPendingProjectSettings::consumePreset(settings);
-    if (!preset)
-        return;
     // Part of making the document, so it is no undo step.
     ProjectEnvelope envelope = m_document->envelope();
-    ProjectMutations::setProjectPreset(*preset, envelope);
+    ProjectMutations::setProjectPreset(preset, envelope);
     m_document->setEnvelope(std::move(envelope));
-}
-
-void NativeWorkspaceView::handlePendingStartAssistantAction()
-{
-    QSettings settings = applicationSettings();
-    if (StartAssistantPendingActions::consume(settings) == StartAssistantPendingAction::framework)
+    noteStateChanged();
+    if (openFrameworkPicker)
         QTimer::singleShot(0, this, [this] { showFrameworkPicker(); });
 }
 

@@ -18,6 +18,7 @@
 #include "BrelvoMac/WorkspaceWindowState.h"
 #include "model/DocumentUndoCoordinator.h"
 #include "model/ProjectDocumentEditor.h"
+#include "model/ProjectPreset.h"
 #include "model/UndoManager.h"
 
 class CarouselProjectDocument;
@@ -141,8 +142,9 @@ public:
     QString deleteKeyBridgeIdentity() const;
     const DeleteKeyDebugSnapshot& keyboardEventDebugSnapshot() const { return m_debugSnapshot; }
 
-    void applyPendingStartAssistantProjectSettings();
-    void handlePendingStartAssistantAction();
+    // The start assistant's choice for the new project it asked this window for: the preset,
+    // applied as part of making the document (no undo step), then the framework sheet.
+    void applyStartAssistantChoice(ProjectPreset preset, bool openFrameworkPicker);
 
     // Commands served outside the window.
     void importImage();

@@ -46,18 +46,25 @@ bool ProjectOpenCommand::isSupportedProjectSelection(const QString& path)
     return suffix == QLatin1String("json") || suffix == QLatin1String("brelvo");
 }
 
-void ProjectOpenCommand::run(DocumentController& controller, QWidget* parent)
+bool ProjectOpenCommand::run(DocumentController& controller, QWidget* parent)
 {
     const auto chosen = ProjectFileDialogs::chooseProjectToOpen(
         parent, QObject::tr("Choose a .brelvo project, its package folder, or the project.json "
                             "inside it."));
     if (!chosen)
-        return;
-    const QString normalized = normalizedProjectURL(*chosen);
-    if (isSupportedProjectSelection(normalized))
-        openProject(controller, normalized, parent);
-    else
+        return false;
+    return openSelection(controller, *chosen, parent);
+}
+
+bool ProjectOpenCommand::openSelection(DocumentController& controller, const QString& path,
+                                       QWidget* parent)
+{
+    const QString normalized = normalizedProjectURL(path);
+    if (!isSupportedProjectSelection(normalized)) {
         presentUnsupportedSelectionAlert(parent);
+        return false;
+    }
+    return controller.openDocumentShowingErrors(normalized, parent) != nullptr;
 }
 
 void ProjectOpenCommand::openProject(DocumentController& controller, const QString& path,

@@ -9,8 +9,14 @@ class QWidget;
 // package as a plain folder, the project.json inside it, or a standalone project JSON file.
 namespace ProjectOpenCommand {
 
-// Asks for one file or folder and opens it; a cancelled panel does nothing.
-void run(DocumentController& controller, QWidget* parent = nullptr);
+// Asks for one file or folder and opens it; a cancelled panel does nothing. True when a document
+// window shows the project.
+bool run(DocumentController& controller, QWidget* parent = nullptr);
+
+// Opens a location as a chosen one is opened: normalised, refused with the unsupported-selection
+// alert unless it is a project, and opened with failures in an alert. True when a document
+// window shows it.
+bool openSelection(DocumentController& controller, const QString& path, QWidget* parent = nullptr);
 
 // A folder holding project.json is itself; a project.json beside an "Assets" entry is its
 // package folder; anything else stays as it is.

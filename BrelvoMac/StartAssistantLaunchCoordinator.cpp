@@ -1,92 +1,129 @@
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 
-#include <QLabel>
-#include <QListWidget>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
-#include <QPushButton>
+#include <QScreen>
 #include <QSettings>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QTimer>
 
 #include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentMenuBar.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/SecondaryWindow.h"
-#include "BrelvoMac/WebProjectImportCommand.h"
-#include "BrelvoMac/WorkspacePlaceholderView.h"
+#include "BrelvoMac/StartAssistant/StartAssistantDecisions.h"
+#include "BrelvoMac/StartAssistant/StartAssistantView.h"
+#include "BrelvoMac/StartAssistantPending.h"
+
+namespace {
+
+QSettings defaults()
+{
+    return QSettings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"));
+}
+
+// The assistant's window: it survives its close button, which reports the close.
+class StartAssistantWindow : public QMainWindow
+{
+public:
+    std::function<void()> onClose;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        QMainWindow::closeEvent(event);
+        if (event->isAccepted() && onClose)
+            onClose();
+    }
+};
+
+// Centred on its screen's full frame; a window without a screen uses the main one.
+void centre(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect frame = screen ? screen->geometry() : QRect(0, 0, 1440, 900);
+    const QSize size = window->frameGeometry().size();
+    window->move(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2);
+}
+
+} // namespace
+
+bool StartAssistantPreferences::showAtLaunch(const QSettings& settings)
+{
+    return settings.value(QLatin1String(StartAssistantLaunchCoordinator::kShowAtLaunchKey), true)
+        .toBool();
+}
 
 StartAssistantLaunchCoordinator::StartAssistantLaunchCoordinator(DocumentController& controller,
                                                                  QObject* parent)
     : QObject(parent)
     , m_controller(controller)
+    , m_openSettings([] {
+        if (BrelvoMacApp* app = BrelvoMacApp::shared())
+            app->showSettingsWindow();
+    })
+    , m_quit([] {
+        if (BrelvoMacApp* app = BrelvoMacApp::shared())
+            app->quit();
+        else
+            QCoreApplication::quit();
+    })
 {}
+
+StartAssistantLaunchCoordinator::~StartAssistantLaunchCoordinator()
+{
+    delete m_window.data();
+}
+
+StartAssistantView* StartAssistantLaunchCoordinator::assistantView() const
+{
+    return m_window ? m_window->findChild<StartAssistantView*>() : nullptr;
+}
 
 void StartAssistantLaunchCoordinator::handleLaunch()
 {
-    if (m_controller.hasDocuments())
+    QSettings settings = defaults();
+    StartAssistantPendingChoices::discardStale(settings);
+    switch (StartAssistantDecisions::launchOutcome(
+        m_controller.hasDocuments(), StartAssistantPreferences::showAtLaunch(settings))) {
+    case StartAssistantDecisions::LaunchOutcome::nothing:
         return;
-    const QSettings settings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"));
-    if (settings.value(QLatin1String(kShowAtLaunchKey), true).toBool())
+    case StartAssistantDecisions::LaunchOutcome::showAssistant:
         showStartAssistant();
-    else
+        return;
+    case StartAssistantDecisions::LaunchOutcome::newDocument:
         m_controller.newDocument();
+        return;
+    }
 }
 
 void StartAssistantLaunchCoordinator::showStartAssistant()
 {
     if (m_window) {
-        SecondaryWindow::present(m_window);
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
         return;
     }
-    // Until the assistant itself exists: its three ways into a project and the recent list.
-    auto* window = new QMainWindow;
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* window = new StartAssistantWindow;
     window->setWindowTitle(tr("Welcome to Brelvo"));
-    auto* body = new QWidget(window);
-    window->setCentralWidget(body);
-    auto* layout = new QVBoxLayout(body);
-    layout->addWidget(new WorkspacePlaceholderView(
-        tr("Start Assistant"), tr("Presets, frameworks and the guided start will appear here."),
-        window));
-    auto* newProject = new QPushButton(tr("New Project"), window);
-    auto* open = new QPushButton(tr("Open Brelvo Project..."), window);
-    auto* importWeb = new QPushButton(tr("Import Web Project..."), window);
-    layout->addWidget(newProject);
-    layout->addWidget(open);
-    layout->addWidget(importWeb);
-    auto* recentLabel = new QLabel(tr("Recent Projects"), window);
-    recentLabel->setTextFormat(Qt::PlainText);
-    auto* recent = new QListWidget(window);
-    for (const QString& path : m_controller.recentDocuments()) {
-        auto* item = new QListWidgetItem(path, recent);
-        item->setToolTip(path);
-    }
-    layout->addWidget(recentLabel);
-    layout->addWidget(recent);
-
-    connect(newProject, &QPushButton::clicked, window, [this, window] {
-        m_controller.newDocument();
-        window->close();
-    });
-    connect(open, &QPushButton::clicked, window, [this, window] {
-        ProjectOpenCommand::run(m_controller, window);
-        if (m_controller.hasDocuments())
-            window->close();
-    });
-    connect(importWeb, &QPushButton::clicked, window, [this, window] {
-        WebProjectImportCommand::run(m_controller, window);
-        if (m_controller.hasDocuments())
-            window->close();
-    });
-    connect(recent, &QListWidget::itemActivated, window, [this, window](QListWidgetItem* item) {
-        if (ProjectOpenCommand::isSupportedProjectSelection(item->text()))
-            ProjectOpenCommand::openProject(m_controller, item->text(), window);
-        else
-            ProjectOpenCommand::presentUnsupportedSelectionAlert(window);
-        if (m_controller.hasDocuments())
-            window->close();
-    });
+    window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    StartAssistantView::Actions actions;
+    actions.onBlankProject = [this](ProjectPreset preset) { createProject(preset, false); };
+    actions.onFrameworkProject = [this](ProjectPreset preset) { createProject(preset, true); };
+    actions.onOpenProject = [this] { openProject(); };
+    actions.onOpenRecentProject = [this](const QString& path) { openRecentProject(path); };
+    actions.onOpenSettings = [this] {
+        if (m_openSettings)
+            m_openSettings();
+    };
+    window->setCentralWidget(new StartAssistantView(
+        StartAssistantDecisions::recentProjectsForWindow(m_controller.recentDocuments()),
+        std::move(actions), window));
     // The application's menus, with every document command disabled.
     if (BrelvoMacApp* app = BrelvoMacApp::shared()) {
         DocumentMenuContext context;
@@ -94,8 +131,61 @@ void StartAssistantLaunchCoordinator::showStartAssistant()
         DocumentMenuBar::useStoredSnappingPreference(context);
         DocumentMenuBar::install(window, std::move(context));
     }
-    window->resize(520, 560);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    window->onClose = [this] { closedByUser(); };
     SecondaryWindow::installClosingShortcuts(window);
-    SecondaryWindow::present(window);
     m_window = window;
+    window->adjustSize();
+    centre(window);
+    window->show();
+    centre(window);
+    // Once more when the window manager has placed the frame.
+    QTimer::singleShot(0, window, [window] { centre(window); });
+    window->raise();
+    window->activateWindow();
+}
+
+void StartAssistantLaunchCoordinator::createProject(ProjectPreset preset, bool openFrameworkPicker)
+{
+    // The choice goes to the window made for it, never to another window shown first.
+    NativeWorkspaceView* window = m_controller.newDocument();
+    if (window)
+        window->applyStartAssistantChoice(preset, openFrameworkPicker);
+    closeAfterAction();
+}
+
+void StartAssistantLaunchCoordinator::openProject()
+{
+    if (ProjectOpenCommand::run(m_controller, m_window))
+        closeAfterAction();
+}
+
+void StartAssistantLaunchCoordinator::openRecentProject(const QString& path)
+{
+    // A stored entry passes the same checks as a chosen one.
+    if (ProjectOpenCommand::openSelection(m_controller, path, m_window))
+        closeAfterAction();
+}
+
+void StartAssistantLaunchCoordinator::closeAfterAction()
+{
+    QPointer<QWidget> window = m_window;
+    m_window = nullptr;
+    if (!window)
+        return;
+    m_closingForAction = true;
+    window->close();
+    m_closingForAction = false;
+    window->deleteLater();
+}
+
+void StartAssistantLaunchCoordinator::closedByUser()
+{
+    if (m_closingForAction || m_controller.hasDocuments())
+        return;
+    // No window would be left: the application ends, as when its last document closes.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_controller.hasDocuments() && !(m_window && m_window->isVisible()) && m_quit)
+            m_quit();
+    });
 }

@@ -33,3 +33,10 @@ StartAssistantPendingProjectSettings::consumePreset(QSettings& settings)
     return matchingProjectPreset(*canvas, ExportResolution{1080, height})
         .value_or(ProjectPreset::custom);
 }
+
+void StartAssistantPendingChoices::discardStale(QSettings& settings)
+{
+    StartAssistantPendingActions::consume(settings);
+    settings.remove(QLatin1String(StartAssistantPendingProjectSettings::kPresetKey));
+    settings.remove(QLatin1String(StartAssistantPendingProjectSettings::kFormatKey));
+}

@@ -28,3 +28,11 @@ inline const char* const kFormatKey = "pendingStartAssistantProjectFormat";
 std::optional<ProjectPreset> consumePreset(QSettings& settings);
 
 } // namespace StartAssistantPendingProjectSettings
+
+namespace StartAssistantPendingChoices {
+
+// The assistant hands its choices to the window it makes; keys an earlier version left in the
+// settings would reach whichever window came first, so they are dropped unread.
+void discardStale(QSettings& settings);
+
+} // namespace StartAssistantPendingChoices

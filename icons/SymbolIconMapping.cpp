@@ -176,6 +176,10 @@ constexpr Row kRows[] = {
     {"frame", false, "frame"},
     {"apple.logo", false, "apple"},
     {"apple.intelligence.badge.xmark", false, "badge-x"},
+    {"iphone", false, "smartphone"},
+    {"lifepreserver", false, "life-buoy"},
+    {"safari", false, "compass"},
+    {"camera", false, "camera"},
 };
 // clang-format on
 

@@ -34,5 +34,21 @@ inline QColor systemCyan()
 {
     return QColor(50, 173, 230);
 }
+inline QColor systemBlue()
+{
+    return QColor(0, 122, 255);
+}
+inline QColor systemIndigo()
+{
+    return QColor(88, 86, 214);
+}
+inline QColor systemPurple()
+{
+    return QColor(175, 82, 222);
+}
+inline QColor systemGreen()
+{
+    return QColor(52, 199, 89);
+}
 
 } // namespace SystemColors

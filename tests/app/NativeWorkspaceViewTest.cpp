@@ -1,12 +1,11 @@
 #include "BrelvoMac/NativeWorkspaceView.h"
 
 #include <QAction>
-#include <QSettings>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
-#include "BrelvoMac/StartAssistantPending.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
 #include "tests/app/AppTestSupport.h"
@@ -75,22 +74,15 @@ TEST(NativeWorkspaceView, ToolbarCommandsUndoOneStepEachAndSlideChangesDropTheOb
     EXPECT_TRUE(window->state().canvasSelection().isNone());
 }
 
-TEST(NativeWorkspaceView, PendingStartAssistantPresetAppliesWithoutUndo)
+TEST(NativeWorkspaceView, StartAssistantChoiceAppliesWithoutUndo)
 {
-    QSettings settings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"));
-    settings.setValue(QLatin1String(StartAssistantPendingProjectSettings::kPresetKey),
-                      QStringLiteral("story-reel"));
     auto window = windowFor(envelopeWithSlides(1));
+    window->applyStartAssistantChoice(ProjectPreset::storyReel, false);
     EXPECT_EQ(window->document().project().preset, ProjectPreset::storyReel);
+    EXPECT_EQ(window->document().project().resolution, ExportResolution::story());
     EXPECT_FALSE(window->undoManager().canUndo());
-    EXPECT_FALSE(
-        settings.contains(QLatin1String(StartAssistantPendingProjectSettings::kPresetKey)));
-
-    // The older format key is matched at width 1080.
-    settings.setValue(QLatin1String(StartAssistantPendingProjectSettings::kFormatKey),
-                      QStringLiteral("1:1"));
-    EXPECT_EQ(StartAssistantPendingProjectSettings::consumePreset(settings), ProjectPreset::square);
-    EXPECT_FALSE(StartAssistantPendingProjectSettings::consumePreset(settings).has_value());
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isShowingFrameworkPicker());
 }
 
 TEST(NativeWorkspaceView, ObjectsPanelAsksForItsContentHeight)

@@ -1,0 +1,80 @@
+#include "BrelvoMac/StartAssistant/StartAssistantDecisions.h"
+
+#include <algorithm>
+
+namespace StartAssistantDecisions {
+
+LaunchOutcome launchOutcome(bool hasOpenDocument, bool showAtLaunch)
+{
+    if (hasOpenDocument)
+        return LaunchOutcome::nothing;
+    return showAtLaunch ? LaunchOutcome::showAssistant : LaunchOutcome::newDocument;
+}
+
+QStringList recentProjectsForWindow(const QStringList& recentDocuments)
+{
+    return recentDocuments.mid(0, kRecentProjectsKept);
+}
+
+QStringList listedRecentProjects(const QStringList& recentProjects)
+{
+    return recentProjects.mid(0, kRecentProjectsListed);
+}
+
+QList<ProjectPreset> offeredPresets()
+{
+    return projectPresetProjectOptions();
+}
+
+QString ratioText(ProjectPreset preset)
+{
+    return rawValue(canvasFormat(preset));
+}
+
+QString detailLine(ProjectPreset preset)
+{
+    return ratioText(preset) + QStringLiteral(" - ") + resolutionText(preset);
+}
+
+QString accessibilityValue(ProjectPreset preset)
+{
+    return QStringList{displayName(preset), ratioText(preset), resolutionText(preset)}.join(
+        QStringLiteral(", "));
+}
+
+double glyphAspect(ProjectPreset preset)
+{
+    return aspectRatio(canvasFormat(preset));
+}
+
+QString blankProjectSubtitle(ProjectPreset preset)
+{
+    return QStringLiteral("Start from a clean ") + shortLabel(preset) + QStringLiteral(" project.");
+}
+
+QSizeF fittedSize(QSizeF available, double aspect)
+{
+    const double width = std::max(available.width() - 14.0, 12.0);
+    const double height = std::max(available.height() - 12.0, 12.0);
+    const double candidate = height * aspect;
+    if (candidate <= width)
+        return {candidate, height};
+    return {width, width / aspect};
+}
+
+double horizontalGuideLength(QSizeF available, QSizeF ratioFrame)
+{
+    return std::min(ratioFrame.width() + 18.0, available.width() - 8.0);
+}
+
+double verticalGuideLength(QSizeF available, QSizeF ratioFrame)
+{
+    return std::min(ratioFrame.height() + 14.0, available.height() - 8.0);
+}
+
+double glyphPlateOpacity(bool isMuted)
+{
+    return isMuted ? 0.07 : 0.11;
+}
+
+} // namespace StartAssistantDecisions
