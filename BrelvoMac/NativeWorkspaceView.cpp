@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSettings>
@@ -15,15 +14,21 @@
 #include <utility>
 
 #include "BrelvoMac/BrelvoMacApp.h"
+#include "BrelvoMac/Canvas/CanvasWindowBindings.h"
+#include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/Canvas/StoryboardView.h"
+#include "BrelvoMac/RichTextEditorIsland/RichTextIslandHostBinding.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
 #include "BrelvoMac/Frameworks/CarouselFrameworkPickerView.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
+#include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/StartAssistantPending.h"
+#include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
@@ -144,6 +149,9 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
             [this](const QList<CanvasSelection>& selection) {
                 editState()->setCanvasObjectSelectionSet(selection);
             });
+    m_content->storyboard()->canvas()->setEditingHost(canvasEditingHost(*this));
+    installRichTextEditorIsland(
+        *m_content->storyboard()->islandHost(), [this] { undo(); }, [this] { redo(); });
     connect(m_content, &WorkspaceContentView::overviewSlideChosen, this,
             [this](const QString& id) { selectSlide(id); });
     connect(m_content, &WorkspaceContentView::overviewSlideRoleChosen, this,
@@ -299,7 +307,7 @@ void NativeWorkspaceView::onSlidesChanged()
 void NativeWorkspaceView::onResolvedSlideChanged()
 {
     m_state.canvasSelectionRawValue.reset();
-    m_canvasEditingRichTextBlockId.reset();
+    m_state.endRichTextEditing();
     refreshObjectGroupsPanel();
 }
 
@@ -329,25 +337,6 @@ void NativeWorkspaceView::scheduleEndOfUndoEvent()
 }
 
 // Sheets and alerts
-
-void NativeWorkspaceView::presentPlaceholderSheet(const QString& title, const QString& detail,
-                                                  bool& flag)
-{
-    flag = true;
-    if (!m_interactive)
-        return;
-    QDialog sheet(this);
-    sheet.setWindowTitle(title);
-    sheet.setWindowModality(Qt::WindowModal);
-    auto* layout = new QVBoxLayout(&sheet);
-    layout->addWidget(new WorkspacePlaceholderView(title, detail, &sheet));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &sheet);
-    connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
-    layout->addWidget(buttons);
-    sheet.resize(480, 320);
-    sheet.exec();
-    flag = false;
-}
 
 void NativeWorkspaceView::showFrameworkPicker()
 {
@@ -385,10 +374,23 @@ void NativeWorkspaceView::selectSlide(const QString& slideId)
 
 void NativeWorkspaceView::showGiphyPicker()
 {
-    if (!m_state.resolvedSelectedSlideId())
+    const std::optional<QString> slideId = m_state.resolvedSelectedSlideId();
+    if (!slideId || m_isShowingGiphyPicker)
         return;
-    presentPlaceholderSheet(tr("Add GIF/Sticker"), tr("GIF and sticker search will appear here."),
-                            m_isShowingGiphyPicker);
+    m_isShowingGiphyPicker = true;
+    if (!m_interactive)
+        return;
+    QPointer<NativeWorkspaceView> window(this);
+    GiphyMediaPickerView* sheet = GiphyMediaPickerView::present(
+        this, GiphyMediaPickerRequest{
+                  m_document->envelope().state.project, *slideId, [this] { return editor(); },
+                  [window, slideId = *slideId](const QString& overlayId) {
+                      // The new overlay comes up selected.
+                      if (window)
+                          window->editState()->setPrimaryCanvasSelection(CanvasSelection::object(
+                              CanvasObjectReferenceKind::mediaOverlay, slideId, overlayId));
+                  }});
+    connect(sheet, &QDialog::finished, this, [this] { m_isShowingGiphyPicker = false; });
 }
 
 WorkspaceAlertPresenter NativeWorkspaceView::alertPresenter()
@@ -517,13 +519,37 @@ void NativeWorkspaceView::refreshObjectGroupsPanel()
     if (!panel)
         return;
     controller.attach(panel, window);
-    const Slide* slide = m_state.selectedSlide();
-    const QString detail = slide
-                               ? tr("The objects, groups and components of “%1” will appear here.")
-                                     .arg(trimmedWhitespaceAndNewlines(slide->title))
-                               : tr("Select a slide to see its objects.");
-    controller.setContent(new WorkspacePlaceholderView(tr("Objects"), detail));
+    // One view per panel, updated in place: a rebuild would drop a name being typed.
+    auto* view = qobject_cast<ObjectGroupsFloatingPanelView*>(controller.content());
+    if (!view) {
+        view = new ObjectGroupsFloatingPanelView;
+        controller.setContent(view);
+    }
+    view->refresh(objectsPanelContext());
     controller.resizePanel(panel, size);
+}
+
+ObjectsPanelContext NativeWorkspaceView::objectsPanelContext()
+{
+    ObjectsPanelContext context;
+    context.project = m_document->project();
+    context.selectedSlideId = m_state.resolvedSelectedSlideId();
+    context.managedFiles = m_document->managedFiles();
+    context.selection = CanvasObjectSelectionSet{m_state.activeObjectSelectionSet()};
+    context.mode = m_state.objectFloatingPanelMode();
+    context.setSelection = [this](const CanvasObjectSelectionSet& selection) {
+        editState()->setCanvasObjectSelectionSet(selection.selections);
+    };
+    context.setMode = [this](ObjectFloatingPanelMode mode) {
+        editState()->setObjectFloatingPanelMode(mode);
+    };
+    context.editor = [this] { return editor(); };
+    context.presentAlert = [this](const WorkspaceAlert& alert) {
+        return alertPresenter().present(alert);
+    };
+    context.importComponents = [this] { importComponents(); };
+    context.exportProjectComponents = [this] { exportProjectComponents(); };
+    return context;
 }
 
 void NativeWorkspaceView::showObjectGroupsPanel()

@@ -25,6 +25,7 @@ class DocumentController;
 class DocumentWindowReader;
 class QAction;
 class ProjectInspectorView;
+struct ObjectsPanelContext;
 class ProjectSidebarView;
 class WorkspaceContentView;
 class WorkspaceToolbar;
@@ -179,12 +180,12 @@ private:
     void buildActions();
     void refreshViews();
     InspectorContext inspectorContext();
+    ObjectsPanelContext objectsPanelContext();
     void refreshTitle();
     void onShown();
     void onSlidesChanged();
     void onResolvedSlideChanged();
     void onWindowFound(QWidget* window);
-    void presentPlaceholderSheet(const QString& title, const QString& detail, bool& flag);
     void runService(const std::function<void(NativeWorkspaceView&)>& service);
     void scheduleEndOfUndoEvent();
     bool confirmClose();
@@ -212,7 +213,6 @@ private:
     WorkspaceObjectDeletionFlow m_deletion;
     DeleteKeyDebugSnapshot m_debugSnapshot = DeleteKeyDebugSnapshot::initial();
     QPointer<QWidget> m_documentWindow;
-    std::optional<QString> m_canvasEditingRichTextBlockId;
 
     std::optional<WorkspaceAlertPresenter> m_alertPresenter;
     WorkspaceChangeObserver m_observer;

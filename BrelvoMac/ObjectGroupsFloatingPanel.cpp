@@ -1,12 +1,19 @@
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+
+#include "model/StableHash.h"
+#include "model/TextUtilities.h"
 
 namespace {
 
@@ -15,6 +22,28 @@ constexpr double kUserEnlargementTolerance = 12;
 double listHeight(double header, double row, qsizetype count)
 {
     return header + row * double(count) + 4 * double(count - 1);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString slidePart(const std::optional<Slide>& slide)
+{
+    return slide ? slide->id : QStringLiteral("no-slide");
+}
+
+QString componentEntries(const QList<CanvasComponent>& components)
+{
+    QStringList entries;
+    entries.reserve(components.size());
+    for (const CanvasComponent& component : components) {
+        entries.append(
+            QStringList{component.id, component.name, componentObjectsFingerprint(component)}.join(
+                QLatin1Char(':')));
+    }
+    return entries.join(QLatin1Char(','));
 }
 
 QRect availableArea(const QWidget* panel)
@@ -37,15 +66,102 @@ ObjectPanelContentState::make(const Project& project, const std::optional<QStrin
         for (const Slide& slide : project.slides) {
             if (slide.id == *selectedSlideId) {
                 state.selectedSlide = slide;
-                state.objectRows = slide.sanitizedCanvasObjectOrder();
-                state.objectGroups = slide.objectGroups;
+                state.slideObjects = SlideObjectPanelItem::items(slide);
+                state.groups = slide.objectGroups;
                 break;
             }
         }
     }
-    state.projectComponents = project.componentLibrary.components;
+    state.components = project.componentLibrary.components;
     state.globalComponents = globalComponents;
     return state;
+}
+
+QString ObjectPanelContentState::subtitle(ObjectFloatingPanelMode mode) const
+{
+    switch (mode) {
+    case ObjectFloatingPanelMode::objects:
+    case ObjectFloatingPanelMode::groups:
+        return selectedSlide ? selectedSlide->title : QStringLiteral("No slide selected");
+    case ObjectFloatingPanelMode::components: {
+        const QString title = trimmedWhitespaceAndNewlines(projectTitle);
+        return title.isEmpty() ? QStringLiteral("Project Library") : title;
+    }
+    case ObjectFloatingPanelMode::globalComponents:
+        return QStringLiteral("App Library");
+    }
+    return {};
+}
+
+QString ObjectPanelContentState::countText(ObjectFloatingPanelMode mode) const
+{
+    qsizetype count = 0;
+    QString noun;
+    switch (mode) {
+    case ObjectFloatingPanelMode::objects:
+        count = slideObjects.size();
+        noun = QStringLiteral("object");
+        break;
+    case ObjectFloatingPanelMode::groups:
+        count = groups.size();
+        noun = QStringLiteral("group");
+        break;
+    case ObjectFloatingPanelMode::components:
+        count = components.size();
+        noun = QStringLiteral("component");
+        break;
+    case ObjectFloatingPanelMode::globalComponents:
+        count = globalComponents.size();
+        noun = QStringLiteral("component");
+        break;
+    }
+    return QString::number(count) + QLatin1Char(' ') + noun +
+           (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString ObjectPanelContentState::slideObjectsIdentity() const
+{
+    QStringList entries;
+    entries.reserve(slideObjects.size());
+    for (const SlideObjectPanelItem& row : slideObjects) {
+        entries.append(QStringList{row.id, row.objectName.value_or(QString()), row.title,
+                                   row.detail, boolText(row.isVisible), boolText(row.isLocked),
+                                   boolText(row.canMoveForward), boolText(row.canMoveBackward)}
+                           .join(QLatin1Char(':')));
+    }
+    return slidePart(selectedSlide) + QLatin1Char('|') + entries.join(QLatin1Char(','));
+}
+
+QString ObjectPanelContentState::groupsIdentity() const
+{
+    QStringList entries;
+    entries.reserve(groups.size());
+    for (const CanvasObjectGroup& group : groups) {
+        entries.append(
+            QStringList{group.id, group.name, QString::number(group.members.size())}.join(
+                QLatin1Char(':')));
+    }
+    return slidePart(selectedSlide) + QLatin1Char('|') + entries.join(QLatin1Char(','));
+}
+
+QString ObjectPanelContentState::componentsIdentity() const
+{
+    return componentEntries(components);
+}
+
+QString ObjectPanelContentState::globalComponentsIdentity() const
+{
+    return componentEntries(globalComponents);
+}
+
+QString componentObjectsFingerprint(const CanvasComponent& component)
+{
+    // The stored JSON writes every field, with sorted keys, so equal lists give equal bytes.
+    QJsonArray objects;
+    for (const CanvasComponentObject& object : component.objects)
+        objects.append(JsonCodec<CanvasComponentObject>::encode(object));
+    return StableHash::stableHash(
+        QByteArrayView(QJsonDocument(objects).toJson(QJsonDocument::Compact)));
 }
 
 double ObjectPanelSizing::requiredHeight(const ObjectPanelContentState& state,
@@ -55,15 +171,13 @@ double ObjectPanelSizing::requiredHeight(const ObjectPanelContentState& state,
     case ObjectFloatingPanelMode::objects:
         if (!state.selectedSlide)
             return 184;
-        return state.objectRows.isEmpty() ? 228 : listHeight(152, 46, state.objectRows.size());
+        return state.slideObjects.isEmpty() ? 228 : listHeight(152, 46, state.slideObjects.size());
     case ObjectFloatingPanelMode::groups:
         if (!state.selectedSlide)
             return 184;
-        return state.objectGroups.isEmpty() ? 184 : listHeight(108, 42, state.objectGroups.size());
+        return state.groups.isEmpty() ? 184 : listHeight(108, 42, state.groups.size());
     case ObjectFloatingPanelMode::components:
-        return state.projectComponents.isEmpty()
-                   ? 184
-                   : listHeight(108, 56, state.projectComponents.size());
+        return state.components.isEmpty() ? 184 : listHeight(108, 56, state.components.size());
     case ObjectFloatingPanelMode::globalComponents:
         return state.globalComponents.isEmpty()
                    ? 184
@@ -72,10 +186,22 @@ double ObjectPanelSizing::requiredHeight(const ObjectPanelContentState& state,
     return 184;
 }
 
-QSizeF objectPanelCappedSize(QSizeF contentSize, QSizeF screenArea)
+QSizeF objectPanelFittedSize(QSizeF wanted, QSizeF current, std::optional<QSizeF> last,
+                             QSizeF screenArea, QSizeF minimum)
 {
-    return QSizeF(std::min(contentSize.width(), std::floor(screenArea.width() * 0.8)),
-                  std::min(contentSize.height(), std::floor(screenArea.height() * 0.86)));
+    // The minimum wins over the caps.
+    const double maxWidth = std::max(minimum.width(), std::floor(screenArea.width() * 0.8));
+    const double maxHeight = std::max(minimum.height(), std::floor(screenArea.height() * 0.86));
+    // A dimension the user enlarged by more than the tolerance since the last fit is kept; the
+    // first fit only grows the panel.
+    const double widthFloor =
+        !last || current.width() > last->width() + kUserEnlargementTolerance ? current.width() : 0;
+    const double heightFloor =
+        !last || current.height() > last->height() + kUserEnlargementTolerance ? current.height()
+                                                                               : 0;
+    const double width = std::min(maxWidth, std::max(widthFloor, wanted.width()));
+    const double height = std::min(maxHeight, std::max(heightFloor, wanted.height()));
+    return QSizeF(std::max(width, minimum.width()), std::max(height, minimum.height()));
 }
 
 ObjectGroupsFloatingPanelController& ObjectGroupsFloatingPanelController::shared()
@@ -97,16 +223,22 @@ QWidget* ObjectGroupsFloatingPanelController::resolvedPanel(QWidget* parentWindo
     auto* panel = new QWidget(parentWindow, Qt::Tool);
     panel->setAttribute(Qt::WA_DeleteOnClose, false);
     panel->setWindowTitle(tr("Objects"));
-    panel->setMinimumSize(320, 280);
+    panel->setMinimumSize(kMinimumWidth, kMinimumHeight);
+    panel->resize(340, 400);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (parentWindow) {
-        const QRect frame = parentWindow->frameGeometry();
-        panel->move(frame.left() + 48, frame.top() + 120);
-    } else {
-        const QRect area = availableArea(panel);
-        panel->move(area.center() - QPoint(170, 200));
+    // The compositor may ignore a position (Wayland); the saved frame and the offset are hints.
+    const QByteArray saved = QSettings().value(frameSettingsKey()).toByteArray();
+    if (saved.isEmpty() || !panel->restoreGeometry(saved)) {
+        if (parentWindow) {
+            const QRect frame = parentWindow->frameGeometry();
+            panel->move(frame.left() + 48, frame.top() + 120);
+        } else {
+            const QRect area = availableArea(panel);
+            panel->move(area.center() - QPoint(170, 200));
+        }
     }
+    panel->installEventFilter(this);
     m_panel = panel;
     m_parentWindow = parentWindow;
     return panel;
@@ -130,32 +262,35 @@ void ObjectGroupsFloatingPanelController::resizePanel(QWidget* panel, QSizeF con
     if (!panel)
         return;
     const QRect area = availableArea(panel);
-    const QSizeF target = objectPanelCappedSize(contentSize, area.size());
     const QSizeF current = panel->size();
-    // A panel the user made larger than we last asked for keeps its size.
-    if (m_lastAutomaticContentSize &&
-        (current.width() > m_lastAutomaticContentSize->width() + kUserEnlargementTolerance ||
-         current.height() > m_lastAutomaticContentSize->height() + kUserEnlargementTolerance))
+    const QSizeF fitted =
+        objectPanelFittedSize(contentSize, current, m_lastAutomaticContentSize, area.size(),
+                              QSizeF(panel->minimumWidth(), panel->minimumHeight()));
+    m_lastAutomaticContentSize = fitted;
+    if (std::abs(fitted.width() - current.width()) <= 1 &&
+        std::abs(fitted.height() - current.height()) <= 1)
         return;
-    if (std::abs(target.width() - current.width()) < 1 &&
-        std::abs(target.height() - current.height()) < 1)
-        return;
-    m_lastAutomaticContentSize = target;
-    panel->resize(target.toSize());
-    // Keep it on screen.
-    QRect frame = panel->frameGeometry();
-    if (!area.contains(frame)) {
-        frame.moveRight(std::min(frame.right(), area.right()));
-        frame.moveBottom(std::min(frame.bottom(), area.bottom()));
-        frame.moveLeft(std::max(frame.left(), area.left()));
-        frame.moveTop(std::max(frame.top(), area.top()));
+    const QRect before = panel->frameGeometry();
+    panel->resize(fitted.toSize());
+    // Keep the top-left corner, then keep the frame on the screen area.
+    QRect frame(before.topLeft(),
+                QSize(before.width() - int(current.width()) + fitted.toSize().width(),
+                      before.height() - int(current.height()) + fitted.toSize().height()));
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    if (frame.topLeft() != before.topLeft())
         panel->move(frame.topLeft());
-    }
 }
 
 void ObjectGroupsFloatingPanelController::setContent(QWidget* content)
 {
-    if (!m_panel)
+    if (!m_panel || content == m_content.data())
         return;
     QLayout* layout = m_panel->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -165,15 +300,34 @@ void ObjectGroupsFloatingPanelController::setContent(QWidget* content)
     }
     content->setParent(m_panel);
     layout->addWidget(content);
+    m_content = content;
+}
+
+bool ObjectGroupsFloatingPanelController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel.data() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::Hide))
+        saveFrame();
+    return QObject::eventFilter(watched, event);
+}
+
+void ObjectGroupsFloatingPanelController::saveFrame() const
+{
+    if (m_panel && m_panel->isVisible())
+        QSettings().setValue(frameSettingsKey(), m_panel->saveGeometry());
 }
 
 void ObjectGroupsFloatingPanelController::close()
 {
     if (m_panel) {
+        saveFrame();
+        m_panel->removeEventFilter(this);
         m_panel->hide();
         m_panel->deleteLater();
     }
     m_panel = nullptr;
     m_parentWindow = nullptr;
+    m_content = nullptr;
     m_lastAutomaticContentSize.reset();
 }

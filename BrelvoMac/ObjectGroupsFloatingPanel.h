@@ -5,30 +5,43 @@
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
+#include <QWidget>
 
 #include <optional>
 
+#include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
 #include "model/CanvasComponent.h"
 #include "model/Project.h"
 
-class QWidget;
-
 // What the objects panel shows of a project: the selected slide's objects and groups and the
-// components of both libraries.
+// components of both libraries. Rebuilt from the project on every read.
 struct ObjectPanelContentState
 {
     QString projectTitle;
     std::optional<Slide> selectedSlide;
-    QList<CanvasObjectReference> objectRows; // back first
-    QList<CanvasObjectGroup> objectGroups;
-    QList<CanvasComponent> projectComponents;
+    QList<SlideObjectPanelItem> slideObjects; // front-most first
+    QList<CanvasObjectGroup> groups;
+    QList<CanvasComponent> components;
     QList<CanvasComponent> globalComponents;
 
     static ObjectPanelContentState make(const Project& project,
                                         const std::optional<QString>& selectedSlideId,
                                         const QList<CanvasComponent>& globalComponents);
+
+    QString subtitle(ObjectFloatingPanelMode mode) const;
+    QString countText(ObjectFloatingPanelMode mode) const;
+    // Texts that change whenever what a mode shows changes.
+    QString slideObjectsIdentity() const;
+    QString groupsIdentity() const;
+    QString componentsIdentity() const;
+    QString globalComponentsIdentity() const;
+
+    bool operator==(const ObjectPanelContentState&) const = default;
 };
+
+// Changes with any field of any of the component's objects.
+QString componentObjectsFingerprint(const CanvasComponent& component);
 
 namespace ObjectPanelSizing {
 
@@ -44,6 +57,10 @@ class ObjectGroupsFloatingPanelController : public QObject
     Q_OBJECT
 
 public:
+    static constexpr int kMinimumWidth = 320;
+    static constexpr int kMinimumHeight = 280;
+    static QString frameSettingsKey() { return QStringLiteral("Brelvo.ObjectsPanel.Frame"); }
+
     static ObjectGroupsFloatingPanelController& shared();
 
     QWidget* panel() const { return m_panel.data(); }
@@ -51,25 +68,31 @@ public:
     std::optional<QSizeF> lastAutomaticContentSize() const { return m_lastAutomaticContentSize; }
     bool isPanelVisible() const;
 
-    // The panel, made on the first call and placed beside the parent window.
+    // The panel, made on the first call at its saved frame, or beside the parent window.
     QWidget* resolvedPanel(QWidget* parentWindow);
     // Makes the panel a tool window of `window` (or of none); nothing when already so.
     void attach(QWidget* panel, QWidget* window);
-    // Within 80% × 86% of the screen, keeping a size the user enlarged and ignoring changes
-    // under a point.
+    // Fits the content to the wanted size within the screen, keeping a size the user enlarged.
     void resizePanel(QWidget* panel, QSizeF contentSize);
     // Replaces what the panel shows.
     void setContent(QWidget* content);
+    // The view setContent installed last, or null.
+    QWidget* content() const { return m_content.data(); }
     // Closes and forgets the panel; the next show makes a new one.
     void close();
 
 private:
     ObjectGroupsFloatingPanelController() = default;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void saveFrame() const;
 
     QPointer<QWidget> m_panel;
     QPointer<QWidget> m_parentWindow;
+    QPointer<QWidget> m_content;
     std::optional<QSizeF> m_lastAutomaticContentSize;
 };
 
-// The panel's cap for a screen area (1440 by 900 when no screen is known).
-QSizeF objectPanelCappedSize(QSizeF contentSize, QSizeF screenArea);
+// The content size one fit chooses: `current` is the panel's content size now, `last` what the
+// previous fit chose (none on the first fit), `screenArea` where the panel lies.
+QSizeF objectPanelFittedSize(QSizeF wanted, QSizeF current, std::optional<QSizeF> last,
+                             QSizeF screenArea, QSizeF minimum);

@@ -233,6 +233,12 @@ DocumentMenuContext documentMenuContext(NativeWorkspaceView& window)
             return std::nullopt;
         return guard->contentView()->storyboardCommandActions();
     };
+    context.focused.canvasObjectCycleCommandActions =
+        [guard]() -> std::optional<CanvasObjectCycleCommandActions> {
+        if (!guard || !guard->contentView())
+            return std::nullopt;
+        return guard->contentView()->canvasObjectCycleCommandActions();
+    };
 
     ApplicationCommandActions& app = context.application;
     const auto trigger = [](QAction* action) -> std::function<void()> {

@@ -414,3 +414,23 @@ void WorkspaceWindowState::clearCanvasSelection()
     canvasSelectionRawValue.reset();
     setCanvasObjectSelectionSet({});
 }
+
+void WorkspaceWindowState::toggleCanvasSelection(const CanvasSelection& selection)
+{
+    if (!selection.isObject()) {
+        setPrimaryCanvasSelection(selection);
+        return;
+    }
+    QList<CanvasSelection> members = activeObjectSelectionSet();
+    if (members.contains(selection))
+        members.removeAll(selection);
+    else
+        members.prepend(selection);
+    setCanvasObjectSelectionSet(CanvasObjectSelectionSet::uniqueObjectSelections(members));
+}
+
+void WorkspaceWindowState::endRichTextEditing()
+{
+    editingRichTextBlockId.reset();
+    richTextInlineSelection.reset();
+}

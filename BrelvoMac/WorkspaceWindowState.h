@@ -10,6 +10,7 @@
 #include "model/CanvasMultiSelectionGeometry.h"
 #include "model/CanvasSelection.h"
 #include "model/ProjectEnvelope.h"
+#include "model/RichTextInlineStyleEngine.h"
 
 // The objects panel's tabs, stored by these names.
 enum class ObjectFloatingPanelMode { objects, groups, components, globalComponents };
@@ -33,6 +34,9 @@ public:
     std::optional<QString> selectedSlideId;
     std::optional<QString> canvasSelectionRawValue;
     std::optional<QString> canvasObjectSelectionSetRawValue;
+    // The rich-text block edited in place on the canvas, and the text selected in it.
+    std::optional<QString> editingRichTextBlockId;
+    std::optional<RichTextInlineSelection> richTextInlineSelection;
     // The storyboard's on-screen zoom ("storyboardPreviewZoom"), 1...4; a new window starts at 1.
     double storyboardPreviewZoom = 1.0;
     // The inspector's scope ("inspectorScope"); a new window starts with the slide scope.
@@ -86,6 +90,10 @@ public:
     void setSidebarSelection(const std::optional<WorkspaceSidebarSelection>& selection);
     // The primary selection as absent, then the empty set.
     void clearCanvasSelection();
+    // An object joins the set at the front or leaves it; a cell or none is selected alone.
+    void toggleCanvasSelection(const CanvasSelection& selection);
+    // Clears the edited block's id and its inline selection.
+    void endRichTextEditing();
 
 private:
     const ProjectEnvelope& envelope() const { return m_envelope(); }

@@ -5,12 +5,15 @@
 
 #include "BrelvoMac/AppIcon.h"
 #include "BrelvoMac/BrelvoMacApp.h"
+#include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ReleaseInfo.h"
 #include "BrelvoMac/SelectedSlideExporter.h"
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/Settings/QtKeychainSecretStore.h"
+#include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Stock/LocalImageImportCommand.h"
+#include "BrelvoMac/Stock/StockImagePickerView.h"
 #include "model/AppIdentity.h"
 
 int main(int argc, char** argv)
@@ -30,7 +33,10 @@ int main(int argc, char** argv)
     services.exportMP4 = &SelectedSlideExporter::exportMP4;
     services.exportSelectedPNG = &SelectedSlideExporter::exportPNG;
     services.importImage = &LocalImageImportCommand::importForSelectedSlide;
+    services.importComponents = &ComponentWorkspaceCommands::importComponents;
+    services.exportProjectComponents = &ComponentWorkspaceCommands::exportProjectComponents;
     NativeWorkspaceView::setServices(std::move(services));
+    AssetsDestinationView::setStockImagePicker(&StockImagePickerView::present);
 
     // The keys live in the desktop's secret store; tests install their own store instead.
     APIKeyStore::shared().setSecretStore(std::make_unique<QtKeychainSecretStore>());

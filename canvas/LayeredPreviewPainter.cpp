@@ -4,12 +4,16 @@
 
 #include <cmath>
 
+#include "canvas/EditTextBackdropStore.h"
+#include "canvas/LegacyCopyPreviewLayer.h"
 #include "canvas/PreviewAssetStore.h"
+#include "canvas/PreviewBackgroundGradient.h"
+#include "canvas/PreviewImageLook.h"
 #include "model/StableHash.h"
-#include "rendering/LayoutTextDrawing.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
 #include "rendering/SlideRenderer.h"
+#include "rendering/SlideTextDrawing.h"
 
 namespace {
 
@@ -38,13 +42,63 @@ private:
     PreviewAssetStore& m_store;
 };
 
+// Pictures are drawn through the quick look approximation, so a look edit shows at once.
+void drawPreviewLookedImage(QPainter& painter, const QImage& image, const ImageLook& look,
+                            const CropSettings& crop, QRectF rect)
+{
+    if (look.isNeutral()) {
+        SlideRenderer::drawImageFilling(painter, image, crop, rect);
+        return;
+    }
+    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const auto pixels = RenderBitmap::pixelSize(rect.size(), std::isfinite(scale) ? scale : 1);
+    if (!pixels)
+        return;
+    QImage box = RenderBitmap::make(*pixels);
+    if (box.isNull())
+        return;
+    {
+        QPainter boxPainter(&box);
+        boxPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+        boxPainter.scale(box.width() / rect.width(), box.height() / rect.height());
+        boxPainter.translate(-rect.topLeft());
+        SlideRenderer::drawImageFilling(boxPainter, image, crop, rect);
+    }
+    PreviewImageLookDrawing::apply(box, rect.size(), look);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect, box);
+    painter.restore();
+}
+
+// The project values besides its assets that the frame or the frosted-text backdrop depend on.
+QString projectSettingsKey(const Project& project)
+{
+    const WatermarkSettings& watermark = project.watermark;
+    return project.id + u'|' + rawValue(project.format) + u'|' +
+           QString::number(project.resolution.width) + u'x' +
+           QString::number(project.resolution.height) + u'|' +
+           QString::number(project.sharpening, 'g', 17) + u'|' +
+           QString::number(int(watermark.isEnabled)) + u'|' + watermark.text.value_or(QString()) +
+           u'|' + QString::number(watermark.opacity, 'g', 17);
+}
+
 } // namespace
 
 LayeredPreviewPainter::LayeredPreviewPainter(PreviewAssetStore& store)
+    : LayeredPreviewPainter(store, std::make_unique<EditTextBackdropStore>())
+{}
+
+LayeredPreviewPainter::LayeredPreviewPainter(PreviewAssetStore& store,
+                                             std::unique_ptr<EditTextBackdropStore> backdropStore)
     : m_store(store)
     , m_renderer(
           std::make_unique<SlideRenderer>(std::make_shared<PreviewStoreImageResolver>(store)))
-{}
+    , m_backdropStore(backdropStore ? std::move(backdropStore)
+                                    : std::make_unique<EditTextBackdropStore>())
+{
+    m_renderer->setLookedImageDrawer(&drawPreviewLookedImage);
+}
 
 LayeredPreviewPainter::~LayeredPreviewPainter() = default;
 
@@ -87,7 +141,10 @@ const QImage& LayeredPreviewPainter::baseLayer(const Slide& slide, const Project
     {
         QPainter painter(&m_base);
         RenderBitmap::prepare(painter, devicePixelRatio);
-        SlideBackgroundDrawing::drawBackground(painter, slide.background, contentSize);
+        if (const auto preset = slide.background.gradientPreset())
+            BackgroundGradientPreview::draw(painter, *preset, contentSize);
+        else
+            SlideBackgroundDrawing::drawBackground(painter, slide.background, contentSize);
         // Decode failures draw as a missing picture: the canvas never stops on them.
         const auto drew =
             panelCount > 1
@@ -99,9 +156,6 @@ const QImage& LayeredPreviewPainter::baseLayer(const Slide& slide, const Project
             painter.fillRect(QRectF(QPointF(0, 0), contentSize), kControlBackground);
         SlideBackgroundDrawing::drawLayoutBackdrop(painter, slide, contentSize);
     }
-    // The picture carries the slide's creative look and grain as it will in the export.
-    m_base = SlideRenderer::imageByApplyingPanelLooks(
-        slide, m_base, SlideRenderer::panoramaStripSeedKey(slide, panelCount), 0);
     m_base.setDevicePixelRatio(devicePixelRatio);
     // Reading the images may have started decodes and changed the revision: take it now.
     m_baseRevision = m_store.revision();
@@ -115,12 +169,17 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
     const double ratio =
         std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const qint64 panels = std::max<qint64>(panelCount, 1);
+    const QString projectKey = projectSettingsKey(project);
+    const bool unchanged = m_frameSlide && *m_frameSlide == slide &&
+                           m_frameAssets == project.assets && m_frameProject == projectKey;
+    if (!unchanged || m_backdropSize != contentSize || m_backdropPanels != panels)
+        requestBackdrop(slide, project, contentSize, panels);
     const QString key = QString::number(contentSize.width(), 'g', 17) + u'x' +
                         QString::number(contentSize.height(), 'g', 17) + u'@' +
                         QString::number(ratio, 'g', 17) + u'/' + QString::number(panels) + u'/' +
-                        project.id;
+                        QString::number(m_backdropStore->image().cacheKey());
     if (!m_frame.isNull() && key == m_frameKey && m_frameRevision == m_store.revision() &&
-        m_frameSlide && *m_frameSlide == slide && m_frameAssets == project.assets)
+        unchanged)
         return m_frame;
     const auto pixels = RenderBitmap::pixelSize(contentSize, ratio);
     if (!pixels) {
@@ -142,11 +201,12 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
         const CanvasObjectOrderSegments segments =
             slide.canvasObjectOrderSegmentsAtFirstVisibleText();
         const double fontReferenceWidth = contentSize.width() / double(panels);
+        // Frosted text shows the backdrop render, never the layers composed so far.
+        const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
+                                                        QRectF(QPointF(0, 0), contentSize));
         m_renderer->drawStripObjects(painter, segments.beforeFirstVisibleText, slide, project,
                                      contentSize, fontReferenceWidth, nullptr, 0);
-        if (LayoutTextDrawing::layoutDrawsTitle(slide))
-            LayoutTextDrawing::drawLayoutTextOverlay(painter, slide, contentSize.width(),
-                                                     fontReferenceWidth, contentSize.height());
+        LegacyCopyPreviewLayer::draw(painter, slide, contentSize);
         m_renderer->drawStripObjects(painter, segments.fromFirstVisibleText, slide, project,
                                      contentSize, fontReferenceWidth, nullptr, 0);
     }
@@ -154,8 +214,25 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
     m_frameKey = key;
     m_frameSlide = slide;
     m_frameAssets = project.assets;
+    m_frameProject = projectKey;
     m_frameRevision = m_store.revision();
     return m_frame;
+}
+
+void LayeredPreviewPainter::setManagedFiles(const ManagedFileMap& managedFiles)
+{
+    m_managedFiles = managedFiles;
+    m_backdropSize = QSizeF(); // asks for the backdrop again on the next frame
+}
+
+void LayeredPreviewPainter::requestBackdrop(const Slide& slide, const Project& project,
+                                            QSizeF contentSize, qint64 panelCount)
+{
+    m_backdropSize = contentSize;
+    m_backdropPanels = panelCount;
+    const QString key =
+        EditTextBackdropFingerprint::key(project, slide, m_managedFiles, contentSize, panelCount);
+    m_backdropStore->render(project, slide, m_managedFiles, contentSize, panelCount, key);
 }
 
 void LayeredPreviewPainter::paint(QPainter& painter, const Slide& slide, const Project& project,

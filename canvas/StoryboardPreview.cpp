@@ -189,6 +189,14 @@ bool isCompact(double availableWidth)
     return availableWidth < kCompactBreakpoint;
 }
 
+double titleScale(double naturalWidth, double availableWidth)
+{
+    if (!(naturalWidth > availableWidth))
+        return 1;
+    const double scale = availableWidth / naturalWidth;
+    return scale > kTitleMinimumScale ? scale : kTitleMinimumScale;
+}
+
 QString baseMetadata(const PreviewProjectContext& context)
 {
     return rawValue(context.format) + kSeparator + QString::number(context.resolution.width) +

@@ -91,6 +91,9 @@ namespace StoryboardHeaderText {
 inline constexpr double kCompactBreakpoint = 820;
 
 bool isCompact(double availableWidth);
+// A title wider than its room shrinks to at most 82 % of its size before it is cut at its end.
+inline constexpr double kTitleMinimumScale = 0.82;
+double titleScale(double naturalWidth, double availableWidth);
 QString baseMetadata(const PreviewProjectContext& context); // "4:5 · 1080x1350"
 // "4:5 · 1080x1350 · Position 3-4/7", or the base alone without a position.
 QString compactMetadata(const PreviewProjectContext& context,

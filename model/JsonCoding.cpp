@@ -39,13 +39,16 @@ const char* typeName(const QJsonValue& value)
 
 QString JsonDecodingError::description() const
 {
-    const QString where = codingPath.isEmpty() ? QCoreApplication::translate("JsonDecoding", "the top level")
-                                               : codingPath;
+    const QString where = codingPath.isEmpty()
+                              ? QCoreApplication::translate("JsonDecoding", "the top level")
+                              : codingPath;
     switch (reason) {
     case Reason::keyNotFound:
-        return QCoreApplication::translate("JsonDecoding", "The value at %1 is missing.").arg(where);
+        return QCoreApplication::translate("JsonDecoding", "The value at %1 is missing.")
+            .arg(where);
     case Reason::typeMismatch:
-        return QCoreApplication::translate("JsonDecoding", "The value at %1 has the wrong type: %2.")
+        return QCoreApplication::translate("JsonDecoding",
+                                           "The value at %1 has the wrong type: %2.")
             .arg(where, debugDescription);
     case Reason::dataCorrupted:
         break;
@@ -57,8 +60,7 @@ QString JsonDecodingError::description() const
 JsonNode::JsonNode(QJsonValue value, QString path)
     : m_value(std::move(value))
     , m_path(std::move(path))
-{
-}
+{}
 
 void JsonNode::failTypeMismatch(const char* expected) const
 {
@@ -125,22 +127,31 @@ double JsonNode::number() const
 
 JsonNode JsonNode::child(int index) const
 {
-    return JsonNode(m_value.toArray().at(index), m_path + QLatin1Char('[') + QString::number(index) +
-                                                     QLatin1Char(']'));
+    QString path;
+    path.reserve(m_path.size() + 12);
+    path.append(m_path)
+        .append(QLatin1Char('['))
+        .append(QString::number(index))
+        .append(QLatin1Char(']'));
+    return JsonNode(m_value.toArray().at(index), std::move(path));
 }
 
 QString jsonChildPath(const QString& path, const char* key)
 {
+    const QLatin1String name(key);
     if (path.isEmpty())
-        return QLatin1String(key);
-    return path + QLatin1Char('.') + QLatin1String(key);
+        return name;
+    // One allocation: every node read builds a path, so this shows in bulk decoding.
+    QString child;
+    child.reserve(path.size() + 1 + name.size());
+    child.append(path).append(QLatin1Char('.')).append(name);
+    return child;
 }
 
 JsonObjectReader::JsonObjectReader(QJsonObject object, QString path)
     : m_object(std::move(object))
     , m_path(std::move(path))
-{
-}
+{}
 
 bool JsonObjectReader::contains(const char* key) const
 {
@@ -150,11 +161,19 @@ bool JsonObjectReader::contains(const char* key) const
 
 JsonNode JsonObjectReader::node(const char* key) const
 {
-    const QString childPath = jsonChildPath(m_path, key);
-    if (!contains(key))
-        fail(JsonDecodingError::Reason::keyNotFound, childPath,
+    std::optional<JsonNode> found = present(key);
+    if (!found)
+        fail(JsonDecodingError::Reason::keyNotFound, jsonChildPath(m_path, key),
              QStringLiteral("no value for key '%1'").arg(QLatin1String(key)));
-    return JsonNode(m_object.value(QLatin1String(key)), childPath);
+    return std::move(*found);
+}
+
+std::optional<JsonNode> JsonObjectReader::present(const char* key) const
+{
+    QJsonValue value = m_object.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    return JsonNode(std::move(value), jsonChildPath(m_path, key));
 }
 
 Expected<QJsonValue, JsonDecodingError> parseJsonDocument(const QByteArray& bytes)
@@ -162,11 +181,11 @@ Expected<QJsonValue, JsonDecodingError> parseJsonDocument(const QByteArray& byte
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Unexpected(JsonDecodingError{
-            JsonDecodingError::Reason::dataCorrupted, QString(),
-            QStringLiteral("the data is not valid JSON (%1 at offset %2)")
-                .arg(parseError.errorString())
-                .arg(parseError.offset)});
+        return Unexpected(
+            JsonDecodingError{JsonDecodingError::Reason::dataCorrupted, QString(),
+                              QStringLiteral("the data is not valid JSON (%1 at offset %2)")
+                                  .arg(parseError.errorString())
+                                  .arg(parseError.offset)});
     if (document.isArray())
         return QJsonValue(document.array());
     return QJsonValue(document.object());

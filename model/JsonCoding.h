@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/Expected.h"
-
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,6 +9,8 @@
 #include <QStringView>
 
 #include <optional>
+
+#include "model/Expected.h"
 
 // One failure of reading the model from JSON: what went wrong and where.
 struct JsonDecodingError
@@ -41,8 +41,7 @@ public:
     qint64 integer() const; // integral and within 64 bits
     double number() const;  // finite
 
-    template <class T>
-    T as() const;
+    template <class T> T as() const;
 
     JsonNode child(int index) const;
     [[noreturn]] void failTypeMismatch(const char* expected) const;
@@ -56,11 +55,9 @@ private:
 // Primary template: each model type specialises it with
 //   static T decode(const JsonNode&);   // throws JsonDecodingError, only inside the model
 //   static QJsonValue encode(const T&);
-template <class T>
-struct JsonCodec;
+template <class T> struct JsonCodec;
 
-template <class T>
-T JsonNode::as() const
+template <class T> T JsonNode::as() const
 {
     return JsonCodec<T>::decode(*this);
 }
@@ -79,27 +76,26 @@ public:
     bool contains(const char* key) const;
     JsonNode node(const char* key) const; // fails with keyNotFound when missing
 
-    template <class T>
-    T required(const char* key) const
-    {
-        return JsonCodec<T>::decode(node(key));
-    }
+    template <class T> T required(const char* key) const { return JsonCodec<T>::decode(node(key)); }
 
-    template <class T>
-    std::optional<T> optional(const char* key) const
+    template <class T> std::optional<T> optional(const char* key) const
     {
-        if (!contains(key))
+        std::optional<JsonNode> found = present(key);
+        if (!found)
             return std::nullopt;
-        return JsonCodec<T>::decode(node(key));
+        return JsonCodec<T>::decode(*found);
     }
 
-    template <class T>
-    T valueOr(const char* key, T fallback) const
+    template <class T> T valueOr(const char* key, T fallback) const
     {
-        if (!contains(key))
+        std::optional<JsonNode> found = present(key);
+        if (!found)
             return fallback;
-        return JsonCodec<T>::decode(node(key));
+        return JsonCodec<T>::decode(*found);
     }
+
+    // The node under the key, or none when it is missing or null; one lookup.
+    std::optional<JsonNode> present(const char* key) const;
 
 private:
     QJsonObject m_object;
@@ -109,15 +105,13 @@ private:
 class JsonObjectWriter
 {
 public:
-    template <class T>
-    void set(const char* key, const T& value)
+    template <class T> void set(const char* key, const T& value)
     {
         m_object.insert(QLatin1String(key), JsonCodec<T>::encode(value));
     }
 
     // Optional fields are written only when they hold a value.
-    template <class T>
-    void setOptional(const char* key, const std::optional<T>& value)
+    template <class T> void setOptional(const char* key, const std::optional<T>& value)
     {
         if (value)
             set(key, *value);
@@ -134,36 +128,31 @@ private:
     QJsonObject m_object;
 };
 
-template <>
-struct JsonCodec<QString>
+template <> struct JsonCodec<QString>
 {
     static QString decode(const JsonNode& node) { return node.string(); }
     static QJsonValue encode(const QString& value) { return value; }
 };
 
-template <>
-struct JsonCodec<bool>
+template <> struct JsonCodec<bool>
 {
     static bool decode(const JsonNode& node) { return node.boolean(); }
     static QJsonValue encode(bool value) { return value; }
 };
 
-template <>
-struct JsonCodec<qint64>
+template <> struct JsonCodec<qint64>
 {
     static qint64 decode(const JsonNode& node) { return node.integer(); }
     static QJsonValue encode(qint64 value) { return value; }
 };
 
-template <>
-struct JsonCodec<double>
+template <> struct JsonCodec<double>
 {
     static double decode(const JsonNode& node) { return node.number(); }
     static QJsonValue encode(double value) { return value; }
 };
 
-template <class T>
-struct JsonCodec<QList<T>>
+template <class T> struct JsonCodec<QList<T>>
 {
     static QList<T> decode(const JsonNode& node)
     {
@@ -184,10 +173,9 @@ struct JsonCodec<QList<T>>
 };
 
 // Enumerations are stored by raw string and decode only from an exact, case-sensitive match.
-// Usage: template <> struct JsonCodec<GuideMode> : EnumJsonCodec<GuideMode, guideModeFromRawValue> {};
-// with a `QString rawValue(GuideMode)` found by argument-dependent lookup.
-template <class E, std::optional<E> (*fromRaw)(QStringView)>
-struct EnumJsonCodec
+// Usage: template <> struct JsonCodec<GuideMode> : EnumJsonCodec<GuideMode, guideModeFromRawValue>
+// {}; with a `QString rawValue(GuideMode)` found by argument-dependent lookup.
+template <class E, std::optional<E> (*fromRaw)(QStringView)> struct EnumJsonCodec
 {
     static E decode(const JsonNode& node)
     {
@@ -200,8 +188,7 @@ struct EnumJsonCodec
 };
 
 // One table per enumeration keeps its raw strings in one place.
-template <class E>
-struct EnumRawEntry
+template <class E> struct EnumRawEntry
 {
     E value;
     const char* raw;
@@ -217,8 +204,7 @@ std::optional<E> enumFromRaw(const EnumRawEntry<E> (&table)[N], QStringView raw)
     return std::nullopt;
 }
 
-template <class E, std::size_t N>
-QString enumToRaw(const EnumRawEntry<E> (&table)[N], E value)
+template <class E, std::size_t N> QString enumToRaw(const EnumRawEntry<E> (&table)[N], E value)
 {
     for (const EnumRawEntry<E>& entry : table) {
         if (entry.value == value)
@@ -227,8 +213,7 @@ QString enumToRaw(const EnumRawEntry<E> (&table)[N], E value)
     return {};
 }
 
-template <class E, std::size_t N>
-QList<E> enumAllCases(const EnumRawEntry<E> (&table)[N])
+template <class E, std::size_t N> QList<E> enumAllCases(const EnumRawEntry<E> (&table)[N])
 {
     QList<E> cases;
     cases.reserve(N);
@@ -248,8 +233,7 @@ Expected<T, JsonDecodingError> decodeJson(const QJsonValue& value, const QString
     }
 }
 
-template <class T>
-QJsonValue encodeJson(const T& value)
+template <class T> QJsonValue encodeJson(const T& value)
 {
     return JsonCodec<T>::encode(value);
 }

@@ -8,31 +8,23 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <sys/mman.h>
 
 #include "rendering/Filters.h"
+#include "rendering/RenderBitmap.h"
 
 namespace {
 
 constexpr int kOpaqueBuckets = 8192;
-constexpr qint64 kHugePage = qint64(2) << 20;
 
-// Zeroed memory; blocks of several huge pages are aligned to them and advised onto them, which
-// makes first writes far cheaper than page by page. Null when the memory cannot be had.
+// Zeroed memory from the renderer's buffer pool, so repeated filters of one size reuse pages
+// already faulted in. Null when the memory cannot be had.
 void* allocateSamples(qint64 bytes)
 {
     if (bytes <= 0 || quint64(bytes) > std::numeric_limits<size_t>::max() / 2)
         return nullptr;
-    if (bytes < 2 * kHugePage)
-        return std::calloc(size_t(bytes), 1);
-    const qint64 rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(size_t(kHugePage), size_t(rounded));
-    if (memory == nullptr)
-        return nullptr;
-#ifdef MADV_HUGEPAGE
-    madvise(memory, size_t(rounded), MADV_HUGEPAGE);
-#endif
-    std::memset(memory, 0, size_t(bytes));
+    void* memory = RenderBitmap::takeBuffer(size_t(bytes));
+    if (memory != nullptr)
+        std::memset(memory, 0, size_t(bytes));
     return memory;
 }
 std::atomic<qint64> g_allocationLimit{qint64(2) << 30};
@@ -136,7 +128,7 @@ const EncodeTable& encodeTable()
 
 void FilterImage::Release::operator()(void* memory) const
 {
-    std::free(memory);
+    RenderBitmap::returnBuffer(memory);
 }
 
 FilterImage::FilterImage(int width, int height, FilterPrecision precision)
@@ -362,25 +354,9 @@ namespace Filters {
 
 QImage newPremultipliedImage(int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || qint64(width) * 4 > std::numeric_limits<int>::max())
         return {};
-    const qint64 bytesPerLine = qint64(width) * 4;
-    const qint64 bytes = bytesPerLine * height;
-    if (bytes < 2 * kHugePage || bytesPerLine > std::numeric_limits<int>::max())
-        return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    const qint64 rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(size_t(kHugePage), size_t(rounded));
-    if (memory == nullptr)
-        return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-#ifdef MADV_HUGEPAGE
-    madvise(memory, size_t(rounded), MADV_HUGEPAGE);
-#endif
-    QImage image(
-        static_cast<uchar*>(memory), width, height, qsizetype(bytesPerLine),
-        QImage::Format_ARGB32_Premultiplied, [](void* data) { std::free(data); }, memory);
-    if (image.isNull())
-        std::free(memory);
-    return image;
+    return RenderBitmap::uninitialized(QSize(width, height));
 }
 
 double linearFromSRGB(double encoded)

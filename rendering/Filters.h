@@ -91,10 +91,9 @@ LinearColor colorFromSRGB(double red, double green, double blue, double alpha = 
 QPointF fromImageSpace(QPointF point, QSize extent);
 QTransform fromImageSpace(const QTransform& transform, QSize extent);
 
-// A new, uninitialised Format_ARGB32_Premultiplied image. Large ones are placed on huge pages
-// where the system offers them: a fresh picture then costs a handful of page faults instead of
-// thousands, which dominates the cost of a look whose result goes into a cache. Null when the
-// memory cannot be had.
+// A new, uninitialised Format_ARGB32_Premultiplied image from the renderer's buffer pool
+// (huge pages for large ones), so a fresh picture costs a handful of page faults instead of
+// thousands. Null when the memory cannot be had.
 QImage newPremultipliedImage(int width, int height);
 
 // Runs body(begin, end) over parts of [0, count) on a process-wide pool of worker threads and

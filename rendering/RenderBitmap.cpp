@@ -1,7 +1,12 @@
 #include "rendering/RenderBitmap.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <mutex>
+#include <sys/mman.h>
+#include <vector>
 
 namespace {
 
@@ -9,9 +14,128 @@ constexpr int kDotsPerMeter72 = 2835;
 // QPainter's raster engine works in 32-bit coordinates; keep every side well inside them.
 constexpr double kMaximumSide = 1 << 20;
 
+// Freed picture and sample buffers kept for the next request of the same byte size. Each
+// buffer carries its size in a header before the data; the pool outlives every image (it is
+// never destroyed).
+class BufferPool
+{
+public:
+    static constexpr size_t kHeader = 64; // keeps the data 64-byte aligned
+    static constexpr size_t kHugePage = size_t(2) << 20;
+
+    static BufferPool& shared()
+    {
+        static BufferPool* pool = new BufferPool;
+        return *pool;
+    }
+
+    uchar* take(size_t bytes)
+    {
+        if (bytes >= size_t(RenderBitmap::kPooledFromBytes)) {
+            const std::lock_guard guard(m_lock);
+            // The most recently freed first: its pages are the likeliest to be in the caches.
+            for (auto it = m_idle.rbegin(); it != m_idle.rend(); ++it) {
+                if (sizeOf(*it) == bytes) {
+                    uchar* data = *it;
+                    m_idle.erase(std::next(it).base());
+                    m_idleBytes -= bytes;
+                    return data;
+                }
+            }
+        }
+        // Large buffers go on huge pages where the system offers them: a handful of faults
+        // instead of thousands the first time they are touched.
+        const size_t alignment = kHeader + bytes >= 2 * kHugePage ? kHugePage : kHeader;
+        const size_t total = (kHeader + bytes + alignment - 1) / alignment * alignment;
+        auto* base = static_cast<uchar*>(std::aligned_alloc(alignment, total));
+        if (!base)
+            return nullptr;
+#ifdef MADV_HUGEPAGE
+        if (alignment == kHugePage)
+            madvise(base, total, MADV_HUGEPAGE);
+#endif
+        *reinterpret_cast<size_t*>(base) = bytes;
+        return base + kHeader;
+    }
+
+    void give(uchar* data)
+    {
+        const size_t bytes = sizeOf(data);
+        if (bytes >= size_t(RenderBitmap::kPooledFromBytes)) {
+            const std::lock_guard guard(m_lock);
+            if (m_idleBytes + bytes <= size_t(RenderBitmap::kPooledIdleBytes)) {
+                m_idle.push_back(data);
+                m_idleBytes += bytes;
+                return;
+            }
+        }
+        std::free(data - kHeader);
+    }
+
+    qsizetype idleBytes()
+    {
+        const std::lock_guard guard(m_lock);
+        return qsizetype(m_idleBytes);
+    }
+
+private:
+    static size_t sizeOf(const uchar* data)
+    {
+        return *reinterpret_cast<const size_t*>(data - kHeader);
+    }
+
+    std::mutex m_lock;
+    std::vector<uchar*> m_idle; // the most recently freed last
+    size_t m_idleBytes = 0;
+};
+
+void returnToPool(void* data)
+{
+    BufferPool::shared().give(static_cast<uchar*>(data));
+}
+
+QImage pooledImage(QSize pixels)
+{
+    if (pixels.width() <= 0 || pixels.height() <= 0)
+        return QImage();
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(pixels.height());
+    if (qsizetype(bytes) < RenderBitmap::kPooledFromBytes)
+        return QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    uchar* data = BufferPool::shared().take(bytes);
+    if (!data)
+        return QImage();
+    QImage image(data, pixels.width(), pixels.height(), bytesPerLine,
+                 QImage::Format_ARGB32_Premultiplied, &returnToPool, data);
+    if (image.isNull())
+        returnToPool(data);
+    return image;
+}
+
 } // namespace
 
 namespace RenderBitmap {
+
+QImage uninitialized(QSize pixels)
+{
+    return pooledImage(pixels);
+}
+
+void* takeBuffer(size_t bytes)
+{
+    return BufferPool::shared().take(bytes);
+}
+
+void returnBuffer(void* data)
+{
+    if (data)
+        BufferPool::shared().give(static_cast<uchar*>(data));
+}
+
+qsizetype pooledIdleBytes()
+{
+    return BufferPool::shared().idleBytes();
+}
 
 Expected<QSize, RenderingError> pixelSize(QSizeF size, double scale)
 {
@@ -25,7 +149,7 @@ Expected<QSize, RenderingError> pixelSize(QSizeF size, double scale)
 
 QImage make(QSize pixels)
 {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage image = pooledImage(pixels);
     if (image.isNull())
         return image;
     image.setDotsPerMeterX(kDotsPerMeter72);

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <cstddef>
+
 #include "model/Expected.h"
 #include "rendering/RenderingError.h"
 
@@ -16,8 +18,25 @@ namespace RenderBitmap {
 // image can hold, is an invalid canvas size.
 Expected<QSize, RenderingError> pixelSize(QSizeF size, double scale);
 
-// A null image when the memory cannot be had.
+// A null image when the memory cannot be had. Picture-sized buffers come from a small pool of
+// recently freed ones, so that a render does not fault in fresh pages for every panel.
 QImage make(QSize pixels);
+
+// A premultiplied image from the same pool, its pixels and resolution left as they come, for
+// callers that write every pixel.
+QImage uninitialized(QSize pixels);
+
+// Raw buffers of the same pool, 64-byte aligned, uninitialised; null when the memory cannot
+// be had. Each goes back through returnBuffer, never free().
+void* takeBuffer(size_t bytes);
+void returnBuffer(void* data);
+
+// The pool's bound: idle buffers beyond it are returned to the system.
+inline constexpr qsizetype kPooledIdleBytes = qsizetype(64) << 20;
+// Buffers below this size come from the heap as usual.
+inline constexpr qsizetype kPooledFromBytes = qsizetype(1) << 20;
+// Bytes held idle by the pool now.
+qsizetype pooledIdleBytes();
 
 // A painter's user space in points: scaled by scale, smooth and antialiased.
 void prepare(QPainter& painter, double scale);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 
+#include "model/CostAwareCache.h"
 #include "model/ImageCropPlacement.h"
 #include "model/TextUtilities.h"
 #include "rendering/AlphaImageBlur.h"
@@ -23,6 +24,42 @@ namespace {
 constexpr quint8 kStickerAlphaThreshold = 8;
 // The largest scratch image one shape may take; beyond it the shape is drawn more coarsely.
 constexpr double kMaximumShapePixels = 64'000'000;
+
+// Finished colour-filled shapes and their shadows by everything that shapes their pixels: a
+// slide drawn again (each frame of a video, a final preview) reuses them instead of blurring
+// again. Cost in pixels.
+constexpr qint64 kShapeImageCachePixels = 4'000'000;
+
+CostAwareCache<QString, QImage>& shapeImageCache()
+{
+    static CostAwareCache<QString, QImage> cache(kShapeImageCachePixels);
+    return cache;
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+// Empty for shapes whose pixels also depend on an image (their fill is not cached).
+QString shapeImageKey(const ShapeOverlay& shape, QSizeF frameSize, double margin, double scale,
+                      double strokePixels, double blurPixels)
+{
+    if (shape.fillMode != ShapeOverlayFillMode::color)
+        return {};
+    return QStringList{QString::number(int(shape.kind)),
+                       number(frameSize.width()),
+                       number(frameSize.height()),
+                       number(margin),
+                       number(scale),
+                       shape.fillColorHex,
+                       shape.strokeColorHex.value_or(QString()),
+                       number(shape.strokeWidth),
+                       number(strokePixels),
+                       number(shape.cornerRadius),
+                       number(blurPixels)}
+        .join(u'|');
+}
 
 double unitOpacity(double opacity)
 {
@@ -323,31 +360,42 @@ void drawShapeOverlays(QPainter& painter, const QList<ShapeOverlay>& shapes, con
         const double area = outer.width() * outer.height() * scale * scale;
         if (area > kMaximumShapePixels)
             scale *= std::sqrt(kMaximumShapePixels / area);
-        QImage offscreen(std::max(int(std::ceil(outer.width() * scale)), 1),
-                         std::max(int(std::ceil(outer.height() * scale)), 1),
-                         QImage::Format_ARGB32_Premultiplied);
-        if (offscreen.isNull())
-            continue;
-        offscreen.fill(Qt::transparent);
+        const double blurPixels = std::max(shape.blurRadius * m, 0.0) * scale;
+        const QString key = shapeImageKey(shape, frame.size(), margin, scale,
+                                          std::max(m * shape.strokeWidth, 1.0), blurPixels);
+        QImage finished;
+        if (std::optional<QImage> cached =
+                key.isEmpty() ? std::nullopt : shapeImageCache().value(key)) {
+            finished = *cached;
+        } else {
+            QImage offscreen(std::max(int(std::ceil(outer.width() * scale)), 1),
+                             std::max(int(std::ceil(outer.height() * scale)), 1),
+                             QImage::Format_ARGB32_Premultiplied);
+            if (offscreen.isNull())
+                continue;
+            offscreen.fill(Qt::transparent);
 
-        const QRectF local(margin, margin, frame.width(), frame.height());
-        const QPainterPath path = ShapeOverlayPathFactory::path(
-            shape.kind, local, shape.cornerRadius, ShapeOverlayPathCoordinateSpace::topDown);
-        {
-            QPainter layer(&offscreen);
-            layer.setRenderHint(QPainter::Antialiasing);
-            layer.scale(scale, scale);
-            drawShapeFill(layer, shape, path, local, project, size, assets);
-            if (shape.hasStroke() && shape.kind != ShapeOverlayKind::heart) {
-                QPen pen(strokeColor(shape), std::max(m * shape.strokeWidth, 1.0));
-                pen.setJoinStyle(Qt::MiterJoin);
-                pen.setCapStyle(Qt::FlatCap);
-                layer.strokePath(path, pen);
+            const QRectF local(margin, margin, frame.width(), frame.height());
+            const QPainterPath path = ShapeOverlayPathFactory::path(
+                shape.kind, local, shape.cornerRadius, ShapeOverlayPathCoordinateSpace::topDown);
+            {
+                QPainter layer(&offscreen);
+                layer.setRenderHint(QPainter::Antialiasing);
+                layer.scale(scale, scale);
+                drawShapeFill(layer, shape, path, local, project, size, assets);
+                if (shape.hasStroke() && shape.kind != ShapeOverlayKind::heart) {
+                    QPen pen(strokeColor(shape), std::max(m * shape.strokeWidth, 1.0));
+                    pen.setJoinStyle(Qt::MiterJoin);
+                    pen.setCapStyle(Qt::FlatCap);
+                    layer.strokePath(path, pen);
+                }
             }
-        }
-        const QImage finished =
-            blurredShapeOverlayImage(offscreen, std::max(shape.blurRadius * m, 0.0) * scale);
+            finished = blurredShapeOverlayImage(offscreen, blurPixels);
 
+            if (!key.isEmpty())
+                shapeImageCache().store(finished, key,
+                                        qint64(finished.width()) * finished.height());
+        }
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setOpacity(painter.opacity() * unitOpacity(shape.opacity));
@@ -357,7 +405,21 @@ void drawShapeOverlays(QPainter& painter, const QList<ShapeOverlay>& shapes, con
                     .value_or(QColor::fromRgbF(0, 0, 0, float(shape.shadow.alpha())));
             const double blur = shape.shadow.blurPixels(size);
             const int shadowMargin = int(std::ceil(blur * 3 * scale)) + 2;
-            const QImage shadow = shadowImage(finished, color, blur * scale, shadowMargin);
+            const QString shadowKey =
+                key.isEmpty()
+                    ? QString()
+                    : key + QStringLiteral("|shadow|") + color.name(QColor::HexArgb) + u'|' +
+                          number(blur * scale) + u'|' + QString::number(shadowMargin);
+            QImage shadow;
+            if (std::optional<QImage> cached =
+                    shadowKey.isEmpty() ? std::nullopt : shapeImageCache().value(shadowKey)) {
+                shadow = *cached;
+            } else {
+                shadow = shadowImage(finished, color, blur * scale, shadowMargin);
+                if (!shadowKey.isEmpty())
+                    shapeImageCache().store(shadow, shadowKey,
+                                            qint64(shadow.width()) * shadow.height());
+            }
             const double marginUnits = shadowMargin / scale;
             // The offset is taken along the canvas axes, whatever the shape's rotation.
             painter.save();

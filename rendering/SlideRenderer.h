@@ -33,6 +33,16 @@ public:
 
     const CollagePresetRegistry& collageRegistry() const { return m_collageRegistry; }
 
+    // Draws a picture filling `rect` through its look, the caller's clip in place. Without
+    // one, the export's look pipeline runs; the live canvas sets a cheaper approximation.
+    using LookedImageDrawer =
+        std::function<void(QPainter& painter, const QImage& image, const ImageLook& look,
+                           const CropSettings& crop, QRectF rect)>;
+    void setLookedImageDrawer(LookedImageDrawer drawer) { m_lookedImageDrawer = std::move(drawer); }
+    // The picture's crop placed to fill `destination`.
+    static void drawImageFilling(QPainter& painter, const QImage& image, const CropSettings& crop,
+                                 QRectF destination);
+
     // One image per panel of the slide.
     Expected<QList<RenderedPanel>, RenderingError>
     renderSlide(const Slide& slide, const Project& project, const RenderOptions& options) const;
@@ -127,6 +137,11 @@ public:
 private:
     std::shared_ptr<const AssetImageResolving> m_assetResolver;
     CollagePresetRegistry m_collageRegistry;
+    LookedImageDrawer m_lookedImageDrawer;
+
+    void drawLookedImage(QPainter& painter, const QImage& image, const ImageLook& look,
+                         const CropSettings& crop, QRectF rect, const QString& grainSeedKey,
+                         bool appliesGrain) const;
 
     Expected<std::optional<QImage>, RenderingError>
     resolveImage(const Project& project, const std::optional<QString>& id) const;

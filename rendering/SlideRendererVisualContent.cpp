@@ -20,14 +20,6 @@ void drawOverlay(QPainter& painter, double overlay, QRectF rect)
     painter.fillRect(rect, QColor::fromRgbF(0, 0, 0, float(std::min(overlay, 1.0))));
 }
 
-void drawImageFilling(QPainter& painter, const QImage& image, const CropSettings& crop,
-                      QRectF destination)
-{
-    const QRectF target =
-        ImageCropPlacement::aspectFillRect(QSizeF(image.size()), crop, destination, 1);
-    painter.drawImage(target, image);
-}
-
 const CollageCellShadow kDefaultCellShadow{QStringLiteral("rgba(0,0,0,0.18)"), 10, 2, 3,
                                            QStringLiteral("#ffffff")};
 
@@ -63,6 +55,27 @@ QColor frameColor(const Slide& slide, const Project& project)
 }
 
 } // namespace
+
+void SlideRenderer::drawImageFilling(QPainter& painter, const QImage& image,
+                                     const CropSettings& crop, QRectF destination)
+{
+    const QRectF target =
+        ImageCropPlacement::aspectFillRect(QSizeF(image.size()), crop, destination, 1);
+    painter.drawImage(target, image);
+}
+
+void SlideRenderer::drawLookedImage(QPainter& painter, const QImage& image, const ImageLook& look,
+                                    const CropSettings& crop, QRectF rect,
+                                    const QString& grainSeedKey, bool appliesGrain) const
+{
+    if (m_lookedImageDrawer) {
+        m_lookedImageDrawer(painter, image, look, crop, rect);
+        return;
+    }
+    drawImageFilling(painter,
+                     ImageLookRenderer::imageApplyingLook(look, image, grainSeedKey, appliesGrain),
+                     crop, rect);
+}
 
 Expected<std::optional<QImage>, RenderingError>
 SlideRenderer::resolveImage(const Project& project, const std::optional<QString>& id) const
@@ -118,9 +131,8 @@ SlideRenderer::drawVisualContent(QPainter& painter, const Slide& slide, const Pr
     painter.save();
     painter.setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
     painter.translate(-double(panelIndex) * w, 0);
-    const QImage looked = ImageLookRenderer::imageApplyingLook(
-        slide.imageLook, **image, slide.id + QStringLiteral("-split"), false);
-    drawImageFilling(painter, looked, slide.crop, QRectF(0, 0, p * w, h));
+    drawLookedImage(painter, **image, slide.imageLook, slide.crop, QRectF(0, 0, p * w, h),
+                    slide.id + QStringLiteral("-split"), false);
     drawOverlay(painter, slide.overlay, QRectF(double(panelIndex) * w, 0, w, h));
     painter.restore();
     return true;
@@ -137,9 +149,7 @@ Expected<bool, RenderingError> SlideRenderer::drawAsset(QPainter& painter, const
     const QRectF rect(QPointF(0, 0), size);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    const QImage looked =
-        ImageLookRenderer::imageApplyingLook(slide.imageLook, **image, slide.id, false);
-    drawImageFilling(painter, looked, slide.crop, rect);
+    drawLookedImage(painter, **image, slide.imageLook, slide.crop, rect, slide.id, false);
     // The other layouts darken through their backdrops instead.
     if (slide.layout == SlideLayout::singleImage)
         drawOverlay(painter, slide.overlay, rect);
@@ -158,11 +168,10 @@ SlideRenderer::drawPanoramaVisualContent(QPainter& painter, const Slide& slide,
         if (!*image)
             return false;
         const QRectF rect(QPointF(0, 0), stripSize);
-        const QImage looked = ImageLookRenderer::imageApplyingLook(
-            slide.imageLook, **image, slide.id + QStringLiteral("-split"), false);
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
-        drawImageFilling(painter, looked, slide.crop, rect);
+        drawLookedImage(painter, **image, slide.imageLook, slide.crop, rect,
+                        slide.id + QStringLiteral("-split"), false);
         drawOverlay(painter, slide.overlay, rect);
         painter.restore();
         return true;
@@ -241,13 +250,11 @@ SlideRenderer::drawCollageContent(QPainter& painter, const Slide& slide, const P
             return Unexpected(image.error());
         }
         if (*image) {
-            const QImage looked =
-                ImageLookRenderer::imageApplyingLook(cell.imageLook, **image, cell.id, true);
             painter.save();
             painter.setClipRect(imageRect, Qt::IntersectClip);
             painter.setClipPath(SlideBorderDrawing::maskPath(imageRect, area.maskShape),
                                 Qt::IntersectClip);
-            drawImageFilling(painter, looked, cell.crop, imageRect);
+            drawLookedImage(painter, **image, cell.imageLook, cell.crop, imageRect, cell.id, true);
             drawOverlay(painter, cell.overlay, imageRect);
             painter.restore();
         } else {

@@ -33,8 +33,15 @@ struct Backdrop
     QRectF drawRect;
 };
 
+thread_local const SlideTextDrawing::ScopedBackdrop* installedBackdrop = nullptr;
+
 std::optional<Backdrop> backdropSnapshot(QPainter& painter)
 {
+    if (installedBackdrop) {
+        if (installedBackdrop->image.isNull())
+            return std::nullopt;
+        return Backdrop{installedBackdrop->image, installedBackdrop->drawRect};
+    }
     auto* image = dynamic_cast<QImage*>(painter.device());
     if (!image || image->isNull())
         return std::nullopt;
@@ -83,6 +90,19 @@ QString withoutLastCharacters(const QString& line, int count)
 } // namespace
 
 namespace SlideTextDrawing {
+
+ScopedBackdrop::ScopedBackdrop(const QImage& image, QRectF drawRect)
+    : image(image)
+    , drawRect(drawRect)
+    , m_previous(installedBackdrop)
+{
+    installedBackdrop = this;
+}
+
+ScopedBackdrop::~ScopedBackdrop()
+{
+    installedBackdrop = m_previous;
+}
 
 QRectF textRect(const UnitRect& frame, QSizeF size, double measuredHeight)
 {

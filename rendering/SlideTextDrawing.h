@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QSizeF>
 #include <QStringList>
@@ -40,5 +41,23 @@ QColor legacyTextColor(const QString& colorHex, const QString& fallbackHex);
 // too wide for any line standing alone; beyond maxLines the last kept line loses its last two
 // characters and ends in "…".
 QStringList wrappedLines(const QString& text, const QFont& font, double maxWidth, int maxLines);
+
+// While one is alive on its thread, frosted-glass text reads `image`, lying over `drawRect` of
+// the painter's user space, instead of what the painter's device holds so far. A null image
+// draws the glass without a picture behind it.
+class ScopedBackdrop
+{
+public:
+    ScopedBackdrop(const QImage& image, QRectF drawRect);
+    ~ScopedBackdrop();
+    ScopedBackdrop(const ScopedBackdrop&) = delete;
+    ScopedBackdrop& operator=(const ScopedBackdrop&) = delete;
+
+    const QImage image;
+    const QRectF drawRect;
+
+private:
+    const ScopedBackdrop* m_previous;
+};
 
 } // namespace SlideTextDrawing

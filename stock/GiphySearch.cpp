@@ -19,11 +19,16 @@ struct Rendition
     std::optional<QString> url, width, height, mp4, webp;
 };
 
-std::optional<Rendition> rendition(const JsonObjectReader& images, const char* key)
+// Only the original's size and alternates are read; the other renditions give their link.
+std::optional<Rendition> rendition(const JsonObjectReader& images, const char* key,
+                                   bool complete = false)
 {
-    if (!images.contains(key))
+    const std::optional<JsonNode> node = images.present(key);
+    if (!node)
         return std::nullopt;
-    const JsonObjectReader object = images.node(key).object();
+    const JsonObjectReader object = node->object();
+    if (!complete)
+        return Rendition{object.optional<QString>("url"), {}, {}, {}, {}};
     return Rendition{object.optional<QString>("url"), object.optional<QString>("width"),
                      object.optional<QString>("height"), object.optional<QString>("mp4"),
                      object.optional<QString>("webp")};
@@ -37,10 +42,11 @@ std::optional<QUrl> linkOf(const std::optional<Rendition>& r,
     return parsedLink(*((*r).*field));
 }
 
-std::optional<QUrl> firstLink(std::initializer_list<std::optional<QUrl>> links)
+// The first rendition with a usable link; later ones are not parsed once one is found.
+std::optional<QUrl> firstLink(std::initializer_list<const std::optional<Rendition>*> renditions)
 {
-    for (const auto& link : links) {
-        if (link)
+    for (const auto* r : renditions) {
+        if (auto link = linkOf(*r, &Rendition::url))
             return link;
     }
     return std::nullopt;
@@ -74,24 +80,25 @@ std::optional<GiphySearchResult> itemResult(const JsonNode& node, GiphyContentTy
     const auto url = item.optional<QString>("url");
     const auto rating = item.optional<QString>("rating");
     const JsonObjectReader images = item.node("images").object();
-    if (!images.contains("original"))
+    const auto original = rendition(images, "original", true);
+    if (!original)
         images.node("original"); // fails as a missing key
-    const auto original = rendition(images, "original");
     const auto originalStill = rendition(images, "original_still");
     const auto fixedHeight = rendition(images, "fixed_height");
     const auto fixedHeightStill = rendition(images, "fixed_height_still");
     const auto fixedWidth = rendition(images, "fixed_width");
     const auto previewGIF = rendition(images, "preview_gif");
     std::optional<QString> displayName;
-    if (item.contains("user"))
-        displayName = item.node("user").object().optional<QString>("display_name");
+    if (const std::optional<JsonNode> user = item.present("user"))
+        displayName = user->object().optional<QString>("display_name");
 
     const std::optional<QUrl> page = url ? parsedLink(*url) : std::nullopt;
     if (!page)
         return std::nullopt;
-    const auto still =
-        firstLink({linkOf(originalStill, &Rendition::url),
-                   linkOf(fixedHeightStill, &Rendition::url), linkOf(original, &Rendition::url)});
+    const std::optional<QUrl> animated = linkOf(original, &Rendition::url);
+    std::optional<QUrl> still = firstLink({&originalStill, &fixedHeightStill});
+    if (!still)
+        still = animated;
     if (!still)
         return std::nullopt;
     GiphySearchResult result;
@@ -101,10 +108,8 @@ std::optional<GiphySearchResult> itemResult(const JsonNode& node, GiphyContentTy
     result.displayName = displayName;
     result.giphyURL = *page;
     result.stillImageURL = *still;
-    result.animatedImageURL = linkOf(original, &Rendition::url);
-    result.animatedPreviewURL =
-        firstLink({linkOf(previewGIF, &Rendition::url), linkOf(fixedHeight, &Rendition::url),
-                   linkOf(fixedWidth, &Rendition::url)});
+    result.animatedImageURL = animated;
+    result.animatedPreviewURL = firstLink({&previewGIF, &fixedHeight, &fixedWidth});
     if (!result.animatedPreviewURL)
         result.animatedPreviewURL = result.animatedImageURL;
     result.mp4URL = linkOf(original, &Rendition::mp4);

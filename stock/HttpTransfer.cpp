@@ -17,7 +17,21 @@ struct TransferState
     HttpTransferOutcome outcome;
     int hops = 0;
     bool answered = false;
+    bool contextGone = false;
 };
+
+// Reads what the reply holds, up to `limit` bytes, straight into `body`: no buffer of the limit's
+// size per read, and no copy beyond the one out of the network layer.
+void appendAvailable(QNetworkReply* reply, QByteArray& body, qint64 limit)
+{
+    const qint64 take = qMin(reply->bytesAvailable(), limit);
+    if (take <= 0)
+        return;
+    const qsizetype before = body.size();
+    body.resize(before + take);
+    const qint64 got = reply->read(body.data() + before, take);
+    body.resize(before + qMax<qint64>(got, 0));
+}
 
 } // namespace
 
@@ -79,7 +93,7 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
             return;
         const qint64 room = maxBytes - state->outcome.body.size();
         // Read one byte past the cap, so a body of exactly the cap still passes.
-        state->outcome.body += reply->read(qMax<qint64>(room + 1, 1));
+        appendAvailable(reply, state->outcome.body, qMax<qint64>(room + 1, 1));
         if (state->outcome.body.size() > maxBytes) {
             state->outcome.bytesSeen = state->outcome.body.size() + reply->bytesAvailable();
             abortWith(Failure::tooLarge);
@@ -93,8 +107,13 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
     deadline->start(request.totalTimeout);
 
     // Ending the caller's object ends its transfers.
+    // A widget emits destroyed() while its guarded pointers still hold it, so the flag, not the
+    // guard, keeps the answer from reaching a half-destroyed caller.
     if (context)
-        QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
+        QObject::connect(context, &QObject::destroyed, reply, [reply, state] {
+            state->contextGone = true;
+            reply->abort();
+        });
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
 
@@ -107,7 +126,7 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
             state->answered = true;
             HttpTransferOutcome& outcome = state->outcome;
             if (!outcome.failure && reply->isOpen()) {
-                outcome.body += reply->read(maxBytes + 1 - outcome.body.size());
+                appendAvailable(reply, outcome.body, maxBytes + 1 - outcome.body.size());
                 if (outcome.body.size() > maxBytes) {
                     outcome.bytesSeen = outcome.body.size();
                     outcome.failure = Failure::tooLarge;
@@ -132,7 +151,7 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
             }
             if (outcome.failure)
                 outcome.body.clear();
-            if (hasContext && !guard)
+            if (hasContext && (!guard || state->contextGone))
                 return;
             done(std::move(outcome));
         });

@@ -20,9 +20,15 @@ public:
         int offset = 0; // (page - 1) × page size
     };
 
-    explicit PagedSearchState(int pageSize, std::optional<int> maxOffset = std::nullopt)
+    // How the offset of the next page is counted: whole pages asked for, or items received
+    // (so a short or empty page asks again after what did arrive).
+    enum class Offsets { byPage, byReceived };
+
+    explicit PagedSearchState(int pageSize, std::optional<int> maxOffset = std::nullopt,
+                              Offsets offsets = Offsets::byPage)
         : m_pageSize(pageSize)
         , m_maxOffset(maxOffset)
+        , m_offsets(offsets)
     {}
 
     const QList<Item>& results() const { return m_results; }
@@ -30,6 +36,7 @@ public:
     bool isLoadingMore() const { return m_loadingMore; }
     const std::optional<QString>& errorMessage() const { return m_error; }
     int nextPage() const { return m_page; }
+    int nextOffset() const { return offsetOf(m_page); }
     int pageSize() const { return m_pageSize; }
     const std::optional<Query>& shownQuery() const { return m_shownQuery; }
 
@@ -66,6 +73,7 @@ public:
             m_results += items;
         m_shownQuery = fetch.query;
         m_page = fetch.page + 1;
+        m_received = fetch.offset + int(items.size());
         m_searching = m_loadingMore = false;
         return true;
     }
@@ -80,6 +88,7 @@ public:
             m_results.clear();
             m_shownQuery.reset();
             m_page = 1;
+            m_received = 0;
         }
         m_searching = m_loadingMore = false;
         return true;
@@ -92,6 +101,7 @@ public:
         m_results.clear();
         m_shownQuery.reset();
         m_page = 1;
+        m_received = 0;
         m_error.reset();
         m_searching = m_loadingMore = false;
     }
@@ -99,14 +109,21 @@ public:
     void setErrorMessage(std::optional<QString> message) { m_error = std::move(message); }
 
 private:
-    int offsetOf(int page) const { return (page - 1) * m_pageSize; }
+    int offsetOf(int page) const
+    {
+        if (m_offsets == Offsets::byReceived)
+            return page == 1 ? 0 : m_received;
+        return (page - 1) * m_pageSize;
+    }
 
     int m_pageSize;
     std::optional<int> m_maxOffset;
+    Offsets m_offsets;
     QList<Item> m_results;
     std::optional<Query> m_shownQuery;
     std::optional<QString> m_error;
     int m_page = 1;
+    int m_received = 0; // items received since the last first page
     quint64 m_generation = 0;
     bool m_searching = false;
     bool m_loadingMore = false;

@@ -1,15 +1,25 @@
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
+#include "BrelvoMac/Canvas/CanvasAccessibility.h"
 #include "BrelvoMac/SymbolIcons.h"
+#include "canvas/CanvasAccent.h"
+#include "canvas/CanvasComponentDragPayload.h"
+#include "canvas/CanvasInteractionOverlayPainter.h"
+#include "canvas/EditTextBackdropStore.h"
 #include "canvas/FinalRenderPreview.h"
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
@@ -33,10 +43,17 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
     : QWidget(parent)
     , m_assetStore(std::make_unique<PreviewAssetStore>(kAssetPixelSize))
     , m_painter(std::make_unique<LayeredPreviewPainter>(*m_assetStore))
+    , m_router(std::make_unique<CanvasObjectGestureRouter>(CanvasGestureBindings{}))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAcceptDrops(true);
+    // A click on the canvas takes the keyboard from text fields, so Delete and Escape reach the
+    // window's canvas commands.
+    setFocusPolicy(Qt::ClickFocus);
+    InteractiveSlideCanvasAccessible::installFactory();
     setAccessibleName(tr("Slide canvas"));
     m_assetStore->addChangeObserver([this] { update(); });
+    m_painter->backdropStore().setObserver([this] { update(); });
 
     m_progress = new QWidget(this);
     auto* layout = new QVBoxLayout(m_progress);
@@ -89,7 +106,255 @@ void InteractiveSlideCanvas::refresh(const Project& project, const PreviewProjec
     if (m_mode == StoryboardPreviewMode::final)
         requestFinalRender();
     updateFinalOverlays();
+    const bool editable = m_mode == StoryboardPreviewMode::edit && m_slide;
+    m_router->setScene(editable ? m_slide : std::nullopt, contentRect().size(), m_project,
+                       m_context);
+    endEditingAfterChanges();
     update();
+    emit laidOut();
+}
+
+void InteractiveSlideCanvas::endEditingAfterChanges()
+{
+    if (!m_host.gestures.canvasSelection)
+        return;
+    const CanvasSelection selection = m_host.gestures.canvasSelection();
+    const std::optional<QString> selectedRichText =
+        selection.kind == CanvasSelection::Kind::richTextBlock
+            ? std::optional<QString>(selection.objectId)
+            : std::nullopt;
+    const bool selectionChanged = selectedRichText != m_lastSelectedRichTextBlockId;
+    m_lastSelectedRichTextBlockId = selectedRichText;
+    const std::optional<QString> editing = m_host.gestures.editingRichTextBlockId
+                                               ? m_host.gestures.editingRichTextBlockId()
+                                               : std::nullopt;
+    if (!editing)
+        return;
+    const bool ends =
+        m_mode == StoryboardPreviewMode::final || (selectionChanged && selectedRichText != editing);
+    // Later: the window is refreshing us now.
+    if (ends)
+        QMetaObject::invokeMethod(
+            this, [this] { endRichTextEditing(); }, Qt::QueuedConnection);
+}
+
+CanvasObjectSelectionOverlay
+InteractiveSlideCanvas::selectionOverlay(CanvasOverlayMember member) const
+{
+    CanvasOverlayBindings bindings;
+    bindings.assetForOverlay = [assets = m_context.assetsById](const MediaOverlay& overlay) {
+        const auto found = assets.constFind(overlay.assetId);
+        return found == assets.cend() ? std::nullopt : std::optional<Asset>(*found);
+    };
+    CanvasObjectSelectionOverlay overlay(member, std::move(bindings));
+    if (!m_slide)
+        return overlay;
+    CanvasOverlayInputs inputs;
+    inputs.slide = *m_slide;
+    inputs.size = contentRect().size();
+    const CanvasSelection selection = m_host.gestures.canvasSelection
+                                          ? m_host.gestures.canvasSelection()
+                                          : CanvasSelection::none();
+    const CanvasSelection::Kind own =
+        member == CanvasOverlayMember::shape  ? CanvasSelection::Kind::shapeOverlay
+        : member == CanvasOverlayMember::text ? CanvasSelection::Kind::textBlock
+                                              : CanvasSelection::Kind::mediaOverlay;
+    if (selection.kind == own)
+        inputs.selectedId = selection.objectId;
+    inputs.liveFrames = m_router->live().liveFrames();
+    inputs.guideMode = m_context.guideMode;
+    inputs.canvasFormat = m_context.format;
+    inputs.safeZonePreset = m_context.safeZonePreset;
+    inputs.panelCount = m_context.panelCount(m_slide->id);
+    overlay.setInputs(std::move(inputs));
+    return overlay;
+}
+
+QList<CanvasAccessibleObject> InteractiveSlideCanvas::accessibleObjects() const
+{
+    if (!m_slide || m_mode != StoryboardPreviewMode::edit)
+        return {};
+    QList<CanvasAccessibleObject> objects;
+    const QPointF origin = widgetPoint(QPointF(0, 0));
+    for (CanvasOverlayMember member : {CanvasOverlayMember::shape, CanvasOverlayMember::text,
+                                       CanvasOverlayMember::mediaOverlay}) {
+        const CanvasObjectSelectionOverlay overlay = selectionOverlay(member);
+        for (const CanvasOverlayTarget& target : overlay.targets()) {
+            CanvasAccessibleObject object;
+            object.key = QString::number(int(member)) + u'/' + target.id;
+            object.label = overlay.accessibilityLabel(target);
+            object.value = overlay.accessibilityValue(target);
+            object.hint = overlay.accessibilityHint(target);
+            object.rect = overlay.displayRect(target).translated(origin);
+            object.isSelected = object.value == QStringLiteral("Selected");
+            objects.append(object);
+        }
+    }
+    return objects;
+}
+
+void InteractiveSlideCanvas::commitRichTextBlock(const RichTextBlock& block)
+{
+    if (!m_slide || !m_host.gestures.editor)
+        return;
+    if (const std::optional<ProjectDocumentEditor> editor = m_host.gestures.editor())
+        editor->setRichTextBlock(block, block.id, m_slide->id);
+}
+
+void InteractiveSlideCanvas::endRichTextEditing()
+{
+    if (m_host.gestures.endRichTextEditing)
+        m_host.gestures.endRichTextEditing();
+}
+
+void InteractiveSlideCanvas::setEditingHost(CanvasEditingHost host)
+{
+    m_host = std::move(host);
+    CanvasGestureBindings bindings = m_host.gestures;
+    bindings.containsRichTextEditorToolbar = [this](QPointF point) {
+        if (!m_slide || !m_host.gestures.editingRichTextBlockId)
+            return false;
+        return RichTextCanvasEditorIsland::containsToolbar(
+            point, m_host.gestures.editingRichTextBlockId(), *m_slide, m_project,
+            m_context.panelCount(m_slide->id), m_canvasSize);
+    };
+    bindings.liveStateChanged = [this] { update(); };
+    m_router = std::make_unique<CanvasObjectGestureRouter>(std::move(bindings));
+    const bool editable = m_mode == StoryboardPreviewMode::edit && m_slide;
+    m_router->setScene(editable ? m_slide : std::nullopt, contentRect().size(), m_project,
+                       m_context);
+}
+
+QRectF InteractiveSlideCanvas::contentRect() const
+{
+    if (!m_slide)
+        return QRectF(QPointF(0, 0), m_canvasSize);
+    return PreviewBorderInForce::make(*m_slide, m_project, m_canvasSize).contentRect;
+}
+
+QPointF InteractiveSlideCanvas::widgetPoint(QPointF contentPoint) const
+{
+    return contentPoint + QPointF(kShadowRoom, kShadowRoom) + contentRect().topLeft();
+}
+
+QPointF InteractiveSlideCanvas::contentPoint(QPointF widgetPoint) const
+{
+    return widgetPoint - QPointF(kShadowRoom, kShadowRoom) - contentRect().topLeft();
+}
+
+bool InteractiveSlideCanvas::takesPointer() const
+{
+    return m_mode == StoryboardPreviewMode::edit && m_slide && m_host.gestures.canvasSelection;
+}
+
+std::optional<CanvasObjectCycleCommandActions>
+InteractiveSlideCanvas::canvasObjectCycleCommandActions()
+{
+    if (!takesPointer() || !m_router->canCycleObjects())
+        return std::nullopt;
+    const QPointer<InteractiveSlideCanvas> guard(this);
+    CanvasObjectCycleCommandActions actions;
+    actions.canSelectNextObject = true;
+    actions.canSelectPreviousObject = true;
+    actions.selectNextObject = [guard] {
+        if (guard)
+            guard->m_router->cycleObjects(CanvasObjectCycleDirection::next);
+    };
+    actions.selectPreviousObject = [guard] {
+        if (guard)
+            guard->m_router->cycleObjects(CanvasObjectCycleDirection::previous);
+    };
+    return actions;
+}
+
+std::optional<RichTextEditorIslandLayout> InteractiveSlideCanvas::richTextIslandLayout() const
+{
+    if (!m_slide || !m_host.gestures.editingRichTextBlockId)
+        return std::nullopt;
+    return RichTextCanvasEditorIsland::islandLayout(
+        m_host.gestures.editingRichTextBlockId(), m_mode, m_slide, m_project,
+        m_context.panelCount(m_slide->id), m_canvasSize);
+}
+
+void InteractiveSlideCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (!takesPointer() || event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_router->press({contentPoint(event->position()), event->modifiers()});
+    event->accept();
+}
+
+void InteractiveSlideCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!takesPointer() || !m_router->isPointerDown())
+        return QWidget::mouseMoveEvent(event);
+    m_router->move({contentPoint(event->position()), event->modifiers()});
+    event->accept();
+}
+
+void InteractiveSlideCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!takesPointer() || event->button() != Qt::LeftButton || !m_router->isPointerDown())
+        return QWidget::mouseReleaseEvent(event);
+    m_router->release({contentPoint(event->position()), event->modifiers()});
+    event->accept();
+}
+
+void InteractiveSlideCanvas::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Only a drag that carries a component id lights the canvas; other text is not ours.
+    if (!takesPointer() || !m_host.insertComponent || !event->mimeData() ||
+        !CanvasComponentDragPayload::canAccept(*event->mimeData()) ||
+        !CanvasComponentDragPayload::readComponentId(*event->mimeData()))
+        return event->ignore();
+    // A copy, never a move: the source keeps what it offered.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    m_isComponentDropTargeted = true;
+    update();
+}
+
+void InteractiveSlideCanvas::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_isComponentDropTargeted)
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void InteractiveSlideCanvas::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_isComponentDropTargeted = false;
+    update();
+    QWidget::dragLeaveEvent(event);
+}
+
+void InteractiveSlideCanvas::dropEvent(QDropEvent* event)
+{
+    m_isComponentDropTargeted = false;
+    update();
+    if (!takesPointer() || !m_host.insertComponent || !event->mimeData() ||
+        !CanvasComponentDragPayload::canAccept(*event->mimeData()))
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    dropComponent(*event->mimeData(), contentPoint(event->position()));
+}
+
+void InteractiveSlideCanvas::dropComponent(const QMimeData& data, QPointF point)
+{
+    const QSizeF size = contentRect().size();
+    const auto fraction = [](double value, double extent) {
+        const double ratio = extent >= 1 ? value / extent : value;
+        return std::clamp(ratio, 0.0, 1.0);
+    };
+    const CanvasComponentPlacement placement{fraction(point.x(), size.width()),
+                                             fraction(point.y(), size.height())};
+    const QPointer<InteractiveSlideCanvas> guard(this);
+    CanvasComponentDragPayload::loadComponentId(data, this, [guard, placement](const QString& id) {
+        if (guard && guard->m_host.insertComponent)
+            guard->m_host.insertComponent(id, placement);
+    });
 }
 
 void InteractiveSlideCanvas::syncAssetStore()
@@ -99,6 +364,7 @@ void InteractiveSlideCanvas::syncAssetStore()
         return;
     m_syncedFilesKey = filesKey;
     m_syncedAssetKey = m_context.assetPreheatKey;
+    m_painter->setManagedFiles(m_managedFiles);
     m_assetStore->updateManagedFiles(m_managedFiles);
     m_assetStore->preheat(m_context.assets);
 }
@@ -206,9 +472,19 @@ void InteractiveSlideCanvas::paintEdit(QPainter& painter, double devicePixelRati
     painter.save();
     painter.setClipPath(rounded(border.contentRect, border.innerCornerRadius), Qt::IntersectClip);
     painter.translate(border.contentRect.topLeft());
-    m_painter->paint(painter, *m_slide, m_project, border.contentRect.size(),
+    const Slide shown = m_host.gestures.canvasSelection ? m_router->liveSlide() : *m_slide;
+    m_painter->paint(painter, shown, m_project, border.contentRect.size(),
                      m_context.panelCount(m_slide->id), devicePixelRatio);
+    if (m_host.gestures.canvasSelection)
+        paintInteractionOverlays(painter, border.contentRect.size());
     painter.restore();
+}
+
+void InteractiveSlideCanvas::paintInteractionOverlays(QPainter& painter, QSizeF size)
+{
+    CanvasInteractionOverlayPainter::paint(
+        painter, size, m_context, *m_router, m_host.gestures.canvasSelection(),
+        m_isComponentDropTargeted, canvasAccentColor(), palette().color(QPalette::Text));
 }
 
 void InteractiveSlideCanvas::paintFinal(QPainter& painter)

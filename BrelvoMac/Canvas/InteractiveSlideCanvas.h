@@ -5,20 +5,50 @@
 #include <memory>
 #include <optional>
 
+#include "BrelvoMac/WorkspaceCommandActions.h"
+#include "canvas/CanvasObjectGestureRouter.h"
+#include "canvas/CanvasObjectSelectionOverlay.h"
 #include "canvas/PreviewProjectContext.h"
+#include "canvas/RichTextCanvasEditorIsland.h"
 #include "canvas/StoryboardPreview.h"
+#include "model/CanvasComponent.h"
 #include "model/ProjectPackage.h"
 
 class FinalRenderPreviewStore;
 class LayeredPreviewPainter;
 class PreviewAssetStore;
-class QProgressBar;
 class QLabel;
+class QMimeData;
+class QProgressBar;
+
+// One object as a screen reader finds it on the canvas: its overlay's label, value and hint at
+// its live rectangle in widget coordinates.
+struct CanvasAccessibleObject
+{
+    QString key; // the member and the object id
+    QString label;
+    QString value;
+    QString hint;
+    QRectF rect;
+    bool isSelected = false;
+};
+
+// What the canvas edits outside itself: the window's selection and inline editing, its
+// document, and the insertion of a dropped component.
+struct CanvasEditingHost
+{
+    CanvasGestureBindings gestures; // the canvas fills in the toolbar test and the repaint
+    // Inserts the component centred at the placement and selects what it inserted.
+    std::function<void(const QString& componentId, const CanvasComponentPlacement& placement)>
+        insertComponent;
+};
 
 // The slide canvas of the storyboard: the live layered preview of the selected slide in edit
 // mode, the export render in final mode, on a card sized from the viewport, the format, the
 // slide's panel span and the zoom. It owns its asset store (960 pixels) and, in final mode, the
-// final render store.
+// final render store. In edit mode it draws the guides, the cell overlay, the selection frames
+// and handles and the live snap lines over the slide, sends every mouse press to its gesture
+// router and takes component drops.
 class InteractiveSlideCanvas : public QWidget
 {
     Q_OBJECT
@@ -43,14 +73,53 @@ public:
     // What the canvas shows, drawn into an image of its canvas size (tests and screenshots).
     QImage renderCanvasImage(double devicePixelRatio = 1);
 
+    // Without a host the canvas only shows the slide.
+    void setEditingHost(CanvasEditingHost host);
+    CanvasObjectGestureRouter& router() { return *m_router; }
+    const CanvasObjectGestureRouter& router() const { return *m_router; }
+    // The slide's area after the border, in canvas points; the router works in its coordinates.
+    QRectF contentRect() const;
+    // Widget coordinates of a point in the content rectangle, and back.
+    QPointF widgetPoint(QPointF contentPoint) const;
+    QPointF contentPoint(QPointF widgetPoint) const;
+    bool isComponentDropTargeted() const { return m_isComponentDropTargeted; }
+    // Present in edit mode while several objects lie under the last press.
+    std::optional<CanvasObjectCycleCommandActions> canvasObjectCycleCommandActions();
+    // The in-place rich-text editor's place over this canvas, or none.
+    std::optional<RichTextEditorIslandLayout> richTextIslandLayout() const;
+    const std::optional<Slide>& slide() const { return m_slide; }
+    // The selection overlay of one kind over the shown slide as it stands now; it takes no
+    // pointer input on this canvas.
+    CanvasObjectSelectionOverlay selectionOverlay(CanvasOverlayMember member) const;
+    // Shapes, then text blocks, then media overlays; none in final mode or without a slide.
+    QList<CanvasAccessibleObject> accessibleObjects() const;
+    // The island's edit of the edited block ("Edit Rich Text Block"), and its end of editing.
+    void commitRichTextBlock(const RichTextBlock& block);
+    void endRichTextEditing();
+
+signals:
+    // The island's layout may have changed (the canvas was refreshed or resized).
+    void laidOut();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void paintCanvas(QPainter& painter, double devicePixelRatio);
     void paintEdit(QPainter& painter, double devicePixelRatio);
     void paintFinal(QPainter& painter);
     void paintEmpty(QPainter& painter);
+    void paintInteractionOverlays(QPainter& painter, QSizeF size);
+    void endEditingAfterChanges();
+    bool takesPointer() const;
+    void dropComponent(const QMimeData& data, QPointF contentPoint);
     void syncAssetStore();
     void requestFinalRender();
     void updateFinalOverlays();
@@ -70,4 +139,9 @@ private:
     QSizeF m_fitSize;
     std::optional<QString> m_syncedFilesKey;
     std::optional<QString> m_syncedAssetKey;
+
+    CanvasEditingHost m_host;
+    std::unique_ptr<CanvasObjectGestureRouter> m_router;
+    bool m_isComponentDropTargeted = false;
+    std::optional<QString> m_lastSelectedRichTextBlockId;
 };

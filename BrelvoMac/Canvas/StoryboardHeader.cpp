@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -27,6 +28,34 @@ QToolButton* segment(const QString& text, const QString& symbol, QWidget* parent
     return button;
 }
 
+// One line that shrinks a little before it is cut at its end, so narrow panes keep a readable
+// title without pushing the controls.
+class FittingTitleLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    double scale() const
+    {
+        return StoryboardHeaderText::titleScale(QFontMetricsF(font()).horizontalAdvance(text()),
+                                                contentsRect().width());
+    }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QFont shrunk = font();
+        shrunk.setPointSizeF(font().pointSizeF() * scale());
+        painter.setFont(shrunk);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect rect = contentsRect();
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(shrunk).elidedText(text(), Qt::ElideRight, rect.width()));
+    }
+};
+
 } // namespace
 
 StoryboardHeader::StoryboardHeader(QWidget* parent)
@@ -36,7 +65,7 @@ StoryboardHeader::StoryboardHeader(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     m_titleBlock = new QWidget(this);
-    m_title = new QLabel(tr("Storyboard"), m_titleBlock);
+    m_title = new FittingTitleLabel(tr("Storyboard"), m_titleBlock);
     m_title->setTextFormat(Qt::PlainText);
     m_metadata = new QLabel(m_titleBlock);
     m_metadata->setTextFormat(Qt::PlainText);
@@ -174,6 +203,11 @@ void StoryboardHeader::refresh(const PreviewProjectContext& context,
     m_slider->setValue(zoom);
     m_reset->setEnabled(StoryboardZoom::canReset(zoom));
     updateTexts();
+}
+
+double StoryboardHeader::titleScale() const
+{
+    return static_cast<const FittingTitleLabel*>(m_title)->scale();
 }
 
 QString StoryboardHeader::metadataText() const

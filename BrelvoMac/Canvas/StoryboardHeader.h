@@ -33,6 +33,8 @@ public:
 
     bool isCompact() const { return m_isCompact; }
     QString metadataText() const;
+    // How far the title is shrunk to fit (1 when it fits).
+    double titleScale() const;
     QString badgeText() const;
     QString zoomText() const;
     QAbstractButton* editButton() const;

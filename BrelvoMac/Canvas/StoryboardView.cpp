@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/Canvas/RichTextIslandHost.h"
 #include "BrelvoMac/Canvas/StoryboardHeader.h"
 
 StoryboardView::StoryboardView(QWidget* parent)
@@ -27,6 +28,7 @@ StoryboardView::StoryboardView(QWidget* parent)
     m_canvas = new InteractiveSlideCanvas(m_scrollContent);
     centring->addWidget(m_canvas, 0, 0, Qt::AlignCenter);
     m_scroll->setWidget(m_scrollContent);
+    m_islandHost = new RichTextIslandHost(m_canvas, m_scroll->viewport(), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);

@@ -12,6 +12,7 @@
 
 class InteractiveSlideCanvas;
 class QScrollArea;
+class RichTextIslandHost;
 class StoryboardHeader;
 
 // The slide pane: the header above the slide canvas in a scroll area, the canvas centred while
@@ -41,6 +42,8 @@ public:
     StoryboardHeader* header() const { return m_header; }
     InteractiveSlideCanvas* canvas() const { return m_canvas; }
     QScrollArea* scrollArea() const { return m_scroll; }
+    // Where the in-place rich-text editor plugs in over the canvas.
+    RichTextIslandHost* islandHost() const { return m_islandHost; }
 
 signals:
     void previewZoomChanged(double zoom);
@@ -57,6 +60,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_scrollContent = nullptr;
     InteractiveSlideCanvas* m_canvas = nullptr;
+    RichTextIslandHost* m_islandHost = nullptr;
     PreviewProjectContextStore m_contextStore;
 
     std::optional<Project> m_project;

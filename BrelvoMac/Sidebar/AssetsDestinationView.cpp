@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -293,10 +294,14 @@ void AssetsDestinationView::importStockImages()
     const StockImagePicker& picker = installedStockPicker();
     if (!picker)
         return;
+    // The sheet may outlive this page when the window rebuilds it.
+    QPointer<AssetsDestinationView> page(this);
     picker(window(), StockImagePickerRequest{m_project, m_slide, m_cellId, m_editor,
-                                             [this](const QString& id) {
-                                                 m_selection.ids.insert(id);
-                                                 rebuild();
+                                             [page](const QString& id) {
+                                                 if (!page)
+                                                     return;
+                                                 page->m_selection.ids.insert(id);
+                                                 page->rebuild();
                                              }});
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/Canvas/PreviewZoomSlider.h"
 #include "BrelvoMac/Canvas/StoryboardHeader.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentMenuBar.h"
@@ -122,4 +123,19 @@ TEST(StoryboardView, EditsAndUndoRedrawTheCanvas)
     EXPECT_NE(withShape, before);
     window->undo();
     EXPECT_EQ(canvas->renderCanvasImage(), before);
+}
+
+TEST(StoryboardView, NarrowHeaderShrinksTheTitleAndKeepsTheControls)
+{
+    StoryboardHeader header;
+    header.resize(1200, StoryboardHeader::kHeight);
+    header.show();
+    settleLayout();
+    EXPECT_EQ(header.titleScale(), 1);
+    const int sliderWidth = header.slider()->width();
+    header.resize(header.minimumWidth(), StoryboardHeader::kHeight);
+    settleLayout();
+    EXPECT_LT(header.titleScale(), 1);
+    EXPECT_GE(header.titleScale(), 0.82);
+    EXPECT_EQ(header.slider()->width(), sliderWidth - 40); // the compact slider's fixed width
 }

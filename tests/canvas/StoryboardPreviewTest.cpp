@@ -141,4 +141,9 @@ TEST(StoryboardHeaderTextTest, MetadataBadgeAndBreakpoint)
     EXPECT_EQ(StoryboardHeaderText::badge(context, *context.position("b")), "Positions 2/7");
     EXPECT_TRUE(StoryboardHeaderText::isCompact(819));
     EXPECT_FALSE(StoryboardHeaderText::isCompact(820));
+    // The title shrinks to fit, never below 82 %; then it is cut.
+    EXPECT_EQ(StoryboardHeaderText::titleScale(100, 120), 1);
+    EXPECT_DOUBLE_EQ(StoryboardHeaderText::titleScale(100, 90), 0.9);
+    EXPECT_DOUBLE_EQ(StoryboardHeaderText::titleScale(100, 50), 0.82);
+    EXPECT_DOUBLE_EQ(StoryboardHeaderText::titleScale(100, -5), 0.82);
 }

@@ -1,7 +1,9 @@
 #include <QImage>
+#include <QList>
 
 #include <gtest/gtest.h>
 
+#include "rendering/RenderBitmap.h"
 #include "rendering/RenderOptions.h"
 #include "rendering/RenderingError.h"
 
@@ -51,4 +53,35 @@ TEST(RenderingError, CarriesTheMediaRefusalUnchanged)
     EXPECT_EQ(error.intakeError, refusal);
     EXPECT_EQ(error.description(), refusal.description());
     EXPECT_NE(RenderingError::invalidCanvasSize(), RenderingError::contextCreationFailed());
+}
+
+TEST(RenderBitmapTest, PictureBuffersAreReusedClearedAndBounded)
+{
+    const QSize panel(1080, 1350);
+    const uchar* first = nullptr;
+    {
+        QImage image = RenderBitmap::make(panel);
+        ASSERT_FALSE(image.isNull());
+        first = image.constBits();
+        image.fill(Qt::red);
+        // A shared copy written to detaches into a buffer of its own.
+        QImage copy = image;
+        copy.fill(Qt::blue);
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+    }
+    QImage again = RenderBitmap::make(panel);
+    EXPECT_EQ(again.constBits(), first);
+    EXPECT_EQ(again.pixel(10, 10), 0u); // cleared, whatever the buffer held
+    EXPECT_EQ(again.dotsPerMeterX(), 2835);
+
+    // Freeing many at once keeps no more than the bound idle.
+    {
+        QList<QImage> many;
+        for (int i = 0; i < 12; ++i)
+            many.append(RenderBitmap::make(panel));
+    }
+    EXPECT_LE(RenderBitmap::pooledIdleBytes(), RenderBitmap::kPooledIdleBytes);
+    EXPECT_GT(RenderBitmap::pooledIdleBytes(), 0);
+    // Small images never enter the pool.
+    EXPECT_FALSE(RenderBitmap::make(QSize(10, 10)).isNull());
 }

@@ -248,3 +248,25 @@ TEST(SlideOverlayDrawing, HeartStrokeShowsOutsideTheFill)
 }
 
 } // namespace
+
+TEST(SlideOverlayDrawing, ReusedShapeImagesFollowEveryChange)
+{
+    // Drawn again, a shape and its shadow come from the cache; any change of what shapes the
+    // pixels must show at once, a move must not redraw the wrong place.
+    ShapeOverlay s = shape("cached", "#FF0000", UnitRect{0.2, 0.2, 0.3, 0.3});
+    s.shadow = ShapeShadow{QStringLiteral("#0000FF"), 1, 0.02, 0.1, 0.1};
+    const QImage first = drawShapes({s});
+    EXPECT_EQ(drawShapes({s}), first);
+    ShapeOverlay recoloured = s;
+    recoloured.fillColorHex = "#00FF00";
+    EXPECT_EQ(drawShapes({recoloured}).pixel(35, 35), qRgb(0, 255, 0));
+    ShapeOverlay reshadowed = s;
+    reshadowed.shadow.colorHex = "#00FF00";
+    const QImage shadowed = drawShapes({reshadowed});
+    EXPECT_GT(qGreen(shadowed.pixel(55, 55)), qBlue(shadowed.pixel(55, 55)));
+    ShapeOverlay moved = s;
+    moved.frame.x = 0.6;
+    const QImage away = drawShapes({moved});
+    EXPECT_EQ(qAlpha(away.pixel(35, 35)), 0);
+    EXPECT_EQ(away.pixel(75, 35), qRgb(255, 0, 0));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+
+class InteractiveSlideCanvas;
+
+// The slide canvas for screen readers: one child per shape, text block and media overlay of the
+// shown slide, in that order, at its live rectangle, with its label, "Selected" or "Not
+// selected", and its hint.
+class InteractiveSlideCanvasAccessible : public QAccessibleWidget
+{
+public:
+    explicit InteractiveSlideCanvasAccessible(InteractiveSlideCanvas* canvas);
+    ~InteractiveSlideCanvasAccessible() override;
+
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+    // Installs the factory that gives every canvas this interface; once per process.
+    static void installFactory();
+
+private:
+    InteractiveSlideCanvas* canvas() const;
+
+    mutable QHash<QString, QAccessible::Id> m_children;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+// The empty list of a compact host: a symbol beside a title and a wrapping message.
+class CompactEmptyState : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CompactEmptyState(const QString& symbol, const QString& title, const QString& message,
+                      QWidget* parent = nullptr);
+};

@@ -1,0 +1,316 @@
+#include "BrelvoMac/Components/ComponentLibraryRow.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "BrelvoMac/Components/ComponentEnvironment.h"
+#include "BrelvoMac/Components/ComponentThumbnailView.h"
+#include "BrelvoMac/Sidebar/ElidedLabel.h"
+#include "BrelvoMac/SymbolIcons.h"
+#include "canvas/CanvasComponentDragPayload.h"
+#include "model/ComponentInspectionSummary.h"
+#include "model/TextUtilities.h"
+
+namespace {
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+QFont scaled(QFont font, double factor, QFont::Weight weight = QFont::Normal)
+{
+    font.setPointSizeF(font.pointSizeF() * factor);
+    font.setWeight(weight);
+    return font;
+}
+
+ElidedLabel* line(const QFont& font, double opacity, QWidget* parent)
+{
+    auto* label = new ElidedLabel({}, parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, withAlpha(palette.color(QPalette::WindowText), opacity));
+    label->setPalette(palette);
+    return label;
+}
+
+QToolButton* symbolButton(const QString& symbol, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(symbolIcon(symbol));
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(16, 16));
+    return button;
+}
+
+} // namespace
+
+ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions actions,
+                                         QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_isCompact(isCompact)
+    , m_actions(std::move(actions))
+{
+    setAttribute(Qt::WA_Hover);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(isCompact ? 8 : 12, isCompact ? 8 : 10, isCompact ? 8 : 12,
+                               isCompact ? 8 : 10);
+    layout->setSpacing(isCompact ? 8 : 12);
+
+    m_thumbnail = new ComponentThumbnailView(isCompact, 7, this);
+    layout->addWidget(m_thumbnail, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QFont base = font();
+    const QFont nameFont =
+        isCompact ? scaled(base, 0.95, QFont::DemiBold) : scaled(base, 1.05, QFont::DemiBold);
+    if (kind == Kind::project) {
+        m_nameField = new QLineEdit(this);
+        m_nameField->setPlaceholderText(tr("Component Name"));
+        m_nameField->setFrame(false);
+        // Reads as text until focused.
+        m_nameField->setStyleSheet(
+            QStringLiteral("QLineEdit { background: transparent; } QLineEdit:focus { background: "
+                           "palette(base); }"));
+        m_nameField->setFont(nameFont);
+        m_nameField->setAccessibleName(tr("Component Name"));
+        connect(m_nameField, &QLineEdit::editingFinished, this, &ComponentLibraryRow::commitName);
+        texts->addWidget(m_nameField);
+    } else {
+        m_name = line(nameFont, 1.0, this);
+        texts->addWidget(m_name);
+    }
+    m_contents = line(scaled(base, 0.85), 0.7, this);
+    m_origin = line(scaled(base, 0.8), 0.5, this);
+    m_dependencies = line(scaled(base, 0.8), 0.5, this);
+    texts->addWidget(m_contents);
+    texts->addWidget(m_origin);
+    texts->addWidget(m_dependencies);
+    layout->addLayout(texts, 1);
+
+    if (!isCompact) {
+        m_details = symbolButton(QStringLiteral("info.circle"), this);
+        connect(m_details, &QToolButton::clicked, this, [this] { call(m_actions.toggleDetails); });
+        layout->addWidget(m_details);
+    }
+    m_primary = symbolButton(QStringLiteral("plus"), this);
+    if (kind == Kind::project) {
+        m_primary->setAccessibleName(tr("Insert at Template Position"));
+        connect(m_primary, &QToolButton::clicked, this, [this] { call(m_actions.insert); });
+    } else {
+        m_primary->setAccessibleName(tr("Add to Project Components"));
+        m_primary->setToolTip(tr("Add to Project Components"));
+        connect(m_primary, &QToolButton::clicked, this, [this] { call(m_actions.addToProject); });
+    }
+    layout->addWidget(m_primary);
+
+    m_menu = symbolButton(QStringLiteral("ellipsis.circle"), this);
+    m_menu->setAccessibleName(tr("Component Actions"));
+    m_menu->setToolTip(tr("Component Actions"));
+    connect(m_menu, &QToolButton::clicked, this, [this] {
+        if (m_actions.select)
+            m_actions.select();
+        QMenu* menu = buildMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
+    });
+    layout->addWidget(m_menu);
+}
+
+void ComponentLibraryRow::call(const std::function<void()>& action) const
+{
+    if (m_actions.select)
+        m_actions.select();
+    if (action)
+        action();
+}
+
+void ComponentLibraryRow::setInputs(const Inputs& inputs)
+{
+    const bool nameChanged = !m_hasInputs || inputs.component.name != m_inputs.component.name;
+    const bool thumbnailChanged = !m_hasInputs ||
+                                  inputs.component.objects != m_inputs.component.objects ||
+                                  !(inputs.project.assets == m_inputs.project.assets) ||
+                                  !(inputs.project.resolution == m_inputs.project.resolution) ||
+                                  inputs.managedFiles != m_inputs.managedFiles;
+    m_inputs = inputs;
+    m_hasInputs = true;
+    const CanvasComponent& component = inputs.component;
+
+    if (thumbnailChanged)
+        m_thumbnail->setComponent(component, inputs.project, inputs.managedFiles);
+
+    if (m_kind == Kind::project) {
+        // The field follows the stored name; typing alone never reaches the document.
+        if (nameChanged && m_nameField->text() != component.name)
+            m_nameField->setText(component.name);
+        const ComponentInspectionSummary summary{component, {}};
+        m_contents->setFullText(summary.contentsText());
+        m_origin->setFullText(ComponentLibraryRowTexts::sourceText(component));
+        const QString dependencies = ComponentLibraryRowTexts::projectDependencyText(component);
+        m_dependencies->setFullText(dependencies);
+        m_dependencies->setToolTip(dependencies);
+        m_primary->setEnabled(inputs.hasSelectedSlide);
+        m_primary->setToolTip(inputs.hasSelectedSlide
+                                  ? tr("Insert at Template Position")
+                                  : tr("Select a slide before inserting a component."));
+    } else {
+        m_name->setFullText(component.name);
+        m_name->setToolTip(component.name);
+        const ComponentInspectionSummary summary{component, ComponentEnvironment::cached()};
+        m_contents->setFullText(summary.contentsText());
+        m_origin->setFullText(ComponentLibraryRowTexts::globalSourceText());
+        m_dependencies->setFullText(ComponentLibraryRowTexts::globalDependencyText(summary));
+        m_dependencies->setToolTip(summary.dependencyText());
+    }
+    if (m_details) {
+        m_details->setIcon(symbolIcon(inputs.isShowingDetails ? QStringLiteral("info.circle.fill")
+                                                              : QStringLiteral("info.circle")));
+        m_details->setToolTip(inputs.isShowingDetails ? tr("Hide Details") : tr("Show Details"));
+        m_details->setAccessibleName(m_details->toolTip());
+    }
+    update();
+}
+
+QString ComponentLibraryRow::dependencyToolTip() const
+{
+    return m_dependencies->toolTip();
+}
+
+void ComponentLibraryRow::commitName()
+{
+    if (m_kind != Kind::project || !m_hasInputs)
+        return;
+    const QString trimmed = trimmedWhitespaceAndNewlines(m_nameField->text());
+    if (trimmed.isEmpty()) {
+        m_nameField->setText(m_inputs.component.name);
+        return;
+    }
+    if (trimmed != m_inputs.component.name && m_actions.rename)
+        m_actions.rename(trimmed);
+}
+
+QMenu* ComponentLibraryRow::buildMenu(QWidget* parent) const
+{
+    auto* menu = new QMenu(parent);
+    const auto add = [&](const QString& title, const QString& symbol,
+                         const std::function<void()>& action, bool enabled = true) {
+        QAction* item = menu->addAction(symbolIcon(symbol), title);
+        item->setEnabled(enabled);
+        connect(item, &QAction::triggered, this, [this, action] { call(action); });
+        return item;
+    };
+    const bool showing = m_inputs.isShowingDetails;
+    add(showing ? tr("Hide Details") : tr("Show Details"),
+        showing ? QStringLiteral("info.circle.fill") : QStringLiteral("info.circle"),
+        m_actions.toggleDetails);
+    menu->addSeparator();
+    if (m_kind == Kind::global) {
+        add(tr("Add to Project Components"), QStringLiteral("plus"), m_actions.addToProject);
+        add(tr("Export Component..."), QStringLiteral("square.and.arrow.up"),
+            m_actions.exportComponent);
+        menu->addSeparator();
+        add(tr("Delete Global Component"), QStringLiteral("trash"), m_actions.deleteComponent);
+        return menu;
+    }
+    add(tr("Insert at Template Position"), QStringLiteral("plus"), m_actions.insert,
+        m_inputs.hasSelectedSlide);
+    add(tr("Insert Centered"), QStringLiteral("scope"), m_actions.insertCentered,
+        m_inputs.hasSelectedSlide);
+    if (m_inputs.hasSelectedObjectGroup) {
+        add(tr("Replace Template from Selected Group"),
+            QStringLiteral("arrow.triangle.2.circlepath"), m_actions.replaceTemplate);
+        menu->addSeparator();
+    }
+    add(tr("Duplicate Component"), QStringLiteral("plus.square.on.square"), m_actions.duplicate);
+    if (m_actions.saveToGlobal)
+        add(tr("Save to Global Library..."), QStringLiteral("tray.and.arrow.down"),
+            m_actions.saveToGlobal);
+    if (m_actions.exportComponent)
+        add(tr("Export Component..."), QStringLiteral("square.and.arrow.up"),
+            m_actions.exportComponent);
+    menu->addSeparator();
+    add(tr("Delete Component"), QStringLiteral("trash"), m_actions.deleteComponent);
+    return menu;
+}
+
+void ComponentLibraryRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = palette().color(QPalette::Highlight);
+    const bool highlighted = m_kind == Kind::project && m_inputs.isHighlighted;
+    const bool selected = m_inputs.isSelected;
+    const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, 8, 8);
+    if (m_isCompact) {
+        if (highlighted)
+            painter.fillPath(shape, withAlpha(accent, 0.16));
+        else if (selected)
+            painter.fillPath(shape, withAlpha(accent, 0.14));
+    } else {
+        painter.fillPath(shape, withAlpha(palette().color(QPalette::Base), 0.6));
+        if (selected)
+            painter.fillPath(shape, withAlpha(accent, 0.13));
+    }
+    QColor stroke;
+    if (highlighted)
+        stroke = withAlpha(accent, 0.75);
+    else if (selected)
+        stroke = withAlpha(accent, m_isCompact ? 0.36 : 0.45);
+    else
+        stroke = withAlpha(palette().color(QPalette::Mid), m_isCompact ? 0.22 : 0.24);
+    painter.setPen(QPen(stroke, highlighted || selected ? 2 : 1));
+    painter.drawPath(shape);
+}
+
+void ComponentLibraryRow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressPosition = event->position().toPoint();
+        m_pressed = true;
+        if (m_actions.select)
+            m_actions.select();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ComponentLibraryRow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_kind != Kind::project || !m_pressed || !(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - m_pressPosition).manhattanLength() <
+            QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    if (m_actions.select)
+        m_actions.select();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(CanvasComponentDragPayload::mimeData(m_inputs.component.id));
+    drag->setPixmap(m_thumbnail->grab());
+    drag->exec(Qt::CopyAction);
+}
+
+void ComponentLibraryRow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_kind == Kind::global)
+        call(m_actions.addToProject);
+    else if (m_inputs.hasSelectedSlide)
+        call(m_actions.insert);
+    else if (m_actions.select)
+        m_actions.select();
+}

@@ -1,0 +1,228 @@
+#include "BrelvoMac/Components/ComponentLibraryTransfer.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+#include "BrelvoMac/Components/ComponentImportPreflightDialog.h"
+#include "model/CanvasComponentPackage.h"
+#include "model/GlobalComponentLibraryStore.h"
+#include "model/ProjectDocumentEditor.h"
+
+namespace ComponentLibraryTransfer {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ComponentLibraryTransfer", text);
+}
+
+QString importFailedTitle()
+{
+    return tr("Component Import Failed");
+}
+
+QString exportFailedTitle()
+{
+    return tr("Component Export Failed");
+}
+
+QString saveFailedTitle()
+{
+    return tr("Save to Global Library Failed");
+}
+
+ComponentDependencyEnvironment environmentOf(const ComponentTransferDialogs& dialogs)
+{
+    return dialogs.environment ? dialogs.environment() : ComponentDependencyEnvironment{};
+}
+
+// The preflight, the review, the font mapping, the conflict question, the import and its report:
+// everything after the bytes are in hand.
+std::optional<CanvasComponentImportResult>
+importBytes(const QByteArray& bytes,
+            const std::function<std::optional<CanvasComponentPackage>()>& package,
+            const ProjectDocumentEditor& editor, const QString& sourceName,
+            const ComponentTransferDialogs& dialogs)
+{
+    // The trial import reads only the project's library.
+    ProjectEnvelope envelope;
+    envelope.state.project = editor.currentProject();
+    const auto preflight = ComponentPackagePreflight::make(bytes, envelope, environmentOf(dialogs));
+    if (!preflight.hasValue()) {
+        showError(preflight.error(), importFailedTitle(), dialogs);
+        return std::nullopt;
+    }
+    const ComponentImportPreflightDecision decision =
+        ComponentImportPreflightDialog::run(preflight.value(), dialogs);
+    if (!decision.shouldImport)
+        return std::nullopt;
+
+    const std::optional<CanvasComponentPackage> decoded = package();
+    if (!decoded)
+        return std::nullopt;
+    const QList<CanvasComponent> components =
+        ComponentPackagePreflight::components(*decoded, decision.fontMappings);
+
+    CanvasComponentImportConflictPolicy policy = CanvasComponentImportConflictPolicy::skip;
+    if (const qint64 duplicates = preflight.value().importResult.skippedDuplicateCount;
+        duplicates > 0) {
+        const auto chosen = conflictPolicy(duplicates, preflight.value().conflictingComponentNames,
+                                           ComponentTransferTexts::projectLibrary(), dialogs);
+        if (!chosen)
+            return std::nullopt;
+        policy = *chosen;
+    }
+
+    const auto result = editor.importComponents(components, policy);
+    if (!result.hasValue()) {
+        showError(result.error(), importFailedTitle(), dialogs);
+        return std::nullopt;
+    }
+    showInfo(ComponentTransferTexts::importResultTitle(result.value()),
+             ComponentTransferTexts::importResultMessage(result.value(), sourceName), dialogs);
+    return result.value();
+}
+
+} // namespace
+
+void showInfo(const QString& title, const QString& message, const ComponentTransferDialogs& dialogs)
+{
+    dialogs.alerts.present(
+        WorkspaceAlert::notice(WorkspaceAlert::Icon::information, title, message));
+}
+
+void showErrorText(const QString& text, const QString& title,
+                   const ComponentTransferDialogs& dialogs)
+{
+    dialogs.alerts.present(WorkspaceAlert::notice(WorkspaceAlert::Icon::warning, title, text));
+}
+
+std::optional<CanvasComponentImportConflictPolicy>
+conflictPolicy(qint64 matchingCount, const QStringList& conflictingNames,
+               const ComponentTransferTexts::ConflictDestination& destination,
+               const ComponentTransferDialogs& dialogs)
+{
+    WorkspaceAlert alert;
+    alert.icon = WorkspaceAlert::Icon::information;
+    alert.title = tr("Resolve Component Conflicts");
+    alert.informativeText =
+        ComponentTransferTexts::conflictMessage(matchingCount, conflictingNames, destination);
+    alert.buttons = {{tr("Skip Matches"), WorkspaceAlert::Role::accept},
+                     {tr("Replace Saved"), WorkspaceAlert::Role::accept},
+                     {tr("Keep Both"), WorkspaceAlert::Role::accept},
+                     {tr("Cancel"), WorkspaceAlert::Role::reject}};
+    alert.defaultButton = 0;
+    alert.escapeButton = 3;
+    switch (dialogs.alerts.present(alert)) {
+    case 0:
+        return CanvasComponentImportConflictPolicy::skip;
+    case 1:
+        return CanvasComponentImportConflictPolicy::replace;
+    case 2:
+        return CanvasComponentImportConflictPolicy::keepBoth;
+    default:
+        return std::nullopt;
+    }
+}
+
+void exportComponents(const QList<CanvasComponent>& components, const QString& suggestedName,
+                      const ComponentTransferDialogs& dialogs)
+{
+    const auto package = CanvasComponentPackage::make(components);
+    if (!package.hasValue()) {
+        showError(package.error(), exportFailedTitle(), dialogs);
+        return;
+    }
+    const auto bytes = CanvasComponentPackageCodec::encode(package.value());
+    if (!bytes.hasValue()) {
+        showError(bytes.error(), exportFailedTitle(), dialogs);
+        return;
+    }
+    if (!dialogs.chooseExportFile)
+        return;
+    const QString title = components.size() == 1 ? tr("Export Component") : tr("Export Components");
+    const std::optional<QString> path =
+        dialogs.chooseExportFile(title, ComponentTransferTexts::exportFileName(suggestedName));
+    if (!path || path->isEmpty())
+        return;
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.value()) != bytes.value().size() ||
+        !file.commit())
+        showError(CanvasComponentTransferError{CanvasComponentPackageFileError{
+                      CanvasComponentPackageFileError::Reason::writeFailed, *path, 0}},
+                  exportFailedTitle(), dialogs);
+}
+
+void importComponents(const ProjectDocumentEditor& editor, const ComponentTransferDialogs& dialogs)
+{
+    if (!dialogs.chooseImportFile)
+        return;
+    const std::optional<QString> path = dialogs.chooseImportFile();
+    if (!path || path->isEmpty())
+        return;
+    const auto bytes = CanvasComponentPackageCodec::readFileBytes(*path);
+    if (!bytes.hasValue()) {
+        showError(bytes.error(), importFailedTitle(), dialogs);
+        return;
+    }
+    importBytes(
+        bytes.value(),
+        [&]() -> std::optional<CanvasComponentPackage> {
+            auto decoded = CanvasComponentPackageCodec::decode(bytes.value());
+            if (!decoded.hasValue()) {
+                showError(decoded.error(), importFailedTitle(), dialogs);
+                return std::nullopt;
+            }
+            return std::move(decoded).value();
+        },
+        editor, tr("package"), dialogs);
+}
+
+std::optional<CanvasComponentImportResult>
+importComponents(const QList<CanvasComponent>& components, const ProjectDocumentEditor& editor,
+                 const QString& sourceName, const ComponentTransferDialogs& dialogs)
+{
+    const auto package = CanvasComponentPackage::make(components);
+    if (!package.hasValue()) {
+        showError(package.error(), importFailedTitle(), dialogs);
+        return std::nullopt;
+    }
+    const auto bytes = CanvasComponentPackageCodec::encode(package.value());
+    if (!bytes.hasValue()) {
+        showError(bytes.error(), importFailedTitle(), dialogs);
+        return std::nullopt;
+    }
+    return importBytes(
+        bytes.value(), [&] { return std::optional<CanvasComponentPackage>(package.value()); },
+        editor, sourceName, dialogs);
+}
+
+std::optional<CanvasComponentImportResult>
+saveComponentToGlobalLibrary(const CanvasComponent& component, GlobalComponentLibraryStore& store,
+                             const ComponentTransferDialogs& dialogs)
+{
+    const auto conflict = store.conflict(component);
+    if (!conflict.hasValue()) {
+        showError(conflict.error(), saveFailedTitle(), dialogs);
+        return std::nullopt;
+    }
+    CanvasComponentImportConflictPolicy policy = CanvasComponentImportConflictPolicy::skip;
+    if (const QStringList& names = conflict.value().matchingNames; !names.isEmpty()) {
+        const auto chosen =
+            conflictPolicy(names.size(), names, ComponentTransferTexts::globalLibrary(), dialogs);
+        if (!chosen)
+            return std::nullopt;
+        policy = *chosen;
+    }
+    const auto saved = store.saveComponent(component, policy);
+    if (!saved.hasValue()) {
+        showError(saved.error(), saveFailedTitle(), dialogs);
+        return std::nullopt;
+    }
+    showInfo(ComponentTransferTexts::globalSaveTitle(saved.value()),
+             ComponentTransferTexts::globalSaveMessage(saved.value()), dialogs);
+    return saved.value();
+}
+
+} // namespace ComponentLibraryTransfer

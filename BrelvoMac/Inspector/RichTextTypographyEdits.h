@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "model/RichTextBlock.h"
+#include "model/RichTextInlineStyleEngine.h"
+
+// The rich-text typography controls of the inspector: what they show for a block, and what a
+// change stores. Where runs already override an attribute the change goes to the whole text as
+// an inline command, so the base style stays; otherwise the base style takes it.
+namespace RichTextTypographyEdits {
+
+// The font of the whole text, none for the system font; the base font while it is mixed.
+std::optional<QString> fontName(const RichTextBlock& block);
+// The first piece's value, the base style's for an empty text.
+double fontSize(const RichTextBlock& block);
+double fontWeight(const RichTextBlock& block);
+double letterSpacing(const RichTextBlock& block);
+QString colorHex(const RichTextBlock& block);
+
+struct Write
+{
+    RichTextBlock block;                // the block to store, runs normalised
+    bool clearsInlineSelection = false; // a whole-text command ran
+};
+
+// One of the five typography commands (font name, size, weight, letter spacing, colour); none
+// while the block is edited on the canvas, for another command, or for a whole-text command on
+// an empty text.
+std::optional<Write> write(const RichTextBlock& block, const RichTextInlineStyleCommand& command,
+                           bool isEditingOnCanvas);
+
+// The command over the whole text; none for an empty text.
+std::optional<RichTextBlock> applyingToWholeText(const RichTextBlock& block,
+                                                 const RichTextInlineStyleCommand& command);
+
+} // namespace RichTextTypographyEdits

@@ -1,0 +1,758 @@
+#include "BrelvoMac/Inspector/TextInspectorSections.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "BrelvoMac/Inspector/CanvasFrameOriginBounds.h"
+#include "BrelvoMac/Inspector/FontFamilyPicker.h"
+#include "BrelvoMac/Inspector/InspectorFormatters.h"
+#include "BrelvoMac/Inspector/InspectorRowSection.h"
+#include "BrelvoMac/Inspector/RichTextTypographyEdits.h"
+#include "BrelvoMac/Inspector/RichTextTypographyValues.h"
+#include "BrelvoMac/Inspector/TextBlockSelection.h"
+#include "BrelvoMac/SymbolIcons.h"
+#include "BrelvoMac/WorkspaceWindowState.h"
+
+namespace {
+
+QString wholeNumber(double value)
+{
+    return QString::number(inspectorRoundedInteger(value));
+}
+
+// A multi-line field that writes every change and is refreshed only where the user is not
+// typing, so a refresh after each keystroke never moves the caret.
+class CommittingTextEdit : public QPlainTextEdit
+{
+public:
+    explicit CommittingTextEdit(std::function<void(const QString&)> write, QWidget* parent)
+        : QPlainTextEdit(parent)
+        , m_write(std::move(write))
+    {
+        setTabChangesFocus(true);
+        connect(this, &QPlainTextEdit::textChanged, this, [this] {
+            if (!m_refreshing)
+                m_write(toPlainText());
+        });
+    }
+
+    // A new owner (another block) always shows its own text.
+    void present(const QString& ownerId, const QString& text)
+    {
+        if (ownerId == m_ownerId && (hasFocus() || toPlainText() == text))
+            return;
+        m_ownerId = ownerId;
+        m_refreshing = true;
+        setPlainText(text);
+        m_refreshing = false;
+    }
+
+private:
+    std::function<void(const QString&)> m_write;
+    QString m_ownerId;
+    bool m_refreshing = false;
+};
+
+void showText(QLineEdit* field, const QString& text)
+{
+    if (!field->hasFocus() && field->text() != text)
+        field->setText(text);
+}
+
+// -- Slide Copy ---------------------------------------------------------------------------------
+
+class SlideCopySection final : public InspectorRowSection
+{
+public:
+    explicit SlideCopySection(QWidget* parent)
+        : InspectorRowSection(tr("Slide Copy"), parent)
+    {
+        m_title = new QLineEdit();
+        m_title->setAccessibleName(tr("Slide Title"));
+        labelled(tr("Slide Title"), m_title);
+        connect(m_title, &QLineEdit::textEdited, this,
+                [this](const QString& text) { editor().setSlideTitle(text, slideId()); });
+        m_titleFont = fontPicker(tr("Title Font"), [this](const std::optional<QString>& name) {
+            editor().setSlideTitleFontName(name, slideId());
+        });
+        m_titleSize = slider(tr("Title Size"), 70, 160, 1, 100, [this](double value) {
+            editor().setSlideTitleSize(value, slideId());
+        });
+        m_titleColor = colorField(tr("Title Color"), [this](const QString& hex) {
+            editor().setSlideTitleColor(hex, slideId());
+        });
+        auto* label = new QLabel(tr("Subtext"), m_card);
+        content()->addWidget(label);
+        m_caption = new CommittingTextEdit(
+            [this](const QString& text) { editor().setSlideCaption(text, slideId()); }, m_card);
+        m_caption->setAccessibleName(tr("Subtext"));
+        const int line = m_caption->fontMetrics().lineSpacing();
+        m_caption->setMinimumHeight(line * 2 + 12);
+        m_caption->setMaximumHeight(line * 5 + 12);
+        content()->addWidget(m_caption);
+        m_captionFont = fontPicker(tr("Subtext Font"), [this](const std::optional<QString>& name) {
+            editor().setSlideCaptionFontName(name, slideId());
+        });
+        m_captionSize = slider(tr("Subtext Size"), 70, 160, 1, 100, [this](double value) {
+            editor().setSlideCaptionSize(value, slideId());
+        });
+        m_captionColor = colorField(tr("Subtext Color"), [this](const QString& hex) {
+            editor().setSlideCaptionColor(hex, slideId());
+        });
+    }
+
+private:
+    QString slideId() const { return m_context.slide ? m_context.slide->id : QString(); }
+
+    FontFamilyPicker* fontPicker(const QString& title,
+                                 std::function<void(const std::optional<QString>&)> write)
+    {
+        auto* picker = new FontFamilyPicker(title, m_card);
+        connect(picker, &FontFamilyPicker::fontNameEdited, this, std::move(write));
+        content()->addWidget(picker);
+        return picker;
+    }
+
+    void update(const InspectorContext& context) override
+    {
+        if (!context.slide)
+            return;
+        const Slide& slide = *context.slide;
+        showText(m_title, slide.title);
+        m_titleFont->setFontName(slide.titleFontName);
+        m_titleSize->setValue(slide.titleSize, wholeNumber(slide.titleSize) + u'%');
+        m_titleColor->setColorHex(slide.titleColor, QStringLiteral("#FFFFFF"));
+        m_caption->present(slide.id, slide.caption.value_or(QString()));
+        m_captionFont->setFontName(slide.captionFontName);
+        m_captionSize->setValue(slide.captionSize, wholeNumber(slide.captionSize) + u'%');
+        m_captionColor->setColorHex(slide.captionColor, QStringLiteral("#FFFFFF"));
+    }
+
+    QLineEdit* m_title = nullptr;
+    FontFamilyPicker* m_titleFont = nullptr;
+    InspectorSlider* m_titleSize = nullptr;
+    LegacyTextColorField* m_titleColor = nullptr;
+    CommittingTextEdit* m_caption = nullptr;
+    FontFamilyPicker* m_captionFont = nullptr;
+    InspectorSlider* m_captionSize = nullptr;
+    LegacyTextColorField* m_captionColor = nullptr;
+};
+
+// -- Text Blocks --------------------------------------------------------------------------------
+
+QList<std::pair<QString, TextAlignment>> alignmentRows()
+{
+    return {{QObject::tr("Left"), TextAlignment::leading},
+            {QObject::tr("Center"), TextAlignment::center},
+            {QObject::tr("Right"), TextAlignment::trailing},
+            {QObject::tr("Justify"), TextAlignment::justified}};
+}
+
+QList<std::pair<QString, TextEffect>> effectRows()
+{
+    QList<std::pair<QString, TextEffect>> rows;
+    for (TextEffect effect : allTextEffects())
+        rows.append({displayName(effect), effect});
+    return rows;
+}
+
+// The controls of one kind of block. Plain and rich-text blocks share the layout of the rows;
+// the owner shows one group at a time.
+class TextBlocksSection final : public InspectorRowSection
+{
+public:
+    explicit TextBlocksSection(QWidget* parent)
+        : InspectorRowSection(tr("Text Blocks"), parent)
+    {
+        auto* addRow = new QWidget(m_card);
+        auto* addLayout = new QHBoxLayout(addRow);
+        addLayout->setContentsMargins(0, 0, 0, 0);
+        auto* addText =
+            new QPushButton(symbolIcon(QStringLiteral("text.badge.plus")), tr("Add Text"), addRow);
+        auto* addRich =
+            new QPushButton(symbolIcon(QStringLiteral("textformat")), tr("Add Rich Text"), addRow);
+        addLayout->addWidget(addText);
+        addLayout->addWidget(addRich);
+        addLayout->addStretch();
+        content()->addWidget(addRow);
+        connect(addText, &QPushButton::clicked, this, [this] { addTextBlock(); });
+        connect(addRich, &QPushButton::clicked, this, [this] { addRichTextBlock(); });
+        m_empty = caption(tr("No text blocks"));
+        buildPlainControls();
+        buildRichControls();
+    }
+
+private:
+    // -- state ---------------------------------------------------------------------------------
+
+    QString slideId() const { return m_context.slide ? m_context.slide->id : QString(); }
+    std::optional<QString> selectedTextId() const
+    {
+        return m_context.state ? m_context.state->canvasSelection().textBlockId(slideId())
+                               : std::nullopt;
+    }
+    std::optional<QString> selectedRichId() const
+    {
+        return m_context.state ? m_context.state->canvasSelection().richTextBlockId(slideId())
+                               : std::nullopt;
+    }
+    bool isEditingOnCanvas(const QString& id) const
+    {
+        return m_context.state && m_context.state->editingRichTextBlockId == id;
+    }
+    void select(std::optional<QString> textId, std::optional<QString> richId)
+    {
+        if (!m_context.editSelection)
+            return;
+        m_context.editSelection([textId, richId](WorkspaceWindowState& state) {
+            // One kind at a time: the other id is cleared first.
+            if (textId) {
+                state.setSelectedRichTextBlockId(std::nullopt);
+                state.setSelectedTextBlockId(textId);
+            } else {
+                state.setSelectedTextBlockId(std::nullopt);
+                state.setSelectedRichTextBlockId(richId);
+            }
+        });
+    }
+
+    // -- commands ------------------------------------------------------------------------------
+
+    void addTextBlock()
+    {
+        const std::optional<QString> id = editor().appendTextBlock(slideId());
+        select(id, std::nullopt);
+    }
+    void addRichTextBlock()
+    {
+        const std::optional<QString> id = editor().appendRichTextBlock(slideId());
+        select(std::nullopt, id);
+    }
+
+    void buildArrangeRow(std::function<void(MediaOverlayLayerMove)> move,
+                         QList<QToolButton*>& buttons)
+    {
+        auto* row = new QWidget(m_card);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        const QList<std::tuple<QString, QString, MediaOverlayLayerMove>> moves = {
+            {tr("Send to Back"), "square.3.layers.3d.down.left", MediaOverlayLayerMove::back},
+            {tr("Send Backward"), "square.2.layers.3d.bottom.filled",
+             MediaOverlayLayerMove::backward},
+            {tr("Bring Forward"), "square.2.layers.3d.top.filled", MediaOverlayLayerMove::forward},
+            {tr("Bring to Front"), "square.3.layers.3d.top.filled", MediaOverlayLayerMove::front},
+        };
+        for (const auto& [title, symbol, layerMove] : moves) {
+            auto* button = new QToolButton(row);
+            button->setIcon(symbolIcon(symbol));
+            button->setToolTip(title);
+            button->setAccessibleName(title);
+            button->setAutoRaise(true);
+            connect(button, &QToolButton::clicked, this,
+                    [move, layerMove = layerMove] { move(layerMove); });
+            layout->addWidget(button);
+            buttons.append(button);
+        }
+        layout->addStretch();
+        content()->addWidget(row);
+        m_currentGroup->append(row);
+    }
+
+    template <typename Widget> Widget* grouped(Widget* widget)
+    {
+        m_currentGroup->append(widget);
+        return widget;
+    }
+    QWidget* groupedRow(QWidget* row)
+    {
+        m_currentGroup->append(row);
+        return row;
+    }
+
+    // -- plain text blocks ---------------------------------------------------------------------
+
+    void storeText(const std::function<void(TextBlock&)>& change, bool clampsOrigin = false)
+    {
+        if (!m_text || !m_context.slide)
+            return;
+        TextBlock block = *m_text;
+        change(block);
+        if (clampsOrigin)
+            block.frame = CanvasFrameOrigin::textOriginBounds(block, project(), *m_context.slide)
+                              .clamping(block.frame);
+        editor().setTextBlock(block, m_text->id, slideId());
+    }
+
+    void buildPlainControls()
+    {
+        m_currentGroup = &m_plainGroup;
+        auto* pickerRow = new QWidget(m_card);
+        auto* pickerLayout = new QHBoxLayout(pickerRow);
+        pickerLayout->setContentsMargins(0, 0, 0, 0);
+        m_textPicker = new QComboBox(pickerRow);
+        m_textPicker->setAccessibleName(tr("Text Block"));
+        m_textPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_textPicker->setMinimumContentsLength(12);
+        auto* duplicate = new QToolButton(pickerRow);
+        duplicate->setIcon(symbolIcon(QStringLiteral("plus.square.on.square")));
+        duplicate->setToolTip(tr("Duplicate Text"));
+        duplicate->setAccessibleName(tr("Duplicate Text"));
+        pickerLayout->addWidget(new QLabel(tr("Text Block"), pickerRow));
+        pickerLayout->addWidget(m_textPicker, 1);
+        pickerLayout->addWidget(duplicate);
+        content()->addWidget(groupedRow(pickerRow));
+        connect(m_textPicker, &QComboBox::activated, this, [this](int index) {
+            select(m_textPicker->itemData(index).toString(), std::nullopt);
+        });
+        connect(duplicate, &QToolButton::clicked, this, [this] {
+            if (m_text)
+                select(editor().duplicateTextBlock(m_text->id, slideId()), std::nullopt);
+        });
+
+        auto* textLabel = grouped(new QLabel(tr("Text"), m_card));
+        content()->addWidget(textLabel);
+        m_textEditor = grouped(new CommittingTextEdit(
+            [this](const QString& text) { storeText([text](TextBlock& b) { b.text = text; }); },
+            m_card));
+        m_textEditor->setAccessibleName(tr("Text"));
+        m_textEditor->setMaximumHeight(m_textEditor->fontMetrics().lineSpacing() * 6 + 12);
+        content()->addWidget(m_textEditor);
+
+        auto* convert = grouped(new QPushButton(symbolIcon(QStringLiteral("textformat")),
+                                                tr("Convert to Rich Text"), m_card));
+        content()->addWidget(convert);
+        connect(convert, &QPushButton::clicked, this, [this] {
+            if (!m_text)
+                return;
+            const QString id = m_text->id;
+            select(std::nullopt, std::nullopt);
+            select(std::nullopt, editor().convertTextBlockToRichTextBlock(id, slideId()));
+        });
+        m_textVisible = grouped(toggle(tr("Visible"), [this](bool on) {
+            storeText([on](TextBlock& b) { b.isVisible = on; });
+        }));
+        m_textLocked = grouped(toggle(
+            tr("Locked"), [this](bool on) { storeText([on](TextBlock& b) { b.isLocked = on; }); }));
+        buildArrangeRow(
+            [this](MediaOverlayLayerMove move) {
+                if (m_text)
+                    editor().moveCanvasObject({CanvasObjectReferenceKind::textBlock, m_text->id},
+                                              slideId(), move);
+            },
+            m_textArrange);
+        QWidget* row = nullptr;
+        m_textAlignment = picker(
+            tr("Alignment"),
+            [this](int index) {
+                const TextAlignment alignment = chosenValue<TextAlignment>(m_textAlignment, index);
+                storeText([alignment](TextBlock& b) { b.style.alignment = alignment; });
+            },
+            &row);
+        groupedRow(row);
+        fillOnce(m_textAlignment, alignmentRows());
+        m_textEffect = picker(
+            tr("Effect"),
+            [this](int index) {
+                const TextEffect effect = chosenValue<TextEffect>(m_textEffect, index);
+                storeText([effect](TextBlock& b) { b.effect = effect; });
+            },
+            &row);
+        groupedRow(row);
+        fillOnce(m_textEffect, effectRows());
+        m_textColor = grouped(colorField(tr("Color"), [this](const QString& hex) {
+            storeText([hex](TextBlock& b) { b.style.colorHex = hex; });
+        }));
+        m_textFont = grouped(new FontFamilyPicker(tr("Font"), m_card));
+        content()->addWidget(m_textFont);
+        connect(m_textFont, &FontFamilyPicker::fontNameEdited, this,
+                [this](const std::optional<QString>& name) {
+                    storeText([name](TextBlock& b) { b.style.fontName = name; });
+                });
+        m_textX = grouped(slider(tr("X"), 0, 1, 0.01, 0, [this](double v) {
+            storeText([v](TextBlock& b) { b.frame.x = v; }, true);
+        }));
+        m_textY = grouped(slider(tr("Y"), 0, 1, 0.01, 0, [this](double v) {
+            storeText([v](TextBlock& b) { b.frame.y = v; }, true);
+        }));
+        m_textSize = grouped(slider(tr("Size"), 12, 320, 1, 64, [this](double v) {
+            storeText([v](TextBlock& b) { b.style.fontSize = v; });
+        }));
+        m_textWidth = grouped(slider(
+            tr("Text Box Width"), 0.05, 1, 0.01, TextBlock::defaultFrame().width,
+            [this](double v) { storeText([v](TextBlock& b) { b.frame.width = v; }, true); }));
+        m_textWeight = grouped(slider(tr("Font Weight"), 100, 900, 100, 700, [this](double v) {
+            storeText([v](TextBlock& b) { b.style.fontWeight = v; });
+        }));
+        m_textLineHeight = grouped(slider(tr("Line Height"), 0.6, 2.4, 0.05, 1.1, [this](double v) {
+            storeText([v](TextBlock& b) { b.style.lineHeight = v; });
+        }));
+        m_textSpacing = grouped(slider(tr("Letter Spacing"), -20, 80, 1, 0, [this](double v) {
+            storeText([v](TextBlock& b) { b.style.letterSpacing = v; });
+        }));
+        m_textOpacity = grouped(slider(tr("Opacity"), 0, 1, 0.01, 1, [this](double v) {
+            storeText([v](TextBlock& b) { b.opacity = v; });
+        }));
+        m_textRotation = grouped(slider(tr("Rotation"), -180, 180, 1, 0, [this](double v) {
+            storeText([v](TextBlock& b) { b.rotationDegrees = v; });
+        }));
+        auto* remove = grouped(
+            new QPushButton(symbolIcon(QStringLiteral("trash")), tr("Delete Text"), m_card));
+        content()->addWidget(remove);
+        connect(remove, &QPushButton::clicked, this, [this] {
+            if (!m_text || !m_context.slide)
+                return;
+            const QString id = m_text->id;
+            const QList<TextBlock> before = m_context.slide->textBlocks;
+            editor().deleteTextBlock(id, slideId());
+            select(TextBlockSelection::neighbourAfterDelete(before, id), std::nullopt);
+        });
+    }
+
+    void refreshPlain(const TextBlock& block)
+    {
+        const Slide& slide = *m_context.slide;
+        const QStringList titles = TextBlockSelection::textBlockTitles(slide);
+        m_textPicker->clear();
+        for (qsizetype i = 0; i < slide.textBlocks.size(); ++i)
+            m_textPicker->addItem(titles[i], slide.textBlocks[i].id);
+        m_textPicker->setCurrentIndex(m_textPicker->findData(block.id));
+        m_textEditor->present(block.id, block.text);
+        m_textVisible->setChecked(block.isVisible);
+        m_textLocked->setChecked(block.isLocked);
+        const TextBlockSelection::ArrangeAvailability arrange =
+            TextBlockSelection::arrangeAvailability(
+                {CanvasObjectReferenceKind::textBlock, block.id}, slide);
+        setArrange(m_textArrange, arrange);
+        selectValue(m_textAlignment, block.style.alignment);
+        selectValue(m_textEffect, block.effect);
+        m_textColor->setColorHex(block.style.colorHex, QStringLiteral("#FFFFFF"));
+        m_textFont->setFontName(block.style.fontName);
+        const CanvasFrameOriginBounds bounds =
+            CanvasFrameOrigin::textOriginBounds(block, project(), slide);
+        m_textX->setRange(bounds.minX, bounds.maxX);
+        m_textX->setValue(block.frame.x, inspectorPercent(block.frame.x));
+        m_textY->setRange(bounds.minY, bounds.maxY);
+        m_textY->setValue(block.frame.y, inspectorPercent(block.frame.y));
+        m_textSize->setValue(block.style.fontSize, wholeNumber(block.style.fontSize));
+        m_textWidth->setValue(block.frame.width, inspectorPercent(block.frame.width));
+        m_textWeight->setValue(block.style.fontWeight, wholeNumber(block.style.fontWeight));
+        m_textLineHeight->setValue(block.style.lineHeight,
+                                   QString::asprintf("%.1f", block.style.lineHeight));
+        m_textSpacing->setValue(block.style.letterSpacing, wholeNumber(block.style.letterSpacing));
+        m_textOpacity->setValue(block.opacity, inspectorPercent(block.opacity));
+        m_textRotation->setValue(block.rotationDegrees,
+                                 inspectorSignedInteger(block.rotationDegrees));
+    }
+
+    static void setArrange(const QList<QToolButton*>& buttons,
+                           const TextBlockSelection::ArrangeAvailability& arrange)
+    {
+        buttons[0]->setEnabled(arrange.toBack);
+        buttons[1]->setEnabled(arrange.backward);
+        buttons[2]->setEnabled(arrange.forward);
+        buttons[3]->setEnabled(arrange.toFront);
+    }
+
+    // -- rich-text blocks ----------------------------------------------------------------------
+
+    void storeRich(const std::function<void(RichTextBlock&)> change, bool clampsOrigin = false)
+    {
+        if (!m_rich || !m_context.slide)
+            return;
+        RichTextBlock block = *m_rich;
+        change(block);
+        if (clampsOrigin)
+            block.frame =
+                CanvasFrameOrigin::richTextOriginBounds(block, project(), *m_context.slide)
+                    .clamping(block.frame);
+        block.runs = RichTextBlock::normalizedRuns(block.text, block.runs);
+        editor().setRichTextBlock(block, m_rich->id, slideId());
+    }
+
+    void typography(const RichTextInlineStyleCommand& command)
+    {
+        if (!m_rich)
+            return;
+        const std::optional<RichTextTypographyEdits::Write> write =
+            RichTextTypographyEdits::write(*m_rich, command, isEditingOnCanvas(m_rich->id));
+        if (!write)
+            return;
+        editor().setRichTextBlock(write->block, m_rich->id, slideId());
+        if (write->clearsInlineSelection && m_context.editSelection)
+            m_context.editSelection(
+                [](WorkspaceWindowState& state) { state.richTextInlineSelection.reset(); });
+    }
+
+    void buildRichControls()
+    {
+        m_currentGroup = &m_richGroup;
+        auto* pickerRow = new QWidget(m_card);
+        auto* pickerLayout = new QHBoxLayout(pickerRow);
+        pickerLayout->setContentsMargins(0, 0, 0, 0);
+        m_richPicker = new QComboBox(pickerRow);
+        m_richPicker->setAccessibleName(tr("Rich Text Block"));
+        m_richPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_richPicker->setMinimumContentsLength(12);
+        auto* duplicate = new QToolButton(pickerRow);
+        duplicate->setIcon(symbolIcon(QStringLiteral("plus.square.on.square")));
+        duplicate->setToolTip(tr("Duplicate Rich Text"));
+        duplicate->setAccessibleName(tr("Duplicate Rich Text"));
+        auto* remove = new QToolButton(pickerRow);
+        remove->setIcon(symbolIcon(QStringLiteral("trash")));
+        remove->setToolTip(tr("Delete Rich Text"));
+        remove->setAccessibleName(tr("Delete Rich Text"));
+        pickerLayout->addWidget(new QLabel(tr("Rich Text"), pickerRow));
+        pickerLayout->addWidget(m_richPicker, 1);
+        pickerLayout->addWidget(duplicate);
+        pickerLayout->addWidget(remove);
+        content()->addWidget(groupedRow(pickerRow));
+        connect(m_richPicker, &QComboBox::activated, this, [this](int index) {
+            select(std::nullopt, m_richPicker->itemData(index).toString());
+        });
+        connect(duplicate, &QToolButton::clicked, this, [this] {
+            if (m_rich)
+                select(std::nullopt, editor().duplicateRichTextBlock(m_rich->id, slideId()));
+        });
+        connect(remove, &QToolButton::clicked, this, [this] { deleteRich(); });
+        m_richVisible = grouped(toggle(tr("Visible"), [this](bool on) {
+            storeRich([on](RichTextBlock& b) { b.isVisible = on; });
+        }));
+        m_richLocked = grouped(toggle(tr("Locked"), [this](bool on) {
+            storeRich([on](RichTextBlock& b) { b.isLocked = on; });
+        }));
+        buildArrangeRow(
+            [this](MediaOverlayLayerMove move) {
+                if (m_rich)
+                    editor().moveCanvasObject(
+                        {CanvasObjectReferenceKind::richTextBlock, m_rich->id}, slideId(), move);
+            },
+            m_richArrange);
+
+        m_mixedNote = grouped(caption(tr("Mixed inline styles")));
+        m_editOnCanvas = grouped(new QPushButton(tr("Edit on Canvas"), m_card));
+        content()->addWidget(m_editOnCanvas);
+        connect(m_editOnCanvas, &QPushButton::clicked, this, [this] { startCanvasEditing(); });
+        m_richFont = grouped(new FontFamilyPicker(tr("Font"), m_card));
+        content()->addWidget(m_richFont);
+        connect(m_richFont, &FontFamilyPicker::fontNameEdited, this,
+                [this](const std::optional<QString>& name) {
+                    typography(RichTextInlineStyleCommand::fontName(name));
+                });
+        m_richSize = grouped(slider(tr("Size"), 12, 320, 1, 64, [this](double v) {
+            typography(RichTextInlineStyleCommand::fontSize(v));
+        }));
+        m_richWeight = grouped(slider(tr("Font Weight"), 100, 900, 100, 700, [this](double v) {
+            typography(RichTextInlineStyleCommand::fontWeight(v));
+        }));
+        m_richSpacing = grouped(slider(tr("Letter Spacing"), -20, 80, 1, 0, [this](double v) {
+            typography(RichTextInlineStyleCommand::letterSpacing(v));
+        }));
+        m_richColor = grouped(colorField(tr("Color"), [this](const QString& hex) {
+            typography(RichTextInlineStyleCommand::colorHex(hex));
+        }));
+        m_richLineHeight = grouped(slider(tr("Line Height"), 0.6, 2.4, 0.05, 1.1, [this](double v) {
+            storeRich([v](RichTextBlock& b) { b.baseStyle.lineHeight = v; });
+        }));
+        QWidget* row = nullptr;
+        m_richAlignment = picker(
+            tr("Alignment"),
+            [this](int index) {
+                const TextAlignment alignment = chosenValue<TextAlignment>(m_richAlignment, index);
+                storeRich([alignment](RichTextBlock& b) { b.baseStyle.alignment = alignment; });
+            },
+            &row);
+        groupedRow(row);
+        fillOnce(m_richAlignment, alignmentRows());
+        m_richEffect = picker(
+            tr("Effect"),
+            [this](int index) {
+                const TextEffect effect = chosenValue<TextEffect>(m_richEffect, index);
+                storeRich([effect](RichTextBlock& b) { b.effect = effect; });
+            },
+            &row);
+        groupedRow(row);
+        fillOnce(m_richEffect, effectRows());
+        m_richX = grouped(slider(tr("X"), 0, 1, 0.01, 0, [this](double v) {
+            storeRich([v](RichTextBlock& b) { b.frame.x = v; }, true);
+        }));
+        m_richY = grouped(slider(tr("Y"), 0, 1, 0.01, 0, [this](double v) {
+            storeRich([v](RichTextBlock& b) { b.frame.y = v; }, true);
+        }));
+        m_richWidth = grouped(slider(
+            tr("Text Box Width"), 0.05, 1, 0.01, RichTextBlock::defaultFrame().width,
+            [this](double v) { storeRich([v](RichTextBlock& b) { b.frame.width = v; }, true); }));
+        m_richOpacity = grouped(slider(tr("Opacity"), 0, 1, 0.01, 1, [this](double v) {
+            storeRich([v](RichTextBlock& b) { b.opacity = v; });
+        }));
+        m_richRotation = grouped(slider(tr("Rotation"), -180, 180, 1, 0, [this](double v) {
+            storeRich([v](RichTextBlock& b) { b.rotationDegrees = v; });
+        }));
+    }
+
+    void deleteRich()
+    {
+        if (!m_rich || !m_context.slide)
+            return;
+        const QString id = m_rich->id;
+        const QList<RichTextBlock> before = m_context.slide->richTextBlocks;
+        editor().deleteRichTextBlock(id, slideId());
+        const std::optional<QString> next = TextBlockSelection::neighbourAfterDelete(before, id);
+        if (m_context.editSelection)
+            m_context.editSelection([id, next](WorkspaceWindowState& state) {
+                // The island must not go on editing a block that is gone.
+                if (state.editingRichTextBlockId == id)
+                    state.endRichTextEditing();
+                state.setSelectedTextBlockId(std::nullopt);
+                state.setSelectedRichTextBlockId(next);
+            });
+    }
+
+    void startCanvasEditing()
+    {
+        if (!m_rich || !m_context.editSelection)
+            return;
+        const QString id = m_rich->id;
+        m_context.editSelection([id](WorkspaceWindowState& state) {
+            state.setSelectedTextBlockId(std::nullopt);
+            state.setSelectedRichTextBlockId(id);
+            state.editingRichTextBlockId = id;
+        });
+    }
+
+    void refreshRich(const RichTextBlock& block)
+    {
+        const Slide& slide = *m_context.slide;
+        const QStringList titles = TextBlockSelection::richTextBlockTitles(slide);
+        m_richPicker->clear();
+        for (qsizetype i = 0; i < slide.richTextBlocks.size(); ++i)
+            m_richPicker->addItem(titles[i], slide.richTextBlocks[i].id);
+        m_richPicker->setCurrentIndex(m_richPicker->findData(block.id));
+        m_richVisible->setChecked(block.isVisible);
+        m_richLocked->setChecked(block.isLocked);
+        setArrange(m_richArrange, TextBlockSelection::arrangeAvailability(
+                                      {CanvasObjectReferenceKind::richTextBlock, block.id}, slide));
+        const bool editing = isEditingOnCanvas(block.id);
+        const RichTextTypographyMixedState mixed = RichTextTypographyValues::of(block).mixedState();
+        m_mixedNote->setVisible(mixed.any() || block.isLocked || editing);
+        m_mixedNote->setText(block.isLocked ? tr("Unlock the block to edit its text.")
+                             : editing      ? tr("Editing on canvas: style the selected text "
+                                                      "from the floating toolbar.")
+                                            : tr("Mixed inline styles"));
+        m_editOnCanvas->setEnabled(!block.isLocked && !editing);
+        for (QWidget* control :
+             {static_cast<QWidget*>(m_richFont), static_cast<QWidget*>(m_richSize),
+              static_cast<QWidget*>(m_richWeight), static_cast<QWidget*>(m_richSpacing),
+              static_cast<QWidget*>(m_richColor)})
+            control->setEnabled(!block.isLocked && !editing);
+        m_richFont->setFontName(RichTextTypographyEdits::fontName(block));
+        const double size = RichTextTypographyEdits::fontSize(block);
+        m_richSize->setValue(size, wholeNumber(size));
+        const double weight = RichTextTypographyEdits::fontWeight(block);
+        m_richWeight->setValue(weight, wholeNumber(weight));
+        const double spacing = RichTextTypographyEdits::letterSpacing(block);
+        m_richSpacing->setValue(spacing, wholeNumber(spacing));
+        m_richColor->setColorHex(RichTextTypographyEdits::colorHex(block),
+                                 QStringLiteral("#FFFFFF"));
+        m_richLineHeight->setValue(block.baseStyle.lineHeight,
+                                   QString::asprintf("%.1f", block.baseStyle.lineHeight));
+        selectValue(m_richAlignment, block.baseStyle.alignment);
+        selectValue(m_richEffect, block.effect);
+        const CanvasFrameOriginBounds bounds =
+            CanvasFrameOrigin::richTextOriginBounds(block, project(), slide);
+        m_richX->setRange(bounds.minX, bounds.maxX);
+        m_richX->setValue(block.frame.x, inspectorPercent(block.frame.x));
+        m_richY->setRange(bounds.minY, bounds.maxY);
+        m_richY->setValue(block.frame.y, inspectorPercent(block.frame.y));
+        m_richWidth->setValue(block.frame.width, inspectorPercent(block.frame.width));
+        m_richOpacity->setValue(block.opacity, inspectorPercent(block.opacity));
+        m_richRotation->setValue(block.rotationDegrees,
+                                 inspectorSignedInteger(block.rotationDegrees));
+    }
+
+    void update(const InspectorContext& context) override
+    {
+        m_text.reset();
+        m_rich.reset();
+        if (context.slide) {
+            m_text = TextBlockSelection::shownTextBlock(*context.slide, selectedTextId(),
+                                                        selectedRichId());
+            if (!m_text)
+                m_rich = TextBlockSelection::shownRichTextBlock(*context.slide, selectedTextId(),
+                                                                selectedRichId());
+        }
+        const bool none = !context.slide || (context.slide->textBlocks.isEmpty() &&
+                                             context.slide->richTextBlocks.isEmpty());
+        m_empty->setVisible(none);
+        for (QWidget* widget : m_plainGroup)
+            widget->setVisible(m_text.has_value());
+        for (QWidget* widget : m_richGroup)
+            widget->setVisible(m_rich.has_value());
+        if (m_text)
+            refreshPlain(*m_text);
+        if (m_rich)
+            refreshRich(*m_rich);
+    }
+
+    QLabel* m_empty = nullptr;
+    std::optional<TextBlock> m_text;
+    std::optional<RichTextBlock> m_rich;
+    QList<QWidget*> m_plainGroup;
+    QList<QWidget*> m_richGroup;
+    QList<QWidget*>* m_currentGroup = nullptr;
+
+    QComboBox* m_textPicker = nullptr;
+    CommittingTextEdit* m_textEditor = nullptr;
+    QCheckBox* m_textVisible = nullptr;
+    QCheckBox* m_textLocked = nullptr;
+    QList<QToolButton*> m_textArrange;
+    QComboBox* m_textAlignment = nullptr;
+    QComboBox* m_textEffect = nullptr;
+    LegacyTextColorField* m_textColor = nullptr;
+    FontFamilyPicker* m_textFont = nullptr;
+    InspectorSlider* m_textX = nullptr;
+    InspectorSlider* m_textY = nullptr;
+    InspectorSlider* m_textSize = nullptr;
+    InspectorSlider* m_textWidth = nullptr;
+    InspectorSlider* m_textWeight = nullptr;
+    InspectorSlider* m_textLineHeight = nullptr;
+    InspectorSlider* m_textSpacing = nullptr;
+    InspectorSlider* m_textOpacity = nullptr;
+    InspectorSlider* m_textRotation = nullptr;
+
+    QComboBox* m_richPicker = nullptr;
+    QCheckBox* m_richVisible = nullptr;
+    QCheckBox* m_richLocked = nullptr;
+    QList<QToolButton*> m_richArrange;
+    QLabel* m_mixedNote = nullptr;
+    QPushButton* m_editOnCanvas = nullptr;
+    FontFamilyPicker* m_richFont = nullptr;
+    InspectorSlider* m_richSize = nullptr;
+    InspectorSlider* m_richWeight = nullptr;
+    InspectorSlider* m_richSpacing = nullptr;
+    LegacyTextColorField* m_richColor = nullptr;
+    InspectorSlider* m_richLineHeight = nullptr;
+    QComboBox* m_richAlignment = nullptr;
+    QComboBox* m_richEffect = nullptr;
+    InspectorSlider* m_richX = nullptr;
+    InspectorSlider* m_richY = nullptr;
+    InspectorSlider* m_richWidth = nullptr;
+    InspectorSlider* m_richOpacity = nullptr;
+    InspectorSlider* m_richRotation = nullptr;
+};
+
+} // namespace
+
+InspectorSectionWidget* makeTextInspectorSection(InspectorSectionKind kind, QWidget* parent)
+{
+    switch (kind) {
+    case InspectorSectionKind::slideCopy:
+        return new SlideCopySection(parent);
+    case InspectorSectionKind::textBlocks:
+        return new TextBlocksSection(parent);
+    default:
+        return nullptr;
+    }
+}

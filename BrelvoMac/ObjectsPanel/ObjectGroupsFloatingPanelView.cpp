@@ -1,0 +1,560 @@
+#include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
+#include "BrelvoMac/ObjectsPanel/ObjectsPanelEdits.h"
+#include "BrelvoMac/ObjectsPanel/SlideObjectPanelRow.h"
+#include "BrelvoMac/SymbolIcons.h"
+#include "BrelvoMac/WorkspacePlaceholderView.h"
+#include "model/TextUtilities.h"
+
+namespace {
+
+constexpr int kHighlightMilliseconds = 1800;
+
+QFont scaledFont(const QWidget* widget, double factor, QFont::Weight weight)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(font.pointSizeF() * factor);
+    font.setWeight(weight);
+    return font;
+}
+
+// An empty mode: symbol, title and one line of help, centred.
+QWidget* unavailableContent(const QString& symbol, const QString& title, const QString& description,
+                            Qt::Alignment alignment, QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    view->setObjectName(QStringLiteral("placeholder-") + title);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(8, 16, 8, 16);
+    layout->setSpacing(6);
+    layout->setAlignment(alignment);
+    auto* icon = new QLabel(view);
+    icon->setPixmap(symbolIcon(symbol).pixmap(28, 28));
+    icon->setAlignment(Qt::AlignHCenter);
+    auto* heading = new QLabel(title, view);
+    heading->setFont(scaledFont(view, 1.1, QFont::DemiBold));
+    heading->setAlignment(Qt::AlignHCenter);
+    auto* help = new QLabel(description, view);
+    help->setWordWrap(true);
+    help->setAlignment(Qt::AlignHCenter);
+    help->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(icon);
+    layout->addWidget(heading);
+    layout->addWidget(help);
+    return view;
+}
+
+QScrollArea* scrolling(QWidget* content, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QString scopeTitle(ObjectFloatingPanelMode mode)
+{
+    switch (mode) {
+    case ObjectFloatingPanelMode::objects:
+        return QStringLiteral("Slide Objects");
+    case ObjectFloatingPanelMode::groups:
+        return QStringLiteral("Slide Groups");
+    case ObjectFloatingPanelMode::components:
+        return QStringLiteral("Project Components");
+    case ObjectFloatingPanelMode::globalComponents:
+        return QStringLiteral("Global Components");
+    }
+    return {};
+}
+
+QString pickerTitle(ObjectFloatingPanelMode mode)
+{
+    switch (mode) {
+    case ObjectFloatingPanelMode::objects:
+        return QStringLiteral("Objects");
+    case ObjectFloatingPanelMode::groups:
+        return QStringLiteral("Groups");
+    case ObjectFloatingPanelMode::components:
+        return QStringLiteral("Project");
+    case ObjectFloatingPanelMode::globalComponents:
+        return QStringLiteral("Global");
+    }
+    return {};
+}
+
+} // namespace
+
+ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("objectGroupsFloatingPanelView"));
+    setMinimumSize(300, 260);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(12, 10, 12, 12);
+    stack->setSpacing(10);
+
+    // The mode picker, one segment per mode.
+    auto* picker = new QWidget(this);
+    picker->setAccessibleName(tr("Object Panel Mode"));
+    auto* segments = new QHBoxLayout(picker);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    m_picker = new QButtonGroup(this);
+    m_picker->setExclusive(true);
+    for (ObjectFloatingPanelMode mode :
+         {ObjectFloatingPanelMode::objects, ObjectFloatingPanelMode::groups,
+          ObjectFloatingPanelMode::components, ObjectFloatingPanelMode::globalComponents}) {
+        auto* segment = new QToolButton(picker);
+        segment->setText(pickerTitle(mode));
+        segment->setCheckable(true);
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        segment->setObjectName(QStringLiteral("objectPanelMode-") + rawValue(mode));
+        segments->addWidget(segment);
+        m_picker->addButton(segment, static_cast<int>(mode));
+    }
+    connect(m_picker, &QButtonGroup::idClicked, this, [this](int id) {
+        const auto mode = static_cast<ObjectFloatingPanelMode>(id);
+        m_context.mode = mode;
+        if (m_context.setMode)
+            m_context.setMode(mode);
+        showMode();
+    });
+    stack->addWidget(picker);
+
+    // The scope header.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    m_scopeTitle = new QLabel(this);
+    m_scopeTitle->setObjectName(QStringLiteral("objectPanelScopeTitle"));
+    m_scopeTitle->setFont(scaledFont(this, 0.95, QFont::DemiBold));
+    m_subtitle = new QLabel(this);
+    m_subtitle->setObjectName(QStringLiteral("objectPanelSubtitle"));
+    m_subtitle->setFont(scaledFont(this, 0.85, QFont::Normal));
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    m_subtitle->setMinimumWidth(40);
+    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titles->addWidget(m_scopeTitle);
+    titles->addWidget(m_subtitle);
+    header->addLayout(titles, 1);
+    header->addSpacing(8);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("objectPanelCount"));
+    m_count->setFont(scaledFont(this, 0.85, QFont::DemiBold));
+    m_count->setForegroundRole(QPalette::PlaceholderText);
+    header->addWidget(m_count, 0, Qt::AlignBottom);
+    m_scopeActions = new QToolButton(this);
+    m_scopeActions->setObjectName(QStringLiteral("projectComponentLibraryActions"));
+    m_scopeActions->setAutoRaise(true);
+    m_scopeActions->setIcon(symbolIcon(QStringLiteral("ellipsis.circle")));
+    m_scopeActions->setPopupMode(QToolButton::InstantPopup);
+    m_scopeActions->setStyleSheet(
+        QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    m_scopeActions->setToolTip(tr("Project Component Library Actions"));
+    m_scopeActions->setAccessibleName(tr("Project Component Library Actions"));
+    auto* menu = new QMenu(m_scopeActions);
+    menu->addAction(symbolIcon(QStringLiteral("square.and.arrow.down")), tr("Import Components..."),
+                    this, [this] {
+                        if (m_context.importComponents)
+                            m_context.importComponents();
+                    });
+    m_exportComponents = menu->addAction(symbolIcon(QStringLiteral("square.and.arrow.up")),
+                                         tr("Export Components..."), this, [this] {
+                                             if (m_context.exportProjectComponents)
+                                                 m_context.exportProjectComponents();
+                                         });
+    m_scopeActions->setMenu(menu);
+    header->addWidget(m_scopeActions, 0, Qt::AlignBottom);
+    stack->addLayout(header);
+
+    m_pages = new QStackedWidget(this);
+    stack->addWidget(m_pages, 1);
+
+    // Objects: no slide, or the slide's rows under the group creation controls.
+    m_objectsPage = new QStackedWidget(m_pages);
+    m_objectsPage->addWidget(unavailableContent(
+        QStringLiteral("list.bullet.rectangle"), tr("No Slide Selected"),
+        tr("Select a slide to inspect its canvas objects."), Qt::AlignCenter, m_objectsPage));
+    auto* objects = new QWidget;
+    auto* objectsLayout = new QVBoxLayout(objects);
+    objectsLayout->setContentsMargins(0, 0, 0, 0);
+    objectsLayout->setSpacing(8);
+    m_objectsNoObjects =
+        unavailableContent(QStringLiteral("list.bullet.rectangle"), tr("No Objects on This Slide"),
+                           tr("Add text, rich text, shapes, icons, or media to see them here."),
+                           Qt::AlignTop, objects);
+    objectsLayout->addWidget(m_objectsNoObjects);
+    m_groupControls = new QWidget(objects);
+    auto* controls = new QHBoxLayout(m_groupControls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(8);
+    m_newGroupName = new QLineEdit(m_groupControls);
+    m_newGroupName->setObjectName(QStringLiteral("newObjectGroupName"));
+    m_newGroupName->setPlaceholderText(tr("New group name"));
+    controls->addWidget(m_newGroupName, 1);
+    m_createGroup =
+        new QPushButton(symbolIcon(QStringLiteral("plus")), tr("Create Group"), m_groupControls);
+    m_createGroup->setObjectName(QStringLiteral("createObjectGroup"));
+    m_createGroup->setToolTip(tr("Create Group from Selected Objects"));
+    connect(m_createGroup, &QPushButton::clicked, this,
+            [this] { createObjectGroupFromSelection(); });
+    connect(m_newGroupName, &QLineEdit::returnPressed, this,
+            [this] { createObjectGroupFromSelection(); });
+    controls->addWidget(m_createGroup);
+    m_selectedCount = new QLabel(m_groupControls);
+    m_selectedCount->setObjectName(QStringLiteral("objectPanelSelectedCount"));
+    m_selectedCount->setMinimumWidth(70);
+    m_selectedCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_selectedCount->setFont(scaledFont(this, 0.85, QFont::Normal));
+    m_selectedCount->setForegroundRole(QPalette::PlaceholderText);
+    controls->addWidget(m_selectedCount);
+    objectsLayout->addWidget(m_groupControls);
+    m_rowList = new QVBoxLayout;
+    m_rowList->setSpacing(4);
+    objectsLayout->addLayout(m_rowList);
+    objectsLayout->addStretch(1);
+    m_objectsPage->addWidget(scrolling(objects, m_objectsPage));
+    m_pages->addWidget(m_objectsPage);
+
+    // Groups: no slide, or the slide's groups.
+    m_groupsPage = new QStackedWidget(m_pages);
+    m_groupsPage->addWidget(unavailableContent(
+        QStringLiteral("rectangle.stack"), tr("No Slide Selected"),
+        tr("Select a slide to manage object groups."), Qt::AlignCenter, m_groupsPage));
+    m_groups = new ObjectGroupsControlSurface;
+    m_groupsPage->addWidget(scrolling(m_groups, m_groupsPage));
+    m_pages->addWidget(m_groupsPage);
+
+    // The component libraries come with the component library views.
+    m_pages->addWidget(new WorkspacePlaceholderView(
+        tr("Project Components"), tr("The project's component library will appear here."),
+        m_pages));
+    m_pages->addWidget(new WorkspacePlaceholderView(
+        tr("Global Components"), tr("The global component library will appear here."), m_pages));
+}
+
+ProjectDocumentEditor ObjectGroupsFloatingPanelView::editor() const
+{
+    return m_context.editor();
+}
+
+void ObjectGroupsFloatingPanelView::refresh(ObjectsPanelContext context)
+{
+    m_context = std::move(context);
+    m_content = ObjectPanelContentState::make(m_context.project, m_context.selectedSlideId,
+                                              m_context.globalComponents);
+    showMode();
+}
+
+void ObjectGroupsFloatingPanelView::showMode()
+{
+    if (QAbstractButton* segment = m_picker->button(static_cast<int>(m_context.mode))) {
+        const QSignalBlocker blocker(m_picker);
+        segment->setChecked(true);
+    }
+    refreshHeader();
+    m_pages->setCurrentIndex(static_cast<int>(m_context.mode));
+    // Only the shown mode is brought up to date; the others catch up when chosen.
+    switch (m_context.mode) {
+    case ObjectFloatingPanelMode::objects:
+        refreshObjects();
+        break;
+    case ObjectFloatingPanelMode::groups:
+        refreshGroups();
+        break;
+    case ObjectFloatingPanelMode::components:
+    case ObjectFloatingPanelMode::globalComponents:
+        break;
+    }
+}
+
+void ObjectGroupsFloatingPanelView::refreshHeader()
+{
+    const ObjectFloatingPanelMode mode = m_context.mode;
+    m_scopeTitle->setText(scopeTitle(mode));
+    const QString subtitle = m_content.subtitle(mode);
+    m_subtitle->setText(subtitle);
+    m_subtitle->setToolTip(subtitle);
+    m_count->setText(m_content.countText(mode));
+    m_scopeActions->setVisible(mode == ObjectFloatingPanelMode::components);
+    m_exportComponents->setEnabled(!m_content.components.isEmpty());
+}
+
+void ObjectGroupsFloatingPanelView::refreshObjects()
+{
+    if (!m_content.selectedSlide) {
+        m_objectsPage->setCurrentIndex(0);
+        return;
+    }
+    m_objectsPage->setCurrentIndex(1);
+    const Slide& slide = *m_content.selectedSlide;
+    const QList<SlideObjectPanelItem>& items = m_content.slideObjects;
+    m_objectsNoObjects->setVisible(items.isEmpty());
+    m_groupControls->setVisible(!items.isEmpty());
+    const qsizetype selected =
+        m_context.selection.removingInvalidSelections(&slide).objectReferences(slide).size();
+    m_selectedCount->setText(QString::number(selected) + tr(" selected"));
+    m_newGroupName->setEnabled(selected >= 2);
+    m_createGroup->setEnabled(selected >= 2);
+
+    QSet<QString> wanted;
+    for (const SlideObjectPanelItem& item : items)
+        wanted.insert(item.id);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (!wanted.contains(it.key())) {
+            it.value()->hide();
+            m_rowList->removeWidget(it.value());
+            it.value()->deleteLater(); // it may be the row whose button runs this refresh
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    SlideObjectPanelRow::Actions actions;
+    actions.select = [this](const SlideObjectPanelItem& item, Qt::KeyboardModifiers modifiers) {
+        selectObjectRow(item, modifiers);
+    };
+    actions.rename = [this](const SlideObjectPanelItem& item, const QString& name) {
+        if (m_content.selectedSlide)
+            ObjectsPanelEdits::renameObject(editor(), item, name, *m_content.selectedSlide);
+    };
+    actions.moveForward = [this](const SlideObjectPanelItem& item) {
+        if (m_content.selectedSlide)
+            editor().moveCanvasObjectFromObjectsPanel(item.reference, m_content.selectedSlide->id,
+                                                      MediaOverlayLayerMove::forward);
+    };
+    actions.moveBackward = [this](const SlideObjectPanelItem& item) {
+        if (m_content.selectedSlide)
+            editor().moveCanvasObjectFromObjectsPanel(item.reference, m_content.selectedSlide->id,
+                                                      MediaOverlayLayerMove::backward);
+    };
+    actions.toggleVisibility = [this](const SlideObjectPanelItem& item) {
+        if (m_content.selectedSlide)
+            ObjectsPanelEdits::setObjectVisibility(editor(), !item.isVisible, item,
+                                                   *m_content.selectedSlide);
+    };
+    actions.toggleLock = [this](const SlideObjectPanelItem& item) {
+        if (m_content.selectedSlide)
+            ObjectsPanelEdits::setObjectLocked(editor(), !item.isLocked, item,
+                                               *m_content.selectedSlide);
+    };
+    actions.requestDelete = [this](const SlideObjectPanelItem& item) {
+        requestObjectDeletion(item);
+    };
+    actions.beginDrag = [this](const SlideObjectPanelItem& item) { return beginObjectDrag(item); };
+    actions.endDrag = [this] { endObjectDrag(); };
+    actions.acceptsDrop = [this](const QMimeData* data, QObject* source) {
+        return acceptsDrop(data, source);
+    };
+    actions.dropObject = [this](const SlideObjectPanelItem& target,
+                                ObjectPanelDropPlacement placement, const QMimeData* data,
+                                QObject* source) {
+        return dropObject(target, placement, data, source);
+    };
+
+    const QList<CanvasSelection>& members = m_context.selection.selections;
+    int index = 0;
+    for (const SlideObjectPanelItem& item : items) {
+        const bool isSelected = members.contains(item.selection);
+        SlideObjectPanelRow* row = m_rows.value(item.id);
+        if (!row) {
+            row = new SlideObjectPanelRow(item, actions, m_rowList->parentWidget());
+            m_rows.insert(item.id, row);
+        }
+        row->setItem(item, isSelected);
+        if (m_rowList->indexOf(row) != index) {
+            m_rowList->removeWidget(row);
+            m_rowList->insertWidget(index, row);
+        }
+        row->show();
+        ++index;
+    }
+}
+
+void ObjectGroupsFloatingPanelView::refreshGroups()
+{
+    if (!m_content.selectedSlide) {
+        m_groupsPage->setCurrentIndex(0);
+        return;
+    }
+    m_groupsPage->setCurrentIndex(1);
+    ObjectGroupsControlSurface::Context context;
+    context.slide = *m_content.selectedSlide;
+    context.selection = m_context.selection;
+    context.setSelection = m_context.setSelection;
+    context.editor = m_context.editor;
+    context.presentAlert = m_context.presentAlert;
+    context.onCreateComponent = [this](const QString& id) {
+        highlightCreatedComponent(id);
+        m_context.mode = ObjectFloatingPanelMode::components;
+        if (m_context.setMode)
+            m_context.setMode(ObjectFloatingPanelMode::components);
+        showMode();
+    };
+    m_groups->refresh(std::move(context));
+}
+
+void ObjectGroupsFloatingPanelView::selectObjectRow(const SlideObjectPanelItem& item,
+                                                    Qt::KeyboardModifiers modifiers)
+{
+    if (!m_content.selectedSlide)
+        return;
+    const CanvasObjectSelectionSet current =
+        m_context.selection.removingInvalidSelections(&*m_content.selectedSlide);
+    const ObjectRowSelection next = ::selectObjectRow(current, m_anchor, m_content.slideObjects,
+                                                      item, modifiers.testFlag(Qt::ShiftModifier),
+                                                      modifiers.testFlag(Qt::ControlModifier));
+    m_anchor = next.anchor;
+    if (m_context.setSelection)
+        m_context.setSelection(next.selection);
+}
+
+QMimeData* ObjectGroupsFloatingPanelView::beginObjectDrag(const SlideObjectPanelItem& item)
+{
+    m_anchor = item.selection;
+    m_dragged = item.reference;
+    if (m_context.setSelection && item.selection.isObject())
+        m_context.setSelection(CanvasObjectSelectionSet{{item.selection}});
+    auto* data = new QMimeData;
+    data->setText(item.id);
+    data->setData(rowMimeType(), (item.selection.slideId + QLatin1Char('\n') + item.id).toUtf8());
+    return data;
+}
+
+void ObjectGroupsFloatingPanelView::endObjectDrag()
+{
+    m_dragged.reset();
+}
+
+bool ObjectGroupsFloatingPanelView::isOwnDrag(QObject* source) const
+{
+    for (QObject* object = source; object; object = object->parent()) {
+        if (object == this)
+            return true;
+    }
+    return false;
+}
+
+std::optional<CanvasObjectReference>
+ObjectGroupsFloatingPanelView::droppedReference(const QMimeData* data, QObject* source) const
+{
+    if (isOwnDrag(source) && m_dragged)
+        return m_dragged;
+    // Another panel of this application: the private type must name a row of this slide.
+    if (!data || !data->hasFormat(rowMimeType()) || !m_content.selectedSlide)
+        return std::nullopt;
+    const QStringList parts = QString::fromUtf8(data->data(rowMimeType())).split(QLatin1Char('\n'));
+    if (parts.size() != 2 || parts[0] != m_content.selectedSlide->id)
+        return std::nullopt;
+    for (const SlideObjectPanelItem& row : m_content.slideObjects) {
+        if (row.id == parts[1])
+            return row.reference;
+    }
+    return std::nullopt;
+}
+
+bool ObjectGroupsFloatingPanelView::acceptsDrop(const QMimeData* data, QObject* source) const
+{
+    return data && data->hasText() && droppedReference(data, source).has_value();
+}
+
+bool ObjectGroupsFloatingPanelView::dropObject(const SlideObjectPanelItem& target,
+                                               ObjectPanelDropPlacement placement,
+                                               const QMimeData* data, QObject* source)
+{
+    const std::optional<CanvasObjectReference> dragged =
+        data && data->hasText() ? droppedReference(data, source) : std::nullopt;
+    m_dragged.reset();
+    if (!dragged || !m_content.selectedSlide)
+        return false;
+    const auto order =
+        reorderedCanvasObjects(m_content.slideObjects, *dragged, target.reference, placement);
+    if (!order)
+        return false;
+    editor().setCanvasObjectOrder(*order, m_content.selectedSlide->id);
+    return true;
+}
+
+WorkspaceAlert
+ObjectGroupsFloatingPanelView::objectDeletionAlert(const std::optional<QString>& objectTitle)
+{
+    const QString message = objectTitle
+                                ? tr("This will remove %1 from the slide.").arg(*objectTitle)
+                                : tr("This will remove the object from the slide.");
+    return WorkspaceAlert::confirmation(WorkspaceAlert::Icon::warning, tr("Delete Object?"),
+                                        message, tr("Delete"), WorkspaceAlert::Role::destructive,
+                                        false);
+}
+
+void ObjectGroupsFloatingPanelView::requestObjectDeletion(const SlideObjectPanelItem& item)
+{
+    if (!m_content.selectedSlide)
+        return;
+    // The request as it was made, whatever a refresh does while the alert is open.
+    const QString slideId = m_content.selectedSlide->id;
+    const CanvasObjectDeletionTargets targets = item.deletionTargets();
+    const WorkspaceAlert alert = objectDeletionAlert(item.title);
+    const int answer = m_context.presentAlert ? m_context.presentAlert(alert) : alert.escapeButton;
+    if (answer != 0)
+        return;
+    editor().deleteCanvasObjects(targets, slideId);
+    const Project project = editor().currentProject();
+    const Slide* slide = nullptr;
+    for (const Slide& candidate : project.slides) {
+        if (candidate.id == slideId) {
+            slide = &candidate;
+            break;
+        }
+    }
+    if (!slide) {
+        m_anchor.reset();
+        if (m_context.setSelection)
+            m_context.setSelection({});
+        return;
+    }
+    const CanvasObjectSelectionSet remaining = m_context.selection.removingInvalidSelections(slide);
+    m_anchor = repairedObjectAnchor(m_anchor, remaining, *slide);
+    if (m_context.setSelection)
+        m_context.setSelection(remaining);
+}
+
+void ObjectGroupsFloatingPanelView::createObjectGroupFromSelection()
+{
+    if (!m_content.selectedSlide)
+        return;
+    const Slide& slide = *m_content.selectedSlide;
+    const QList<CanvasObjectReference> members =
+        m_context.selection.removingInvalidSelections(&slide).objectReferences(slide);
+    if (members.size() < 2)
+        return;
+    const QString name = trimmedWhitespaceAndNewlines(m_newGroupName->text());
+    if (editor().createObjectGroup(name, members, slide.id))
+        m_newGroupName->clear();
+}
+
+void ObjectGroupsFloatingPanelView::highlightCreatedComponent(const QString& componentId)
+{
+    m_highlightedComponentId = componentId;
+    QTimer::singleShot(kHighlightMilliseconds, this, [this, componentId] {
+        if (m_highlightedComponentId == componentId)
+            m_highlightedComponentId.reset();
+    });
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "BrelvoMac/ObjectGroupsFloatingPanel.h"
+#include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
+#include "BrelvoMac/WorkspaceAlert.h"
+#include "model/ProjectDocumentEditor.h"
+#include "model/ProjectPackage.h"
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class ObjectGroupsControlSurface;
+class SlideObjectPanelRow;
+
+// What the panel gets from its document window on every refresh.
+struct ObjectsPanelContext
+{
+    Project project;
+    std::optional<QString> selectedSlideId;
+    ManagedFileMap managedFiles;
+    QList<CanvasComponent> globalComponents;
+    CanvasObjectSelectionSet selection; // the window's multi-selection
+    ObjectFloatingPanelMode mode = ObjectFloatingPanelMode::objects;
+    // Write the window's selection and stored mode; the window refreshes the panel afterwards.
+    std::function<void(const CanvasObjectSelectionSet&)> setSelection;
+    std::function<void(ObjectFloatingPanelMode)> setMode;
+    std::function<ProjectDocumentEditor()> editor;
+    std::function<int(const WorkspaceAlert&)> presentAlert;
+    // The project library's import and export-all commands of the window.
+    std::function<void()> importComponents;
+    std::function<void()> exportProjectComponents;
+};
+
+// The content of the floating "Objects" panel: the mode picker, the header and the mode's
+// content. A refresh updates the widgets in place, so a name being typed survives it.
+class ObjectGroupsFloatingPanelView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The private drag type: the slide id and the row id, one per line.
+    static QString rowMimeType() { return QStringLiteral("application/x-brelvo-object-row"); }
+
+    explicit ObjectGroupsFloatingPanelView(QWidget* parent = nullptr);
+    void refresh(ObjectsPanelContext context);
+
+    const ObjectPanelContentState& contentState() const { return m_content; }
+    ObjectFloatingPanelMode mode() const { return m_context.mode; }
+    SlideObjectPanelRow* row(const QString& itemId) const { return m_rows.value(itemId); }
+    ObjectGroupsControlSurface* groupsSurface() const { return m_groups; }
+    QLineEdit* newGroupNameField() const { return m_newGroupName; }
+    QPushButton* createGroupButton() const { return m_createGroup; }
+    std::optional<CanvasSelection> selectionAnchor() const { return m_anchor; }
+    std::optional<CanvasObjectReference> draggedObjectReference() const { return m_dragged; }
+    std::optional<QString> highlightedComponentId() const { return m_highlightedComponentId; }
+
+    // The row operations, as the rows call them.
+    void selectObjectRow(const SlideObjectPanelItem& item, Qt::KeyboardModifiers modifiers);
+    QMimeData* beginObjectDrag(const SlideObjectPanelItem& item);
+    void endObjectDrag();
+    bool acceptsDrop(const QMimeData* data, QObject* source) const;
+    bool dropObject(const SlideObjectPanelItem& target, ObjectPanelDropPlacement placement,
+                    const QMimeData* data, QObject* source);
+    void requestObjectDeletion(const SlideObjectPanelItem& item);
+    void createObjectGroupFromSelection();
+    void highlightCreatedComponent(const QString& componentId);
+
+    static WorkspaceAlert objectDeletionAlert(const std::optional<QString>& objectTitle);
+
+private:
+    void showMode();
+    void refreshHeader();
+    void refreshObjects();
+    void refreshGroups();
+    std::optional<CanvasObjectReference> droppedReference(const QMimeData* data,
+                                                          QObject* source) const;
+    bool isOwnDrag(QObject* source) const;
+    ProjectDocumentEditor editor() const;
+
+    ObjectsPanelContext m_context;
+    ObjectPanelContentState m_content;
+    std::optional<CanvasSelection> m_anchor;
+    std::optional<CanvasObjectReference> m_dragged;
+    std::optional<QString> m_highlightedComponentId;
+
+    QButtonGroup* m_picker = nullptr;
+    QLabel* m_scopeTitle = nullptr;
+    QLabel* m_subtitle = nullptr;
+    QLabel* m_count = nullptr;
+    QToolButton* m_scopeActions = nullptr;
+    QAction* m_exportComponents = nullptr;
+    QStackedWidget* m_pages = nullptr;
+
+    QStackedWidget* m_objectsPage = nullptr;
+    QWidget* m_objectsNoObjects = nullptr;
+    QWidget* m_groupControls = nullptr;
+    QLineEdit* m_newGroupName = nullptr;
+    QPushButton* m_createGroup = nullptr;
+    QLabel* m_selectedCount = nullptr;
+    QVBoxLayout* m_rowList = nullptr;
+    QHash<QString, SlideObjectPanelRow*> m_rows;
+
+    QStackedWidget* m_groupsPage = nullptr;
+    ObjectGroupsControlSurface* m_groups = nullptr;
+};

@@ -1,0 +1,181 @@
+#include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
+
+#include "model/TextUtilities.h"
+
+namespace {
+
+struct RowTraits
+{
+    QString fallbackValue;
+    QString fallback;
+    QString detail;
+    QString systemImage;
+};
+
+template <typename Object> const Object* findObject(const QList<Object>& objects, const QString& id)
+{
+    for (const Object& object : objects) {
+        if (object.id == id)
+            return &object;
+    }
+    return nullptr;
+}
+
+QString mediaKindName(MediaOverlayKind kind)
+{
+    switch (kind) {
+    case MediaOverlayKind::image:
+        return QStringLiteral("Image Overlay");
+    case MediaOverlayKind::gif:
+        return QStringLiteral("GIF Overlay");
+    case MediaOverlayKind::sticker:
+        return QStringLiteral("Sticker Overlay");
+    }
+    return {};
+}
+
+QString mediaKindSymbol(MediaOverlayKind kind)
+{
+    switch (kind) {
+    case MediaOverlayKind::image:
+        return QStringLiteral("photo");
+    case MediaOverlayKind::gif:
+        return QStringLiteral("play.rectangle");
+    case MediaOverlayKind::sticker:
+        return QStringLiteral("sparkles.rectangle.stack");
+    }
+    return QStringLiteral("photo");
+}
+
+template <typename Object>
+std::optional<SlideObjectPanelItem> makeItem(const Object* object,
+                                             const CanvasObjectReference& reference,
+                                             const Slide& slide, const RowTraits& traits)
+{
+    if (!object)
+        return std::nullopt;
+    SlideObjectPanelItem item;
+    item.id = rawValue(reference.kind) + QLatin1Char(':') + object->id;
+    item.reference = reference;
+    item.selection = CanvasSelection::object(reference.kind, slide.id, object->id);
+    item.title = SlideObjectPanelItem::objectTitle(object->objectName, traits.fallbackValue,
+                                                   traits.fallback);
+    const QString cleanedFallback = cleanedObjectName(traits.fallbackValue);
+    item.defaultTitle = cleanedFallback.isEmpty() ? traits.fallback : cleanedFallback;
+    if (object->objectName) {
+        const QString name = cleanedObjectName(*object->objectName);
+        if (!name.isEmpty())
+            item.objectName = name;
+    }
+    item.detail = traits.detail;
+    item.systemImage = traits.systemImage;
+    item.isVisible = object->isVisible;
+    item.isLocked = object->isLocked;
+    return item;
+}
+
+} // namespace
+
+QString cleanedObjectName(const QString& text)
+{
+    QString joined = text;
+    joined.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return trimmedWhitespaceAndNewlines(joined);
+}
+
+QList<SlideObjectPanelItem> SlideObjectPanelItem::items(const Slide& slide)
+{
+    const QList<CanvasObjectReference> order = slide.sanitizedCanvasObjectOrder();
+    QList<SlideObjectPanelItem> rows;
+    rows.reserve(order.size());
+    for (qsizetype index = order.size() - 1; index >= 0; --index) {
+        if (auto row = item(order[index], slide, index, order.size()))
+            rows.append(std::move(*row));
+    }
+    return rows;
+}
+
+std::optional<SlideObjectPanelItem>
+SlideObjectPanelItem::item(const CanvasObjectReference& reference, const Slide& slide,
+                           qsizetype globalIndex, qsizetype globalCount)
+{
+    std::optional<SlideObjectPanelItem> row;
+    switch (reference.kind) {
+    case CanvasObjectReferenceKind::textBlock: {
+        const TextBlock* block = findObject(slide.textBlocks, reference.id);
+        row = makeItem(block, reference, slide,
+                       {block ? block->text : QString(), QStringLiteral("Text Block"),
+                        QStringLiteral("Text Block"), QStringLiteral("textformat")});
+        break;
+    }
+    case CanvasObjectReferenceKind::richTextBlock: {
+        const RichTextBlock* block = findObject(slide.richTextBlocks, reference.id);
+        row = makeItem(block, reference, slide,
+                       {block ? block->text : QString(), QStringLiteral("Rich Text Block"),
+                        QStringLiteral("Rich Text Block"), QStringLiteral("textformat.alt")});
+        break;
+    }
+    case CanvasObjectReferenceKind::shapeOverlay: {
+        const ShapeOverlay* shape = findObject(slide.shapeOverlays, reference.id);
+        const QString name = shape ? displayName(shape->kind) : QString();
+        row = makeItem(shape, reference, slide,
+                       {name, name, QStringLiteral("Shape"), QStringLiteral("square.on.square")});
+        break;
+    }
+    case CanvasObjectReferenceKind::mediaOverlay: {
+        const MediaOverlay* media = findObject(slide.mediaOverlays, reference.id);
+        const QString name = media ? mediaKindName(media->kind) : QString();
+        row = makeItem(media, reference, slide,
+                       {name, name, media ? media->assetId : QString(),
+                        media ? mediaKindSymbol(media->kind) : QString()});
+        break;
+    }
+    case CanvasObjectReferenceKind::iconOverlay: {
+        const IconOverlay* icon = findObject(slide.iconOverlays, reference.id);
+        row = makeItem(icon, reference, slide,
+                       {icon ? icon->symbolName : QString(), QStringLiteral("Icon"),
+                        icon ? displayName(icon->provider) : QString(), QStringLiteral("sparkle")});
+        break;
+    }
+    }
+    if (row) {
+        row->canMoveForward = globalIndex < globalCount - 1;
+        row->canMoveBackward = globalIndex > 0;
+    }
+    return row;
+}
+
+QString SlideObjectPanelItem::objectTitle(const std::optional<QString>& objectName,
+                                          const QString& fallbackValue, const QString& fallback)
+{
+    if (objectName) {
+        const QString name = cleanedObjectName(*objectName);
+        if (!name.isEmpty())
+            return name;
+    }
+    const QString value = cleanedObjectName(fallbackValue);
+    return value.isEmpty() ? fallback : value;
+}
+
+CanvasObjectDeletionTargets SlideObjectPanelItem::deletionTargets() const
+{
+    CanvasObjectDeletionTargets targets;
+    switch (reference.kind) {
+    case CanvasObjectReferenceKind::textBlock:
+        targets.textBlockIds.insert(reference.id);
+        break;
+    case CanvasObjectReferenceKind::richTextBlock:
+        targets.richTextBlockIds.insert(reference.id);
+        break;
+    case CanvasObjectReferenceKind::shapeOverlay:
+        targets.shapeOverlayIds.insert(reference.id);
+        break;
+    case CanvasObjectReferenceKind::mediaOverlay:
+        targets.mediaOverlayIds.insert(reference.id);
+        break;
+    case CanvasObjectReferenceKind::iconOverlay:
+        targets.iconOverlayIds.insert(reference.id);
+        break;
+    }
+    return targets;
+}

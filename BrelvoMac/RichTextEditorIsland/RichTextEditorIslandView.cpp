@@ -1,0 +1,289 @@
+#include "BrelvoMac/RichTextEditorIsland/RichTextEditorIslandView.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "BrelvoMac/RichTextEditorIsland/RichTextIslandDocument.h"
+#include "BrelvoMac/RichTextEditorIsland/RichTextIslandToolbar.h"
+#include "rendering/RichTextAttributedRunCodec.h"
+
+namespace {
+
+// One colour dialog for every island of the application; the island that opened it last owns
+// it until the island goes.
+QColorDialog* sharedColorDialog()
+{
+    static QPointer<QColorDialog> dialog;
+    if (!dialog) {
+        dialog = new QColorDialog();
+        dialog->setOption(QColorDialog::DontUseNativeDialog);
+        dialog->setOption(QColorDialog::NoButtons);
+        dialog->setWindowTitle(QCoreApplication::translate("RichTextEditorIsland", "Text Color"));
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
+    }
+    return dialog;
+}
+
+} // namespace
+
+RichTextIslandTextEdit::RichTextIslandTextEdit(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("richTextIslandTextEdit"));
+    setAccessibleName(tr("Rich Text Canvas Editor"));
+    setUndoRedoEnabled(false);
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(0);
+    QPalette colors = palette();
+    QColor tint = colors.color(QPalette::Highlight);
+    tint.setAlphaF(0.08);
+    colors.setColor(QPalette::Base, tint);
+    setPalette(colors);
+    viewport()->setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral(
+        "QTextEdit#richTextIslandTextEdit { border: 1px solid palette(highlight); }"));
+}
+
+bool RichTextIslandTextEdit::event(QEvent* event)
+{
+    // Leave Ctrl+Z to the window's Undo command instead of the editor's own (switched off).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
+void RichTextIslandTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Undo)) {
+        if (onUndo)
+            onUndo();
+        return event->accept();
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        if (onRedo)
+            onRedo();
+        return event->accept();
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+bool RichTextIslandTextEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText();
+}
+
+void RichTextIslandTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText())
+        return;
+    // Plain text in the format at the cursor: nothing foreign enters the block's runs.
+    QTextCursor cursor = textCursor();
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    cursor.insertText(text, cursor.charFormat());
+    setTextCursor(cursor);
+}
+
+QVariant RichTextIslandTextEdit::loadResource(int, const QUrl&)
+{
+    return {};
+}
+
+RichTextEditorIslandView::RichTextEditorIslandView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("richTextEditorIsland"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    m_textEdit = new RichTextIslandTextEdit(this);
+    m_toolbar = new RichTextIslandToolbar(this);
+    m_toolbar->onCommand = [this](const RichTextInlineStyleCommand& command) { apply(command); };
+    m_toolbar->onChooseColor = [this] { chooseColor(); };
+    connect(m_textEdit, &QTextEdit::textChanged, this, &RichTextEditorIslandView::textChanged);
+    connect(m_textEdit, &QTextEdit::cursorPositionChanged, this,
+            &RichTextEditorIslandView::refreshToolbar);
+    connect(m_textEdit, &QTextEdit::selectionChanged, this, [this] {
+        refreshToolbar();
+        if (!onSelectionChange || m_isApplyingProgrammaticUpdate || !m_sync.block())
+            return;
+        const QTextCursor cursor = m_textEdit->textCursor();
+        if (!cursor.hasSelection())
+            return onSelectionChange(std::nullopt);
+        onSelectionChange(RichTextInlineSelection{
+            m_sync.block()->id,
+            {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()}});
+    });
+    // Editing ends one turn after the application goes inactive.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive && isVisible())
+                    QTimer::singleShot(0, this, [this] { requestEndEditing(); });
+            });
+}
+
+RichTextEditorIslandView::~RichTextEditorIslandView()
+{
+    if (m_ownsColorDialog)
+        sharedColorDialog()->disconnect(this);
+}
+
+void RichTextEditorIslandView::update(const RichTextBlock& block, const QRectF& textRect,
+                                      const QRectF& toolbarRect, double fontReferenceWidth)
+{
+    m_textEdit->setGeometry(textRect.toAlignedRect());
+    m_toolbar->setGeometry(toolbarRect.toAlignedRect());
+    m_fontReferenceWidth = std::max(fontReferenceWidth, 1.0);
+    switch (m_sync.update(block, m_fontReferenceWidth)) {
+    case RichTextIslandSync::UpdateAction::acknowledge:
+        return;
+    case RichTextIslandSync::UpdateAction::keep:
+        break;
+    case RichTextIslandSync::UpdateAction::load:
+        load(block);
+        break;
+    }
+    if (!m_didFocus && isVisible()) {
+        m_didFocus = true;
+        QTimer::singleShot(0, m_textEdit, [edit = m_textEdit] {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        });
+    }
+    refreshToolbar();
+}
+
+void RichTextEditorIslandView::load(const RichTextBlock& block)
+{
+    m_isApplyingProgrammaticUpdate = true;
+    QTextCursor cursor = m_textEdit->textCursor();
+    const qint64 length = block.text.size();
+    const qint64 start = std::clamp<qint64>(cursor.selectionStart(), 0, length);
+    const qint64 end = std::clamp<qint64>(cursor.selectionEnd(), start, length);
+    RichTextIslandDocument::load(*m_textEdit->document(), block, m_fontReferenceWidth);
+    cursor = QTextCursor(m_textEdit->document());
+    cursor.setPosition(int(start));
+    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+    m_textEdit->setTextCursor(cursor);
+    m_sync.loaded(block, m_fontReferenceWidth);
+    m_isApplyingProgrammaticUpdate = false;
+    refreshToolbar();
+}
+
+void RichTextEditorIslandView::persist()
+{
+    if (!m_sync.block())
+        return;
+    const RichTextBlock decoded = RichTextIslandDocument::read(
+        *m_textEdit->document(), *m_sync.block(), m_fontReferenceWidth);
+    if (m_sync.persist(decoded, m_fontReferenceWidth) && onRichTextBlockChange)
+        onRichTextBlockChange(decoded);
+}
+
+void RichTextEditorIslandView::reset()
+{
+    m_sync = RichTextIslandSync();
+    m_didFocus = false;
+    if (m_ownsColorDialog) {
+        sharedColorDialog()->disconnect(this);
+        m_ownsColorDialog = false;
+    }
+}
+
+void RichTextEditorIslandView::textChanged()
+{
+    if (m_isApplyingProgrammaticUpdate)
+        return;
+    persist();
+    refreshToolbar();
+}
+
+void RichTextEditorIslandView::apply(const RichTextInlineStyleCommand& command)
+{
+    QTextCursor cursor = m_textEdit->textCursor();
+    if (!cursor.hasSelection())
+        return;
+    const int anchor = cursor.anchor();
+    const int position = cursor.position();
+    m_isApplyingProgrammaticUpdate = true;
+    RichTextIslandDocument::apply(cursor, command, m_fontReferenceWidth);
+    m_isApplyingProgrammaticUpdate = false;
+    QTextCursor restored(m_textEdit->document());
+    restored.setPosition(anchor);
+    restored.setPosition(position, QTextCursor::KeepAnchor);
+    m_textEdit->setTextCursor(restored);
+    persist();
+    refreshToolbar();
+}
+
+void RichTextEditorIslandView::refreshToolbar()
+{
+    if (!m_sync.block())
+        return;
+    const QTextCursor cursor = m_textEdit->textCursor();
+    const int length = m_textEdit->document()->characterCount() - 1;
+    QTextCharFormat format;
+    if (length < 1) {
+        format = m_textEdit->currentCharFormat();
+    } else {
+        // The style of the first selected character, or of the one before the caret.
+        QTextCursor probe(m_textEdit->document());
+        const int start = cursor.selectionStart();
+        const int at = cursor.hasSelection() ? std::min(length - 1, start)
+                                             : std::max(std::min(start - 1, length - 1), 0);
+        probe.setPosition(at);
+        probe.setPosition(at + 1, QTextCursor::KeepAnchor);
+        format = probe.charFormat();
+    }
+    const RichTextResolvedStyle style =
+        RichTextIslandDocument::styleAt(format, *m_sync.block(), m_fontReferenceWidth);
+    m_toolbar->showStyle(style);
+    if (m_ownsColorDialog) {
+        m_isSyncingColorDialog = true;
+        if (const auto color = RichTextInlineStyleEngine::normalizedHexRGB(style.colorHex))
+            sharedColorDialog()->setCurrentColor(QColor(*color));
+        m_isSyncingColorDialog = false;
+    }
+}
+
+void RichTextEditorIslandView::chooseColor()
+{
+    QColorDialog* dialog = sharedColorDialog();
+    dialog->disconnect();
+    m_ownsColorDialog = true;
+    connect(dialog, &QColorDialog::currentColorChanged, this, [this](const QColor& color) {
+        if (!m_ownsColorDialog || m_isSyncingColorDialog)
+            return;
+        apply(RichTextInlineStyleCommand::colorHex(
+            RichTextAttributedRunCodec::hexRGBString(color.toRgb())));
+    });
+    refreshToolbar();
+    dialog->show();
+    dialog->raise();
+}
+
+void RichTextEditorIslandView::requestEndEditing()
+{
+    if (onRequestEndEditing)
+        onRequestEndEditing();
+}
+
+void RichTextEditorIslandView::mousePressEvent(QMouseEvent* event)
+{
+    // The island covers the canvas: a click beside the text and the bar ends editing.
+    event->accept();
+    requestEndEditing();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QPointer>
+#include <QRectF>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "BrelvoMac/RichTextEditorIsland/RichTextIslandSync.h"
+#include "model/RichTextBlock.h"
+#include "model/RichTextInlineStyleEngine.h"
+
+class QColorDialog;
+class RichTextIslandToolbar;
+
+// The editable text of the island. Its own undo is off: Ctrl+Z and Ctrl+Shift+Z belong to the
+// document's undo stack. Pasted content arrives as plain text in the current format and never
+// loads a resource.
+class RichTextIslandTextEdit : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit RichTextIslandTextEdit(QWidget* parent = nullptr);
+
+    // Asked when the key reaches the editor (no window shortcut took it).
+    std::function<void()> onUndo;
+    std::function<void()> onRedo;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+// The in-place editor of one rich-text block, laid over the canvas by the canvas's island
+// host: the text exactly over the block and the formatting bar above it. Every change of the
+// text is read back into the block and handed to `onRichTextBlockChange`; a click beside the
+// text, or the application going inactive, asks to end editing.
+class RichTextEditorIslandView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RichTextEditorIslandView(QWidget* parent = nullptr);
+    ~RichTextEditorIslandView() override;
+
+    std::function<void(const RichTextBlock&)> onRichTextBlockChange;
+    std::function<void()> onRequestEndEditing;
+    std::function<void(const std::optional<RichTextInlineSelection>&)> onSelectionChange;
+
+    // The block as the document holds it and where its text and the bar go (island points,
+    // top-left origin).
+    void update(const RichTextBlock& block, const QRectF& textRect, const QRectF& toolbarRect,
+                double fontReferenceWidth);
+    // Reads the text back once more; the result goes to the host when changed.
+    void persist();
+    // Editing ended: the next block loads afresh and the colour dialog is let go.
+    void reset();
+    // One toolbar command over the selected text; nothing on a caret.
+    void apply(const RichTextInlineStyleCommand& command);
+
+    RichTextIslandTextEdit* textEdit() const { return m_textEdit; }
+    RichTextIslandToolbar* toolbar() const { return m_toolbar; }
+    const RichTextIslandSync& sync() const { return m_sync; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void load(const RichTextBlock& block);
+    void textChanged();
+    void refreshToolbar();
+    void chooseColor();
+    void requestEndEditing();
+
+    RichTextIslandTextEdit* m_textEdit = nullptr;
+    RichTextIslandToolbar* m_toolbar = nullptr;
+    RichTextIslandSync m_sync;
+    double m_fontReferenceWidth = 1;
+    bool m_isApplyingProgrammaticUpdate = false;
+    bool m_ownsColorDialog = false;
+    bool m_isSyncingColorDialog = false;
+    bool m_didFocus = false;
+};

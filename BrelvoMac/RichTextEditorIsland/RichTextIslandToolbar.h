@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFrame>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "model/RichTextInlineStyleEngine.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The floating formatting bar of the in-place rich-text editor: family, size, weight, bold,
+// italic, underline, colour and tracking of the selected text.
+class RichTextIslandToolbar : public QFrame
+{
+    Q_OBJECT
+
+public:
+    static constexpr double kMinimumFontSize = 8;
+    static constexpr double kMaximumFontSize = 320;
+    static constexpr double kMinimumTracking = -20;
+    static constexpr double kMaximumTracking = 80;
+
+    explicit RichTextIslandToolbar(QWidget* parent = nullptr);
+
+    // "System" first and once, then the given families sorted without case, blanks dropped.
+    static QStringList fontFamilies(const QStringList& installed);
+    // A number typed into a field: finite only ("nan", "inf" and words refused).
+    static std::optional<double> parsedNumber(const QString& text);
+    static double clampedFontSize(double value);
+    static double clampedTracking(double value);
+
+    // Shows the style at the selection without sending any command back.
+    void showStyle(const RichTextResolvedStyle& style);
+
+    // Each user action becomes one command; the colour button asks for the colour dialog.
+    std::function<void(const RichTextInlineStyleCommand&)> onCommand;
+    std::function<void()> onChooseColor;
+
+    QString selectedFontTitle() const { return m_selectedFontTitle; }
+    QComboBox* fontPopup() const { return m_fontPopup; }
+    QLineEdit* sizeField() const { return m_sizeField; }
+    QComboBox* weightPopup() const { return m_weightPopup; }
+    QToolButton* boldButton() const { return m_bold; }
+    QToolButton* italicButton() const { return m_italic; }
+    QToolButton* underlineButton() const { return m_underline; }
+    QPushButton* colorButton() const { return m_colorButton; }
+    QLineEdit* trackingField() const { return m_trackingField; }
+
+protected:
+    // Clicks between the controls stay on the bar instead of ending the edit.
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void send(const RichTextInlineStyleCommand& command);
+    void selectFont(const std::optional<QString>& name);
+    void commitSize(double value);
+    void commitTracking(double value);
+
+    QComboBox* m_fontPopup = nullptr;
+    QLineEdit* m_sizeField = nullptr;
+    QComboBox* m_weightPopup = nullptr;
+    QToolButton* m_bold = nullptr;
+    QToolButton* m_italic = nullptr;
+    QToolButton* m_underline = nullptr;
+    QPushButton* m_colorButton = nullptr;
+    QLineEdit* m_trackingField = nullptr;
+    QStringList m_families;
+    QString m_selectedFontTitle = QStringLiteral("System");
+    double m_size = 48;
+    double m_tracking = 0;
+    bool m_isUpdatingControls = false;
+};

@@ -1,0 +1,404 @@
+#include "BrelvoMac/Stock/GiphyDestinationView.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "BrelvoMac/Sidebar/AdaptiveTileGrid.h"
+#include "BrelvoMac/Sidebar/AssetLibrary.h"
+#include "BrelvoMac/Sidebar/AssetLibraryMetricCard.h"
+#include "BrelvoMac/Sidebar/ElidedLabel.h"
+#include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
+#include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
+#include "BrelvoMac/Sidebar/SidebarTextStyles.h"
+#include "BrelvoMac/Stock/GiphyMediaPickerView.h"
+#include "BrelvoMac/Stock/MediaImageViews.h"
+#include "BrelvoMac/Stock/StockMediaServices.h"
+#include "BrelvoMac/SymbolIcons.h"
+#include "model/ProjectDocumentEditor.h"
+
+GiphyLibraryPreview::GiphyLibraryPreview(QWidget* parent)
+    : QWidget(parent)
+    , m_still(new RemoteImageView(RemoteImageView::Scaling::fit, this))
+    , m_animation(new AnimatedGIFImageView(this))
+{
+    setFixedHeight(132);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_still->setPlate(true, 9, 6);
+    m_still->setPlaceholderSymbol(QStringLiteral("sparkles.rectangle.stack"), 30);
+    m_animation->hide();
+    m_kind = new QLabel(this);
+    m_kind->setTextFormat(Qt::PlainText);
+    QFont font = m_kind->font();
+    font.setPointSizeF(font.pointSizeF() * 0.75);
+    font.setBold(true);
+    m_kind->setFont(font);
+    m_kind->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,255,255,0.78); color: "
+                                         "#222; border-radius: 8px; padding: 3px 7px; }"));
+    m_kind->move(8, 8);
+}
+
+QString GiphyLibraryPreview::kindBadge() const
+{
+    return m_kind->text();
+}
+
+void GiphyLibraryPreview::showStill()
+{
+    m_animation->hide();
+    if (m_stillURL)
+        m_still->setURL(m_stillURL, *StockMediaServices::shared().thumbnails);
+    else
+        m_still->setFailed();
+}
+
+void GiphyLibraryPreview::show(const Asset& asset, const ManagedFileMap& managedFiles)
+{
+    m_kind->setText(asset.giphyMetadata ? rawValue(asset.giphyMetadata->contentType).toUpper()
+                                        : QString());
+    m_kind->adjustSize();
+    m_kind->setVisible(!m_kind->text().isEmpty());
+    const GiphyLibrary::PreviewSource source = GiphyLibrary::previewSource(asset);
+    m_stillURL = source.stillURL;
+    const QString key = QString::number(int(source.kind)) + u'|' + source.path + u'|' +
+                        source.stillURL.value_or(QUrl()).toString();
+    if (key == m_shownKey)
+        return;
+    m_shownKey = key;
+    const quint64 generation = ++m_generation;
+    switch (source.kind) {
+    case GiphyLibrary::PreviewSource::Kind::managedFile: {
+        const QByteArray bytes = managedFiles.value(source.path);
+        if (!bytes.isEmpty()) {
+            m_animation->setData(bytes);
+            if (m_animation->hasImage()) {
+                m_still->clear();
+                m_animation->show();
+                return;
+            }
+        }
+        showStill();
+        return;
+    }
+    case GiphyLibrary::PreviewSource::Kind::localFile:
+        showStill();
+        StockMediaServices::shared().localAnimations->load(
+            source.path, this, [this, generation](std::optional<QByteArray> bytes) {
+                if (generation != m_generation || !bytes)
+                    return;
+                m_animation->setData(*bytes);
+                m_animation->setVisible(m_animation->hasImage());
+                m_kind->raise();
+            });
+        return;
+    case GiphyLibrary::PreviewSource::Kind::none:
+        showStill();
+        return;
+    }
+}
+
+bool GiphyLibraryPreview::isAnimated() const
+{
+    return !m_animation->isHidden();
+}
+
+void GiphyLibraryPreview::resizeEvent(QResizeEvent*)
+{
+    m_still->setGeometry(rect());
+    m_animation->setGeometry(rect().adjusted(6, 6, -6, -6));
+    m_animation->raise();
+    m_kind->raise();
+}
+
+GiphyLibraryCard::GiphyLibraryCard(Actions actions, QWidget* parent)
+    : LibraryCardFrame(parent)
+    , m_actions(std::move(actions))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    m_preview = new GiphyLibraryPreview(this);
+    column->addWidget(m_preview);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    m_title = new ElidedLabel({}, this);
+    SidebarTextStyles::apply(m_title, SidebarTextStyles::Style::headline);
+    m_detail = SidebarTextStyles::label({}, SidebarTextStyles::Style::caption, this);
+    m_detail->setWordWrap(true);
+    m_detail->setMaximumHeight(m_detail->fontMetrics().lineSpacing() * 2 + 2);
+    m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(m_title);
+    texts->addWidget(m_detail);
+    column->addLayout(texts);
+    auto* usageRow = new QHBoxLayout;
+    usageRow->setSpacing(8);
+    m_usageIcon = new QLabel(this);
+    m_usageLabel = SidebarTextStyles::label({}, SidebarTextStyles::Style::caption, this);
+    usageRow->addWidget(m_usageIcon);
+    usageRow->addWidget(m_usageLabel);
+    usageRow->addStretch();
+    m_menuButton = new QToolButton(this);
+    m_menuButton->setAutoRaise(true);
+    m_menuButton->setIcon(symbolIcon(QStringLiteral("ellipsis.circle")));
+    m_menuButton->setToolTip(tr("GIPHY Actions"));
+    connect(m_menuButton, &QToolButton::pressed, this, [this] {
+        QMenu* menu = buildMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+    });
+    usageRow->addWidget(m_menuButton);
+    column->addLayout(usageRow);
+    setMinimumWidth(190);
+    setMaximumWidth(240);
+}
+
+void GiphyLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,
+                            const ManagedFileMap& managedFiles, bool canUse)
+{
+    m_asset = asset;
+    m_usage = usage;
+    m_canUse = canUse;
+    m_preview->show(asset, managedFiles);
+    const QString title = AssetLibraryTexts::displayTitle(asset);
+    m_title->setText(title);
+    static_cast<ElidedLabel*>(m_title)->setFullText(title);
+    m_title->setToolTip(title);
+    const QString detail = AssetLibraryTexts::libraryDetailText(asset);
+    m_detail->setText(detail);
+    m_detail->setToolTip(detail);
+    const bool used = usage.count > 0;
+    m_usageIcon->setPixmap(
+        symbolIcon(used ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"))
+            .pixmap(12, 12));
+    m_usageLabel->setText(usage.label());
+    QPalette palette = m_usageLabel->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x34, 0xC7, 0x59));
+    m_usageLabel->setPalette(palette);
+    m_usageLabel->setForegroundRole(used ? QPalette::WindowText : QPalette::PlaceholderText);
+}
+
+QString GiphyLibraryCard::usageText() const
+{
+    return m_usageLabel->text();
+}
+
+QMenu* GiphyLibraryCard::buildMenu(QWidget* parent) const
+{
+    auto* menu = new QMenu(parent);
+    const Actions actions = m_actions;
+    menu->addAction(tr("Use on Selected Slide"), menu, actions.useOnSlide)->setEnabled(m_canUse);
+    // Only an https page is opened in the browser.
+    if (const auto page = GiphyLibrary::sourcePage(m_asset))
+        menu->addAction(tr("Open GIPHY Source"), menu,
+                        [url = *page] { QDesktopServices::openUrl(url); });
+    menu->addSeparator();
+    QAction* remove = menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Asset"), menu,
+                                      actions.deleteAsset);
+    remove->setEnabled(m_usage.count <= 0);
+    return menu;
+}
+
+void GiphyLibraryCard::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (m_canUse)
+        m_actions.useOnSlide();
+}
+
+void GiphyLibraryCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = buildMenu(this);
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+GiphyDestinationView::GiphyDestinationView(EditorSource editor, QWidget* parent)
+    : QWidget(parent)
+    , m_editor(std::move(editor))
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    m_metricsGrid = new AdaptiveTileGrid(140, 10, body);
+    QList<QWidget*> tiles;
+    for (const QString& title : {tr("Total"), tr("GIFs"), tr("Stickers"), tr("Used")}) {
+        auto* card = new AssetLibraryMetricCard(title, QStringLiteral("0"));
+        m_metricCards.append(card);
+        tiles.append(card);
+    }
+    m_metricsGrid->setTiles(tiles);
+    column->addWidget(m_metricsGrid);
+
+    auto* controls = new QVBoxLayout;
+    controls->setSpacing(10);
+    m_open = new QPushButton(symbolIcon(QStringLiteral("sparkles.rectangle.stack")),
+                             tr("Search GIPHY"), body);
+    connect(m_open, &QPushButton::clicked, this, &GiphyDestinationView::openSearch);
+    auto* openRow = new QHBoxLayout;
+    openRow->addWidget(m_open);
+    openRow->addStretch();
+    controls->addLayout(openRow);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(10);
+    m_search = new QLineEdit(body);
+    m_search->setPlaceholderText(tr("Search imported GIFs and stickers"));
+    m_search->setClearButtonEnabled(true);
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(new QLabel(tr("Filter"), body));
+    m_filter = new QComboBox(body);
+    m_filter->setFixedWidth(120);
+    for (GiphyLibraryFilter filter : allGiphyLibraryFilters())
+        m_filter->addItem(title(filter), rawValue(filter));
+    searchRow->addWidget(m_filter);
+    controls->addLayout(searchRow);
+    column->addLayout(controls);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_searchText = text;
+        rebuild();
+    });
+    connect(m_filter, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_filterRawValue = m_filter->itemData(index).toString();
+        rebuild();
+    });
+
+    m_empty = new EmptySidebarDestinationState({}, {}, body);
+    column->addWidget(m_empty);
+    m_grid = new AdaptiveTileGrid(190, 14, body);
+    column->addWidget(m_grid);
+    column->addStretch(1);
+
+    m_container =
+        new SidebarDestinationContainer(tr("GIPHY"), GiphyLibrary::subtitle(0), body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_container);
+    rebuild();
+}
+
+void GiphyDestinationView::refresh(const Project& project,
+                                   const std::optional<Slide>& selectedSlide,
+                                   const ManagedFileMap& managedFiles)
+{
+    m_project = project;
+    m_slide = selectedSlide;
+    m_managedFiles = managedFiles;
+    rebuild();
+}
+
+void GiphyDestinationView::setSearchText(const QString& text)
+{
+    m_search->setText(text);
+}
+
+void GiphyDestinationView::setFilterRawValue(const QString& raw)
+{
+    m_filterRawValue = raw;
+    const QSignalBlocker blocker(m_filter);
+    m_filter->setCurrentIndex(int(GiphyLibrary::filterFromStorage(raw)));
+    rebuild();
+}
+
+QList<GiphyLibraryCard*> GiphyDestinationView::cards() const
+{
+    QList<GiphyLibraryCard*> cards;
+    for (QWidget* tile : m_grid->tiles())
+        cards.append(static_cast<GiphyLibraryCard*>(tile));
+    return cards;
+}
+
+QWidget* GiphyDestinationView::metricsView() const
+{
+    return m_metricsGrid;
+}
+
+void GiphyDestinationView::rebuild()
+{
+    m_items = GiphyLibrary::giphyAssets(m_project);
+    m_usage = AssetLibrary::usageCounts(m_project);
+    m_metrics = GiphyLibrary::metrics(m_items, m_usage);
+    const GiphyLibraryFilter filter = GiphyLibrary::filterFromStorage(m_filterRawValue);
+    m_filtered = GiphyLibrary::filtered(m_items, m_usage, filter, m_searchText);
+    m_container->setSubtitle(GiphyLibrary::subtitle(m_items.size()));
+    {
+        const QSignalBlocker blocker(m_filter);
+        m_filter->setCurrentIndex(int(filter));
+    }
+    const int counts[] = {m_metrics.total, m_metrics.gifs, m_metrics.stickers, m_metrics.used};
+    for (int i = 0; i < 4; ++i)
+        m_metricCards[i]->setValue(QString::number(counts[i]));
+    m_metricsGrid->setVisible(!m_items.isEmpty());
+
+    if (m_items.isEmpty())
+        m_empty->setTexts(tr("No GIPHY assets"),
+                          tr("Search GIPHY to import GIFs and stickers. Imported media is "
+                             "previewed animated in this library."));
+    else
+        m_empty->setTexts(tr("No matching GIPHY assets"),
+                          tr("Adjust the search or filter to show more GIFs and stickers."));
+    m_empty->setVisible(m_filtered.isEmpty());
+    m_grid->setVisible(!m_filtered.isEmpty());
+
+    // The same items keep their cards, so previews do not decode again.
+    QList<GiphyLibraryCard*> shown = cards();
+    bool sameItems = shown.size() == m_filtered.size();
+    for (qsizetype i = 0; sameItems && i < shown.size(); ++i)
+        sameItems = shown[i]->asset().id == m_filtered[i].id;
+    if (!sameItems) {
+        QList<QWidget*> tiles;
+        for (const Asset& asset : m_filtered) {
+            const QString id = asset.id;
+            auto* card = new GiphyLibraryCard({[this, id] {
+                                                   for (const Asset& item : m_items) {
+                                                       if (item.id == id)
+                                                           useOnSlide(item);
+                                                   }
+                                               },
+                                               [this, id] { deleteAsset(id); }});
+            tiles.append(card);
+        }
+        m_grid->setTiles(tiles);
+        shown = cards();
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        shown[i]->show(m_filtered[i], AssetLibrary::usage(m_usage, m_filtered[i].id),
+                       m_managedFiles, m_slide.has_value());
+}
+
+void GiphyDestinationView::openSearch()
+{
+    if (!m_slide) {
+        // Only a project without slides gets here: nothing to place GIPHY items on.
+        return;
+    }
+    QPointer<GiphyDestinationView> page(this);
+    GiphyMediaPickerView::present(
+        window(),
+        GiphyMediaPickerRequest{m_project, m_slide->id, m_editor, [page](const QString& overlayId) {
+                                    if (page)
+                                        emit page->selectedMediaOverlayIdChanged(overlayId);
+                                }});
+}
+
+void GiphyDestinationView::useOnSlide(const Asset& asset)
+{
+    if (!m_slide || !asset.giphyMetadata)
+        return;
+    const MediaOverlayKind kind = asset.giphyMetadata->contentType == GiphyContentType::sticker
+                                      ? MediaOverlayKind::sticker
+                                      : MediaOverlayKind::gif;
+    const std::optional<QString> id = m_editor().appendMediaOverlay(asset.id, kind, m_slide->id);
+    emit selectedMediaOverlayIdChanged(id.value_or(QString()));
+}
+
+void GiphyDestinationView::deleteAsset(const QString& id)
+{
+    m_editor().deleteAsset(id);
+}

@@ -1,0 +1,348 @@
+#include "BrelvoMac/Stock/GiphyMediaPickerView.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
+#include "BrelvoMac/Sidebar/SidebarTextStyles.h"
+#include "BrelvoMac/Stock/MediaImageViews.h"
+#include "BrelvoMac/Stock/MediaResultCard.h"
+#include "BrelvoMac/Stock/StockMediaServices.h"
+#include "BrelvoMac/Stock/StockSheetLayout.h"
+#include "BrelvoMac/SymbolIcons.h"
+#include "model/ProjectDocumentEditor.h"
+
+namespace {
+
+enum Page { searchingPage, emptyPage, resultsPage };
+
+constexpr int kThumbnailHeight = 148;
+
+QWidget* segmented(const QStringList& titles, QList<QPushButton*>& buttons, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* group = new QButtonGroup(box);
+    for (const QString& title : titles) {
+        auto* button = new QPushButton(title, box);
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        group->addButton(button);
+        row->addWidget(button);
+        buttons.append(button);
+    }
+    return box;
+}
+
+} // namespace
+
+GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWidget* parent)
+    : QDialog(parent)
+    , m_request(std::move(request))
+    , m_importContext(parent ? static_cast<QObject*>(parent->window()) : this)
+{
+    setWindowTitle(tr("GIPHY"));
+    setMinimumSize(880, 680);
+    resize(980, 760);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(StockSheetLayout::header(
+        tr("GIPHY"),
+        tr("Search GIFs and stickers, then place them as reusable animated media overlays."),
+        this));
+    column->addWidget(StockSheetLayout::divider(this));
+
+    auto* controls = new QWidget(this);
+    auto* controlsColumn = new QVBoxLayout(controls);
+    controlsColumn->setContentsMargins(16, 16, 16, 16);
+    controlsColumn->setSpacing(12);
+
+    auto* queryRow = new QHBoxLayout;
+    queryRow->setSpacing(12);
+    QWidget* modes = segmented({title(GiphyBrowseMode::search), title(GiphyBrowseMode::trending)},
+                               m_modeButtons, controls);
+    modes->setObjectName(QStringLiteral("modePicker"));
+    modes->setFixedWidth(220);
+    connect(m_modeButtons[0], &QPushButton::clicked, this,
+            [this] { setBrowseMode(GiphyBrowseMode::search); });
+    connect(m_modeButtons[1], &QPushButton::clicked, this,
+            [this] { setBrowseMode(GiphyBrowseMode::trending); });
+    queryRow->addWidget(modes);
+    m_query = new QLineEdit(controls);
+    m_query->setPlaceholderText(tr("Search GIPHY"));
+    m_query->setText(m_state.query());
+    m_query->setClearButtonEnabled(true);
+    connect(m_query, &QLineEdit::textEdited, this, [this](const QString& text) { setQuery(text); });
+    connect(m_query, &QLineEdit::returnPressed, this, [this] { fetch(true); });
+    queryRow->addWidget(m_query, 1);
+    m_fetch = new QPushButton(controls);
+    m_fetch->setObjectName(QStringLiteral("fetchButton"));
+    m_fetch->setAutoDefault(false);
+    connect(m_fetch, &QPushButton::clicked, this, [this] { fetch(true); });
+    queryRow->addWidget(m_fetch);
+    controlsColumn->addLayout(queryRow);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setSpacing(16);
+    QWidget* types = segmented({tr("GIFs"), tr("Stickers")}, m_typeButtons, controls);
+    connect(m_typeButtons[0], &QPushButton::clicked, this,
+            [this] { setContentType(GiphyContentType::gif); });
+    connect(m_typeButtons[1], &QPushButton::clicked, this,
+            [this] { setContentType(GiphyContentType::sticker); });
+    filterRow->addWidget(StockSheetLayout::filterField(tr("Type"), types, 54, controls));
+    m_rating = new QComboBox(controls);
+    m_rating->setAccessibleName(tr("Rating"));
+    for (const QString& rating : GiphyMediaPickerState::ratings())
+        m_rating->addItem(rating.toUpper(), rating);
+    connect(m_rating, &QComboBox::activated, this,
+            [this] { setRating(m_rating->currentData().toString()); });
+    filterRow->addWidget(StockSheetLayout::filterField(tr("Rating"), m_rating, 54, controls));
+    filterRow->addStretch(1);
+    auto* powered = SidebarTextStyles::label(tr("Powered by GIPHY"),
+                                             SidebarTextStyles::Style::caption, controls);
+    QFont font = powered->font();
+    font.setWeight(QFont::DemiBold);
+    powered->setFont(font);
+    filterRow->addWidget(powered);
+    controlsColumn->addLayout(filterRow);
+
+    m_keyHint = StockSheetLayout::keyHint(controls);
+    m_keyHint->setText(tr("Add a GIPHY API key in Brelvo Settings before searching."));
+    controlsColumn->addWidget(m_keyHint);
+    column->addWidget(controls);
+
+    m_error = StockSheetLayout::errorLine(this);
+    column->addWidget(m_error);
+
+    m_area = new QStackedWidget(this);
+    auto* searching = new QLabel(tr("Searching GIPHY..."), m_area);
+    m_area->addWidget(StockSheetLayout::progressPage(searching, m_area));
+    m_empty = new EmptySidebarDestinationState(tr("No GIPHY Results"), QString(), m_area);
+    m_empty->setSymbol(QStringLiteral("sparkles"));
+    m_area->addWidget(m_empty);
+    auto* scroll = new QScrollArea(m_area);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* results = new QWidget(scroll);
+    auto* resultsColumn = new QVBoxLayout(results);
+    resultsColumn->setContentsMargins(16, 16, 16, 16);
+    resultsColumn->setSpacing(16);
+    m_grid = new QWidget(results);
+    m_gridLayout = new QGridLayout(m_grid);
+    m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_gridLayout->setSpacing(14);
+    for (int c = 0; c < GiphyMediaPickerState::kColumnCount; ++c)
+        m_gridLayout->setColumnStretch(c, 1);
+    resultsColumn->addWidget(m_grid);
+    m_loadMore =
+        new QPushButton(symbolIcon(QStringLiteral("arrow.down.circle")), tr("Load More"), results);
+    m_loadMore->setAutoDefault(false);
+    connect(m_loadMore, &QPushButton::clicked, this, [this] { fetch(false); });
+    resultsColumn->addWidget(m_loadMore, 0, Qt::AlignHCenter);
+    resultsColumn->addStretch(1);
+    scroll->setWidget(results);
+    m_area->addWidget(scroll);
+    column->addWidget(m_area, 1);
+
+    connect(&APIKeyStore::shared(), &APIKeyStore::keysChanged, this,
+            &GiphyMediaPickerView::refresh);
+    refresh();
+}
+
+GiphyMediaPickerView::~GiphyMediaPickerView() = default;
+
+GiphyMediaPickerView* GiphyMediaPickerView::present(QWidget* parent,
+                                                    GiphyMediaPickerRequest request)
+{
+    auto* sheet = new GiphyMediaPickerView(std::move(request), parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+void GiphyMediaPickerView::setBrowseMode(GiphyBrowseMode mode)
+{
+    m_state.setBrowseMode(mode);
+    refresh();
+}
+
+void GiphyMediaPickerView::setContentType(GiphyContentType type)
+{
+    m_state.setContentType(type);
+    refresh();
+}
+
+void GiphyMediaPickerView::setRating(const QString& rating)
+{
+    m_state.setRating(rating);
+    refresh();
+}
+
+void GiphyMediaPickerView::setQuery(const QString& query)
+{
+    m_state.setQuery(query);
+    if (m_query->text() != query)
+        m_query->setText(query);
+    refresh();
+}
+
+void GiphyMediaPickerView::fetch(bool reset)
+{
+    const StockMediaServices& services = StockMediaServices::shared();
+    const std::optional<QString> key = services.key(APIKeyProvider::giphy);
+    const auto fetch = m_state.beginFetch(reset, key.has_value());
+    if (!fetch)
+        return;
+    refresh();
+    std::shared_ptr<GiphySearching> client = services.giphyClient(*key);
+    if (m_state.randomID()) {
+        requestResults(*fetch, client);
+        return;
+    }
+    // The random id is asked for once; a failure is dropped and the fetch goes on without it.
+    client->randomID(this, [this, fetch = *fetch, client](Expected<QString, StockServiceError> id) {
+        if (id && !m_state.randomID())
+            m_state.setRandomID(*id);
+        requestResults(fetch, client);
+    });
+}
+
+void GiphyMediaPickerView::requestResults(const GiphyMediaPickerState::Fetch& fetch,
+                                          std::shared_ptr<GiphySearching> client)
+{
+    const auto done = [this, fetch,
+                       client](Expected<QList<GiphySearchResult>, StockServiceError> result) {
+        if (m_state.finishFetch(fetch, result))
+            refresh();
+    };
+    if (fetch.query.mode == GiphyBrowseMode::trending)
+        client->trending(m_state.trendingRequest(fetch), this, done);
+    else
+        client->search(
+            m_state.searchRequest(fetch, GiphyMediaPickerState::requestLanguage(QLocale().name())),
+            this, done);
+}
+
+void GiphyMediaPickerView::startImport(const GiphySearchResult& result, GiphyImportAction action)
+{
+    if (!m_request.editor || !m_state.startImport(result))
+        return;
+    refresh();
+    const ProjectDocumentEditor editor = m_request.editor();
+    QPointer<GiphyMediaPickerView> sheet(this);
+    const auto onInserted = m_request.onInserted;
+    const auto finish = [sheet, result](const std::optional<QString>& failure) {
+        if (!sheet)
+            return;
+        sheet->m_state.finishImport(result, failure);
+        sheet->refresh();
+    };
+    const MediaImportService importer = StockMediaServices::shared().importer();
+    if (action == GiphyImportAction::libraryOnly) {
+        importer.importGiphyMedia(
+            result, editor, m_importContext, [finish](MediaImportResult imported) {
+                finish(imported ? std::nullopt
+                                : std::optional<QString>(imported.error().description()));
+            });
+        return;
+    }
+    importer.insertGiphyMedia(
+        result, m_request.slideId, editor, m_importContext,
+        [finish, onInserted](MediaImportResult inserted) {
+            if (inserted && onInserted)
+                onInserted(*inserted);
+            finish(inserted ? std::nullopt
+                            : std::optional<QString>(inserted.error().description()));
+        });
+}
+
+void GiphyMediaPickerView::rebuildGrid()
+{
+    const QList<GiphySearchResult>& results = m_state.results().results();
+    if (results == m_shownResults)
+        return;
+    const bool appended = results.size() >= m_shownResults.size() &&
+                          results.mid(0, m_shownResults.size()) == m_shownResults;
+    if (!appended) {
+        qDeleteAll(m_cards);
+        m_cards.clear();
+    }
+    for (QWidget* filler :
+         m_grid->findChildren<QWidget*>(QStringLiteral("gridFiller"), Qt::FindDirectChildrenOnly))
+        delete filler;
+    const int columns = GiphyMediaPickerState::kColumnCount;
+    for (qsizetype index = m_cards.size(); index < results.size(); ++index) {
+        const GiphySearchResult result = results[index];
+        auto* thumbnail = new GiphyAnimatedThumbnailView;
+        thumbnail->setURLs(result.stillImageURL, GiphyMediaPickerState::animatedURL(result));
+        auto* card = new MediaResultCard(
+            thumbnail, kThumbnailHeight,
+            [this, result] { startImport(result, GiphyImportAction::libraryOnly); },
+            [this, result] { startImport(result, GiphyImportAction::useSelection); }, m_grid);
+        m_gridLayout->addWidget(card, int(index / columns), int(index % columns));
+        m_cards.append(card);
+    }
+    for (qsizetype index = results.size(); index % columns != 0; ++index)
+        m_gridLayout->addWidget(makeResultGridFiller(m_grid), int(index / columns),
+                                int(index % columns));
+    m_shownResults = results;
+}
+
+void GiphyMediaPickerView::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const bool key = StockMediaServices::shared().key(APIKeyProvider::giphy).has_value();
+    const bool trending = m_state.browseMode() == GiphyBrowseMode::trending;
+    m_modeButtons[0]->setChecked(!trending);
+    m_modeButtons[1]->setChecked(trending);
+    const bool stickers = m_state.contentType() == GiphyContentType::sticker;
+    m_typeButtons[0]->setChecked(!stickers);
+    m_typeButtons[1]->setChecked(stickers);
+    m_query->setEnabled(!trending);
+    m_fetch->setText(m_state.fetchButtonTitle());
+    m_fetch->setIcon(
+        symbolIcon(trending ? QStringLiteral("flame") : QStringLiteral("magnifyingglass")));
+    m_fetch->setEnabled(m_state.canFetch(key) && !m_state.results().isSearching());
+    m_rating->setCurrentIndex(int(GiphyMediaPickerState::ratings().indexOf(m_state.rating())));
+    m_keyHint->setVisible(!key);
+    StockSheetLayout::showError(m_error, m_state.errorMessage());
+
+    switch (m_state.area()) {
+    case GiphyMediaPickerState::Area::searching:
+        m_area->setCurrentIndex(searchingPage);
+        break;
+    case GiphyMediaPickerState::Area::empty:
+        m_empty->setTexts(tr("No GIPHY Results"), m_state.emptyDescription(key));
+        m_area->setCurrentIndex(emptyPage);
+        break;
+    case GiphyMediaPickerState::Area::results:
+        m_area->setCurrentIndex(resultsPage);
+        break;
+    }
+    rebuildGrid();
+    const Project live = m_request.editor ? m_request.editor().currentProject() : Project();
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        const MediaResultCardModel model = m_state.card(m_shownResults[i], live);
+        m_cards[i]->show(model);
+        static_cast<GiphyAnimatedThumbnailView*>(m_cards[i]->thumbnail())
+            ->setBadge(model.inLibrary ? tr("In Library") : QString());
+    }
+    m_loadMore->setEnabled(m_state.canLoadMore(key));
+    m_loadMore->setText(m_state.results().isLoadingMore() ? tr("Loading...") : tr("Load More"));
+    m_refreshing = false;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+#include "BrelvoMac/Stock/GiphyMediaPickerState.h"
+
+class EmptySidebarDestinationState;
+class MediaResultCard;
+class ProjectDocumentEditor;
+class QButtonGroup;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+// What the GIPHY sheet is opened with: the slide "Add & Use" places on, the window's editor,
+// and who hears of each overlay placed.
+struct GiphyMediaPickerRequest
+{
+    Project project;
+    QString slideId;
+    std::function<ProjectDocumentEditor()> editor;
+    std::function<void(const QString& overlayId)> onInserted;
+};
+
+// The GIPHY sheet: search GIPHY or list its trending items with the user's key, page through
+// them in a grid of four, and add GIFs and stickers to the library or onto the slide. Fetches
+// answer to the sheet; imports answer to the window, so one that outlives the sheet still
+// completes and closing the window ends it.
+class GiphyMediaPickerView : public QDialog
+{
+    Q_OBJECT
+
+public:
+    GiphyMediaPickerView(GiphyMediaPickerRequest request, QWidget* parent = nullptr);
+    ~GiphyMediaPickerView() override;
+
+    // Opens a sheet over `parent`'s window; it deletes itself when closed.
+    static GiphyMediaPickerView* present(QWidget* parent, GiphyMediaPickerRequest request);
+
+    const GiphyMediaPickerState& state() const { return m_state; }
+    void setBrowseMode(GiphyBrowseMode mode);
+    void setContentType(GiphyContentType type);
+    void setRating(const QString& rating);
+    void setQuery(const QString& query);
+    void fetch(bool reset);
+    void startImport(const GiphySearchResult& result, GiphyImportAction action);
+    void refresh();
+
+    QList<MediaResultCard*> cards() const { return m_cards; }
+    QPushButton* fetchButton() const { return m_fetch; }
+    QPushButton* loadMoreButton() const { return m_loadMore; }
+    QLineEdit* queryField() const { return m_query; }
+    QComboBox* ratingMenu() const { return m_rating; }
+    QLabel* errorLine() const { return m_error; }
+    QLabel* keyHint() const { return m_keyHint; }
+    EmptySidebarDestinationState* emptyState() const { return m_empty; }
+    QStackedWidget* resultsArea() const { return m_area; }
+
+private:
+    void rebuildGrid();
+    void requestResults(const GiphyMediaPickerState::Fetch& fetch,
+                        std::shared_ptr<GiphySearching> client);
+
+    GiphyMediaPickerRequest m_request;
+    GiphyMediaPickerState m_state;
+    QPointer<QObject> m_importContext;
+
+    QList<QPushButton*> m_modeButtons;
+    QList<QPushButton*> m_typeButtons;
+    QLineEdit* m_query = nullptr;
+    QPushButton* m_fetch = nullptr;
+    QComboBox* m_rating = nullptr;
+    QLabel* m_keyHint = nullptr;
+    QLabel* m_error = nullptr;
+    QStackedWidget* m_area = nullptr;
+    EmptySidebarDestinationState* m_empty = nullptr;
+    QWidget* m_grid = nullptr;
+    QGridLayout* m_gridLayout = nullptr;
+    QPushButton* m_loadMore = nullptr;
+    QList<MediaResultCard*> m_cards;
+    QList<GiphySearchResult> m_shownResults;
+    bool m_refreshing = false;
+};

@@ -1,0 +1,256 @@
+#include "BrelvoMac/Stock/StockImagePickerState.h"
+
+#include <QObject>
+
+#include "model/TextUtilities.h"
+#include "stock/MediaImportService.h"
+
+const QList<StockProvider>& StockImagePickerState::providers()
+{
+    static const QList<StockProvider> list{StockProvider::unsplash, StockProvider::pexels,
+                                           StockProvider::pixabay};
+    return list;
+}
+
+void StockImagePickerState::changed(bool differs)
+{
+    if (differs)
+        resetResults();
+}
+
+void StockImagePickerState::setProvider(StockProvider provider)
+{
+    if (provider == m_provider)
+        return;
+    m_provider = provider;
+    normalizeFilters(provider);
+    resetResults();
+}
+
+void StockImagePickerState::setOrientation(StockImageOrientation value)
+{
+    const bool differs = value != m_orientation;
+    m_orientation = value;
+    changed(differs);
+}
+
+void StockImagePickerState::setColor(StockImageColor value)
+{
+    const bool differs = value != m_color;
+    m_color = value;
+    changed(differs);
+}
+
+void StockImagePickerState::setOrder(StockImageOrder value)
+{
+    const bool differs = value != m_order;
+    m_order = value;
+    changed(differs);
+}
+
+void StockImagePickerState::setPexelsSize(PexelsImageSize value)
+{
+    const bool differs = value != m_pexelsSize;
+    m_pexelsSize = value;
+    changed(differs);
+}
+
+void StockImagePickerState::setPixabayCategory(PixabayCategory value)
+{
+    const bool differs = value != m_pixabayCategory;
+    m_pixabayCategory = value;
+    changed(differs);
+}
+
+QList<StockImageOrientation> StockImagePickerState::orientationOptions() const
+{
+    if (m_provider == StockProvider::pixabay)
+        return {StockImageOrientation::any, StockImageOrientation::landscape,
+                StockImageOrientation::portrait};
+    return allCases<StockImageOrientation>();
+}
+
+QList<StockImageColor> StockImagePickerState::colorOptions() const
+{
+    QList<StockImageColor> options = allCases<StockImageColor>();
+    if (m_provider == StockProvider::pexels)
+        options.removeAll(StockImageColor::blackAndWhite);
+    return options;
+}
+
+QList<StockImageOrder> StockImagePickerState::orderOptions() const
+{
+    if (m_provider == StockProvider::unsplash)
+        return {StockImageOrder::relevant, StockImageOrder::latest};
+    return {StockImageOrder::popular, StockImageOrder::latest};
+}
+
+void StockImagePickerState::normalizeFilters(StockProvider provider)
+{
+    if (provider == StockProvider::pixabay && m_orientation == StockImageOrientation::square)
+        m_orientation = StockImageOrientation::any;
+    if (provider == StockProvider::pexels && m_color == StockImageColor::blackAndWhite)
+        m_color = StockImageColor::any;
+    if (provider != StockProvider::unsplash && m_order == StockImageOrder::relevant)
+        m_order = StockImageOrder::popular;
+}
+
+bool StockImagePickerState::canSearch(bool hasKey) const
+{
+    return hasKey && !isBlank(m_query);
+}
+
+QString StockImagePickerState::requestLocale(const QString& localeName)
+{
+    QString locale = localeName;
+    return locale.replace(u'_', u'-');
+}
+
+std::optional<StockImagePickerState::Fetch>
+StockImagePickerState::beginSearch(bool reset, bool hasKey, const QString& locale)
+{
+    if (reset ? !canSearch(hasKey) : !canLoadMore(hasKey))
+        return std::nullopt;
+    StockImageSearchRequest request;
+    request.provider = m_provider;
+    request.query = trimmedWhitespaceAndNewlines(m_query);
+    request.perPage = kPageSize;
+    request.orientation = m_orientation;
+    request.color = m_color;
+    request.order = m_order;
+    request.pexelsSize = m_pexelsSize;
+    request.pixabayCategory = m_pixabayCategory;
+    request.locale = requestLocale(locale);
+    return m_results.begin(reset, request);
+}
+
+StockImageSearchRequest StockImagePickerState::request(const Fetch& fetch)
+{
+    StockImageSearchRequest request = fetch.query;
+    request.page = fetch.page;
+    return request;
+}
+
+bool StockImagePickerState::finishSearch(const Fetch& fetch, const StockSearchResult& result)
+{
+    if (result)
+        return m_results.succeed(fetch, *result);
+    return m_results.fail(fetch, result.error().description());
+}
+
+StockImagePickerState::Area StockImagePickerState::area() const
+{
+    if (m_results.isSearching())
+        return Area::searching;
+    return m_results.results().isEmpty() ? Area::empty : Area::results;
+}
+
+QList<QList<StockPhotoCandidate>> StockImagePickerState::resultRows() const
+{
+    QList<QList<StockPhotoCandidate>> rows;
+    const QList<StockPhotoCandidate>& all = m_results.results();
+    for (qsizetype start = 0; start < all.size(); start += kColumnCount)
+        rows.append(all.mid(start, kColumnCount));
+    return rows;
+}
+
+QString StockImagePickerState::emptyDescription(bool hasKey) const
+{
+    if (hasKey)
+        return QObject::tr("Enter a query and choose Search. Results load only on demand.");
+    return QObject::tr("Add the %1 API key in Settings, then search.")
+        .arg(providerDisplayName(m_provider));
+}
+
+QString StockImagePickerState::keyHint() const
+{
+    return QObject::tr("Add a %1 API key in Brelvo Settings before searching.")
+        .arg(providerDisplayName(m_provider));
+}
+
+QString StockImagePickerState::searchingTitle() const
+{
+    return QObject::tr("Searching %1...").arg(providerDisplayName(m_provider));
+}
+
+bool StockImagePickerState::startImport(const StockPhotoCandidate& candidate)
+{
+    if (m_importing.contains(candidate.id()))
+        return false;
+    setErrorMessage(std::nullopt);
+    m_importing.insert(candidate.id());
+    return true;
+}
+
+void StockImagePickerState::finishImport(const StockPhotoCandidate& candidate,
+                                         const std::optional<QString>& failure)
+{
+    if (failure)
+        setErrorMessage(*failure);
+    else
+        m_imported.insert(candidate.id());
+    m_importing.remove(candidate.id());
+}
+
+bool StockImagePickerState::isImporting(const StockPhotoCandidate& candidate) const
+{
+    return m_importing.contains(candidate.id());
+}
+
+bool StockImagePickerState::isInLibrary(const StockPhotoCandidate& candidate,
+                                        const Project& liveProject) const
+{
+    return m_imported.contains(candidate.id()) ||
+           MediaImportService::existingStockAssetId(liveProject, candidate).has_value();
+}
+
+MediaResultCardModel StockImagePickerState::card(const StockPhotoCandidate& candidate,
+                                                 const Project& liveProject,
+                                                 bool hasSelectedSlide) const
+{
+    MediaResultCardModel card;
+    card.inLibrary = isInLibrary(candidate, liveProject);
+    card.importing = isImporting(candidate);
+    card.title = candidate.title.isEmpty() ? candidate.providerPhotoId : candidate.title;
+    card.sourceLine =
+        providerDisplayName(candidate.provider) + QStringLiteral(" · ") + candidate.authorName;
+    card.statusText =
+        card.inLibrary ? QObject::tr("Already in Library") : QObject::tr("Not imported yet");
+    const QString adding = QObject::tr("Adding...");
+    card.addTitle = card.importing   ? adding
+                    : card.inLibrary ? QObject::tr("In Library")
+                                     : QObject::tr("Add");
+    card.useTitle = card.importing   ? adding
+                    : card.inLibrary ? QObject::tr("Use")
+                                     : QObject::tr("Add & Use");
+    card.addEnabled = !card.importing && !card.inLibrary;
+    card.useEnabled = !card.importing && hasSelectedSlide;
+    card.addHelp = card.inLibrary
+                       ? QObject::tr("This photo is already available in the project Library.")
+                       : QObject::tr("Add this photo to the project Library.");
+    card.useHelp = hasSelectedSlide
+                       ? QObject::tr("Use this image on the selected slide or collage cell.")
+                       : QObject::tr("Select a slide before using this image.");
+    return card;
+}
+
+StockImageDownloadQuality StockImagePickerState::downloadQuality(const QString& stored)
+{
+    return stored == u"highestAvailable" ? StockImageDownloadQuality::highestAvailable
+                                         : StockImageDownloadQuality::optimized;
+}
+
+std::optional<StockImagePlacement>
+StockImagePickerState::placement(StockImportAction action, const std::optional<Slide>& slide,
+                                 const std::optional<QString>& cellId)
+{
+    if (action == StockImportAction::libraryOnly || !slide)
+        return std::nullopt;
+    if (cellId) {
+        for (const CollageCell& cell : slide->cells) {
+            if (cell.id == *cellId)
+                return StockImagePlacement{slide->id, cellId};
+        }
+    }
+    return StockImagePlacement{slide->id, std::nullopt};
+}

@@ -1,0 +1,440 @@
+#include "BrelvoMac/Stock/StockImagePickerView.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
+#include "BrelvoMac/Stock/MediaImageViews.h"
+#include "BrelvoMac/Stock/MediaResultCard.h"
+#include "BrelvoMac/Stock/StockMediaServices.h"
+#include "BrelvoMac/Stock/StockSheetLayout.h"
+#include "BrelvoMac/SymbolIcons.h"
+#include "model/ProjectDocumentEditor.h"
+
+namespace {
+
+enum Page { searchingPage, emptyPage, resultsPage };
+
+template <class E> void fillMenu(QComboBox* menu, const QList<E>& options, E current)
+{
+    const QSignalBlocker blocker(menu);
+    menu->clear();
+    for (E option : options)
+        menu->addItem(label(option), QVariant::fromValue(int(option)));
+    // A value the menu does not list (Pixabay's order left for Unsplash) shows no entry.
+    menu->setCurrentIndex(int(options.indexOf(current)));
+}
+
+template <class E> E menuValue(const QComboBox* menu)
+{
+    return E(menu->currentData().toInt());
+}
+
+} // namespace
+
+StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWidget* parent)
+    : QDialog(parent)
+    , m_request(std::move(request))
+    , m_importContext(parent ? static_cast<QObject*>(parent->window()) : this)
+{
+    setWindowTitle(tr("Stock Images"));
+    setMinimumSize(880, 680);
+    resize(980, 760);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(StockSheetLayout::header(
+        tr("Stock Images"),
+        tr("Search provider libraries, import selected photos into the project Library, then "
+           "reuse them without duplicates."),
+        this));
+    column->addWidget(StockSheetLayout::divider(this));
+
+    auto* controls = new QWidget(this);
+    auto* controlsColumn = new QVBoxLayout(controls);
+    controlsColumn->setContentsMargins(16, 16, 16, 16);
+    controlsColumn->setSpacing(12);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto* providers = new QWidget(controls);
+    providers->setObjectName(QStringLiteral("providerPicker"));
+    providers->setFixedWidth(300);
+    auto* segments = new QHBoxLayout(providers);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    auto* group = new QButtonGroup(this);
+    for (StockProvider provider : StockImagePickerState::providers()) {
+        auto* button = new QPushButton(providerDisplayName(provider), providers);
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setChecked(provider == m_state.provider());
+        group->addButton(button);
+        segments->addWidget(button);
+        m_providerButtons.append(button);
+        connect(button, &QPushButton::clicked, this, [this, provider] { setProvider(provider); });
+    }
+    row->addWidget(providers);
+    m_query = new QLineEdit(controls);
+    m_query->setPlaceholderText(tr("Search photos"));
+    m_query->setClearButtonEnabled(true);
+    connect(m_query, &QLineEdit::textEdited, this, [this](const QString& text) { setQuery(text); });
+    connect(m_query, &QLineEdit::returnPressed, this, &StockImagePickerView::search);
+    row->addWidget(m_query, 1);
+    m_search =
+        new QPushButton(symbolIcon(QStringLiteral("magnifyingglass")), tr("Search"), controls);
+    m_search->setAutoDefault(false);
+    connect(m_search, &QPushButton::clicked, this, &StockImagePickerView::search);
+    row->addWidget(m_search);
+    controlsColumn->addLayout(row);
+
+    m_disclosure = new QToolButton(controls);
+    m_disclosure->setText(tr("Advanced Filters"));
+    m_disclosure->setCheckable(true);
+    m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_disclosure->setArrowType(Qt::RightArrow);
+    m_disclosure->setAutoRaise(true);
+    controlsColumn->addWidget(m_disclosure);
+    buildFilters();
+    m_filters->setParent(controls);
+    m_filters->hide();
+    controlsColumn->addWidget(m_filters);
+    connect(m_disclosure, &QToolButton::toggled, this, [this](bool open) {
+        m_disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        m_filters->setVisible(open);
+    });
+
+    m_keyHint = StockSheetLayout::keyHint(controls);
+    controlsColumn->addWidget(m_keyHint);
+    column->addWidget(controls);
+
+    m_error = StockSheetLayout::errorLine(this);
+    column->addWidget(m_error);
+
+    m_area = new QStackedWidget(this);
+    m_searching = new QLabel(m_area);
+    m_area->addWidget(StockSheetLayout::progressPage(m_searching, m_area));
+    m_empty = new EmptySidebarDestinationState(tr("No Stock Images"), QString(), m_area);
+    m_empty->setSymbol(QStringLiteral("photo.on.rectangle.angled"));
+    m_area->addWidget(m_empty);
+    auto* scroll = new QScrollArea(m_area);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* results = new QWidget(scroll);
+    auto* resultsColumn = new QVBoxLayout(results);
+    resultsColumn->setContentsMargins(16, 16, 16, 16);
+    resultsColumn->setSpacing(16);
+    m_grid = new QWidget(results);
+    m_gridLayout = new QGridLayout(m_grid);
+    m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_gridLayout->setSpacing(14);
+    for (int column = 0; column < StockImagePickerState::kColumnCount; ++column)
+        m_gridLayout->setColumnStretch(column, 1);
+    resultsColumn->addWidget(m_grid);
+    m_loadMore =
+        new QPushButton(symbolIcon(QStringLiteral("arrow.down.circle")), tr("Load More"), results);
+    m_loadMore->setAutoDefault(false);
+    connect(m_loadMore, &QPushButton::clicked, this, &StockImagePickerView::loadMore);
+    resultsColumn->addWidget(m_loadMore, 0, Qt::AlignHCenter);
+    resultsColumn->addStretch(1);
+    scroll->setWidget(results);
+    m_area->addWidget(scroll);
+    column->addWidget(m_area, 1);
+
+    // A key saved in Settings while the sheet is open counts at once.
+    connect(&APIKeyStore::shared(), &APIKeyStore::keysChanged, this,
+            &StockImagePickerView::refresh);
+    refresh();
+}
+
+StockImagePickerView::~StockImagePickerView() = default;
+
+void StockImagePickerView::present(QWidget* parent, StockImagePickerRequest request)
+{
+    auto* sheet = new StockImagePickerView(std::move(request), parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void StockImagePickerView::buildFilters()
+{
+    m_filters = new QWidget(this);
+    m_filters->setObjectName(QStringLiteral("providerFilters"));
+    auto* panel = new QVBoxLayout(m_filters);
+    panel->setContentsMargins(0, 8, 0, 0);
+    panel->setSpacing(10);
+    const auto menu = [this](const QString& accessibleName) {
+        auto* box = new QComboBox(m_filters);
+        box->setAccessibleName(accessibleName);
+        return box;
+    };
+    m_orientation = menu(tr("Orientation"));
+    m_color = menu(tr("Color"));
+    m_quality = menu(tr("Download Quality"));
+    m_order = menu(tr("Order"));
+    m_size = menu(tr("Size"));
+    m_category = menu(tr("Category"));
+    for (StockImageDownloadQuality quality : allCases<StockImageDownloadQuality>())
+        m_quality->addItem(label(quality), rawValue(quality));
+
+    auto* first = new QHBoxLayout;
+    first->setSpacing(16);
+    first->addWidget(
+        StockSheetLayout::filterField(tr("Orientation"), m_orientation, 78, m_filters));
+    first->addWidget(StockSheetLayout::filterField(tr("Color"), m_color, 78, m_filters));
+    first->addWidget(StockSheetLayout::filterField(tr("Quality"), m_quality, 78, m_filters));
+    panel->addLayout(first);
+    auto* second = new QHBoxLayout;
+    second->setSpacing(16);
+    m_orderField = StockSheetLayout::filterField(tr("Order"), m_order, 78, m_filters);
+    m_sizeField = StockSheetLayout::filterField(tr("Size"), m_size, 78, m_filters);
+    m_categoryField = StockSheetLayout::filterField(tr("Category"), m_category, 78, m_filters);
+    second->addWidget(m_orderField);
+    second->addWidget(m_sizeField);
+    second->addWidget(m_categoryField);
+    panel->addLayout(second);
+
+    const auto onChange = [this](QComboBox* box, auto apply) {
+        connect(box, &QComboBox::activated, this, [this, apply] {
+            apply();
+            refresh();
+        });
+    };
+    onChange(m_orientation,
+             [this] { m_state.setOrientation(menuValue<StockImageOrientation>(m_orientation)); });
+    onChange(m_color, [this] { m_state.setColor(menuValue<StockImageColor>(m_color)); });
+    onChange(m_order, [this] { m_state.setOrder(menuValue<StockImageOrder>(m_order)); });
+    onChange(m_size, [this] { m_state.setPexelsSize(menuValue<PexelsImageSize>(m_size)); });
+    onChange(m_category,
+             [this] { m_state.setPixabayCategory(menuValue<PixabayCategory>(m_category)); });
+    onChange(m_quality, [this] {
+        QSettings().setValue(StockImagePickerState::kDownloadQualityKey,
+                             m_quality->currentData().toString());
+    });
+}
+
+QComboBox* StockImagePickerView::filterMenu(const QString& title) const
+{
+    for (QComboBox* box : {m_orientation, m_color, m_quality, m_order, m_size, m_category}) {
+        if (box->accessibleName() == title)
+            return box;
+    }
+    return nullptr;
+}
+
+QString StockImagePickerView::downloadQualityRaw() const
+{
+    return QSettings()
+        .value(StockImagePickerState::kDownloadQualityKey, QStringLiteral("optimized"))
+        .toString();
+}
+
+void StockImagePickerView::refreshFilters()
+{
+    fillMenu(m_orientation, m_state.orientationOptions(), m_state.orientation());
+    fillMenu(m_color, m_state.colorOptions(), m_state.color());
+    fillMenu(m_order, m_state.orderOptions(), m_state.order());
+    fillMenu(m_size, allCases<PexelsImageSize>(), m_state.pexelsSize());
+    fillMenu(m_category, allCases<PixabayCategory>(), m_state.pixabayCategory());
+    {
+        const QSignalBlocker blocker(m_quality);
+        m_quality->setCurrentIndex(StockImagePickerState::downloadQuality(downloadQualityRaw()) ==
+                                           StockImageDownloadQuality::highestAvailable
+                                       ? 1
+                                       : 0);
+    }
+    const StockProvider provider = m_state.provider();
+    m_orderField->setVisible(provider != StockProvider::pexels);
+    m_sizeField->setVisible(provider == StockProvider::pexels);
+    m_categoryField->setVisible(provider == StockProvider::pixabay);
+}
+
+bool StockImagePickerView::hasKey() const
+{
+    return StockMediaServices::shared().key(apiKeyProvider(m_state.provider())).has_value();
+}
+
+void StockImagePickerView::setProvider(StockProvider provider)
+{
+    m_state.setProvider(provider);
+    refresh();
+}
+
+void StockImagePickerView::setQuery(const QString& query)
+{
+    m_state.setQuery(query);
+    if (m_query->text() != query)
+        m_query->setText(query);
+    refresh();
+}
+
+void StockImagePickerView::search()
+{
+    const StockMediaServices& services = StockMediaServices::shared();
+    const std::optional<QString> key = services.key(apiKeyProvider(m_state.provider()));
+    const auto fetch = m_state.beginSearch(true, key.has_value(), QLocale().name());
+    if (!fetch)
+        return;
+    refresh();
+    services.stockClient().search(StockImagePickerState::request(*fetch), *key, this,
+                                  [this, fetch = *fetch](StockSearchResult result) {
+                                      if (m_state.finishSearch(fetch, result))
+                                          refresh();
+                                  });
+}
+
+void StockImagePickerView::loadMore()
+{
+    const StockMediaServices& services = StockMediaServices::shared();
+    const std::optional<QString> key = services.key(apiKeyProvider(m_state.provider()));
+    const auto fetch = m_state.beginSearch(false, key.has_value(), QLocale().name());
+    if (!fetch)
+        return;
+    refresh();
+    services.stockClient().search(StockImagePickerState::request(*fetch), *key, this,
+                                  [this, fetch = *fetch](StockSearchResult result) {
+                                      if (m_state.finishSearch(fetch, result))
+                                          refresh();
+                                  });
+}
+
+void StockImagePickerView::startImport(const StockPhotoCandidate& candidate,
+                                       StockImportAction action)
+{
+    if (!m_request.editor || !m_state.startImport(candidate))
+        return;
+    refresh();
+    const StockMediaServices& services = StockMediaServices::shared();
+    const ProjectDocumentEditor editor = m_request.editor();
+    if (!MediaImportService::existingStockAssetId(editor.currentProject(), candidate)) {
+        // Tracking carries the key of the photo's own provider, never the sheet's current one.
+        if (const auto key = services.key(apiKeyProvider(candidate.provider)))
+            services.stockClient().trackDownload(candidate, *key);
+    }
+    const StockImageDownloadQuality quality =
+        StockImagePickerState::downloadQuality(downloadQualityRaw());
+    const std::optional<StockImagePlacement> placement =
+        StockImagePickerState::placement(action, m_request.selectedSlide, m_request.selectedCellId);
+    QPointer<StockImagePickerView> sheet(this);
+    QPointer<QObject> context = m_importContext;
+    const auto onImported = m_request.onImported;
+    const auto finish = [sheet, candidate, onImported](const MediaImportResult& result) {
+        if (sheet) {
+            sheet->m_state.finishImport(
+                candidate,
+                result ? std::nullopt : std::optional<QString>(result.error().description()));
+            sheet->refresh();
+        }
+        if (result && onImported)
+            onImported(*result);
+    };
+    services.importer().importStockImage(
+        candidate, editor, quality, context,
+        [context, editor, placement, finish](MediaImportResult result) {
+            if (!result || !placement) {
+                finish(result);
+                return;
+            }
+            // On the next turn, so the window closes the import's undo step first and the
+            // placing is a step of its own.
+            QTimer::singleShot(0, context, [context, editor, placement, finish, result] {
+                if (!context)
+                    return;
+                if (placement->cellId)
+                    editor.setCollageCellAsset(*result, *placement->cellId, placement->slideId);
+                else
+                    editor.setSlideAsset(*result, placement->slideId);
+                finish(result);
+            });
+        });
+}
+
+void StockImagePickerView::rebuildGrid()
+{
+    const QList<StockPhotoCandidate>& results = m_state.results().results();
+    if (results == m_shownCandidates)
+        return;
+    // Cards already shown stay, so their thumbnails do not load again.
+    const bool appended = results.size() >= m_shownCandidates.size() &&
+                          results.mid(0, m_shownCandidates.size()) == m_shownCandidates;
+    if (!appended) {
+        qDeleteAll(m_cards);
+        m_cards.clear();
+    }
+    for (QWidget* filler :
+         m_grid->findChildren<QWidget*>(QStringLiteral("gridFiller"), Qt::FindDirectChildrenOnly))
+        delete filler;
+    const int columns = StockImagePickerState::kColumnCount;
+    for (qsizetype index = m_cards.size(); index < results.size(); ++index) {
+        const StockPhotoCandidate candidate = results[index];
+        auto* thumbnail = new RemoteImageView(RemoteImageView::Scaling::fill);
+        thumbnail->setURL(candidate.thumbnailURL, *StockMediaServices::shared().thumbnails);
+        auto* card = new MediaResultCard(
+            thumbnail, 150,
+            [this, candidate] { startImport(candidate, StockImportAction::libraryOnly); },
+            [this, candidate] { startImport(candidate, StockImportAction::useSelection); }, m_grid);
+        m_gridLayout->addWidget(card, int(index / columns), int(index % columns));
+        m_cards.append(card);
+    }
+    for (qsizetype index = results.size(); index % columns != 0; ++index)
+        m_gridLayout->addWidget(makeResultGridFiller(m_grid), int(index / columns),
+                                int(index % columns));
+    m_shownCandidates = results;
+}
+
+void StockImagePickerView::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const bool key = hasKey();
+    const StockProvider provider = m_state.provider();
+    for (qsizetype i = 0; i < m_providerButtons.size(); ++i)
+        m_providerButtons[i]->setChecked(StockImagePickerState::providers()[i] == provider);
+    m_search->setEnabled(m_state.canSearch(key) && !m_state.results().isSearching());
+    refreshFilters();
+    m_keyHint->setText(m_state.keyHint());
+    m_keyHint->setVisible(!key);
+    StockSheetLayout::showError(m_error, m_state.errorMessage());
+
+    switch (m_state.area()) {
+    case StockImagePickerState::Area::searching:
+        m_searching->setText(m_state.searchingTitle());
+        m_area->setCurrentIndex(searchingPage);
+        break;
+    case StockImagePickerState::Area::empty:
+        m_empty->setTexts(tr("No Stock Images"), m_state.emptyDescription(key));
+        m_area->setCurrentIndex(emptyPage);
+        break;
+    case StockImagePickerState::Area::results:
+        m_area->setCurrentIndex(resultsPage);
+        break;
+    }
+    rebuildGrid();
+    const Project live = m_request.editor ? m_request.editor().currentProject() : Project();
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        const StockPhotoCandidate& candidate = m_shownCandidates[i];
+        const MediaResultCardModel model =
+            m_state.card(candidate, live, m_request.selectedSlide.has_value());
+        m_cards[i]->show(model);
+        static_cast<RemoteImageView*>(m_cards[i]->thumbnail())
+            ->setBadge(model.inLibrary ? tr("In Library") : QString());
+    }
+    m_loadMore->setEnabled(m_state.canLoadMore(key));
+    m_loadMore->setText(m_state.results().isLoadingMore() ? tr("Loading...") : tr("Load More"));
+    m_refreshing = false;
+}

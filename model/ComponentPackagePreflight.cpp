@@ -1,0 +1,272 @@
+#include "model/ComponentPackagePreflight.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+
+#include <algorithm>
+
+#include "model/ProjectMutationsComponents.h"
+#include "model/TextUtilities.h"
+
+namespace {
+
+QCollator nameCollator()
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+struct RawComponentPackage
+{
+    QString appIdentifier;
+    qint64 schemaVersion = 1;
+    CanvasComponentPackageManifest manifest;
+    QList<CanvasComponent> components;
+};
+
+Expected<RawComponentPackage, CanvasComponentTransferError> readRaw(const QByteArray& bytes)
+{
+    const auto parsed = parseJsonDocument(bytes);
+    if (!parsed.hasValue())
+        return Unexpected(CanvasComponentTransferError{parsed.error()});
+    try {
+        const JsonObjectReader reader = JsonNode(parsed.value(), QString()).object();
+        RawComponentPackage raw;
+        raw.components = reader.required<QList<CanvasComponent>>("components");
+        raw.appIdentifier =
+            reader.valueOr<QString>("appIdentifier", CanvasComponentPackage::currentAppIdentifier);
+        raw.schemaVersion = reader.valueOr<qint64>("schemaVersion", 1);
+        if (auto manifest = reader.optional<CanvasComponentPackageManifest>("manifest"))
+            raw.manifest = std::move(*manifest);
+        else
+            raw.manifest = CanvasComponentPackageManifest::make(raw.components);
+        return raw;
+    } catch (const JsonDecodingError& error) {
+        return Unexpected(CanvasComponentTransferError{error});
+    }
+}
+
+QString displayNameOf(const CanvasComponent& component)
+{
+    const QString trimmed = trimmedWhitespaceAndNewlines(component.name);
+    return trimmed.isEmpty()
+               ? QCoreApplication::translate("ComponentPackagePreflight", "Untitled Component")
+               : trimmed;
+}
+
+void addFont(const std::optional<QString>& name, QStringList& fonts)
+{
+    if (!name)
+        return;
+    const QString trimmed = trimmedWhitespaceAndNewlines(*name);
+    if (!trimmed.isEmpty() && !fonts.contains(trimmed))
+        fonts.append(trimmed);
+}
+
+std::optional<QString> mappedFont(const std::optional<QString>& name,
+                                  const QHash<QString, QString>& mappings)
+{
+    if (!name)
+        return name;
+    const QString key = trimmedWhitespaceAndNewlines(*name);
+    const auto found = mappings.constFind(key);
+    if (key.isEmpty() || found == mappings.cend() ||
+        trimmedWhitespaceAndNewlines(found.value()).isEmpty())
+        return name;
+    return found.value();
+}
+
+} // namespace
+
+namespace ComponentNameOrder {
+
+bool less(const QString& a, const QString& b)
+{
+    static thread_local const QCollator collator = nameCollator();
+    return collator.compare(a, b) < 0;
+}
+
+void sort(QStringList& names)
+{
+    std::stable_sort(names.begin(), names.end(), less);
+}
+
+void sortProviders(QList<IconOverlayProvider>& providers)
+{
+    std::stable_sort(providers.begin(), providers.end(),
+                     [](IconOverlayProvider a, IconOverlayProvider b) {
+                         return less(displayName(a), displayName(b));
+                     });
+}
+
+} // namespace ComponentNameOrder
+
+QStringList ComponentPackagePreflight::sortedFonts(const QList<CanvasComponent>& components)
+{
+    QStringList fonts;
+    for (const CanvasComponent& component : components) {
+        for (const CanvasComponentObject& object : component.objects) {
+            if (const TextBlock* text = object.textBlock()) {
+                addFont(text->style.fontName, fonts);
+            } else if (const RichTextBlock* rich = object.richTextBlock()) {
+                addFont(rich->baseStyle.fontName, fonts);
+                for (const RichTextRun& run : rich->runs)
+                    addFont(run.style.fontName, fonts);
+            }
+        }
+    }
+    ComponentNameOrder::sort(fonts);
+    return fonts;
+}
+
+QList<IconOverlayProvider>
+ComponentPackagePreflight::sortedIconProviders(const QList<CanvasComponent>& components)
+{
+    QList<IconOverlayProvider> providers;
+    for (const CanvasComponent& component : components) {
+        for (const CanvasComponentObject& object : component.objects) {
+            if (const IconOverlay* icon = object.iconOverlay();
+                icon && !providers.contains(icon->provider))
+                providers.append(icon->provider);
+        }
+    }
+    ComponentNameOrder::sortProviders(providers);
+    return providers;
+}
+
+QList<ComponentPackagePreflight::IconReference> ComponentPackagePreflight::sortedMissingIcons(
+    const QList<CanvasComponent>& components,
+    const QSet<IconOverlayProvider>& availableIconProviders,
+    const std::function<bool(IconOverlayProvider, const QString&)>& iconExists)
+{
+    QList<IconReference> missing;
+    for (const CanvasComponent& component : components) {
+        for (const CanvasComponentObject& object : component.objects) {
+            const IconOverlay* icon = object.iconOverlay();
+            if (!icon || icon->symbolName.isEmpty() ||
+                !availableIconProviders.contains(icon->provider) ||
+                (iconExists && iconExists(icon->provider, icon->symbolName)))
+                continue;
+            const IconReference reference{icon->provider, icon->symbolName};
+            if (!missing.contains(reference))
+                missing.append(reference);
+        }
+    }
+    std::stable_sort(
+        missing.begin(), missing.end(), [](const IconReference& a, const IconReference& b) {
+            if (a.provider != b.provider)
+                return ComponentNameOrder::less(displayName(a.provider), displayName(b.provider));
+            return ComponentNameOrder::less(a.symbolName, b.symbolName);
+        });
+    return missing;
+}
+
+QStringList
+ComponentPackagePreflight::sortedSameNameConflicts(const QList<CanvasComponent>& importedComponents,
+                                                   const CanvasComponentLibrary& currentLibrary)
+{
+    QSet<QString> libraryNames;
+    for (const CanvasComponent& component : currentLibrary.components)
+        libraryNames.insert(trimmedWhitespaceAndNewlines(component.name).toLower());
+    QStringList names;
+    for (const CanvasComponent& component : importedComponents) {
+        if (!libraryNames.contains(trimmedWhitespaceAndNewlines(component.name).toLower()))
+            continue;
+        const QString name = displayNameOf(component);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    ComponentNameOrder::sort(names);
+    return names;
+}
+
+Expected<ComponentPackagePreflight, CanvasComponentTransferError>
+ComponentPackagePreflight::make(const QByteArray& bytes, const ProjectEnvelope& currentEnvelope,
+                                const ComponentDependencyEnvironment& environment)
+{
+    auto read = readRaw(bytes);
+    if (!read.hasValue())
+        return Unexpected(read.error());
+    const RawComponentPackage& raw = read.value();
+
+    ComponentPackagePreflight preflight;
+    preflight.requiredFonts = sortedFonts(raw.components);
+    QSet<QString> installed;
+    for (const QString& name : environment.availableFontNames)
+        installed.insert(name.toLower());
+    for (const QString& font : std::as_const(preflight.requiredFonts)) {
+        if (!installed.contains(font.toLower()))
+            preflight.missingFonts.append(font);
+    }
+
+    const QSet<IconOverlayProvider> available(environment.availableIconProviders.cbegin(),
+                                              environment.availableIconProviders.cend());
+    preflight.requiredIconProviders = sortedIconProviders(raw.components);
+    for (IconOverlayProvider provider : std::as_const(preflight.requiredIconProviders)) {
+        if (!available.contains(provider))
+            preflight.unavailableIconProviders.append(provider);
+    }
+    preflight.missingIcons = sortedMissingIcons(raw.components, available, environment.iconExists);
+
+    for (const CanvasComponent& component : raw.components) {
+        if (component.containsProjectMediaReference())
+            preflight.mediaDependentComponents.append(displayNameOf(component));
+    }
+    std::stable_sort(preflight.mediaDependentComponents.begin(),
+                     preflight.mediaDependentComponents.end());
+    preflight.conflictingComponentNames =
+        sortedSameNameConflicts(raw.components, currentEnvelope.state.project.componentLibrary);
+
+    const auto tr = [](const char* text) {
+        return QCoreApplication::translate("ComponentPackagePreflight", text);
+    };
+    if (raw.appIdentifier != CanvasComponentPackage::currentAppIdentifier)
+        preflight.blockingMessages.append(
+            tr("Unsupported component package app identifier: %1.").arg(raw.appIdentifier));
+    if (raw.schemaVersion != CanvasComponentPackage::currentSchemaVersion)
+        preflight.blockingMessages.append(
+            tr("Unsupported component package schema version: %1.").arg(raw.schemaVersion));
+    if (raw.components.isEmpty())
+        preflight.blockingMessages.append(
+            tr("Component packages must contain at least one component."));
+
+    if (preflight.mediaDependentComponents.isEmpty()) {
+        ProjectEnvelope trial = currentEnvelope;
+        const auto result = ProjectMutations::importComponents(
+            raw.components, CanvasComponentImportConflictPolicy::skip, trial);
+        if (result.hasValue())
+            preflight.importResult = result.value();
+        else
+            preflight.blockingMessages.append(result.error().description());
+    }
+
+    preflight.packageComponentCount = raw.components.size();
+    preflight.manifest = raw.manifest;
+    return preflight;
+}
+
+QList<CanvasComponent>
+ComponentPackagePreflight::components(const CanvasComponentPackage& package,
+                                      const QHash<QString, QString>& fontMappings)
+{
+    if (fontMappings.isEmpty())
+        return package.components;
+    QList<CanvasComponent> components = package.components;
+    for (CanvasComponent& component : components) {
+        for (CanvasComponentObject& object : component.objects) {
+            if (const TextBlock* text = object.textBlock()) {
+                TextBlock copy = *text;
+                copy.style.fontName = mappedFont(copy.style.fontName, fontMappings);
+                object = CanvasComponentObject(std::move(copy));
+            } else if (const RichTextBlock* rich = object.richTextBlock()) {
+                RichTextBlock copy = *rich;
+                copy.baseStyle.fontName = mappedFont(copy.baseStyle.fontName, fontMappings);
+                for (RichTextRun& run : copy.runs)
+                    run.style.fontName = mappedFont(run.style.fontName, fontMappings);
+                object = CanvasComponentObject(std::move(copy));
+            }
+        }
+    }
+    return components;
+}

@@ -1,0 +1,220 @@
+#include "BrelvoMac/Components/ComponentsDestinationView.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/Components/ComponentInspectionCard.h"
+#include "BrelvoMac/Components/ComponentLibraryRow.h"
+#include "BrelvoMac/Components/ComponentsControlSurface.h"
+#include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
+#include "model/GlobalComponentLibraryStore.h"
+#include "tests/app/EditorTestWindow.h"
+
+using ComponentLibrarySurfaces::Scope;
+
+namespace {
+
+CanvasComponent textComponent(const QString& id, const QString& name, const QString& text)
+{
+    TextBlock block;
+    block.id = QStringLiteral("text-1");
+    block.text = text;
+    return CanvasComponent{id, name, {CanvasComponentObject(block)}, std::nullopt};
+}
+
+// A window's document, a global store in a temporary folder and the page over both; alerts
+// are answered from the queue (else with Escape) and recorded.
+struct PageFixture
+{
+    QTemporaryDir dir;
+    EditorTestWindow window;
+    GlobalComponentLibraryStore store{dir.filePath("Default.brelvolib"),
+                                      [] { return QDateTime::currentDateTimeUtc(); }};
+    QList<WorkspaceAlert> alerts;
+    QList<int> answers;
+    QList<QList<CanvasSelection>> selections;
+    ComponentsDestinationView view{[this] { return window.editor(); },
+                                   [this] {
+                                       ComponentTransferDialogs dialogs;
+                                       dialogs.alerts = WorkspaceAlertPresenter(
+                                           [this](const WorkspaceAlert& alert) {
+                                               alerts.append(alert);
+                                               return answers.isEmpty() ? alert.escapeButton
+                                                                        : answers.takeFirst();
+                                           },
+                                           {});
+                                       return dialogs;
+                                   },
+                                   [this]() -> GlobalComponentLibraryStore& { return store; }};
+
+    PageFixture()
+    {
+        window.envelope.state.project.componentLibrary.components = {
+            textComponent("component-1", "Logo", "logo"),
+            textComponent("component-2", "Badge", "badge")};
+        QObject::connect(&view, &ComponentsDestinationView::objectSelectionChanged,
+                         [this](const QList<CanvasSelection>& s) { selections.append(s); });
+        view.resize(900, 700);
+        refresh();
+    }
+
+    void refresh()
+    {
+        const Project& project = window.project();
+        view.refresh(project, project.slides.at(0), window.files, {});
+    }
+
+    ComponentLibraryRow* projectRow(const QString& id) const
+    {
+        return view.projectSurface()->row(id);
+    }
+
+    QStringList names() const
+    {
+        QStringList result;
+        for (const CanvasComponent& c : window.project().componentLibrary.components)
+            result.append(c.name);
+        return result;
+    }
+};
+
+QAction* menuEntry(ComponentLibraryRow* row, const QString& title)
+{
+    QMenu* menu = row->buildMenu(row);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ComponentsDestinationView, RenameInsertAndDeleteFromARow)
+{
+    PageFixture page;
+    EXPECT_EQ(page.view.subtitle(), "2 project components \u00B7 0 global components");
+    ComponentLibraryRow* row = page.projectRow("component-1");
+    ASSERT_TRUE(row);
+
+    // Blanks are refused and the stored name comes back; a new name is one undo step.
+    row->nameField()->setText("   ");
+    row->commitName();
+    EXPECT_EQ(row->nameField()->text(), "Logo");
+    EXPECT_EQ(page.window.undo.undoActionName(), QString());
+    row->nameField()->setText("  Brand Logo ");
+    row->commitName();
+    EXPECT_EQ(page.names(), (QStringList{"Brand Logo", "Badge"}));
+    EXPECT_EQ(page.window.undo.undoActionName(), "Rename Component");
+    page.refresh();
+    EXPECT_EQ(page.projectRow("component-1"), row);
+
+    // An undo puts the old name back into the field.
+    page.window.undo.undo();
+    page.refresh();
+    EXPECT_EQ(row->nameField()->text(), "Logo");
+
+    // Insert selects exactly the inserted objects.
+    QTest::mouseClick(row->primaryButton(), Qt::LeftButton);
+    ASSERT_EQ(page.selections.size(), 1);
+    EXPECT_EQ(page.selections.at(0).size(), 1);
+    EXPECT_EQ(page.window.project().slides.at(0).textBlocks.size(), 1);
+    EXPECT_EQ(page.view.projectSurface()->selectedComponentId(), "component-1");
+
+    // Delete asks first; Cancel keeps it, Delete removes it and its selection.
+    page.refresh();
+    QAction* remove = menuEntry(page.projectRow("component-2"), "Delete Component");
+    ASSERT_TRUE(remove);
+    remove->trigger();
+    EXPECT_EQ(page.names().size(), 2);
+    ASSERT_EQ(page.alerts.size(), 1);
+    EXPECT_EQ(page.alerts.at(0).title, "Delete Component?");
+    page.answers = {0};
+    menuEntry(page.projectRow("component-2"), "Delete Component")->trigger();
+    EXPECT_EQ(page.names(), QStringList{"Logo"});
+    page.refresh();
+    EXPECT_FALSE(page.view.projectSurface()->selectedComponentId());
+    EXPECT_FALSE(page.projectRow("component-2"));
+    // Let the thumbnail renders finish before the process exits.
+    QTest::qWait(800);
+}
+
+TEST(ComponentsDestinationView, RowMenusAndDetails)
+{
+    PageFixture page;
+    ComponentLibraryRow* row = page.projectRow("component-1");
+    QStringList entries;
+    for (QAction* action : row->buildMenu(row)->actions())
+        entries.append(action->isSeparator() ? "-" : action->text());
+    // The page offers export and save to global; no group is selected.
+    EXPECT_EQ(entries,
+              (QStringList{"Show Details", "-", "Insert at Template Position", "Insert Centered",
+                           "Duplicate Component", "Save to Global Library...",
+                           "Export Component...", "-", "Delete Component"}));
+
+    // Without a slide the insert button is disabled and says why.
+    page.view.refresh(page.window.project(), std::nullopt, {}, {});
+    EXPECT_FALSE(row->primaryButton()->isEnabled());
+    EXPECT_EQ(row->primaryButton()->toolTip(), "Select a slide before inserting a component.");
+
+    // One card at a time; toggling the open one closes it.
+    QTest::mouseClick(row->detailsButton(), Qt::LeftButton);
+    EXPECT_EQ(page.view.projectSurface()->inspectedComponentId(), "component-1");
+    ASSERT_TRUE(page.view.projectSurface()->card());
+    QTest::mouseClick(page.projectRow("component-2")->detailsButton(), Qt::LeftButton);
+    EXPECT_EQ(page.view.projectSurface()->inspectedComponentId(), "component-2");
+    QTest::mouseClick(page.projectRow("component-2")->detailsButton(), Qt::LeftButton);
+    EXPECT_FALSE(page.view.projectSurface()->inspectedComponentId());
+    EXPECT_EQ(page.view.projectSurface()->selectedComponentId(), "component-2");
+}
+
+TEST(ComponentsDestinationView, AddFromGlobalSwitchesToTheProjectScope)
+{
+    PageFixture page;
+    ASSERT_TRUE(page.store
+                    .saveComponent(textComponent("x", "Star", "star"),
+                                   CanvasComponentImportConflictPolicy::skip)
+                    .hasValue());
+    ASSERT_TRUE(page.store
+                    .saveComponent(textComponent("y", "Logo", "logo"),
+                                   CanvasComponentImportConflictPolicy::skip)
+                    .hasValue());
+    QTest::mouseClick(page.view.scopeButton(Scope::global), Qt::LeftButton);
+    EXPECT_EQ(page.view.scope(), Scope::global);
+    EXPECT_EQ(page.view.subtitle(), "2 project components \u00B7 2 global components");
+
+    // A match the user skips imports nothing: the page stays on Global.
+    ComponentLibraryRow* logo = page.view.globalSurface()->row("global-component-2");
+    ASSERT_TRUE(logo);
+    page.answers = {0, 0, 0};
+    QTest::mouseClick(logo->primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(page.view.scope(), Scope::global);
+    EXPECT_EQ(page.names().size(), 2);
+
+    page.alerts.clear();
+    QTest::mouseClick(page.view.globalSurface()->row("global-component-1")->primaryButton(),
+                      Qt::LeftButton);
+    EXPECT_EQ(page.view.scope(), Scope::project);
+    EXPECT_EQ(page.names(), (QStringList{"Logo", "Badge", "Star"}));
+    ASSERT_EQ(page.alerts.size(), 1);
+    EXPECT_EQ(page.alerts.at(0).informativeText,
+              "Imported 1 component from the global library into the current project library.");
+    page.refresh();
+    const QString added = page.window.project().componentLibrary.components.at(2).id;
+    EXPECT_EQ(page.view.projectSurface()->selectedComponentId(), added);
+    EXPECT_TRUE(page.projectRow(added)->inputs().isHighlighted);
+
+    // Deleting a global component asks, then removes it from the store.
+    page.view.setScope(Scope::global);
+    page.answers = {0};
+    menuEntry(page.view.globalSurface()->row("global-component-1"), "Delete Global Component")
+        ->trigger();
+    EXPECT_EQ(page.store.document().components.size(), 1);
+    EXPECT_FALSE(page.view.globalSurface()->row("global-component-1"));
+    EXPECT_EQ(page.alerts.last().title, "Delete Global Component?");
+}

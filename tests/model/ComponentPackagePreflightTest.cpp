@@ -1,0 +1,185 @@
+#include "model/ComponentPackagePreflight.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include "tests/model/ComponentFixtures.h"
+#include "tests/model/EditingFixtures.h"
+
+using namespace ComponentFixtures;
+
+namespace {
+
+TextBlock fontText(const QString& id, const std::optional<QString>& font)
+{
+    TextBlock block = textBlock(id, id);
+    block.style.fontName = font;
+    return block;
+}
+
+QByteArray packageJson(const QList<CanvasComponent>& components,
+                       const std::function<void(QJsonObject&)>& change = {})
+{
+    QJsonObject object;
+    object["components"] = encodeJson(components);
+    if (change)
+        change(object);
+    return QJsonDocument(object).toJson();
+}
+
+ComponentDependencyEnvironment environment(QSet<QString> fonts = {"inter"})
+{
+    return {fonts,
+            {IconOverlayProvider::lucide, IconOverlayProvider::heroicons,
+             IconOverlayProvider::emoji, IconOverlayProvider::sfSymbols,
+             IconOverlayProvider::phosphorIcons},
+            [](IconOverlayProvider, const QString& symbol) { return symbol != "rocket"; }};
+}
+
+ProjectEnvelope projectWithLogo()
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    envelope.state.project.componentLibrary.components = {textComponent("component-1", "logo")};
+    return envelope;
+}
+
+} // namespace
+
+TEST(ComponentPackagePreflight, ReadsLenientlyAndListsWhatThePackageNeeds)
+{
+    const CanvasComponent fonts =
+        component("a", "Fonts",
+                  {CanvasComponentObject(fontText("t1", QStringLiteral(" Inter"))),
+                   CanvasComponentObject(fontText("t2", QStringLiteral("Inter"))),
+                   CanvasComponentObject(fontText("t3", QStringLiteral("INTER"))),
+                   CanvasComponentObject(fontText("t4", QStringLiteral("Brand Sans"))),
+                   CanvasComponentObject(fontText("t5", QStringLiteral("  ")))});
+    const CanvasComponent icons =
+        component("b", "Logo ",
+                  {CanvasComponentObject(icon("i1", IconOverlayProvider::materialSymbols, "home")),
+                   CanvasComponentObject(icon("i2", IconOverlayProvider::lucide, "rocket")),
+                   CanvasComponentObject(icon("i3", IconOverlayProvider::lucide, "rocket")),
+                   CanvasComponentObject(icon("i4", IconOverlayProvider::heroicons, "rocket"))});
+
+    const auto preflight = ComponentPackagePreflight::make(packageJson({fonts, icons}),
+                                                           projectWithLogo(), environment());
+    ASSERT_TRUE(preflight.hasValue());
+    const ComponentPackagePreflight& p = preflight.value();
+    EXPECT_EQ(p.packageComponentCount, 2);
+    EXPECT_EQ(p.manifest, CanvasComponentPackageManifest::make({fonts, icons}));
+    EXPECT_EQ(p.requiredFonts.size(), 3);
+    EXPECT_EQ(p.requiredFonts.at(0), "Brand Sans");
+    EXPECT_EQ(p.missingFonts, QStringList{"Brand Sans"});
+    EXPECT_EQ(
+        p.requiredIconProviders,
+        (QList<IconOverlayProvider>{IconOverlayProvider::heroicons, IconOverlayProvider::lucide,
+                                    IconOverlayProvider::materialSymbols}));
+    EXPECT_EQ(p.unavailableIconProviders,
+              QList<IconOverlayProvider>{IconOverlayProvider::materialSymbols});
+    EXPECT_EQ(p.missingIcons, (QList<ComponentPackagePreflight::IconReference>{
+                                  {IconOverlayProvider::heroicons, "rocket"},
+                                  {IconOverlayProvider::lucide, "rocket"}}));
+    EXPECT_EQ(p.conflictingComponentNames, QStringList{"Logo"});
+    EXPECT_TRUE(p.blockingMessages.isEmpty());
+    EXPECT_EQ(p.importResult.importedCount(), 1);
+    EXPECT_EQ(p.importResult.skippedDuplicateCount, 1);
+}
+
+TEST(ComponentPackagePreflight, BlockingFindingsAndReadFailures)
+{
+    const CanvasComponent plain = textComponent("a", "Plain");
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList blocking;
+        QStringList media;
+        qint64 imported;
+    };
+    const Case cases[] = {
+        {"schema 2 still tried",
+         packageJson({plain}, [](QJsonObject& o) { o["schemaVersion"] = 2; }),
+         {"Unsupported component package schema version: 2."},
+         {},
+         1},
+        {"other app",
+         packageJson({plain}, [](QJsonObject& o) { o["appIdentifier"] = "com.other"; }),
+         {"Unsupported component package app identifier: com.other."},
+         {},
+         1},
+        {"empty",
+         packageJson({}),
+         {"Component packages must contain at least one component.",
+          "Component packages must contain at least one component."},
+         {},
+         0},
+        {"media with a blank name",
+         packageJson({component("m", "  ", {CanvasComponentObject(media("media-1"))})}),
+         {},
+         {"Untitled Component"},
+         0},
+        {"null keys count as absent",
+         packageJson({plain},
+                     [](QJsonObject& o) {
+                         o["appIdentifier"] = QJsonValue::Null;
+                         o["manifest"] = QJsonValue::Null;
+                     }),
+         {},
+         {},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto preflight =
+            ComponentPackagePreflight::make(c.bytes, envelopeWithSlides(1), environment());
+        ASSERT_TRUE(preflight.hasValue());
+        EXPECT_EQ(preflight.value().blockingMessages, c.blocking);
+        EXPECT_EQ(preflight.value().mediaDependentComponents, c.media);
+        EXPECT_EQ(preflight.value().importResult.importedCount(), c.imported);
+    }
+
+    const QByteArray unreadable[] = {
+        "not json", "[1, 2]", "{}",
+        packageJson({plain}, [](QJsonObject& o) { o["schemaVersion"] = "one"; }),
+        packageJson({plain}, [](QJsonObject& o) { o["manifest"] = QJsonObject{}; })};
+    for (const QByteArray& bytes : unreadable) {
+        SCOPED_TRACE(bytes.left(60).toStdString());
+        EXPECT_FALSE(ComponentPackagePreflight::make(bytes, envelopeWithSlides(1), environment())
+                         .hasValue());
+    }
+}
+
+TEST(ComponentPackagePreflight, FontMappingRewritesOnlyMappedNames)
+{
+    RichTextBlock rich;
+    rich.id = "r1";
+    rich.text = "Hello";
+    rich.baseStyle.fontName = std::nullopt;
+    rich.runs = {RichTextRun{RichTextRange{0, 2}, RichTextRunStyle{.fontName = " Brand Sans"}}};
+    CanvasComponentPackage package;
+    package.components = {component("a", "A",
+                                    {CanvasComponentObject(fontText("t1", "Brand Sans")),
+                                     CanvasComponentObject(fontText("t2", "Other")),
+                                     CanvasComponentObject(fontText("t3", std::nullopt)),
+                                     CanvasComponentObject(rich)})};
+
+    EXPECT_EQ(ComponentPackagePreflight::components(package, {}), package.components);
+    const auto mapped = ComponentPackagePreflight::components(
+        package, {{"Brand Sans", "DejaVu Sans"}, {"Other", "  "}});
+    const auto& objects = mapped.at(0).objects;
+    EXPECT_EQ(objects.at(0).textBlock()->style.fontName, "DejaVu Sans");
+    EXPECT_EQ(objects.at(1).textBlock()->style.fontName, "Other");
+    EXPECT_EQ(objects.at(2).textBlock()->style.fontName, std::nullopt);
+    EXPECT_EQ(objects.at(3).richTextBlock()->baseStyle.fontName, std::nullopt);
+    EXPECT_EQ(objects.at(3).richTextBlock()->runs.at(0).style.fontName, "DejaVu Sans");
+}
+
+TEST(ComponentNameOrder, IsCaseInsensitiveAndKeepsFirstOccurrenceOrder)
+{
+    QStringList names{"Bodoni", "avenir", "Inter", "inter", "Avenir Next"};
+    ComponentNameOrder::sort(names);
+    EXPECT_EQ(names, (QStringList{"avenir", "Avenir Next", "Bodoni", "Inter", "inter"}));
+}
