@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "BrelvoMac/Inspector/FontFamilyList.h"
+#include "BrelvoMac/Inspector/InspectorComboBox.h"
 
 FontFamilyPicker::FontFamilyPicker(const QString& title, QWidget* parent)
     : QWidget(parent)
@@ -15,7 +16,7 @@ FontFamilyPicker::FontFamilyPicker(const QString& title, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_title = new QLabel(title, this);
     m_title->setTextFormat(Qt::PlainText);
-    m_combo = new QComboBox(this);
+    m_combo = new InspectorComboBox(this);
     m_combo->setAccessibleName(title);
     m_combo->addItem(tr("System"), QString());
     m_combo->insertSeparator(1);

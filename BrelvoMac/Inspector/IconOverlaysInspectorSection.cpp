@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Inspector/InspectorComboBox.h"
 #include "BrelvoMac/Inspector/InspectorFormatters.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
 #include "BrelvoMac/Inspector/LegacyTextColorField.h"
@@ -25,7 +26,7 @@ QComboBox* labelledCombo(const QString& title, QVBoxLayout* layout, QWidget* par
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(title, parent);
     label->setTextFormat(Qt::PlainText);
-    auto* combo = new QComboBox(parent);
+    auto* combo = new InspectorComboBox(parent);
     combo->setAccessibleName(title);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);

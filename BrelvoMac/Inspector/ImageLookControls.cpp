@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Inspector/InspectorComboBox.h"
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -101,7 +102,7 @@ ImageLookControls::ImageLookControls(QWidget* parent)
     connect(m_modes, &QButtonGroup::idClicked, this,
             [this](int id) { edit(choosingMode(m_look, ImageLookMode(id))); });
 
-    m_presetPicker = new QComboBox(this);
+    m_presetPicker = new InspectorComboBox(this);
     m_presetPicker->setObjectName(QStringLiteral("colorPresetPicker"));
     m_presetPicker->setAccessibleName(tr("Color Preset"));
     for (const ImageLookPresetOption& option : colorPresetOptions())
@@ -111,7 +112,7 @@ ImageLookControls::ImageLookControls(QWidget* parent)
         edit(choosingColorPreset(m_look, m_presetPicker->itemData(index).toString()));
     });
 
-    m_effectPicker = new QComboBox(this);
+    m_effectPicker = new InspectorComboBox(this);
     m_effectPicker->setObjectName(QStringLiteral("creativeEffectPicker"));
     m_effectPicker->setAccessibleName(tr("Creative Effect"));
     for (const CreativeEffectDefinition& definition : CreativeEffectCatalog::allDefinitions())

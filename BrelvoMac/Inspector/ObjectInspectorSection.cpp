@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Inspector/InspectorComboBox.h"
 #include "BrelvoMac/Inspector/InspectorFormatters.h"
 #include "BrelvoMac/Inspector/InspectorSection.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
@@ -130,7 +131,7 @@ ObjectInspectorSection::ObjectInspectorSection(CanvasObjectReferenceKind kind, c
     auto* header = new QHBoxLayout;
     auto* pickerTitle = new QLabel(texts.pickerTitle, m_editing);
     pickerTitle->setTextFormat(Qt::PlainText);
-    m_picker = new QComboBox(m_editing);
+    m_picker = new InspectorComboBox(m_editing);
     m_picker->setObjectName(QStringLiteral("objectPicker"));
     m_picker->setAccessibleName(texts.pickerTitle);
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

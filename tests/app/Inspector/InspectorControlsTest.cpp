@@ -1,5 +1,6 @@
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -10,6 +11,7 @@
 
 #include "BrelvoMac/Inspector/FontFamilyList.h"
 #include "BrelvoMac/Inspector/FontFamilyPicker.h"
+#include "BrelvoMac/Inspector/InspectorComboBox.h"
 #include "BrelvoMac/Inspector/InspectorFormatters.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
 #include "BrelvoMac/Inspector/InspectorSliderMath.h"
@@ -203,4 +205,19 @@ TEST(FontFamilyPicker, SystemStoresNothingAndAnUnknownNameSelectsNoEntry)
         emit picker.comboBox()->activated(2);
         EXPECT_EQ(*stored, picker.comboBox()->itemText(2));
     }
+}
+
+TEST(InspectorComboBox, TheWheelScrollsTheColumnUntilTheMenuHasFocus)
+{
+    InspectorComboBox combo;
+    combo.addItems({u"One"_qs, u"Two"_qs, u"Three"_qs});
+    combo.show();
+    const auto wheel = [&] {
+        QWheelEvent event(QPointF(5, 5), combo.mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120),
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&combo, &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(wheel());
+    EXPECT_EQ(combo.currentIndex(), 0);
 }
