@@ -16,8 +16,8 @@
 #include "BrelvoMac/Canvas/CanvasWindowBindings.h"
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
-#include "BrelvoMac/RichTextEditorIsland/RichTextIslandHostBinding.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
 #include "BrelvoMac/Frameworks/CarouselFrameworkPickerView.h"
@@ -25,6 +25,7 @@
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
+#include "BrelvoMac/RichTextEditorIsland/RichTextIslandHostBinding.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
@@ -33,6 +34,7 @@
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
+#include "model/GlobalComponentLibraryStore.h"
 #include "model/ProjectMutationsSettings.h"
 #include "model/TextUtilities.h"
 
@@ -532,6 +534,13 @@ ObjectsPanelContext NativeWorkspaceView::objectsPanelContext()
     };
     context.importComponents = [this] { importComponents(); };
     context.exportProjectComponents = [this] { exportProjectComponents(); };
+    context.componentDialogs = [this] { return ComponentWorkspaceCommands::dialogs(*this); };
+    // The per-user library is read only once a component mode is shown.
+    if (context.mode == ObjectFloatingPanelMode::components ||
+        context.mode == ObjectFloatingPanelMode::globalComponents) {
+        context.globalStore = &GlobalComponentLibraryStore::shared();
+        context.globalComponents = context.globalStore->document().components;
+    }
     return context;
 }
 

@@ -13,11 +13,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Components/ComponentLibraryTransfer.h"
+#include "BrelvoMac/Components/ComponentsControlSurface.h"
+#include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelEdits.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelRow.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
+#include "model/GlobalComponentLibraryStore.h"
 #include "model/TextUtilities.h"
 
 namespace {
@@ -242,12 +246,52 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
     m_groupsPage->addWidget(scrolling(m_groups, m_groupsPage));
     m_pages->addWidget(m_groupsPage);
 
-    // The component libraries come with the component library views.
-    m_pages->addWidget(new WorkspacePlaceholderView(
-        tr("Project Components"), tr("The project's component library will appear here."),
-        m_pages));
-    m_pages->addWidget(new WorkspacePlaceholderView(
-        tr("Global Components"), tr("The global component library will appear here."), m_pages));
+    // The component libraries, in their compact layout.
+    const auto dialogs = [this] {
+        return m_context.componentDialogs ? m_context.componentDialogs()
+                                          : ComponentTransferDialogs{};
+    };
+    ComponentsControlSurface::Actions projectActions;
+    projectActions.exportComponent = [dialogs](const CanvasComponent& component) {
+        ComponentLibraryTransfer::exportComponents({component}, component.name, dialogs());
+    };
+    projectActions.saveToGlobal = [this, dialogs](const CanvasComponent& component) {
+        if (m_context.globalStore)
+            ComponentLibraryTransfer::saveComponentToGlobalLibrary(
+                component, *m_context.globalStore, dialogs());
+    };
+    projectActions.selectObjects = [this](const QList<CanvasSelection>& selection) {
+        if (m_context.setSelection)
+            m_context.setSelection(CanvasObjectSelectionSet{selection});
+    };
+    m_projectComponents = new ComponentsControlSurface([this] { return editor(); }, true,
+                                                       std::move(projectActions), m_pages);
+    GlobalComponentsControlSurface::Actions globalActions;
+    globalActions.addToProject = [this, dialogs](const CanvasComponent& component) {
+        const auto result = ComponentLibraryTransfer::importComponents(
+            {component}, editor(), tr("global library"), dialogs());
+        if (result && !result->importedIds.isEmpty() && m_context.setMode)
+            m_context.setMode(ObjectFloatingPanelMode::components);
+    };
+    globalActions.exportComponent = [dialogs](const CanvasComponent& component) {
+        ComponentLibraryTransfer::exportComponents({component}, component.name, dialogs());
+    };
+    globalActions.deleteComponent = [this, dialogs](const CanvasComponent& component) {
+        if (!m_context.globalStore)
+            return;
+        const auto removed = m_context.globalStore->removeComponent(component.id);
+        if (!removed.hasValue())
+            ComponentLibraryTransfer::showError(removed.error(),
+                                                tr("Delete Global Component Failed"), dialogs());
+        showMode();
+    };
+    m_globalComponents =
+        new GlobalComponentsControlSurface(true, std::move(globalActions), m_pages);
+    const auto alerts = [dialogs] { return dialogs().alerts; };
+    m_projectComponents->setAlertPresenter(alerts);
+    m_globalComponents->setAlertPresenter(alerts);
+    m_pages->addWidget(scrolling(m_projectComponents, m_pages));
+    m_pages->addWidget(scrolling(m_globalComponents, m_pages));
 }
 
 ProjectDocumentEditor ObjectGroupsFloatingPanelView::editor() const
@@ -279,8 +323,29 @@ void ObjectGroupsFloatingPanelView::showMode()
     case ObjectFloatingPanelMode::groups:
         refreshGroups();
         break;
-    case ObjectFloatingPanelMode::components:
+    case ObjectFloatingPanelMode::components: {
+        ComponentsControlSurface::Inputs inputs;
+        inputs.project = m_context.project;
+        if (m_context.selectedSlideId) {
+            for (const Slide& slide : m_context.project.slides) {
+                if (slide.id == *m_context.selectedSlideId) {
+                    inputs.selectedSlide = slide;
+                    break;
+                }
+            }
+        }
+        inputs.managedFiles = m_context.managedFiles;
+        inputs.selection = m_context.selection;
+        m_projectComponents->refresh(inputs);
+        break;
+    }
     case ObjectFloatingPanelMode::globalComponents:
+        // The store may have changed without the document, so read it afresh.
+        m_globalComponents->refresh(m_context.project,
+                                    m_context.globalStore
+                                        ? m_context.globalStore->document().components
+                                        : m_context.globalComponents,
+                                    m_context.managedFiles);
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "BrelvoMac/Components/ComponentTransferDialogs.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
 #include "BrelvoMac/WorkspaceAlert.h"
@@ -26,6 +27,8 @@ class ObjectGroupsControlSurface;
 class SlideObjectPanelRow;
 
 // What the panel gets from its document window on every refresh.
+class GlobalComponentLibraryStore;
+
 struct ObjectsPanelContext
 {
     Project project;
@@ -42,10 +45,16 @@ struct ObjectsPanelContext
     // The project library's import and export-all commands of the window.
     std::function<void()> importComponents;
     std::function<void()> exportProjectComponents;
+    // The component libraries' transfer dialogs and the global store; without them the two
+    // component modes show their lists but offer no transfers.
+    std::function<ComponentTransferDialogs()> componentDialogs;
+    GlobalComponentLibraryStore* globalStore = nullptr;
 };
 
 // The content of the floating "Objects" panel: the mode picker, the header and the mode's
 // content. A refresh updates the widgets in place, so a name being typed survives it.
+class ComponentsControlSurface;
+class GlobalComponentsControlSurface;
 class ObjectGroupsFloatingPanelView final : public QWidget
 {
     Q_OBJECT
@@ -61,6 +70,7 @@ public:
     ObjectFloatingPanelMode mode() const { return m_context.mode; }
     SlideObjectPanelRow* row(const QString& itemId) const { return m_rows.value(itemId); }
     ObjectGroupsControlSurface* groupsSurface() const { return m_groups; }
+    ComponentsControlSurface* projectComponentsSurface() const { return m_projectComponents; }
     QLineEdit* newGroupNameField() const { return m_newGroupName; }
     QPushButton* createGroupButton() const { return m_createGroup; }
     std::optional<CanvasSelection> selectionAnchor() const { return m_anchor; }
@@ -115,4 +125,6 @@ private:
 
     QStackedWidget* m_groupsPage = nullptr;
     ObjectGroupsControlSurface* m_groups = nullptr;
+    ComponentsControlSurface* m_projectComponents = nullptr;
+    GlobalComponentsControlSurface* m_globalComponents = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Components/ComponentsControlSurface.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
@@ -260,6 +261,23 @@ TEST(ObjectsPanelView, GroupsModeRenamesLocksAndDeletesWithItsMembers)
     EXPECT_EQ(panel.window->undoManager().undoActionName(),
               QStringLiteral("Delete Group and Objects"));
     EXPECT_TRUE(panel.view->groupsSurface()->isShowingEmptyState());
+}
+
+TEST(ObjectsPanelView, ProjectComponentsModeListsAndInsertsTheProjectsComponents)
+{
+    Slide slide = threeObjectSlide();
+    slide.objectGroups = {{QStringLiteral("g1"), QStringLiteral("Hero"), {refA, refB}}};
+    PanelWindow panel(slide);
+    const std::optional<QString> id = panel.window->editor().createComponentFromObjectGroup(
+        QStringLiteral("g1"), slide.id, QStringLiteral("Hero"));
+    ASSERT_TRUE(id.has_value());
+    panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-components"))->click();
+    panel.settle();
+    EXPECT_EQ(panel.window->state().objectFloatingPanelModeRawValue, QStringLiteral("components"));
+    ComponentsControlSurface* surface = panel.view->projectComponentsSurface();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->isVisibleTo(panel.view));
+    EXPECT_NE(surface->row(*id), nullptr);
 }
 
 TEST(ObjectsPanelController, FirstShowBesideTheWindowThenAtTheSavedFrame)
