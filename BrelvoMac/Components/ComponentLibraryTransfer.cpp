@@ -225,4 +225,27 @@ saveComponentToGlobalLibrary(const CanvasComponent& component, GlobalComponentLi
     return saved.value();
 }
 
+std::optional<CanvasComponentImportResult>
+addGlobalComponentToProject(const CanvasComponent& component, const ProjectDocumentEditor& editor,
+                            const ComponentTransferDialogs& dialogs)
+{
+    auto result = importComponents(
+        {component}, editor,
+        QCoreApplication::translate("ComponentsDestinationView", "global library"), dialogs);
+    if (!result || result->importedIds.isEmpty())
+        return std::nullopt;
+    return result;
+}
+
+void deleteGlobalComponent(const CanvasComponent& component, GlobalComponentLibraryStore& store,
+                           const ComponentTransferDialogs& dialogs)
+{
+    const auto removed = store.removeComponent(component.id);
+    if (!removed.hasValue())
+        showError(removed.error(),
+                  QCoreApplication::translate("ComponentsDestinationView",
+                                              "Delete Global Component Failed"),
+                  dialogs);
+}
+
 } // namespace ComponentLibraryTransfer

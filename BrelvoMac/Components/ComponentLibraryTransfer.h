@@ -23,6 +23,13 @@ void importComponents(const ProjectDocumentEditor& editor, const ComponentTransf
 std::optional<CanvasComponentImportResult>
 importComponents(const QList<CanvasComponent>& components, const ProjectDocumentEditor& editor,
                  const QString& sourceName, const ComponentTransferDialogs& dialogs);
+// A global component into the project; the imported ids, none after a cancel or a failure.
+std::optional<CanvasComponentImportResult>
+addGlobalComponentToProject(const CanvasComponent& component, const ProjectDocumentEditor& editor,
+                            const ComponentTransferDialogs& dialogs);
+// Removes it from the global library, showing a failure.
+void deleteGlobalComponent(const CanvasComponent& component, GlobalComponentLibraryStore& store,
+                           const ComponentTransferDialogs& dialogs);
 std::optional<CanvasComponentImportResult>
 saveComponentToGlobalLibrary(const CanvasComponent& component, GlobalComponentLibraryStore& store,
                              const ComponentTransferDialogs& dialogs);

@@ -94,10 +94,7 @@ ComponentsDestinationView::ComponentsDestinationView(EditorSource editor, Dialog
     };
     globalActions.exportComponent = projectActions.exportComponent;
     globalActions.deleteComponent = [this, dialogsNow](const CanvasComponent& component) {
-        const auto removed = this->store().removeComponent(component.id);
-        if (!removed.hasValue())
-            ComponentLibraryTransfer::showError(removed.error(),
-                                                tr("Delete Global Component Failed"), dialogsNow());
+        ComponentLibraryTransfer::deleteGlobalComponent(component, this->store(), dialogsNow());
     };
 
     m_stack = new QStackedWidget(content);
@@ -179,10 +176,9 @@ void ComponentsDestinationView::refreshSurfaces()
 
 void ComponentsDestinationView::addToProject(const CanvasComponent& component)
 {
-    const auto result = ComponentLibraryTransfer::importComponents(
-        {component}, m_editor(), tr("global library"),
-        m_dialogs ? m_dialogs() : ComponentTransferDialogs{});
-    if (!result || result->importedIds.isEmpty())
+    const auto result = ComponentLibraryTransfer::addGlobalComponentToProject(
+        component, m_editor(), m_dialogs ? m_dialogs() : ComponentTransferDialogs{});
+    if (!result)
         return;
     m_highlightedProjectComponentId = result->importedIds.constFirst();
     m_project = m_editor().currentProject();

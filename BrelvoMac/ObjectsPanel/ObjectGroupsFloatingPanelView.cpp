@@ -268,9 +268,8 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
                                                        std::move(projectActions), m_pages);
     GlobalComponentsControlSurface::Actions globalActions;
     globalActions.addToProject = [this, dialogs](const CanvasComponent& component) {
-        const auto result = ComponentLibraryTransfer::importComponents(
-            {component}, editor(), tr("global library"), dialogs());
-        if (result && !result->importedIds.isEmpty() && m_context.setMode)
+        if (ComponentLibraryTransfer::addGlobalComponentToProject(component, editor(), dialogs()) &&
+            m_context.setMode)
             m_context.setMode(ObjectFloatingPanelMode::components);
     };
     globalActions.exportComponent = [dialogs](const CanvasComponent& component) {
@@ -279,10 +278,8 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
     globalActions.deleteComponent = [this, dialogs](const CanvasComponent& component) {
         if (!m_context.globalStore)
             return;
-        const auto removed = m_context.globalStore->removeComponent(component.id);
-        if (!removed.hasValue())
-            ComponentLibraryTransfer::showError(removed.error(),
-                                                tr("Delete Global Component Failed"), dialogs());
+        ComponentLibraryTransfer::deleteGlobalComponent(component, *m_context.globalStore,
+                                                        dialogs());
         showMode();
     };
     m_globalComponents =
