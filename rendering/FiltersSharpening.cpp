@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rendering/Filters.h"
+#include "rendering/RenderBitmap.h"
 
 namespace {
 
@@ -76,21 +77,26 @@ float luma(const float* p)
 }
 
 // One thread's rows: the decoded pixels of a band and its reach, their (premultiplied luma,
-// alpha) pairs padded with zeros on both sides, and those pairs blurred along the rows.
+// alpha) pairs padded with zeros on both sides, and those pairs blurred along the rows. The
+// band-sized planes come from the picture pool, so a render does not fault in fresh pages for
+// each band.
 struct BandScratch
 {
     BandScratch(int width, int rows, int pad)
-        : pixels(std::make_unique_for_overwrite<float[]>(size_t(width) * 4 * size_t(rows)))
+        : pixels(RenderBitmap::takeArray<float>(size_t(width) * 4 * size_t(rows)))
         , pairs(size_t(width + 2 * pad) * 2, 0.0f)
-        , across(std::make_unique_for_overwrite<float[]>(size_t(width) * 2 * size_t(rows)))
+        , across(RenderBitmap::takeArray<float>(size_t(width) * 2 * size_t(rows)))
         , down(size_t(width) * 2)
         , sources(size_t(2 * pad + 1))
         , weights(size_t(2 * pad + 1))
-    {}
+    {
+        if (!pixels || !across)
+            throw std::bad_alloc();
+    }
     // Written before they are read: left uninitialised.
-    std::unique_ptr<float[]> pixels;
+    RenderBitmap::PooledArray<float> pixels;
     std::vector<float> pairs;
-    std::unique_ptr<float[]> across;
+    RenderBitmap::PooledArray<float> across;
     std::vector<float> down;
     std::vector<const float*> sources; // the rows or row offsets of one weighted sum
     std::vector<float> weights;
@@ -174,9 +180,12 @@ QImage sharpenedLuminance(const QImage& image, double sharpness, double radius)
     const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied
                               ? image
                               : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage target(image.size(), QImage::Format_ARGB32_Premultiplied);
+    // Every pixel is written below; the buffer comes from the picture pool like the source's.
+    QImage target = newPremultipliedImage(image.width(), image.height());
     if (source.isNull() || target.isNull())
         return {};
+    target.setDotsPerMeterX(image.dotsPerMeterX());
+    target.setDotsPerMeterY(image.dotsPerMeterY());
     const std::vector<float> kernel = gaussianKernel(radius);
     const int pad = int(kernel.size() / 2);
     const int bands = (image.height() + kBandRows - 1) / kBandRows;
