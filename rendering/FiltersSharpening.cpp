@@ -30,38 +30,34 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
-// Four floats at once; loads and stores go through memcpy, so no alignment is assumed.
-using Float4 = float __attribute__((vector_size(16)));
+// Eight floats at once; loads and stores go through memcpy, so no alignment is assumed. Never
+// passed or returned: the type stays inside the loops below.
+using Float8 = float __attribute__((vector_size(32)));
 
-Float4 load4(const float* p)
-{
-    Float4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void store4(float* p, Float4 v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
+// The hot loops are built twice, for AVX2 and for the baseline, and the loader picks one. Every
+// lane does the same multiplications and additions in the same order either way (AVX2 brings
+// no fused multiply-add), so both give the same bytes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define BRELVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define BRELVO_WIDE_VECTORS
+#endif
 
 // dst[i] = sum over k of weights[k] x sources[k][i]. Every output starts at zero and takes its
 // taps in order, as a running total held in registers: the same arithmetic as adding the taps
 // one row at a time into a zeroed buffer, without the buffer's loads and stores.
-void weightedSum(float* __restrict dst, const float* const* sources, const float* weights, int taps,
-                 int n)
+BRELVO_WIDE_VECTORS void weightedSum(float* __restrict dst, const float* const* sources,
+                                     const float* weights, int taps, int n)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        Float4 low = {0, 0, 0, 0};
-        Float4 high = {0, 0, 0, 0};
+        Float8 total = {0, 0, 0, 0, 0, 0, 0, 0};
         for (int k = 0; k < taps; ++k) {
-            const Float4 w = {weights[k], weights[k], weights[k], weights[k]};
-            low += w * load4(sources[k] + i);
-            high += w * load4(sources[k] + i + 4);
+            Float8 tap;
+            std::memcpy(&tap, sources[k] + i, sizeof tap);
+            total += weights[k] * tap;
         }
-        store4(dst + i, low);
-        store4(dst + i + 4, high);
+        std::memcpy(dst + i, &total, sizeof total);
     }
     for (; i < n; ++i) {
         float total = 0;
@@ -104,8 +100,9 @@ struct BandScratch
 
 // The same arithmetic as sharpenLuminance's exact-kernel path, in the same order, so the bytes
 // match its float buffer's round trip; only the memory differs (a band at a time).
-void sharpenBand(const QImage& source, uchar* target, qsizetype targetStride, int top, int bottom,
-                 const std::vector<float>& kernel, float amount, BandScratch& scratch)
+BRELVO_WIDE_VECTORS void sharpenBand(const QImage& source, uchar* target, qsizetype targetStride,
+                                     int top, int bottom, const std::vector<float>& kernel,
+                                     float amount, BandScratch& scratch)
 {
     const int width = source.width();
     const int height = source.height();
