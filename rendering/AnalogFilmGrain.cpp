@@ -184,19 +184,22 @@ public:
     // u^p for the u the table holds, without a branch, so that a loop over a row vectorises;
     // any other u gives a finite value for the caller to replace. The table is read through a
     // plain pointer, which the compiler knows no pixel store changes.
-    double tabled(double u) const
+    double tabled(double u) const { return tabled(m_value, m_slope, u); }
+    static double tabled(const double* value, const double* slope, double u)
     {
         u = !(u >= kTableFrom) ? kTableFrom : (u > 1 ? 1.0 : u);
         const double position = (u - kTableFrom) * kScale;
         const int i = std::min(int(position), kCells - 1);
         const double t = position - i;
-        const double v0 = m_value[i], v1 = m_value[i + 1];
-        const double d0 = m_slope[i], d1 = m_slope[i + 1];
+        const double v0 = value[i], v1 = value[i + 1];
+        const double d0 = slope[i], d1 = slope[i + 1];
         const double t2 = t * t;
         const double t3 = t2 * t;
         return (2 * t3 - 3 * t2 + 1) * v0 + (t3 - 2 * t2 + t) * d0 + (-2 * t3 + 3 * t2) * v1 +
                (t3 - t2) * d1;
     }
+    const double* values() const { return m_value; }
+    const double* slopes() const { return m_slope; }
 
 private:
     static constexpr double kStep = (1 - kTableFrom) / kCells;
@@ -326,20 +329,31 @@ void fixPowers(const PowerTable& table, const double* u, double* out, int w, boo
     }
 }
 
-// One table or noise read per pixel into its own row; the restrict-qualified rows tell the
-// vectoriser that the gathered tables are not written.
-[[gnu::always_inline]] inline void tabledRow(const PowerTable& table, const double* __restrict u,
-                                             double* __restrict out, int w)
+// One table or noise read per pixel into its own row: functions of their own, whose
+// restrict-qualified pointers tell the vectoriser that the gathered tables are not written.
+BRELVO_ROW_KERNEL void tabledRow(const double* __restrict value, const double* __restrict slope,
+                                 const double* __restrict u, double* __restrict out, int w)
 {
     for (int x = 0; x < w; ++x)
-        out[x] = table.tabled(u[x]);
+        out[x] = PowerTable::tabled(value, slope, u[x]);
 }
 
-[[gnu::always_inline]] inline void noiseRow(const ValueNoiseRow::Samples& noise,
-                                            double* __restrict out, int w)
+void tabledRow(const PowerTable& table, const double* u, double* out, int w)
+{
+    tabledRow(table.values(), table.slopes(), u, out, w);
+}
+
+BRELVO_ROW_KERNEL void noiseRow(const int* __restrict column, const double* __restrict weightX,
+                                const double* __restrict upper, const double* __restrict lower,
+                                double weightY, double* __restrict out, int w)
 {
     for (int x = 0; x < w; ++x)
-        out[x] = noise.at(x);
+        out[x] = ValueNoiseRow::sample(column, weightX, upper, lower, weightY, x);
+}
+
+void noiseRow(const ValueNoiseRow::Samples& noise, double* out, int w)
+{
+    noiseRow(noise.column, noise.weightX, noise.upper, noise.lower, noise.weightY, out, w);
 }
 
 struct GrainSettings
@@ -351,28 +365,53 @@ struct GrainSettings
     int width, height;
 };
 
-// The noise rows and row buffers of one band of rows.
+// The noise rows and row buffers of one band of rows. The buffers stay with the thread from one
+// band to the next: allocating them anew each time had the system map and zero fresh pages.
 struct GrainBand
 {
+    static constexpr int kRows = 18;
+    using Rows = std::array<std::vector<double>, kRows>;
+
     GrainBand(const StyleParameters& p, quint64 seed, int width)
         : fine(p.g1, seed + 0xa53d91b7ull, width)
         , medium(p.g2, seed + 0xc2b2ae35ull, width)
         , coarse(p.g3, seed + 0x27d4eb2full, width)
         , clumpNoise(p.g4, seed + 0x165667b1ull, width)
         , colorNoise(p.g5, seed + 0x9e3779b9ull, width)
+        , m_rows(t_rowsInUse ? m_ownRows : t_rows)
+        , m_borrowed(!t_rowsInUse)
     {
-        for (std::vector<double>* row :
-             {&lumaAbove, &lumaHere, &lumaBelow, &edgeFactor, &value, &clump, &tone, &delta,
-              &shadowBase, &midBase, &colorBase, &shadow, &mid, &highlight, &colorMid, &fineNoise,
-              &mediumNoise, &coarseNoise})
-            row->assign(size_t(width), 0);
+        t_rowsInUse = true;
+        for (std::vector<double>& row : m_rows)
+            row.assign(size_t(width), 0);
     }
+    ~GrainBand()
+    {
+        if (m_borrowed)
+            t_rowsInUse = false;
+    }
+    GrainBand(const GrainBand&) = delete;
+    GrainBand& operator=(const GrainBand&) = delete;
 
     ValueNoiseRow fine, medium, coarse, clumpNoise, colorNoise;
-    std::vector<double> lumaAbove, lumaHere, lumaBelow, edgeFactor, value, clump, tone, delta;
-    std::vector<double> shadowBase, midBase, colorBase, shadow, mid, highlight, colorMid;
-    std::vector<double> fineNoise, mediumNoise, coarseNoise;
+
+private:
+    static thread_local Rows t_rows;
+    static thread_local bool t_rowsInUse;
+    Rows m_ownRows; // when a band on this thread already holds the thread's buffers
+    Rows& m_rows;
+    bool m_borrowed;
+
+public:
+    std::vector<double>&lumaAbove = m_rows[0], &lumaHere = m_rows[1], &lumaBelow = m_rows[2],
+    &edgeFactor = m_rows[3], &value = m_rows[4], &clump = m_rows[5], &tone = m_rows[6],
+    &delta = m_rows[7], &shadowBase = m_rows[8], &midBase = m_rows[9], &colorBase = m_rows[10],
+    &shadow = m_rows[11], &mid = m_rows[12], &highlight = m_rows[13], &colorMid = m_rows[14],
+    &fineNoise = m_rows[15], &mediumNoise = m_rows[16], &coarseNoise = m_rows[17];
 };
+
+thread_local GrainBand::Rows GrainBand::t_rows;
+thread_local bool GrainBand::t_rowsInUse = false;
 
 BRELVO_ROW_KERNEL void lumaOfRow(const quint32* words, double* out, int w)
 {
@@ -388,7 +427,52 @@ BRELVO_ROW_KERNEL void lumaOfRow(const quint32* words, double* out, int w)
     // Rounds halves up, which for positive values is rounding half away from zero.
     const double scaled = (value > 0 ? std::min(value, 1.0) : 0.0) * 255;
     const int byte = int(scaled);
-    return std::min(byte + (scaled - byte >= 0.5 ? 1 : 0), alpha);
+    // The step is chosen as a double: a mask of doubles cannot pick integers in a vector.
+    const double up = scaled - byte >= 0.5 ? 1.0 : 0.0;
+    return std::min(byte + int(up), alpha);
+}
+
+// The grain applied to each pixel's luma and colour; fully transparent pixels stay. The
+// vectoriser makes two-lane code of this loop but no AVX2 copy (it mixes 32-bit words and
+// doubles), so it has one version.
+void applyGrainToRow(const quint32* __restrict in, const double* __restrict L,
+                     const double* __restrict tone, const double* __restrict clump,
+                     const double* __restrict value, const double* __restrict edge,
+                     const double* __restrict delta, const double* __restrict chromaPower,
+                     double strength, double bias, double r, quint32* __restrict out, int w)
+{
+    for (int x = 0; x < w; ++x) {
+        const quint32 word = in[x];
+        const int alpha = int(word >> 24);
+        const double l = L[x];
+        const int red = redOf(word), green = greenOf(word), blue = blueOf(word);
+        const int high = std::max(std::max(red, green), blue);
+        const int low = std::min(std::min(red, green), blue);
+        const double chroma = (high - low) / 255.0;
+        const double d =
+            l < 0.075 ? 1 + std::min(1.45 * chroma, 1.0) * (0.76 * l / 0.075 + 0.24 - 1) : 1;
+        const double resp = tone[x] * (0.92 + 0.56 * r * clump[x]) * d;
+        const double v = value[x];
+        const double D = edge[x] * strength * v * resp - bias * strength * resp;
+        const double dL = D < 0 ? D * (0.76 * l + 0.34) : D * (1 - l) * 0.72;
+        const double L2 = clampTo(l + dL, 0, 1);
+        const double q = L2 / std::max(l, 0.004);
+        const double lift = ((l < 0.018) & (D > 0)) ? 0.06 * D : 0;
+        const double sh = l < 0.2 ? (1 - l / 0.2) * 0.34 : 0;
+        const double mix = sh + 0.56 * chromaPower[high - low];
+        const double m = std::min(mix, 0.86);
+        const auto grained = [&](int byte) {
+            const double c = byte / 255.0;
+            const double ratio = lift + c * q;
+            return mix > 0 ? ratio + m * ((c + 0.86 * (L2 - l) + lift) - ratio) : ratio;
+        };
+        const double gr = grained(red) + delta[x];
+        const double gg = grained(green);
+        const double gb = grained(blue) - 0.72 * delta[x];
+        const quint32 grainedWord = (quint32(alpha) << 24) | (quint32(byteOf(gr, alpha)) << 16) |
+                                    (quint32(byteOf(gg, alpha)) << 8) | quint32(byteOf(gb, alpha));
+        out[x] = alpha == 0 ? word : grainedWord;
+    }
 }
 
 BRELVO_ROW_KERNEL void grainRow(const GrainSettings& g, GrainBand& b, const GrainPowers& powers,
@@ -514,40 +598,8 @@ BRELVO_ROW_KERNEL void grainRow(const GrainSettings& g, GrainBand& b, const Grai
             delta[x] = (delta[x] - 0.5) * colorAmplitude * (cm[x] * 0.75 + 0.25);
     }
 
-    // The grain applied to each pixel's luma and colour; fully transparent pixels stay.
-    const double* chromaPower = chromaPowers().data();
-    for (int x = 0; x < w; ++x) {
-        const quint32 word = in[x];
-        const int alpha = int(word >> 24);
-        const double l = L[x];
-        const int red = redOf(word), green = greenOf(word), blue = blueOf(word);
-        const int high = std::max(std::max(red, green), blue);
-        const int low = std::min(std::min(red, green), blue);
-        const double chroma = (high - low) / 255.0;
-        const double d =
-            l < 0.075 ? 1 + std::min(1.45 * chroma, 1.0) * (0.76 * l / 0.075 + 0.24 - 1) : 1;
-        const double resp = tone[x] * (0.92 + 0.56 * r * clump[x]) * d;
-        const double v = value[x];
-        const double D = edge[x] * p.strength * v * resp - p.bias * p.strength * resp;
-        const double dL = D < 0 ? D * (0.76 * l + 0.34) : D * (1 - l) * 0.72;
-        const double L2 = clampTo(l + dL, 0, 1);
-        const double q = L2 / std::max(l, 0.004);
-        const double lift = ((l < 0.018) & (D > 0)) ? 0.06 * D : 0;
-        const double sh = l < 0.2 ? (1 - l / 0.2) * 0.34 : 0;
-        const double mix = sh + 0.56 * chromaPower[high - low];
-        const double m = std::min(mix, 0.86);
-        const auto grained = [&](int byte) {
-            const double c = byte / 255.0;
-            const double ratio = lift + c * q;
-            return mix > 0 ? ratio + m * ((c + 0.86 * (L2 - l) + lift) - ratio) : ratio;
-        };
-        const double gr = grained(red) + delta[x];
-        const double gg = grained(green);
-        const double gb = grained(blue) - 0.72 * delta[x];
-        const quint32 grainedWord = (quint32(alpha) << 24) | (quint32(byteOf(gr, alpha)) << 16) |
-                                    (quint32(byteOf(gg, alpha)) << 8) | quint32(byteOf(gb, alpha));
-        out[x] = alpha == 0 ? word : grainedWord;
-    }
+    applyGrainToRow(in, L, tone, clump, value, edge, delta, chromaPowers().data(), p.strength,
+                    p.bias, r, out, w);
 }
 
 } // namespace

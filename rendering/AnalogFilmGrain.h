@@ -51,15 +51,17 @@ public:
         const double* lower;
         double weightY;
 
-        double at(int x) const
-        {
-            const auto k = size_t(column[x]);
-            const double sx = weightX[x];
-            const double top = upper[k] + sx * (upper[k + 1] - upper[k]);
-            const double bottom = lower[k] + sx * (lower[k + 1] - lower[k]);
-            return top + weightY * (bottom - top);
-        }
+        double at(int x) const { return sample(column, weightX, upper, lower, weightY, x); }
     };
+    static double sample(const int* column, const double* weightX, const double* upper,
+                         const double* lower, double weightY, int x)
+    {
+        const auto k = size_t(column[x]);
+        const double sx = weightX[x];
+        const double top = upper[k] + sx * (upper[k + 1] - upper[k]);
+        const double bottom = lower[k] + sx * (lower[k + 1] - lower[k]);
+        return top + weightY * (bottom - top);
+    }
     Samples samples() const
     {
         return {m_column.data(), m_weightX.data(), m_upper.data(), m_lower.data(), m_weightY};
