@@ -5,16 +5,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -47,14 +52,116 @@ Expected<void, ImageExportError> writeAtomically(const QString& path, const QByt
     return {};
 }
 
+ImageExportError writeFailed(const QString& path, int error)
+{
+    ImageExportError failure;
+    failure.reason = ImageExportError::Reason::writeFailed;
+    failure.path = path;
+    failure.detail = QString::fromLocal8Bit(std::strerror(error));
+    return failure;
+}
+
+// A file's bytes written and flushed to disk under a hidden name beside it, so that the slow part
+// of an atomic write runs while later images render; commit() moves it into place in one step.
+// Dropped without a commit, the hidden file is removed. Like QSaveFile, a link is written
+// through and a replaced file keeps its permissions.
+class StagedFile
+{
+public:
+    StagedFile() = default;
+    StagedFile(StagedFile&& other) noexcept { *this = std::move(other); }
+    StagedFile& operator=(StagedFile&& other) noexcept
+    {
+        std::swap(m_path, other.m_path);
+        std::swap(m_target, other.m_target);
+        std::swap(m_staged, other.m_staged);
+        return *this;
+    }
+    ~StagedFile()
+    {
+        if (!m_staged.isEmpty())
+            ::unlink(QFile::encodeName(m_staged).constData());
+    }
+
+    static Expected<StagedFile, ImageExportError> write(const QString& path,
+                                                        const QByteArray& bytes)
+    {
+        StagedFile file;
+        file.m_path = path;
+        QFileInfo info(path);
+        for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+            info.setFile(info.symLinkTarget());
+        file.m_target = info.isSymLink() ? path : info.filePath();
+        const QByteArray target = QFile::encodeName(file.m_target);
+        mode_t mode = 0666; // less the umask, as for any new file
+        struct stat existing = {};
+        const bool replaces =
+            ::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+        if (replaces)
+            mode = existing.st_mode & 07777;
+        const QFileInfo targetInfo(file.m_target);
+        int descriptor = -1;
+        for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
+            file.m_staged = targetInfo.dir().filePath(
+                u'.' + targetInfo.fileName() + QStringLiteral(".saving-") +
+                QString::number(QRandomGenerator::global()->generate64(), 36));
+            descriptor = ::open(QFile::encodeName(file.m_staged).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (descriptor < 0 && errno != EEXIST)
+                break;
+        }
+        if (descriptor < 0) {
+            const int error = errno;
+            file.m_staged.clear();
+            return Unexpected(writeFailed(path, error));
+        }
+        if (replaces && ::fchmod(descriptor, mode) != 0) {
+            const int error = errno;
+            ::close(descriptor);
+            return Unexpected(writeFailed(path, error));
+        }
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n =
+                ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int error = n < 0 ? errno : EIO;
+                ::close(descriptor);
+                return Unexpected(writeFailed(path, error));
+            }
+            done += n;
+        }
+        if (::fsync(descriptor) != 0 || ::close(descriptor) != 0)
+            return Unexpected(writeFailed(path, errno));
+        return file;
+    }
+
+    Expected<void, ImageExportError> commit()
+    {
+        if (::rename(QFile::encodeName(m_staged).constData(),
+                     QFile::encodeName(m_target).constData()) != 0)
+            return Unexpected(writeFailed(m_path, errno));
+        m_staged.clear();
+        return {};
+    }
+
+private:
+    QString m_path;   // as asked for, for messages
+    QString m_target; // where the bytes go
+    QString m_staged;
+};
+
 ImageExportError encodingFailed()
 {
     return {ImageExportError::Reason::imageEncodingFailed, {}, std::nullopt, {}, {}};
 }
 
-// Encodes images on worker threads as they are handed in, while rendering goes on, and lets
-// the caller take the results in order, so files are still written one after another and a
-// failure stops at its own file. Each image is let go once it is encoded.
+// Encodes images and stages their files on worker threads as they are handed in, while
+// rendering goes on, and lets the caller take the results in order, so files still come into
+// place one after another and a failure stops at its own file. Each image is let go once it is
+// encoded.
 class OrderedEncoder
 {
 public:
@@ -79,11 +186,11 @@ public:
     }
 
     // The images are numbered in the order they come.
-    void submit(QImage image)
+    void submit(QImage image, QString path)
     {
         {
             std::lock_guard lock(m_mutex);
-            m_pending.emplace_back(m_submitted++, std::move(image));
+            m_pending.push_back({m_submitted++, std::move(image), std::move(path)});
         }
         m_work.notify_one();
     }
@@ -94,7 +201,7 @@ public:
         return m_submitted;
     }
 
-    Expected<QByteArray, ImageExportError> take(qsizetype index)
+    Expected<StagedFile, ImageExportError> take(qsizetype index)
     {
         std::unique_lock lock(m_mutex);
         m_ready.wait(lock, [&] { return m_results.contains(index); });
@@ -108,7 +215,7 @@ private:
     void work()
     {
         for (;;) {
-            std::pair<qsizetype, QImage> job;
+            Job job;
             {
                 std::unique_lock lock(m_mutex);
                 m_work.wait(lock, [&] { return m_stop || !m_pending.empty(); });
@@ -117,11 +224,14 @@ private:
                 job = std::move(m_pending.front());
                 m_pending.pop_front();
             }
-            auto encoded = ImageExporter::encodedData(job.second, m_format, m_quality);
-            job.second = QImage();
+            auto encoded = ImageExporter::encodedData(job.image, m_format, m_quality);
+            job.image = QImage();
+            Expected<StagedFile, ImageExportError> staged =
+                encoded ? StagedFile::write(job.path, *encoded)
+                        : Expected<StagedFile, ImageExportError>(Unexpected(encoded.error()));
             {
                 std::lock_guard lock(m_mutex);
-                m_results.emplace(job.first, std::move(encoded));
+                m_results.emplace(job.index, std::move(staged));
             }
             m_ready.notify_all();
         }
@@ -132,8 +242,14 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_work;
     std::condition_variable m_ready;
-    std::deque<std::pair<qsizetype, QImage>> m_pending;
-    std::map<qsizetype, Expected<QByteArray, ImageExportError>> m_results;
+    struct Job
+    {
+        qsizetype index = 0;
+        QImage image;
+        QString path;
+    };
+    std::deque<Job> m_pending;
+    std::map<qsizetype, Expected<StagedFile, ImageExportError>> m_results;
     qsizetype m_submitted = 0;
     bool m_stop = false;
     std::vector<std::thread> m_workers;
@@ -233,14 +349,18 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
 
     const RenderOptions options =
         RenderOptions::forExport(project.resolution.width, project.resolution.height);
-    // Frames are encoded while later ones render; the files are written once all are rendered.
+    // Frames are encoded and staged on disk while later ones render; the files come into place
+    // once all are rendered, so a failed render leaves none.
     OrderedEncoder encoder(chosen, project.jpegQuality);
+    const auto pathOf = [&](qint64 globalIndex) {
+        return QDir(directory).filePath(stem + u'-' + twoDigits(globalIndex + 1) + u'.' + ext);
+    };
     QList<qint64> globalIndexes;
     const auto rendered = m_renderer.forEachCarouselFrame(
         project, options,
         [&](RenderedCarouselFrame&& frame) {
             globalIndexes.append(frame.globalIndex);
-            encoder.submit(std::move(frame.image));
+            encoder.submit(std::move(frame.image), pathOf(frame.globalIndex));
             return true;
         },
         [&](const RenderedCarouselProgress& progress) {
@@ -267,14 +387,12 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
     CarouselImageExportResult result;
     result.directoryURL = directory;
     for (qsizetype i = 0; i < globalIndexes.size(); ++i) {
-        const QString name = stem + u'-' + twoDigits(globalIndexes.at(i) + 1) + u'.' + ext;
-        const QString path = QDir(directory).filePath(name);
-        auto bytes = encoder.take(i);
-        if (!bytes)
-            return Unexpected(bytes.error());
-        if (auto written = writeAtomically(path, *bytes); !written)
+        auto staged = encoder.take(i);
+        if (!staged)
+            return Unexpected(staged.error());
+        if (auto written = staged->commit(); !written)
             return Unexpected(written.error());
-        result.fileURLs.append(path);
+        result.fileURLs.append(pathOf(globalIndexes.at(i)));
         const qint64 n = result.fileURLs.size();
         report([&] {
             return ImageExportProgress::make(tr("Writing image %1 of %2...").arg(n).arg(total),

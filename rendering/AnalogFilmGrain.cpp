@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "rendering/Filters.h"
@@ -145,37 +146,6 @@ int blueOf(quint32 w)
     return int(w & 0xff);
 }
 
-// byte / 255.0 for every byte, read instead of divided.
-const std::array<double, 256>& byteUnits()
-{
-    static const std::array<double, 256> table = [] {
-        std::array<double, 256> units{};
-        for (int i = 0; i < 256; ++i)
-            units[size_t(i)] = i / 255.0;
-        return units;
-    }();
-    return table;
-}
-
-double lumaOf(quint32 w)
-{
-    const std::array<double, 256>& unit = byteUnits();
-    return 0.2126 * unit[size_t(redOf(w))] + 0.7152 * unit[size_t(greenOf(w))] +
-           0.0722 * unit[size_t(blueOf(w))];
-}
-
-inline int byteOf(double value, int alpha)
-{
-    if (value <= 0)
-        return 0;
-    // Rounds halves up, which for positive values is rounding half away from zero.
-    const double scaled = std::min(value, 1.0) * 255;
-    int byte = int(scaled);
-    if (scaled - byte >= 0.5)
-        ++byte;
-    return std::min(byte, alpha);
-}
-
 // u^p for u in 0...1 at the accuracy of std::pow at a fraction of its cost: cubic Hermite
 // interpolation of exact values and slopes on kCells cells from kTableFrom to 1, whose error is
 // below 1e-13 there (far below what could move a byte); below kTableFrom, and for bases outside
@@ -188,46 +158,57 @@ public:
 
     explicit PowerTable(double exponent)
         : m_exponent(exponent)
-        , m_cells(kCells)
+        , m_values(kCells + 1)
+        , m_slopes(kCells + 1)
     {
-        // Each cell holds both its ends, so one evaluation reads one cache line or two.
-        for (int i = 0; i < kCells; ++i) {
+        for (int i = 0; i <= kCells; ++i) {
             const auto value = [&](int k) {
                 return std::pow(kTableFrom + (1 - kTableFrom) * k / kCells, exponent);
             };
             const auto slope = [&](int k) {
                 const double u = kTableFrom + (1 - kTableFrom) * k / kCells;
-                return exponent * std::pow(u, exponent - 1) * m_step;
+                return exponent * std::pow(u, exponent - 1) * kStep;
             };
-            m_cells[size_t(i)] = {value(i), slope(i), value(i + 1), slope(i + 1)};
+            m_values[size_t(i)] = value(i);
+            m_slopes[size_t(i)] = slope(i);
         }
     }
 
-    double operator()(double u) const
+    PowerTable(const PowerTable&) = delete;
+    PowerTable& operator=(const PowerTable&) = delete;
+
+    // Whether the table holds u^p; elsewhere it is std::pow (see fixPowers).
+    static bool tables(double u) { return u >= kTableFrom && u <= 1; }
+    double exponent() const { return m_exponent; }
+
+    // u^p for the u the table holds, without a branch, so that a loop over a row vectorises;
+    // any other u gives a finite value for the caller to replace. The table is read through a
+    // plain pointer, which the compiler knows no pixel store changes.
+    double tabled(double u) const { return tabled(m_value, m_slope, u); }
+    static double tabled(const double* value, const double* slope, double u)
     {
-        if (!(u >= kTableFrom && u <= 1))
-            return std::pow(u, m_exponent);
-        const double position = (u - kTableFrom) * m_scale;
+        u = !(u >= kTableFrom) ? kTableFrom : (u > 1 ? 1.0 : u);
+        const double position = (u - kTableFrom) * kScale;
         const int i = std::min(int(position), kCells - 1);
         const double t = position - i;
-        const Cell& cell = m_cells[size_t(i)];
-        const double v0 = cell.v0, v1 = cell.v1;
-        const double d0 = cell.d0, d1 = cell.d1;
+        const double v0 = value[i], v1 = value[i + 1];
+        const double d0 = slope[i], d1 = slope[i + 1];
         const double t2 = t * t;
         const double t3 = t2 * t;
         return (2 * t3 - 3 * t2 + 1) * v0 + (t3 - 2 * t2 + t) * d0 + (-2 * t3 + 3 * t2) * v1 +
                (t3 - t2) * d1;
     }
+    const double* values() const { return m_value; }
+    const double* slopes() const { return m_slope; }
 
 private:
+    static constexpr double kStep = (1 - kTableFrom) / kCells;
+    static constexpr double kScale = kCells / (1 - kTableFrom);
     double m_exponent;
-    double m_step = (1 - kTableFrom) / kCells;
-    double m_scale = kCells / (1 - kTableFrom);
-    struct Cell
-    {
-        double v0, d0, v1, d1;
-    };
-    std::vector<Cell> m_cells;
+    // Values and slopes at the cells' ends; plain arrays, which vector loads can gather.
+    std::vector<double> m_values, m_slopes;
+    const double* m_value = m_values.data();
+    const double* m_slope = m_slopes.data();
 };
 
 struct GrainPowers
@@ -301,6 +282,327 @@ void ValueNoiseRow::moveToRow(int y)
     m_latticeRow = j;
     m_hasRow = true;
 }
+
+namespace {
+
+// The grain's row stages are plain loops with neither calls nor branches per pixel, so that the
+// vectoriser makes wide instructions of them; on x86-64 an AVX2 copy is picked at run time. Each
+// pixel's arithmetic and its order are those of the one-pixel formula (and AVX2 without FMA
+// rounds alike), so the bytes do not depend on the copy that runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
+    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define BRELVO_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define BRELVO_ROW_KERNEL
+#endif
+
+// double(v) for v below 2^53, from two exact halves: the conversion from 64 bits has no vector
+// instruction before AVX-512.
+[[gnu::always_inline]] inline double exactDouble(quint64 v)
+{
+    const double low = std::bit_cast<double>((v & 0xffffffffull) | 0x4330000000000000ull) - 0x1p52;
+    const double high = std::bit_cast<double>((v >> 32) | 0x4530000000000000ull) - 0x1p84;
+    return high + low;
+}
+
+[[gnu::always_inline]] inline double unitOf(quint64 z)
+{
+    return exactDouble(finalised(z) >> 11) / 9007199254740992.0; // 2^53
+}
+
+// u^p over a row, after a loop stored table.tabled(u): puts std::pow where the table does not
+// hold (u below 1/32, as in the deepest shadows or on white), once per run of equal u. With
+// `positiveOnly` the bases at or below 0 keep what the loop stored.
+void fixPowers(const PowerTable& table, const double* u, double* out, int w, bool positiveOnly)
+{
+    double lastBase = std::nan("");
+    double lastPower = 0;
+    for (int x = 0; x < w; ++x) {
+        const double base = u[x];
+        if (PowerTable::tables(base) || (positiveOnly && !(base > 0)))
+            continue;
+        if (!(base == lastBase)) {
+            lastBase = base;
+            lastPower = std::pow(base, table.exponent());
+        }
+        out[x] = lastPower;
+    }
+}
+
+// One table or noise read per pixel into its own row: functions of their own, whose
+// restrict-qualified pointers tell the vectoriser that the gathered tables are not written.
+BRELVO_ROW_KERNEL void tabledRow(const double* __restrict value, const double* __restrict slope,
+                                 const double* __restrict u, double* __restrict out, int w)
+{
+    for (int x = 0; x < w; ++x)
+        out[x] = PowerTable::tabled(value, slope, u[x]);
+}
+
+void tabledRow(const PowerTable& table, const double* u, double* out, int w)
+{
+    tabledRow(table.values(), table.slopes(), u, out, w);
+}
+
+BRELVO_ROW_KERNEL void noiseRow(const int* __restrict column, const double* __restrict weightX,
+                                const double* __restrict upper, const double* __restrict lower,
+                                double weightY, double* __restrict out, int w)
+{
+    for (int x = 0; x < w; ++x)
+        out[x] = ValueNoiseRow::sample(column, weightX, upper, lower, weightY, x);
+}
+
+void noiseRow(const ValueNoiseRow::Samples& noise, double* out, int w)
+{
+    noiseRow(noise.column, noise.weightX, noise.upper, noise.lower, noise.weightY, out, w);
+}
+
+struct GrainSettings
+{
+    StyleParameters p;
+    double r, t0, span, colorAmplitude;
+    bool colorGrain;
+    quint64 seedA, seedB;
+    int width, height;
+};
+
+// The noise rows and row buffers of one band of rows. The buffers stay with the thread from one
+// band to the next: allocating them anew each time had the system map and zero fresh pages.
+struct GrainBand
+{
+    static constexpr int kRows = 18;
+    using Rows = std::array<std::vector<double>, kRows>;
+
+    GrainBand(const StyleParameters& p, quint64 seed, int width)
+        : fine(p.g1, seed + 0xa53d91b7ull, width)
+        , medium(p.g2, seed + 0xc2b2ae35ull, width)
+        , coarse(p.g3, seed + 0x27d4eb2full, width)
+        , clumpNoise(p.g4, seed + 0x165667b1ull, width)
+        , colorNoise(p.g5, seed + 0x9e3779b9ull, width)
+        , m_rows(t_rowsInUse ? m_ownRows : t_rows)
+        , m_borrowed(!t_rowsInUse)
+    {
+        t_rowsInUse = true;
+        for (std::vector<double>& row : m_rows)
+            row.assign(size_t(width), 0);
+    }
+    ~GrainBand()
+    {
+        if (m_borrowed)
+            t_rowsInUse = false;
+    }
+    GrainBand(const GrainBand&) = delete;
+    GrainBand& operator=(const GrainBand&) = delete;
+
+    ValueNoiseRow fine, medium, coarse, clumpNoise, colorNoise;
+
+private:
+    static thread_local Rows t_rows;
+    static thread_local bool t_rowsInUse;
+    Rows m_ownRows; // when a band on this thread already holds the thread's buffers
+    Rows& m_rows;
+    bool m_borrowed;
+
+public:
+    std::vector<double>&lumaAbove = m_rows[0], &lumaHere = m_rows[1], &lumaBelow = m_rows[2],
+    &edgeFactor = m_rows[3], &value = m_rows[4], &clump = m_rows[5], &tone = m_rows[6],
+    &delta = m_rows[7], &shadowBase = m_rows[8], &midBase = m_rows[9], &colorBase = m_rows[10],
+    &shadow = m_rows[11], &mid = m_rows[12], &highlight = m_rows[13], &colorMid = m_rows[14],
+    &fineNoise = m_rows[15], &mediumNoise = m_rows[16], &coarseNoise = m_rows[17];
+};
+
+thread_local GrainBand::Rows GrainBand::t_rows;
+thread_local bool GrainBand::t_rowsInUse = false;
+
+BRELVO_ROW_KERNEL void lumaOfRow(const quint32* words, double* out, int w)
+{
+    for (int x = 0; x < w; ++x) {
+        const quint32 word = words[x];
+        out[x] = 0.2126 * (redOf(word) / 255.0) + 0.7152 * (greenOf(word) / 255.0) +
+                 0.0722 * (blueOf(word) / 255.0);
+    }
+}
+
+[[gnu::always_inline]] inline int byteOf(double value, int alpha)
+{
+    // Rounds halves up, which for positive values is rounding half away from zero.
+    const double scaled = (value > 0 ? std::min(value, 1.0) : 0.0) * 255;
+    const int byte = int(scaled);
+    // The step is chosen as a double: a mask of doubles cannot pick integers in a vector.
+    const double up = scaled - byte >= 0.5 ? 1.0 : 0.0;
+    return std::min(byte + int(up), alpha);
+}
+
+// The grain applied to each pixel's luma and colour; fully transparent pixels stay. The
+// vectoriser makes two-lane code of this loop but no AVX2 copy (it mixes 32-bit words and
+// doubles), so it has one version.
+void applyGrainToRow(const quint32* __restrict in, const double* __restrict L,
+                     const double* __restrict tone, const double* __restrict clump,
+                     const double* __restrict value, const double* __restrict edge,
+                     const double* __restrict delta, const double* __restrict chromaPower,
+                     double strength, double bias, double r, quint32* __restrict out, int w)
+{
+    for (int x = 0; x < w; ++x) {
+        const quint32 word = in[x];
+        const int alpha = int(word >> 24);
+        const double l = L[x];
+        const int red = redOf(word), green = greenOf(word), blue = blueOf(word);
+        const int high = std::max(std::max(red, green), blue);
+        const int low = std::min(std::min(red, green), blue);
+        const double chroma = (high - low) / 255.0;
+        const double d =
+            l < 0.075 ? 1 + std::min(1.45 * chroma, 1.0) * (0.76 * l / 0.075 + 0.24 - 1) : 1;
+        const double resp = tone[x] * (0.92 + 0.56 * r * clump[x]) * d;
+        const double v = value[x];
+        const double D = edge[x] * strength * v * resp - bias * strength * resp;
+        const double dL = D < 0 ? D * (0.76 * l + 0.34) : D * (1 - l) * 0.72;
+        const double L2 = clampTo(l + dL, 0, 1);
+        const double q = L2 / std::max(l, 0.004);
+        const double lift = ((l < 0.018) & (D > 0)) ? 0.06 * D : 0;
+        const double sh = l < 0.2 ? (1 - l / 0.2) * 0.34 : 0;
+        const double mix = sh + 0.56 * chromaPower[high - low];
+        const double m = std::min(mix, 0.86);
+        const auto grained = [&](int byte) {
+            const double c = byte / 255.0;
+            const double ratio = lift + c * q;
+            return mix > 0 ? ratio + m * ((c + 0.86 * (L2 - l) + lift) - ratio) : ratio;
+        };
+        const double gr = grained(red) + delta[x];
+        const double gg = grained(green);
+        const double gb = grained(blue) - 0.72 * delta[x];
+        const quint32 grainedWord = (quint32(alpha) << 24) | (quint32(byteOf(gr, alpha)) << 16) |
+                                    (quint32(byteOf(gg, alpha)) << 8) | quint32(byteOf(gb, alpha));
+        out[x] = alpha == 0 ? word : grainedWord;
+    }
+}
+
+BRELVO_ROW_KERNEL void grainRow(const GrainSettings& g, GrainBand& b, const GrainPowers& powers,
+                                const quint32* in, quint32* out, int y)
+{
+    const int w = g.width;
+    const auto columns = size_t(w);
+    // Copies, which no store through a row pointer can change.
+    const StyleParameters p = g.p;
+    const double r = g.r, t0 = g.t0, span = g.span, colorAmplitude = g.colorAmplitude;
+    const ValueNoiseRow::Samples fine = b.fine.samples(), medium = b.medium.samples(),
+                                 coarse = b.coarse.samples(), clumpNoise = b.clumpNoise.samples(),
+                                 colorNoise = b.colorNoise.samples();
+    const double* L = b.lumaHere.data();
+    const double* up = b.lumaAbove.data();
+    const double* down = b.lumaBelow.data();
+
+    // The edge factor from the luma steps to the four neighbours, in a fixed order.
+    double* edge = b.edgeFactor.data();
+    const bool above = y > 0;
+    const bool below = y + 1 < g.height;
+    const auto edgeAt = [&](int x, bool left, bool right) {
+        double edgeSum = 0;
+        int neighbours = 0;
+        if (left) {
+            edgeSum += std::abs(L[x] - L[x - 1]);
+            ++neighbours;
+        }
+        if (right) {
+            edgeSum += std::abs(L[x] - L[x + 1]);
+            ++neighbours;
+        }
+        if (above) {
+            edgeSum += std::abs(L[x] - up[x]);
+            ++neighbours;
+        }
+        if (below) {
+            edgeSum += std::abs(L[x] - down[x]);
+            ++neighbours;
+        }
+        const double e = neighbours > 0 ? std::min(edgeSum / neighbours * 2.1, 0.46) : 0;
+        return 1 - p.edgeScale * e;
+    };
+    edge[0] = edgeAt(0, false, w > 1);
+    if (w > 1)
+        edge[columns - 1] = edgeAt(w - 1, true, false);
+    const double interior = 2.0 + (above ? 1 : 0) + (below ? 1 : 0);
+    for (int x = 1; x + 1 < w; ++x) {
+        double edgeSum = std::abs(L[x] - L[x - 1]);
+        edgeSum += std::abs(L[x] - L[x + 1]);
+        edgeSum += above ? std::abs(L[x] - up[x]) : 0.0;
+        edgeSum += below ? std::abs(L[x] - down[x]) : 0.0;
+        edge[x] = 1 - p.edgeScale * std::min(edgeSum / interior * 2.1, 0.46);
+    }
+
+    // The grain value: white noise of two hashes and three octaves of value noise.
+    double* value = b.value.data();
+    const quint64 hA = (quint64(y) * 0xbf58476d1ce4e5b9ull) ^ g.seedA;
+    const quint64 hB = (quint64(y) * 0x3e08d64756aeb12bull + 0xc734ee4fc22a210dull) ^ g.seedB;
+    double* fineNoise = b.fineNoise.data();
+    double* mediumNoise = b.mediumNoise.data();
+    double* coarseNoise = b.coarseNoise.data();
+    noiseRow(fine, fineNoise, w);
+    noiseRow(medium, mediumNoise, w);
+    noiseRow(coarse, coarseNoise, w);
+    for (int x = 0; x < w; ++x) {
+        const double u1 = unitOf(hA ^ (quint64(x) * 0x9e3779b97f4a7c15ull));
+        const double u2 = unitOf(hB ^ (0x81af155173f23d65ull + quint64(x) * 0xdaa66d2c7ddf743full));
+        const double w0 = (u1 + u2) / 2;
+        value[x] = p.gain * (p.whiteWeight * (w0 - 0.5) + p.fineWeight * (fineNoise[x] - 0.5) +
+                             p.mediumWeight * (mediumNoise[x] - 0.5) +
+                             p.coarseWeight * (coarseNoise[x] - 0.5));
+    }
+    double* clump = b.clump.data();
+    if (p.clumps) {
+        double* base = b.colorBase.data();
+        noiseRow(clumpNoise, base, w);
+        for (int x = 0; x < w; ++x)
+            base[x] = (base[x] - t0) / span;
+        tabledRow(powers.clump, base, clump, w);
+        for (int x = 0; x < w; ++x)
+            clump[x] = base[x] > 0 ? clump[x] : 0;
+        fixPowers(powers.clump, base, clump, w, true);
+        for (int x = 0; x < w; ++x)
+            value[x] += r * (clump[x] - 0.12) * 0.34;
+    }
+    for (int x = 0; x < w; ++x)
+        value[x] = clampTo(value[x], -1, 1);
+
+    // The tonal response, which depends on luma alone.
+    double* shadowBase = b.shadowBase.data();
+    double* midBase = b.midBase.data();
+    double* ws = b.shadow.data();
+    double* wm = b.mid.data();
+    double* wh = b.highlight.data();
+    for (int x = 0; x < w; ++x) {
+        shadowBase[x] = 1 - L[x];
+        midBase[x] = std::max(1 - 2.1 * std::abs(L[x] - 0.42), 0.0);
+    }
+    tabledRow(powers.shadow, shadowBase, ws, w);
+    tabledRow(powers.mid, midBase, wm, w);
+    tabledRow(powers.highlight, L, wh, w);
+    for (int x = 0; x < w; ++x)
+        wm[x] = midBase[x] > 0 ? wm[x] : 0;
+    fixPowers(powers.shadow, shadowBase, ws, w, false);
+    fixPowers(powers.mid, midBase, wm, w, true);
+    fixPowers(powers.highlight, L, wh, w, false);
+    double* tone = b.tone.data();
+    for (int x = 0; x < w; ++x)
+        tone[x] = std::max((1.18 * ws[x] + 0.48) * (0.42 * wm[x] + 0.74) * (1 - 0.42 * wh[x]), 0.2);
+    double* delta = b.delta.data();
+    if (g.colorGrain) {
+        double* colorBase = b.colorBase.data();
+        double* cm = b.colorMid.data();
+        for (int x = 0; x < w; ++x)
+            colorBase[x] = std::max(1 - 2.15 * std::abs(L[x] - 0.44), 0.0);
+        tabledRow(powers.colorMid, colorBase, cm, w);
+        for (int x = 0; x < w; ++x)
+            cm[x] = colorBase[x] > 0 ? cm[x] : 0;
+        fixPowers(powers.colorMid, colorBase, cm, w, true);
+        noiseRow(colorNoise, delta, w);
+        for (int x = 0; x < w; ++x)
+            delta[x] = (delta[x] - 0.5) * colorAmplitude * (cm[x] * 0.75 + 0.25);
+    }
+
+    applyGrainToRow(in, L, tone, clump, value, edge, delta, chromaPowers().data(), p.strength,
+                    p.bias, r, out, w);
+}
+
+} // namespace
 
 namespace AnalogFilmGrain {
 
@@ -402,182 +704,33 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
     const double colorAmplitude = p.colorWeight * p.strength * (1 - 0.46 * r);
     const quint64 seedA = seed + 0xd1b54a32ull;
     const quint64 seedB = seed + 0x86efd2f1ull;
-    const auto& chromaPower = chromaPowers();
-    const auto& units = byteUnits();
+    const GrainSettings settings{p, r, t0, span, colorAmplitude, colorGrain, seedA, seedB, w, h};
     const GrainPowers& powers = grainPowers();
 
     uchar* resultBits = result.bits();
     const qsizetype resultStride = result.bytesPerLine();
+    const auto row = [&](int y) {
+        return reinterpret_cast<const quint32*>(source.constScanLine(y));
+    };
     Filters::parallelFor(h, [&](int begin, int end) {
-        ValueNoiseRow fine(p.g1, seed + 0xa53d91b7ull, w);
-        ValueNoiseRow medium(p.g2, seed + 0xc2b2ae35ull, w);
-        ValueNoiseRow coarse(p.g3, seed + 0x27d4eb2full, w);
-        ValueNoiseRow clumpNoise(p.g4, seed + 0x165667b1ull, w);
-        ValueNoiseRow colorNoise(p.g5, seed + 0x9e3779b9ull, w);
-        const auto columns = static_cast<size_t>(w);
-        std::vector<double> lumaAbove(columns), lumaHere(columns), lumaBelow(columns);
-        // One row at a time, stage by stage: each loop is short and runs over plain arrays.
-        std::vector<double> edgeFactor(columns), value(columns), clump(columns, 0), tone(columns),
-            colorTone(columns, 0);
-        const auto lumaRow = [&](int y, std::vector<double>& out) {
-            const auto* words = reinterpret_cast<const quint32*>(source.constScanLine(y));
-            for (int x = 0; x < w; ++x)
-                out[size_t(x)] = lumaOf(words[x]);
-        };
+        GrainBand band(p, seed, w);
         if (begin > 0)
-            lumaRow(begin - 1, lumaAbove);
-        lumaRow(begin, lumaHere);
-        double responseLuma = std::nan("");
-        double response = 0;
-        double colorResponse = 0;
+            lumaOfRow(row(begin - 1), band.lumaAbove.data(), w);
+        lumaOfRow(row(begin), band.lumaHere.data(), w);
         for (int y = begin; y < end; ++y) {
             if (y + 1 < h)
-                lumaRow(y + 1, lumaBelow);
-            const auto* in = reinterpret_cast<const quint32*>(source.constScanLine(y));
-            auto* out = reinterpret_cast<quint32*>(resultBits + resultStride * y);
-            fine.moveToRow(y);
-            medium.moveToRow(y);
-            coarse.moveToRow(y);
+                lumaOfRow(row(y + 1), band.lumaBelow.data(), w);
+            band.fine.moveToRow(y);
+            band.medium.moveToRow(y);
+            band.coarse.moveToRow(y);
             if (p.clumps)
-                clumpNoise.moveToRow(y);
+                band.clumpNoise.moveToRow(y);
             if (colorGrain)
-                colorNoise.moveToRow(y);
-            const double* L = lumaHere.data();
-
-            // The edge factor from the luma steps to the four neighbours, in a fixed order.
-            const bool above = y > 0;
-            const bool below = y + 1 < h;
-            const auto edgeAt = [&](int x, bool left, bool right) {
-                double edgeSum = 0;
-                int neighbours = 0;
-                if (left) {
-                    edgeSum += std::abs(L[x] - L[x - 1]);
-                    ++neighbours;
-                }
-                if (right) {
-                    edgeSum += std::abs(L[x] - L[x + 1]);
-                    ++neighbours;
-                }
-                if (above) {
-                    edgeSum += std::abs(L[x] - lumaAbove[size_t(x)]);
-                    ++neighbours;
-                }
-                if (below) {
-                    edgeSum += std::abs(L[x] - lumaBelow[size_t(x)]);
-                    ++neighbours;
-                }
-                const double e = neighbours > 0 ? std::min(edgeSum / neighbours * 2.1, 0.46) : 0;
-                return 1 - p.edgeScale * e;
-            };
-            edgeFactor[0] = edgeAt(0, false, w > 1);
-            if (w > 1)
-                edgeFactor[columns - 1] = edgeAt(w - 1, true, false);
-            const double* up = lumaAbove.data();
-            const double* down = lumaBelow.data();
-            const double interior = 2.0 + (above ? 1 : 0) + (below ? 1 : 0);
-            for (int x = 1; x + 1 < w; ++x) {
-                double edgeSum = std::abs(L[x] - L[x - 1]);
-                edgeSum += std::abs(L[x] - L[x + 1]);
-                if (above)
-                    edgeSum += std::abs(L[x] - up[x]);
-                if (below)
-                    edgeSum += std::abs(L[x] - down[x]);
-                edgeFactor[size_t(x)] = 1 - p.edgeScale * std::min(edgeSum / interior * 2.1, 0.46);
-            }
-
-            // The grain value: white noise of two hashes and three octaves of value noise.
-            const quint64 hA = (quint64(y) * 0xbf58476d1ce4e5b9ull) ^ seedA;
-            const quint64 hB = (quint64(y) * 0x3e08d64756aeb12bull + 0xc734ee4fc22a210dull) ^ seedB;
-            if (p.clumps) {
-                for (int x = 0; x < w; ++x) {
-                    const double base = (clumpNoise.at(x) - t0) / span;
-                    clump[size_t(x)] = base > 0 ? powers.clump(base) : 0;
-                }
-            }
-            for (int x = 0; x < w; ++x) {
-                const double u1 = unit(hA ^ (quint64(x) * 0x9e3779b97f4a7c15ull));
-                const double u2 =
-                    unit(hB ^ (0x81af155173f23d65ull + quint64(x) * 0xdaa66d2c7ddf743full));
-                const double w0 = (u1 + u2) / 2;
-                value[size_t(x)] =
-                    p.gain *
-                    (p.whiteWeight * (w0 - 0.5) + p.fineWeight * (fine.at(x) - 0.5) +
-                     p.mediumWeight * (medium.at(x) - 0.5) + p.coarseWeight * (coarse.at(x) - 0.5));
-            }
-            if (p.clumps)
-                for (int x = 0; x < w; ++x)
-                    value[size_t(x)] += r * (clump[size_t(x)] - 0.12) * 0.34;
-            for (int x = 0; x < w; ++x)
-                value[size_t(x)] = clampTo(value[size_t(x)], -1, 1);
-
-            // The tonal response depends on luma alone: neighbours of equal luma (flat areas)
-            // share it.
-            for (int x = 0; x < w; ++x) {
-                if (!(L[x] == responseLuma)) {
-                    responseLuma = L[x];
-                    const double l = L[x];
-                    const double ws = powers.shadow(1 - l);
-                    const double midBase = std::max(1 - 2.1 * std::abs(l - 0.42), 0.0);
-                    const double wm = midBase > 0 ? powers.mid(midBase) : 0;
-                    const double wh = powers.highlight(l);
-                    response =
-                        std::max((1.18 * ws + 0.48) * (0.42 * wm + 0.74) * (1 - 0.42 * wh), 0.2);
-                    if (colorGrain) {
-                        const double colorBase = std::max(1 - 2.15 * std::abs(l - 0.44), 0.0);
-                        colorResponse =
-                            (colorBase > 0 ? powers.colorMid(colorBase) : 0) * 0.75 + 0.25;
-                    }
-                }
-                tone[size_t(x)] = response;
-                colorTone[size_t(x)] = colorResponse;
-            }
-
-            // The grain applied to each pixel's luma and colour.
-            for (int x = 0; x < w; ++x) {
-                const quint32 word = in[x];
-                const int alpha = int(word >> 24);
-                if (alpha == 0) {
-                    out[x] = word;
-                    continue;
-                }
-                const double l = L[x];
-                const int red = redOf(word), green = greenOf(word), blue = blueOf(word);
-                const int high = std::max({red, green, blue});
-                const int low = std::min({red, green, blue});
-                const double chroma = (high - low) / 255.0;
-                const double d =
-                    l < 0.075 ? 1 + std::min(1.45 * chroma, 1.0) * (0.76 * l / 0.075 + 0.24 - 1)
-                              : 1;
-                const double resp = tone[size_t(x)] * (0.92 + 0.56 * r * clump[size_t(x)]) * d;
-                const double v = value[size_t(x)];
-                const double D =
-                    edgeFactor[size_t(x)] * p.strength * v * resp - p.bias * p.strength * resp;
-                const double dL = D < 0 ? D * (0.76 * l + 0.34) : D * (1 - l) * 0.72;
-                const double L2 = clampTo(l + dL, 0, 1);
-                const double q = L2 / std::max(l, 0.004);
-                const double lift = (l < 0.018 && D > 0) ? 0.06 * D : 0;
-                const double sh = l < 0.2 ? (1 - l / 0.2) * 0.34 : 0;
-                const double mix = sh + 0.56 * chromaPower[size_t(high - low)];
-                const double m = std::min(mix, 0.86);
-                const auto grained = [&](int byte) {
-                    const double c = units[size_t(byte)];
-                    const double ratio = lift + c * q;
-                    return mix > 0 ? ratio + m * ((c + 0.86 * (L2 - l) + lift) - ratio) : ratio;
-                };
-                double gr = grained(red);
-                const double gg = grained(green);
-                double gb = grained(blue);
-                if (colorGrain) {
-                    const double delta =
-                        (colorNoise.at(x) - 0.5) * colorAmplitude * colorTone[size_t(x)];
-                    gr += delta;
-                    gb -= 0.72 * delta;
-                }
-                out[x] = (quint32(alpha) << 24) | (quint32(byteOf(gr, alpha)) << 16) |
-                         (quint32(byteOf(gg, alpha)) << 8) | quint32(byteOf(gb, alpha));
-            }
-            std::swap(lumaAbove, lumaHere);
-            std::swap(lumaHere, lumaBelow);
+                band.colorNoise.moveToRow(y);
+            grainRow(settings, band, powers, row(y),
+                     reinterpret_cast<quint32*>(resultBits + resultStride * y), y);
+            std::swap(band.lumaAbove, band.lumaHere);
+            std::swap(band.lumaHere, band.lumaBelow);
         }
     });
     return result;

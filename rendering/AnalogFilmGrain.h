@@ -41,15 +41,33 @@ class ValueNoiseRow
 public:
     ValueNoiseRow(double cell, quint64 seed, int width);
     void moveToRow(int y);
-    // x from 0 to width - 1.
-    double at(int x) const
+    // The current row as plain pointers and values, for loops over many pixels: the compiler
+    // can tell that no pixel store changes them, and vectorises.
+    struct Samples
     {
-        const auto k = size_t(m_column[size_t(x)]);
-        const double sx = m_weightX[size_t(x)];
-        const double top = m_upper[k] + sx * (m_upper[k + 1] - m_upper[k]);
-        const double bottom = m_lower[k] + sx * (m_lower[k + 1] - m_lower[k]);
-        return top + m_weightY * (bottom - top);
+        const int* column;
+        const double* weightX;
+        const double* upper;
+        const double* lower;
+        double weightY;
+
+        double at(int x) const { return sample(column, weightX, upper, lower, weightY, x); }
+    };
+    static double sample(const int* column, const double* weightX, const double* upper,
+                         const double* lower, double weightY, int x)
+    {
+        const auto k = size_t(column[x]);
+        const double sx = weightX[x];
+        const double top = upper[k] + sx * (upper[k + 1] - upper[k]);
+        const double bottom = lower[k] + sx * (lower[k + 1] - lower[k]);
+        return top + weightY * (bottom - top);
     }
+    Samples samples() const
+    {
+        return {m_column.data(), m_weightX.data(), m_upper.data(), m_lower.data(), m_weightY};
+    }
+    // x from 0 to width - 1.
+    double at(int x) const { return samples().at(x); }
 
 private:
     void fillLattice(std::vector<double>& values, qint64 j) const;

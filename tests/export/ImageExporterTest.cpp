@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,6 +101,49 @@ TEST(ImageExporter, WriteFailureKeepsEarlierFilesAndReportsNoCompletion)
     const auto empty = ImageExporter().exportProject(smallProject({}), dir.path());
     ASSERT_FALSE(empty.hasValue());
     EXPECT_EQ(empty.error().reason, ImageExportError::Reason::imageEncodingFailed);
+}
+
+// Files are staged while later slides render; what comes into place is what an atomic save
+// would leave: a replaced file keeps its permissions, a new one gets a save's, a link is
+// written through, and nothing hidden stays behind.
+TEST(ImageExporter, ReplacedFilesKeepPermissionsAndLinks)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    QList<Slide> slides;
+    for (int i = 0; i < 3; ++i)
+        slides.append(slideWith(QStringLiteral("s%1").arg(i)));
+    Project project = smallProject(slides, QStringLiteral("Keep"));
+    project.exportFormat = ImageExportFormat::png;
+    const auto writeOld = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    };
+    writeOld(dir.filePath("keep-01.png"));
+    const QFileDevice::Permissions narrow =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QFile::setPermissions(dir.filePath("keep-01.png"), narrow);
+    const QFileDevice::Permissions before = QFile::permissions(dir.filePath("keep-01.png"));
+    writeOld(elsewhere.filePath("real.png"));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("real.png"), dir.filePath("keep-03.png")));
+    QSaveFile reference(dir.filePath("reference"));
+    ASSERT_TRUE(reference.open(QIODevice::WriteOnly));
+    reference.write("x");
+    ASSERT_TRUE(reference.commit());
+
+    ASSERT_TRUE(ImageExporter().exportProject(project, dir.path()).hasValue());
+    EXPECT_EQ(namesIn(dir.path()),
+              QStringList({"keep-01.png", "keep-02.png", "keep-03.png", "reference"}));
+    EXPECT_EQ(QFile::permissions(dir.filePath("keep-01.png")), before);
+    EXPECT_EQ(QFile::permissions(dir.filePath("keep-02.png")),
+              QFile::permissions(dir.filePath("reference")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("keep-03.png")).isSymLink());
+    for (const QString& path : {dir.filePath("keep-01.png"), elsewhere.filePath("real.png")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(QImage(path).isNull());
+    }
+    EXPECT_EQ(namesIn(elsewhere.path()), QStringList({"real.png"}));
 }
 
 TEST(ImageExporter, SingleSlideNamesExtraPanelsAfterTheChosenFile)
