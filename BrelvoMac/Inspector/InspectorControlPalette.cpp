@@ -16,6 +16,11 @@ QColor withOpacity(QColor color, double opacity)
 
 QColor controlBackground(const QPalette& palette)
 {
+    // A dark card must stand above the window, not sink to the fields' base colour: fields and
+    // check boxes are filled with the base colour and would vanish into a base-coloured card.
+    const QColor window = palette.color(QPalette::Window);
+    if (window.lightness() < 128)
+        return window.lighter(118);
     return palette.color(QPalette::Base);
 }
 

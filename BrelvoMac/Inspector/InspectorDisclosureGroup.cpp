@@ -14,7 +14,6 @@ InspectorDisclosureGroup::InspectorDisclosureGroup(const QString& title, bool ex
     m_toggle->setObjectName(QStringLiteral("disclosureToggle"));
     m_toggle->setText(title);
     m_toggle->setAccessibleName(title);
-    m_toggle->setCheckable(true);
     m_toggle->setAutoRaise(true);
     m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -25,22 +24,23 @@ InspectorDisclosureGroup::InspectorDisclosureGroup(const QString& title, bool ex
     m_layout->setContentsMargins(14, 0, 0, 0);
     m_layout->setSpacing(8);
     layout->addWidget(m_content);
-    connect(m_toggle, &QToolButton::toggled, this, [this](bool open) {
-        m_toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        m_content->setVisible(open);
-        emit expandedChanged(open);
-    });
-    m_toggle->setChecked(expanded);
-    m_toggle->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-    m_content->setVisible(expanded);
+    // Not a checkable button: a checked tool button draws sunken, which reads as pressed.
+    connect(m_toggle, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
+    m_expanded = !expanded;
+    setExpanded(expanded);
 }
 
 bool InspectorDisclosureGroup::isExpanded() const
 {
-    return m_toggle->isChecked();
+    return m_expanded;
 }
 
 void InspectorDisclosureGroup::setExpanded(bool expanded)
 {
-    m_toggle->setChecked(expanded);
+    if (expanded == m_expanded)
+        return;
+    m_expanded = expanded;
+    m_toggle->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    m_content->setVisible(expanded);
+    emit expandedChanged(expanded);
 }

@@ -26,4 +26,5 @@ private:
     QToolButton* m_toggle = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_layout = nullptr;
+    bool m_expanded = false;
 };

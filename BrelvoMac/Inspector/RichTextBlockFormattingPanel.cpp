@@ -389,6 +389,31 @@ RichTextAlignmentControl::RichTextAlignmentControl(QWidget* parent)
     layout->addWidget(m_segments);
     connect(m_group, &QButtonGroup::idClicked, this,
             [this](int id) { emit alignmentEdited(TextAlignment(id)); });
+    connect(m_group, &QButtonGroup::idToggled, this, [this] { updateSegmentPalettes(); });
+    updateSegmentPalettes();
+}
+
+void RichTextAlignmentControl::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateSegmentPalettes();
+}
+
+void RichTextAlignmentControl::updateSegmentPalettes()
+{
+    // The chosen segment is tinted with the accent: a sunken button alone barely shows on a
+    // dark palette.
+    const QPalette& pal = palette();
+    const QColor button = pal.color(QPalette::Button);
+    const QColor accent = pal.color(QPalette::Highlight);
+    const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
+    const QColor tint(mix(button.red(), accent.red()), mix(button.green(), accent.green()),
+                      mix(button.blue(), accent.blue()));
+    QPalette chosen = pal;
+    chosen.setColor(QPalette::Button, tint);
+    for (QAbstractButton* segment : m_group->buttons())
+        segment->setPalette(segment->isChecked() ? chosen : pal);
 }
 
 void RichTextAlignmentControl::setAlignment(TextAlignment alignment)
@@ -439,10 +464,9 @@ RichTextBlockFormattingPanel::RichTextBlockFormattingPanel(QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(8);
-    m_editButton =
-        new QPushButton(symbolIcon(QStringLiteral("pencil")), tr("Edit on Canvas"), this);
+    m_editButton = new QPushButton(tr("Edit on Canvas"), this);
     m_editButton->setObjectName(QStringLiteral("editOnCanvasButton"));
-    m_editButton->setDefault(true);
+    applyProminentStyle();
     header->addWidget(m_editButton);
     header->addSpacing(6);
     header->addStretch(1);
@@ -502,6 +526,8 @@ RichTextBlockFormattingPanel::RichTextBlockFormattingPanel(QWidget* parent)
 
     m_advanced = new InspectorDisclosureGroup(tr("Advanced Typography"), false, m_typography);
     QVBoxLayout* advanced = m_advanced->contentLayout();
+    // Unindented, so its fields line up with the Size field above.
+    advanced->setContentsMargins(0, 0, 0, 0);
     m_weight = new RichTextNumericControl(tr("Weight"), {100, 900}, 100, Kind::integer, m_advanced);
     advanced->addWidget(m_weight);
     connect(m_weight, &RichTextNumericControl::valueEdited, this,
@@ -555,6 +581,39 @@ void RichTextBlockFormattingPanel::setInputs(const Inputs& inputs)
     m_lineHeight->setValue(inputs.lineHeight);
     m_tracking->setValue(inputs.letterSpacing);
     m_effect->setCurrentIndex(m_effect->findData(int(inputs.effect)));
+}
+
+void RichTextBlockFormattingPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyProminentStyle();
+}
+
+void RichTextBlockFormattingPanel::applyProminentStyle()
+{
+    // The accent fill with the highlighted text colour, drawn flat so the text keeps its
+    // contrast; a disabled button keeps the plain look.
+    const QPalette& pal = palette();
+    const QColor accent = pal.color(QPalette::Active, QPalette::Highlight);
+    const QColor text = pal.color(QPalette::Active, QPalette::HighlightedText);
+    m_editButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
+                       " border-radius: 5px; padding: 4px 10px; }"
+                       "QPushButton:hover { background: %4; }"
+                       "QPushButton:pressed { background: %3; }"
+                       "QPushButton:disabled { background: %5; color: %6; border-color: %7; }")
+            .arg(accent.name(), text.name(), accent.darker(120).name(), accent.lighter(110).name(),
+                 pal.color(QPalette::Button).name(),
+                 pal.color(QPalette::Disabled, QPalette::ButtonText).name(),
+                 pal.color(QPalette::Mid).name()));
+    QIcon pencil;
+    pencil.addPixmap(symbolPixmap(QStringLiteral("pencil"), text, 16, devicePixelRatioF()));
+    pencil.addPixmap(symbolPixmap(QStringLiteral("pencil"),
+                                  pal.color(QPalette::Disabled, QPalette::ButtonText), 16,
+                                  devicePixelRatioF()),
+                     QIcon::Disabled);
+    m_editButton->setIcon(pencil);
 }
 
 void RichTextBlockFormattingPanel::setUndoManager(UndoManager* undoManager)

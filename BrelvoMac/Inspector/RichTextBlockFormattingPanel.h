@@ -148,8 +148,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void updateSegmentPalettes();
+
     QButtonGroup* m_group = nullptr;
     QWidget* m_segments = nullptr;
 };
@@ -211,7 +214,12 @@ signals:
     void alignmentEdited(TextAlignment alignment);
     void effectEdited(TextEffect effect);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyProminentStyle();
+
     QPushButton* m_editButton = nullptr;
     QLabel* m_badge = nullptr;
     QWidget* m_typography = nullptr;
