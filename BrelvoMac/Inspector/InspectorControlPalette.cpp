@@ -1,5 +1,7 @@
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 
+#include <QAbstractButton>
+
 #include <algorithm>
 
 namespace InspectorControlPalette {
@@ -38,6 +40,19 @@ QColor secondary(const QPalette& palette, double opacity)
 QColor primary(const QPalette& palette)
 {
     return palette.color(QPalette::WindowText);
+}
+
+void tintCheckedSegments(const QList<QAbstractButton*>& segments, const QPalette& base)
+{
+    const QColor button = base.color(QPalette::Button);
+    const QColor accent = base.color(QPalette::Highlight);
+    const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
+    QPalette chosen = base;
+    chosen.setColor(QPalette::Button,
+                    QColor(mix(button.red(), accent.red()), mix(button.green(), accent.green()),
+                           mix(button.blue(), accent.blue())));
+    for (QAbstractButton* segment : segments)
+        segment->setPalette(segment->isChecked() ? chosen : base);
 }
 
 QFont headlineFont(QFont base)

@@ -402,18 +402,7 @@ void RichTextAlignmentControl::changeEvent(QEvent* event)
 
 void RichTextAlignmentControl::updateSegmentPalettes()
 {
-    // The chosen segment is tinted with the accent: a sunken button alone barely shows on a
-    // dark palette.
-    const QPalette& pal = palette();
-    const QColor button = pal.color(QPalette::Button);
-    const QColor accent = pal.color(QPalette::Highlight);
-    const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
-    const QColor tint(mix(button.red(), accent.red()), mix(button.green(), accent.green()),
-                      mix(button.blue(), accent.blue()));
-    QPalette chosen = pal;
-    chosen.setColor(QPalette::Button, tint);
-    for (QAbstractButton* segment : m_group->buttons())
-        segment->setPalette(segment->isChecked() ? chosen : pal);
+    InspectorControlPalette::tintCheckedSegments(m_group->buttons(), palette());
 }
 
 void RichTextAlignmentControl::setAlignment(TextAlignment alignment)
