@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "BrelvoMac/Inspector/ColorWellSession.h"
 #include "BrelvoMac/Inspector/FontFamilyPicker.h"
 #include "BrelvoMac/Inspector/InspectorComboBox.h"
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorDisclosureGroup.h"
 #include "BrelvoMac/SymbolIcons.h"
-#include "model/UndoManager.h"
 
 namespace {
 
@@ -209,6 +209,7 @@ RichTextNumericControl::RichTextNumericControl(const QString& title,
 
 RichTextColorControl::RichTextColorControl(const QString& title, QWidget* parent)
     : QWidget(parent)
+    , m_session(new ColorWellSession(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -240,12 +241,7 @@ RichTextColorControl::RichTextColorControl(const QString& title, QWidget* parent
     showState();
 }
 
-RichTextColorControl::~RichTextColorControl()
-{
-    if (m_dialog)
-        m_dialog->disconnect(this);
-    endSession();
-}
+RichTextColorControl::~RichTextColorControl() = default;
 
 void RichTextColorControl::setColorHex(const QString& colorHex)
 {
@@ -292,63 +288,33 @@ void RichTextColorControl::showState()
         if (m_field->hasFocus())
             m_field->setCursorPosition(std::min<int>(caret, int(m_state.draftHex.size())));
     }
-    const QColor color = m_state.wellColor();
-    QPixmap swatch(32, 14);
-    swatch.fill(Qt::transparent);
-    QPainter painter(&swatch);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    painter.setBrush(color);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 31, 13), 3, 3);
-    painter.end();
-    m_well->setIcon(QIcon(swatch));
-    m_well->setIconSize(swatch.size());
-    m_well->setProperty("colorName", color.name(QColor::HexRgb));
+    showColorWellSwatch(m_well, m_state.wellColor());
 }
 
 void RichTextColorControl::openColorDialog()
 {
-    if (m_dialog) {
-        m_dialog->raise();
-        return;
-    }
-    auto* dialog = new QColorDialog(m_state.wellColor(), this);
-    dialog->setOption(QColorDialog::DontUseNativeDialog);
-    dialog->setOption(QColorDialog::ShowAlphaChannel, false);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(m_well->accessibleName());
-    m_dialog = dialog;
-    m_sessionStart = m_colorHex;
-    if (m_undoManager) {
-        m_undoManager->beginUndoGrouping();
-        m_grouping = true;
-    }
-    connect(dialog, &QColorDialog::currentColorChanged, this,
-            [this](const QColor& color) { chooseColor(color); });
-    connect(dialog, &QDialog::finished, this, [this](int result) {
-        if (result != QDialog::Accepted && m_colorHex != m_sessionStart) {
-            m_colorHex = m_sessionStart;
-            emit colorHexEdited(m_sessionStart);
-            m_state.colorHexChanged(m_sessionStart);
-            showState();
-        }
-        endSession();
-    });
-    dialog->open();
+    m_session->open(
+        m_state.wellColor(), m_well->accessibleName(), m_undoManager,
+        [this](const QColor& color) { chooseColor(color); },
+        [this, start = m_colorHex](bool accepted) {
+            // Cancel puts back the colour the session started from.
+            if (!accepted && m_colorHex != start) {
+                m_colorHex = start;
+                emit colorHexEdited(start);
+                m_state.colorHexChanged(start);
+                showState();
+            }
+        });
+}
+
+QColorDialog* RichTextColorControl::colorDialog() const
+{
+    return m_session->dialog();
 }
 
 void RichTextColorControl::chooseColor(const QColor& color)
 {
     store(m_state.wellChose(color));
-}
-
-void RichTextColorControl::endSession()
-{
-    if (!m_grouping)
-        return;
-    m_grouping = false;
-    if (m_undoManager)
-        m_undoManager->endUndoGrouping();
 }
 
 // -- RichTextAlignmentControl ----------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include <QAbstractSpinBox>
 #include <QColorDialog>
 #include <QLabel>
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -12,6 +11,7 @@
 #include "model/RichTextBlock.h"
 #include "model/TextBlock.h"
 
+class ColorWellSession;
 class FontFamilyPicker;
 class InspectorDisclosureGroup;
 class QButtonGroup;
@@ -104,7 +104,7 @@ public:
     const RichTextColorControlState& state() const { return m_state; }
     QLineEdit* hexField() const { return m_field; }
     QToolButton* well() const { return m_well; }
-    QColorDialog* colorDialog() const { return m_dialog; }
+    QColorDialog* colorDialog() const;
     void openColorDialog();
     // As if the user picked the colour in the well's dialog.
     void chooseColor(const QColor& color);
@@ -118,16 +118,13 @@ protected:
 private:
     void store(const std::optional<QString>& hex);
     void showState();
-    void endSession();
 
     RichTextColorControlState m_state;
     QString m_colorHex;
     bool m_hasAppeared = false;
     QToolButton* m_well = nullptr;
     QLineEdit* m_field = nullptr;
-    QPointer<QColorDialog> m_dialog;
-    QString m_sessionStart;
-    bool m_grouping = false;
+    ColorWellSession* m_session = nullptr;
     UndoManager* m_undoManager = nullptr;
 };
 

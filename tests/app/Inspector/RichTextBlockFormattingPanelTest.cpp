@@ -21,6 +21,7 @@
 #include "BrelvoMac/WorkspaceWindowState.h"
 #include "model/ProjectMutationsText.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/Inspector/InspectorTestWindow.h"
 
 namespace {
 
@@ -168,22 +169,12 @@ TEST(RichTextColorControlState, TypingCommittingAndOutsideChanges)
 
 namespace {
 
-struct TextWindow
+struct TextWindow : InspectorWindow
 {
-    std::unique_ptr<NativeWorkspaceView> window;
-
     explicit TextWindow(const ProjectEnvelope& envelope)
+        : InspectorWindow(envelope)
     {
-        ProjectDocumentContents contents;
-        contents.envelope = envelope;
-        auto document = std::make_unique<CarouselProjectDocument>(contents, QString(), false);
-        window = std::make_unique<NativeWorkspaceView>(std::move(document));
-        window->setInteractive(false);
-        window->resize(1440, 900);
-        window->show();
-        window->inspectorView()
-            ->findChild<QToolButton*>(QStringLiteral("inspectorScope-text"))
-            ->click();
+        InspectorWindow::section(u"text"_qs, InspectorSectionKind::textBlocks);
         settle();
     }
     static void settle() { QApplication::processEvents(); }
@@ -195,8 +186,6 @@ struct TextWindow
     {
         return section()->findChild<RichTextBlockFormattingPanel*>();
     }
-    const Slide& slide() const { return window->document().project().slides.at(0); }
-    UndoManager& undo() { return window->undoManager(); }
     template <typename Widget> Widget* visibleNamed(const QString& accessibleName) const
     {
         for (Widget* widget : section()->findChildren<Widget*>()) {
@@ -270,6 +259,26 @@ TEST(RichTextBlockFormattingPanel, ShowsMixedStylesWritesClampedSizesAndPausesWh
     TextWindow::settle();
     EXPECT_EQ(text.undo().undoCount(), steps);
     EXPECT_EQ(hex->text(), u"#A1B2C3"_qs);
+
+    // Every colour dragged through in the dialog is one undo step; Cancel puts the start back.
+    RichTextColorControl* color = panel->colorControl();
+    color->openColorDialog();
+    ASSERT_TRUE(color->colorDialog());
+    color->colorDialog()->setCurrentColor(QColor(255, 136, 0));
+    color->colorDialog()->setCurrentColor(QColor(0, 0, 255));
+    TextWindow::settle();
+    EXPECT_EQ(text.slide().richTextBlocks[0].baseStyle.colorHex, u"#0000FF"_qs);
+    EXPECT_EQ(hex->text(), u"#0000FF"_qs);
+    color->colorDialog()->accept();
+    text.undo().endEvent();
+    EXPECT_EQ(text.undo().undoCount(), steps + 1);
+    color->openColorDialog();
+    color->colorDialog()->setCurrentColor(QColor(0, 255, 0));
+    color->colorDialog()->reject();
+    text.undo().endEvent();
+    TextWindow::settle();
+    EXPECT_EQ(text.slide().richTextBlocks[0].baseStyle.colorHex, u"#0000FF"_qs);
+    EXPECT_EQ(hex->text(), u"#0000FF"_qs);
 
     QTest::mouseClick(panel->editButton(), Qt::LeftButton);
     TextWindow::settle();
