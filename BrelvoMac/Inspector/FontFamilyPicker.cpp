@@ -44,3 +44,8 @@ void FontFamilyPicker::setFontName(const std::optional<QString>& fontName)
     }
     m_combo->setCurrentIndex(index);
 }
+
+void FontFamilyPicker::setTitleVisible(bool visible)
+{
+    m_title->setVisible(visible);
+}

@@ -19,6 +19,8 @@ public:
     // Refresh; a stored name the list lacks selects no entry and stays stored.
     void setFontName(const std::optional<QString>& fontName);
     QComboBox* comboBox() const { return m_combo; }
+    // Hidden where a caption above already names the picker.
+    void setTitleVisible(bool visible);
 
 signals:
     void fontNameEdited(const std::optional<QString>& fontName);

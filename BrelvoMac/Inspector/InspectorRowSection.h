@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "BrelvoMac/Inspector/InspectorComboBox.h"
 #include "BrelvoMac/Inspector/InspectorContext.h"
 #include "BrelvoMac/Inspector/InspectorSection.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
@@ -77,11 +78,13 @@ protected:
     QComboBox* picker(const QString& title, std::function<void(int)> chosen,
                       QWidget** row = nullptr)
     {
-        auto* combo = new QComboBox();
+        auto* combo = new InspectorComboBox();
         combo->setAccessibleName(title);
-        // Long transition names must not widen the column.
+        // Long transition names must not widen the column: the menu takes the room the row
+        // has, up to a limit, and elides the rest.
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(10);
+        combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         combo->setMaximumWidth(180);
         QWidget* holder = labelled(title, combo);
         if (row)

@@ -9,11 +9,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Inspector/ColorWellSession.h"
 #include "BrelvoMac/Inspector/LegacyTextColorFieldRules.h"
-#include "model/UndoManager.h"
 
 LegacyTextColorField::LegacyTextColorField(const QString& title, QWidget* parent)
     : QWidget(parent)
+    , m_session(new ColorWellSession(this))
 {
     setObjectName(QStringLiteral("legacyTextColorField"));
     auto* layout = new QVBoxLayout(this);
@@ -41,12 +42,7 @@ LegacyTextColorField::LegacyTextColorField(const QString& title, QWidget* parent
     updateWell();
 }
 
-LegacyTextColorField::~LegacyTextColorField()
-{
-    if (m_dialog)
-        m_dialog->disconnect(this);
-    endSession();
-}
+LegacyTextColorField::~LegacyTextColorField() = default;
 
 void LegacyTextColorField::setColorHex(const QString& colorHex, const QString& fallbackHex)
 {
@@ -81,33 +77,21 @@ void LegacyTextColorField::chooseColor(const QColor& color)
 
 void LegacyTextColorField::openColorDialog()
 {
-    if (m_dialog) {
-        m_dialog->raise();
-        return;
-    }
-    auto* dialog = new QColorDialog(wellColor(), this);
-    dialog->setOption(QColorDialog::DontUseNativeDialog);
-    dialog->setOption(QColorDialog::ShowAlphaChannel, false);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(m_title->text());
-    m_dialog = dialog;
-    m_sessionStart = m_colorHex;
-    if (m_undoManager) {
-        m_undoManager->beginUndoGrouping();
-        m_grouping = true;
-    }
-    connect(dialog, &QColorDialog::currentColorChanged, this,
-            [this](const QColor& color) { chooseColor(color); });
-    connect(dialog, &QDialog::finished, this, [this](int result) {
-        // Cancel puts back the colour the session started from.
-        if (result != QDialog::Accepted && m_colorHex != m_sessionStart) {
-            m_text->setText(
-                LegacyTextColorFieldRules::displayedText(m_sessionStart, m_fallbackHex));
-            write(m_sessionStart);
-        }
-        endSession();
-    });
-    dialog->open();
+    m_session->open(
+        wellColor(), m_title->text(), m_undoManager,
+        [this](const QColor& color) { chooseColor(color); },
+        [this, start = m_colorHex](bool accepted) {
+            // Cancel puts back the colour the session started from.
+            if (!accepted && m_colorHex != start) {
+                m_text->setText(LegacyTextColorFieldRules::displayedText(start, m_fallbackHex));
+                write(start);
+            }
+        });
+}
+
+QColorDialog* LegacyTextColorField::colorDialog() const
+{
+    return m_session->dialog();
 }
 
 void LegacyTextColorField::write(const QString& colorHex)
@@ -119,25 +103,5 @@ void LegacyTextColorField::write(const QString& colorHex)
 
 void LegacyTextColorField::updateWell()
 {
-    const QColor color = wellColor();
-    QPixmap swatch(32, 14);
-    swatch.fill(Qt::transparent);
-    QPainter painter(&swatch);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    painter.setBrush(color);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 31, 13), 3, 3);
-    painter.end();
-    m_well->setIcon(QIcon(swatch));
-    m_well->setIconSize(swatch.size());
-    m_well->setProperty("colorName", color.name(QColor::HexRgb));
-}
-
-void LegacyTextColorField::endSession()
-{
-    if (!m_grouping)
-        return;
-    m_grouping = false;
-    if (m_undoManager)
-        m_undoManager->endUndoGrouping();
+    showColorWellSwatch(m_well, wellColor());
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QColorDialog>
-#include <QPointer>
 #include <QWidget>
+
+class ColorWellSession;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -29,7 +30,7 @@ public:
     QLineEdit* textField() const { return m_text; }
     QToolButton* well() const { return m_well; }
     // The open dialog of the well, if any.
-    QColorDialog* colorDialog() const { return m_dialog; }
+    QColorDialog* colorDialog() const;
     // As if the user chose the colour in the well's dialog.
     void chooseColor(const QColor& color);
     void openColorDialog();
@@ -40,15 +41,12 @@ signals:
 private:
     void write(const QString& colorHex);
     void updateWell();
-    void endSession();
 
     QLabel* m_title = nullptr;
     QToolButton* m_well = nullptr;
     QLineEdit* m_text = nullptr;
-    QPointer<QColorDialog> m_dialog;
+    ColorWellSession* m_session = nullptr;
     QString m_colorHex;
     QString m_fallbackHex;
-    QString m_sessionStart;
-    bool m_grouping = false;
     UndoManager* m_undoManager = nullptr;
 };

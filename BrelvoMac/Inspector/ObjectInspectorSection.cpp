@@ -207,7 +207,10 @@ ObjectInspectorSection::ObjectInspectorSection(CanvasObjectReferenceKind kind, c
     m_delete = new QPushButton(symbolIcon(QStringLiteral("trash")), texts.deleteLabel, m_editing);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     QPalette destructive = m_delete->palette();
-    destructive.setColor(QPalette::ButtonText, QColor(0xD7, 0x26, 0x1E));
+    // A lighter red on a dark window, so the label keeps its contrast.
+    const bool dark = destructive.color(QPalette::Window).lightness() < 128;
+    destructive.setColor(QPalette::ButtonText,
+                         dark ? QColor(0xFF, 0x6B, 0x60) : QColor(0xD7, 0x26, 0x1E));
     m_delete->setPalette(destructive);
     editing->addWidget(m_delete, 0, Qt::AlignLeft);
     connect(m_delete, &QPushButton::clicked, this, [this] { removeShown(); });

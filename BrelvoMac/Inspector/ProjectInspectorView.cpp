@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QToolButton>
@@ -9,6 +10,7 @@
 
 #include <utility>
 
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorSectionFactory.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
@@ -156,6 +158,14 @@ void ProjectInspectorView::updatePicker()
         const QSignalBlocker blocker(m_picker);
         segment->setChecked(true);
     }
+    InspectorControlPalette::tintCheckedSegments(m_picker->buttons(), palette());
+}
+
+void ProjectInspectorView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        InspectorControlPalette::tintCheckedSegments(m_picker->buttons(), palette());
 }
 
 InspectorSectionWidget* ProjectInspectorView::section(InspectorSectionKind kind)

@@ -39,6 +39,9 @@ public:
     InspectorSectionWidget* visibleSection(InspectorSectionKind kind) const;
     QList<InspectorSectionKind> visibleSections() const { return m_shown; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showScope();
     void updatePicker();

@@ -7,8 +7,12 @@
 
 #include "BrelvoMac/Inspector/CanvasFrameOriginBounds.h"
 #include "BrelvoMac/Inspector/FontFamilyPicker.h"
+#include "BrelvoMac/Inspector/InspectorDisclosureGroup.h"
 #include "BrelvoMac/Inspector/InspectorFormatters.h"
+#include "BrelvoMac/Inspector/InspectorMultiSelection.h"
 #include "BrelvoMac/Inspector/InspectorRowSection.h"
+#include "BrelvoMac/Inspector/RichTextBlockFormattingPanel.h"
+#include "BrelvoMac/Inspector/RichTextFormattingRules.h"
 #include "BrelvoMac/Inspector/RichTextTypographyEdits.h"
 #include "BrelvoMac/Inspector/RichTextTypographyValues.h"
 #include "BrelvoMac/Inspector/TextBlockSelection.h"
@@ -332,10 +336,13 @@ private:
             select(std::nullopt, editor().convertTextBlockToRichTextBlock(id, slideId()));
         });
         m_textVisible = grouped(toggle(tr("Visible"), [this](bool on) {
-            storeText([on](TextBlock& b) { b.isVisible = on; });
+            if (!applyVisibilityToSelection(on))
+                storeText([on](TextBlock& b) { b.isVisible = on; });
         }));
-        m_textLocked = grouped(toggle(
-            tr("Locked"), [this](bool on) { storeText([on](TextBlock& b) { b.isLocked = on; }); }));
+        m_textLocked = grouped(toggle(tr("Locked"), [this](bool on) {
+            if (!applyLockStateToSelection(on))
+                storeText([on](TextBlock& b) { b.isLocked = on; });
+        }));
         buildArrangeRow(
             [this](MediaOverlayLayerMove move) {
                 if (m_text)
@@ -393,10 +400,12 @@ private:
             storeText([v](TextBlock& b) { b.style.letterSpacing = v; });
         }));
         m_textOpacity = grouped(slider(tr("Opacity"), 0, 1, 0.01, 1, [this](double v) {
-            storeText([v](TextBlock& b) { b.opacity = v; });
+            if (!applyOpacityToSelection(v))
+                storeText([v](TextBlock& b) { b.opacity = v; });
         }));
         m_textRotation = grouped(slider(tr("Rotation"), -180, 180, 1, 0, [this](double v) {
-            storeText([v](TextBlock& b) { b.rotationDegrees = v; });
+            if (!applyRotationToSelection(v))
+                storeText([v](TextBlock& b) { b.rotationDegrees = v; });
         }));
         auto* remove = grouped(
             new QPushButton(symbolIcon(QStringLiteral("trash")), tr("Delete Text"), m_card));
@@ -420,8 +429,8 @@ private:
             m_textPicker->addItem(titles[i], slide.textBlocks[i].id);
         m_textPicker->setCurrentIndex(m_textPicker->findData(block.id));
         m_textEditor->present(block.id, block.text);
-        m_textVisible->setChecked(block.isVisible);
-        m_textLocked->setChecked(block.isLocked);
+        m_textVisible->setChecked(m_multi.isVisible.value_or(block.isVisible));
+        m_textLocked->setChecked(m_multi.isLocked.value_or(block.isLocked));
         const TextBlockSelection::ArrangeAvailability arrange =
             TextBlockSelection::arrangeAvailability(
                 {CanvasObjectReferenceKind::textBlock, block.id}, slide);
@@ -442,9 +451,48 @@ private:
         m_textLineHeight->setValue(block.style.lineHeight,
                                    QString::asprintf("%.1f", block.style.lineHeight));
         m_textSpacing->setValue(block.style.letterSpacing, wholeNumber(block.style.letterSpacing));
-        m_textOpacity->setValue(block.opacity, inspectorPercent(block.opacity));
-        m_textRotation->setValue(block.rotationDegrees,
-                                 inspectorSignedInteger(block.rotationDegrees));
+        showOpacityAndRotation(m_textOpacity, m_textRotation, block.opacity, block.rotationDegrees);
+    }
+
+    // Opacity and Rotation show the multi-selection's value while it edits them.
+    void showOpacityAndRotation(InspectorSlider* opacitySlider, InspectorSlider* rotationSlider,
+                                double shownOpacity, double shownRotation) const
+    {
+        const double opacity = m_multi.opacity.value_or(shownOpacity);
+        opacitySlider->setValue(opacity, inspectorPercent(opacity));
+        const double rotation = m_multi.rotation.value_or(shownRotation);
+        rotationSlider->setValue(rotation, inspectorSignedInteger(rotation));
+    }
+
+    // With two or more objects selected, Visible, Locked, Opacity and Rotation edit all of them;
+    // false when the shown block alone takes the change.
+    bool applyVisibilityToSelection(bool on) const
+    {
+        if (!m_multi.isVisible || !m_context.slide)
+            return false;
+        InspectorMultiSelection::applyVisibility(on, m_selectionSet, *m_context.slide, editor());
+        return true;
+    }
+    bool applyLockStateToSelection(bool on) const
+    {
+        if (!m_multi.isLocked || !m_context.slide)
+            return false;
+        InspectorMultiSelection::applyLockState(on, m_selectionSet, *m_context.slide, editor());
+        return true;
+    }
+    bool applyOpacityToSelection(double value) const
+    {
+        if (!m_multi.opacity || !m_context.slide)
+            return false;
+        InspectorMultiSelection::applyOpacity(value, m_selectionSet, *m_context.slide, editor());
+        return true;
+    }
+    bool applyRotationToSelection(double value) const
+    {
+        if (!m_multi.rotation || !m_context.slide)
+            return false;
+        InspectorMultiSelection::applyRotation(value, m_selectionSet, *m_context.slide, editor());
+        return true;
     }
 
     static void setArrange(const QList<QToolButton*>& buttons,
@@ -518,10 +566,12 @@ private:
         });
         connect(remove, &QToolButton::clicked, this, [this] { deleteRich(); });
         m_richVisible = grouped(toggle(tr("Visible"), [this](bool on) {
-            storeRich([on](RichTextBlock& b) { b.isVisible = on; });
+            if (!applyVisibilityToSelection(on))
+                storeRich([on](RichTextBlock& b) { b.isVisible = on; });
         }));
         m_richLocked = grouped(toggle(tr("Locked"), [this](bool on) {
-            storeRich([on](RichTextBlock& b) { b.isLocked = on; });
+            if (!applyLockStateToSelection(on))
+                storeRich([on](RichTextBlock& b) { b.isLocked = on; });
         }));
         buildArrangeRow(
             [this](MediaOverlayLayerMove move) {
@@ -531,65 +581,63 @@ private:
             },
             m_richArrange);
 
-        m_mixedNote = grouped(caption(tr("Mixed inline styles")));
-        m_editOnCanvas = grouped(new QPushButton(tr("Edit on Canvas"), m_card));
-        content()->addWidget(m_editOnCanvas);
-        connect(m_editOnCanvas, &QPushButton::clicked, this, [this] { startCanvasEditing(); });
-        m_richFont = grouped(new FontFamilyPicker(tr("Font"), m_card));
-        content()->addWidget(m_richFont);
-        connect(m_richFont, &FontFamilyPicker::fontNameEdited, this,
+        m_richPanel = grouped(new RichTextBlockFormattingPanel(m_card));
+        content()->addWidget(m_richPanel);
+        connect(m_richPanel, &RichTextBlockFormattingPanel::startCanvasEditing, this,
+                [this] { startCanvasEditing(); });
+        connect(m_richPanel, &RichTextBlockFormattingPanel::fontNameEdited, this,
                 [this](const std::optional<QString>& name) {
                     typography(RichTextInlineStyleCommand::fontName(name));
                 });
-        m_richSize = grouped(slider(tr("Size"), 12, 320, 1, 64, [this](double v) {
-            typography(RichTextInlineStyleCommand::fontSize(v));
-        }));
-        m_richWeight = grouped(slider(tr("Font Weight"), 100, 900, 100, 700, [this](double v) {
-            typography(RichTextInlineStyleCommand::fontWeight(v));
-        }));
-        m_richSpacing = grouped(slider(tr("Letter Spacing"), -20, 80, 1, 0, [this](double v) {
-            typography(RichTextInlineStyleCommand::letterSpacing(v));
-        }));
-        m_richColor = grouped(colorField(tr("Color"), [this](const QString& hex) {
-            typography(RichTextInlineStyleCommand::colorHex(hex));
-        }));
-        m_richLineHeight = grouped(slider(tr("Line Height"), 0.6, 2.4, 0.05, 1.1, [this](double v) {
-            storeRich([v](RichTextBlock& b) { b.baseStyle.lineHeight = v; });
-        }));
-        QWidget* row = nullptr;
-        m_richAlignment = picker(
-            tr("Alignment"),
-            [this](int index) {
-                const TextAlignment alignment = chosenValue<TextAlignment>(m_richAlignment, index);
-                storeRich([alignment](RichTextBlock& b) { b.baseStyle.alignment = alignment; });
-            },
-            &row);
-        groupedRow(row);
-        fillOnce(m_richAlignment, alignmentRows());
-        m_richEffect = picker(
-            tr("Effect"),
-            [this](int index) {
-                const TextEffect effect = chosenValue<TextEffect>(m_richEffect, index);
-                storeRich([effect](RichTextBlock& b) { b.effect = effect; });
-            },
-            &row);
-        groupedRow(row);
-        fillOnce(m_richEffect, effectRows());
-        m_richX = grouped(slider(tr("X"), 0, 1, 0.01, 0, [this](double v) {
+        connect(m_richPanel, &RichTextBlockFormattingPanel::fontSizeEdited, this,
+                [this](double v) { typography(RichTextInlineStyleCommand::fontSize(v)); });
+        connect(m_richPanel, &RichTextBlockFormattingPanel::fontWeightEdited, this,
+                [this](double v) { typography(RichTextInlineStyleCommand::fontWeight(v)); });
+        connect(m_richPanel, &RichTextBlockFormattingPanel::letterSpacingEdited, this,
+                [this](double v) { typography(RichTextInlineStyleCommand::letterSpacing(v)); });
+        connect(
+            m_richPanel, &RichTextBlockFormattingPanel::colorHexEdited, this,
+            [this](const QString& hex) { typography(RichTextInlineStyleCommand::colorHex(hex)); });
+        connect(
+            m_richPanel, &RichTextBlockFormattingPanel::lineHeightEdited, this,
+            [this](double v) { storeRich([v](RichTextBlock& b) { b.baseStyle.lineHeight = v; }); });
+        connect(m_richPanel, &RichTextBlockFormattingPanel::alignmentEdited, this,
+                [this](TextAlignment alignment) {
+                    storeRich([alignment](RichTextBlock& b) { b.baseStyle.alignment = alignment; });
+                });
+        connect(m_richPanel, &RichTextBlockFormattingPanel::effectEdited, this,
+                [this](TextEffect effect) {
+                    storeRich([effect](RichTextBlock& b) { b.effect = effect; });
+                });
+        m_richNote = grouped(caption());
+
+        m_richTransform = grouped(new InspectorDisclosureGroup(tr("Transform"), true, m_card));
+        content()->addWidget(m_richTransform);
+        m_richX = transformSlider(slider(tr("X"), 0, 1, 0.01, 0, [this](double v) {
             storeRich([v](RichTextBlock& b) { b.frame.x = v; }, true);
         }));
-        m_richY = grouped(slider(tr("Y"), 0, 1, 0.01, 0, [this](double v) {
+        m_richY = transformSlider(slider(tr("Y"), 0, 1, 0.01, 0, [this](double v) {
             storeRich([v](RichTextBlock& b) { b.frame.y = v; }, true);
         }));
-        m_richWidth = grouped(slider(
+        m_richWidth = transformSlider(slider(
             tr("Text Box Width"), 0.05, 1, 0.01, RichTextBlock::defaultFrame().width,
             [this](double v) { storeRich([v](RichTextBlock& b) { b.frame.width = v; }, true); }));
-        m_richOpacity = grouped(slider(tr("Opacity"), 0, 1, 0.01, 1, [this](double v) {
-            storeRich([v](RichTextBlock& b) { b.opacity = v; });
+        m_richOpacity = transformSlider(slider(tr("Opacity"), 0, 1, 0.01, 1, [this](double v) {
+            if (!applyOpacityToSelection(v))
+                storeRich([v](RichTextBlock& b) { b.opacity = v; });
         }));
-        m_richRotation = grouped(slider(tr("Rotation"), -180, 180, 1, 0, [this](double v) {
-            storeRich([v](RichTextBlock& b) { b.rotationDegrees = v; });
+        m_richRotation = transformSlider(slider(tr("Rotation"), -180, 180, 1, 0, [this](double v) {
+            if (!applyRotationToSelection(v))
+                storeRich([v](RichTextBlock& b) { b.rotationDegrees = v; });
         }));
+    }
+
+    // Moves a row made by `slider` from the card's column into the Transform group.
+    InspectorSlider* transformSlider(InspectorSlider* row)
+    {
+        content()->removeWidget(row);
+        m_richTransform->contentLayout()->addWidget(row);
+        return row;
     }
 
     void deleteRich()
@@ -630,36 +678,30 @@ private:
         for (qsizetype i = 0; i < slide.richTextBlocks.size(); ++i)
             m_richPicker->addItem(titles[i], slide.richTextBlocks[i].id);
         m_richPicker->setCurrentIndex(m_richPicker->findData(block.id));
-        m_richVisible->setChecked(block.isVisible);
-        m_richLocked->setChecked(block.isLocked);
+        m_richVisible->setChecked(m_multi.isVisible.value_or(block.isVisible));
+        m_richLocked->setChecked(m_multi.isLocked.value_or(block.isLocked));
         setArrange(m_richArrange, TextBlockSelection::arrangeAvailability(
                                       {CanvasObjectReferenceKind::richTextBlock, block.id}, slide));
-        const bool editing = isEditingOnCanvas(block.id);
-        const RichTextTypographyMixedState mixed = RichTextTypographyValues::of(block).mixedState();
-        m_mixedNote->setVisible(mixed.any() || block.isLocked || editing);
-        m_mixedNote->setText(block.isLocked ? tr("Unlock the block to edit its text.")
-                             : editing      ? tr("Editing on canvas: style the selected text "
-                                                      "from the floating toolbar.")
-                                            : tr("Mixed inline styles"));
-        m_editOnCanvas->setEnabled(!block.isLocked && !editing);
-        for (QWidget* control :
-             {static_cast<QWidget*>(m_richFont), static_cast<QWidget*>(m_richSize),
-              static_cast<QWidget*>(m_richWeight), static_cast<QWidget*>(m_richSpacing),
-              static_cast<QWidget*>(m_richColor)})
-            control->setEnabled(!block.isLocked && !editing);
-        m_richFont->setFontName(RichTextTypographyEdits::fontName(block));
-        const double size = RichTextTypographyEdits::fontSize(block);
-        m_richSize->setValue(size, wholeNumber(size));
-        const double weight = RichTextTypographyEdits::fontWeight(block);
-        m_richWeight->setValue(weight, wholeNumber(weight));
-        const double spacing = RichTextTypographyEdits::letterSpacing(block);
-        m_richSpacing->setValue(spacing, wholeNumber(spacing));
-        m_richColor->setColorHex(RichTextTypographyEdits::colorHex(block),
-                                 QStringLiteral("#FFFFFF"));
-        m_richLineHeight->setValue(block.baseStyle.lineHeight,
-                                   QString::asprintf("%.1f", block.baseStyle.lineHeight));
-        selectValue(m_richAlignment, block.baseStyle.alignment);
-        selectValue(m_richEffect, block.effect);
+        RichTextBlockFormattingPanel::Inputs inputs;
+        inputs.richTextBlock = block;
+        inputs.isEditingOnCanvas = isEditingOnCanvas(block.id);
+        inputs.mixedTypography = RichTextTypographyValues::of(block).mixedState();
+        inputs.canEditOnCanvas = RichTextFormattingRules::canEditOnCanvas(block);
+        inputs.fontName = RichTextTypographyEdits::fontName(block);
+        inputs.fontSize = RichTextTypographyEdits::fontSize(block);
+        inputs.fontWeight = RichTextTypographyEdits::fontWeight(block);
+        inputs.lineHeight = block.baseStyle.lineHeight;
+        inputs.letterSpacing = RichTextTypographyEdits::letterSpacing(block);
+        inputs.colorHex = RichTextTypographyEdits::colorHex(block);
+        inputs.alignment = block.baseStyle.alignment;
+        inputs.effect = block.effect;
+        m_richPanel->setUndoManager(m_context.undoManager);
+        m_richPanel->setInputs(inputs);
+        m_richPanel->setEnabled(!block.isLocked);
+        const std::optional<QString> note = RichTextFormattingRules::unavailableNote(block);
+        m_richNote->setText(note.value_or(QString()));
+        m_richNote->setVisible(note.has_value());
+
         const CanvasFrameOriginBounds bounds =
             CanvasFrameOrigin::richTextOriginBounds(block, project(), slide);
         m_richX->setRange(bounds.minX, bounds.maxX);
@@ -667,14 +709,17 @@ private:
         m_richY->setRange(bounds.minY, bounds.maxY);
         m_richY->setValue(block.frame.y, inspectorPercent(block.frame.y));
         m_richWidth->setValue(block.frame.width, inspectorPercent(block.frame.width));
-        m_richOpacity->setValue(block.opacity, inspectorPercent(block.opacity));
-        m_richRotation->setValue(block.rotationDegrees,
-                                 inspectorSignedInteger(block.rotationDegrees));
+        showOpacityAndRotation(m_richOpacity, m_richRotation, block.opacity, block.rotationDegrees);
     }
 
     void update(const InspectorContext& context) override
     {
         m_text.reset();
+        m_selectionSet = context.state
+                             ? CanvasObjectSelectionSet{context.state->activeObjectSelectionSet()}
+                             : CanvasObjectSelectionSet{};
+        m_multi = InspectorMultiSelectionValues::make(context.slide ? &*context.slide : nullptr,
+                                                      m_selectionSet);
         m_rich.reset();
         if (context.slide) {
             m_text = TextBlockSelection::shownTextBlock(*context.slide, selectedTextId(),
@@ -697,6 +742,8 @@ private:
     }
 
     QLabel* m_empty = nullptr;
+    CanvasObjectSelectionSet m_selectionSet;
+    InspectorMultiSelectionValues m_multi;
     std::optional<TextBlock> m_text;
     std::optional<RichTextBlock> m_rich;
     QList<QWidget*> m_plainGroup;
@@ -726,16 +773,9 @@ private:
     QCheckBox* m_richVisible = nullptr;
     QCheckBox* m_richLocked = nullptr;
     QList<QToolButton*> m_richArrange;
-    QLabel* m_mixedNote = nullptr;
-    QPushButton* m_editOnCanvas = nullptr;
-    FontFamilyPicker* m_richFont = nullptr;
-    InspectorSlider* m_richSize = nullptr;
-    InspectorSlider* m_richWeight = nullptr;
-    InspectorSlider* m_richSpacing = nullptr;
-    LegacyTextColorField* m_richColor = nullptr;
-    InspectorSlider* m_richLineHeight = nullptr;
-    QComboBox* m_richAlignment = nullptr;
-    QComboBox* m_richEffect = nullptr;
+    RichTextBlockFormattingPanel* m_richPanel = nullptr;
+    QLabel* m_richNote = nullptr;
+    InspectorDisclosureGroup* m_richTransform = nullptr;
     InspectorSlider* m_richX = nullptr;
     InspectorSlider* m_richY = nullptr;
     InspectorSlider* m_richWidth = nullptr;

@@ -17,6 +17,7 @@
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/Inspector/InspectorTestWindow.h"
 
 namespace {
 
@@ -40,31 +41,6 @@ Slide collageSlide(std::optional<QString> preset, qint64 span, int cells)
     }
     return slide;
 }
-
-struct InspectorWindow
-{
-    std::unique_ptr<NativeWorkspaceView> window;
-
-    explicit InspectorWindow(const ProjectEnvelope& envelope)
-    {
-        ProjectDocumentContents contents;
-        contents.envelope = envelope;
-        auto document = std::make_unique<CarouselProjectDocument>(contents, QString(), false);
-        window = std::make_unique<NativeWorkspaceView>(std::move(document));
-        window->setInteractive(false);
-        window->resize(1440, 900);
-        window->show();
-    }
-    template <typename Section> Section* section(const QString& scope, InspectorSectionKind kind)
-    {
-        window->inspectorView()
-            ->findChild<QToolButton*>(QStringLiteral("inspectorScope-") + scope)
-            ->click();
-        return dynamic_cast<Section*>(window->inspectorView()->visibleSection(kind));
-    }
-    const Slide& slide() const { return window->document().project().slides.at(0); }
-    UndoManager& undo() { return window->undoManager(); }
-};
 
 ProjectEnvelope envelopeWith(const Slide& slide, const QList<Asset>& assets = {})
 {
