@@ -230,13 +230,18 @@ void NativeWorkspaceView::refreshViews()
     m_content->refresh(project, m_document->managedFiles(), m_state.resolvedSidebarSelection(),
                        m_state.selectedSlide(), m_state.activeObjectSelectionSet(),
                        m_state.canvasSelection());
-    m_inspector->refresh(inspectorContext(), m_state.inspectorScopeRawValue);
+    refreshInspector();
     m_toolbar->refresh();
     m_actions.undo->setText(m_undoManager.undoMenuItemTitle());
     m_actions.undo->setEnabled(m_undoManager.canUndo());
     m_actions.redo->setText(m_undoManager.redoMenuItemTitle());
     m_actions.redo->setEnabled(m_undoManager.canRedo());
     emit refreshed();
+}
+
+void NativeWorkspaceView::refreshInspector()
+{
+    m_inspector->refresh(inspectorContext(), m_state.inspectorScopeRawValue);
 }
 
 InspectorContext NativeWorkspaceView::inspectorContext()

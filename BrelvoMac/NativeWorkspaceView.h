@@ -93,6 +93,9 @@ public:
     // Runs the change handlers for whatever changed since the last run, then refreshes the
     // views. Call it after writing state() directly, or write through editState().
     void noteStateChanged();
+    // Refreshes the inspector column alone from the document and the state; part of every
+    // refresh of the views.
+    void refreshInspector();
 
     // A scoped write of the window's selection: the change handlers run when it ends, as in
     // `window.editState()->selectSlide(id);`.

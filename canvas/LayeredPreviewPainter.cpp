@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <cstring>
 
 #include "canvas/EditTextBackdropStore.h"
 #include "canvas/LegacyCopyPreviewLayer.h"
@@ -81,6 +82,21 @@ QString projectSettingsKey(const Project& project)
            QString::number(project.sharpening, 'g', 17) + u'|' +
            QString::number(int(watermark.isEnabled)) + u'|' + watermark.text.value_or(QString()) +
            u'|' + QString::number(watermark.opacity, 'g', 17);
+}
+
+// The base layer's pixels in a buffer of the renderer's pool: each edit composes a new frame,
+// and a fresh allocation of that size would fault in every page again.
+QImage pooledCopy(const QImage& base)
+{
+    QImage copy = RenderBitmap::uninitialized(base.size());
+    if (copy.isNull() || copy.format() != base.format())
+        return base.copy();
+    const qsizetype rowBytes = qsizetype(base.width()) * 4;
+    for (int y = 0; y < base.height(); ++y)
+        std::memcpy(copy.scanLine(y), base.constScanLine(y), size_t(rowBytes));
+    copy.setDotsPerMeterX(base.dotsPerMeterX());
+    copy.setDotsPerMeterY(base.dotsPerMeterY());
+    return copy;
 }
 
 } // namespace
@@ -189,7 +205,7 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
     // The base layer first: building it may start decodes, which must not count as a change
     // of this frame.
     const QImage base = baseLayer(slide, project, contentSize, panels, ratio);
-    m_frame = base.isNull() ? RenderBitmap::make(*pixels) : base.copy();
+    m_frame = base.isNull() ? RenderBitmap::make(*pixels) : pooledCopy(base);
     if (m_frame.isNull())
         return m_frame;
     // Drawn in pixels scaled by the painter, as the base layer was.

@@ -415,6 +415,28 @@ void InteractiveSlideCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(QPointF(0, 0), cardImage());
+    painter.translate(QPointF(kShadowRoom, kShadowRoom));
+    paintCanvas(painter, devicePixelRatioF());
+}
+
+const QImage& InteractiveSlideCanvas::cardImage()
+{
+    // The card and its shadow depend only on the size and the palette, while the canvas on it
+    // repaints on every edit: drawn once, then copied.
+    const double ratio = devicePixelRatioF();
+    const QColor base = palette().color(QPalette::Base);
+    if (!m_card.isNull() && m_card.deviceIndependentSize() == QSizeF(size()) &&
+        m_card.devicePixelRatio() == ratio && m_cardColor == base &&
+        m_cardCanvasSize == m_canvasSize)
+        return m_card;
+    m_card = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    m_card.setDevicePixelRatio(ratio);
+    m_card.fill(Qt::transparent);
+    m_cardColor = base;
+    m_cardCanvasSize = m_canvasSize;
+    QPainter painter(&m_card);
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF canvas(QPointF(kShadowRoom, kShadowRoom), m_canvasSize);
     const QRectF card = canvas.adjusted(-kCardMargin, -kCardMargin, kCardMargin, kCardMargin);
     // A soft shadow: a few widening translucent rounded rectangles below the card.
@@ -424,9 +446,8 @@ void InteractiveSlideCanvas::paintEvent(QPaintEvent*)
             rounded(card.adjusted(-grow, -grow + 12, grow, grow + 12), kCardCornerRadius + grow),
             QColor(0, 0, 0, int(0.18 * 255 / 8)));
     }
-    painter.fillPath(rounded(card, kCardCornerRadius), palette().color(QPalette::Base));
-    painter.translate(canvas.topLeft());
-    paintCanvas(painter, devicePixelRatioF());
+    painter.fillPath(rounded(card, kCardCornerRadius), base);
+    return m_card;
 }
 
 void InteractiveSlideCanvas::paintCanvas(QPainter& painter, double devicePixelRatio)

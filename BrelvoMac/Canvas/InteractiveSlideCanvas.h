@@ -117,6 +117,7 @@ private:
     void paintFinal(QPainter& painter);
     void paintEmpty(QPainter& painter);
     void paintInteractionOverlays(QPainter& painter, QSizeF size);
+    const QImage& cardImage();
     void endEditingAfterChanges();
     bool takesPointer() const;
     void dropComponent(const QMimeData& data, QPointF contentPoint);
@@ -128,6 +129,9 @@ private:
     std::unique_ptr<LayeredPreviewPainter> m_painter;
     std::unique_ptr<FinalRenderPreviewStore> m_finalStore;
     QWidget* m_progress = nullptr;
+    QImage m_card; // the card and its shadow, at the widget's size
+    QColor m_cardColor;
+    QSizeF m_cardCanvasSize;
 
     Project m_project;
     PreviewProjectContext m_context;

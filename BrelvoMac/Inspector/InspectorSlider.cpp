@@ -33,6 +33,8 @@ void InspectorSliderTrack::setValue(double value)
 
 void InspectorSliderTrack::setRange(double lo, double hi)
 {
+    if (lo == m_lo && hi == m_hi)
+        return;
     m_lo = lo;
     m_hi = hi;
     update();

@@ -259,9 +259,13 @@ void ObjectInspectorSection::refresh(const InspectorContext& context)
     }
     {
         const QSignalBlocker blocker(m_picker);
-        m_picker->clear();
-        for (const Row& row : list)
-            m_picker->addItem(row.label, row.id);
+        // Rebuilt only when the rows change, so a selection change repaints just the picker.
+        if (list != m_pickerRows) {
+            m_picker->clear();
+            for (const Row& row : list)
+                m_picker->addItem(row.label, row.id);
+            m_pickerRows = list;
+        }
         m_picker->setCurrentIndex(m_picker->findData(m_shownId));
     }
     {

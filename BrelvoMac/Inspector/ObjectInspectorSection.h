@@ -59,6 +59,8 @@ protected:
     {
         QString id;
         QString label;
+
+        bool operator==(const Row&) const = default;
     };
     virtual QList<Row> rows() const = 0;
     virtual void refreshShown() = 0;
@@ -104,6 +106,7 @@ private:
     CanvasObjectSelectionSet m_selectionSet;
     InspectorMultiSelectionValues m_multi;
     QList<InspectorSlider*> m_sliders;
+    QList<Row> m_pickerRows; // what the object picker lists
 
     InspectorSection* m_card = nullptr;
     QWidget* m_empty = nullptr;

@@ -5,9 +5,12 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
@@ -44,19 +47,20 @@ public:
         : QToolButton(parent)
         , m_title(title)
     {
-        QFont small = font();
-        small.setPointSizeF(small.pointSizeF() * 0.9);
-        setFont(small);
         setText(title);
         setToolTip(title);
         setAccessibleName(title);
     }
 
+    QString title() const { return m_title; }
     QSize sizeHint() const override
     {
-        return {fontMetrics().horizontalAdvance(m_title) + 8, QToolButton::sizeHint().height()};
+        return {fontMetrics().horizontalAdvance(m_title) + kSegmentPadding,
+                QToolButton::sizeHint().height()};
     }
     QSize minimumSizeHint() const override { return {24, QToolButton::sizeHint().height()}; }
+
+    static constexpr int kSegmentPadding = 8;
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -68,6 +72,91 @@ protected:
 private:
     QString m_title;
 };
+
+// The picker's row: each segment as wide as its title, the titles set a little smaller when
+// the column is too narrow for them at the usual size, elided only below that.
+class ScopePicker final : public QWidget
+{
+public:
+    explicit ScopePicker(QWidget* parent)
+        : QWidget(parent)
+        , m_row(new QHBoxLayout(this))
+    {
+        m_row->setContentsMargins(0, 0, 0, 0);
+        m_row->setSpacing(0);
+    }
+
+    void addSegment(ScopeSegment* segment)
+    {
+        // Ignored: the row shares its width by the stretch factors, set from the titles.
+        segment->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        m_row->addWidget(segment);
+        m_segments.append(segment);
+        fit();
+    }
+
+    QSize sizeHint() const override { return {0, minimumSizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        int height = 0;
+        for (const ScopeSegment* segment : m_segments)
+            height = std::max(height, segment->sizeHint().height());
+        return {24 * int(m_segments.size()), height};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        QFont base = font();
+        const double sizes[] = {0.9, 0.85, 0.8};
+        QFont chosen = base;
+        for (double scale : sizes) {
+            chosen.setPointSizeF(base.pointSizeF() * scale);
+            if (titlesWidth(QFontMetrics(chosen)) <= width())
+                break;
+        }
+        const QFontMetrics metrics(chosen);
+        for (int i = 0; i < m_segments.size(); ++i) {
+            ScopeSegment* segment = m_segments[i];
+            if (segment->font() != chosen)
+                segment->setFont(chosen);
+            m_row->setStretch(i, metrics.horizontalAdvance(segment->title()) +
+                                     ScopeSegment::kSegmentPadding);
+        }
+    }
+
+    int titlesWidth(const QFontMetrics& metrics) const
+    {
+        int total = 0;
+        for (const ScopeSegment* segment : m_segments)
+            total += metrics.horizontalAdvance(segment->title()) + ScopeSegment::kSegmentPadding;
+        return total;
+    }
+
+    QHBoxLayout* m_row;
+    QList<ScopeSegment*> m_segments;
+};
+
+// The object section to bring into view when the selection moved to another object of its kind.
+std::optional<InspectorSectionKind>
+newlySelectedObjectSection(const InspectorWatchedSelection& before,
+                           const InspectorWatchedSelection& after)
+{
+    if (after.shapeOverlayId && after.shapeOverlayId != before.shapeOverlayId)
+        return InspectorSectionKind::shapeOverlays;
+    if (after.iconOverlayId && after.iconOverlayId != before.iconOverlayId)
+        return InspectorSectionKind::iconOverlays;
+    if (after.mediaOverlayId && after.mediaOverlayId != before.mediaOverlayId)
+        return InspectorSectionKind::mediaOverlays;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -91,11 +180,8 @@ ProjectInspectorView::ProjectInspectorView(ScopeStore storeScope, QWidget* paren
     m_stack->setSpacing(12);
 
     // The scope picker: one segment per scope, in declaration order.
-    auto* picker = new QWidget(column);
+    auto* picker = new ScopePicker(column);
     picker->setAccessibleName(tr("Inspector Scope"));
-    auto* segments = new QHBoxLayout(picker);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
     m_picker = new QButtonGroup(this);
     m_picker->setExclusive(true);
     for (InspectorScope scope : allInspectorScopes()) {
@@ -103,9 +189,8 @@ ProjectInspectorView::ProjectInspectorView(ScopeStore storeScope, QWidget* paren
         segment->setCheckable(true);
         segment->setAutoRaise(false);
         segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         segment->setObjectName(QStringLiteral("inspectorScope-") + rawValue(scope));
-        segments->addWidget(segment);
+        picker->addSegment(segment);
         m_picker->addButton(segment, static_cast<int>(scope));
     }
     connect(m_picker, &QButtonGroup::idClicked, this,
@@ -123,7 +208,9 @@ void ProjectInspectorView::refresh(InspectorContext context, const QString& scop
     m_scope = resolvedInspectorScope(scopeRawValue);
 
     const InspectorWatchedSelection watched = watchedSelection(m_context);
+    std::optional<InspectorSectionKind> reveal;
     if (m_watched && !(*m_watched == watched)) {
+        reveal = newlySelectedObjectSection(*m_watched, watched);
         const bool namedGroup =
             m_context.state && InspectorScopeRules::isNamedGroupSelection(
                                    m_context.slide ? &*m_context.slide : nullptr,
@@ -137,6 +224,27 @@ void ProjectInspectorView::refresh(InspectorContext context, const QString& scop
     }
     m_watched = watched;
     showScope();
+    if (reveal && m_shown.contains(*reveal))
+        revealSection(*reveal);
+}
+
+void ProjectInspectorView::revealSection(InspectorSectionKind kind)
+{
+    // How much of a section counts as in view: its heading and first row.
+    constexpr int kRevealedHeight = 80;
+    // After the column has laid out the refreshed rows.
+    QTimer::singleShot(0, this, [this, kind] {
+        InspectorSectionWidget* widget = visibleSection(kind);
+        if (!widget)
+            return;
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        // A heading already in view stays where it is, so the user's place is kept.
+        const int top = widget->y();
+        const int viewport = m_scroll->viewport()->height();
+        if (top >= bar->value() && top + kRevealedHeight <= bar->value() + viewport)
+            return;
+        bar->setValue(top - m_stack->spacing());
+    });
 }
 
 void ProjectInspectorView::chooseScope(InspectorScope scope)
@@ -180,9 +288,16 @@ InspectorSectionWidget* ProjectInspectorView::section(InspectorSectionKind kind)
 void ProjectInspectorView::showScope()
 {
     updatePicker();
+    // Another scope starts at the top of the column, as another tab would.
+    const bool scopeChanged = m_shownScope && *m_shownScope != m_scope;
+    m_shownScope = m_scope;
     const QList<InspectorSectionKind> wanted =
         InspectorSectionPlan::sections(m_scope, m_context.slide ? &*m_context.slide : nullptr);
-    setUpdatesEnabled(false);
+    // Rearranging the column holds its painting until the rows stand; a refresh of the same
+    // rows repaints only the controls whose values changed.
+    const bool rearranging = wanted != m_shown;
+    if (rearranging)
+        setUpdatesEnabled(false);
     for (InspectorSectionKind kind : m_shown) {
         if (!wanted.contains(kind))
             m_sections.value(kind)->hide();
@@ -200,5 +315,8 @@ void ProjectInspectorView::showScope()
         ++row;
     }
     m_shown = wanted;
-    setUpdatesEnabled(true);
+    if (rearranging)
+        setUpdatesEnabled(true);
+    if (scopeChanged)
+        m_scroll->verticalScrollBar()->setValue(0);
 }

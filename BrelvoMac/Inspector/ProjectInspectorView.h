@@ -45,11 +45,14 @@ protected:
 private:
     void showScope();
     void updatePicker();
+    // Scrolls the column so that the section's heading shows, unless it already does.
+    void revealSection(InspectorSectionKind kind);
     InspectorSectionWidget* section(InspectorSectionKind kind);
 
     ScopeStore m_storeScope;
     InspectorContext m_context;
     InspectorScope m_scope = InspectorScope::slide;
+    std::optional<InspectorScope> m_shownScope;
     std::optional<InspectorWatchedSelection> m_watched;
     QButtonGroup* m_picker = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -1,12 +1,12 @@
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerPopover.h"
@@ -49,6 +49,55 @@ QIcon compactThumbnail(const std::optional<Asset>& asset, const QImage& image,
     return QIcon(pixmap);
 }
 
+// Room at the field's trailing edge for the up-down chevron.
+constexpr int kChevronRoom = 24;
+
+// The field: the choice at the leading edge, the up-down chevron at the trailing edge, as a
+// drop-down field draws it. The text is elided to the width it has.
+class PickerField final : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    void setFullText(const QString& text)
+    {
+        m_fullText = text;
+        setToolTip(text);
+        updateText();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPushButton::resizeEvent(event);
+        updateText();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        QPainter painter(this);
+        const int side = 12;
+        const QRect chevron(width() - kChevronRoom + (kChevronRoom - side) / 2 - 2,
+                            (height() - side) / 2, side, side);
+        symbolIcon(QStringLiteral("chevron.up.chevron.down"))
+            .paint(&painter, chevron, Qt::AlignCenter,
+                   isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    }
+
+private:
+    void updateText()
+    {
+        // The icon, its gap and the paddings take the rest of the width.
+        const int available = std::max(24, width() - iconSize().width() - 8 - 8 - kChevronRoom);
+        QString shown = m_fullText;
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        setText(fontMetrics().elidedText(shown, Qt::ElideMiddle, available));
+    }
+
+    QString m_fullText;
+};
+
 } // namespace
 
 AssetLibraryPickerButton::AssetLibraryPickerButton(const QString& title, const QString& emptyTitle,
@@ -60,17 +109,23 @@ AssetLibraryPickerButton::AssetLibraryPickerButton(const QString& title, const Q
     , m_onSelect(std::move(onSelect))
     , m_previews(std::make_unique<PreviewAssetStore>(180))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The label above a full-width field, as the sliders' titles stand: beside each other both
+    // would be cut in the narrow inspector column.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
     m_title = new QLabel(title, this);
     m_title->setTextFormat(Qt::PlainText);
-    row->addWidget(m_title);
-    m_field = new QPushButton(this);
+    column->addWidget(m_title);
+    m_field = new PickerField(this);
     m_field->setIconSize(QSize(28, 22));
-    m_field->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 8px; }"));
+    m_field->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 3px %1px 3px 8px; }")
+            .arg(kChevronRoom));
     m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_field->setMinimumWidth(120);
-    row->addWidget(m_field, 1);
+    m_field->setAccessibleName(title);
+    column->addWidget(m_field);
     connect(m_field, &QPushButton::clicked, this, [this] { setPresented(!isPresented()); });
 
     m_popover = new AssetLibraryPickerPopover(*m_previews, this);
@@ -175,11 +230,7 @@ void AssetLibraryPickerButton::updateField()
     const QString text = selected ? AssetLibraryTexts::displayTitle(*selected) : m_emptyTitle;
     const QImage thumbnail = selected ? m_previews->image(*selected) : QImage();
     m_field->setIcon(compactThumbnail(selected, thumbnail, palette()));
-    const int available = std::max(40, m_field->width() - 28 - 40);
-    QString shown = m_field->fontMetrics().elidedText(text, Qt::ElideMiddle, available);
-    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_field->setText(shown + QStringLiteral("  \u2195"));
-    m_field->setToolTip(text);
+    static_cast<PickerField*>(m_field)->setFullText(text);
     m_field->setEnabled(!m_assets.isEmpty());
 }
 

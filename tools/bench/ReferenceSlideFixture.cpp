@@ -102,7 +102,7 @@ Slide benchmarkSlide(int index, bool withLook)
 Fixture makeFixture(int slides, bool withLook)
 {
     Fixture fixture;
-    ManagedFileMap files;
+    ManagedFileMap& files = fixture.files;
     for (int i = 0; i < slides; ++i) {
         const QString photo = QStringLiteral("Assets/photo-%1.jpg").arg(i);
         files.insert(photo, photoJpeg(i));

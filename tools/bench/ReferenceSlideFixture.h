@@ -20,6 +20,7 @@ Slide benchmarkSlide(int index, bool withLook);
 struct Fixture
 {
     Project project;
+    ManagedFileMap files; // the photos and stickers, by managed path
     std::shared_ptr<ManagedAssetImageResolver> resolver;
 };
 

@@ -4,6 +4,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 
@@ -199,6 +202,73 @@ TEST(MediaOverlaysInspectorSection, AnAssetPickedInThePopupAddsASelectedOverlay)
     EXPECT_EQ(overlays->assetLabel()->text(), u"photo.png"_qs);
     EXPECT_TRUE(overlays->slider(u"Width"_qs));
     EXPECT_FALSE(overlays->slider(u"Size"_qs));
+}
+
+TEST(MediaOverlaysInspectorSection, TheAddFromLibraryRowReadsFullyAtEveryColumnWidth)
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    Asset image;
+    image.id = u"asset-photo"_qs;
+    envelope.state.project.assets = {image};
+    MediaWindow media(envelope);
+    auto* overlays = media.section<MediaOverlaysInspectorSection>();
+    ASSERT_TRUE(overlays);
+    AssetLibraryPickerButton* picker = overlays->addPicker();
+    auto* splitter = qobject_cast<QSplitter*>(media.window->inspectorView()->parentWidget());
+    ASSERT_TRUE(splitter);
+    auto* title = picker->findChild<QLabel*>();
+    ASSERT_TRUE(title);
+    for (int width : {280, 320, 420}) {
+        SCOPED_TRACE(width);
+        QList<int> sizes = splitter->sizes();
+        sizes.last() = width;
+        splitter->setSizes(sizes);
+        MediaWindow::settle();
+        ASSERT_EQ(media.window->inspectorView()->width(), width);
+        EXPECT_EQ(title->text(), u"Add from Library"_qs);
+        EXPECT_GE(title->width(), title->sizeHint().width());
+        EXPECT_EQ(picker->field()->text(), u"Choose Asset"_qs); // not elided
+        // The field ends inside the section's card.
+        const QPoint end = picker->field()->mapTo(overlays, QPoint(picker->field()->width(), 0));
+        EXPECT_LE(end.x(), overlays->width());
+    }
+}
+
+TEST(ProjectInspectorView, ACanvasSelectionRevealsItsSectionAndAnotherScopeStartsAtTheTop)
+{
+    ProjectEnvelope envelope = envelopeWithShapes(2);
+    ProjectMutations::appendIconOverlay(IconOverlayProvider::lucide, u"star"_qs, kSlide, envelope);
+    Asset image;
+    image.id = u"asset-photo"_qs;
+    envelope.state.project.assets = {image};
+    const QString overlay =
+        *ProjectMutations::appendMediaOverlay(image.id, MediaOverlayKind::image, kSlide, envelope);
+    MediaWindow media(envelope);
+    media.window->resize(1400, 700);
+    MediaWindow::settle();
+    auto* scroll = media.window->inspectorView()->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+
+    media.window->editState()->setSelectedMediaOverlayId(overlay);
+    MediaWindow::settle();
+    const auto* overlays = media.section<MediaOverlaysInspectorSection>();
+    ASSERT_TRUE(overlays);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_GE(overlays->y(), bar->value());
+    EXPECT_LT(overlays->y(), bar->value() + scroll->viewport()->height());
+
+    // The same selection again keeps the user's place.
+    bar->setValue(bar->value() + 40);
+    const int place = bar->value();
+    media.window->noteStateChanged();
+    MediaWindow::settle();
+    EXPECT_EQ(bar->value(), place);
+
+    media.window->inspectorView()->chooseScope(InspectorScope::slide);
+    MediaWindow::settle();
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST(ObjectInspectorSection, ARotationDragWithTwoObjectsSelectedTurnsBothInOneStep)
