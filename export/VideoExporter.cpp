@@ -10,6 +10,7 @@
 
 #include "export/BackgroundFrameEncoder.h"
 #include "export/ExclusiveTemporaryFile.h"
+#include "export/ExportCacheBudget.h"
 #include "export/KenBurns.h"
 #include "export/Mp4VideoWriter.h"
 #include "export/OrderedFrameComposer.h"
@@ -480,6 +481,7 @@ VideoExporter::exportProject(const Project& project, const QString& destination,
             VideoEncoderSettings::compressionProfile(project.video.exportPreset));
         if (width < 1 || height < 1 || width > 16384 || height > 16384)
             fail(Reason::cannotAddWriterInput);
+        const ExportCacheBudget cacheBudget(width, height);
         VideoFrameProvider provider(project, m_renderer, m_frameResolver);
 
         stage(tr("Preparing MP4 writer..."), 0, total, 0.08);
