@@ -152,19 +152,17 @@ Mp4VideoWriter::create(const QString& path, const VideoOutputSettings& settings)
     return std::unique_ptr<Mp4VideoWriter>(new Mp4VideoWriter(std::move(state)));
 }
 
-Expected<void, VideoExportError> Mp4VideoWriter::append(const QImage& image)
+bool Mp4VideoWriter::composeOverBlack(const QImage& image)
 {
     State& s = *m_state;
-    if (s.finished)
-        return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
     const int width = s.codec->width;
     const int height = s.codec->height;
-    // Opaque BGRA at the padded size: frames are composed over black.
+    // Opaque BGRA at the padded size.
     if (s.source.isNull())
         s.source = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     QImage& source = s.source;
     if (source.isNull())
-        return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
+        return false;
     source.fill(Qt::black);
     {
         QPainter painter(&source);
@@ -185,6 +183,24 @@ Expected<void, VideoExportError> Mp4VideoWriter::append(const QImage& image)
     if (height != s.height)
         std::memcpy(source.scanLine(height - 1), source.constScanLine(height - 2),
                     size_t(source.bytesPerLine()));
+    return true;
+}
+
+Expected<void, VideoExportError> Mp4VideoWriter::append(const QImage& image)
+{
+    State& s = *m_state;
+    if (s.finished)
+        return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
+    const int width = s.codec->width;
+    const int height = s.codec->height;
+    // Over black a premultiplied pixel keeps its colour bytes, and the conversion reads no
+    // alpha: such a frame at the padded size is converted as it is.
+    const bool direct = image.size() == QSize(width, height) &&
+                        (image.format() == QImage::Format_ARGB32_Premultiplied ||
+                         image.format() == QImage::Format_RGB32);
+    if (!direct && !composeOverBlack(image))
+        return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
+    const QImage& source = direct ? image : s.source;
 
     AVFrame* frame = s.frame.get();
     int result = av_frame_make_writable(frame);

@@ -35,5 +35,7 @@ public:
 
 private:
     explicit Mp4VideoWriter(std::unique_ptr<State> state);
+    // Draws the image over opaque black into the padded source frame; false without memory.
+    bool composeOverBlack(const QImage& image);
     std::unique_ptr<State> m_state;
 };

@@ -181,15 +181,39 @@ PanoramaPan::makeStripFrameImage(const QImage& strip, const Slide& slide, const 
     return image;
 }
 
-Expected<QImage, VideoExportError>
-PanoramaPan::boundaryImage(qsizetype i, double progress, const BoundaryContext& context,
+const QImage& PanoramaPan::BoundaryFrame::draw(const Project& project, QImage& scratch) const
+{
+    if (kind == Kind::ready)
+        return source;
+    if (scratch.size() != QSize(int(width), int(height)) ||
+        scratch.format() != QImage::Format_ARGB32_Premultiplied)
+        scratch = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (scratch.isNull())
+        return scratch;
+    scratch.fill(Qt::black);
+    QPainter painter(&scratch);
+    if (kind == Kind::kenBurns)
+        KenBurns::drawFrame(painter, scratch.size(), source, *frame, project, progress);
+    else
+        drawStripWindow(painter, source, *slide, project, direction, progress, width, height);
+    return scratch;
+}
+
+Expected<PanoramaPan::BoundaryFrame, VideoExportError>
+PanoramaPan::boundaryFrame(qsizetype i, double progress, const BoundaryContext& context,
                            double mediaTime,
                            const std::optional<KenBurnsTransitionContext>& kenBurnsContext)
 {
     if (i < 0 || i >= context.frames.size())
         return Unexpected(noFrames());
+    if (context.width < 1 || context.height < 1 || context.width > 1 << 16 ||
+        context.height > 1 << 16)
+        return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
     const VideoTimelineFrameDescriptor& frame = context.frames.at(i);
     const Slide* slide = slideAt(context.project, frame.slideIndex);
+    BoundaryFrame result;
+    result.width = context.width;
+    result.height = context.height;
     const auto pan =
         std::find_if(context.timeline.segments.cbegin(), context.timeline.segments.cend(),
                      [&](const VideoTimelineSegment& segment) {
@@ -199,8 +223,12 @@ PanoramaPan::boundaryImage(qsizetype i, double progress, const BoundaryContext& 
         auto strip = context.provider.panoramaStrip(frame, mediaTime);
         if (!strip)
             return Unexpected(strip.error());
-        return makeStripFrameImage(*strip, *slide, context.project, *pan->panToNext, progress,
-                                   context.width, context.height);
+        result.kind = BoundaryFrame::Kind::stripWindow;
+        result.source = std::move(*strip);
+        result.slide = slide;
+        result.direction = *pan->panToNext;
+        result.progress = progress;
+        return result;
     }
     const double motion =
         kenBurnsContext ? KenBurns::adjustedTransitionProgress(i, progress, *kenBurnsContext,
@@ -208,17 +236,29 @@ PanoramaPan::boundaryImage(qsizetype i, double progress, const BoundaryContext& 
                         : progress;
     auto panel = context.provider.image(frame, mediaTime);
     if (!panel)
-        return panel;
+        return Unexpected(panel.error());
+    result.source = std::move(*panel);
     if (frame.panelCount != 1 || !KenBurns::drawingSettings(frame, context.project))
-        return panel;
-    QImage image(int(context.width), int(context.height), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
+        return result;
+    result.kind = BoundaryFrame::Kind::kenBurns;
+    result.frame = &frame;
+    result.progress = motion;
+    return result;
+}
+
+Expected<QImage, VideoExportError>
+PanoramaPan::boundaryImage(qsizetype i, double progress, const BoundaryContext& context,
+                           double mediaTime,
+                           const std::optional<KenBurnsTransitionContext>& kenBurnsContext)
+{
+    auto boundary = boundaryFrame(i, progress, context, mediaTime, kenBurnsContext);
+    if (!boundary)
+        return Unexpected(boundary.error());
+    QImage image;
+    boundary->draw(context.project, image);
+    if (boundary->kind != BoundaryFrame::Kind::ready && image.isNull())
         return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    KenBurns::drawFrame(painter, image.size(), *panel, frame, context.project, motion);
-    painter.end();
-    return image;
+    return boundary->kind == BoundaryFrame::Kind::ready ? boundary->source : image;
 }
 
 Expected<std::optional<QImage>, VideoExportError> PanoramaPan::outgoingTransitionImage(

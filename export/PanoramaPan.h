@@ -87,8 +87,31 @@ struct BoundaryContext
     qint64 height = 0;
 };
 
+// What a frame on one side of a transition is drawn from: fetched from the provider on the
+// export's thread, drawn on any thread (the project and the descriptor must outlive it).
+struct BoundaryFrame
+{
+    enum class Kind { ready, kenBurns, stripWindow };
+    Kind kind = Kind::ready;
+    QImage source; // the frame itself, the panel, or the pan strip
+    double progress = 0;
+    const VideoTimelineFrameDescriptor* frame = nullptr; // kenBurns
+    const Slide* slide = nullptr;                        // stripWindow
+    VideoPanDirection direction = VideoPanDirection::leftToRight;
+    qint64 width = 0;
+    qint64 height = 0;
+
+    // The frame: the source itself when ready, else drawn into `scratch` (made at the frame
+    // size, opaque black beneath, when it is not); null without memory.
+    const QImage& draw(const Project& project, QImage& scratch) const;
+};
+
 // Frame i on one side of a transition: the pan window of its slide at the progress, or its
 // panel with the Ken Burns motion (damped by the transition context when one is given).
+Expected<BoundaryFrame, VideoExportError>
+boundaryFrame(qsizetype i, double progress, const BoundaryContext& context, double mediaTime,
+              const std::optional<KenBurnsTransitionContext>& kenBurnsContext);
+// The same, drawn at once into an image of its own.
 Expected<QImage, VideoExportError>
 boundaryImage(qsizetype i, double progress, const BoundaryContext& context, double mediaTime,
               const std::optional<KenBurnsTransitionContext>& kenBurnsContext);

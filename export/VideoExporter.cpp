@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "export/BackgroundFrameEncoder.h"
 #include "export/ExclusiveTemporaryFile.h"
+#include "export/ExportCacheBudget.h"
 #include "export/KenBurns.h"
 #include "export/Mp4VideoWriter.h"
+#include "export/OrderedFrameComposer.h"
 #include "export/PanoramaPan.h"
 #include "export/SoundtrackMuxer.h"
 #include "export/TransitionDrawing.h"
@@ -57,8 +60,8 @@ void check(const Expected<void, VideoExportError>& result)
         fail(result.error());
 }
 
-// The shared appending steps: every frame is composed over opaque black, handed to the encoder
-// at the running index, counted and reported.
+// The shared appending steps: every frame is composed over opaque black (on the composer's
+// drawing threads), handed to the encoder in order, counted and reported.
 class FrameSink
 {
 public:
@@ -71,8 +74,12 @@ public:
         , m_interval(std::max<qint64>(total / 180, 1))
         , m_handler(handler)
         , m_stopToken(std::move(stopToken))
+        , m_composer(size, OrderedFrameComposer::threadsFor(VideoEncoderSettings::usableCores()),
+                     BackgroundFrameEncoder::kDefaultDepth + 1,
+                     [this](QImage frame) { return deliver(std::move(frame)); })
     {}
 
+    // Frames appended so far: the time of the next one follows from it.
     qint64 index() const { return m_index; }
     double mediaTime() const { return double(m_index) / double(m_frameRate); }
     QRectF rect() const { return QRectF(QPointF(0, 0), QSizeF(m_size)); }
@@ -81,30 +88,29 @@ public:
     void appendImage(const QImage& image)
     {
         if (image.size() == m_size) {
-            push(image);
+            counted();
+            check(m_composer.append(image));
             return;
         }
-        appendDrawn([&](QPainter& painter) { painter.drawImage(rect(), image); });
+        appendDrawn(
+            [image, target = rect()](QPainter& painter) { painter.drawImage(target, image); });
     }
 
-    template <class Draw> void appendDrawn(const Draw& draw)
+    // The drawing runs on another thread: it must hold copies of what it draws from.
+    void appendDrawn(OrderedFrameComposer::Draw draw)
     {
-        QImage& frame = freeBuffer();
-        frame.fill(Qt::black);
-        {
-            QPainter painter(&frame);
-            if (!painter.isActive())
-                fail(Reason::cannotCreatePixelBuffer);
-            draw(painter);
-        }
-        push(frame);
+        counted();
+        check(m_composer.appendDrawn(std::move(draw)));
     }
+
+    // Every appended frame reaches the encoder.
+    void flush() { check(m_composer.flush()); }
 
     // At most about 180 reports, and always the last frame.
     void report(const QString& message)
     {
-        const qint64 completed = std::min(m_total, m_index);
-        if (m_index < m_total && completed - m_lastReported < m_interval)
+        const qint64 completed = std::min(m_total, m_delivered);
+        if (m_delivered < m_total && completed - m_lastReported < m_interval)
             return;
         m_lastReported = completed;
         if (m_handler)
@@ -119,31 +125,24 @@ public:
     }
 
 private:
-    // A frame buffer the encoder no longer holds. Every frame in flight (queued, being encoded,
-    // being drawn) has one, so the pool never grows beyond the encoder's depth and two.
-    QImage& freeBuffer()
-    {
-        for (QImage& buffer : m_pool)
-            if (buffer.isDetached())
-                return buffer;
-        if (m_pool.size() >= size_t(BackgroundFrameEncoder::kDefaultDepth + 2))
-            m_pool.erase(m_pool.begin()); // all shared: its frame is freed by the encoder
-        QImage buffer(m_size, QImage::Format_ARGB32_Premultiplied);
-        if (buffer.isNull())
-            fail(Reason::cannotCreatePixelBuffer);
-        m_pool.push_back(std::move(buffer));
-        return m_pool.back();
-    }
-
-    void push(QImage frame)
+    void counted()
     {
         checkCancellation();
         // Presentation times are counted in 32 bits.
         if (m_index >= std::numeric_limits<qint32>::max())
             fail(Reason::renderFailed);
-        check(m_encoder.append(std::move(frame)));
         ++m_index;
+    }
+
+    Expected<void, VideoExportError> deliver(QImage frame)
+    {
+        if (m_stopToken.stop_requested())
+            return Unexpected(VideoExportError{Reason::cancelled, {}});
+        if (auto appended = m_encoder.append(std::move(frame)); !appended)
+            return appended;
+        ++m_delivered;
         report(tr("Encoding MP4 frames..."));
+        return {};
     }
 
     BackgroundFrameEncoder& m_encoder;
@@ -154,8 +153,10 @@ private:
     const VideoExportProgressHandler& m_handler;
     const std::stop_token m_stopToken;
     qint64 m_index = 0;
+    qint64 m_delivered = 0;
     qint64 m_lastReported = -1;
-    std::vector<QImage> m_pool;
+    // Last: its drawing threads stop before the members they report through go.
+    OrderedFrameComposer m_composer;
 };
 
 // One export's frame loop: intro, still segments and pans with their transitions, outro.
@@ -215,29 +216,63 @@ private:
         return m_black;
     }
 
-    QImage boundary(qsizetype i, double progress, std::optional<KenBurnsTransitionContext> context)
+    // Drawn with the transition frame on a drawing thread, into that thread's scratch images.
+    using Boundary = PanoramaPan::BoundaryFrame;
+
+    Boundary boundary(qsizetype i, double progress,
+                      std::optional<KenBurnsTransitionContext> context)
     {
         return take(
-            PanoramaPan::boundaryImage(i, progress, m_boundary, m_sink.mediaTime(), context));
+            PanoramaPan::boundaryFrame(i, progress, m_boundary, m_sink.mediaTime(), context));
     }
 
-    void appendTransition(const QImage& from, const QImage& to, T transition, double progress)
+    static Boundary ready(const QImage& image) { return Boundary{Boundary::Kind::ready, image}; }
+
+    Boundary stripWindow(const QImage& strip, const Slide& slide, VideoPanDirection direction,
+                         double progress) const
     {
-        m_sink.appendDrawn([&](QPainter& painter) {
-            TransitionDrawing::drawTransition(painter, from, to, transition, progress,
-                                              m_sink.rect());
+        Boundary window{Boundary::Kind::stripWindow, strip, progress};
+        window.slide = &slide;
+        window.direction = direction;
+        window.width = m_width;
+        window.height = m_height;
+        return window;
+    }
+
+    // The drawing thread's images for the two sides, reused from frame to frame.
+    static QImage& scratch(int side)
+    {
+        thread_local QImage images[2];
+        return images[side];
+    }
+
+    static const QImage& drawn(const Boundary& side, const Project& project, int index)
+    {
+        const QImage& image = side.draw(project, scratch(index));
+        if (image.isNull())
+            throw std::bad_alloc();
+        return image;
+    }
+
+    void appendTransition(Boundary from, Boundary to, T transition, double progress)
+    {
+        m_sink.appendDrawn([from = std::move(from), to = std::move(to), &project = m_project,
+                            transition, progress, target = m_sink.rect()](QPainter& painter) {
+            TransitionDrawing::drawTransition(painter, drawn(from, project, 0),
+                                              drawn(to, project, 1), transition, progress, target);
         });
     }
 
-    void appendBoundaryTransition(const QImage& image, T transition, double progress,
+    void appendBoundaryTransition(Boundary image, T transition, double progress,
                                   BoundaryTransitionDirection direction)
     {
         if (transition == T::cut)
             return;
-        const QImage& blackImage = black();
-        m_sink.appendDrawn([&](QPainter& painter) {
-            TransitionDrawing::drawBoundaryTransition(painter, image, blackImage, transition,
-                                                      progress, direction, m_sink.rect());
+        m_sink.appendDrawn([image = std::move(image), blackImage = black(), &project = m_project,
+                            transition, progress, direction,
+                            target = m_sink.rect()](QPainter& painter) {
+            TransitionDrawing::drawBoundaryTransition(painter, drawn(image, project, 0), blackImage,
+                                                      transition, progress, direction, target);
         });
     }
 
@@ -251,10 +286,10 @@ private:
                             KenBurns::outgoingFrameCount(0, m_timeline, m_frames) - 1;
         for (qint64 i = 0; i < n; ++i) {
             const double raw = span >= 1 ? double(std::min(i, span)) / double(span) : 0.0;
-            const QImage image = boundary(
+            Boundary image = boundary(
                 0, raw, KenBurnsTransitionContext{m_timeline.introTransition, false, i, n});
-            appendBoundaryTransition(image, m_timeline.introTransition, double(i) / double(n),
-                                     BoundaryTransitionDirection::entry);
+            appendBoundaryTransition(std::move(image), m_timeline.introTransition,
+                                     double(i) / double(n), BoundaryTransitionDirection::entry);
         }
     }
 
@@ -266,11 +301,11 @@ private:
             PanoramaPan::isPanoramaEnd(last, m_timeline, m_frames))
             return;
         for (qint64 j = 0; j < n; ++j) {
-            const QImage image =
+            Boundary image =
                 boundary(last, KenBurns::outgoingTransitionProgress(last, j, m_timeline, m_frames),
                          KenBurnsTransitionContext{m_timeline.outroTransition, true, j, n});
-            appendBoundaryTransition(image, m_timeline.outroTransition, double(j + 1) / double(n),
-                                     BoundaryTransitionDirection::exit);
+            appendBoundaryTransition(std::move(image), m_timeline.outroTransition,
+                                     double(j + 1) / double(n), BoundaryTransitionDirection::exit);
         }
     }
 
@@ -287,9 +322,10 @@ private:
                 continue;
             }
             const double progress = KenBurns::stillProgress(s, k, m_timeline, m_frames);
-            m_sink.appendDrawn([&](QPainter& painter) {
-                KenBurns::drawFrame(painter, QSize(int(m_width), int(m_height)), panel, frame,
-                                    m_project, progress);
+            // The descriptor and the project outlive the export's drawing threads.
+            m_sink.appendDrawn([panel, &frame, &project = m_project, progress,
+                                size = QSize(int(m_width), int(m_height))](QPainter& painter) {
+                KenBurns::drawFrame(painter, size, panel, frame, project, progress);
             });
         }
         const T transition = segment.transitionToNext;
@@ -298,13 +334,14 @@ private:
             return; // a pan that follows draws this transition itself
         const qint64 n = segment.transitionFrameCount;
         for (qint64 j = 0; j < n; ++j) {
-            const QImage from =
+            Boundary from =
                 boundary(s, KenBurns::outgoingTransitionProgress(s, j, m_timeline, m_frames),
                          KenBurnsTransitionContext{transition, true, j, n});
-            const QImage to = boundary(
+            Boundary to = boundary(
                 s + 1, KenBurns::incomingTransitionProgress(s + 1, j, m_timeline, m_frames),
                 KenBurnsTransitionContext{transition, false, j, n});
-            appendTransition(from, to, transition, double(j + 1) / double(n + 1));
+            appendTransition(std::move(from), std::move(to), transition,
+                             double(j + 1) / double(n + 1));
         }
     }
 
@@ -323,8 +360,7 @@ private:
                             : stillStrip;
         };
         const auto window = [&](const QImage& image, double progress) {
-            return take(PanoramaPan::makeStripFrameImage(image, slide, m_project, direction,
-                                                         progress, m_width, m_height));
+            return stripWindow(image, slide, direction, progress);
         };
 
         const PanoramaIncomingTransition incoming =
@@ -356,31 +392,31 @@ private:
         qint64 c = consumed;
 
         for (qint64 j = 0; j < nin; ++j, ++c) {
-            const QImage leaving =
+            Boundary leaving =
                 s == 0
-                    ? black()
+                    ? ready(black())
                     : boundary(s - 1,
                                KenBurns::outgoingTransitionProgress(s - 1, j, m_timeline, m_frames),
                                KenBurnsTransitionContext{incoming.transition, true, j, nin});
-            const QImage entering = window(strip(), double(c) / d);
-            appendTransition(leaving, entering, incoming.transition,
-                             double(j + 1) / double(nin + 1));
+            appendTransition(std::move(leaving), window(strip(), double(c) / d),
+                             incoming.transition, double(j + 1) / double(nin + 1));
         }
         for (qint64 k = 0; k < stills; ++k, ++c) {
             m_sink.checkCancellation();
-            const QImage image = strip();
             const double progress = double(c) / d;
-            m_sink.appendDrawn([&](QPainter& painter) {
-                PanoramaPan::drawStripWindow(painter, image, slide, m_project, direction, progress,
-                                             m_width, m_height);
+            m_sink.appendDrawn([image = strip(), &slide, &project = m_project, direction, progress,
+                                width = m_width, height = m_height](QPainter& painter) {
+                PanoramaPan::drawStripWindow(painter, image, slide, project, direction, progress,
+                                             width, height);
             });
         }
         for (qint64 j = 0; j < nout; ++j, ++c) {
             const double q = PanoramaPan::outgoingPanProgress(c, j, total, outgoing, direction);
-            const QImage leaving = window(strip(), q);
+            Boundary leaving = window(strip(), q);
             const std::optional<QImage> entering = take(PanoramaPan::outgoingTransitionImage(
                 target, outgoing, j, nout, m_boundary, m_sink.mediaTime(), m_consumed));
-            appendTransition(leaving, entering.value_or(leaving), outgoing,
+            Boundary enteringFrame = entering ? ready(*entering) : leaving;
+            appendTransition(std::move(leaving), std::move(enteringFrame), outgoing,
                              double(j + 1) / double(nout + 1));
         }
         if (target.kind == PanoramaTransitionTarget::Kind::panoramaStart)
@@ -445,6 +481,7 @@ VideoExporter::exportProject(const Project& project, const QString& destination,
             VideoEncoderSettings::compressionProfile(project.video.exportPreset));
         if (width < 1 || height < 1 || width > 16384 || height > 16384)
             fail(Reason::cannotAddWriterInput);
+        const ExportCacheBudget cacheBudget(width, height);
         VideoFrameProvider provider(project, m_renderer, m_frameResolver);
 
         stage(tr("Preparing MP4 writer..."), 0, total, 0.08);
@@ -455,6 +492,7 @@ VideoExporter::exportProject(const Project& project, const QString& destination,
         FrameSink sink(encoder, QSize(int(width), int(height)), timeline.frameRate, total,
                        progressHandler, stopToken);
         FrameLoop(project, frames, timeline, provider, sink).run();
+        sink.flush();
 
         sink.report(tr("Finalizing MP4..."));
         check(encoder.finish());

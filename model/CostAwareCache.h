@@ -81,7 +81,19 @@ public:
         return m_currentCost;
     }
 
-    qint64 maximumCost() const { return m_maximumCost; }
+    qint64 maximumCost() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_maximumCost;
+    }
+
+    // A lower maximum evicts from the least recently used end at once.
+    void setMaximumCost(qint64 maximumCost)
+    {
+        QMutexLocker locker(&m_lock);
+        m_maximumCost = std::max<qint64>(maximumCost, 0);
+        evictIfNeeded();
+    }
 
 private:
     using KeyList = std::list<Key>;
@@ -118,7 +130,7 @@ private:
     }
 
     mutable QMutex m_lock;
-    const qint64 m_maximumCost;
+    qint64 m_maximumCost;
     QHash<Key, Entry> m_entries;
     KeyList m_orderedKeys; // least recently used first
     qint64 m_currentCost = 0;

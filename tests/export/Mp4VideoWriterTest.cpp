@@ -209,3 +209,45 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
         }
     }
 }
+
+TEST(Mp4VideoWriter, TranslucentFramesEncodeAsIfComposedOverBlackFirst)
+{
+    // Premultiplied and opaque frames of the encoded size skip the composing copy; every format
+    // must still come out as the same pixels over black.
+    QTemporaryDir dir;
+    const VideoOutputSettings settings = VideoEncoderSettings::videoOutputSettings(
+        64, 48, 10, VideoExportCompressionProfile::socialHighQuality);
+    QList<QImage> translucent;
+    for (int i = 0; i < 4; ++i) {
+        QImage frame(64, 48, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        painter.fillRect(QRect(i * 5, 4, 30, 30), QColor(255, 120, 0, 140));
+        painter.fillRect(QRect(20, 20 + i, 40, 20), QColor(30, 200, 255));
+        painter.end();
+        translucent.append(frame);
+    }
+    QList<QImage> composed, straight;
+    for (const QImage& frame : translucent) {
+        QImage over(frame.size(), QImage::Format_RGB888);
+        over.fill(Qt::black);
+        QPainter painter(&over);
+        painter.drawImage(0, 0, frame);
+        painter.end();
+        composed.append(over);
+        straight.append(frame.convertToFormat(QImage::Format_ARGB32));
+    }
+    const QString paths[] = {dir.filePath("direct.mp4"), dir.filePath("composed.mp4"),
+                             dir.filePath("straight.mp4")};
+    writeFrames(paths[0], settings, translucent);
+    writeFrames(paths[1], settings, composed);
+    writeFrames(paths[2], settings, straight);
+    const Mp4Probe direct = Mp4Probe::read(paths[0], true);
+    ASSERT_EQ(direct.frames.size(), 4);
+    for (const QString& path : {paths[1], paths[2]}) {
+        const Mp4Probe other = Mp4Probe::read(path, true);
+        ASSERT_EQ(other.frames.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(other.frames[i], direct.frames[i]) << path.toStdString() << " frame " << i;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtGlobal>
+
+// While an export runs, the process-wide caches of decoded media and finished looks hold at most
+// a few frames' worth of pixels: the export keeps the panels it draws from itself, and what the
+// caches held for the editor would otherwise stay beside the encoder's buffers. Their usual
+// bounds come back when the last export running ends.
+class ExportCacheBudget
+{
+public:
+    // Pixels a cache may hold, in frames of the export's size.
+    static constexpr qint64 kFramesPerCache = 6;
+
+    ExportCacheBudget(qint64 width, qint64 height);
+    ~ExportCacheBudget();
+    ExportCacheBudget(const ExportCacheBudget&) = delete;
+    ExportCacheBudget& operator=(const ExportCacheBudget&) = delete;
+
+    static qint64 pixelsPerCache(qint64 width, qint64 height);
+};
