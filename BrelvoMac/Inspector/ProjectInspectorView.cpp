@@ -172,7 +172,11 @@ void ProjectInspectorView::showScope()
     updatePicker();
     const QList<InspectorSectionKind> wanted =
         InspectorSectionPlan::sections(m_scope, m_context.slide ? &*m_context.slide : nullptr);
-    setUpdatesEnabled(false);
+    // Turning updates back on repaints the whole inspector, so only around a change of the
+    // shown sections; a refresh of the same sections repaints only what changed.
+    const bool rearranges = wanted != m_shown;
+    if (rearranges)
+        setUpdatesEnabled(false);
     for (InspectorSectionKind kind : m_shown) {
         if (!wanted.contains(kind))
             m_sections.value(kind)->hide();
@@ -190,5 +194,6 @@ void ProjectInspectorView::showScope()
         ++row;
     }
     m_shown = wanted;
-    setUpdatesEnabled(true);
+    if (rearranges)
+        setUpdatesEnabled(true);
 }
