@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <cstring>
 
 #include "canvas/EditTextBackdropStore.h"
 #include "canvas/LegacyCopyPreviewLayer.h"
@@ -189,7 +190,15 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
     // The base layer first: building it may start decodes, which must not count as a change
     // of this frame.
     const QImage base = baseLayer(slide, project, contentSize, panels, ratio);
-    m_frame = base.isNull() ? RenderBitmap::make(*pixels) : base.copy();
+    if (base.isNull())
+        m_frame = RenderBitmap::make(*pixels);
+    else if (!m_frame.isNull() && m_frame.isDetached() && m_frame.size() == base.size() &&
+             m_frame.format() == base.format() && m_frame.bytesPerLine() == base.bytesPerLine())
+        // Into the last frame's pixels: a fresh image of this size costs more in page faults
+        // than the copy itself, on every edit of the slide.
+        std::memcpy(m_frame.bits(), base.constBits(), size_t(base.sizeInBytes()));
+    else
+        m_frame = base.copy();
     if (m_frame.isNull())
         return m_frame;
     // Drawn in pixels scaled by the painter, as the base layer was.
