@@ -1,8 +1,10 @@
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandDocument.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextFrame>
 
 #include <cmath>
 
@@ -182,6 +184,12 @@ void load(QTextDocument& document, const RichTextBlock& block, double fontRefere
     const QTextCharFormat baseFormat = charFormat(
         RichTextResolvedStyle::make(block.baseStyle, RichTextRunStyle{}), fontReferenceWidth);
     cursor.setBlockCharFormat(baseFormat);
+    // The canvas puts a line's extra height above it, the text view below it: the text moves
+    // down by that much to sit where the canvas draws it.
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setTopMargin(std::max(0.0, (block.baseStyle.lineHeight - 1) *
+                                         QFontMetricsF(baseFormat.font()).lineSpacing()));
+    document.rootFrame()->setFrameFormat(frame);
     qint64 written = 0;
     const auto insert = [&](qint64 from, qint64 to, const QTextCharFormat& format) {
         if (to > from)
