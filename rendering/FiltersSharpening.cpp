@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rendering/Filters.h"
+#include "rendering/RenderBitmap.h"
 
 namespace {
 
@@ -29,38 +30,34 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
-// Four floats at once; loads and stores go through memcpy, so no alignment is assumed.
-using Float4 = float __attribute__((vector_size(16)));
+// Eight floats at once; loads and stores go through memcpy, so no alignment is assumed. Never
+// passed or returned: the type stays inside the loops below.
+using Float8 = float __attribute__((vector_size(32)));
 
-Float4 load4(const float* p)
-{
-    Float4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void store4(float* p, Float4 v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
+// The hot loops are built twice, for AVX2 and for the baseline, and the loader picks one. Every
+// lane does the same multiplications and additions in the same order either way (AVX2 brings
+// no fused multiply-add), so both give the same bytes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define BRELVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define BRELVO_WIDE_VECTORS
+#endif
 
 // dst[i] = sum over k of weights[k] x sources[k][i]. Every output starts at zero and takes its
 // taps in order, as a running total held in registers: the same arithmetic as adding the taps
 // one row at a time into a zeroed buffer, without the buffer's loads and stores.
-void weightedSum(float* __restrict dst, const float* const* sources, const float* weights, int taps,
-                 int n)
+BRELVO_WIDE_VECTORS void weightedSum(float* __restrict dst, const float* const* sources,
+                                     const float* weights, int taps, int n)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        Float4 low = {0, 0, 0, 0};
-        Float4 high = {0, 0, 0, 0};
+        Float8 total = {0, 0, 0, 0, 0, 0, 0, 0};
         for (int k = 0; k < taps; ++k) {
-            const Float4 w = {weights[k], weights[k], weights[k], weights[k]};
-            low += w * load4(sources[k] + i);
-            high += w * load4(sources[k] + i + 4);
+            Float8 tap;
+            std::memcpy(&tap, sources[k] + i, sizeof tap);
+            total += weights[k] * tap;
         }
-        store4(dst + i, low);
-        store4(dst + i + 4, high);
+        std::memcpy(dst + i, &total, sizeof total);
     }
     for (; i < n; ++i) {
         float total = 0;
@@ -76,40 +73,50 @@ float luma(const float* p)
 }
 
 // One thread's rows: the decoded pixels of a band and its reach, their (premultiplied luma,
-// alpha) pairs padded with zeros on both sides, and those pairs blurred along the rows.
+// alpha) pairs padded with zeros on both sides, and those pairs blurred along the rows. The
+// band-sized planes come from the picture pool, so a render does not fault in fresh pages for
+// each band.
 struct BandScratch
 {
     BandScratch(int width, int rows, int pad)
-        : pixels(std::make_unique_for_overwrite<float[]>(size_t(width) * 4 * size_t(rows)))
+        : pixels(RenderBitmap::takeArray<float>(size_t(width) * 4 * size_t(rows)))
         , pairs(size_t(width + 2 * pad) * 2, 0.0f)
-        , across(std::make_unique_for_overwrite<float[]>(size_t(width) * 2 * size_t(rows)))
+        , across(RenderBitmap::takeArray<float>(size_t(width) * 2 * size_t(rows)))
         , down(size_t(width) * 2)
+        , ones(size_t(width + 2 * pad), 0.0f)
+        , opaqueAcross(size_t(width))
         , sources(size_t(2 * pad + 1))
         , weights(size_t(2 * pad + 1))
-    {}
+    {
+        std::fill(ones.begin() + pad, ones.end() - pad, 1.0f);
+        if (!pixels || !across)
+            throw std::bad_alloc();
+    }
     // Written before they are read: left uninitialised.
-    std::unique_ptr<float[]> pixels;
+    RenderBitmap::PooledArray<float> pixels;
     std::vector<float> pairs;
-    std::unique_ptr<float[]> across;
+    RenderBitmap::PooledArray<float> across;
     std::vector<float> down;
+    // An opaque row's alpha padded with zeros, and that row blurred along itself: the same for
+    // every row of an opaque band.
+    std::vector<float> ones;
+    std::vector<float> opaqueAcross;
     std::vector<const float*> sources; // the rows or row offsets of one weighted sum
     std::vector<float> weights;
 };
 
-// The same arithmetic as sharpenLuminance's exact-kernel path, in the same order, so the bytes
-// match its float buffer's round trip; only the memory differs (a band at a time).
-void sharpenBand(const QImage& source, uchar* target, qsizetype targetStride, int top, int bottom,
-                 const std::vector<float>& kernel, float amount, BandScratch& scratch)
+// A band with a pixel that is not opaque: (luma, alpha) pairs blurred together.
+BRELVO_WIDE_VECTORS void sharpenMixedBand(uchar* target, qsizetype targetStride, int width,
+                                          int height, int top, int bottom, int first, int last,
+                                          const std::vector<float>& kernel, float amount,
+                                          BandScratch& scratch)
 {
-    const int width = source.width();
-    const int height = source.height();
     const int pad = int(kernel.size() / 2);
-    const int first = std::max(top - pad, 0);
-    const int last = std::min(bottom + pad, height);
+    // The padding on both sides is zero; an opaque band may have left luma in it.
+    std::fill(scratch.pairs.begin(), scratch.pairs.begin() + 2 * pad, 0.0f);
+    std::fill(scratch.pairs.end() - 2 * pad, scratch.pairs.end(), 0.0f);
     for (int y = first; y < last; ++y) {
-        float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
-        FilterImage::decodePixels(reinterpret_cast<const quint32*>(source.constScanLine(y)), width,
-                                  pixels);
+        const float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
         float* pairs = scratch.pairs.data() + size_t(pad) * 2;
         for (int x = 0; x < width; ++x) {
             pairs[2 * x] = luma(pixels + 4 * x);
@@ -152,6 +159,102 @@ void sharpenBand(const QImage& source, uchar* target, qsizetype targetStride, in
     }
 }
 
+// An opaque band: every row's alpha is the same, so its blur along the rows is summed once and
+// the blur down the rows once for each set of rows inside the picture; only luma is blurred
+// per row. Every sum takes the same taps in the same order as the mixed band's.
+BRELVO_WIDE_VECTORS void sharpenOpaqueBand(uchar* target, qsizetype targetStride, int width,
+                                           int height, int top, int bottom, int first, int last,
+                                           const std::vector<float>& kernel, float amount,
+                                           BandScratch& scratch)
+{
+    const int pad = int(kernel.size() / 2);
+    for (size_t k = 0; k < kernel.size(); ++k)
+        scratch.sources[k] = scratch.ones.data() + k;
+    weightedSum(scratch.opaqueAcross.data(), scratch.sources.data(), kernel.data(),
+                int(kernel.size()), width);
+    // Luma padded with zeros on both sides, in the front of the pairs' buffer.
+    float* lumas = scratch.pairs.data() + pad;
+    std::fill(scratch.pairs.begin(), scratch.pairs.begin() + pad, 0.0f);
+    std::fill(lumas + width, lumas + width + pad, 0.0f);
+    for (int y = first; y < last; ++y) {
+        const float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
+        for (int x = 0; x < width; ++x)
+            lumas[x] = luma(pixels + 4 * x);
+        for (size_t k = 0; k < kernel.size(); ++k)
+            scratch.sources[k] = scratch.pairs.data() + k;
+        weightedSum(scratch.across.get() + size_t(y - first) * size_t(width),
+                    scratch.sources.data(), kernel.data(), int(kernel.size()), width);
+    }
+    float* downLuma = scratch.down.data();
+    float* downAlpha = scratch.down.data() + width;
+    int alphaFrom = -1; // the taps downAlpha was summed over
+    int alphaTo = -1;
+    for (int y = top; y < bottom; ++y) {
+        // Rows beyond the picture are zeros: they add nothing, so they are left out.
+        const int from = std::max(-pad, -y);
+        const int to = std::min(pad, height - 1 - y);
+        int taps = 0;
+        for (int k = from; k <= to; ++k) {
+            scratch.sources[size_t(taps)] =
+                scratch.across.get() + size_t(y + k - first) * size_t(width);
+            scratch.weights[size_t(taps)] = kernel[size_t(k + pad)];
+            ++taps;
+        }
+        weightedSum(downLuma, scratch.sources.data(), scratch.weights.data(), taps, width);
+        if (from != alphaFrom || to != alphaTo) {
+            for (int k = 0; k < taps; ++k)
+                scratch.sources[size_t(k)] = scratch.opaqueAcross.data();
+            weightedSum(downAlpha, scratch.sources.data(), scratch.weights.data(), taps, width);
+            alphaFrom = from;
+            alphaTo = to;
+        }
+        float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            float* p = pixels + 4 * x;
+            const float alpha = p[3];
+            if (!(downAlpha[x] > 0))
+                continue;
+            const float own = luma(p) / alpha;
+            const float around = downLuma[x] / downAlpha[x];
+            const float delta = amount * (own - around) * alpha;
+            p[0] += delta;
+            p[1] += delta;
+            p[2] += delta;
+        }
+        FilterImage::encodePixels(pixels, width,
+                                  reinterpret_cast<quint32*>(target + targetStride * y));
+    }
+}
+
+// The same arithmetic as sharpenLuminance's exact-kernel path, in the same order, so the bytes
+// match its float buffer's round trip; only the memory differs (a band at a time).
+BRELVO_WIDE_VECTORS void sharpenBand(const QImage& source, uchar* target, qsizetype targetStride,
+                                     int top, int bottom, const std::vector<float>& kernel,
+                                     float amount, BandScratch& scratch)
+{
+    const int width = source.width();
+    const int height = source.height();
+    const int pad = int(kernel.size() / 2);
+    const int first = std::max(top - pad, 0);
+    const int last = std::min(bottom + pad, height);
+    bool opaque = true;
+    for (int y = first; y < last; ++y) {
+        const auto* words = reinterpret_cast<const quint32*>(source.constScanLine(y));
+        quint32 alphas = 0xFF000000u;
+        for (int x = 0; x < width; ++x)
+            alphas &= words[x];
+        opaque = opaque && alphas == 0xFF000000u;
+        FilterImage::decodePixels(words, width,
+                                  scratch.pixels.get() + size_t(y - first) * size_t(width) * 4);
+    }
+    if (opaque)
+        sharpenOpaqueBand(target, targetStride, width, height, top, bottom, first, last, kernel,
+                          amount, scratch);
+    else
+        sharpenMixedBand(target, targetStride, width, height, top, bottom, first, last, kernel,
+                         amount, scratch);
+}
+
 QImage sharpenedThroughBuffer(const QImage& image, double sharpness, double radius)
 {
     FilterImage pixels = FilterImage::fromImage(image);
@@ -174,9 +277,12 @@ QImage sharpenedLuminance(const QImage& image, double sharpness, double radius)
     const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied
                               ? image
                               : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage target(image.size(), QImage::Format_ARGB32_Premultiplied);
+    // Every pixel is written below; the buffer comes from the picture pool like the source's.
+    QImage target = newPremultipliedImage(image.width(), image.height());
     if (source.isNull() || target.isNull())
         return {};
+    target.setDotsPerMeterX(image.dotsPerMeterX());
+    target.setDotsPerMeterY(image.dotsPerMeterY());
     const std::vector<float> kernel = gaussianKernel(radius);
     const int pad = int(kernel.size() / 2);
     const int bands = (image.height() + kBandRows - 1) / kBandRows;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <mutex>
 #include <sys/mman.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -166,10 +167,10 @@ void prepare(QPainter& painter, double scale)
     painter.scale(scale, scale);
 }
 
-QImage normalized(const QImage& image)
+QImage normalized(QImage image)
 {
     QImage result = image.format() == QImage::Format_ARGB32_Premultiplied
-                        ? image
+                        ? std::move(image)
                         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (result.dotsPerMeterX() != kDotsPerMeter72 || result.dotsPerMeterY() != kDotsPerMeter72) {
         result.setDotsPerMeterX(kDotsPerMeter72);

@@ -6,6 +6,8 @@
 #include <QSizeF>
 
 #include <cstddef>
+#include <memory>
+#include <type_traits>
 
 #include "model/Expected.h"
 #include "rendering/RenderingError.h"
@@ -31,6 +33,19 @@ QImage uninitialized(QSize pixels);
 void* takeBuffer(size_t bytes);
 void returnBuffer(void* data);
 
+// A taken buffer handed back to the pool when it goes.
+struct BufferReturn
+{
+    void operator()(void* data) const { returnBuffer(data); }
+};
+template <typename T> using PooledArray = std::unique_ptr<T[], BufferReturn>;
+// `count` uninitialised elements of a trivial type from the pool; null when none can be had.
+template <typename T> PooledArray<T> takeArray(size_t count)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    return PooledArray<T>(static_cast<T*>(takeBuffer(count * sizeof(T))));
+}
+
 // The pool's bound: idle buffers beyond it are returned to the system.
 inline constexpr qsizetype kPooledIdleBytes = qsizetype(64) << 20;
 // Buffers below this size come from the heap as usual.
@@ -41,7 +56,8 @@ qsizetype pooledIdleBytes();
 // A painter's user space in points: scaled by scale, smooth and antialiased.
 void prepare(QPainter& painter, double scale);
 
-// The image in the renderer's format and resolution, shared when it already is.
-QImage normalized(const QImage& image);
+// The image in the renderer's format and resolution, shared when it already is. Taken by value:
+// an image moved in that nothing else holds is retagged in place instead of copied.
+QImage normalized(QImage image);
 
 } // namespace RenderBitmap

@@ -132,6 +132,15 @@ void rotateAbout(QPainter& painter, QPointF centre, double degrees)
     painter.translate(-centre);
 }
 
+// The device pixel whose square holds `point`; none beyond where a painter can draw.
+std::optional<QPoint> devicePixel(QPointF point)
+{
+    constexpr double kLimit = 1 << 28;
+    if (!(std::abs(point.x()) < kLimit) || !(std::abs(point.y()) < kLimit))
+        return std::nullopt;
+    return QPoint(int(std::floor(point.x())), int(std::floor(point.y())));
+}
+
 // How many device pixels one canvas unit covers, so that scratch images stay sharp.
 double deviceScale(const QPainter& painter)
 {
@@ -361,15 +370,32 @@ void drawShapeOverlays(QPainter& painter, const QList<ShapeOverlay>& shapes, con
         if (area > kMaximumShapePixels)
             scale *= std::sqrt(kMaximumShapePixels / area);
         const double blurPixels = std::max(shape.blurRadius * m, 0.0) * scale;
-        const QString key = shapeImageKey(shape, frame.size(), margin, scale,
-                                          std::max(m * shape.strokeWidth, 1.0), blurPixels);
+        // An upright shape under a plain scale is laid on the device's pixel grid, its fraction
+        // of a pixel drawn into the layer, so the layer is copied onto the slide pixel for pixel
+        // instead of resampled (a resampled copy costs several times as much).
+        const QTransform device = painter.deviceTransform();
+        std::optional<QPoint> grid;
+        QPointF fraction(0, 0);
+        if (!(shape.rotationDegrees != 0 && std::isfinite(shape.rotationDegrees)) &&
+            device.type() <= QTransform::TxScale && device.m11() == scale &&
+            device.m22() == scale && !painter.viewTransformEnabled() &&
+            device == painter.worldTransform()) {
+            const QPointF at = device.map(outer.topLeft());
+            grid = devicePixel(at);
+            if (grid)
+                fraction = at - QPointF(*grid);
+        }
+        QString key = shapeImageKey(shape, frame.size(), margin, scale,
+                                    std::max(m * shape.strokeWidth, 1.0), blurPixels);
+        if (grid && !key.isEmpty())
+            key += QStringLiteral("|at|") + number(fraction.x()) + u'|' + number(fraction.y());
         QImage finished;
         if (std::optional<QImage> cached =
                 key.isEmpty() ? std::nullopt : shapeImageCache().value(key)) {
             finished = *cached;
         } else {
-            QImage offscreen(std::max(int(std::ceil(outer.width() * scale)), 1),
-                             std::max(int(std::ceil(outer.height() * scale)), 1),
+            QImage offscreen(std::max(int(std::ceil(outer.width() * scale + fraction.x())), 1),
+                             std::max(int(std::ceil(outer.height() * scale + fraction.y())), 1),
                              QImage::Format_ARGB32_Premultiplied);
             if (offscreen.isNull())
                 continue;
@@ -381,6 +407,7 @@ void drawShapeOverlays(QPainter& painter, const QList<ShapeOverlay>& shapes, con
             {
                 QPainter layer(&offscreen);
                 layer.setRenderHint(QPainter::Antialiasing);
+                layer.translate(fraction);
                 layer.scale(scale, scale);
                 drawShapeFill(layer, shape, path, local, project, size, assets);
                 if (shape.hasStroke() && shape.kind != ShapeOverlayKind::heart) {
@@ -421,16 +448,33 @@ void drawShapeOverlays(QPainter& painter, const QList<ShapeOverlay>& shapes, con
                                             qint64(shadow.width()) * shadow.height());
             }
             const double marginUnits = shadowMargin / scale;
-            // The offset is taken along the canvas axes, whatever the shape's rotation.
+            const QPointF offset = shape.shadow.offsetPixels(size);
+            // On the grid the shadow moves by whole pixels: a soft shadow shifted by less than
+            // half a pixel looks the same.
+            const std::optional<QPoint> shadowAt =
+                grid ? devicePixel(QPointF(*grid) + offset * scale +
+                                   QPointF(0.5 - shadowMargin, 0.5 - shadowMargin))
+                     : std::nullopt;
             painter.save();
-            painter.translate(shape.shadow.offsetPixels(size));
-            rotateAbout(painter, frame.center(), shape.rotationDegrees);
-            painter.drawImage(outer.adjusted(-marginUnits, -marginUnits, marginUnits, marginUnits),
-                              shadow);
+            if (shadowAt) {
+                painter.resetTransform();
+                painter.drawImage(*shadowAt, shadow);
+            } else {
+                // The offset is taken along the canvas axes, whatever the shape's rotation.
+                painter.translate(offset);
+                rotateAbout(painter, frame.center(), shape.rotationDegrees);
+                painter.drawImage(
+                    outer.adjusted(-marginUnits, -marginUnits, marginUnits, marginUnits), shadow);
+            }
             painter.restore();
         }
-        rotateAbout(painter, frame.center(), shape.rotationDegrees);
-        painter.drawImage(outer, finished);
+        if (grid) {
+            painter.resetTransform();
+            painter.drawImage(*grid, finished);
+        } else {
+            rotateAbout(painter, frame.center(), shape.rotationDegrees);
+            painter.drawImage(outer, finished);
+        }
         painter.restore();
     }
 }

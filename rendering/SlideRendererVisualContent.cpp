@@ -7,6 +7,7 @@
 #include "rendering/ImageLookRenderer.h"
 #include "rendering/PathShadow.h"
 #include "rendering/RenderingLogging.h"
+#include "rendering/ScaledImageLayers.h"
 #include "rendering/SlideBorderDrawing.h"
 #include "rendering/SlideRenderer.h"
 
@@ -61,7 +62,7 @@ void SlideRenderer::drawImageFilling(QPainter& painter, const QImage& image,
 {
     const QRectF target =
         ImageCropPlacement::aspectFillRect(QSizeF(image.size()), crop, destination, 1);
-    painter.drawImage(target, image);
+    ScaledImageLayers::drawImage(painter, target, image);
 }
 
 void SlideRenderer::drawLookedImage(QPainter& painter, const QImage& image, const ImageLook& look,

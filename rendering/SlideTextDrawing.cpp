@@ -56,8 +56,10 @@ void drawText(QPainter& painter, const AttributedString& string, TextEffect effe
               const UnitRect& frame, double rotationDegrees, QSizeF size, double fontSize)
 {
     const double layoutWidth = std::max(frame.width * size.width(), 1.0);
+    // Laid out once: the same layout gives the height and is drawn.
+    const AttributedTextLayout layout(string, layoutWidth);
     const QRectF rect =
-        SlideTextDrawing::textRect(frame, size, measuredTextHeight(string, layoutWidth));
+        SlideTextDrawing::textRect(frame, size, std::max(std::ceil(layout.height()), 1.0));
 
     std::optional<Backdrop> backdrop;
     if (effect == TextEffect::frostedGlass)
@@ -70,7 +72,7 @@ void drawText(QPainter& painter, const AttributedString& string, TextEffect effe
         painter.rotate(-rotationDegrees);
         painter.translate(-rect.center());
     }
-    TextEffectRenderer::draw(painter, string, effect, rect, fontSize, 1,
+    TextEffectRenderer::draw(painter, string, layout, effect, rect, fontSize, 1,
                              backdrop ? &backdrop->image : nullptr,
                              backdrop ? std::optional<QSizeF>(size) : std::nullopt,
                              backdrop ? std::optional<QRectF>(backdrop->drawRect) : std::nullopt);

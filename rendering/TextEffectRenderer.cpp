@@ -78,12 +78,23 @@ void draw(QPainter& painter, const AttributedString& string, TextEffect effect, 
     if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
         !std::isfinite(rect.height()))
         return;
+    draw(painter, string, AttributedTextLayout(string, rect.width()), effect, rect, fontSize,
+         yDirection, backdropImage, canvasSize, backdropDrawRect);
+}
+
+void draw(QPainter& painter, const AttributedString& string, const AttributedTextLayout& layout,
+          TextEffect effect, const QRectF& rect, double fontSize, double yDirection,
+          const QImage* backdropImage, std::optional<QSizeF> canvasSize,
+          std::optional<QRectF> backdropDrawRect)
+{
+    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height()))
+        return;
     // Every size of an effect is a factor of the font size; a broken one leaves the floors.
     if (!std::isfinite(fontSize) || fontSize < 0)
         fontSize = 0;
     if (!std::isfinite(yDirection))
         yDirection = 1;
-    const AttributedTextLayout layout(string, rect.width());
     QRectF inkRect = rect;
     double largestFontSize = fontSize;
     for (const QGlyphRun& run : layout.glyphRuns()) {

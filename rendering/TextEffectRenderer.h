@@ -48,6 +48,11 @@ void draw(QPainter& painter, const AttributedString& string, TextEffect effect, 
           double fontSize, double yDirection, const QImage* backdropImage = nullptr,
           std::optional<QSizeF> canvasSize = std::nullopt,
           std::optional<QRectF> backdropDrawRect = std::nullopt);
+// The same, over the string already laid out for rect's width, for callers that measured it.
+void draw(QPainter& painter, const AttributedString& string, const AttributedTextLayout& layout,
+          TextEffect effect, const QRectF& rect, double fontSize, double yDirection,
+          const QImage* backdropImage = nullptr, std::optional<QSizeF> canvasSize = std::nullopt,
+          std::optional<QRectF> backdropDrawRect = std::nullopt);
 
 // The routine that draws an effect.
 TextEffectRoutine routine(TextEffect effect);

@@ -43,13 +43,27 @@ TEST(FiltersSharpening, StreamedBandsGiveTheBytesOfTheFloatBuffer)
 {
     // Heights below, across and well beyond one band of rows; radii on both kernel paths.
     const QImage rgb32 = mixedImage(40, 30).convertToFormat(QImage::Format_RGB32);
-    for (const QImage& image : {mixedImage(37, 5), mixedImage(61, 113), rgb32})
+    // Opaque bands (their alpha summed once) between bands with translucent pixels.
+    QImage banded = mixedImage(45, 330)
+                        .convertToFormat(QImage::Format_RGB32)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 150; y < 160; ++y)
+        for (int x = 5; x < 9; ++x)
+            banded.setPixel(x, y, qRgba(40, 20, 10, 90));
+    for (const QImage& image : {mixedImage(37, 5), mixedImage(61, 113), rgb32, banded})
         for (double radius : {0.6, 1.69, 3.0})
             for (double sharpness : {0.24, 0.85, -0.5}) {
                 SCOPED_TRACE(testing::Message() << image.height() << " rows, radius " << radius
                                                 << ", sharpness " << sharpness);
-                EXPECT_EQ(Filters::sharpenedLuminance(image, sharpness, radius),
-                          throughFloatBuffer(image, sharpness, radius));
+                const QImage expected = throughFloatBuffer(image, sharpness, radius);
+                EXPECT_EQ(Filters::sharpenedLuminance(image, sharpness, radius), expected);
+                // Called from filter work, every band runs in turn on one thread's scratch.
+                QImage oneThread;
+                Filters::parallelFor(2, [&](int begin, int) {
+                    if (begin == 0)
+                        oneThread = Filters::sharpenedLuminance(image, sharpness, radius);
+                });
+                EXPECT_EQ(oneThread, expected);
             }
 }
 

@@ -270,3 +270,40 @@ TEST(SlideOverlayDrawing, ReusedShapeImagesFollowEveryChange)
     EXPECT_EQ(qAlpha(away.pixel(35, 35)), 0);
     EXPECT_EQ(away.pixel(75, 35), qRgb(255, 0, 0));
 }
+
+TEST(SlideOverlayDrawing, UprightShapesLandOnTheirExactFrame)
+{
+    // Reused shape images are laid on the pixel grid with their fraction of a pixel drawn in:
+    // an upright shape covers what a rectangle filled straight onto the slide covers, at any
+    // sub-pixel position and scale, and two positions of one size never share pixels.
+    struct Case
+    {
+        UnitRect frame;
+        double scale;
+    };
+    const Case cases[] = {{{0.253, 0.25, 0.417, 0.333}, 1},
+                          {{0.257, 0.25, 0.417, 0.333}, 1},
+                          {{0.1, 0.614, 0.709, 0.2}, 1},
+                          {{0.253, 0.25, 0.417, 0.333}, 1.7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.x << " " << c.frame.y << " at " << c.scale);
+        const QSize pixels(int(100 * c.scale), int(100 * c.scale));
+        const ShapeOverlay s = shape("exact", "#FF0000", c.frame);
+        const QImage drawn = render(pixels, [&](QPainter& p) {
+            p.scale(c.scale, c.scale);
+            SlideOverlayDrawing::drawShapeOverlays(p, {s}, Project(), kCanvas, FixedImages());
+        });
+        const QImage filled = render(pixels, [&](QPainter& p) {
+            p.scale(c.scale, c.scale);
+            p.fillRect(
+                QRectF(c.frame.x * 100, c.frame.y * 100, c.frame.width * 100, c.frame.height * 100),
+                Qt::red);
+        });
+        int worst = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                worst = std::max(worst,
+                                 std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(filled.pixel(x, y))));
+        EXPECT_LE(worst, 4);
+    }
+}

@@ -1,6 +1,7 @@
 // Rendering a 1080x1350 slide (photo, six text blocks, four shapes, two media overlays) and a
 // 12-slide carousel, each beside a plain fill and copy of the same pixels: the memory-bandwidth
-// floor. Every render benchmark measures its floor in the same run and reports the ratio.
+// floor. Every render benchmark measures its floor in the same iterations, alternating with the
+// render, and reports the ratio.
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,10 +10,12 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
 
 #include "ReferenceSlideFixture.h"
 #include "rendering/ImageLookRenderer.h"
 #include "rendering/ManagedAssetImageResolver.h"
+#include "rendering/RenderBitmap.h"
 #include "rendering/SlideRenderer.h"
 
 namespace {
@@ -23,39 +26,63 @@ constexpr int kWidth = 1080;
 constexpr int kHeight = 1350;
 constexpr int kCarouselSlides = 12;
 
-// Seconds per frame of filling one panel-sized image and copying it.
-double floorSecondsPerFrame()
+using Clock = std::chrono::steady_clock;
+
+// One round of the floor: a panel-sized image filled, then copied into a fresh image. Both come
+// from the renderer's own picture pool, so the floor pays for its buffers what a render pays
+// for its own (a plain QImage::copy() would fault in fresh pages under the renderer's allocator
+// limits and make the floor look slower than it is).
+class FillAndCopy
 {
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    const int rounds = 40;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        image.fill(QColor::fromRgb(i, 20, 30));
-        QImage copy = image.copy();
+public:
+    FillAndCopy()
+        : m_image(RenderBitmap::make(QSize(kWidth, kHeight)))
+    {}
+
+    void round()
+    {
+        m_image.fill(QColor::fromRgb(++m_round % 256, 20, 30));
+        QImage copy = RenderBitmap::uninitialized(m_image.size());
+        std::memcpy(copy.bits(), m_image.constBits(), size_t(m_image.sizeInBytes()));
         benchmark::DoNotOptimize(copy.constBits());
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
 
-// The loop's own seconds per iteration beside the floor of as many frames, as counters.
-void reportAgainstFloor(benchmark::State& state, double loopSeconds, int framesPerIteration)
+private:
+    QImage m_image;
+    int m_round = 0;
+};
+
+// Times `work` and, right after it in the same iteration, as many floor rounds as it makes
+// frames, so both see the same load on a shared machine. The benchmark's time is the work's;
+// the counters hold the floor's per iteration and the ratio of the two.
+template <typename Work>
+void measureAgainstFloor(benchmark::State& state, int framesPerIteration, Work&& work)
 {
-    const double floor = floorSecondsPerFrame() * framesPerIteration;
-    const double perIteration =
-        loopSeconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["floor_ms"] = floor * 1e3;
-    state.counters["x_floor"] = perIteration / floor;
+    FillAndCopy floor;
+    double workSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        work();
+        const auto worked = Clock::now();
+        for (int i = 0; i < framesPerIteration; ++i)
+            floor.round();
+        const auto floored = Clock::now();
+        const double seconds = std::chrono::duration<double>(worked - start).count();
+        state.SetIterationTime(seconds);
+        workSeconds += seconds;
+        floorSeconds += std::chrono::duration<double>(floored - worked).count();
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["floor_ms"] = floorSeconds / iterations * 1e3;
+    state.counters["x_floor"] = floorSeconds > 0 ? workSeconds / floorSeconds : 0;
 }
 
 void BM_FillAndCopyFloor(benchmark::State& state)
 {
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    int round = 0;
-    for (auto _ : state) {
-        image.fill(QColor::fromRgb(++round % 256, 20, 30));
-        QImage copy = image.copy();
-        benchmark::DoNotOptimize(copy.constBits());
-    }
+    FillAndCopy floor;
+    for (auto _ : state)
+        floor.round();
 }
 
 void renderSlideBenchmark(benchmark::State& state, bool withLook, double sharpening)
@@ -65,15 +92,14 @@ void renderSlideBenchmark(benchmark::State& state, bool withLook, double sharpen
     const SlideRenderer renderer(fixture.resolver);
     const Slide& slide = fixture.project.slides.first();
     const RenderOptions options = RenderOptions::forExport(kWidth, kHeight);
-    if (!renderer.renderSlide(slide, fixture.project, options)) // warms the asset caches
+    if (!renderer.renderSlide(slide, fixture.project, options)) { // warms the asset caches
         state.SkipWithError("render failed");
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+        return;
+    }
+    measureAgainstFloor(state, 1, [&] {
         auto panels = renderer.renderSlide(slide, fixture.project, options);
         benchmark::DoNotOptimize(panels);
-    }
-    reportAgainstFloor(
-        state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1);
+    });
 }
 
 void BM_RenderSlide(benchmark::State& state)
@@ -104,13 +130,10 @@ void BM_ProjectSharpening(benchmark::State& state)
         return;
     }
     const QImage panel = panels->first().image;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    measureAgainstFloor(state, 1, [&] {
         QImage sharpened = ImageLookRenderer::imageByApplyingProjectSharpening(0.28, panel);
         benchmark::DoNotOptimize(sharpened.constBits());
-    }
-    reportAgainstFloor(
-        state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1);
+    });
 }
 
 void BM_RenderCarouselFrames(benchmark::State& state)
@@ -118,24 +141,22 @@ void BM_RenderCarouselFrames(benchmark::State& state)
     Fixture fixture = makeFixture(kCarouselSlides, false);
     const SlideRenderer renderer(fixture.resolver);
     const RenderOptions options = RenderOptions::forExport(kWidth, kHeight);
-    if (!renderer.renderCarouselFrames(fixture.project, options))
+    if (!renderer.renderCarouselFrames(fixture.project, options)) {
         state.SkipWithError("render failed");
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+        return;
+    }
+    measureAgainstFloor(state, kCarouselSlides, [&] {
         auto frames = renderer.renderCarouselFrames(fixture.project, options);
         benchmark::DoNotOptimize(frames);
-    }
-    reportAgainstFloor(
-        state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-        kCarouselSlides);
+    });
 }
 
 BENCHMARK(BM_FillAndCopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderSlide)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderSlideNoSharpening)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderSlideWithLook)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ProjectSharpening)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderCarouselFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderSlide)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RenderSlideNoSharpening)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RenderSlideWithLook)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProjectSharpening)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RenderCarouselFrames)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
