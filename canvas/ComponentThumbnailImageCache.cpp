@@ -1,9 +1,9 @@
 #include "canvas/ComponentThumbnailImageCache.h"
 
 #include <QCoreApplication>
-
+#include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 
 #include <cmath>
@@ -20,10 +20,106 @@ namespace ComponentThumbnailImageCache {
 namespace {
 
 constexpr qsizetype kEndBytes = 64;
+// Fingerprints remembered by component id; past this many the memory starts again.
+constexpr qsizetype kRememberedFingerprints = 1024;
 
 qint64 rounded(double value)
 {
     return qint64(std::round(value));
+}
+
+// FNV-1a fed field by field. Every value is tagged and every text and list carries its length,
+// so different values never run together into the same bytes.
+class StreamingHash
+{
+public:
+    void bytes(const void* data, qsizetype size)
+    {
+        m_value =
+            StableHash::fnv1a64(QByteArrayView(static_cast<const char*>(data), size), m_value);
+    }
+    void number(qint64 value) { bytes(&value, sizeof value); }
+    void tag(char tag) { bytes(&tag, 1); }
+    void text(QStringView text)
+    {
+        number(text.size());
+        bytes(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    }
+    void json(const QJsonValue& value)
+    {
+        switch (value.type()) {
+        case QJsonValue::Null:
+        case QJsonValue::Undefined:
+            tag('n');
+            return;
+        case QJsonValue::Bool:
+            tag(value.toBool() ? 't' : 'f');
+            return;
+        case QJsonValue::Double: {
+            tag('d');
+            const double number = value.toDouble();
+            bytes(&number, sizeof number);
+            // Whole numbers past 2^53 differ here though their doubles may not.
+            this->number(value.toInteger());
+            return;
+        }
+        case QJsonValue::String:
+            tag('s');
+            text(value.toString());
+            return;
+        case QJsonValue::Array: {
+            const QJsonArray array = value.toArray();
+            tag('a');
+            number(array.size());
+            for (const QJsonValue& element : array)
+                json(element);
+            return;
+        }
+        case QJsonValue::Object: {
+            const QJsonObject object = value.toObject();
+            tag('o');
+            number(object.size());
+            for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+                text(it.key());
+                json(it.value());
+            }
+            return;
+        }
+        }
+    }
+    QString hex() const { return StableHash::hex(m_value); }
+
+private:
+    std::uint64_t m_value = StableHash::kOffsetBasis;
+};
+
+// The objects' fingerprint by component id, kept with the objects it was taken of. A list the
+// project still shares compares equal at once, and an equal copy costs a comparison, far less
+// than encoding the objects again.
+struct RememberedFingerprint
+{
+    QList<CanvasComponentObject> objects;
+    QString fingerprint;
+};
+
+QMutex& rememberedLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, RememberedFingerprint>& remembered()
+{
+    static QHash<QString, RememberedFingerprint> fingerprints;
+    return fingerprints;
+}
+
+QString encodedObjectsFingerprint(const QList<CanvasComponentObject>& objects)
+{
+    // The objects' JSON holds every field of every object, in order.
+    StreamingHash hash;
+    hash.json(encodeJson(objects));
+    return hash.hex();
 }
 
 } // namespace
@@ -48,43 +144,58 @@ QSet<QString> referencedAssetIds(const CanvasComponent& component)
 
 QString objectsFingerprint(const CanvasComponent& component)
 {
-    // The objects' JSON holds every field of every object, in order.
-    const QJsonArray dump = encodeJson(component.objects).toArray();
-    return StableHash::stableHash(
-        QByteArrayView(QJsonDocument(dump).toJson(QJsonDocument::Compact)));
+    {
+        const QMutexLocker locker(&rememberedLock());
+        const auto found = remembered().constFind(component.id);
+        if (found != remembered().cend() && found->objects == component.objects)
+            return found->fingerprint;
+    }
+    const QString fingerprint = encodedObjectsFingerprint(component.objects);
+    const QMutexLocker locker(&rememberedLock());
+    if (remembered().size() >= kRememberedFingerprints)
+        remembered().clear();
+    remembered().insert(component.id, {component.objects, fingerprint});
+    return fingerprint;
 }
 
 QString projectAssetsFingerprint(const QList<Asset>& assets)
 {
-    QStringList texts;
+    StreamingHash hash;
+    hash.number(assets.size());
     for (const Asset& asset : assets) {
-        texts.append(asset.id + QLatin1Char('|') +
-                     (asset.mediaType == MediaType::video ? QStringLiteral("video")
-                                                          : QStringLiteral("image")) +
-                     QLatin1Char('|') + QString::number(asset.width.value_or(0)) +
-                     QLatin1Char('x') + QString::number(asset.height.value_or(0)) +
-                     QLatin1Char('|') + asset.filename.value_or(QString()) + QLatin1Char('|') +
-                     PreviewAssetSourceFingerprint::of(asset.source).description());
+        hash.text(asset.id);
+        hash.tag(asset.mediaType == MediaType::video ? 'v' : 'i');
+        hash.number(asset.width.value_or(0));
+        hash.number(asset.height.value_or(0));
+        hash.tag(asset.filename ? 'f' : '-');
+        hash.text(asset.filename.value_or(QString()));
+        const PreviewAssetSourceFingerprint source =
+            PreviewAssetSourceFingerprint::of(asset.source);
+        hash.number(qint64(source.kind));
+        hash.number(source.characterCount);
+        hash.text(source.head);
+        hash.text(source.tail);
+        hash.text(source.value);
     }
-    return StableHash::stableHash(texts.join(QStringLiteral("||")));
+    return hash.hex();
 }
 
 QString managedFilesFingerprint(const ManagedFileMap& managedFiles,
                                 const QSet<QString>& referencedPaths)
 {
-    QStringList texts;
+    StreamingHash hash;
     // The map is ordered by path already.
     for (auto it = managedFiles.cbegin(); it != managedFiles.cend(); ++it) {
         if (!referencedPaths.contains(it.key()))
             continue;
         const QByteArray& bytes = it.value();
-        texts.append(
-            it.key() + QLatin1Char(':') + QString::number(bytes.size()) + QLatin1Char(':') +
-            QString::fromLatin1(bytes.first(std::min(kEndBytes, bytes.size())).toBase64()) +
-            QLatin1Char(':') +
-            QString::fromLatin1(bytes.last(std::min(kEndBytes, bytes.size())).toBase64()));
+        const qsizetype ends = std::min(kEndBytes, bytes.size());
+        hash.text(it.key());
+        hash.number(bytes.size());
+        hash.bytes(bytes.constData(), ends);
+        hash.bytes(bytes.constData() + bytes.size() - ends, ends);
     }
-    return StableHash::stableHash(texts.join(QLatin1Char('|')));
+    return hash.hex();
 }
 
 QString cacheKey(const CanvasComponent& component, const Project& project, QSizeF renderSize,

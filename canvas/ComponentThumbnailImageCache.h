@@ -28,6 +28,8 @@ inline constexpr qint64 kMaximumPixels = 24'000'000;
 Cache& shared();
 
 QSet<QString> referencedAssetIds(const CanvasComponent& component);
+// Remembered by component id with the objects it was taken of, so a redraw of unchanged objects
+// costs a comparison; any change to them takes it anew.
 QString objectsFingerprint(const CanvasComponent& component);
 QString projectAssetsFingerprint(const QList<Asset>& assets);
 QString managedFilesFingerprint(const ManagedFileMap& managedFiles,

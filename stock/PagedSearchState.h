@@ -5,6 +5,9 @@
 
 #include <optional>
 
+// Which page of a search sheet's result area shows.
+enum class PagedSearchArea { searching, empty, results };
+
 // The result list of a search sheet, page by page. Each fetch carries a generation; an outcome
 // of any fetch but the latest is dropped, and the busy flags follow the latest fetch only.
 // "Load More" continues the query that produced the shown results, not the text being edited.
@@ -39,6 +42,22 @@ public:
     int nextOffset() const { return offsetOf(m_page); }
     int pageSize() const { return m_pageSize; }
     const std::optional<Query>& shownQuery() const { return m_shownQuery; }
+
+    PagedSearchArea area() const
+    {
+        if (m_searching)
+            return PagedSearchArea::searching;
+        return m_results.isEmpty() ? PagedSearchArea::empty : PagedSearchArea::results;
+    }
+
+    // The results in rows of `columns`, the last one possibly short.
+    QList<QList<Item>> rows(int columns) const
+    {
+        QList<QList<Item>> rows;
+        for (qsizetype start = 0; start < m_results.size(); start += columns)
+            rows.append(m_results.mid(start, columns));
+        return rows;
+    }
 
     // A further page exists to ask for: results shown and, with an offset cap, still under it.
     bool canLoadMore() const

@@ -8,6 +8,7 @@
 
 #include "BrelvoMac/Components/ComponentEnvironment.h"
 #include "BrelvoMac/Components/ComponentThumbnailView.h"
+#include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/ComponentInspectionSummary.h"
@@ -20,10 +21,7 @@ QLabel* plainLabel(const QString& text, double scale, QFont::Weight weight, doub
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(weight);
-    label->setFont(font);
+    label->setFont(scaledFont(label->font(), scale, weight));
     QPalette palette = label->palette();
     QColor color = palette.color(QPalette::WindowText);
     color.setAlphaF(opacity);

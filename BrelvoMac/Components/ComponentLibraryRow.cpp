@@ -13,6 +13,7 @@
 
 #include "BrelvoMac/Components/ComponentEnvironment.h"
 #include "BrelvoMac/Components/ComponentThumbnailView.h"
+#include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/CanvasComponentDragPayload.h"
@@ -25,13 +26,6 @@ QColor withAlpha(QColor color, double alpha)
 {
     color.setAlphaF(alpha);
     return color;
-}
-
-QFont scaled(QFont font, double factor, QFont::Weight weight = QFont::Normal)
-{
-    font.setPointSizeF(font.pointSizeF() * factor);
-    font.setWeight(weight);
-    return font;
 }
 
 ElidedLabel* line(const QFont& font, double opacity, QWidget* parent)
@@ -74,8 +68,8 @@ ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions acti
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QFont base = font();
-    const QFont nameFont =
-        isCompact ? scaled(base, 0.95, QFont::DemiBold) : scaled(base, 1.05, QFont::DemiBold);
+    const QFont nameFont = isCompact ? scaledFont(base, 0.95, QFont::DemiBold)
+                                     : scaledFont(base, 1.05, QFont::DemiBold);
     if (kind == Kind::project) {
         m_nameField = new QLineEdit(this);
         m_nameField->setPlaceholderText(tr("Component Name"));
@@ -92,9 +86,9 @@ ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions acti
         m_name = line(nameFont, 1.0, this);
         texts->addWidget(m_name);
     }
-    m_contents = line(scaled(base, 0.85), 0.7, this);
-    m_origin = line(scaled(base, 0.8), 0.5, this);
-    m_dependencies = line(scaled(base, 0.8), 0.5, this);
+    m_contents = line(scaledFont(base, 0.85), 0.7, this);
+    m_origin = line(scaledFont(base, 0.8), 0.5, this);
+    m_dependencies = line(scaledFont(base, 0.8), 0.5, this);
     texts->addWidget(m_contents);
     texts->addWidget(m_origin);
     texts->addWidget(m_dependencies);

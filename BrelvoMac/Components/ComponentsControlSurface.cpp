@@ -7,7 +7,7 @@
 
 #include "BrelvoMac/Components/CompactEmptyState.h"
 #include "BrelvoMac/Components/ComponentInspectionCard.h"
-#include "BrelvoMac/Components/ComponentLibraryRow.h"
+#include "BrelvoMac/Components/ComponentLibraryRowList.h"
 #include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/ProjectMutationsComponents.h"
@@ -63,10 +63,22 @@ ComponentsControlSurface::ComponentsControlSurface(EditorSource editor, bool isC
             tr("Save a named slide group as a project component to reuse it across slides."), this);
     layout->addWidget(m_empty);
 
-    m_list = new QWidget(this);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(isCompact ? 7 : 10);
+    ComponentLibraryRowList::Builders builders;
+    builders.makeRow = [this](const QString& id, QWidget* parent) { return makeRow(id, parent); };
+    builders.inputs = [this](const CanvasComponent& component) {
+        return ComponentLibraryRow::Inputs{component,
+                                           m_inputs.project,
+                                           m_inputs.managedFiles,
+                                           m_inputs.selectedSlide.has_value(),
+                                           m_selectedGroup.has_value(),
+                                           false,
+                                           m_inputs.highlightedComponentId == component.id,
+                                           false};
+    };
+    builders.makeCard = [this](const CanvasComponent& component, QWidget* parent) {
+        return makeCard(component, parent);
+    };
+    m_list = new ComponentLibraryRowList(isCompact, std::move(builders), this);
     layout->addWidget(m_list);
     layout->addStretch();
 }
@@ -83,21 +95,36 @@ const QList<CanvasComponent>& ComponentsControlSurface::components() const
 
 std::optional<CanvasComponent> ComponentsControlSurface::component(const QString& id) const
 {
-    for (const CanvasComponent& component : components()) {
-        if (component.id == id)
-            return component;
-    }
-    return std::nullopt;
+    return m_list->component(id);
+}
+
+const std::optional<QString>& ComponentsControlSurface::selectedComponentId() const
+{
+    return m_list->selectedId();
+}
+
+const std::optional<QString>& ComponentsControlSurface::inspectedComponentId() const
+{
+    return m_list->inspectedId();
+}
+
+ComponentLibraryRow* ComponentsControlSurface::row(const QString& componentId) const
+{
+    return m_list->row(componentId);
+}
+
+ComponentInspectionCard* ComponentsControlSurface::card() const
+{
+    return m_list->card();
 }
 
 void ComponentsControlSurface::refresh(const Inputs& inputs)
 {
     m_inputs = inputs;
     if (inputs.highlightedComponentId && inputs.highlightedComponentId != m_lastHighlight)
-        m_selectedId = inputs.highlightedComponentId;
+        m_list->setSelectedId(inputs.highlightedComponentId);
     m_lastHighlight = inputs.highlightedComponentId;
-    m_selectedId = ComponentLibrarySurfaces::keptId(m_selectedId, components());
-    m_inspectedId = ComponentLibrarySurfaces::keptId(m_inspectedId, components());
+    m_list->keepIds(components());
     m_selectedGroup = ComponentLibrarySurfaces::selectedObjectGroup(
         inputs.selectedSlide ? &*inputs.selectedSlide : nullptr, inputs.selection);
     rebuild();
@@ -110,112 +137,59 @@ void ComponentsControlSurface::rebuild()
     m_list->setVisible(!empty);
     if (m_exportButton)
         m_exportButton->setEnabled(!empty);
-
-    // Rows live as long as their component, so a name being typed survives redraws.
-    QSet<QString> ids;
-    for (const CanvasComponent& component : components())
-        ids.insert(component.id);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        it.value()->hide();
-        it.value()->deleteLater();
-        it = m_rows.erase(it);
-    }
-    if (m_card) {
-        m_card->hide();
-        m_card->deleteLater();
-        m_card = nullptr;
-    }
-    while (m_listLayout->count() > 0)
-        delete m_listLayout->takeAt(0);
-
-    const bool hasSlide = m_inputs.selectedSlide.has_value();
-    for (const CanvasComponent& entry : components()) {
-        const QString id = entry.id;
-        ComponentLibraryRow* row = m_rows.value(id);
-        if (!row) {
-            ComponentLibraryRow::Actions actions;
-            actions.select = [this, id] { select(id); };
-            actions.toggleDetails = [this, id] { toggleDetails(id); };
-            actions.deleteComponent = [this, id] { requestDeletion(id); };
-            actions.rename = [this, id](const QString& name) {
-                m_editor().perform(tr("Rename Component"), [&](ProjectEnvelope& envelope) {
-                    ProjectMutations::renameComponent(id, name, envelope);
-                });
-            };
-            actions.insert = [this, id] { insert(id, std::nullopt); };
-            actions.insertCentered = [this, id] { insert(id, CanvasComponentPlacement{0.5, 0.5}); };
-            actions.replaceTemplate = [this, id] { requestTemplateReplacement(id); };
-            actions.duplicate = [this, id] { duplicate(id, false); };
-            if (m_actions.exportComponent)
-                actions.exportComponent = [this, id] {
-                    if (const auto c = component(id))
-                        m_actions.exportComponent(*c);
-                };
-            if (m_actions.saveToGlobal)
-                actions.saveToGlobal = [this, id] {
-                    if (const auto c = component(id))
-                        m_actions.saveToGlobal(*c);
-                };
-            row = new ComponentLibraryRow(ComponentLibraryRow::Kind::project, m_isCompact,
-                                          std::move(actions), m_list);
-            m_rows.insert(id, row);
-        }
-        row->setInputs({entry, m_inputs.project, m_inputs.managedFiles, hasSlide,
-                        m_selectedGroup.has_value(), m_selectedId == id,
-                        m_inputs.highlightedComponentId == id, m_inspectedId == id});
-        m_listLayout->addWidget(row);
-        row->show();
-        if (m_inspectedId == id) {
-            ComponentInspectionCard::Actions card;
-            card.close = [this] {
-                m_inspectedId.reset();
-                rebuild();
-            };
-            card.deleteComponent = [this, id] { requestDeletion(id); };
-            card.insert = [this, id] { insert(id, std::nullopt); };
-            card.insertCentered = [this, id] { insert(id, CanvasComponentPlacement{0.5, 0.5}); };
-            card.replaceTemplate = [this, id] { requestTemplateReplacement(id); };
-            card.duplicate = [this, id] { duplicate(id, true); };
-            if (m_actions.exportComponent)
-                card.exportComponent = [this, id] {
-                    if (const auto c = component(id))
-                        m_actions.exportComponent(*c);
-                };
-            if (m_actions.saveToGlobal)
-                card.saveToGlobal = [this, id] {
-                    if (const auto c = component(id))
-                        m_actions.saveToGlobal(*c);
-                };
-            m_card = new ComponentInspectionCard(ComponentInspectionCard::Kind::project, entry,
-                                                 m_inputs.project, m_inputs.managedFiles, hasSlide,
-                                                 m_selectedGroup.has_value(), m_isCompact,
-                                                 std::move(card), m_list);
-            m_listLayout->addWidget(m_card);
-        }
-    }
+    m_list->show(components());
 }
 
-void ComponentsControlSurface::select(const QString& id)
+std::function<void()>
+ComponentsControlSurface::componentAction(const std::function<void(const CanvasComponent&)>& action,
+                                          const QString& id)
 {
-    if (m_selectedId == id)
-        return;
-    m_selectedId = id;
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-        ComponentLibraryRow::Inputs inputs = it.value()->inputs();
-        inputs.isSelected = it.key() == id;
-        it.value()->setInputs(inputs);
-    }
+    if (!action)
+        return {};
+    return [this, action, id] {
+        if (const auto c = component(id))
+            action(*c);
+    };
 }
 
-void ComponentsControlSurface::toggleDetails(const QString& id)
+ComponentLibraryRow* ComponentsControlSurface::makeRow(const QString& id, QWidget* parent)
 {
-    m_selectedId = id;
-    m_inspectedId = ComponentLibrarySurfaces::toggledId(m_inspectedId, id);
-    rebuild();
+    ComponentLibraryRow::Actions actions;
+    actions.select = [this, id] { m_list->select(id); };
+    actions.toggleDetails = [this, id] { m_list->toggleDetails(id); };
+    actions.deleteComponent = [this, id] { requestDeletion(id); };
+    actions.rename = [this, id](const QString& name) {
+        m_editor().perform(tr("Rename Component"), [&](ProjectEnvelope& envelope) {
+            ProjectMutations::renameComponent(id, name, envelope);
+        });
+    };
+    actions.insert = [this, id] { insert(id, std::nullopt); };
+    actions.insertCentered = [this, id] { insert(id, CanvasComponentPlacement{0.5, 0.5}); };
+    actions.replaceTemplate = [this, id] { requestTemplateReplacement(id); };
+    actions.duplicate = [this, id] { duplicate(id, false); };
+    actions.exportComponent = componentAction(m_actions.exportComponent, id);
+    actions.saveToGlobal = componentAction(m_actions.saveToGlobal, id);
+    return new ComponentLibraryRow(ComponentLibraryRow::Kind::project, m_isCompact,
+                                   std::move(actions), parent);
+}
+
+ComponentInspectionCard* ComponentsControlSurface::makeCard(const CanvasComponent& component,
+                                                            QWidget* parent)
+{
+    const QString id = component.id;
+    ComponentInspectionCard::Actions card;
+    card.close = [this] { m_list->closeDetails(); };
+    card.deleteComponent = [this, id] { requestDeletion(id); };
+    card.insert = [this, id] { insert(id, std::nullopt); };
+    card.insertCentered = [this, id] { insert(id, CanvasComponentPlacement{0.5, 0.5}); };
+    card.replaceTemplate = [this, id] { requestTemplateReplacement(id); };
+    card.duplicate = [this, id] { duplicate(id, true); };
+    card.exportComponent = componentAction(m_actions.exportComponent, id);
+    card.saveToGlobal = componentAction(m_actions.saveToGlobal, id);
+    return new ComponentInspectionCard(
+        ComponentInspectionCard::Kind::project, component, m_inputs.project, m_inputs.managedFiles,
+        m_inputs.selectedSlide.has_value(), m_selectedGroup.has_value(), m_isCompact,
+        std::move(card), parent);
 }
 
 void ComponentsControlSurface::insert(const QString& id,
@@ -235,9 +209,9 @@ void ComponentsControlSurface::duplicate(const QString& id, bool fromCard)
     const auto copy = m_editor().duplicateComponent(id);
     if (!copy)
         return;
-    m_selectedId = copy;
+    m_list->setSelectedId(copy);
     if (fromCard)
-        m_inspectedId = copy;
+        m_list->setInspectedId(copy);
     rebuild();
 }
 
@@ -246,7 +220,7 @@ void ComponentsControlSurface::requestTemplateReplacement(const QString& id)
     const auto target = component(id);
     if (!m_inputs.selectedSlide || !m_selectedGroup || !target)
         return;
-    m_selectedId = id;
+    m_list->setSelectedId(id);
     const ComponentLibrarySurfaces::TemplateReplacementRequest request{
         id,
         target->name,
@@ -261,7 +235,7 @@ void ComponentsControlSurface::requestTemplateReplacement(const QString& id)
     const WorkspaceAlertPresenter presenter = m_alerts ? m_alerts() : WorkspaceAlertPresenter();
     if (presenter.present(alert) != 0)
         return;
-    m_selectedId = request.componentId;
+    m_list->setSelectedId(request.componentId);
     m_editor().replaceComponentFromObjectGroup(request.componentId, request.objectGroupId,
                                                request.slideId);
 }

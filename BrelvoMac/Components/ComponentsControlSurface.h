@@ -15,9 +15,9 @@
 
 class ComponentInspectionCard;
 class ComponentLibraryRow;
+class ComponentLibraryRowList;
 class EmptySidebarDestinationState;
 class QToolButton;
-class QVBoxLayout;
 
 // The project's component library: rows with inline rename, insert, re-template, duplicate,
 // export, save to the global library and delete, one inspection card at a time. Hosts embed it
@@ -57,10 +57,10 @@ public:
 
     void refresh(const Inputs& inputs);
 
-    const std::optional<QString>& selectedComponentId() const { return m_selectedId; }
-    const std::optional<QString>& inspectedComponentId() const { return m_inspectedId; }
-    ComponentLibraryRow* row(const QString& componentId) const { return m_rows.value(componentId); }
-    ComponentInspectionCard* card() const { return m_card; }
+    const std::optional<QString>& selectedComponentId() const;
+    const std::optional<QString>& inspectedComponentId() const;
+    ComponentLibraryRow* row(const QString& componentId) const;
+    ComponentInspectionCard* card() const;
     QToolButton* importButton() const { return m_importButton; }
     QToolButton* exportButton() const { return m_exportButton; }
 
@@ -68,8 +68,11 @@ private:
     const QList<CanvasComponent>& components() const;
     std::optional<CanvasComponent> component(const QString& id) const;
     void rebuild();
-    void select(const QString& id);
-    void toggleDetails(const QString& id);
+    ComponentLibraryRow* makeRow(const QString& id, QWidget* parent);
+    ComponentInspectionCard* makeCard(const CanvasComponent& component, QWidget* parent);
+    // Calls `action` with the component `id` names while it exists; none without an action.
+    std::function<void()> componentAction(const std::function<void(const CanvasComponent&)>& action,
+                                          const QString& id);
     void insert(const QString& id, std::optional<CanvasComponentPlacement> placement);
     void duplicate(const QString& id, bool fromCard);
     void requestTemplateReplacement(const QString& id);
@@ -81,17 +84,11 @@ private:
     std::function<WorkspaceAlertPresenter()> m_alerts;
     Inputs m_inputs;
     std::optional<CanvasObjectGroup> m_selectedGroup;
-    std::optional<QString> m_selectedId;
-    std::optional<QString> m_inspectedId;
     std::optional<QString> m_lastHighlight;
 
     QWidget* m_toolbar = nullptr;
     QToolButton* m_importButton = nullptr;
     QToolButton* m_exportButton = nullptr;
     QWidget* m_empty = nullptr;
-    QWidget* m_list = nullptr;
-    QVBoxLayout* m_listLayout = nullptr;
-    QHash<QString, ComponentLibraryRow*> m_rows;
-    ComponentInspectionCard* m_card = nullptr;
-    bool m_rebuilding = false;
+    ComponentLibraryRowList* m_list = nullptr;
 };

@@ -13,7 +13,7 @@
 
 class ComponentInspectionCard;
 class ComponentLibraryRow;
-class QVBoxLayout;
+class ComponentLibraryRowList;
 
 // The global library's components as its owner passes them: select, inspect, add to the
 // project, export, and delete after a confirmation. It never touches the library file.
@@ -36,15 +36,14 @@ public:
     void refresh(const Project& project, const QList<CanvasComponent>& components,
                  const ManagedFileMap& managedFiles);
 
-    const std::optional<QString>& selectedComponentId() const { return m_selectedId; }
-    const std::optional<QString>& inspectedComponentId() const { return m_inspectedId; }
-    ComponentLibraryRow* row(const QString& componentId) const { return m_rows.value(componentId); }
-    ComponentInspectionCard* card() const { return m_card; }
+    const std::optional<QString>& selectedComponentId() const;
+    const std::optional<QString>& inspectedComponentId() const;
+    ComponentLibraryRow* row(const QString& componentId) const;
+    ComponentInspectionCard* card() const;
 
 private:
-    std::optional<CanvasComponent> component(const QString& id) const;
-    void rebuild();
-    void select(const QString& id);
+    ComponentLibraryRow* makeRow(const QString& id, QWidget* parent);
+    ComponentInspectionCard* makeCard(const CanvasComponent& component, QWidget* parent);
     void requestDeletion(const QString& id);
     void call(const std::function<void(const CanvasComponent&)>& action, const QString& id);
 
@@ -52,15 +51,9 @@ private:
     Actions m_actions;
     std::function<WorkspaceAlertPresenter()> m_alerts;
     Project m_project;
-    QList<CanvasComponent> m_components;
     ManagedFileMap m_managedFiles;
     bool m_shown = false;
-    std::optional<QString> m_selectedId;
-    std::optional<QString> m_inspectedId;
 
     QWidget* m_empty = nullptr;
-    QWidget* m_list = nullptr;
-    QVBoxLayout* m_listLayout = nullptr;
-    QHash<QString, ComponentLibraryRow*> m_rows;
-    ComponentInspectionCard* m_card = nullptr;
+    ComponentLibraryRowList* m_list = nullptr;
 };

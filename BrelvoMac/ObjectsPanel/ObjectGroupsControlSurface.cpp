@@ -11,19 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
-
-namespace {
-
-QFont scaledFont(const QWidget* widget, double factor, QFont::Weight weight)
-{
-    QFont font = widget->font();
-    font.setPointSizeF(font.pointSizeF() * factor);
-    font.setWeight(weight);
-    return font;
-}
-
-} // namespace
 
 ObjectGroupRow::ObjectGroupRow(const ObjectGroupRowModel& model, Actions actions, QWidget* parent)
     : QFrame(parent)
@@ -55,7 +44,7 @@ ObjectGroupRow::ObjectGroupRow(const ObjectGroupRowModel& model, Actions actions
     m_name->setObjectName(QStringLiteral("groupName"));
     m_name->setPlaceholderText(tr("Group Name"));
     m_name->setFrame(false);
-    m_name->setFont(scaledFont(this, 0.95, QFont::Medium));
+    m_name->setFont(scaledFont(font(), 0.95, QFont::Medium));
     m_name->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_name->setText(model.group.name);
     m_name->installEventFilter(this);
@@ -64,7 +53,7 @@ ObjectGroupRow::ObjectGroupRow(const ObjectGroupRowModel& model, Actions actions
     column->addWidget(m_name);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("groupSummary"));
-    m_summary->setFont(scaledFont(this, 0.85, QFont::Normal));
+    m_summary->setFont(scaledFont(font(), 0.85, QFont::Normal));
     m_summary->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(m_summary);
     layout->addLayout(column, 1);
@@ -204,13 +193,13 @@ ObjectGroupsControlSurface::ObjectGroupsControlSurface(QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto* title = new QLabel(tr("No Groups on This Slide"), m_empty);
-    title->setFont(scaledFont(this, 0.95, QFont::DemiBold));
+    title->setFont(scaledFont(font(), 0.95, QFont::DemiBold));
     texts->addWidget(title);
     auto* description = new QLabel(
         tr("Use Objects to select two or more rows, then create a group from that selection."),
         m_empty);
     description->setWordWrap(true);
-    description->setFont(scaledFont(this, 0.85, QFont::Normal));
+    description->setFont(scaledFont(font(), 0.85, QFont::Normal));
     description->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(description);
     emptyRow->addLayout(texts, 1);

@@ -19,6 +19,7 @@
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelEdits.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelRow.h"
+#include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "model/GlobalComponentLibraryStore.h"
@@ -27,14 +28,6 @@
 namespace {
 
 constexpr int kHighlightMilliseconds = 1800;
-
-QFont scaledFont(const QWidget* widget, double factor, QFont::Weight weight)
-{
-    QFont font = widget->font();
-    font.setPointSizeF(font.pointSizeF() * factor);
-    font.setWeight(weight);
-    return font;
-}
 
 // An empty mode: symbol, title and one line of help, centred.
 QWidget* unavailableContent(const QString& symbol, const QString& title, const QString& description,
@@ -50,7 +43,7 @@ QWidget* unavailableContent(const QString& symbol, const QString& title, const Q
     icon->setPixmap(symbolIcon(symbol).pixmap(28, 28));
     icon->setAlignment(Qt::AlignHCenter);
     auto* heading = new QLabel(title, view);
-    heading->setFont(scaledFont(view, 1.1, QFont::DemiBold));
+    heading->setFont(scaledFont(view->font(), 1.1, QFont::DemiBold));
     heading->setAlignment(Qt::AlignHCenter);
     auto* help = new QLabel(description, view);
     help->setWordWrap(true);
@@ -148,10 +141,10 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
     titles->setSpacing(2);
     m_scopeTitle = new QLabel(this);
     m_scopeTitle->setObjectName(QStringLiteral("objectPanelScopeTitle"));
-    m_scopeTitle->setFont(scaledFont(this, 0.95, QFont::DemiBold));
+    m_scopeTitle->setFont(scaledFont(font(), 0.95, QFont::DemiBold));
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("objectPanelSubtitle"));
-    m_subtitle->setFont(scaledFont(this, 0.85, QFont::Normal));
+    m_subtitle->setFont(scaledFont(font(), 0.85, QFont::Normal));
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
     m_subtitle->setMinimumWidth(40);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -161,7 +154,7 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
     header->addSpacing(8);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("objectPanelCount"));
-    m_count->setFont(scaledFont(this, 0.85, QFont::DemiBold));
+    m_count->setFont(scaledFont(font(), 0.85, QFont::DemiBold));
     m_count->setForegroundRole(QPalette::PlaceholderText);
     header->addWidget(m_count, 0, Qt::AlignBottom);
     m_scopeActions = new QToolButton(this);
@@ -226,7 +219,7 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
     m_selectedCount->setObjectName(QStringLiteral("objectPanelSelectedCount"));
     m_selectedCount->setMinimumWidth(70);
     m_selectedCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_selectedCount->setFont(scaledFont(this, 0.85, QFont::Normal));
+    m_selectedCount->setFont(scaledFont(font(), 0.85, QFont::Normal));
     m_selectedCount->setForegroundRole(QPalette::PlaceholderText);
     controls->addWidget(m_selectedCount);
     objectsLayout->addWidget(m_groupControls);

@@ -15,19 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
-
-namespace {
-
-QFont scaledFont(const QWidget* widget, double factor, QFont::Weight weight)
-{
-    QFont font = widget->font();
-    font.setPointSizeF(font.pointSizeF() * factor);
-    font.setWeight(weight);
-    return font;
-}
-
-} // namespace
 
 SlideObjectPanelRow::SlideObjectPanelRow(const SlideObjectPanelItem& item, Actions actions,
                                          QWidget* parent)
@@ -56,7 +45,7 @@ SlideObjectPanelRow::SlideObjectPanelRow(const SlideObjectPanelItem& item, Actio
     m_name->setPlaceholderText(tr("Object name"));
     m_name->setFrame(false);
     m_name->setMinimumWidth(80);
-    m_name->setFont(scaledFont(this, 0.92, QFont::DemiBold));
+    m_name->setFont(scaledFont(font(), 0.92, QFont::DemiBold));
     m_name->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_name->installEventFilter(this);
     connect(m_name, &QLineEdit::returnPressed, this, [this] { commitRename(); });
@@ -64,7 +53,7 @@ SlideObjectPanelRow::SlideObjectPanelRow(const SlideObjectPanelItem& item, Actio
     names->addWidget(m_name);
     m_detail = new QLabel(this);
     m_detail->setObjectName(QStringLiteral("objectRowDetail"));
-    m_detail->setFont(scaledFont(this, 0.82, QFont::Normal));
+    m_detail->setFont(scaledFont(font(), 0.82, QFont::Normal));
     m_detail->setForegroundRole(QPalette::PlaceholderText);
     names->addWidget(m_detail);
     layout->addLayout(names, 1);

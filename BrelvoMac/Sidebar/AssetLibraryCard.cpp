@@ -1,16 +1,15 @@
 #include "BrelvoMac/Sidebar/AssetLibraryCard.h"
 
 #include <QContextMenuEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Sidebar/AssetCardTexts.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
-#include "BrelvoMac/Sidebar/ElidedLabel.h"
-#include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
+
+AssetLibraryCard::~AssetLibraryCard() = default;
 
 AssetLibraryCard::AssetLibraryCard(Actions actions, QWidget* parent)
     : LibraryCardFrame(parent)
@@ -27,37 +26,9 @@ AssetLibraryCard::AssetLibraryCard(Actions actions, QWidget* parent)
     m_toggle->setIconSize(QSize(20, 20));
     connect(m_toggle, &QToolButton::clicked, this, [this] { m_actions.toggleSelected(); });
 
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    m_title = new ElidedLabel({}, this);
-    SidebarTextStyles::apply(m_title, SidebarTextStyles::Style::headline);
-    m_detail = SidebarTextStyles::label({}, SidebarTextStyles::Style::caption, this);
-    m_detail->setWordWrap(true);
-    m_detail->setMaximumHeight(m_detail->fontMetrics().lineSpacing() * 2 + 2);
-    m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(m_title);
-    texts->addWidget(m_detail);
-    column->addLayout(texts);
-
-    auto* usageRow = new QHBoxLayout;
-    usageRow->setSpacing(8);
-    m_usageIcon = new QLabel(this);
-    m_usageLabel = SidebarTextStyles::label({}, SidebarTextStyles::Style::caption, this);
-    usageRow->addWidget(m_usageIcon);
-    usageRow->addWidget(m_usageLabel);
-    usageRow->addStretch();
-    m_menuButton = new QToolButton(this);
-    m_menuButton->setAutoRaise(true);
-    m_menuButton->setIcon(symbolIcon(QStringLiteral("ellipsis.circle")));
-    m_menuButton->setToolTip(tr("Asset Actions"));
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    connect(m_menuButton, &QToolButton::pressed, this, [this] {
-        QMenu* menu = buildMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
-    });
-    usageRow->addWidget(m_menuButton);
-    column->addLayout(usageRow);
+    m_texts = std::make_unique<AssetCardTexts>(
+        this, column, tr("Asset Actions"), [this](QWidget* parent) { return buildMenu(parent); });
+    m_texts->menuButton()->setPopupMode(QToolButton::InstantPopup);
 
     setMinimumWidth(190);
     setMaximumWidth(240);
@@ -83,22 +54,7 @@ void AssetLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,
     m_toggle->resize(24, 24);
     setOutlined(flags.isSelected);
 
-    const QString title = AssetLibraryTexts::displayTitle(asset);
-    m_title->setFullText(title);
-    m_title->setToolTip(title);
-    const QString detail = AssetLibraryTexts::libraryDetailText(asset);
-    m_detail->setText(detail);
-    m_detail->setToolTip(detail);
-
-    const bool used = usage.count > 0;
-    m_usageIcon->setPixmap(
-        symbolIcon(used ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"))
-            .pixmap(12, 12));
-    m_usageLabel->setText(usage.label());
-    QPalette palette = m_usageLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x34, 0xC7, 0x59));
-    m_usageLabel->setPalette(palette);
-    m_usageLabel->setForegroundRole(used ? QPalette::WindowText : QPalette::PlaceholderText);
+    m_texts->show(asset, usage);
 }
 
 QMenu* AssetLibraryCard::buildMenu(QWidget* parent) const
@@ -127,7 +83,5 @@ void AssetLibraryCard::mouseDoubleClickEvent(QMouseEvent*)
 
 void AssetLibraryCard::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = buildMenu(this);
-    menu->exec(event->globalPos());
-    delete menu;
+    m_texts->execMenu(event->globalPos());
 }

@@ -3,13 +3,13 @@
 #include <QImage>
 
 #include <functional>
+#include <memory>
 
 #include "BrelvoMac/Sidebar/LibraryCardFrame.h"
 #include "model/Asset.h"
 #include "model/AssetLibraryTexts.h"
 
-class ElidedLabel;
-class QLabel;
+class AssetCardTexts;
 class QMenu;
 class QToolButton;
 
@@ -37,6 +37,7 @@ public:
     };
 
     AssetLibraryCard(Actions actions, QWidget* parent = nullptr);
+    ~AssetLibraryCard() override;
 
     void show(const Asset& asset, const AssetLibraryUsage& usage, const QImage& thumbnail,
               const Flags& flags);
@@ -58,9 +59,5 @@ private:
     Flags m_flags;
     LibraryThumbnailView* m_thumbnail = nullptr;
     QToolButton* m_toggle = nullptr;
-    ElidedLabel* m_title = nullptr;
-    QLabel* m_detail = nullptr;
-    QLabel* m_usageIcon = nullptr;
-    QLabel* m_usageLabel = nullptr;
-    QToolButton* m_menuButton = nullptr;
+    std::unique_ptr<AssetCardTexts> m_texts;
 };

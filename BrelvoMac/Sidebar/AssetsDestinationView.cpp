@@ -15,6 +15,7 @@
 #include "BrelvoMac/Sidebar/AssetLibraryMetricCard.h"
 #include "BrelvoMac/Sidebar/BuiltInBrandAssetsSection.h"
 #include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
+#include "BrelvoMac/Sidebar/LibrarySearchRow.h"
 #include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/Stock/LocalImageImporter.h"
@@ -103,28 +104,23 @@ AssetsDestinationView::AssetsDestinationView(EditorSource editor, QWidget* paren
     connect(m_deleteSelected, &QPushButton::clicked, this,
             &AssetsDestinationView::deleteSelectedAssets);
 
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(10);
-    m_search = new QLineEdit(body);
-    m_search->setPlaceholderText(tr("Search assets"));
-    m_search->setClearButtonEnabled(true);
-    searchRow->addWidget(m_search, 1);
-    searchRow->addWidget(new QLabel(tr("Filter"), body));
-    m_filter = new QComboBox(body);
-    m_filter->setFixedWidth(120);
+    LibrarySearchRow::Filters filters;
     for (AssetLibraryFilter filter : allAssetLibraryFilters())
-        m_filter->addItem(title(filter), rawValue(filter));
-    searchRow->addWidget(m_filter);
-    controls->addLayout(searchRow);
+        filters.append({title(filter), rawValue(filter)});
+    const LibrarySearchRow searchRow(
+        body, tr("Search assets"), filters,
+        [this](const QString& text) {
+            m_searchText = text;
+            rebuild();
+        },
+        [this](const QString& raw) {
+            m_filterRawValue = raw;
+            rebuild();
+        });
+    m_search = searchRow.search;
+    m_filter = searchRow.filter;
+    controls->addLayout(searchRow.layout);
     column->addLayout(controls);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_searchText = text;
-        rebuild();
-    });
-    connect(m_filter, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_filterRawValue = m_filter->itemData(index).toString();
-        rebuild();
-    });
 
     m_badges = new BuiltInBrandAssetsSection(
         [this](const BuiltInBrandAsset& badge) { addBuiltInBadge(badge); }, body);

@@ -12,10 +12,12 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Sidebar/AdaptiveTileGrid.h"
+#include "BrelvoMac/Sidebar/AssetCardTexts.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
 #include "BrelvoMac/Sidebar/AssetLibraryMetricCard.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
+#include "BrelvoMac/Sidebar/LibrarySearchRow.h"
 #include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
@@ -117,6 +119,8 @@ void GiphyLibraryPreview::resizeEvent(QResizeEvent*)
     m_kind->raise();
 }
 
+GiphyLibraryCard::~GiphyLibraryCard() = default;
+
 GiphyLibraryCard::GiphyLibraryCard(Actions actions, QWidget* parent)
     : LibraryCardFrame(parent)
     , m_actions(std::move(actions))
@@ -126,35 +130,8 @@ GiphyLibraryCard::GiphyLibraryCard(Actions actions, QWidget* parent)
     column->setSpacing(10);
     m_preview = new GiphyLibraryPreview(this);
     column->addWidget(m_preview);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    m_title = new ElidedLabel({}, this);
-    SidebarTextStyles::apply(m_title, SidebarTextStyles::Style::headline);
-    m_detail = SidebarTextStyles::label({}, SidebarTextStyles::Style::caption, this);
-    m_detail->setWordWrap(true);
-    m_detail->setMaximumHeight(m_detail->fontMetrics().lineSpacing() * 2 + 2);
-    m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(m_title);
-    texts->addWidget(m_detail);
-    column->addLayout(texts);
-    auto* usageRow = new QHBoxLayout;
-    usageRow->setSpacing(8);
-    m_usageIcon = new QLabel(this);
-    m_usageLabel = SidebarTextStyles::label({}, SidebarTextStyles::Style::caption, this);
-    usageRow->addWidget(m_usageIcon);
-    usageRow->addWidget(m_usageLabel);
-    usageRow->addStretch();
-    m_menuButton = new QToolButton(this);
-    m_menuButton->setAutoRaise(true);
-    m_menuButton->setIcon(symbolIcon(QStringLiteral("ellipsis.circle")));
-    m_menuButton->setToolTip(tr("GIPHY Actions"));
-    connect(m_menuButton, &QToolButton::pressed, this, [this] {
-        QMenu* menu = buildMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
-    });
-    usageRow->addWidget(m_menuButton);
-    column->addLayout(usageRow);
+    m_texts = std::make_unique<AssetCardTexts>(
+        this, column, tr("GIPHY Actions"), [this](QWidget* parent) { return buildMenu(parent); });
     setMinimumWidth(190);
     setMaximumWidth(240);
 }
@@ -166,27 +143,12 @@ void GiphyLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,
     m_usage = usage;
     m_canUse = canUse;
     m_preview->show(asset, managedFiles);
-    const QString title = AssetLibraryTexts::displayTitle(asset);
-    m_title->setText(title);
-    static_cast<ElidedLabel*>(m_title)->setFullText(title);
-    m_title->setToolTip(title);
-    const QString detail = AssetLibraryTexts::libraryDetailText(asset);
-    m_detail->setText(detail);
-    m_detail->setToolTip(detail);
-    const bool used = usage.count > 0;
-    m_usageIcon->setPixmap(
-        symbolIcon(used ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"))
-            .pixmap(12, 12));
-    m_usageLabel->setText(usage.label());
-    QPalette palette = m_usageLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x34, 0xC7, 0x59));
-    m_usageLabel->setPalette(palette);
-    m_usageLabel->setForegroundRole(used ? QPalette::WindowText : QPalette::PlaceholderText);
+    m_texts->show(asset, usage);
 }
 
 QString GiphyLibraryCard::usageText() const
 {
-    return m_usageLabel->text();
+    return m_texts->usageText();
 }
 
 QMenu* GiphyLibraryCard::buildMenu(QWidget* parent) const
@@ -213,9 +175,7 @@ void GiphyLibraryCard::mouseDoubleClickEvent(QMouseEvent*)
 
 void GiphyLibraryCard::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = buildMenu(this);
-    menu->exec(event->globalPos());
-    delete menu;
+    m_texts->execMenu(event->globalPos());
 }
 
 GiphyDestinationView::GiphyDestinationView(EditorSource editor, QWidget* parent)
@@ -246,28 +206,23 @@ GiphyDestinationView::GiphyDestinationView(EditorSource editor, QWidget* parent)
     openRow->addWidget(m_open);
     openRow->addStretch();
     controls->addLayout(openRow);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(10);
-    m_search = new QLineEdit(body);
-    m_search->setPlaceholderText(tr("Search imported GIFs and stickers"));
-    m_search->setClearButtonEnabled(true);
-    searchRow->addWidget(m_search, 1);
-    searchRow->addWidget(new QLabel(tr("Filter"), body));
-    m_filter = new QComboBox(body);
-    m_filter->setFixedWidth(120);
+    LibrarySearchRow::Filters filters;
     for (GiphyLibraryFilter filter : allGiphyLibraryFilters())
-        m_filter->addItem(title(filter), rawValue(filter));
-    searchRow->addWidget(m_filter);
-    controls->addLayout(searchRow);
+        filters.append({title(filter), rawValue(filter)});
+    const LibrarySearchRow searchRow(
+        body, tr("Search imported GIFs and stickers"), filters,
+        [this](const QString& text) {
+            m_searchText = text;
+            rebuild();
+        },
+        [this](const QString& raw) {
+            m_filterRawValue = raw;
+            rebuild();
+        });
+    m_search = searchRow.search;
+    m_filter = searchRow.filter;
+    controls->addLayout(searchRow.layout);
     column->addLayout(controls);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_searchText = text;
-        rebuild();
-    });
-    connect(m_filter, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_filterRawValue = m_filter->itemData(index).toString();
-        rebuild();
-    });
 
     m_empty = new EmptySidebarDestinationState({}, {}, body);
     column->addWidget(m_empty);

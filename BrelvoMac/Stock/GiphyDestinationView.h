@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "BrelvoMac/Sidebar/LibraryCardFrame.h"
@@ -15,6 +16,7 @@
 
 class AdaptiveTileGrid;
 class AnimatedGIFImageView;
+class AssetCardTexts;
 class AssetLibraryMetricCard;
 class EmptySidebarDestinationState;
 class ProjectDocumentEditor;
@@ -68,6 +70,7 @@ public:
     };
 
     GiphyLibraryCard(Actions actions, QWidget* parent = nullptr);
+    ~GiphyLibraryCard() override;
 
     void show(const Asset& asset, const AssetLibraryUsage& usage,
               const ManagedFileMap& managedFiles, bool canUse);
@@ -87,11 +90,7 @@ private:
     AssetLibraryUsage m_usage;
     bool m_canUse = false;
     GiphyLibraryPreview* m_preview = nullptr;
-    QLabel* m_title = nullptr;
-    QLabel* m_detail = nullptr;
-    QLabel* m_usageIcon = nullptr;
-    QLabel* m_usageLabel = nullptr;
-    QToolButton* m_menuButton = nullptr;
+    std::unique_ptr<AssetCardTexts> m_texts;
 };
 
 // The GIPHY library page: the project's GIPHY items counted, filtered, searched and previewed,

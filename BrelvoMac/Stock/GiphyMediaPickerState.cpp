@@ -55,7 +55,7 @@ bool GiphyMediaPickerState::canFetch(bool hasKey) const
 
 bool GiphyMediaPickerState::canLoadMore(bool hasKey) const
 {
-    if (!hasKey || !m_results.canLoadMore() || !m_importing.isEmpty())
+    if (!hasKey || !m_results.canLoadMore() || !m_imports.importingIds().isEmpty())
         return false;
     // GIPHY's trending list ends at offset 499.
     const auto& shown = m_results.shownQuery();
@@ -110,22 +110,6 @@ bool GiphyMediaPickerState::finishFetch(
     return m_results.fail(fetch, result.error().description());
 }
 
-GiphyMediaPickerState::Area GiphyMediaPickerState::area() const
-{
-    if (m_results.isSearching())
-        return Area::searching;
-    return m_results.results().isEmpty() ? Area::empty : Area::results;
-}
-
-QList<QList<GiphySearchResult>> GiphyMediaPickerState::resultRows() const
-{
-    QList<QList<GiphySearchResult>> rows;
-    const QList<GiphySearchResult>& all = m_results.results();
-    for (qsizetype start = 0; start < all.size(); start += kColumnCount)
-        rows.append(all.mid(start, kColumnCount));
-    return rows;
-}
-
 QString GiphyMediaPickerState::emptyDescription(bool hasKey) const
 {
     const bool trending = m_mode == GiphyBrowseMode::trending;
@@ -145,10 +129,9 @@ QString GiphyMediaPickerState::fetchButtonTitle() const
 
 bool GiphyMediaPickerState::startImport(const GiphySearchResult& result)
 {
-    if (m_importing.contains(result.id))
+    if (!m_imports.start(result.id))
         return false;
     setErrorMessage(std::nullopt);
-    m_importing.insert(result.id);
     return true;
 }
 
@@ -157,20 +140,18 @@ void GiphyMediaPickerState::finishImport(const GiphySearchResult& result,
 {
     if (failure)
         setErrorMessage(*failure);
-    else
-        m_imported.insert(result.id);
-    m_importing.remove(result.id);
+    m_imports.finish(result.id, !failure);
 }
 
 bool GiphyMediaPickerState::isImporting(const GiphySearchResult& result) const
 {
-    return m_importing.contains(result.id);
+    return m_imports.isImporting(result.id);
 }
 
 bool GiphyMediaPickerState::isInLibrary(const GiphySearchResult& result,
                                         const Project& liveProject) const
 {
-    return m_imported.contains(result.id) ||
+    return m_imports.wasImported(result.id) ||
            MediaImportService::existingGiphyAssetId(liveProject, result).has_value();
 }
 
@@ -188,22 +169,10 @@ QString GiphyMediaPickerState::requestLanguage(const QString& localeName)
 MediaResultCardModel GiphyMediaPickerState::card(const GiphySearchResult& result,
                                                  const Project& liveProject) const
 {
-    MediaResultCardModel card;
-    card.inLibrary = isInLibrary(result, liveProject);
-    card.importing = isImporting(result);
+    MediaResultCardModel card =
+        MediaResultCardModel::withStatus(isInLibrary(result, liveProject), isImporting(result));
     card.title = displayTitle(result);
     card.sourceLine = QStringLiteral("GIPHY · ") + result.creditName();
-    card.statusText =
-        card.inLibrary ? QObject::tr("Already in Library") : QObject::tr("Not imported yet");
-    const QString adding = QObject::tr("Adding...");
-    card.addTitle = card.importing   ? adding
-                    : card.inLibrary ? QObject::tr("In Library")
-                                     : QObject::tr("Add");
-    card.useTitle = card.importing   ? adding
-                    : card.inLibrary ? QObject::tr("Use")
-                                     : QObject::tr("Add & Use");
-    card.addEnabled = !card.importing && !card.inLibrary;
-    card.useEnabled = !card.importing;
     card.addHelp =
         card.inLibrary
             ? QObject::tr("This GIF or sticker is already available in the project Library.")

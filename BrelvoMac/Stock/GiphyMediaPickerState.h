@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "BrelvoMac/Stock/MediaImportTracker.h"
 #include "BrelvoMac/Stock/MediaResultCardModel.h"
 #include "model/Project.h"
 #include "stock/GiphySearch.h"
@@ -37,7 +38,7 @@ public:
 
     using Results = PagedSearchState<GiphySearchResult, GiphyFetchQuery>;
     using Fetch = Results::Fetch;
-    enum class Area { searching, empty, results };
+    using Area = PagedSearchArea;
 
     static const QStringList& ratings(); // "g", "pg", "pg-13", "r"
 
@@ -65,8 +66,8 @@ public:
     void setRandomID(std::optional<QString> id) { m_randomID = std::move(id); }
 
     const Results& results() const { return m_results; }
-    Area area() const;
-    QList<QList<GiphySearchResult>> resultRows() const;
+    Area area() const { return m_results.area(); }
+    QList<QList<GiphySearchResult>> resultRows() const { return m_results.rows(kColumnCount); }
     QString emptyDescription(bool hasKey) const;
     QString fetchButtonTitle() const; // "Search" or "Load Trending"
     const std::optional<QString>& errorMessage() const { return m_results.errorMessage(); }
@@ -79,7 +80,7 @@ public:
     void finishImport(const GiphySearchResult& result, const std::optional<QString>& failure);
     bool isImporting(const GiphySearchResult& result) const;
     bool isInLibrary(const GiphySearchResult& result, const Project& liveProject) const;
-    const QSet<QString>& importingIds() const { return m_importing; }
+    const QSet<QString>& importingIds() const { return m_imports.importingIds(); }
     MediaResultCardModel card(const GiphySearchResult& result, const Project& liveProject) const;
 
     // The preview rendition, else the full animation, else none.
@@ -96,6 +97,5 @@ private:
     QString m_rating = QStringLiteral("pg-13");
     std::optional<QString> m_randomID;
     Results m_results{kPageSize, std::nullopt, Results::Offsets::byReceived};
-    QSet<QString> m_importing;
-    QSet<QString> m_imported;
+    MediaImportTracker m_imports;
 };

@@ -2,28 +2,22 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/Stock/MediaImageViews.h"
-#include "BrelvoMac/Stock/MediaResultCard.h"
+#include "BrelvoMac/Stock/MediaResultsArea.h"
 #include "BrelvoMac/Stock/StockMediaServices.h"
 #include "BrelvoMac/Stock/StockSheetLayout.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/ProjectDocumentEditor.h"
 
 namespace {
-
-enum Page { searchingPage, emptyPage, resultsPage };
 
 constexpr int kThumbnailHeight = 148;
 
@@ -127,34 +121,10 @@ GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWid
     m_error = StockSheetLayout::errorLine(this);
     column->addWidget(m_error);
 
-    m_area = new QStackedWidget(this);
-    auto* searching = new QLabel(tr("Searching GIPHY..."), m_area);
-    m_area->addWidget(StockSheetLayout::progressPage(searching, m_area));
-    m_empty = new EmptySidebarDestinationState(tr("No GIPHY Results"), QString(), m_area);
-    m_empty->setSymbol(QStringLiteral("sparkles"));
-    m_area->addWidget(m_empty);
-    auto* scroll = new QScrollArea(m_area);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* results = new QWidget(scroll);
-    auto* resultsColumn = new QVBoxLayout(results);
-    resultsColumn->setContentsMargins(16, 16, 16, 16);
-    resultsColumn->setSpacing(16);
-    m_grid = new QWidget(results);
-    m_gridLayout = new QGridLayout(m_grid);
-    m_gridLayout->setContentsMargins(0, 0, 0, 0);
-    m_gridLayout->setSpacing(14);
-    for (int c = 0; c < GiphyMediaPickerState::kColumnCount; ++c)
-        m_gridLayout->setColumnStretch(c, 1);
-    resultsColumn->addWidget(m_grid);
-    m_loadMore =
-        new QPushButton(symbolIcon(QStringLiteral("arrow.down.circle")), tr("Load More"), results);
-    m_loadMore->setAutoDefault(false);
-    connect(m_loadMore, &QPushButton::clicked, this, [this] { fetch(false); });
-    resultsColumn->addWidget(m_loadMore, 0, Qt::AlignHCenter);
-    resultsColumn->addStretch(1);
-    scroll->setWidget(results);
-    m_area->addWidget(scroll);
+    m_area = new MediaResultsArea(GiphyMediaPickerState::kColumnCount, tr("No GIPHY Results"),
+                                  QStringLiteral("sparkles"), this);
+    m_area->searchingTitle()->setText(tr("Searching GIPHY..."));
+    connect(m_area->loadMoreButton(), &QPushButton::clicked, this, [this] { fetch(false); });
     column->addWidget(m_area, 1);
 
     connect(&APIKeyStore::shared(), &APIKeyStore::keysChanged, this,
@@ -163,6 +133,21 @@ GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWid
 }
 
 GiphyMediaPickerView::~GiphyMediaPickerView() = default;
+
+QList<MediaResultCard*> GiphyMediaPickerView::cards() const
+{
+    return m_area->cards();
+}
+
+QPushButton* GiphyMediaPickerView::loadMoreButton() const
+{
+    return m_area->loadMoreButton();
+}
+
+EmptySidebarDestinationState* GiphyMediaPickerView::emptyState() const
+{
+    return m_area->emptyState();
+}
 
 GiphyMediaPickerView* GiphyMediaPickerView::present(QWidget* parent,
                                                     GiphyMediaPickerRequest request)
@@ -271,34 +256,16 @@ void GiphyMediaPickerView::startImport(const GiphySearchResult& result, GiphyImp
 
 void GiphyMediaPickerView::rebuildGrid()
 {
-    const QList<GiphySearchResult>& results = m_state.results().results();
-    if (results == m_shownResults)
-        return;
-    const bool appended = results.size() >= m_shownResults.size() &&
-                          results.mid(0, m_shownResults.size()) == m_shownResults;
-    if (!appended) {
-        qDeleteAll(m_cards);
-        m_cards.clear();
-    }
-    for (QWidget* filler :
-         m_grid->findChildren<QWidget*>(QStringLiteral("gridFiller"), Qt::FindDirectChildrenOnly))
-        delete filler;
-    const int columns = GiphyMediaPickerState::kColumnCount;
-    for (qsizetype index = m_cards.size(); index < results.size(); ++index) {
-        const GiphySearchResult result = results[index];
-        auto* thumbnail = new GiphyAnimatedThumbnailView;
-        thumbnail->setURLs(result.stillImageURL, GiphyMediaPickerState::animatedURL(result));
-        auto* card = new MediaResultCard(
-            thumbnail, kThumbnailHeight,
-            [this, result] { startImport(result, GiphyImportAction::libraryOnly); },
-            [this, result] { startImport(result, GiphyImportAction::useSelection); }, m_grid);
-        m_gridLayout->addWidget(card, int(index / columns), int(index % columns));
-        m_cards.append(card);
-    }
-    for (qsizetype index = results.size(); index % columns != 0; ++index)
-        m_gridLayout->addWidget(makeResultGridFiller(m_grid), int(index / columns),
-                                int(index % columns));
-    m_shownResults = results;
+    m_area->showResults<GiphySearchResult>(
+        m_state.results().results(), m_shownResults,
+        [this](const GiphySearchResult& result, QWidget* grid) {
+            auto* thumbnail = new GiphyAnimatedThumbnailView;
+            thumbnail->setURLs(result.stillImageURL, GiphyMediaPickerState::animatedURL(result));
+            return new MediaResultCard(
+                thumbnail, kThumbnailHeight,
+                [this, result] { startImport(result, GiphyImportAction::libraryOnly); },
+                [this, result] { startImport(result, GiphyImportAction::useSelection); }, grid);
+        });
 }
 
 void GiphyMediaPickerView::refresh()
@@ -322,27 +289,11 @@ void GiphyMediaPickerView::refresh()
     m_keyHint->setVisible(!key);
     StockSheetLayout::showError(m_error, m_state.errorMessage());
 
-    switch (m_state.area()) {
-    case GiphyMediaPickerState::Area::searching:
-        m_area->setCurrentIndex(searchingPage);
-        break;
-    case GiphyMediaPickerState::Area::empty:
-        m_empty->setTexts(tr("No GIPHY Results"), m_state.emptyDescription(key));
-        m_area->setCurrentIndex(emptyPage);
-        break;
-    case GiphyMediaPickerState::Area::results:
-        m_area->setCurrentIndex(resultsPage);
-        break;
-    }
+    m_area->showArea(m_state.area(), tr("No GIPHY Results"), m_state.emptyDescription(key));
     rebuildGrid();
     const Project live = m_request.editor ? m_request.editor().currentProject() : Project();
-    for (qsizetype i = 0; i < m_cards.size(); ++i) {
-        const MediaResultCardModel model = m_state.card(m_shownResults[i], live);
-        m_cards[i]->show(model);
-        static_cast<GiphyAnimatedThumbnailView*>(m_cards[i]->thumbnail())
-            ->setBadge(model.inLibrary ? tr("In Library") : QString());
-    }
-    m_loadMore->setEnabled(m_state.canLoadMore(key));
-    m_loadMore->setText(m_state.results().isLoadingMore() ? tr("Loading...") : tr("Load More"));
+    m_area->showCards<GiphyAnimatedThumbnailView>(
+        [&](qsizetype i) { return m_state.card(m_shownResults[i], live); });
+    m_area->setLoadMore(m_state.canLoadMore(key), m_state.results().isLoadingMore());
     m_refreshing = false;
 }

@@ -11,14 +11,13 @@
 
 class EmptySidebarDestinationState;
 class MediaResultCard;
+class MediaResultsArea;
 class ProjectDocumentEditor;
 class QButtonGroup;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 
 // What the GIPHY sheet is opened with: the slide "Add & Use" places on, the window's editor,
 // and who hears of each overlay placed.
@@ -54,15 +53,15 @@ public:
     void startImport(const GiphySearchResult& result, GiphyImportAction action);
     void refresh();
 
-    QList<MediaResultCard*> cards() const { return m_cards; }
+    QList<MediaResultCard*> cards() const;
     QPushButton* fetchButton() const { return m_fetch; }
-    QPushButton* loadMoreButton() const { return m_loadMore; }
+    QPushButton* loadMoreButton() const;
     QLineEdit* queryField() const { return m_query; }
     QComboBox* ratingMenu() const { return m_rating; }
     QLabel* errorLine() const { return m_error; }
     QLabel* keyHint() const { return m_keyHint; }
-    EmptySidebarDestinationState* emptyState() const { return m_empty; }
-    QStackedWidget* resultsArea() const { return m_area; }
+    EmptySidebarDestinationState* emptyState() const;
+    MediaResultsArea* resultsArea() const { return m_area; }
 
 private:
     void rebuildGrid();
@@ -80,12 +79,7 @@ private:
     QComboBox* m_rating = nullptr;
     QLabel* m_keyHint = nullptr;
     QLabel* m_error = nullptr;
-    QStackedWidget* m_area = nullptr;
-    EmptySidebarDestinationState* m_empty = nullptr;
-    QWidget* m_grid = nullptr;
-    QGridLayout* m_gridLayout = nullptr;
-    QPushButton* m_loadMore = nullptr;
-    QList<MediaResultCard*> m_cards;
+    MediaResultsArea* m_area = nullptr;
     QList<GiphySearchResult> m_shownResults;
     bool m_refreshing = false;
 };

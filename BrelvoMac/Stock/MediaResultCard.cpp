@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 
@@ -40,14 +41,6 @@ protected:
     }
 };
 
-QFont scaled(const QFont& base, double factor, QFont::Weight weight)
-{
-    QFont font = base;
-    font.setPointSizeF(font.pointSizeF() * factor);
-    font.setWeight(weight);
-    return font;
-}
-
 } // namespace
 
 MediaResultCard::MediaResultCard(QWidget* thumbnail, int thumbnailHeight, std::function<void()> add,
@@ -70,7 +63,7 @@ MediaResultCard::MediaResultCard(QWidget* thumbnail, int thumbnailHeight, std::f
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_title->setFont(scaled(font(), 0.9, QFont::DemiBold));
+    m_title->setFont(scaledFont(font(), 0.9, QFont::DemiBold));
     const int line = QFontMetrics(m_title->font()).lineSpacing();
     m_title->setMinimumHeight(qMax(32, line));
     m_title->setMaximumHeight(qMax(32, line * 2 + 2));
@@ -78,14 +71,14 @@ MediaResultCard::MediaResultCard(QWidget* thumbnail, int thumbnailHeight, std::f
 
     m_source = new ElidedLabel({}, this);
     m_source->setObjectName(QStringLiteral("cardSource"));
-    m_source->setFont(scaled(font(), 0.8, QFont::Normal));
+    m_source->setFont(scaledFont(font(), 0.8, QFont::Normal));
     m_source->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(m_source);
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("cardStatus"));
     m_status->setTextFormat(Qt::PlainText);
-    m_status->setFont(scaled(font(), 0.8, QFont::Medium));
+    m_status->setFont(scaledFont(font(), 0.8, QFont::Medium));
     column->addWidget(m_status);
 
     auto* buttons = new QHBoxLayout;

@@ -18,4 +18,8 @@ struct MediaResultCardModel
     QString addHelp;
     QString useHelp;
     bool operator==(const MediaResultCardModel&) const = default;
+
+    // The status line and the button titles of a result in the library or not, importing or
+    // not; "Add & Use" is enabled unless importing.
+    static MediaResultCardModel withStatus(bool inLibrary, bool importing);
 };

@@ -138,22 +138,6 @@ bool StockImagePickerState::finishSearch(const Fetch& fetch, const StockSearchRe
     return m_results.fail(fetch, result.error().description());
 }
 
-StockImagePickerState::Area StockImagePickerState::area() const
-{
-    if (m_results.isSearching())
-        return Area::searching;
-    return m_results.results().isEmpty() ? Area::empty : Area::results;
-}
-
-QList<QList<StockPhotoCandidate>> StockImagePickerState::resultRows() const
-{
-    QList<QList<StockPhotoCandidate>> rows;
-    const QList<StockPhotoCandidate>& all = m_results.results();
-    for (qsizetype start = 0; start < all.size(); start += kColumnCount)
-        rows.append(all.mid(start, kColumnCount));
-    return rows;
-}
-
 QString StockImagePickerState::emptyDescription(bool hasKey) const
 {
     if (hasKey)
@@ -175,10 +159,9 @@ QString StockImagePickerState::searchingTitle() const
 
 bool StockImagePickerState::startImport(const StockPhotoCandidate& candidate)
 {
-    if (m_importing.contains(candidate.id()))
+    if (!m_imports.start(candidate.id()))
         return false;
     setErrorMessage(std::nullopt);
-    m_importing.insert(candidate.id());
     return true;
 }
 
@@ -187,20 +170,18 @@ void StockImagePickerState::finishImport(const StockPhotoCandidate& candidate,
 {
     if (failure)
         setErrorMessage(*failure);
-    else
-        m_imported.insert(candidate.id());
-    m_importing.remove(candidate.id());
+    m_imports.finish(candidate.id(), !failure);
 }
 
 bool StockImagePickerState::isImporting(const StockPhotoCandidate& candidate) const
 {
-    return m_importing.contains(candidate.id());
+    return m_imports.isImporting(candidate.id());
 }
 
 bool StockImagePickerState::isInLibrary(const StockPhotoCandidate& candidate,
                                         const Project& liveProject) const
 {
-    return m_imported.contains(candidate.id()) ||
+    return m_imports.wasImported(candidate.id()) ||
            MediaImportService::existingStockAssetId(liveProject, candidate).has_value();
 }
 
@@ -208,22 +189,11 @@ MediaResultCardModel StockImagePickerState::card(const StockPhotoCandidate& cand
                                                  const Project& liveProject,
                                                  bool hasSelectedSlide) const
 {
-    MediaResultCardModel card;
-    card.inLibrary = isInLibrary(candidate, liveProject);
-    card.importing = isImporting(candidate);
+    MediaResultCardModel card = MediaResultCardModel::withStatus(
+        isInLibrary(candidate, liveProject), isImporting(candidate));
     card.title = candidate.title.isEmpty() ? candidate.providerPhotoId : candidate.title;
     card.sourceLine =
         providerDisplayName(candidate.provider) + QStringLiteral(" · ") + candidate.authorName;
-    card.statusText =
-        card.inLibrary ? QObject::tr("Already in Library") : QObject::tr("Not imported yet");
-    const QString adding = QObject::tr("Adding...");
-    card.addTitle = card.importing   ? adding
-                    : card.inLibrary ? QObject::tr("In Library")
-                                     : QObject::tr("Add");
-    card.useTitle = card.importing   ? adding
-                    : card.inLibrary ? QObject::tr("Use")
-                                     : QObject::tr("Add & Use");
-    card.addEnabled = !card.importing && !card.inLibrary;
     card.useEnabled = !card.importing && hasSelectedSlide;
     card.addHelp = card.inLibrary
                        ? QObject::tr("This photo is already available in the project Library.")

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "BrelvoMac/Stock/MediaImportTracker.h"
 #include "BrelvoMac/Stock/MediaResultCardModel.h"
 #include "model/Project.h"
 #include "stock/PagedSearchState.h"
@@ -33,7 +34,7 @@ public:
 
     using Results = PagedSearchState<StockPhotoCandidate, StockImageSearchRequest>;
     using Fetch = Results::Fetch;
-    enum class Area { searching, empty, results };
+    using Area = PagedSearchArea;
 
     static const QList<StockProvider>& providers(); // Unsplash, Pexels, Pixabay
 
@@ -71,8 +72,8 @@ public:
     void resetResults() { m_results.resetResults(); }
 
     const Results& results() const { return m_results; }
-    Area area() const;
-    QList<QList<StockPhotoCandidate>> resultRows() const;
+    Area area() const { return m_results.area(); }
+    QList<QList<StockPhotoCandidate>> resultRows() const { return m_results.rows(kColumnCount); }
     QString emptyDescription(bool hasKey) const;
     QString keyHint() const; // "Add a Pexels API key in Brelvo Settings before searching."
     QString searchingTitle() const;
@@ -88,7 +89,7 @@ public:
     void finishImport(const StockPhotoCandidate& candidate, const std::optional<QString>& failure);
     bool isImporting(const StockPhotoCandidate& candidate) const;
     bool isInLibrary(const StockPhotoCandidate& candidate, const Project& liveProject) const;
-    const QSet<QString>& importingIds() const { return m_importing; }
+    const QSet<QString>& importingIds() const { return m_imports.importingIds(); }
     MediaResultCardModel card(const StockPhotoCandidate& candidate, const Project& liveProject,
                               bool hasSelectedSlide) const;
 
@@ -112,6 +113,5 @@ private:
     PexelsImageSize m_pexelsSize = PexelsImageSize::any;
     PixabayCategory m_pixabayCategory = PixabayCategory::any;
     Results m_results{kPageSize};
-    QSet<QString> m_importing;
-    QSet<QString> m_imported;
+    MediaImportTracker m_imports;
 };

@@ -2,32 +2,24 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSettings>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
 #include "BrelvoMac/Stock/MediaImageViews.h"
-#include "BrelvoMac/Stock/MediaResultCard.h"
+#include "BrelvoMac/Stock/MediaResultsArea.h"
 #include "BrelvoMac/Stock/StockMediaServices.h"
 #include "BrelvoMac/Stock/StockSheetLayout.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/ProjectDocumentEditor.h"
 
 namespace {
-
-enum Page { searchingPage, emptyPage, resultsPage };
 
 template <class E> void fillMenu(QComboBox* menu, const QList<E>& options, E current)
 {
@@ -125,34 +117,9 @@ StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWid
     m_error = StockSheetLayout::errorLine(this);
     column->addWidget(m_error);
 
-    m_area = new QStackedWidget(this);
-    m_searching = new QLabel(m_area);
-    m_area->addWidget(StockSheetLayout::progressPage(m_searching, m_area));
-    m_empty = new EmptySidebarDestinationState(tr("No Stock Images"), QString(), m_area);
-    m_empty->setSymbol(QStringLiteral("photo.on.rectangle.angled"));
-    m_area->addWidget(m_empty);
-    auto* scroll = new QScrollArea(m_area);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* results = new QWidget(scroll);
-    auto* resultsColumn = new QVBoxLayout(results);
-    resultsColumn->setContentsMargins(16, 16, 16, 16);
-    resultsColumn->setSpacing(16);
-    m_grid = new QWidget(results);
-    m_gridLayout = new QGridLayout(m_grid);
-    m_gridLayout->setContentsMargins(0, 0, 0, 0);
-    m_gridLayout->setSpacing(14);
-    for (int column = 0; column < StockImagePickerState::kColumnCount; ++column)
-        m_gridLayout->setColumnStretch(column, 1);
-    resultsColumn->addWidget(m_grid);
-    m_loadMore =
-        new QPushButton(symbolIcon(QStringLiteral("arrow.down.circle")), tr("Load More"), results);
-    m_loadMore->setAutoDefault(false);
-    connect(m_loadMore, &QPushButton::clicked, this, &StockImagePickerView::loadMore);
-    resultsColumn->addWidget(m_loadMore, 0, Qt::AlignHCenter);
-    resultsColumn->addStretch(1);
-    scroll->setWidget(results);
-    m_area->addWidget(scroll);
+    m_area = new MediaResultsArea(StockImagePickerState::kColumnCount, tr("No Stock Images"),
+                                  QStringLiteral("photo.on.rectangle.angled"), this);
+    connect(m_area->loadMoreButton(), &QPushButton::clicked, this, &StockImagePickerView::loadMore);
     column->addWidget(m_area, 1);
 
     // A key saved in Settings while the sheet is open counts at once.
@@ -162,6 +129,21 @@ StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWid
 }
 
 StockImagePickerView::~StockImagePickerView() = default;
+
+QList<MediaResultCard*> StockImagePickerView::cards() const
+{
+    return m_area->cards();
+}
+
+QPushButton* StockImagePickerView::loadMoreButton() const
+{
+    return m_area->loadMoreButton();
+}
+
+EmptySidebarDestinationState* StockImagePickerView::emptyState() const
+{
+    return m_area->emptyState();
+}
 
 void StockImagePickerView::present(QWidget* parent, StockImagePickerRequest request)
 {
@@ -284,24 +266,19 @@ void StockImagePickerView::setQuery(const QString& query)
 
 void StockImagePickerView::search()
 {
-    const StockMediaServices& services = StockMediaServices::shared();
-    const std::optional<QString> key = services.key(apiKeyProvider(m_state.provider()));
-    const auto fetch = m_state.beginSearch(true, key.has_value(), QLocale().name());
-    if (!fetch)
-        return;
-    refresh();
-    services.stockClient().search(StockImagePickerState::request(*fetch), *key, this,
-                                  [this, fetch = *fetch](StockSearchResult result) {
-                                      if (m_state.finishSearch(fetch, result))
-                                          refresh();
-                                  });
+    fetch(true);
 }
 
 void StockImagePickerView::loadMore()
 {
+    fetch(false);
+}
+
+void StockImagePickerView::fetch(bool reset)
+{
     const StockMediaServices& services = StockMediaServices::shared();
     const std::optional<QString> key = services.key(apiKeyProvider(m_state.provider()));
-    const auto fetch = m_state.beginSearch(false, key.has_value(), QLocale().name());
+    const auto fetch = m_state.beginSearch(reset, key.has_value(), QLocale().name());
     if (!fetch)
         return;
     refresh();
@@ -365,35 +342,17 @@ void StockImagePickerView::startImport(const StockPhotoCandidate& candidate,
 
 void StockImagePickerView::rebuildGrid()
 {
-    const QList<StockPhotoCandidate>& results = m_state.results().results();
-    if (results == m_shownCandidates)
-        return;
-    // Cards already shown stay, so their thumbnails do not load again.
-    const bool appended = results.size() >= m_shownCandidates.size() &&
-                          results.mid(0, m_shownCandidates.size()) == m_shownCandidates;
-    if (!appended) {
-        qDeleteAll(m_cards);
-        m_cards.clear();
-    }
-    for (QWidget* filler :
-         m_grid->findChildren<QWidget*>(QStringLiteral("gridFiller"), Qt::FindDirectChildrenOnly))
-        delete filler;
-    const int columns = StockImagePickerState::kColumnCount;
-    for (qsizetype index = m_cards.size(); index < results.size(); ++index) {
-        const StockPhotoCandidate candidate = results[index];
-        auto* thumbnail = new RemoteImageView(RemoteImageView::Scaling::fill);
-        thumbnail->setURL(candidate.thumbnailURL, *StockMediaServices::shared().thumbnails);
-        auto* card = new MediaResultCard(
-            thumbnail, 150,
-            [this, candidate] { startImport(candidate, StockImportAction::libraryOnly); },
-            [this, candidate] { startImport(candidate, StockImportAction::useSelection); }, m_grid);
-        m_gridLayout->addWidget(card, int(index / columns), int(index % columns));
-        m_cards.append(card);
-    }
-    for (qsizetype index = results.size(); index % columns != 0; ++index)
-        m_gridLayout->addWidget(makeResultGridFiller(m_grid), int(index / columns),
-                                int(index % columns));
-    m_shownCandidates = results;
+    m_area->showResults<StockPhotoCandidate>(
+        m_state.results().results(), m_shownCandidates,
+        [this](const StockPhotoCandidate& candidate, QWidget* grid) {
+            auto* thumbnail = new RemoteImageView(RemoteImageView::Scaling::fill);
+            thumbnail->setURL(candidate.thumbnailURL, *StockMediaServices::shared().thumbnails);
+            return new MediaResultCard(
+                thumbnail, 150,
+                [this, candidate] { startImport(candidate, StockImportAction::libraryOnly); },
+                [this, candidate] { startImport(candidate, StockImportAction::useSelection); },
+                grid);
+        });
 }
 
 void StockImagePickerView::refresh()
@@ -411,30 +370,13 @@ void StockImagePickerView::refresh()
     m_keyHint->setVisible(!key);
     StockSheetLayout::showError(m_error, m_state.errorMessage());
 
-    switch (m_state.area()) {
-    case StockImagePickerState::Area::searching:
-        m_searching->setText(m_state.searchingTitle());
-        m_area->setCurrentIndex(searchingPage);
-        break;
-    case StockImagePickerState::Area::empty:
-        m_empty->setTexts(tr("No Stock Images"), m_state.emptyDescription(key));
-        m_area->setCurrentIndex(emptyPage);
-        break;
-    case StockImagePickerState::Area::results:
-        m_area->setCurrentIndex(resultsPage);
-        break;
-    }
+    m_area->searchingTitle()->setText(m_state.searchingTitle());
+    m_area->showArea(m_state.area(), tr("No Stock Images"), m_state.emptyDescription(key));
     rebuildGrid();
     const Project live = m_request.editor ? m_request.editor().currentProject() : Project();
-    for (qsizetype i = 0; i < m_cards.size(); ++i) {
-        const StockPhotoCandidate& candidate = m_shownCandidates[i];
-        const MediaResultCardModel model =
-            m_state.card(candidate, live, m_request.selectedSlide.has_value());
-        m_cards[i]->show(model);
-        static_cast<RemoteImageView*>(m_cards[i]->thumbnail())
-            ->setBadge(model.inLibrary ? tr("In Library") : QString());
-    }
-    m_loadMore->setEnabled(m_state.canLoadMore(key));
-    m_loadMore->setText(m_state.results().isLoadingMore() ? tr("Loading...") : tr("Load More"));
+    m_area->showCards<RemoteImageView>([&](qsizetype i) {
+        return m_state.card(m_shownCandidates[i], live, m_request.selectedSlide.has_value());
+    });
+    m_area->setLoadMore(m_state.canLoadMore(key), m_state.results().isLoadingMore());
     m_refreshing = false;
 }

@@ -12,12 +12,11 @@
 
 class EmptySidebarDestinationState;
 class MediaResultCard;
+class MediaResultsArea;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 // The stock-photo sheet: search Unsplash, Pexels or Pixabay with the user's key, page through
@@ -44,14 +43,14 @@ public:
     // Redraws from the state, the live project and the current keys.
     void refresh();
 
-    QList<MediaResultCard*> cards() const { return m_cards; }
+    QList<MediaResultCard*> cards() const;
     QPushButton* searchButton() const { return m_search; }
-    QPushButton* loadMoreButton() const { return m_loadMore; }
+    QPushButton* loadMoreButton() const;
     QLineEdit* queryField() const { return m_query; }
     QLabel* errorLine() const { return m_error; }
     QLabel* keyHint() const { return m_keyHint; }
-    EmptySidebarDestinationState* emptyState() const { return m_empty; }
-    QStackedWidget* resultsArea() const { return m_area; }
+    EmptySidebarDestinationState* emptyState() const;
+    MediaResultsArea* resultsArea() const { return m_area; }
     QComboBox* filterMenu(const QString& title) const;
     QWidget* filterPanel() const { return m_filters; }
     QToolButton* filtersDisclosure() const { return m_disclosure; }
@@ -59,6 +58,7 @@ public:
 private:
     void buildFilters();
     void refreshFilters();
+    void fetch(bool reset);
     void rebuildGrid();
     bool hasKey() const;
     QString downloadQualityRaw() const;
@@ -83,13 +83,7 @@ private:
     QWidget* m_categoryField = nullptr;
     QLabel* m_keyHint = nullptr;
     QLabel* m_error = nullptr;
-    QStackedWidget* m_area = nullptr;
-    QLabel* m_searching = nullptr;
-    EmptySidebarDestinationState* m_empty = nullptr;
-    QWidget* m_grid = nullptr;
-    QGridLayout* m_gridLayout = nullptr;
-    QPushButton* m_loadMore = nullptr;
-    QList<MediaResultCard*> m_cards;
+    MediaResultsArea* m_area = nullptr;
     QList<StockPhotoCandidate> m_shownCandidates;
     bool m_refreshing = false;
 };

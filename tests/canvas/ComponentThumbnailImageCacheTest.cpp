@@ -1,5 +1,6 @@
 #include "canvas/ComponentThumbnailImageCache.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "model/ComponentThumbnailLayout.h"
@@ -77,6 +78,90 @@ TEST(ComponentThumbnailImageCache, KeyFollowsWhatTheThumbnailShows)
     for (const QString& other : changed)
         EXPECT_NE(other, key);
     EXPECT_EQ(StableHash::stableHash(QString()), "cbf29ce484222325");
+}
+
+namespace {
+
+// A shape filled with the image, a text block, a media overlay and an icon.
+CanvasComponent mixedComponent(
+    const std::function<void(ShapeOverlay&, TextBlock&, MediaOverlay&, IconOverlay&)>& edit = {})
+{
+    ShapeOverlay shape;
+    shape.id = "shape-1";
+    shape.frame = UnitRect{0.1, 0.2, 0.3, 0.3};
+    shape.fillMode = ShapeOverlayFillMode::image;
+    shape.fillAssetId = "asset-1";
+    TextBlock text;
+    text.id = "text-1";
+    text.text = "Headline";
+    MediaOverlay media;
+    media.id = "media-1";
+    media.assetId = "asset-1";
+    media.frame = UnitRect{0.5, 0.5, 0.2, 0.2};
+    IconOverlay icon;
+    icon.id = "icon-1";
+    if (edit)
+        edit(shape, text, media, icon);
+    return CanvasComponent{"c",
+                           "Card",
+                           {CanvasComponentObject(shape), CanvasComponentObject(text),
+                            CanvasComponentObject(media), CanvasComponentObject(icon)},
+                           std::nullopt};
+}
+
+} // namespace
+
+TEST(ComponentThumbnailImageCache, KeyChangesWithEveryDrawnObjectField)
+{
+    const Project project = projectWithImage();
+    const ManagedFileMap managed = files(QByteArray(1000, 'x'));
+    const auto key = [&](const CanvasComponent& component) {
+        return cacheKey(component, project, {88, 66}, managed);
+    };
+    const QString base = key(mixedComponent());
+    // Built apart, so the objects share no data: equal components give the same key.
+    EXPECT_EQ(key(mixedComponent()), base);
+    CanvasComponent renamed = mixedComponent();
+    renamed.name = "Other name";
+    EXPECT_EQ(key(renamed), base);
+
+    using Edit = std::function<void(ShapeOverlay&, TextBlock&, MediaOverlay&, IconOverlay&)>;
+    const std::pair<const char*, Edit> edits[] = {
+        {"shape frame", [](auto& s, auto&, auto&, auto&) { s.frame.width = 0.31; }},
+        {"shape rotation", [](auto& s, auto&, auto&, auto&) { s.rotationDegrees = 1; }},
+        {"shape colour", [](auto& s, auto&, auto&, auto&) { s.fillColorHex = "#000000"; }},
+        {"shape fill",
+         [](auto& s, auto&, auto&, auto&) { s.fillMode = ShapeOverlayFillMode::color; }},
+        {"shape hidden", [](auto& s, auto&, auto&, auto&) { s.isVisible = false; }},
+        {"text", [](auto&, auto& t, auto&, auto&) { t.text = "Headlinf"; }},
+        {"text font", [](auto&, auto& t, auto&, auto&) { t.style.fontName = "Serif"; }},
+        {"text size", [](auto&, auto& t, auto&, auto&) { t.style.fontSize = 48.5; }},
+        {"text colour", [](auto&, auto& t, auto&, auto&) { t.style.colorHex = "#111112"; }},
+        {"text opacity", [](auto&, auto& t, auto&, auto&) { t.opacity = 0.5; }},
+        {"text order", [](auto&, auto& t, auto&, auto&) { t.zIndex = 3; }},
+        {"media asset", [](auto&, auto&, auto& m, auto&) { m.assetId = "asset-2"; }},
+        {"media kind", [](auto&, auto&, auto& m, auto&) { m.kind = MediaOverlayKind::gif; }},
+        {"icon symbol", [](auto&, auto&, auto&, auto& i) { i.symbolName = "heart"; }},
+        {"icon colour", [](auto&, auto&, auto&, auto& i) { i.colorHex = "#FF0000"; }},
+    };
+    for (const auto& [name, edit] : edits) {
+        const QString edited = key(mixedComponent(edit));
+        EXPECT_NE(edited, base) << name;
+        // Asked again after the original, the edited version is not answered from memory.
+        EXPECT_EQ(key(mixedComponent()), base) << name;
+        EXPECT_EQ(key(mixedComponent(edit)), edited) << name;
+    }
+
+    CanvasComponent reordered = mixedComponent();
+    reordered.objects.swapItemsAt(0, 1);
+    CanvasComponent shorter = mixedComponent();
+    shorter.objects.removeLast();
+    EXPECT_NE(key(reordered), base);
+    EXPECT_NE(key(shorter), base);
+    // The same objects under another id share a key.
+    CanvasComponent copy = mixedComponent();
+    copy.id = "copy";
+    EXPECT_EQ(key(copy), base);
 }
 
 TEST(ComponentThumbnailImageCache, LoaderRendersMissesInTheBackgroundOnce)

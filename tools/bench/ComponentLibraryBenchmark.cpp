@@ -48,7 +48,7 @@ Project projectWithPhoto()
     return project;
 }
 
-CanvasComponent photoComponent()
+CanvasComponent photoComponent(const QString& headline = QStringLiteral("Headline"))
 {
     ShapeOverlay shape;
     shape.id = "shape-1";
@@ -57,7 +57,7 @@ CanvasComponent photoComponent()
     shape.fillAssetId = "asset-1";
     TextBlock text;
     text.id = "text-1";
-    text.text = "Headline";
+    text.text = headline;
     text.frame = UnitRect{0.1, 0.72, 0.8, 0.1};
     return CanvasComponent{"c",
                            "Photo Card",
@@ -84,6 +84,20 @@ void BM_ThumbnailObjectsFingerprint(benchmark::State& state)
         benchmark::DoNotOptimize(ComponentThumbnailImageCache::objectsFingerprint(component));
 }
 BENCHMARK(BM_ThumbnailObjectsFingerprint)->Unit(benchmark::kMicrosecond);
+
+// Two versions of one component in turn, so no fingerprint is remembered: the cost after an
+// edit.
+void BM_ThumbnailKeyWith20MBImageAfterEdit(benchmark::State& state)
+{
+    const Project project = projectWithPhoto();
+    const ManagedFileMap files{{kPath, largeImageBytes()}};
+    const CanvasComponent versions[] = {photoComponent(), photoComponent("Edited")};
+    int turn = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComponentThumbnailImageCache::cacheKey(
+            versions[turn++ % 2], project, ComponentThumbnailLayout::kRenderSize, files));
+}
+BENCHMARK(BM_ThumbnailKeyWith20MBImageAfterEdit)->Unit(benchmark::kMicrosecond);
 
 // The reference: the render the key saves.
 void BM_ThumbnailRenderWith20MBImage(benchmark::State& state)
