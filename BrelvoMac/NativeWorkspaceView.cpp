@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "BrelvoMac/BrelvoMacApp.h"
@@ -76,7 +77,7 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     , m_controller(controller)
     , m_state([this]() -> const ProjectEnvelope& { return m_document->envelope(); })
     , m_observer([this] { return WorkspaceObservation::of(m_state, m_document->envelope()); },
-                 {[this] { onSlidesChanged(); }, [this] { refreshObjectGroupsPanel(); },
+                 {[this] { onSlidesChanged(); }, [this] { onEnvelopeChanged(); },
                   [this] { onResolvedSlideChanged(); }, [this] { refreshObjectGroupsPanel(); },
                   [this] { refreshViews(); }})
 {
@@ -145,8 +146,16 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
                 editState()->setCanvasObjectSelectionSet(selection);
             });
     m_content->storyboard()->canvas()->setEditingHost(canvasEditingHost(*this));
-    installRichTextEditorIsland(
-        *m_content->storyboard()->islandHost(), [this] { undo(); }, [this] { redo(); });
+    installRichTextEditorIsland(*m_content->storyboard()->islandHost(),
+                                {[this] { undo(); }, [this] { redo(); },
+                                 [this](const std::optional<RichTextInlineSelection>& selection) {
+                                     // Nothing shown reads the inline selection, so no refresh
+                                     // follows.
+                                     const std::optional<QString>& editing =
+                                         m_state.editingRichTextBlockId;
+                                     if (editing && (!selection || selection->blockId == *editing))
+                                         m_state.richTextInlineSelection = selection;
+                                 }});
     connect(m_content, &WorkspaceContentView::overviewSlideChosen, this,
             [this](const QString& id) { selectSlide(id); });
     connect(m_content, &WorkspaceContentView::overviewSlideRoleChosen, this,
@@ -300,6 +309,20 @@ void NativeWorkspaceView::onSlidesChanged()
         m_state.selectedSlideId = m_state.resolvedSelectedSlideId();
     else
         m_state.selectSlide(m_state.resolvedSelectedSlideId());
+}
+
+void NativeWorkspaceView::onEnvelopeChanged()
+{
+    // The island must not go on editing a block that is gone, whichever view deleted it.
+    if (const std::optional<QString>& editing = m_state.editingRichTextBlockId) {
+        const Slide* slide = m_state.selectedSlide();
+        const bool exists =
+            slide && std::any_of(slide->richTextBlocks.cbegin(), slide->richTextBlocks.cend(),
+                                 [&](const RichTextBlock& b) { return b.id == *editing; });
+        if (!exists)
+            m_state.endRichTextEditing();
+    }
+    refreshObjectGroupsPanel();
 }
 
 void NativeWorkspaceView::onResolvedSlideChanged()

@@ -189,6 +189,7 @@ private:
     void refreshTitle();
     void onShown();
     void onSlidesChanged();
+    void onEnvelopeChanged();
     void onResolvedSlideChanged();
     void onWindowFound(QWidget* window);
     void runService(const std::function<void(NativeWorkspaceView&)>& service);

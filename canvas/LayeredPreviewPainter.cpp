@@ -1,5 +1,6 @@
 #include "canvas/LayeredPreviewPainter.h"
 
+#include <QGuiApplication>
 #include <QJsonDocument>
 
 #include <cmath>
@@ -112,11 +113,21 @@ LayeredPreviewPainter::LayeredPreviewPainter(PreviewAssetStore& store,
           std::make_unique<SlideRenderer>(std::make_shared<PreviewStoreImageResolver>(store)))
     , m_backdropStore(backdropStore ? std::move(backdropStore)
                                     : std::make_unique<EditTextBackdropStore>())
+    , m_layoutCache(std::make_unique<SlideTextDrawing::TextLayoutCache>())
 {
     m_renderer->setLookedImageDrawer(&drawPreviewLookedImage);
+    // A font added or removed changes how the same text lays out.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        SlideTextDrawing::TextLayoutCache* cache = m_layoutCache.get();
+        m_fontsChanged = QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app,
+                                          [cache] { cache->clear(); });
+    }
 }
 
-LayeredPreviewPainter::~LayeredPreviewPainter() = default;
+LayeredPreviewPainter::~LayeredPreviewPainter()
+{
+    QObject::disconnect(m_fontsChanged);
+}
 
 QString LayeredPreviewPainter::baseLayerKey(const Slide& slide, QSizeF contentSize,
                                             double devicePixelRatio)
@@ -220,6 +231,7 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
         // Frosted text shows the backdrop render, never the layers composed so far.
         const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
                                                         QRectF(QPointF(0, 0), contentSize));
+        const SlideTextDrawing::ScopedTextLayoutCache layouts(*m_layoutCache);
         m_renderer->drawStripObjects(painter, segments.beforeFirstVisibleText, slide, project,
                                      contentSize, fontReferenceWidth, nullptr, 0);
         LegacyCopyPreviewLayer::draw(painter, slide, contentSize);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMetaObject>
 #include <QPainter>
 #include <QSizeF>
 #include <QString>
@@ -14,6 +15,9 @@
 class EditTextBackdropStore;
 class PreviewAssetStore;
 class SlideRenderer;
+namespace SlideTextDrawing {
+class TextLayoutCache;
+}
 
 // Draws the live edit preview of one slide inside its border: background, picture with its
 // look, collage cells and layout backdrops from a cached layer; canvas objects below the first
@@ -59,6 +63,9 @@ private:
     PreviewAssetStore& m_store;
     std::unique_ptr<SlideRenderer> m_renderer;
     std::unique_ptr<EditTextBackdropStore> m_backdropStore;
+    // The text layouts of the last frame: an edit lays out only the text it changed.
+    std::unique_ptr<SlideTextDrawing::TextLayoutCache> m_layoutCache;
+    QMetaObject::Connection m_fontsChanged;
     ManagedFileMap m_managedFiles;
     QSizeF m_backdropSize;
     qint64 m_backdropPanels = 0;

@@ -128,9 +128,12 @@ void AttributedTextLayout::draw(QPainter& painter, QPointF topLeft,
     m_layout->draw(&painter, topLeft, overrides);
 }
 
-QList<QGlyphRun> AttributedTextLayout::glyphRuns() const
+const QList<QGlyphRun>& AttributedTextLayout::glyphRuns() const
 {
-    return m_layout->glyphRuns();
+    // Every draw of an effect reads them, and a cached layout is drawn again and again.
+    if (!m_glyphRuns)
+        m_glyphRuns = m_layout->glyphRuns();
+    return *m_glyphRuns;
 }
 
 double measuredTextHeight(const AttributedString& string, double width)

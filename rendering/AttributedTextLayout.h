@@ -39,14 +39,15 @@ public:
               const std::optional<QColor>& foregroundOverride = std::nullopt) const;
 
     // The positioned glyphs of every line, relative to the layout's top-left corner, for
-    // drawing outlines of the text.
-    QList<QGlyphRun> glyphRuns() const;
+    // drawing outlines of the text. Taken from the layout once; one layout serves one thread.
+    const QList<QGlyphRun>& glyphRuns() const;
 
 private:
     std::unique_ptr<QTextLayout> m_layout;
     double m_width = 0;
     double m_height = 0;
     double m_naturalWidth = 0;
+    mutable std::optional<QList<QGlyphRun>> m_glyphRuns;
 };
 
 // The measured rectangle a string needs at a width: max(ceiling of its height, 1).

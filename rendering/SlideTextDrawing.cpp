@@ -34,6 +34,7 @@ struct Backdrop
 };
 
 thread_local const SlideTextDrawing::ScopedBackdrop* installedBackdrop = nullptr;
+thread_local const SlideTextDrawing::ScopedTextLayoutCache* installedLayoutCache = nullptr;
 
 std::optional<Backdrop> backdropSnapshot(QPainter& painter)
 {
@@ -57,7 +58,14 @@ void drawText(QPainter& painter, const AttributedString& string, TextEffect effe
 {
     const double layoutWidth = std::max(frame.width * size.width(), 1.0);
     // Laid out once: the same layout gives the height and is drawn.
-    const AttributedTextLayout layout(string, layoutWidth);
+    std::optional<AttributedTextLayout> ownLayout;
+    const AttributedTextLayout* cached =
+        installedLayoutCache
+            ? SlideTextDrawing::cachedLayout(installedLayoutCache->cache, string, layoutWidth)
+            : nullptr;
+    if (!cached)
+        ownLayout.emplace(string, layoutWidth);
+    const AttributedTextLayout& layout = cached ? *cached : *ownLayout;
     const QRectF rect =
         SlideTextDrawing::textRect(frame, size, std::max(std::ceil(layout.height()), 1.0));
 
@@ -92,6 +100,66 @@ QString withoutLastCharacters(const QString& line, int count)
 } // namespace
 
 namespace SlideTextDrawing {
+
+struct TextLayoutCache::Entries
+{
+    struct Entry
+    {
+        AttributedString string;
+        double width = 0;
+        std::unique_ptr<AttributedTextLayout> layout;
+        bool used = false;
+    };
+    std::vector<Entry> entries;
+};
+
+TextLayoutCache::TextLayoutCache()
+    : m_entries(std::make_unique<Entries>())
+{}
+
+TextLayoutCache::~TextLayoutCache() = default;
+
+void TextLayoutCache::clear()
+{
+    m_entries->entries.clear();
+}
+
+int TextLayoutCache::layoutCount() const
+{
+    return int(m_entries->entries.size());
+}
+
+const AttributedTextLayout* cachedLayout(TextLayoutCache& cache, const AttributedString& string,
+                                         double width)
+{
+    auto& entries = cache.m_entries->entries;
+    for (auto& entry : entries) {
+        if (entry.width == width && entry.string == string) {
+            entry.used = true;
+            return entry.layout.get();
+        }
+    }
+    entries.push_back({string, width, std::make_unique<AttributedTextLayout>(string, width), true});
+    return entries.back().layout.get();
+}
+
+ScopedTextLayoutCache::ScopedTextLayoutCache(TextLayoutCache& cache)
+    : cache(cache)
+    , m_previous(installedLayoutCache)
+{
+    for (auto& entry : cache.m_entries->entries)
+        entry.used = false;
+    installedLayoutCache = this;
+}
+
+ScopedTextLayoutCache::~ScopedTextLayoutCache()
+{
+    installedLayoutCache = m_previous;
+    auto& entries = cache.m_entries->entries;
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const auto& entry) { return !entry.used; }),
+                  entries.end());
+}
 
 ScopedBackdrop::ScopedBackdrop(const QImage& image, QRectF drawRect)
     : image(image)

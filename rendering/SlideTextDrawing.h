@@ -7,11 +7,15 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 #include "model/RichTextBlock.h"
 #include "model/TextBlock.h"
 #include "rendering/TextFonts.h"
+
+class AttributedString;
+class AttributedTextLayout;
 
 // Drawing of text blocks and rich-text blocks, and the text helpers of slide titles and
 // captions. The painter's user space is the canvas area in points, origin at its top-left
@@ -58,6 +62,48 @@ public:
 
 private:
     const ScopedBackdrop* m_previous;
+};
+
+// Layouts of text blocks kept from one drawing of a slide to the next, so a redraw lays out
+// only the text that changed. Main use: the live canvas preview, redrawn on every edit.
+class TextLayoutCache
+{
+public:
+    TextLayoutCache();
+    ~TextLayoutCache();
+    TextLayoutCache(const TextLayoutCache&) = delete;
+    TextLayoutCache& operator=(const TextLayoutCache&) = delete;
+
+    // Drops every layout, e.g. when the fonts on the system change.
+    void clear();
+    int layoutCount() const;
+
+private:
+    friend class ScopedTextLayoutCache;
+    friend const AttributedTextLayout* cachedLayout(TextLayoutCache&, const AttributedString&,
+                                                    double);
+    struct Entries;
+    std::unique_ptr<Entries> m_entries;
+};
+
+// The cache's layout of the string at that width, laid out now if it holds none.
+const AttributedTextLayout* cachedLayout(TextLayoutCache& cache, const AttributedString& string,
+                                         double width);
+
+// While one is alive on its thread, text drawing reuses the cache's layout of an equal string
+// at an equal width; layouts not drawn while it was alive are dropped when it ends.
+class ScopedTextLayoutCache
+{
+public:
+    explicit ScopedTextLayoutCache(TextLayoutCache& cache);
+    ~ScopedTextLayoutCache();
+    ScopedTextLayoutCache(const ScopedTextLayoutCache&) = delete;
+    ScopedTextLayoutCache& operator=(const ScopedTextLayoutCache&) = delete;
+
+    TextLayoutCache& cache;
+
+private:
+    const ScopedTextLayoutCache* m_previous;
 };
 
 } // namespace SlideTextDrawing

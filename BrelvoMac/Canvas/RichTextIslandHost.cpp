@@ -91,9 +91,15 @@ void RichTextIslandHost::place()
         m_widget->hide();
         return;
     }
-    m_widget->setGeometry(islandGeometry());
+    const QRect geometry = islandGeometry();
+    if (m_widget->geometry() != geometry)
+        m_widget->setGeometry(geometry);
+    // Raising repaints the whole island and the canvas under it, so only when it is needed: on
+    // every keystroke the host is updated again.
+    const QWidget* parent = m_widget->parentWidget();
+    if (m_widget->isHidden() || !parent || parent->children().last() != m_widget)
+        m_widget->raise();
     m_widget->show();
-    m_widget->raise();
 }
 
 bool RichTextIslandHost::eventFilter(QObject* watched, QEvent* event)

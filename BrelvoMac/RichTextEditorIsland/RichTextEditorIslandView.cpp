@@ -118,14 +118,8 @@ RichTextEditorIslandView::RichTextEditorIslandView(QWidget* parent)
             &RichTextEditorIslandView::refreshToolbar);
     connect(m_textEdit, &QTextEdit::selectionChanged, this, [this] {
         refreshToolbar();
-        if (!onSelectionChange || m_isApplyingProgrammaticUpdate || !m_sync.block())
-            return;
-        const QTextCursor cursor = m_textEdit->textCursor();
-        if (!cursor.hasSelection())
-            return onSelectionChange(std::nullopt);
-        onSelectionChange(RichTextInlineSelection{
-            m_sync.block()->id,
-            {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()}});
+        if (!m_isApplyingProgrammaticUpdate)
+            reportSelection();
     });
     // Editing ends one turn after the application goes inactive.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -181,6 +175,25 @@ void RichTextEditorIslandView::load(const RichTextBlock& block)
     m_sync.loaded(block, m_fontReferenceWidth);
     m_isApplyingProgrammaticUpdate = false;
     refreshToolbar();
+    // The clamped selection is what the view shows now.
+    reportSelection();
+}
+
+void RichTextEditorIslandView::reportSelection()
+{
+    if (!m_sync.block())
+        return;
+    const QTextCursor cursor = m_textEdit->textCursor();
+    const std::optional<RichTextInlineSelection> selection =
+        RichTextInlineStyleEngine::normalizedSelection(
+            *m_sync.block(), RichTextRange{cursor.selectionStart(),
+                                           cursor.selectionEnd() - cursor.selectionStart()});
+    if (m_didReportSelection && selection == m_reportedSelection)
+        return;
+    m_didReportSelection = true;
+    m_reportedSelection = selection;
+    if (onSelectionChange)
+        onSelectionChange(selection);
 }
 
 void RichTextEditorIslandView::persist()
@@ -197,6 +210,8 @@ void RichTextEditorIslandView::reset()
 {
     m_sync = RichTextIslandSync();
     m_didFocus = false;
+    m_didReportSelection = false;
+    m_reportedSelection.reset();
     if (m_ownsColorDialog) {
         sharedColorDialog()->disconnect(this);
         m_ownsColorDialog = false;

@@ -51,6 +51,7 @@ public:
 
     std::function<void(const RichTextBlock&)> onRichTextBlockChange;
     std::function<void()> onRequestEndEditing;
+    // The text view's selection as a model selection (none for a caret), each time it changes.
     std::function<void(const std::optional<RichTextInlineSelection>&)> onSelectionChange;
 
     // The block as the document holds it and where its text and the bar go (island points,
@@ -75,6 +76,7 @@ private:
     void load(const RichTextBlock& block);
     void textChanged();
     void refreshToolbar();
+    void reportSelection();
     void chooseColor();
     void requestEndEditing();
 
@@ -86,4 +88,6 @@ private:
     bool m_ownsColorDialog = false;
     bool m_isSyncingColorDialog = false;
     bool m_didFocus = false;
+    bool m_didReportSelection = false;
+    std::optional<RichTextInlineSelection> m_reportedSelection;
 };

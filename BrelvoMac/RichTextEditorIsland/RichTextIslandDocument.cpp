@@ -1,6 +1,10 @@
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandDocument.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBlock>
+#include <QTextFrame>
 
 #include <cmath>
 
@@ -13,11 +17,21 @@ namespace {
 
 using Command = RichTextInlineStyleCommand;
 
+// The canvas draws at 72 dpi, where a point is a pixel; the text view lays its fonts out at the
+// screen's dpi, so its point sizes are scaled to give the same pixels.
+double screenPointsPerPixel()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 72.0;
+    return std::isfinite(dpi) && dpi > 0 ? 72.0 / dpi : 1.0;
+}
+
 QFont drawnFont(const std::optional<QString>& family, double size, double weight, bool italic,
                 double fontReferenceWidth)
 {
-    QFont font = TextFonts::font(family, TextFonts::scaledFontSize(size, fontReferenceWidth),
-                                 TextFonts::weightClass(weight));
+    QFont font = TextFonts::font(
+        family, TextFonts::scaledFontSize(size, fontReferenceWidth) * screenPointsPerPixel(),
+        TextFonts::weightClass(weight));
     return italic ? TextFonts::italicized(font) : font;
 }
 
@@ -49,8 +63,9 @@ void ensureModelValues(QTextCharFormat& format, double fontReferenceWidth)
     const QFont font = format.font();
     const QString family = font.family();
     format.setProperty(modelFontName, family == TextFonts::systemFamily() ? QString() : family);
-    format.setProperty(modelFontSize,
-                       TextFonts::modelLength(font.pointSizeF(), fontReferenceWidth));
+    format.setProperty(
+        modelFontSize,
+        TextFonts::modelLength(font.pointSizeF() / screenPointsPerPixel(), fontReferenceWidth));
     format.setProperty(modelFontWeight, TextFonts::modelWeight(font));
     format.setProperty(modelLetterSpacing,
                        format.fontLetterSpacingType() == QFont::AbsoluteSpacing
@@ -83,6 +98,8 @@ TextAttributes drawnAttributes(const QTextCharFormat& format)
 {
     TextAttributes attributes;
     attributes.font = format.font();
+    if (attributes.font->pointSizeF() > 0)
+        attributes.font->setPointSizeF(attributes.font->pointSizeF() / screenPointsPerPixel());
     if (format.foreground().style() != Qt::NoBrush)
         attributes.foregroundColor = format.foreground().color();
     if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
@@ -167,6 +184,12 @@ void load(QTextDocument& document, const RichTextBlock& block, double fontRefere
     const QTextCharFormat baseFormat = charFormat(
         RichTextResolvedStyle::make(block.baseStyle, RichTextRunStyle{}), fontReferenceWidth);
     cursor.setBlockCharFormat(baseFormat);
+    // The canvas puts a line's extra height above it, the text view below it: the text moves
+    // down by that much to sit where the canvas draws it.
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setTopMargin(std::max(0.0, (block.baseStyle.lineHeight - 1) *
+                                         QFontMetricsF(baseFormat.font()).lineSpacing()));
+    document.rootFrame()->setFrameFormat(frame);
     qint64 written = 0;
     const auto insert = [&](qint64 from, qint64 to, const QTextCharFormat& format) {
         if (to > from)

@@ -6,8 +6,7 @@
 #include "BrelvoMac/RichTextEditorIsland/RichTextEditorIslandView.h"
 
 RichTextEditorIslandView* installRichTextEditorIsland(RichTextIslandHost& host,
-                                                      std::function<void()> undo,
-                                                      std::function<void()> redo)
+                                                      RichTextIslandWindowBindings bindings)
 {
     auto* island = new RichTextEditorIslandView();
     QPointer<RichTextIslandHost> guard(&host);
@@ -19,8 +18,14 @@ RichTextEditorIslandView* installRichTextEditorIsland(RichTextIslandHost& host,
         if (guard)
             guard->requestEndEditing();
     };
-    island->textEdit()->onUndo = std::move(undo);
-    island->textEdit()->onRedo = std::move(redo);
+    island->textEdit()->onUndo = std::move(bindings.undo);
+    island->textEdit()->onRedo = std::move(bindings.redo);
+    island->onSelectionChange = [guard, write = std::move(bindings.selectionChanged)](
+                                    const std::optional<RichTextInlineSelection>& selection) {
+        // Nothing is written once editing has ended.
+        if (guard && guard->isEditing() && write)
+            write(selection);
+    };
     const auto follow = [guard, island] {
         if (!guard)
             return;

@@ -177,6 +177,7 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
     connect(m_slides->model(), &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
                 // The list is rebuilt after the edit, so leave the drop handler first.
+                m_shownRows.clear(); // the drop reordered the items themselves
                 if (!m_refreshing)
                     QMetaObject::invokeMethod(
                         this, [this, start, row] { moveSlide(start, row); }, Qt::QueuedConnection);
@@ -227,27 +228,20 @@ bool ProjectSidebarView::canReorder() const
 
 void ProjectSidebarView::rebuild()
 {
-    m_refreshing = true;
-    const SidebarSlideFilter filter = ProjectSidebar::filterFromStorage(m_filterRawValue);
-    m_filterButton->setIcon(symbolIcon(symbolName(filter)));
-    m_filterButton->setAccessibleDescription(menuTitle(filter));
-    for (QAction* action : m_filterButton->menu()->actions())
-        action->setChecked(action->data().toString() == rawValue(filter));
-
-    const QString current = m_selection ? m_selection->storageValue() : QString();
-    const auto select = [&](QListWidget* list, QListWidgetItem* item) {
-        if (item->data(kSelectionRole).toString() == current)
-            list->setCurrentItem(item);
+    struct Row
+    {
+        QString title;
+        QString detail;
+        QString image;
+        WorkspaceSidebarSelection selection;
     };
-
-    m_project->clear();
-    const SidebarDestinationRowModel overview = ProjectSidebar::overviewRow(m_projectValue);
-    select(m_project, addRow(m_project, overview.title, overview.detail, overview.systemImage,
-                             overview.selection));
-    fitHeight(m_project);
-
-    m_slides->clear();
+    const SidebarSlideFilter filter = ProjectSidebar::filterFromStorage(m_filterRawValue);
     const bool filtering = ProjectSidebar::isFiltering(filter, m_searchText);
+
+    const SidebarDestinationRowModel overview = ProjectSidebar::overviewRow(m_projectValue);
+    const QList<Row> projectRows = {
+        {overview.title, overview.detail, overview.systemImage, overview.selection}};
+    QList<Row> slideRows;
     const QList<Slide> visible =
         ProjectSidebar::visibleSlides(m_projectValue, filter, m_searchText);
     const CarouselPanelLayout layout;
@@ -260,26 +254,58 @@ void ProjectSidebarView::rebuild()
         std::optional<CarouselPanelPosition> position;
         if (const auto found = byId.constFind(slide.id); found != byId.constEnd())
             position = *found;
-        select(m_slides,
-               addRow(m_slides, slide.title, ProjectSidebar::detailText(slide, position, total),
-                      ProjectSidebar::iconName(slide), WorkspaceSidebarSelection::slide(slide.id)));
+        slideRows.append({slide.title, ProjectSidebar::detailText(slide, position, total),
+                          ProjectSidebar::iconName(slide),
+                          WorkspaceSidebarSelection::slide(slide.id)});
     }
-    m_slides->setDragDropMode(filtering ? QAbstractItemView::NoDragDrop
-                                        : QAbstractItemView::InternalMove);
-    m_slides->setDefaultDropAction(Qt::MoveAction);
-    m_slides->setVisible(!visible.isEmpty());
-    m_noSlides->setVisible(visible.isEmpty());
-    m_noSlides->setText(filtering ? tr("No matching slides") : tr("No slides"));
-
-    m_libraries->clear();
+    QList<Row> libraryRows;
     for (const SidebarDestinationRowModel& row : ProjectSidebar::libraryRows(m_projectValue))
-        select(m_libraries,
-               addRow(m_libraries, row.title, row.detail, row.systemImage, row.selection));
-    fitHeight(m_libraries);
+        libraryRows.append({row.title, row.detail, row.systemImage, row.selection});
+
+    // Most edits (a keystroke in a text) change no row: the lists then keep their items.
+    QStringList shown = {m_filterRawValue, QString::number(int(filtering))};
+    for (const QList<Row>* rows :
+         std::initializer_list<const QList<Row>*>{&projectRows, &slideRows, &libraryRows}) {
+        shown.append(QString::number(rows->size()));
+        for (const Row& row : *rows)
+            shown << row.title << row.detail << row.image << row.selection.storageValue();
+    }
+    const QString current = m_selection ? m_selection->storageValue() : QString();
+    m_refreshing = true;
+    if (shown != m_shownRows) {
+        m_shownRows = shown;
+        m_filterButton->setIcon(symbolIcon(symbolName(filter)));
+        m_filterButton->setAccessibleDescription(menuTitle(filter));
+        for (QAction* action : m_filterButton->menu()->actions())
+            action->setChecked(action->data().toString() == rawValue(filter));
+        const auto fill = [](QListWidget* list, const QList<Row>& rows) {
+            list->clear();
+            for (const Row& row : rows)
+                addRow(list, row.title, row.detail, row.image, row.selection);
+        };
+        fill(m_project, projectRows);
+        fitHeight(m_project);
+        fill(m_slides, slideRows);
+        m_slides->setDragDropMode(filtering ? QAbstractItemView::NoDragDrop
+                                            : QAbstractItemView::InternalMove);
+        m_slides->setDefaultDropAction(Qt::MoveAction);
+        m_slides->setVisible(!visible.isEmpty());
+        m_noSlides->setVisible(visible.isEmpty());
+        m_noSlides->setText(filtering ? tr("No matching slides") : tr("No slides"));
+        fill(m_libraries, libraryRows);
+        fitHeight(m_libraries);
+    }
 
     for (QListWidget* list : {m_project, m_slides, m_libraries}) {
-        QListWidgetItem* item = list->currentItem();
-        if (!item || item->data(kSelectionRole).toString() != current) {
+        QListWidgetItem* chosen = nullptr;
+        for (int i = 0; i < list->count() && !chosen; ++i) {
+            if (list->item(i)->data(kSelectionRole).toString() == current)
+                chosen = list->item(i);
+        }
+        if (chosen) {
+            if (list->currentItem() != chosen || !chosen->isSelected())
+                list->setCurrentItem(chosen);
+        } else {
             list->setCurrentItem(nullptr);
             list->clearSelection();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -76,5 +77,7 @@ private:
     QString m_filterRawValue = QStringLiteral("all");
     QString m_renameTitle;
     bool m_refreshing = false;
+    // What the lists show, as text: a refresh that changes none of it keeps their items.
+    QStringList m_shownRows;
     bool m_interactive = true;
 };

@@ -114,3 +114,36 @@ TEST(SlideTextDrawing, LegacyColourFallsBackTwice)
 }
 
 } // namespace
+
+TEST(SlideTextDrawing, LayoutCacheDrawsAsUncachedAndKeepsOnlyTheLastFrame)
+{
+    // Frames of a slide with two blocks; each row is one frame and the layouts it keeps.
+    struct Frame
+    {
+        QString first;
+        QString second;
+        int layouts;
+    };
+    const QList<Frame> frames = {{QStringLiteral("MMM"), QStringLiteral("WW"), 2},
+                                 {QStringLiteral("MMM"), QStringLiteral("WW"), 2},
+                                 {QStringLiteral("MMMMMMM MMM"), QStringLiteral("WW"), 2},
+                                 {QStringLiteral("WW"), QStringLiteral("WW"), 1}};
+    SlideTextDrawing::TextLayoutCache cache;
+    for (const Frame& frame : frames) {
+        TextBlock lower = redBlock(frame.second);
+        lower.frame.y = 0.1;
+        const auto draw = [&](QPainter& p) {
+            SlideTextDrawing::drawFreeTextBlock(p, redBlock(frame.first), QSizeF(200, 200), 1080);
+            SlideTextDrawing::drawFreeTextBlock(p, lower, QSizeF(200, 200), 1080);
+        };
+        const QImage uncached = render(QSize(200, 200), draw);
+        const QImage cached = render(QSize(200, 200), [&](QPainter& p) {
+            const SlideTextDrawing::ScopedTextLayoutCache scope(cache);
+            draw(p);
+        });
+        EXPECT_EQ(cached, uncached) << frame.first.toStdString();
+        EXPECT_EQ(cache.layoutCount(), frame.layouts) << frame.first.toStdString();
+    }
+    cache.clear();
+    EXPECT_EQ(cache.layoutCount(), 0);
+}

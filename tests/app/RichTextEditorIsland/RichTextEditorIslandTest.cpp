@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -161,6 +162,22 @@ TEST(RichTextEditorIsland, TypingAndBoldOnAnEmojiAreDocumentEditsThatUndo)
               QList<RichTextRun>{});
     QTest::keyClick(fixture.island.textEdit(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(fixture.island.textEdit()->toPlainText(), block.text);
+}
+
+TEST(RichTextEditorIsland, TextIsAsLargeOnScreenAsOnTheCanvas)
+{
+    // The canvas draws at 72 dpi: model size 108 on a slide 400 wide is 40 pixels there, and
+    // must be 40 pixels in the text view too, whatever the screen's dpi.
+    RichTextBlock block;
+    block.id = QStringLiteral("rich-1");
+    block.text = QStringLiteral("Size");
+    block.baseStyle.fontSize = 108;
+    IslandOverDocument fixture(block);
+    QTextCursor probe(fixture.island.textEdit()->document());
+    probe.setPosition(1);
+    const QFont drawn = probe.charFormat().font();
+    EXPECT_NEAR(QFontInfo(drawn).pixelSize(), 40, 1);
+    EXPECT_EQ(fixture.island.toolbar()->sizeField()->text(), QStringLiteral("108"));
 }
 
 TEST(RichTextEditorIsland, PasteIsPlainTextInTheCurrentFormat)

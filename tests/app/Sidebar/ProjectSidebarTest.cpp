@@ -196,4 +196,23 @@ TEST_F(ProjectSidebarViewTest, RenameDuplicateAndDeleteMoveTheSelection)
     EXPECT_EQ(selection, WorkspaceSidebarSelection::slide(*window.envelope.state.selectedSlideId));
 }
 
+TEST_F(ProjectSidebarViewTest, ARefreshKeepsUnchangedRowsAndStillShowsTheSelection)
+{
+    QListWidgetItem* const second = view->slideList()->item(1);
+    refresh();
+    EXPECT_EQ(view->slideList()->item(1), second);
+
+    // A row the user picked but the window did not take goes back to the stored selection.
+    view->slideList()->setCurrentRow(2);
+    selection = WorkspaceSidebarSelection::slide("slide-2");
+    refresh();
+    EXPECT_EQ(view->slideList()->currentRow(), 1);
+    EXPECT_TRUE(view->slideList()->item(1)->isSelected());
+
+    window.envelope.state.project.slides[1].title = "Renamed";
+    refresh();
+    EXPECT_EQ(rowTitles(), (QStringList{"Slide 1", "Renamed", "Slide 3"}));
+    EXPECT_EQ(view->slideList()->currentRow(), 1);
+}
+
 } // namespace

@@ -1,0 +1,160 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/Canvas/RichTextIslandHost.h"
+#include "BrelvoMac/Canvas/StoryboardView.h"
+#include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Inspector/ProjectInspectorView.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/RichTextEditorIsland/RichTextEditorIslandView.h"
+#include "BrelvoMac/WorkspaceContentView.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+const QString kBlock = QStringLiteral("rich-1");
+
+// A shown window over one slide with two rich-text blocks, the first edited on the canvas
+// through the inspector's "Edit on Canvas".
+struct EditingWindow
+{
+    std::unique_ptr<NativeWorkspaceView> window;
+
+    EditingWindow()
+    {
+        ProjectEnvelope envelope = envelopeWithSlides(1);
+        for (const QString& id : {kBlock, QStringLiteral("rich-2")}) {
+            RichTextBlock block;
+            block.id = id;
+            block.text = QStringLiteral("Hi \U0001F600 there");
+            block.frame = {0.1, id == kBlock ? 0.3 : 0.7, 0.6, 0.12};
+            envelope.state.project.slides[0].richTextBlocks.append(block);
+        }
+        envelope.state.project.slides[0].normalizeCanvasObjectOrder();
+        ProjectDocumentContents contents;
+        contents.envelope = envelope;
+        window = std::make_unique<NativeWorkspaceView>(
+            std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+        window->setInteractive(false);
+        // Confirms every alert (the delete question).
+        window->setAlertPresenter(
+            WorkspaceAlertPresenter([](const WorkspaceAlert&) { return 0; }, {}));
+        window->resize(1440, 900);
+        window->show();
+        {
+            auto edit = window->editState();
+            edit->inspectorScopeRawValue = QStringLiteral("text");
+            edit->setSelectedRichTextBlockId(kBlock);
+        }
+        QApplication::processEvents();
+        click<QPushButton>(QStringLiteral("Edit on Canvas"));
+        QApplication::processEvents(); // the island takes focus and selects all a turn later
+    }
+
+    template <class Button> void click(const QString& text)
+    {
+        for (Button* button : window->inspectorView()->findChildren<Button*>()) {
+            if ((button->text() == text || button->accessibleName() == text) &&
+                button->isVisible()) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no visible button " << text.toStdString();
+    }
+
+    RichTextIslandHost& host() const { return *window->contentView()->storyboard()->islandHost(); }
+    RichTextEditorIslandView* island() const
+    {
+        return qobject_cast<RichTextEditorIslandView*>(host().islandWidget());
+    }
+    const WorkspaceWindowState& state() const { return window->state(); }
+    const RichTextBlock& stored() const
+    {
+        return window->document().project().slides.at(0).richTextBlocks.at(0);
+    }
+    void select(int from, int to) const
+    {
+        QTextCursor cursor(island()->textEdit()->document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        island()->textEdit()->setTextCursor(cursor);
+    }
+};
+
+} // namespace
+
+TEST(RichTextIslandWindow, TypingEditsTheDocumentAndTheSelectionReachesTheWindow)
+{
+    EditingWindow w;
+    ASSERT_TRUE(w.host().isEditing());
+    ASSERT_TRUE(w.island() && w.island()->isVisible());
+    EXPECT_EQ(w.state().editingRichTextBlockId, kBlock);
+    const qint64 length = w.stored().text.size();
+    EXPECT_EQ(w.state().richTextInlineSelection,
+              (RichTextInlineSelection{kBlock, {0, length}})); // selected on arrival
+
+    w.select(3, 5); // the emoji
+    EXPECT_EQ(w.state().richTextInlineSelection, (RichTextInlineSelection{kBlock, {3, 2}}));
+    QTest::keyClicks(w.island()->textEdit(), QStringLiteral("yo"));
+    QApplication::processEvents();
+    EXPECT_EQ(w.stored().text, QStringLiteral("Hi yo there"));
+    EXPECT_EQ(w.window->undoManager().undoActionName(), QStringLiteral("Edit Rich Text Block"));
+    EXPECT_FALSE(w.state().richTextInlineSelection); // a caret is no selection
+
+    // Ctrl+Z in the island undoes in the document, and the island follows it.
+    QTest::keyClick(w.island()->textEdit(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_NE(w.stored().text, QStringLiteral("Hi yo there"));
+    EXPECT_EQ(w.island()->textEdit()->toPlainText(), w.stored().text);
+
+    // After a reload the clamped selection is the window's; ending editing clears it.
+    w.select(0, 2);
+    ASSERT_TRUE(w.state().richTextInlineSelection);
+    w.host().requestEndEditing();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.state().editingRichTextBlockId);
+    EXPECT_FALSE(w.state().richTextInlineSelection);
+    w.select(1, 3); // the hidden island no longer writes
+    EXPECT_FALSE(w.state().richTextInlineSelection);
+}
+
+TEST(RichTextIslandWindow, DeletingTheEditedBlockEndsEditing)
+{
+    const std::vector<std::pair<const char*, std::function<void(EditingWindow&)>>> paths = {
+        {"inspector", [](EditingWindow& w) { w.click<QToolButton>("Delete Rich Text"); }},
+        {"menu",
+         [](EditingWindow& w) {
+             // As the user opens the menu: its items are enabled then.
+             for (QMenu* menu : w.window->menuBar()->findChildren<QMenu*>())
+                 emit menu->aboutToShow();
+             for (QAction* action : w.window->menuBar()->findChildren<QAction*>()) {
+                 if (action->text().remove(u'&') == QStringLiteral("Delete Object")) {
+                     action->trigger();
+                     return;
+                 }
+             }
+             ADD_FAILURE() << "no Delete Object command";
+         }},
+    };
+    for (const auto& [name, remove] : paths) {
+        EditingWindow w;
+        ASSERT_TRUE(w.host().isEditing()) << name;
+        remove(w);
+        EXPECT_EQ(w.window->document().project().slides[0].richTextBlocks.size(), 1) << name;
+        EXPECT_FALSE(w.state().editingRichTextBlockId) << name;
+        EXPECT_FALSE(w.state().richTextInlineSelection) << name;
+        // Undo brings the block back but not the editing.
+        w.window->undo();
+        QApplication::processEvents();
+        EXPECT_EQ(w.window->document().project().slides[0].richTextBlocks.size(), 2) << name;
+        EXPECT_FALSE(w.host().isEditing()) << name;
+    }
+}
