@@ -649,10 +649,8 @@ private:
         editor().deleteRichTextBlock(id, slideId());
         const std::optional<QString> next = TextBlockSelection::neighbourAfterDelete(before, id);
         if (m_context.editSelection)
-            m_context.editSelection([id, next](WorkspaceWindowState& state) {
-                // The island must not go on editing a block that is gone.
-                if (state.editingRichTextBlockId == id)
-                    state.endRichTextEditing();
+            // The window itself ends editing of a block that is gone.
+            m_context.editSelection([next](WorkspaceWindowState& state) {
                 state.setSelectedTextBlockId(std::nullopt);
                 state.setSelectedRichTextBlockId(next);
             });
