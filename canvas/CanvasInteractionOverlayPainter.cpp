@@ -29,10 +29,11 @@ void paint(QPainter& painter, QSizeF size, const PreviewProjectContext& context,
         cells.draw(painter, cellId, accent, foreground);
     }
     SelectionAffordancePainter::drawGroupSelection(painter, router.groupSelectionTargets(), accent);
-    SelectionAffordancePainter::drawObjectSelection(
-        painter, router.selectedObjectFrameResizeTarget(), accent);
-    SelectionAffordancePainter::drawResizeHandles(painter, router.selectedObjectResizeHandles(),
-                                                  accent);
+    const std::optional<CanvasHitTarget> selected = router.selectedObjectFrameResizeTarget();
+    SelectionAffordancePainter::drawObjectSelection(painter, selected, accent);
+    if (selected && !selected->isLocked)
+        SelectionAffordancePainter::drawResizeHandles(
+            painter, SelectionAffordancePainter::resizeHandles(*selected), accent);
     for (const SnapGuide& guide : router.live().snapGuides)
         GuideOverlayPainter::drawSnapGuide(painter, guide, size, accent);
     if (isComponentDropTargeted) {

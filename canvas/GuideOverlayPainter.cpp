@@ -31,6 +31,12 @@ namespace GuideOverlayPainter {
 void drawPreviewBounds(QPainter& painter, QSizeF size, const QColor& accent)
 {
     const QRectF bounds(QPointF(0, 0), size);
+    // The frame lies along the edges and in the corners: a repaint clipped clear of them does
+    // not stroke it, which is most of its cost.
+    constexpr double kReach = 12;
+    if (painter.hasClipping() &&
+        bounds.adjusted(kReach, kReach, -kReach, -kReach).contains(painter.clipBoundingRect()))
+        return;
     QPainterPath frame;
     frame.addRoundedRect(bounds, 8, 8);
     strokePath(painter, frame, canvasPen(withOpacity(Qt::white, 0.95), 4));

@@ -1,7 +1,6 @@
 #include "canvas/LayeredPreviewPainter.h"
 
 #include <QGuiApplication>
-#include <QJsonDocument>
 
 #include <cmath>
 #include <cstring>
@@ -11,7 +10,6 @@
 #include "canvas/PreviewAssetStore.h"
 #include "canvas/PreviewBackgroundGradient.h"
 #include "canvas/PreviewImageLook.h"
-#include "model/StableHash.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
 #include "rendering/SlideRenderer.h"
@@ -73,16 +71,117 @@ void drawPreviewLookedImage(QPainter& painter, const QImage& image, const ImageL
     painter.restore();
 }
 
-// The project values besides its assets that the frame or the frosted-text backdrop depend on.
-QString projectSettingsKey(const Project& project)
+// The slide without its canvas objects and copy: what the base layer is drawn from.
+Slide baseLayerSlide(const Slide& slide)
 {
-    const WatermarkSettings& watermark = project.watermark;
-    return project.id + u'|' + rawValue(project.format) + u'|' +
-           QString::number(project.resolution.width) + u'x' +
-           QString::number(project.resolution.height) + u'|' +
-           QString::number(project.sharpening, 'g', 17) + u'|' +
-           QString::number(int(watermark.isEnabled)) + u'|' + watermark.text.value_or(QString()) +
-           u'|' + QString::number(watermark.opacity, 'g', 17);
+    Slide base = slide;
+    base.textBlocks.clear();
+    base.richTextBlocks.clear();
+    base.shapeOverlays.clear();
+    base.iconOverlays.clear();
+    base.mediaOverlays.clear();
+    base.objectGroups.clear();
+    base.canvasObjectOrder.clear();
+    base.title.clear();
+    base.caption.reset();
+    base.timing = {};
+    return base;
+}
+
+// The slide with its canvas objects taken out: what the frame draws besides them.
+Slide withoutObjects(const Slide& slide)
+{
+    Slide rest = slide;
+    rest.textBlocks.clear();
+    rest.richTextBlocks.clear();
+    rest.shapeOverlays.clear();
+    rest.iconOverlays.clear();
+    rest.mediaOverlays.clear();
+    rest.objectGroups.clear();
+    rest.canvasObjectOrder.clear();
+    return rest;
+}
+
+template <class Object> const Object* objectWithId(const QList<Object>& objects, const QString& id)
+{
+    for (const Object& object : objects)
+        if (object.id == id)
+            return &object;
+    return nullptr;
+}
+
+template <class Object>
+bool sameObject(const QList<Object>& before, const QList<Object>& after, const QString& id)
+{
+    const Object* a = objectWithId(before, id);
+    const Object* b = objectWithId(after, id);
+    return a == b || (a && b && *a == *b);
+}
+
+bool sameObject(const Slide& before, const Slide& after, const CanvasObjectReference& reference)
+{
+    switch (reference.kind) {
+    case CanvasObjectReferenceKind::textBlock:
+        return sameObject(before.textBlocks, after.textBlocks, reference.id);
+    case CanvasObjectReferenceKind::richTextBlock:
+        return sameObject(before.richTextBlocks, after.richTextBlocks, reference.id);
+    case CanvasObjectReferenceKind::shapeOverlay:
+        return sameObject(before.shapeOverlays, after.shapeOverlays, reference.id);
+    case CanvasObjectReferenceKind::mediaOverlay:
+        return sameObject(before.mediaOverlays, after.mediaOverlays, reference.id);
+    case CanvasObjectReferenceKind::iconOverlay:
+        return sameObject(before.iconOverlays, after.iconOverlays, reference.id);
+    }
+    return false;
+}
+
+// The bounding rectangle of the pixels that are not fully transparent.
+QRect paintedPixels(const QImage& image)
+{
+    if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return image.rect();
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(row[first]) == 0)
+            ++first;
+        if (first == image.width())
+            continue;
+        int last = image.width() - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The pixels an object may cover before and after an edit, or the whole image when its
+// painting has no known bounds.
+QRect redrawnPixels(const Slide& before, const Slide& after, const CanvasObjectReference& reference,
+                    QSizeF contentSize, double ratio, QSize pixels)
+{
+    const QRect all(QPoint(0, 0), pixels);
+    const std::optional<QRectF> old =
+        SlideRenderer::objectPaintBounds(before, reference, contentSize);
+    const std::optional<QRectF> now =
+        SlideRenderer::objectPaintBounds(after, reference, contentSize);
+    if (!old || !now)
+        return all;
+    const QRectF points = old->united(*now);
+    if (points.isEmpty())
+        return {};
+    const QRectF scaled(points.topLeft() * ratio, points.size() * ratio);
+    // A pixel of room for the smoothing at the edges.
+    return scaled.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(all);
 }
 
 // The base layer's pixels in a buffer of the renderer's pool: each edit composes a new frame,
@@ -129,39 +228,21 @@ LayeredPreviewPainter::~LayeredPreviewPainter()
     QObject::disconnect(m_fontsChanged);
 }
 
-QString LayeredPreviewPainter::baseLayerKey(const Slide& slide, QSizeF contentSize,
-                                            double devicePixelRatio)
-{
-    // The slide without its canvas objects and copy: what the base layer is drawn from.
-    Slide base = slide;
-    base.textBlocks.clear();
-    base.richTextBlocks.clear();
-    base.shapeOverlays.clear();
-    base.iconOverlays.clear();
-    base.mediaOverlays.clear();
-    base.objectGroups.clear();
-    base.canvasObjectOrder.clear();
-    base.title.clear();
-    base.caption.reset();
-    base.timing = {};
-    const QJsonValue encoded = JsonCodec<Slide>::encode(base);
-    const QByteArray bytes = QJsonDocument(encoded.toObject()).toJson(QJsonDocument::Compact);
-    return StableHash::stableHash(QByteArrayView(bytes)) + u'|' +
-           QString::number(contentSize.width(), 'g', 17) + u'x' +
-           QString::number(contentSize.height(), 'g', 17) + u'@' +
-           QString::number(devicePixelRatio, 'g', 17);
-}
-
 const QImage& LayeredPreviewPainter::baseLayer(const Slide& slide, const Project& project,
                                                QSizeF contentSize, qint64 panelCount,
                                                double devicePixelRatio)
 {
-    const QString key = baseLayerKey(slide, contentSize, devicePixelRatio);
-    if (key == m_baseKey && m_baseRevision == m_store.revision() && !m_base.isNull())
+    // Compared field by field: the text key costs more than the comparison on every edit.
+    Slide baseSlide = baseLayerSlide(slide);
+    const bool sameKey = m_baseSlide && *m_baseSlide == baseSlide && m_baseSize == contentSize &&
+                         m_baseRatio == devicePixelRatio;
+    if (sameKey && m_baseRevision == m_store.revision() && !m_base.isNull())
         return m_base;
     const auto pixels = RenderBitmap::pixelSize(contentSize, devicePixelRatio);
     m_base = pixels ? RenderBitmap::make(*pixels) : QImage();
-    m_baseKey = key;
+    m_baseSlide = std::move(baseSlide);
+    m_baseSize = contentSize;
+    m_baseRatio = devicePixelRatio;
     if (m_base.isNull())
         return m_base;
     ++m_baseBuilds;
@@ -196,55 +277,172 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
     const double ratio =
         std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const qint64 panels = std::max<qint64>(panelCount, 1);
-    const QString projectKey = projectSettingsKey(project);
-    const bool unchanged = m_frameSlide && *m_frameSlide == slide &&
-                           m_frameAssets == project.assets && m_frameProject == projectKey;
+    const ProjectSettings projectSettings{project.id, project.format, project.resolution,
+                                          project.sharpening, project.watermark};
+    const bool sameSurroundings =
+        m_frameSlide && m_frameAssets == project.assets && m_frameProject == projectSettings;
+    const bool unchanged = sameSurroundings && *m_frameSlide == slide;
     if (!unchanged || m_backdropSize != contentSize || m_backdropPanels != panels)
         requestBackdrop(slide, project, contentSize, panels);
-    const QString key = QString::number(contentSize.width(), 'g', 17) + u'x' +
-                        QString::number(contentSize.height(), 'g', 17) + u'@' +
-                        QString::number(ratio, 'g', 17) + u'/' + QString::number(panels) + u'/' +
-                        QString::number(m_backdropStore->image().cacheKey());
-    if (!m_frame.isNull() && key == m_frameKey && m_frameRevision == m_store.revision() &&
-        unchanged)
+    const FrameKey key{contentSize, ratio, panels, m_backdropStore->image().cacheKey()};
+    const bool sameFrame =
+        !m_frame.isNull() && key == m_frameKey && m_frameRevision == m_store.revision();
+    if (sameFrame && unchanged)
         return m_frame;
     const auto pixels = RenderBitmap::pixelSize(contentSize, ratio);
     if (!pixels) {
         m_frame = QImage();
+        m_objectLayers.reset();
         return m_frame;
     }
-    // The base layer first: building it may start decodes, which must not count as a change
-    // of this frame.
-    const QImage base = baseLayer(slide, project, contentSize, panels, ratio);
-    m_frame = base.isNull() ? RenderBitmap::make(*pixels) : pooledCopy(base);
-    if (m_frame.isNull())
-        return m_frame;
-    // Drawn in pixels scaled by the painter, as the base layer was.
-    m_frame.setDevicePixelRatio(1);
-    ++m_frameBuilds;
-    {
-        QPainter painter(&m_frame);
-        RenderBitmap::prepare(painter, ratio);
-        const CanvasObjectOrderSegments segments =
-            slide.canvasObjectOrderSegmentsAtFirstVisibleText();
-        const double fontReferenceWidth = contentSize.width() / double(panels);
-        // Frosted text shows the backdrop render, never the layers composed so far.
-        const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
-                                                        QRectF(QPointF(0, 0), contentSize));
-        const SlideTextDrawing::ScopedTextLayoutCache layouts(*m_layoutCache);
-        m_renderer->drawStripObjects(painter, segments.beforeFirstVisibleText, slide, project,
-                                     contentSize, fontReferenceWidth, nullptr, 0);
-        LegacyCopyPreviewLayer::draw(painter, slide, contentSize);
-        m_renderer->drawStripObjects(painter, segments.fromFirstVisibleText, slide, project,
-                                     contentSize, fontReferenceWidth, nullptr, 0);
+    // An edit of one object while nothing else changed redraws only that object.
+    const bool redrawn = sameFrame && sameSurroundings &&
+                         withoutObjects(*m_frameSlide) == withoutObjects(slide) &&
+                         redrawObject(slide, project, contentSize, panels, ratio);
+    if (!redrawn) {
+        m_objectLayers.reset();
+        // The base layer first: building it may start decodes, which must not count as a
+        // change of this frame.
+        const QImage base = baseLayer(slide, project, contentSize, panels, ratio);
+        m_frame = base.isNull() ? RenderBitmap::make(*pixels) : pooledCopy(base);
+        if (m_frame.isNull())
+            return m_frame;
+        // Drawn in pixels scaled by the painter, as the base layer was.
+        m_frame.setDevicePixelRatio(1);
+        ++m_frameBuilds;
+        {
+            QPainter painter(&m_frame);
+            RenderBitmap::prepare(painter, ratio);
+            // Frosted text shows the backdrop render, never the layers composed so far.
+            const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
+                                                            QRectF(QPointF(0, 0), contentSize));
+            const SlideTextDrawing::ScopedTextLayoutCache layouts(*m_layoutCache);
+            const QList<DrawStep> steps = drawSteps(slide);
+            drawSteps(painter, steps, 0, steps.size(), slide, project, contentSize,
+                      contentSize.width() / double(panels));
+        }
+        m_frame.setDevicePixelRatio(ratio);
     }
-    m_frame.setDevicePixelRatio(ratio);
     m_frameKey = key;
     m_frameSlide = slide;
     m_frameAssets = project.assets;
-    m_frameProject = projectKey;
+    m_frameProject = projectSettings;
     m_frameRevision = m_store.revision();
     return m_frame;
+}
+
+QList<LayeredPreviewPainter::DrawStep> LayeredPreviewPainter::drawSteps(const Slide& slide)
+{
+    const CanvasObjectOrderSegments segments = slide.canvasObjectOrderSegmentsAtFirstVisibleText();
+    QList<DrawStep> steps;
+    steps.reserve(segments.beforeFirstVisibleText.size() + segments.fromFirstVisibleText.size() +
+                  1);
+    for (const CanvasObjectReference& reference : segments.beforeFirstVisibleText)
+        steps.append(reference);
+    steps.append(std::nullopt);
+    for (const CanvasObjectReference& reference : segments.fromFirstVisibleText)
+        steps.append(reference);
+    return steps;
+}
+
+void LayeredPreviewPainter::drawSteps(QPainter& painter, const QList<DrawStep>& steps,
+                                      qsizetype from, qsizetype to, const Slide& slide,
+                                      const Project& project, QSizeF contentSize,
+                                      double fontReferenceWidth)
+{
+    QList<CanvasObjectReference> run;
+    const auto flush = [&] {
+        if (!run.isEmpty())
+            m_renderer->drawStripObjects(painter, run, slide, project, contentSize,
+                                         fontReferenceWidth, nullptr, 0);
+        run.clear();
+    };
+    for (qsizetype i = from; i < to; ++i) {
+        if (steps[i]) {
+            run.append(*steps[i]);
+            continue;
+        }
+        flush();
+        LegacyCopyPreviewLayer::draw(painter, slide, contentSize);
+    }
+    flush();
+}
+
+bool LayeredPreviewPainter::redrawObject(const Slide& slide, const Project& project,
+                                         QSizeF contentSize, qint64 panels, double ratio)
+{
+    const QList<DrawStep> steps = drawSteps(slide);
+    if (steps != drawSteps(*m_frameSlide))
+        return false;
+    qsizetype edited = -1;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (!steps[i] || sameObject(*m_frameSlide, slide, *steps[i]))
+            continue;
+        if (edited >= 0)
+            return false; // several objects changed
+        edited = i;
+    }
+    if (edited < 0)
+        return false;
+    const CanvasObjectReference object = *steps[edited];
+    const double fontReferenceWidth = contentSize.width() / double(panels);
+    const QSize size = m_frame.size();
+    const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
+                                                    QRectF(QPointF(0, 0), contentSize));
+    // Text laid out for the layers is kept for the next full frame; a redraw of a shape alone
+    // leaves the cache as it is.
+    std::optional<SlideTextDrawing::ScopedTextLayoutCache> layouts;
+    const bool isText = object.kind == CanvasObjectReferenceKind::textBlock ||
+                        object.kind == CanvasObjectReferenceKind::richTextBlock;
+    if (isText || !m_objectLayers || m_objectLayers->object != object)
+        layouts.emplace(*m_layoutCache);
+    if (!m_objectLayers || m_objectLayers->object != object) {
+        // Everything but the edited object is as in the frame: drawn once into the two layers.
+        const QImage base = baseLayer(slide, project, contentSize, panels, ratio);
+        if (base.isNull() || base.size() != size)
+            return false;
+        ObjectLayers layers{object, pooledCopy(base), QImage()};
+        if (layers.below.isNull())
+            return false;
+        layers.below.setDevicePixelRatio(1);
+        {
+            QPainter painter(&layers.below);
+            RenderBitmap::prepare(painter, ratio);
+            drawSteps(painter, steps, 0, edited, slide, project, contentSize, fontReferenceWidth);
+        }
+        if (edited + 1 < steps.size()) {
+            layers.above = RenderBitmap::make(size);
+            if (layers.above.isNull())
+                return false;
+            QPainter painter(&layers.above);
+            RenderBitmap::prepare(painter, ratio);
+            drawSteps(painter, steps, edited + 1, steps.size(), slide, project, contentSize,
+                      fontReferenceWidth);
+        }
+        layers.aboveBounds = paintedPixels(layers.above);
+        m_objectLayers = std::move(layers);
+        ++m_objectLayerBuilds;
+    }
+    const QRect dirty = redrawnPixels(*m_frameSlide, slide, object, contentSize, ratio, size);
+    m_frame.setDevicePixelRatio(1);
+    if (!dirty.isEmpty()) {
+        QPainter painter(&m_frame);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(dirty.topLeft(), m_objectLayers->below, dirty);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setClipRect(dirty);
+        painter.save();
+        RenderBitmap::prepare(painter, ratio);
+        drawSteps(painter, steps, edited, edited + 1, slide, project, contentSize,
+                  fontReferenceWidth);
+        painter.restore();
+        const QRect above = dirty.intersected(m_objectLayers->aboveBounds);
+        if (!above.isEmpty())
+            painter.drawImage(above.topLeft(), m_objectLayers->above, above);
+    }
+    m_frame.setDevicePixelRatio(ratio);
+    ++m_objectRedraws;
+    return true;
 }
 
 void LayeredPreviewPainter::setManagedFiles(const ManagedFileMap& managedFiles)

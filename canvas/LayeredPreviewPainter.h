@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/CanvasObjectReference.h"
 #include "model/Project.h"
 #include "model/ProjectPackage.h"
 
@@ -44,9 +45,13 @@ public:
     const QImage& frame(const Slide& slide, const Project& project, QSizeF contentSize,
                         qint64 panelCount, double devicePixelRatio);
     int frameBuildCount() const { return m_frameBuilds; }
+    // Frames redrawn from the layers below and above one edited object.
+    int objectRedrawCount() const { return m_objectRedraws; }
+    // Builds of those two layers: once per edited object while nothing else changes.
+    int objectLayerBuildCount() const { return m_objectLayerBuilds; }
 
-    // What does not move with the canvas objects, as text: a change makes a new base layer.
-    static QString baseLayerKey(const Slide& slide, QSizeF contentSize, double devicePixelRatio);
+    // What does not move with the canvas objects (the slide without them and its copy, the
+    // size) makes the base layer; a change of it builds a new one.
     int baseLayerBuildCount() const { return m_baseBuilds; }
 
     // The document's media, for the frosted-text backdrop render.
@@ -54,6 +59,24 @@ public:
     EditTextBackdropStore& backdropStore() { return *m_backdropStore; }
 
 private:
+    // What the frame draws over the base layer, in order; the layout copy is an empty step.
+    using DrawStep = std::optional<CanvasObjectReference>;
+    // The frame's objects drawn apart from one of them: below it (with the base layer) and
+    // above it (transparent), in device pixels.
+    struct ObjectLayers
+    {
+        CanvasObjectReference object;
+        QImage below;
+        QImage above;
+        QRect aboveBounds; // where the layer above holds any pixel
+    };
+
+    static QList<DrawStep> drawSteps(const Slide& slide);
+    void drawSteps(QPainter& painter, const QList<DrawStep>& steps, qsizetype from, qsizetype to,
+                   const Slide& slide, const Project& project, QSizeF contentSize,
+                   double fontReferenceWidth);
+    bool redrawObject(const Slide& slide, const Project& project, QSizeF contentSize, qint64 panels,
+                      double ratio);
     void requestBackdrop(const Slide& slide, const Project& project, QSizeF contentSize,
                          qint64 panelCount);
 
@@ -69,7 +92,9 @@ private:
     ManagedFileMap m_managedFiles;
     QSizeF m_backdropSize;
     qint64 m_backdropPanels = 0;
-    QString m_baseKey;
+    std::optional<Slide> m_baseSlide;
+    QSizeF m_baseSize;
+    double m_baseRatio = 0;
     quint64 m_baseRevision = 0;
     QImage m_base;
     int m_baseBuilds = 0;
@@ -77,8 +102,29 @@ private:
     QImage m_frame;
     std::optional<Slide> m_frameSlide;
     QList<Asset> m_frameAssets;
-    QString m_frameProject;
-    QString m_frameKey;
+    // The project values besides its assets that the frame or the frosted-text backdrop use.
+    struct ProjectSettings
+    {
+        QString id;
+        CanvasFormat format{};
+        ExportResolution resolution;
+        double sharpening = 0;
+        WatermarkSettings watermark;
+        bool operator==(const ProjectSettings&) const = default;
+    };
+    struct FrameKey
+    {
+        QSizeF contentSize;
+        double ratio = 0;
+        qint64 panels = 0;
+        qint64 backdrop = 0;
+        bool operator==(const FrameKey&) const = default;
+    };
+    ProjectSettings m_frameProject;
+    FrameKey m_frameKey;
     quint64 m_frameRevision = 0;
     int m_frameBuilds = 0;
+    std::optional<ObjectLayers> m_objectLayers;
+    int m_objectRedraws = 0;
+    int m_objectLayerBuilds = 0;
 };

@@ -1,4 +1,8 @@
 // The canvas objects of a slide, drawn in its canvas order.
+#include <QTransform>
+
+#include <cmath>
+
 #include "rendering/SlideIconDrawing.h"
 #include "rendering/SlideOverlayDrawing.h"
 #include "rendering/SlideRenderer.h"
@@ -22,7 +26,78 @@ template <class Block> const Block* findVisibleText(const QList<Block>& blocks, 
     return nullptr;
 }
 
+// The frame grown by `room` on every side, turned about its centre as the drawing turns it.
+QRectF turnedBounds(const QRectF& frame, double room, double degrees)
+{
+    const QRectF grown = frame.adjusted(-room, -room, room, room);
+    if (degrees == 0 || !std::isfinite(degrees))
+        return grown;
+    QTransform turn;
+    turn.translate(frame.center().x(), frame.center().y());
+    turn.rotate(-degrees);
+    turn.translate(-frame.center().x(), -frame.center().y());
+    return turn.mapRect(grown);
+}
+
+// What a shadow adds around the object's own pixels, in any direction the drawing may turn it.
+double shadowRoom(const ShapeShadow& shadow, QSizeF size)
+{
+    if (!(shadow.opacity > 0 && shadow.blur > 0))
+        return 0;
+    const QPointF offset = shadow.offsetPixels(size);
+    return std::hypot(offset.x(), offset.y()) + 3 * shadow.blurPixels(size) + 2;
+}
+
+std::optional<QRectF> finiteBounds(const QRectF& rect)
+{
+    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height()))
+        return std::nullopt;
+    return rect;
+}
+
 } // namespace
+
+std::optional<QRectF> SlideRenderer::objectPaintBounds(const Slide& slide,
+                                                       const CanvasObjectReference& reference,
+                                                       QSizeF stripSize)
+{
+    // Two pixels for smoothing and the grid rounding of the drawing.
+    constexpr double kEdge = 2;
+    switch (reference.kind) {
+    case CanvasObjectReferenceKind::textBlock:
+    case CanvasObjectReferenceKind::richTextBlock:
+        return std::nullopt;
+    case CanvasObjectReferenceKind::shapeOverlay: {
+        const ShapeOverlay* shape = findVisible(slide.shapeOverlays, reference.id);
+        if (!shape)
+            return QRectF();
+        const double room = SlideOverlayDrawing::shapeMargin(*shape, stripSize) +
+                            shadowRoom(shape->shadow, stripSize) + kEdge;
+        return finiteBounds(turnedBounds(SlideOverlayDrawing::frameRect(shape->frame, stripSize),
+                                         room, shape->rotationDegrees));
+    }
+    case CanvasObjectReferenceKind::mediaOverlay: {
+        const MediaOverlay* overlay = findVisible(slide.mediaOverlays, reference.id);
+        if (!overlay)
+            return QRectF();
+        return finiteBounds(turnedBounds(SlideOverlayDrawing::frameRect(overlay->frame, stripSize),
+                                         kEdge, overlay->rotationDegrees));
+    }
+    case CanvasObjectReferenceKind::iconOverlay: {
+        const IconOverlay* icon = findVisible(slide.iconOverlays, reference.id);
+        if (!icon)
+            return QRectF();
+        // Drawn at least a point wide and high.
+        const QRectF frame(icon->frame.x * stripSize.width(), icon->frame.y * stripSize.height(),
+                           std::max(icon->frame.width * stripSize.width(), 1.0),
+                           std::max(icon->frame.height * stripSize.height(), 1.0));
+        return finiteBounds(turnedBounds(frame, shadowRoom(icon->shadow, stripSize) + kEdge,
+                                         icon->rotationDegrees));
+    }
+    }
+    return std::nullopt;
+}
 
 void SlideRenderer::drawStripObjects(QPainter& painter,
                                      const QList<CanvasObjectReference>& references,

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "BrelvoMac/Canvas/CanvasAccessibility.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -24,6 +25,8 @@
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
 #include "canvas/PreviewLogging.h"
+#include "canvas/SelectionAffordancePainter.h"
+#include "rendering/SlideRenderer.h"
 
 namespace {
 
@@ -110,8 +113,130 @@ void InteractiveSlideCanvas::refresh(const Project& project, const PreviewProjec
     m_router->setScene(editable ? m_slide : std::nullopt, contentRect().size(), m_project,
                        m_context);
     endEditingAfterChanges();
-    update();
+    repaintChanges(shownState());
     emit laidOut();
+}
+
+InteractiveSlideCanvas::ShownState InteractiveSlideCanvas::shownState() const
+{
+    ShownState state;
+    state.mode = m_mode;
+    state.widgetSize = size();
+    state.canvasSize = m_canvasSize;
+    state.surroundings = m_project;
+    state.surroundings.slides.clear();
+    state.context = m_context;
+    if (m_slide) {
+        state.panelCount = m_context.panelCount(m_slide->id);
+        state.drawn = m_host.gestures.canvasSelection ? m_router->liveSlide() : *m_slide;
+    }
+    if (m_host.gestures.canvasSelection)
+        state.selection = m_host.gestures.canvasSelection();
+    if (m_host.gestures.objectSelectionSet)
+        state.selections = m_host.gestures.objectSelectionSet();
+    return state;
+}
+
+namespace {
+
+bool sameContext(const PreviewProjectContext& a, const PreviewProjectContext& b)
+{
+    return a.format == b.format && a.resolution == b.resolution && a.border == b.border &&
+           a.guideMode == b.guideMode && a.safeZonePreset == b.safeZonePreset &&
+           a.assetPreheatKey == b.assetPreheatKey;
+}
+
+// The objects that differ between the two slides, or none when more than their values differ
+// (order, the slide's own fields).
+std::optional<QList<CanvasObjectReference>> changedObjects(const Slide& before, const Slide& after)
+{
+    const QList<CanvasObjectReference> order = after.sanitizedCanvasObjectOrder();
+    if (order != before.sanitizedCanvasObjectOrder())
+        return std::nullopt;
+    Slide a = before;
+    Slide b = after;
+    for (Slide* slide : {&a, &b}) {
+        slide->textBlocks.clear();
+        slide->richTextBlocks.clear();
+        slide->shapeOverlays.clear();
+        slide->iconOverlays.clear();
+        slide->mediaOverlays.clear();
+        slide->canvasObjectOrder.clear();
+    }
+    if (!(a == b))
+        return std::nullopt;
+    const auto differs = [&](const CanvasObjectReference& reference) {
+        const auto same = [&](const auto& x, const auto& y) {
+            const auto find = [&](const auto& list) -> decltype(&list.first()) {
+                for (const auto& object : list)
+                    if (object.id == reference.id)
+                        return &object;
+                return nullptr;
+            };
+            const auto* p = find(x);
+            const auto* q = find(y);
+            return p == q || (p && q && *p == *q);
+        };
+        switch (reference.kind) {
+        case CanvasObjectReferenceKind::textBlock:
+            return !same(before.textBlocks, after.textBlocks);
+        case CanvasObjectReferenceKind::richTextBlock:
+            return !same(before.richTextBlocks, after.richTextBlocks);
+        case CanvasObjectReferenceKind::shapeOverlay:
+            return !same(before.shapeOverlays, after.shapeOverlays);
+        case CanvasObjectReferenceKind::mediaOverlay:
+            return !same(before.mediaOverlays, after.mediaOverlays);
+        case CanvasObjectReferenceKind::iconOverlay:
+            return !same(before.iconOverlays, after.iconOverlays);
+        }
+        return true;
+    };
+    QList<CanvasObjectReference> changed;
+    for (const CanvasObjectReference& reference : order)
+        if (differs(reference))
+            changed.append(reference);
+    return changed;
+}
+
+// Room around an object for its selection frame and resize handles.
+constexpr double kSelectionChromeRoom = SelectionAffordancePainter::kHandleKnobSide / 2 + 4;
+
+} // namespace
+
+void InteractiveSlideCanvas::repaintChanges(const ShownState& now)
+{
+    const std::optional<ShownState> before = std::exchange(m_shown, now);
+    const bool comparable =
+        before && before->mode == now.mode && before->mode == StoryboardPreviewMode::edit &&
+        before->widgetSize == now.widgetSize && before->canvasSize == now.canvasSize &&
+        before->drawn && now.drawn && before->drawn->id == now.drawn->id &&
+        before->panelCount == now.panelCount && before->selection == now.selection &&
+        before->selections == now.selections &&
+        // A group's frame spans its members, beyond the edited one.
+        now.selections.count() < 2 && sameContext(before->context, now.context) &&
+        before->surroundings == now.surroundings;
+    const std::optional<QList<CanvasObjectReference>> changed =
+        comparable ? changedObjects(*before->drawn, *now.drawn) : std::nullopt;
+    if (!changed)
+        return update();
+    const QSizeF contentSize = contentRect().size();
+    QRectF region;
+    for (const CanvasObjectReference& reference : *changed) {
+        const std::optional<QRectF> old =
+            SlideRenderer::objectPaintBounds(*before->drawn, reference, contentSize);
+        const std::optional<QRectF> fresh =
+            SlideRenderer::objectPaintBounds(*now.drawn, reference, contentSize);
+        if (!old || !fresh)
+            return update();
+        region = region.united(*old).united(*fresh);
+    }
+    ++m_partialRepaints;
+    if (region.isEmpty())
+        return;
+    const double room = kSelectionChromeRoom;
+    const QRectF widgetRegion =
+        region.adjusted(-room, -room, room, room).translated(widgetPoint(QPointF(0, 0)));
+    update(widgetRegion.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect()));
 }
 
 void InteractiveSlideCanvas::endEditingAfterChanges()
@@ -218,7 +343,12 @@ void InteractiveSlideCanvas::setEditingHost(CanvasEditingHost host)
             point, m_host.gestures.editingRichTextBlockId(), *m_slide, m_project,
             m_context.panelCount(m_slide->id), m_canvasSize);
     };
-    bindings.liveStateChanged = [this] { update(); };
+    bindings.liveStateChanged = [this] {
+        // A gesture shows its live frames: the next refresh compares with what it drew.
+        if (m_shown)
+            m_shown->drawn = m_router->liveSlide();
+        update();
+    };
     m_router = std::make_unique<CanvasObjectGestureRouter>(std::move(bindings));
     const bool editable = m_mode == StoryboardPreviewMode::edit && m_slide;
     m_router->setScene(editable ? m_slide : std::nullopt, contentRect().size(), m_project,
@@ -411,13 +541,17 @@ QImage InteractiveSlideCanvas::renderCanvasImage(double devicePixelRatio)
     return image;
 }
 
-void InteractiveSlideCanvas::paintEvent(QPaintEvent*)
+void InteractiveSlideCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Also as the painter's own clip, so the overlays can leave out what lies outside it.
+    painter.setClipRect(event->rect());
     painter.drawImage(QPointF(0, 0), cardImage());
     painter.translate(QPointF(kShadowRoom, kShadowRoom));
+    m_exposed = event->rect().translated(-kShadowRoom, -kShadowRoom);
     paintCanvas(painter, devicePixelRatioF());
+    m_exposed.reset();
 }
 
 const QImage& InteractiveSlideCanvas::cardImage()
@@ -454,8 +588,7 @@ void InteractiveSlideCanvas::paintCanvas(QPainter& painter, double devicePixelRa
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(rounded(QRectF(QPointF(0, 0), m_canvasSize), kCanvasCornerRadius),
-                        Qt::IntersectClip);
+    clipRounded(painter, QRectF(QPointF(0, 0), m_canvasSize), kCanvasCornerRadius);
     if (!m_slide)
         paintEmpty(painter);
     else if (m_mode == StoryboardPreviewMode::final)
@@ -463,6 +596,19 @@ void InteractiveSlideCanvas::paintCanvas(QPainter& painter, double devicePixelRa
     else
         paintEdit(painter, devicePixelRatio);
     painter.restore();
+}
+
+void InteractiveSlideCanvas::clipRounded(QPainter& painter, const QRectF& rect, double radius) const
+{
+    // A repaint that stays clear of the corners needs only the rectangle, which is far quicker
+    // to draw through than a path.
+    const QRectF inner = rect.adjusted(radius, 0, -radius, 0);
+    const QRectF middle = rect.adjusted(0, radius, 0, -radius);
+    if (m_exposed && (inner.contains(*m_exposed) || middle.contains(*m_exposed))) {
+        painter.setClipRect(rect, Qt::IntersectClip);
+        return;
+    }
+    painter.setClipPath(rounded(rect, radius), Qt::IntersectClip);
 }
 
 void InteractiveSlideCanvas::paintEmpty(QPainter& painter)
@@ -491,7 +637,7 @@ void InteractiveSlideCanvas::paintEdit(QPainter& painter, double devicePixelRati
     if (border.isBackdropVisible)
         painter.fillRect(QRectF(QPointF(0, 0), m_canvasSize), border.color);
     painter.save();
-    painter.setClipPath(rounded(border.contentRect, border.innerCornerRadius), Qt::IntersectClip);
+    clipRounded(painter, border.contentRect, border.innerCornerRadius);
     painter.translate(border.contentRect.topLeft());
     const Slide shown = m_host.gestures.canvasSelection ? m_router->liveSlide() : *m_slide;
     m_painter->paint(painter, shown, m_project, border.contentRect.size(),

@@ -112,7 +112,24 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // What the canvas showed after its last refresh, to repaint only what an edit changed.
+    struct ShownState
+    {
+        StoryboardPreviewMode mode = StoryboardPreviewMode::edit;
+        QSize widgetSize;
+        QSizeF canvasSize;
+        Project surroundings; // the project without its slides
+        PreviewProjectContext context;
+        qint64 panelCount = 0;
+        std::optional<Slide> drawn; // with the live edits, without the edited rich text
+        CanvasSelection selection = CanvasSelection::none();
+        CanvasObjectSelectionSet selections;
+    };
+    ShownState shownState() const;
+    void repaintChanges(const ShownState& now);
+
     void paintCanvas(QPainter& painter, double devicePixelRatio);
+    void clipRounded(QPainter& painter, const QRectF& rect, double radius) const;
     void paintEdit(QPainter& painter, double devicePixelRatio);
     void paintFinal(QPainter& painter);
     void paintEmpty(QPainter& painter);
@@ -148,4 +165,11 @@ private:
     std::unique_ptr<CanvasObjectGestureRouter> m_router;
     bool m_isComponentDropTargeted = false;
     std::optional<QString> m_lastSelectedRichTextBlockId;
+    std::optional<ShownState> m_shown;
+    std::optional<QRectF> m_exposed; // the part a paint event redraws, in canvas points
+    int m_partialRepaints = 0;
+
+public:
+    // Refreshes that repainted only the region of the objects they changed, or nothing.
+    int partialRepaintCount() const { return m_partialRepaints; }
 };
