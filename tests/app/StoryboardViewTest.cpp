@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
@@ -32,7 +33,8 @@ std::unique_ptr<NativeWorkspaceView> slideWindow()
     window->resize(1400, 900);
     window->show();
     QCoreApplication::processEvents();
-    window->editState()->setSidebarSelection(WorkspaceSidebarSelection::slide(QStringLiteral("slide-1")));
+    window->editState()->setSidebarSelection(
+        WorkspaceSidebarSelection::slide(QStringLiteral("slide-1")));
     return window;
 }
 
@@ -123,6 +125,89 @@ TEST(StoryboardView, EditsAndUndoRedrawTheCanvas)
     EXPECT_NE(withShape, before);
     window->undo();
     EXPECT_EQ(canvas->renderCanvasImage(), before);
+}
+
+namespace {
+
+// The rectangles the canvas is asked to repaint.
+class PaintRecorder final : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+// An edit of one shape repaints the shape's old and new places and its selection; a change of
+// text, or of what lies around the objects, repaints the whole canvas; a refresh that changes
+// nothing drawn repaints nothing. What the canvas shows is the document's state after each.
+TEST(StoryboardView, AShapeEditRepaintsOnlyWhereTheShapeWas)
+{
+    auto window = slideWindow();
+    InteractiveSlideCanvas* canvas = window->contentView()->storyboard()->canvas();
+    window->perform(&WorkspaceObjectCommands::addShapeOverlay);
+    window->undoManager().endEvent();
+    settleLayout();
+    const auto shape = [&] {
+        return window->document().project().slides.first().shapeOverlays.first();
+    };
+    PaintRecorder recorder;
+    canvas->installEventFilter(&recorder);
+    const auto edit = [&](const std::function<void(Slide&)>& change) {
+        recorder.painted = QRegion();
+        Slide slide = window->document().project().slides.first();
+        change(slide);
+        window->editor().setShapeOverlay(slide.shapeOverlays.first(), slide.shapeOverlays[0].id,
+                                         slide.id);
+        window->undoManager().endEvent();
+        settleLayout();
+    };
+    const auto widgetRect = [&](const UnitRect& frame) {
+        const QSizeF size = canvas->contentRect().size();
+        const QRectF rect(frame.x * size.width(), frame.y * size.height(),
+                          frame.width * size.width(), frame.height * size.height());
+        return rect.translated(canvas->widgetPoint(QPointF(0, 0))).toRect();
+    };
+    const int partial = canvas->partialRepaintCount();
+    const UnitRect before = shape().frame;
+    edit([](Slide& slide) {
+        slide.shapeOverlays[0].frame.x += 0.2;
+        slide.shapeOverlays[0].fillColorHex = QStringLiteral("#0000FF");
+    });
+    EXPECT_GT(canvas->partialRepaintCount(), partial);
+    EXPECT_TRUE(recorder.painted.contains(widgetRect(before)));
+    EXPECT_TRUE(recorder.painted.contains(widgetRect(shape().frame)));
+    EXPECT_FALSE(recorder.painted.contains(QPoint(canvas->width() / 2, 2)));
+    const QImage moved = canvas->renderCanvasImage();
+
+    // Nothing drawn changed: nothing repainted.
+    recorder.painted = QRegion();
+    window->noteStateChanged();
+    settleLayout();
+    EXPECT_TRUE(recorder.painted.isEmpty());
+
+    window->undo();
+    settleLayout();
+    EXPECT_NE(canvas->renderCanvasImage(), moved);
+    window->redo();
+    settleLayout();
+    EXPECT_EQ(canvas->renderCanvasImage(), moved);
+
+    // The slide's own fields and text reach beyond any one shape.
+    recorder.painted = QRegion();
+    window->editor().setSlideBackground(SlideBackground::solid(QStringLiteral("#FF0000")),
+                                        QStringLiteral("slide-1"));
+    window->undoManager().endEvent();
+    settleLayout();
+    EXPECT_TRUE(recorder.painted.contains(canvas->rect()));
 }
 
 TEST(StoryboardView, NarrowHeaderShrinksTheTitleAndKeepsTheControls)

@@ -316,3 +316,93 @@ TEST(LayeredPreviewPainterTest, FrostedTextShowsTheBackdropRender)
     f.scheduler->settle();
     EXPECT_EQ(f.painter.backdropStore().renderCount(), renders);
 }
+
+namespace {
+
+// At most `tolerance` apart in every channel: the layers round their blending once more.
+int differingPixels(const QImage& a, const QImage& b, int tolerance = 2)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
+                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance ||
+                std::abs(qAlpha(p) - qAlpha(q)) > tolerance)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+// Edits of one object redraw it between layers of the others; every frame looks as a painter
+// that never saw the earlier ones draws it.
+TEST(LayeredPreviewPainterTest, AnEditOfOneObjectRedrawsOnlyIt)
+{
+    Fixture f;
+    Fixture fresh;
+    Slide slide = photoSlide();
+    slide.shapeOverlays = {square("below", "#00FF00", {0.1, 0.1, 0.5, 0.5}),
+                           square("edited", "#000000", {0.3, 0.3, 0.4, 0.4}),
+                           square("above", "#FFFF00", {0.5, 0.5, 0.4, 0.3})};
+    slide.shapeOverlays[2].opacity = 0.5;
+    TextBlock text;
+    text.id = "text";
+    text.text = "Top";
+    text.frame = {0.1, 0.75, 0.8, 0.2};
+    slide.textBlocks = {text};
+    const auto shapeRef = [](const char* id) {
+        return CanvasObjectReference{CanvasObjectReferenceKind::shapeOverlay, id};
+    };
+    const CanvasObjectReference textRef{CanvasObjectReferenceKind::textBlock, "text"};
+    slide.canvasObjectOrder = {shapeRef("below"), shapeRef("edited"), shapeRef("above"), textRef};
+    const Slide original = slide;
+    f.settled(slide);
+    const int frames = f.painter.frameBuildCount();
+    const auto expectLooksFresh = [&](const Slide& shown) {
+        EXPECT_EQ(differingPixels(f.draw(shown), fresh.settled(shown)), 0);
+    };
+
+    // Moved half-transparent under the one above, and changed again: the layers are built once.
+    slide.shapeOverlays[1].frame.x = 0.45;
+    expectLooksFresh(slide);
+    slide.shapeOverlays[1].fillColorHex = "#FF00FF";
+    slide.shapeOverlays[1].opacity = 0.6;
+    expectLooksFresh(slide);
+    EXPECT_EQ(f.painter.frameBuildCount(), frames);
+    EXPECT_EQ(f.painter.objectRedrawCount(), 2);
+    EXPECT_EQ(f.painter.objectLayerBuildCount(), 1);
+
+    // Undone: the object's old place shows again.
+    expectLooksFresh(original);
+    EXPECT_EQ(f.painter.objectLayerBuildCount(), 1);
+
+    // Another object edited: its own layers. The text above it is redrawn alone as well.
+    slide = original;
+    slide.shapeOverlays[0].isVisible = false;
+    expectLooksFresh(slide);
+    slide.textBlocks[0].text = "Top line";
+    expectLooksFresh(slide);
+    EXPECT_EQ(f.painter.objectLayerBuildCount(), 3);
+    EXPECT_EQ(f.painter.frameBuildCount(), frames);
+
+    // Two objects at once, a new order, or the slide itself: composed anew.
+    const auto expectComposed = [&](const Slide& shown, int line) {
+        const int before = f.painter.frameBuildCount();
+        expectLooksFresh(shown);
+        EXPECT_EQ(f.painter.frameBuildCount(), before + 1) << "line " << line;
+    };
+    slide.shapeOverlays[1].frame.y = 0.1;
+    slide.shapeOverlays[2].frame.y = 0.1;
+    expectComposed(slide, __LINE__);
+    slide.canvasObjectOrder = {shapeRef("above"), shapeRef("below"), shapeRef("edited"), textRef};
+    expectComposed(slide, __LINE__);
+    slide.background = SlideBackground::solid("#FFFFFF");
+    slide.assetId.reset();
+    expectComposed(slide, __LINE__);
+}
