@@ -167,13 +167,13 @@ QRect paintedPixels(const QImage& image)
 // The pixels an object may cover before and after an edit, or the whole image when its
 // painting has no known bounds.
 QRect redrawnPixels(const Slide& before, const Slide& after, const CanvasObjectReference& reference,
-                    QSizeF contentSize, double ratio, QSize pixels)
+                    QSizeF contentSize, double fontReferenceWidth, double ratio, QSize pixels)
 {
     const QRect all(QPoint(0, 0), pixels);
     const std::optional<QRectF> old =
-        SlideRenderer::objectPaintBounds(before, reference, contentSize);
+        SlideRenderer::objectPaintBounds(before, reference, contentSize, fontReferenceWidth);
     const std::optional<QRectF> now =
-        SlideRenderer::objectPaintBounds(after, reference, contentSize);
+        SlideRenderer::objectPaintBounds(after, reference, contentSize, fontReferenceWidth);
     if (!old || !now)
         return all;
     const QRectF points = old->united(*now);
@@ -401,7 +401,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const Project& proj
         const QImage base = baseLayer(slide, project, contentSize, panels, ratio);
         if (base.isNull() || base.size() != size)
             return false;
-        ObjectLayers layers{object, pooledCopy(base), QImage()};
+        ObjectLayers layers{object, pooledCopy(base), QImage(), QRect()};
         if (layers.below.isNull())
             return false;
         layers.below.setDevicePixelRatio(1);
@@ -423,7 +423,8 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const Project& proj
         m_objectLayers = std::move(layers);
         ++m_objectLayerBuilds;
     }
-    const QRect dirty = redrawnPixels(*m_frameSlide, slide, object, contentSize, ratio, size);
+    const QRect dirty =
+        redrawnPixels(*m_frameSlide, slide, object, contentSize, fontReferenceWidth, ratio, size);
     m_frame.setDevicePixelRatio(1);
     if (!dirty.isEmpty()) {
         QPainter painter(&m_frame);

@@ -122,9 +122,10 @@ public:
                           const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
 
     // Where drawStripObjects may paint the object over a strip of that size: empty when it draws
-    // nothing, none when its painting has no known bounds (text, which may run past its frame).
-    static std::optional<QRectF>
-    objectPaintBounds(const Slide& slide, const CanvasObjectReference& reference, QSizeF stripSize);
+    // nothing, none when its painting has no known bounds (rich text, text with an effect).
+    static std::optional<QRectF> objectPaintBounds(const Slide& slide,
+                                                   const CanvasObjectReference& reference,
+                                                   QSizeF stripSize, double fontReferenceWidth);
 
     // "<id>-panel-<index>-of-<count>" and "<id>-panorama-strip-<count>".
     static QString panelSeedKey(const Slide& slide, qint64 panelIndex, qint64 panelCount);

@@ -60,12 +60,17 @@ std::optional<QRectF> finiteBounds(const QRectF& rect)
 
 std::optional<QRectF> SlideRenderer::objectPaintBounds(const Slide& slide,
                                                        const CanvasObjectReference& reference,
-                                                       QSizeF stripSize)
+                                                       QSizeF stripSize, double fontReferenceWidth)
 {
     // Two pixels for smoothing and the grid rounding of the drawing.
     constexpr double kEdge = 2;
     switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock:
+    case CanvasObjectReferenceKind::textBlock: {
+        const TextBlock* block = findVisibleText(slide.textBlocks, reference.id);
+        if (!block)
+            return QRectF();
+        return SlideTextDrawing::plainTextPaintBounds(*block, stripSize, fontReferenceWidth);
+    }
     case CanvasObjectReferenceKind::richTextBlock:
         return std::nullopt;
     case CanvasObjectReferenceKind::shapeOverlay: {

@@ -1,8 +1,10 @@
 #include "rendering/SlideTextDrawing.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QTextBoundaryFinder>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +189,46 @@ void drawFreeTextBlock(QPainter& painter, const TextBlock& block, QSizeF size,
         RichTextAttributedStringBuilder::attributedString(block, fontReferenceWidth, true);
     drawText(painter, string, block.effect, block.frame, block.rotationDegrees, size,
              TextFonts::scaledFontSize(block.style.fontSize, fontReferenceWidth));
+}
+
+std::optional<QRectF> plainTextPaintBounds(const TextBlock& block, QSizeF size,
+                                           double fontReferenceWidth)
+{
+    if (block.effect != TextEffect::none)
+        return std::nullopt;
+    const AttributedString string =
+        RichTextAttributedStringBuilder::attributedString(block, fontReferenceWidth, true);
+    // As drawText lays it out.
+    const double layoutWidth = std::max(block.frame.width * size.width(), 1.0);
+    std::optional<AttributedTextLayout> ownLayout;
+    const AttributedTextLayout* cached =
+        installedLayoutCache ? cachedLayout(installedLayoutCache->cache, string, layoutWidth)
+                             : nullptr;
+    if (!cached)
+        ownLayout.emplace(string, layoutWidth);
+    const AttributedTextLayout& layout = cached ? *cached : *ownLayout;
+    const QRectF rect = textRect(block.frame, size, std::max(std::ceil(layout.height()), 1.0));
+    QRectF ink = rect;
+    double largest = TextFonts::scaledFontSize(block.style.fontSize, fontReferenceWidth);
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        ink |= run.boundingRect().translated(rect.topLeft());
+        largest = std::max(largest, run.rawFont().pixelSize());
+    }
+    // Slanted and swashed glyphs reach a little past their boxes; two pixels of smoothing.
+    const double room = 0.25 * largest + 2;
+    ink.adjust(-room, -room, room, room);
+    const double degrees = block.rotationDegrees;
+    if (degrees != 0 && std::isfinite(degrees)) {
+        QTransform turn;
+        turn.translate(rect.center().x(), rect.center().y());
+        turn.rotate(-degrees);
+        turn.translate(-rect.center().x(), -rect.center().y());
+        ink = turn.mapRect(ink);
+    }
+    if (!std::isfinite(ink.x()) || !std::isfinite(ink.y()) || !std::isfinite(ink.width()) ||
+        !std::isfinite(ink.height()))
+        return std::nullopt;
+    return ink;
 }
 
 void drawRichTextBlock(QPainter& painter, const RichTextBlock& block, QSizeF size,

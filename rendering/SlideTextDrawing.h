@@ -34,6 +34,11 @@ void drawRichTextBlock(QPainter& painter, const RichTextBlock& block, QSizeF siz
 // The rectangle a text of this measured height occupies: (frame.x × W, frame.y × H,
 // max(frame.width × W, 1), height).
 QRectF textRect(const UnitRect& frame, QSizeF size, double measuredHeight);
+// Where drawFreeTextBlock may paint a block without an effect: its glyphs and its frame's
+// width, turned with it. None for a block with an effect, which reaches past its glyphs in
+// its own way. Uses the installed layout cache when there is one.
+std::optional<QRectF> plainTextPaintBounds(const TextBlock& block, QSizeF size,
+                                           double fontReferenceWidth);
 
 QFont font(const std::optional<QString>& family, double size, TextFontWeight weight);
 int fontManagerWeight(TextFontWeight weight);

@@ -220,12 +220,14 @@ void InteractiveSlideCanvas::repaintChanges(const ShownState& now)
     if (!changed)
         return update();
     const QSizeF contentSize = contentRect().size();
+    const double fontReferenceWidth =
+        contentSize.width() / double(std::max<qint64>(now.panelCount, 1));
     QRectF region;
     for (const CanvasObjectReference& reference : *changed) {
-        const std::optional<QRectF> old =
-            SlideRenderer::objectPaintBounds(*before->drawn, reference, contentSize);
-        const std::optional<QRectF> fresh =
-            SlideRenderer::objectPaintBounds(*now.drawn, reference, contentSize);
+        const std::optional<QRectF> old = SlideRenderer::objectPaintBounds(
+            *before->drawn, reference, contentSize, fontReferenceWidth);
+        const std::optional<QRectF> fresh = SlideRenderer::objectPaintBounds(
+            *now.drawn, reference, contentSize, fontReferenceWidth);
         if (!old || !fresh)
             return update();
         region = region.united(*old).united(*fresh);

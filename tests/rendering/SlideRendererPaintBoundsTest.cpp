@@ -50,6 +50,7 @@ TEST(SlideRendererPaintBounds, HoldEverythingTheObjectDraws)
     const CanvasObjectReference theShape{CanvasObjectReferenceKind::shapeOverlay, "shape"};
     const CanvasObjectReference theIcon{CanvasObjectReferenceKind::iconOverlay, "icon"};
     const CanvasObjectReference theMedia{CanvasObjectReferenceKind::mediaOverlay, "media"};
+    const CanvasObjectReference theText{CanvasObjectReferenceKind::textBlock, "text"};
     const std::vector<BoundsCase> cases = {
         {"outlined, blurred, turned and shadowed rectangle",
          [](Slide& slide) {
@@ -91,6 +92,29 @@ TEST(SlideRendererPaintBounds, HoldEverythingTheObjectDraws)
              slide.mediaOverlays.append(overlay);
          },
          theMedia},
+        {"turned text of three lines, aligned to the end",
+         [](Slide& slide) {
+             TextBlock text;
+             text.id = QStringLiteral("text");
+             text.text = QStringLiteral("Three short\nlines of\ncopy");
+             text.frame = UnitRect{0.2, 0.3, 0.5, 0.1}; // the text runs below its frame
+             text.style.fontSize = 120;
+             text.style.alignment = TextAlignment::trailing;
+             text.rotationDegrees = 20;
+             slide.textBlocks.append(text);
+         },
+         theText},
+        {"a word wider than its frame",
+         [](Slide& slide) {
+             TextBlock text;
+             text.id = QStringLiteral("text");
+             text.text = QStringLiteral("Unbreakablewordthatwraps");
+             text.frame = UnitRect{0.1, 0.1, 0.2, 0.1};
+             text.style.fontSize = 90;
+             text.style.letterSpacing = 8;
+             slide.textBlocks.append(text);
+         },
+         theText},
     };
     Project project;
     project.assets.append(Asset::make(QStringLiteral("picture"),
@@ -103,7 +127,7 @@ TEST(SlideRendererPaintBounds, HoldEverythingTheObjectDraws)
         c.add(slide);
         slide.normalizeCanvasObjectOrder();
         const std::optional<QRectF> bounds =
-            SlideRenderer::objectPaintBounds(slide, c.reference, QSizeF(kStrip));
+            SlideRenderer::objectPaintBounds(slide, c.reference, QSizeF(kStrip), kStrip.width());
         ASSERT_TRUE(bounds);
         for (const double scale : {1.0, 2.0}) {
             const QImage image = RenderTestSupport::render(kStrip * scale, [&](QPainter& p) {
@@ -123,26 +147,33 @@ TEST(SlideRendererPaintBounds, HoldEverythingTheObjectDraws)
     }
 }
 
-TEST(SlideRendererPaintBounds, TextHasNoneAndHiddenObjectsDrawNothing)
+TEST(SlideRendererPaintBounds, EffectsAndRichTextHaveNoneAndHiddenObjectsDrawNothing)
 {
     Slide slide;
     slide.id = QStringLiteral("s");
     TextBlock text;
     text.id = QStringLiteral("text");
-    text.text = QStringLiteral("May run past its frame");
+    text.text = QStringLiteral("Glows past its glyphs");
+    text.effect = TextEffect::neon;
     slide.textBlocks.append(text);
+    RichTextBlock rich;
+    rich.id = QStringLiteral("rich");
+    rich.text = QStringLiteral("Runs of many sizes");
+    slide.richTextBlocks.append(rich);
     ShapeOverlay hidden = shape(ShapeOverlayKind::circle);
     hidden.isVisible = false;
     slide.shapeOverlays.append(hidden);
-    EXPECT_FALSE(SlideRenderer::objectPaintBounds(
-        slide, {CanvasObjectReferenceKind::textBlock, "text"}, QSizeF(kStrip)));
-    const auto none = SlideRenderer::objectPaintBounds(
-        slide, {CanvasObjectReferenceKind::shapeOverlay, "shape"}, QSizeF(kStrip));
+    const auto bounds = [&](CanvasObjectReferenceKind kind, const char* id) {
+        return SlideRenderer::objectPaintBounds(slide, {kind, QString::fromLatin1(id)},
+                                                QSizeF(kStrip), kStrip.width());
+    };
+    EXPECT_FALSE(bounds(CanvasObjectReferenceKind::textBlock, "text"));
+    EXPECT_FALSE(bounds(CanvasObjectReferenceKind::richTextBlock, "rich"));
+    const auto none = bounds(CanvasObjectReferenceKind::shapeOverlay, "shape");
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->isEmpty());
     // A frame the painter cannot bound falls back to a whole repaint.
     slide.shapeOverlays.first().isVisible = true;
     slide.shapeOverlays.first().frame.width = std::numeric_limits<double>::infinity();
-    EXPECT_FALSE(SlideRenderer::objectPaintBounds(
-        slide, {CanvasObjectReferenceKind::shapeOverlay, "shape"}, QSizeF(kStrip)));
+    EXPECT_FALSE(bounds(CanvasObjectReferenceKind::shapeOverlay, "shape"));
 }
