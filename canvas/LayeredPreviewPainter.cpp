@@ -295,10 +295,11 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
         m_objectLayers.reset();
         return m_frame;
     }
+    const QList<DrawStep> steps = drawSteps(slide);
     // An edit of one object while nothing else changed redraws only that object.
-    const bool redrawn = sameFrame && sameSurroundings &&
+    const bool redrawn = sameFrame && sameSurroundings && steps == m_frameSteps &&
                          withoutObjects(*m_frameSlide) == withoutObjects(slide) &&
-                         redrawObject(slide, project, contentSize, panels, ratio);
+                         redrawObject(slide, steps, project, contentSize, panels, ratio);
     if (!redrawn) {
         m_objectLayers.reset();
         // The base layer first: building it may start decodes, which must not count as a
@@ -317,13 +318,13 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
             const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
                                                             QRectF(QPointF(0, 0), contentSize));
             const SlideTextDrawing::ScopedTextLayoutCache layouts(*m_layoutCache);
-            const QList<DrawStep> steps = drawSteps(slide);
             drawSteps(painter, steps, 0, steps.size(), slide, project, contentSize,
                       contentSize.width() / double(panels));
         }
         m_frame.setDevicePixelRatio(ratio);
     }
     m_frameKey = key;
+    m_frameSteps = steps;
     m_frameSlide = slide;
     m_frameAssets = project.assets;
     m_frameProject = projectSettings;
@@ -368,12 +369,10 @@ void LayeredPreviewPainter::drawSteps(QPainter& painter, const QList<DrawStep>& 
     flush();
 }
 
-bool LayeredPreviewPainter::redrawObject(const Slide& slide, const Project& project,
-                                         QSizeF contentSize, qint64 panels, double ratio)
+bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawStep>& steps,
+                                         const Project& project, QSizeF contentSize, qint64 panels,
+                                         double ratio)
 {
-    const QList<DrawStep> steps = drawSteps(slide);
-    if (steps != drawSteps(*m_frameSlide))
-        return false;
     qsizetype edited = -1;
     for (qsizetype i = 0; i < steps.size(); ++i) {
         if (!steps[i] || sameObject(*m_frameSlide, slide, *steps[i]))

@@ -75,8 +75,8 @@ private:
     void drawSteps(QPainter& painter, const QList<DrawStep>& steps, qsizetype from, qsizetype to,
                    const Slide& slide, const Project& project, QSizeF contentSize,
                    double fontReferenceWidth);
-    bool redrawObject(const Slide& slide, const Project& project, QSizeF contentSize, qint64 panels,
-                      double ratio);
+    bool redrawObject(const Slide& slide, const QList<DrawStep>& steps, const Project& project,
+                      QSizeF contentSize, qint64 panels, double ratio);
     void requestBackdrop(const Slide& slide, const Project& project, QSizeF contentSize,
                          qint64 panelCount);
 
@@ -101,6 +101,7 @@ private:
 
     QImage m_frame;
     std::optional<Slide> m_frameSlide;
+    QList<DrawStep> m_frameSteps;
     QList<Asset> m_frameAssets;
     // The project values besides its assets that the frame or the frosted-text backdrop use.
     struct ProjectSettings

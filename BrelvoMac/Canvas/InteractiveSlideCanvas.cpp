@@ -129,6 +129,7 @@ InteractiveSlideCanvas::ShownState InteractiveSlideCanvas::shownState() const
     if (m_slide) {
         state.panelCount = m_context.panelCount(m_slide->id);
         state.drawn = m_host.gestures.canvasSelection ? m_router->liveSlide() : *m_slide;
+        state.order = state.drawn->sanitizedCanvasObjectOrder();
     }
     if (m_host.gestures.canvasSelection)
         state.selection = m_host.gestures.canvasSelection();
@@ -148,10 +149,11 @@ bool sameContext(const PreviewProjectContext& a, const PreviewProjectContext& b)
 
 // The objects that differ between the two slides, or none when more than their values differ
 // (order, the slide's own fields).
-std::optional<QList<CanvasObjectReference>> changedObjects(const Slide& before, const Slide& after)
+std::optional<QList<CanvasObjectReference>>
+changedObjects(const Slide& before, const Slide& after, const QList<CanvasObjectReference>& order,
+               const QList<CanvasObjectReference>& orderBefore)
 {
-    const QList<CanvasObjectReference> order = after.sanitizedCanvasObjectOrder();
-    if (order != before.sanitizedCanvasObjectOrder())
+    if (order != orderBefore)
         return std::nullopt;
     Slide a = before;
     Slide b = after;
@@ -216,7 +218,8 @@ void InteractiveSlideCanvas::repaintChanges(const ShownState& now)
         now.selections.count() < 2 && sameContext(before->context, now.context) &&
         before->surroundings == now.surroundings;
     const std::optional<QList<CanvasObjectReference>> changed =
-        comparable ? changedObjects(*before->drawn, *now.drawn) : std::nullopt;
+        comparable ? changedObjects(*before->drawn, *now.drawn, now.order, before->order)
+                   : std::nullopt;
     if (!changed)
         return update();
     const QSizeF contentSize = contentRect().size();
@@ -347,8 +350,10 @@ void InteractiveSlideCanvas::setEditingHost(CanvasEditingHost host)
     };
     bindings.liveStateChanged = [this] {
         // A gesture shows its live frames: the next refresh compares with what it drew.
-        if (m_shown)
+        if (m_shown) {
             m_shown->drawn = m_router->liveSlide();
+            m_shown->order = m_shown->drawn->sanitizedCanvasObjectOrder();
+        }
         update();
     };
     m_router = std::make_unique<CanvasObjectGestureRouter>(std::move(bindings));

@@ -121,7 +121,8 @@ private:
         Project surroundings; // the project without its slides
         PreviewProjectContext context;
         qint64 panelCount = 0;
-        std::optional<Slide> drawn; // with the live edits, without the edited rich text
+        std::optional<Slide> drawn;         // with the live edits, without the edited rich text
+        QList<CanvasObjectReference> order; // the drawn slide's
         CanvasSelection selection = CanvasSelection::none();
         CanvasObjectSelectionSet selections;
     };
