@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "canvas/CanvasObjectChanges.h"
 #include "canvas/EditTextBackdropStore.h"
 #include "canvas/LegacyCopyPreviewLayer.h"
 #include "canvas/PreviewAssetStore.h"
@@ -74,65 +75,11 @@ void drawPreviewLookedImage(QPainter& painter, const QImage& image, const ImageL
 // The slide without its canvas objects and copy: what the base layer is drawn from.
 Slide baseLayerSlide(const Slide& slide)
 {
-    Slide base = slide;
-    base.textBlocks.clear();
-    base.richTextBlocks.clear();
-    base.shapeOverlays.clear();
-    base.iconOverlays.clear();
-    base.mediaOverlays.clear();
-    base.objectGroups.clear();
-    base.canvasObjectOrder.clear();
+    Slide base = CanvasObjectChanges::withoutObjects(slide);
     base.title.clear();
     base.caption.reset();
     base.timing = {};
     return base;
-}
-
-// The slide with its canvas objects taken out: what the frame draws besides them.
-Slide withoutObjects(const Slide& slide)
-{
-    Slide rest = slide;
-    rest.textBlocks.clear();
-    rest.richTextBlocks.clear();
-    rest.shapeOverlays.clear();
-    rest.iconOverlays.clear();
-    rest.mediaOverlays.clear();
-    rest.objectGroups.clear();
-    rest.canvasObjectOrder.clear();
-    return rest;
-}
-
-template <class Object> const Object* objectWithId(const QList<Object>& objects, const QString& id)
-{
-    for (const Object& object : objects)
-        if (object.id == id)
-            return &object;
-    return nullptr;
-}
-
-template <class Object>
-bool sameObject(const QList<Object>& before, const QList<Object>& after, const QString& id)
-{
-    const Object* a = objectWithId(before, id);
-    const Object* b = objectWithId(after, id);
-    return a == b || (a && b && *a == *b);
-}
-
-bool sameObject(const Slide& before, const Slide& after, const CanvasObjectReference& reference)
-{
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return sameObject(before.textBlocks, after.textBlocks, reference.id);
-    case CanvasObjectReferenceKind::richTextBlock:
-        return sameObject(before.richTextBlocks, after.richTextBlocks, reference.id);
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return sameObject(before.shapeOverlays, after.shapeOverlays, reference.id);
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return sameObject(before.mediaOverlays, after.mediaOverlays, reference.id);
-    case CanvasObjectReferenceKind::iconOverlay:
-        return sameObject(before.iconOverlays, after.iconOverlays, reference.id);
-    }
-    return false;
 }
 
 // The bounding rectangle of the pixels that are not fully transparent.
@@ -298,7 +245,8 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
     const QList<DrawStep> steps = drawSteps(slide);
     // An edit of one object while nothing else changed redraws only that object.
     const bool redrawn = sameFrame && sameSurroundings && steps == m_frameSteps &&
-                         withoutObjects(*m_frameSlide) == withoutObjects(slide) &&
+                         CanvasObjectChanges::withoutObjects(*m_frameSlide) ==
+                             CanvasObjectChanges::withoutObjects(slide) &&
                          redrawObject(slide, steps, project, contentSize, panels, ratio);
     if (!redrawn) {
         m_objectLayers.reset();
@@ -375,7 +323,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
 {
     qsizetype edited = -1;
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        if (!steps[i] || sameObject(*m_frameSlide, slide, *steps[i]))
+        if (!steps[i] || CanvasObjectChanges::sameObject(*m_frameSlide, slide, *steps[i]))
             continue;
         if (edited >= 0)
             return false; // several objects changed

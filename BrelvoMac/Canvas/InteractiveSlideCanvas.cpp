@@ -20,6 +20,7 @@
 #include "canvas/CanvasAccent.h"
 #include "canvas/CanvasComponentDragPayload.h"
 #include "canvas/CanvasInteractionOverlayPainter.h"
+#include "canvas/CanvasObjectChanges.h"
 #include "canvas/EditTextBackdropStore.h"
 #include "canvas/FinalRenderPreview.h"
 #include "canvas/LayeredPreviewPainter.h"
@@ -147,59 +148,6 @@ bool sameContext(const PreviewProjectContext& a, const PreviewProjectContext& b)
            a.assetPreheatKey == b.assetPreheatKey;
 }
 
-// The objects that differ between the two slides, or none when more than their values differ
-// (order, the slide's own fields).
-std::optional<QList<CanvasObjectReference>>
-changedObjects(const Slide& before, const Slide& after, const QList<CanvasObjectReference>& order,
-               const QList<CanvasObjectReference>& orderBefore)
-{
-    if (order != orderBefore)
-        return std::nullopt;
-    Slide a = before;
-    Slide b = after;
-    for (Slide* slide : {&a, &b}) {
-        slide->textBlocks.clear();
-        slide->richTextBlocks.clear();
-        slide->shapeOverlays.clear();
-        slide->iconOverlays.clear();
-        slide->mediaOverlays.clear();
-        slide->canvasObjectOrder.clear();
-    }
-    if (!(a == b))
-        return std::nullopt;
-    const auto differs = [&](const CanvasObjectReference& reference) {
-        const auto same = [&](const auto& x, const auto& y) {
-            const auto find = [&](const auto& list) -> decltype(&list.first()) {
-                for (const auto& object : list)
-                    if (object.id == reference.id)
-                        return &object;
-                return nullptr;
-            };
-            const auto* p = find(x);
-            const auto* q = find(y);
-            return p == q || (p && q && *p == *q);
-        };
-        switch (reference.kind) {
-        case CanvasObjectReferenceKind::textBlock:
-            return !same(before.textBlocks, after.textBlocks);
-        case CanvasObjectReferenceKind::richTextBlock:
-            return !same(before.richTextBlocks, after.richTextBlocks);
-        case CanvasObjectReferenceKind::shapeOverlay:
-            return !same(before.shapeOverlays, after.shapeOverlays);
-        case CanvasObjectReferenceKind::mediaOverlay:
-            return !same(before.mediaOverlays, after.mediaOverlays);
-        case CanvasObjectReferenceKind::iconOverlay:
-            return !same(before.iconOverlays, after.iconOverlays);
-        }
-        return true;
-    };
-    QList<CanvasObjectReference> changed;
-    for (const CanvasObjectReference& reference : order)
-        if (differs(reference))
-            changed.append(reference);
-    return changed;
-}
-
 // Room around an object for its selection frame and resize handles.
 constexpr double kSelectionChromeRoom = SelectionAffordancePainter::kHandleKnobSide / 2 + 4;
 
@@ -218,7 +166,8 @@ void InteractiveSlideCanvas::repaintChanges(const ShownState& now)
         now.selections.count() < 2 && sameContext(before->context, now.context) &&
         before->surroundings == now.surroundings;
     const std::optional<QList<CanvasObjectReference>> changed =
-        comparable ? changedObjects(*before->drawn, *now.drawn, now.order, before->order)
+        comparable ? CanvasObjectChanges::changedObjects(*before->drawn, *now.drawn, before->order,
+                                                         now.order)
                    : std::nullopt;
     if (!changed)
         return update();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+
+#include <optional>
+
+#include "model/Slide.h"
+
+// How two states of one slide differ in their canvas objects, for redrawing only what an edit
+// changed.
+namespace CanvasObjectChanges {
+
+// The slide with its canvas objects, their groups and their order taken out.
+Slide withoutObjects(const Slide& slide);
+
+// The object has the same value in both slides, or is missing from both.
+bool sameObject(const Slide& before, const Slide& after, const CanvasObjectReference& reference);
+
+// The objects of the order whose values differ between the slides, in that order; none when
+// more than the objects' values differs (the order, the slide's own fields). The orders are the
+// slides' sanitized ones, which the caller has at hand.
+std::optional<QList<CanvasObjectReference>>
+changedObjects(const Slide& before, const Slide& after,
+               const QList<CanvasObjectReference>& orderBefore,
+               const QList<CanvasObjectReference>& orderAfter);
+
+} // namespace CanvasObjectChanges
