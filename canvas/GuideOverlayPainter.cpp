@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "canvas/CanvasAccent.h"
 #include "rendering/SystemColors.h"
@@ -37,6 +38,44 @@ void drawPreviewBounds(QPainter& painter, QSizeF size, const QColor& accent)
     if (painter.hasClipping() &&
         bounds.adjusted(kReach, kReach, -kReach, -kReach).contains(painter.clipBoundingRect()))
         return;
+    // Stroked once into an image at the device's scale, then copied band by band along the
+    // edges: the canvas repaints it on every edit. Only where the image lands on whole pixels.
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-6; };
+    const QSize pixels = (size * scale).toSize();
+    if (device.type() > QTransform::TxScale || !(scale > 0) || device.m22() != scale ||
+        !whole(device.dx()) || !whole(device.dy()) || !whole(size.width() * scale) ||
+        !whole(size.height() * scale) || pixels.isEmpty()) {
+        strokePreviewBounds(painter, size, accent);
+        return;
+    }
+    static thread_local QImage frame;
+    static thread_local QRgb frameAccent = 0;
+    if (frame.size() != pixels || frame.devicePixelRatio() != scale ||
+        frameAccent != accent.rgba()) {
+        frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        {
+            QPainter layer(&frame);
+            layer.scale(scale, scale);
+            strokePreviewBounds(layer, size, accent);
+        }
+        frame.setDevicePixelRatio(scale);
+        frameAccent = accent.rgba();
+    }
+    const double band = std::min({kReach, size.width() / 2, size.height() / 2});
+    const QRectF bands[] = {QRectF(0, 0, size.width(), band),
+                            QRectF(0, size.height() - band, size.width(), band),
+                            QRectF(0, band, band, size.height() - 2 * band),
+                            QRectF(size.width() - band, band, band, size.height() - 2 * band)};
+    for (const QRectF& rect : bands)
+        painter.drawImage(rect, frame, QRectF(rect.topLeft() * scale, rect.size() * scale));
+}
+
+void strokePreviewBounds(QPainter& painter, QSizeF size, const QColor& accent)
+{
+    const QRectF bounds(QPointF(0, 0), size);
     QPainterPath frame;
     frame.addRoundedRect(bounds, 8, 8);
     strokePath(painter, frame, canvasPen(withOpacity(Qt::white, 0.95), 4));

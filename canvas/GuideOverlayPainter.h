@@ -15,6 +15,8 @@ namespace GuideOverlayPainter {
 
 // Three strokes of one rounded rectangle: white, black, then the accent inset by a point.
 void drawPreviewBounds(QPainter& painter, QSizeF size, const QColor& accent);
+// The same strokes drawn afresh, which drawPreviewBounds copies from an image where it can.
+void strokePreviewBounds(QPainter& painter, QSizeF size, const QColor& accent);
 // The safe zone, the thirds or the panel joints by guide mode; nothing for "off".
 void drawGuides(QPainter& painter, GuideMode mode, CanvasFormat format, SafeZonePreset preset,
                 const Slide& slide, QSizeF size);

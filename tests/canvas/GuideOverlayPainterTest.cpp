@@ -95,3 +95,54 @@ TEST(GuideOverlayPainter, PreviewBoundsFrameTheCanvas)
     EXPECT_GT(alphaAt(image, 30, 0), 200);
     EXPECT_EQ(alphaAt(image, 30, 30), 0);
 }
+
+// The frame copied from its cached strokes looks as the strokes drawn afresh, at any scale,
+// offset or accent, and a repaint clipped clear of the edges leaves it out.
+TEST(GuideOverlayPainter, PreviewBoundsFromTheCacheMatchTheStrokes)
+{
+    const QSizeF size(80, 50);
+    struct Case
+    {
+        double scale;
+        QPointF offset;
+        QColor accent;
+    };
+    for (const Case& c : {Case{1, {0, 0}, Qt::red}, Case{2, {3, 5}, Qt::red},
+                          Case{1, {4, 4}, Qt::blue}, Case{1, {0.5, 0}, Qt::blue}}) {
+        SCOPED_TRACE(c.scale);
+        const QSize pixels = ((size + QSizeF(10, 10)) * c.scale).toSize();
+        const auto draw = [&](bool cached) {
+            return drawn(pixels, [&](QPainter& p) {
+                p.scale(c.scale, c.scale);
+                p.translate(c.offset);
+                p.setClipRect(QRectF(QPointF(0, 0), size));
+                if (cached)
+                    GuideOverlayPainter::drawPreviewBounds(p, size, c.accent);
+                else
+                    GuideOverlayPainter::strokePreviewBounds(p, size, c.accent);
+            });
+        };
+        const QImage cached = draw(true);
+        const QImage stroked = draw(false);
+        int differing = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const QRgb a = cached.pixel(x, y);
+                const QRgb b = stroked.pixel(x, y);
+                if (std::abs(qAlpha(a) - qAlpha(b)) > 2 || std::abs(qRed(a) - qRed(b)) > 2 ||
+                    std::abs(qBlue(a) - qBlue(b)) > 2)
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+    const QImage inside = drawn({80, 50}, [&](QPainter& p) {
+        p.setClipRect(QRect(20, 15, 40, 20));
+        GuideOverlayPainter::drawPreviewBounds(p, size, Qt::red);
+    });
+    const QImage corner = drawn({80, 50}, [&](QPainter& p) {
+        p.setClipRect(QRect(0, 0, 20, 20));
+        GuideOverlayPainter::drawPreviewBounds(p, size, Qt::red);
+    });
+    EXPECT_EQ(alphaAt(inside, 40, 25), 0);
+    EXPECT_GT(alphaAt(corner, 10, 0), 200);
+}
