@@ -75,14 +75,17 @@ float luma(const float* p)
 // One thread's rows: the decoded pixels of a band and its reach (taken for the first band with a
 // pixel that is not opaque), the lumas of an opaque band, their (premultiplied luma, alpha)
 // pairs padded with zeros on both sides, and those pairs blurred along the rows. The band-sized
-// planes come from the picture pool, so a render does not fault in fresh pages for each band.
+// planes come from the picture pool, so a render does not fault in fresh pages for each band:
+// the lumas and the blurred pairs share one block, which at a slide's width is large enough
+// for the pool to keep.
 struct BandScratch
 {
     BandScratch(int width, int rows, int pad)
         : rows(rows)
-        , lumas(size_t(width) * size_t(rows))
+        , planes(RenderBitmap::takeArray<float>(size_t(width) * 3 * size_t(rows)))
+        , lumas(planes.get())
         , pairs(size_t(width + 2 * pad) * 2, 0.0f)
-        , across(RenderBitmap::takeArray<float>(size_t(width) * 2 * size_t(rows)))
+        , across(planes.get() + size_t(width) * size_t(rows))
         , down(size_t(width) * 2)
         , shifts(size_t(width))
         , ones(size_t(width + 2 * pad), 0.0f)
@@ -91,7 +94,7 @@ struct BandScratch
         , weights(size_t(2 * pad + 1))
     {
         std::fill(ones.begin() + pad, ones.end() - pad, 1.0f);
-        if (!across)
+        if (!planes)
             throw std::bad_alloc();
     }
     float* decodedPixels(int width)
@@ -106,9 +109,10 @@ struct BandScratch
     int rows;
     // Written before they are read: left uninitialised.
     RenderBitmap::PooledArray<float> pixels;
-    std::vector<float> lumas;
+    RenderBitmap::PooledArray<float> planes;
+    float* lumas; // width x rows, in planes
     std::vector<float> pairs;
-    RenderBitmap::PooledArray<float> across;
+    float* across; // width x 2 x rows, in planes after the lumas
     std::vector<float> down;
     std::vector<float> shifts; // an opaque row's change of linear colour per pixel
     // An opaque row's alpha padded with zeros, and that row blurred along itself: the same for
@@ -137,7 +141,7 @@ BRELVO_WIDE_VECTORS void sharpenMixedBand(uchar* target, qsizetype targetStride,
             pairs[2 * x + 1] = pixels[4 * x + 3];
         }
         // Each sum takes its taps in kernel order.
-        float* across = scratch.across.get() + size_t(y - first) * size_t(width) * 2;
+        float* across = scratch.across + size_t(y - first) * size_t(width) * 2;
         for (size_t k = 0; k < kernel.size(); ++k)
             scratch.sources[k] = scratch.pairs.data() + 2 * k;
         weightedSum(across, scratch.sources.data(), kernel.data(), int(kernel.size()), 2 * width);
@@ -150,7 +154,7 @@ BRELVO_WIDE_VECTORS void sharpenMixedBand(uchar* target, qsizetype targetStride,
             if (y + k < 0 || y + k >= height)
                 continue;
             scratch.sources[size_t(taps)] =
-                scratch.across.get() + size_t(y + k - first) * size_t(width) * 2;
+                scratch.across + size_t(y + k - first) * size_t(width) * 2;
             scratch.weights[size_t(taps)] = kernel[size_t(k + pad)];
             ++taps;
         }
@@ -217,14 +221,14 @@ BRELVO_WIDE_VECTORS void sharpenOpaqueBand(const QImage& source, uchar* target,
     std::fill(scratch.pairs.begin(), scratch.pairs.begin() + pad, 0.0f);
     std::fill(scratch.pairs.begin() + pad + width, scratch.pairs.begin() + 2 * pad + width, 0.0f);
     for (int y = first; y < last; ++y) {
-        float* lumas = scratch.lumas.data() + size_t(y - first) * size_t(width);
+        float* lumas = scratch.lumas + size_t(y - first) * size_t(width);
         opaqueLumas(reinterpret_cast<const quint32*>(source.constScanLine(y)), linear, lumas,
                     width);
         std::copy_n(lumas, width, scratch.pairs.data() + pad);
         for (size_t k = 0; k < kernel.size(); ++k)
             scratch.sources[k] = scratch.pairs.data() + k;
-        weightedSum(scratch.across.get() + size_t(y - first) * size_t(width),
-                    scratch.sources.data(), kernel.data(), int(kernel.size()), width);
+        weightedSum(scratch.across + size_t(y - first) * size_t(width), scratch.sources.data(),
+                    kernel.data(), int(kernel.size()), width);
     }
     float* downLuma = scratch.down.data();
     float* downAlpha = scratch.down.data() + width;
@@ -236,8 +240,7 @@ BRELVO_WIDE_VECTORS void sharpenOpaqueBand(const QImage& source, uchar* target,
         const int to = std::min(pad, height - 1 - y);
         int taps = 0;
         for (int k = from; k <= to; ++k) {
-            scratch.sources[size_t(taps)] =
-                scratch.across.get() + size_t(y + k - first) * size_t(width);
+            scratch.sources[size_t(taps)] = scratch.across + size_t(y + k - first) * size_t(width);
             scratch.weights[size_t(taps)] = kernel[size_t(k + pad)];
             ++taps;
         }
@@ -249,8 +252,8 @@ BRELVO_WIDE_VECTORS void sharpenOpaqueBand(const QImage& source, uchar* target,
             alphaFrom = from;
             alphaTo = to;
         }
-        opaqueShifts(scratch.lumas.data() + size_t(y - first) * size_t(width), downLuma, downAlpha,
-                     amount, scratch.shifts.data(), width);
+        opaqueShifts(scratch.lumas + size_t(y - first) * size_t(width), downLuma, downAlpha, amount,
+                     scratch.shifts.data(), width);
         FilterImage::shiftOpaquePixels(reinterpret_cast<const quint32*>(source.constScanLine(y)),
                                        scratch.shifts.data(), width,
                                        reinterpret_cast<quint32*>(target + targetStride * y));
