@@ -41,6 +41,7 @@ void CarouselProjectDocument::setEnvelope(ProjectEnvelope envelope)
         return;
     const bool wasModified = isModified();
     m_contents.envelope = std::move(envelope);
+    ++m_revision;
     emit envelopeChanged();
     noteModifiedChange(wasModified);
 }
@@ -48,6 +49,7 @@ void CarouselProjectDocument::setEnvelope(ProjectEnvelope envelope)
 void CarouselProjectDocument::setManagedFiles(ManagedFileMap managedFiles)
 {
     m_contents.managedFiles = std::move(managedFiles);
+    ++m_revision;
 }
 
 ProjectDocumentBinding CarouselProjectDocument::binding()

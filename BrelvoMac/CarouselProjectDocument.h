@@ -37,6 +37,9 @@ public:
     // Replaces the package media. Stored bytes are never dropped by edits, so undo finds them;
     // saving writes only the files some asset names.
     void setManagedFiles(ManagedFileMap managedFiles);
+    // Counts the envelope's and the media's replacements, so a view can tell at once whether
+    // what it last showed is still current.
+    quint64 revision() const { return m_revision; }
 
     // The editor's way in: reads and writes this document's envelope and media while it exists.
     ProjectDocumentBinding binding();
@@ -70,4 +73,5 @@ private:
     QString m_filePath;
     bool m_isFlatFile = false;
     int m_untitledNumber = 1;
+    quint64 m_revision = 0;
 };

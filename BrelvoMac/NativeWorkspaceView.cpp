@@ -231,8 +231,22 @@ void NativeWorkspaceView::refreshTitle()
     setWindowModified(m_document->isModified());
 }
 
+NativeWorkspaceView::ViewInputs NativeWorkspaceView::viewInputs() const
+{
+    return {m_document->revision(),
+            m_state.sidebarSelectionRawValue,
+            m_state.objectFloatingPanelModeRawValue,
+            m_state.selectedSlideId,
+            m_state.canvasSelectionRawValue,
+            m_state.canvasObjectSelectionSetRawValue,
+            m_state.editingRichTextBlockId,
+            m_state.inspectorScopeRawValue};
+}
+
 void NativeWorkspaceView::refreshViews()
 {
+    // Taken before the views run, so a view that writes the state brings a second refresh.
+    m_refreshedInputs = viewInputs();
     const Project& project = m_document->project();
     m_sidebar->refresh(project, m_state.resolvedSidebarSelection());
     m_content->refresh(project, m_document->managedFiles(), m_state.resolvedSidebarSelection(),
@@ -240,11 +254,16 @@ void NativeWorkspaceView::refreshViews()
                        m_state.canvasSelection());
     refreshInspector();
     m_toolbar->refresh();
+    refreshUndoActions();
+    emit refreshed();
+}
+
+void NativeWorkspaceView::refreshUndoActions()
+{
     m_actions.undo->setText(m_undoManager.undoMenuItemTitle());
     m_actions.undo->setEnabled(m_undoManager.canUndo());
     m_actions.redo->setText(m_undoManager.redoMenuItemTitle());
     m_actions.redo->setEnabled(m_undoManager.canRedo());
-    emit refreshed();
 }
 
 void NativeWorkspaceView::refreshInspector()
@@ -352,7 +371,12 @@ void NativeWorkspaceView::scheduleEndOfUndoEvent()
     QTimer::singleShot(0, this, [this] {
         m_undoEventPending = false;
         m_undoManager.endEvent();
-        refreshViews();
+        // The edit's own change already refreshed the views; only the undo titles are new,
+        // unless something else changed since.
+        if (m_refreshedInputs == viewInputs())
+            refreshUndoActions();
+        else
+            refreshViews();
     });
 }
 

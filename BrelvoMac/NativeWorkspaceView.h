@@ -182,8 +182,26 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What the views are refreshed from, besides the undo stack: the document's revision and
+    // the window's stored selection, scope and editing state.
+    struct ViewInputs
+    {
+        quint64 documentRevision = 0;
+        std::optional<QString> sidebarSelection;
+        QString panelMode;
+        std::optional<QString> selectedSlideId;
+        std::optional<QString> canvasSelection;
+        std::optional<QString> objectSelectionSet;
+        std::optional<QString> editingRichTextBlockId;
+        QString inspectorScope;
+
+        bool operator==(const ViewInputs&) const = default;
+    };
+    ViewInputs viewInputs() const;
+
     void buildActions();
     void refreshViews();
+    void refreshUndoActions();
     InspectorContext inspectorContext();
     ObjectsPanelContext objectsPanelContext();
     void refreshTitle();
@@ -223,5 +241,6 @@ private:
     std::optional<WorkspaceAlertPresenter> m_alertPresenter;
     WorkspaceChangeObserver m_observer;
     bool m_undoEventPending = false;
+    std::optional<ViewInputs> m_refreshedInputs;
     bool m_closeConfirmed = false;
 };

@@ -8,6 +8,12 @@
 
 void showColorWellSwatch(QToolButton* well, const QColor& color)
 {
+    // A refresh that shows the same colour keeps the icon, so the well does not repaint.
+    const QString key = color.name(QColor::HexArgb) + u'/' +
+                        well->palette().color(QPalette::Mid).name(QColor::HexArgb);
+    if (!well->icon().isNull() && well->property("swatchKey").toString() == key)
+        return;
+    well->setProperty("swatchKey", key);
     QPixmap swatch(32, 14);
     swatch.fill(Qt::transparent);
     QPainter painter(&swatch);

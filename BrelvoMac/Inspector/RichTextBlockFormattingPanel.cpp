@@ -112,10 +112,13 @@ RichTextNumericField::RichTextNumericField(RichTextNumericRules::Range range, do
 
 void RichTextNumericField::setValue(double value)
 {
+    // The step arrows follow the value; the same value repaints nothing.
+    const bool changed = value != m_value;
     m_value = value;
     if (!m_typing)
         showValue();
-    update();
+    if (changed)
+        update();
 }
 
 void RichTextNumericField::stepBy(int steps)
@@ -347,6 +350,10 @@ RichTextAlignmentControl::RichTextAlignmentControl(QWidget* parent)
         button->setAccessibleName(title);
         button->setToolTip(tr("Text alignment"));
         button->setCheckable(true);
+        // The titles come and go with the width (resizeEvent); the least width is always the
+        // icon's, so dropping or showing them never changes what the column must give.
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setMinimumWidth(button->sizeHint().width());
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->addWidget(button);
@@ -391,19 +398,31 @@ QToolButton* RichTextAlignmentControl::segment(TextAlignment alignment) const
 void RichTextAlignmentControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Switching the style lays the row out again, which may resize this control at once.
+    if (m_fitting)
+        return;
+    m_fitting = true;
     // A narrow column keeps the icons and drops the titles rather than clipping them.
     int needed = 0;
     for (QAbstractButton* button : m_group->buttons()) {
         auto* tool = static_cast<QToolButton*>(button);
         const Qt::ToolButtonStyle style = tool->toolButtonStyle();
+        if (style == Qt::ToolButtonTextBesideIcon) {
+            needed += tool->sizeHint().width();
+            continue;
+        }
         tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         needed += tool->sizeHint().width();
         tool->setToolButtonStyle(style);
     }
     const Qt::ToolButtonStyle style =
         needed <= event->size().width() ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
-    for (QAbstractButton* button : m_group->buttons())
-        static_cast<QToolButton*>(button)->setToolButtonStyle(style);
+    for (QAbstractButton* button : m_group->buttons()) {
+        auto* tool = static_cast<QToolButton*>(button);
+        if (tool->toolButtonStyle() != style)
+            tool->setToolButtonStyle(style);
+    }
+    m_fitting = false;
 }
 
 // -- RichTextBlockFormattingPanel ------------------------------------------------------------

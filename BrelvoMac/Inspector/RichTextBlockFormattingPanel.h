@@ -151,6 +151,7 @@ private:
     void updateSegmentPalettes();
 
     QButtonGroup* m_group = nullptr;
+    bool m_fitting = false;
     QWidget* m_segments = nullptr;
 };
 

@@ -65,37 +65,82 @@ bool setBase(TextStyle& style, const Command& command)
 
 namespace RichTextTypographyEdits {
 
-std::optional<QString> fontName(const RichTextBlock& block)
+Shown shown(const RichTextBlock& block)
 {
     const RichTextTypographyValues values = RichTextTypographyValues::of(block);
-    if (values.fontName.isMixed || !values.fontName.value)
-        return block.baseStyle.fontName;
-    const QString name = values.fontName.value->trimmed();
-    if (isSystemName(name))
-        return std::nullopt;
-    return name;
+    const TextStyle& base = block.baseStyle;
+    Shown result;
+    if (values.fontName.isMixed || !values.fontName.value) {
+        result.fontName = base.fontName;
+    } else {
+        const QString name = values.fontName.value->trimmed();
+        if (!isSystemName(name))
+            result.fontName = name;
+    }
+    result.fontSize = values.fontSize.value.value_or(base.fontSize);
+    result.fontWeight = values.fontWeight.value.value_or(base.fontWeight);
+    result.letterSpacing = values.letterSpacing.value.value_or(base.letterSpacing);
+    result.colorHex = values.colorHex.value.value_or(base.colorHex);
+    result.mixed = values.mixedState();
+    return result;
+}
+
+std::optional<StyleKey> styleKey(const RichTextBlock& block)
+{
+    StyleKey key;
+    key.baseStyle = block.baseStyle;
+    const qint64 length = block.text.size();
+    key.isEmpty = length < 1;
+    if (key.isEmpty)
+        return key;
+    qint64 end = 0;
+    key.pieces.reserve(block.runs.size() * 2 + 1);
+    for (const RichTextRun& run : block.runs) {
+        const qint64 start = run.range.location;
+        if (start < end || run.range.length < 1 || start + run.range.length > length)
+            return std::nullopt;
+        if (start > end)
+            key.pieces.append(std::nullopt);
+        key.pieces.append(run.style);
+        end = start + run.range.length;
+    }
+    if (end < length)
+        key.pieces.append(std::nullopt);
+    return key;
+}
+
+const Shown& ShownCache::of(const RichTextBlock& block)
+{
+    std::optional<StyleKey> key = styleKey(block);
+    if (!key || !m_key || !(*key == *m_key))
+        m_shown = shown(block);
+    m_key = std::move(key);
+    return m_shown;
+}
+
+std::optional<QString> fontName(const RichTextBlock& block)
+{
+    return shown(block).fontName;
 }
 
 double fontSize(const RichTextBlock& block)
 {
-    return RichTextTypographyValues::of(block).fontSize.value.value_or(block.baseStyle.fontSize);
+    return shown(block).fontSize;
 }
 
 double fontWeight(const RichTextBlock& block)
 {
-    return RichTextTypographyValues::of(block).fontWeight.value.value_or(
-        block.baseStyle.fontWeight);
+    return shown(block).fontWeight;
 }
 
 double letterSpacing(const RichTextBlock& block)
 {
-    return RichTextTypographyValues::of(block).letterSpacing.value.value_or(
-        block.baseStyle.letterSpacing);
+    return shown(block).letterSpacing;
 }
 
 QString colorHex(const RichTextBlock& block)
 {
-    return RichTextTypographyValues::of(block).colorHex.value.value_or(block.baseStyle.colorHex);
+    return shown(block).colorHex;
 }
 
 std::optional<RichTextBlock> applyingToWholeText(const RichTextBlock& block,

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "BrelvoMac/Inspector/RichTextTypographyValues.h"
 #include "model/RichTextBlock.h"
 #include "model/RichTextInlineStyleEngine.h"
 
@@ -19,6 +20,44 @@ double fontSize(const RichTextBlock& block);
 double fontWeight(const RichTextBlock& block);
 double letterSpacing(const RichTextBlock& block);
 QString colorHex(const RichTextBlock& block);
+
+// All five at once, with which of them are mixed: what the controls show for a block.
+struct Shown
+{
+    std::optional<QString> fontName;
+    double fontSize = 0;
+    double fontWeight = 0;
+    double letterSpacing = 0;
+    QString colorHex;
+    RichTextTypographyMixedState mixed;
+
+    bool operator==(const Shown&) const = default;
+};
+Shown shown(const RichTextBlock& block);
+
+// What `shown` reads of a block, its characters aside: the base style and, in order, the
+// styles and unstyled gaps that cover the text. Typing inside a run keeps the key; none when
+// the runs are not in the stored (sorted, disjoint, non-empty, in range) form.
+struct StyleKey
+{
+    TextStyle baseStyle;
+    bool isEmpty = true;
+    QList<std::optional<RichTextRunStyle>> pieces; // none for an unstyled gap
+
+    bool operator==(const StyleKey&) const = default;
+};
+std::optional<StyleKey> styleKey(const RichTextBlock& block);
+
+// `shown` of the last block asked for, computed again only when its style key changes.
+class ShownCache
+{
+public:
+    const Shown& of(const RichTextBlock& block);
+
+private:
+    std::optional<StyleKey> m_key;
+    Shown m_shown;
+};
 
 struct Write
 {

@@ -423,11 +423,9 @@ private:
     void refreshPlain(const TextBlock& block)
     {
         const Slide& slide = *m_context.slide;
-        const QStringList titles = TextBlockSelection::textBlockTitles(slide);
-        m_textPicker->clear();
-        for (qsizetype i = 0; i < slide.textBlocks.size(); ++i)
-            m_textPicker->addItem(titles[i], slide.textBlocks[i].id);
-        m_textPicker->setCurrentIndex(m_textPicker->findData(block.id));
+        showPickerRows(m_textPicker, m_textPickerRows,
+                       pickerRows(TextBlockSelection::textBlockTitles(slide), slide.textBlocks),
+                       block.id);
         m_textEditor->present(block.id, block.text);
         m_textVisible->setChecked(m_multi.isVisible.value_or(block.isVisible));
         m_textLocked->setChecked(m_multi.isLocked.value_or(block.isLocked));
@@ -493,6 +491,32 @@ private:
             return false;
         InspectorMultiSelection::applyRotation(value, m_selectionSet, *m_context.slide, editor());
         return true;
+    }
+
+    // The picker's rows (title, id), rebuilt only when they change, as a keystroke seldom
+    // changes a block's title.
+    using PickerRows = QList<std::pair<QString, QString>>;
+    template <typename Block>
+    static PickerRows pickerRows(const QStringList& titles, const QList<Block>& blocks)
+    {
+        PickerRows rows;
+        rows.reserve(blocks.size());
+        for (qsizetype i = 0; i < blocks.size(); ++i)
+            rows.append({titles.value(i), blocks[i].id});
+        return rows;
+    }
+    static void showPickerRows(QComboBox* picker, PickerRows& shown, PickerRows rows,
+                               const QString& currentId)
+    {
+        if (rows != shown || picker->count() != rows.size()) {
+            picker->clear();
+            for (const auto& [title, id] : rows)
+                picker->addItem(title, id);
+            shown = std::move(rows);
+        }
+        const int current = picker->findData(currentId);
+        if (picker->currentIndex() != current)
+            picker->setCurrentIndex(current);
     }
 
     static void setArrange(const QList<QToolButton*>& buttons,
@@ -671,11 +695,10 @@ private:
     void refreshRich(const RichTextBlock& block)
     {
         const Slide& slide = *m_context.slide;
-        const QStringList titles = TextBlockSelection::richTextBlockTitles(slide);
-        m_richPicker->clear();
-        for (qsizetype i = 0; i < slide.richTextBlocks.size(); ++i)
-            m_richPicker->addItem(titles[i], slide.richTextBlocks[i].id);
-        m_richPicker->setCurrentIndex(m_richPicker->findData(block.id));
+        showPickerRows(
+            m_richPicker, m_richPickerRows,
+            pickerRows(TextBlockSelection::richTextBlockTitles(slide), slide.richTextBlocks),
+            block.id);
         m_richVisible->setChecked(m_multi.isVisible.value_or(block.isVisible));
         m_richLocked->setChecked(m_multi.isLocked.value_or(block.isLocked));
         setArrange(m_richArrange, TextBlockSelection::arrangeAvailability(
@@ -683,14 +706,17 @@ private:
         RichTextBlockFormattingPanel::Inputs inputs;
         inputs.richTextBlock = block;
         inputs.isEditingOnCanvas = isEditingOnCanvas(block.id);
-        inputs.mixedTypography = RichTextTypographyValues::of(block).mixedState();
+        // A keystroke changes the characters only, so the typography is read again only when
+        // the styles that cover the text change.
+        const RichTextTypographyEdits::Shown& typography = m_richTypography.of(block);
+        inputs.mixedTypography = typography.mixed;
         inputs.canEditOnCanvas = RichTextFormattingRules::canEditOnCanvas(block);
-        inputs.fontName = RichTextTypographyEdits::fontName(block);
-        inputs.fontSize = RichTextTypographyEdits::fontSize(block);
-        inputs.fontWeight = RichTextTypographyEdits::fontWeight(block);
+        inputs.fontName = typography.fontName;
+        inputs.fontSize = typography.fontSize;
+        inputs.fontWeight = typography.fontWeight;
         inputs.lineHeight = block.baseStyle.lineHeight;
-        inputs.letterSpacing = RichTextTypographyEdits::letterSpacing(block);
-        inputs.colorHex = RichTextTypographyEdits::colorHex(block);
+        inputs.letterSpacing = typography.letterSpacing;
+        inputs.colorHex = typography.colorHex;
         inputs.alignment = block.baseStyle.alignment;
         inputs.effect = block.effect;
         m_richPanel->setUndoManager(m_context.undoManager);
@@ -731,8 +757,11 @@ private:
         m_empty->setVisible(none);
         for (QWidget* widget : m_plainGroup)
             widget->setVisible(m_text.has_value());
-        for (QWidget* widget : m_richGroup)
-            widget->setVisible(m_rich.has_value());
+        for (QWidget* widget : m_richGroup) {
+            // The note shows only for some blocks; refreshRich sets it, so it never flickers.
+            if (widget != m_richNote || !m_rich)
+                widget->setVisible(m_rich.has_value());
+        }
         if (m_text)
             refreshPlain(*m_text);
         if (m_rich)
@@ -749,6 +778,7 @@ private:
     QList<QWidget*>* m_currentGroup = nullptr;
 
     QComboBox* m_textPicker = nullptr;
+    PickerRows m_textPickerRows;
     CommittingTextEdit* m_textEditor = nullptr;
     QCheckBox* m_textVisible = nullptr;
     QCheckBox* m_textLocked = nullptr;
@@ -768,6 +798,8 @@ private:
     InspectorSlider* m_textRotation = nullptr;
 
     QComboBox* m_richPicker = nullptr;
+    PickerRows m_richPickerRows;
+    RichTextTypographyEdits::ShownCache m_richTypography;
     QCheckBox* m_richVisible = nullptr;
     QCheckBox* m_richLocked = nullptr;
     QList<QToolButton*> m_richArrange;

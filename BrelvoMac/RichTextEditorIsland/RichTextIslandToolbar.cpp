@@ -236,18 +236,29 @@ void RichTextIslandToolbar::showStyle(const RichTextResolvedStyle& style)
     m_isUpdatingControls = true;
     selectFont(style.fontName);
     m_size = style.fontSize;
-    m_sizeField->setText(wholeNumber(style.fontSize));
+    // Only what differs is set, so a keystroke that keeps the style repaints nothing here.
+    showFieldText(m_sizeField, wholeNumber(style.fontSize));
     const QString weightTitle = wholeNumber(style.fontWeight);
     const int weightIndex = m_weightPopup->findText(weightTitle);
     m_weightPopup->setCurrentIndex(std::max(weightIndex, 0));
     m_bold->setChecked(style.fontWeight >= 650);
     m_italic->setChecked(style.isItalic);
     m_underline->setChecked(style.isUnderlined);
-    m_colorButton->setIcon(
-        swatch(ColorParsing::fromHex(style.colorHex).value_or(palette().color(QPalette::Text))));
+    const QColor color =
+        ColorParsing::fromHex(style.colorHex).value_or(palette().color(QPalette::Text));
+    if (!m_swatchColor || *m_swatchColor != color || m_colorButton->icon().isNull()) {
+        m_colorButton->setIcon(swatch(color));
+        m_swatchColor = color;
+    }
     m_tracking = style.letterSpacing;
-    m_trackingField->setText(wholeNumber(style.letterSpacing));
+    showFieldText(m_trackingField, wholeNumber(style.letterSpacing));
     m_isUpdatingControls = false;
+}
+
+void RichTextIslandToolbar::showFieldText(QLineEdit* field, const QString& text)
+{
+    if (field->text() != text)
+        field->setText(text);
 }
 
 void RichTextIslandToolbar::send(const RichTextInlineStyleCommand& command)

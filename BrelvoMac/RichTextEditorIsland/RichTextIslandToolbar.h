@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QStringList>
 
@@ -60,6 +61,7 @@ private:
     void selectFont(const std::optional<QString>& name);
     void commitSize(double value);
     void commitTracking(double value);
+    static void showFieldText(QLineEdit* field, const QString& text);
 
     QComboBox* m_fontPopup = nullptr;
     QLineEdit* m_sizeField = nullptr;
@@ -74,4 +76,5 @@ private:
     double m_size = 48;
     double m_tracking = 0;
     bool m_isUpdatingControls = false;
+    std::optional<QColor> m_swatchColor; // what the colour button's icon shows
 };

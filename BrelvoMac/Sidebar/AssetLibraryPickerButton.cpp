@@ -61,6 +61,8 @@ public:
 
     void setFullText(const QString& text)
     {
+        if (text == m_fullText && !this->text().isEmpty())
+            return;
         m_fullText = text;
         setToolTip(text);
         updateText();
@@ -229,7 +231,12 @@ void AssetLibraryPickerButton::updateField()
     const std::optional<Asset> selected = selectedAsset();
     const QString text = selected ? AssetLibraryTexts::displayTitle(*selected) : m_emptyTitle;
     const QImage thumbnail = selected ? m_previews->image(*selected) : QImage();
-    m_field->setIcon(compactThumbnail(selected, thumbnail, palette()));
+    // A refresh that shows the same asset keeps the icon, so the field does not repaint.
+    const IconInputs inputs{selected, thumbnail.cacheKey(), palette().color(QPalette::Text).rgba()};
+    if (!m_fieldIcon || !(*m_fieldIcon == inputs) || m_field->icon().isNull()) {
+        m_field->setIcon(compactThumbnail(selected, thumbnail, palette()));
+        m_fieldIcon = inputs;
+    }
     static_cast<PickerField*>(m_field)->setFullText(text);
     m_field->setEnabled(!m_assets.isEmpty());
 }

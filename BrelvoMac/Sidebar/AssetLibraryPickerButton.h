@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -67,4 +68,13 @@ private:
     std::optional<QString> m_selectedAssetId;
     ManagedFileMap m_managedFiles;
     QString m_searchText;
+    // What the field's icon was drawn from.
+    struct IconInputs
+    {
+        std::optional<Asset> asset;
+        qint64 thumbnail = 0;
+        QRgb text = 0;
+        bool operator==(const IconInputs&) const = default;
+    };
+    std::optional<IconInputs> m_fieldIcon;
 };

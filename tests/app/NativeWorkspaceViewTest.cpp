@@ -93,3 +93,26 @@ TEST(NativeWorkspaceView, ObjectsPanelAsksForItsContentHeight)
         window->perform(&WorkspaceObjectCommands::addShapeOverlay);
     EXPECT_EQ(window->objectGroupsPanelPreferredContentSize(), QSizeF(340, 674));
 }
+
+TEST(NativeWorkspaceView, AnEditRefreshesTheViewsOnceAndItsUndoTitleAtTheEndOfItsEvent)
+{
+    auto window = windowFor(envelopeWithSlides(2));
+    QApplication::processEvents();
+    int refreshes = 0;
+    QObject::connect(window.get(), &NativeWorkspaceView::refreshed, [&] { ++refreshes; });
+    const QAction* undo = window->standardActions().undo;
+
+    window->editor().setSlideTitle(QStringLiteral("Renamed"), QStringLiteral("slide-1"));
+    EXPECT_EQ(refreshes, 1); // the views follow the document at once
+    QApplication::processEvents();
+    EXPECT_EQ(refreshes, 1);        // the end of the event adds no second refresh...
+    EXPECT_TRUE(undo->isEnabled()); // ...but the undo title of the finished step
+    EXPECT_EQ(undo->text(), window->undoManager().undoMenuItemTitle());
+
+    // A selection written behind the window's back during the same event still reaches the
+    // views at its end.
+    window->editor().setSlideTitle(QStringLiteral("Again"), QStringLiteral("slide-1"));
+    window->state().selectSlide(QStringLiteral("slide-2"));
+    QApplication::processEvents();
+    EXPECT_EQ(refreshes, 3);
+}

@@ -108,21 +108,28 @@ void settle(int milliseconds)
     } while (timer.elapsed() < milliseconds);
 }
 
-// Wall-clock and process CPU seconds (all threads), read together.
+// Wall-clock, process CPU (all threads) and calling-thread CPU seconds, read together.
 struct Clocks
 {
     double wall = 0;
     double cpu = 0;
+    double threadCpu = 0;
 
     static Clocks now()
     {
         timespec cpu{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        timespec thread{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
         return {std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
                     .count(),
-                double(cpu.tv_sec) + double(cpu.tv_nsec) * 1e-9};
+                double(cpu.tv_sec) + double(cpu.tv_nsec) * 1e-9,
+                double(thread.tv_sec) + double(thread.tv_nsec) * 1e-9};
     }
-    Clocks operator-(const Clocks& other) const { return {wall - other.wall, cpu - other.cpu}; }
+    Clocks operator-(const Clocks& other) const
+    {
+        return {wall - other.wall, cpu - other.cpu, threadCpu - other.threadCpu};
+    }
 };
 
 // One `renderSlide` of the reference slide at export size, caches warm.
@@ -154,6 +161,8 @@ void reportAgainstRender(benchmark::State& state, const Clocks& loop,
     state.counters["render_cpu_ms"] = render.cpu * 1e3;
     state.counters["x_render"] = loop.wall / iterations / render.wall;
     state.counters["x_render_cpu"] = loop.cpu / iterations / render.cpu;
+    // The main thread's own share of an iteration, the edit path's work.
+    state.counters["main_cpu_ms"] = loop.threadCpu / iterations * 1e3;
 }
 
 // Counts the canvas's paint events, to show that a case includes the canvas repaint.

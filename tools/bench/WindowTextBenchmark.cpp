@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,15 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// CPU seconds of the calling thread: the keystroke's own work, which a busy machine changes
+// less than its wall-clock time.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -165,12 +175,16 @@ void timeKeys(benchmark::State& state, QWidget* target)
 {
     int index = 0;
     std::vector<double> keys;
+    std::vector<double> threadKeys;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double threadStart = threadSeconds();
         type(target, index++);
         keys.push_back(secondsSince(start));
+        threadKeys.push_back(threadSeconds() - threadStart);
     }
     const double key = median(std::move(keys));
+    state.counters["key_main_cpu_ms"] = median(std::move(threadKeys)) * 1e3;
     const double render = renderSeconds();
     state.counters["key_ms"] = key * 1e3;
     state.counters["render_ms"] = render * 1e3;

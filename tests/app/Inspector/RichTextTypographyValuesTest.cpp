@@ -137,3 +137,50 @@ TEST(RichTextTypographyEdits, GettersReadTheFirstPieceOrTheBase)
     EXPECT_EQ(RichTextTypographyEdits::colorHex(block), QStringLiteral("#00FF00"));
     EXPECT_EQ(RichTextTypographyEdits::fontSize(blockWith(QString())), 32);
 }
+
+TEST(RichTextTypographyShownCache, FollowsEveryChangeOfStyleButNotOfCharacters)
+{
+    RichTextRunStyle bold;
+    bold.fontWeight = 700;
+    RichTextRunStyle big;
+    big.fontSize = 60;
+    RichTextRunStyle red;
+    red.colorHex = QStringLiteral("#FF0000"); // the base colour: not mixed
+    RichTextBlock other = blockWith(QStringLiteral("Other text"));
+    other.baseStyle.fontSize = 12;
+
+    struct Step
+    {
+        const char* name;
+        RichTextBlock block;
+        bool keepsKey; // the same style key as the step before
+    };
+    const std::vector<Step> steps = {
+        {"two runs and a gap", blockWith(u"Hello world"_qs, {run(0, 5, bold), run(6, 5, big)}),
+         false},
+        {"a letter typed in the first run",
+         blockWith(u"Helllo world"_qs, {run(0, 6, bold), run(7, 5, big)}), true},
+        {"the gap typed away", blockWith(u"Hellloworld"_qs, {run(0, 6, bold), run(6, 5, big)}),
+         false},
+        {"a style changed in the middle",
+         blockWith(u"Hellloworld"_qs, {run(0, 6, bold), run(6, 5, red)}), false},
+        {"another block", other, false},
+        {"overlapping runs, read directly",
+         blockWith(u"Hello"_qs, {run(0, 4, bold), run(2, 3, big)}), false},
+        {"a run past the end, read directly", blockWith(u"Hi"_qs, {run(0, 5, big)}), false},
+        {"the text emptied", blockWith(QString(), {}), false},
+    };
+    RichTextTypographyEdits::ShownCache cache;
+    std::optional<RichTextTypographyEdits::StyleKey> previous;
+    for (const Step& step : steps) {
+        const std::optional<RichTextTypographyEdits::StyleKey> key =
+            RichTextTypographyEdits::styleKey(step.block);
+        EXPECT_EQ(key && previous && *key == *previous, step.keepsKey) << step.name;
+        EXPECT_EQ(cache.of(step.block), RichTextTypographyEdits::shown(step.block)) << step.name;
+        previous = key;
+    }
+    // What the cache read for the typed letter is what the block shows.
+    const RichTextTypographyEdits::Shown typed = RichTextTypographyEdits::shown(steps[1].block);
+    EXPECT_EQ(typed.fontWeight, 700);
+    EXPECT_TRUE(typed.mixed.fontSize && typed.mixed.fontWeight);
+}

@@ -74,4 +74,27 @@ TEST(AssetLibraryPickerButton, FiltersPicksAndKeepsItsSearch)
     button.setPresented(false);
 }
 
+TEST(AssetLibraryPickerButton, ARefreshKeepsTheFieldUntilItsAssetChanges)
+{
+    AssetLibraryPickerButton button("Library Image", "Choose Image", "photo", [](const Asset&) {});
+    const QList<Asset> assets{asset("a", "Sunset.png"), asset("b", "Harbour.png")};
+    button.setAssets(assets, QStringLiteral("a"), {});
+    const qint64 shown = button.field()->icon().cacheKey();
+    button.setAssets(assets, QStringLiteral("a"), {});
+    EXPECT_EQ(button.field()->icon().cacheKey(), shown);
+
+    // Another selection, or the same id for a renamed asset, draws the field again.
+    button.setAssets(assets, QStringLiteral("b"), {});
+    EXPECT_NE(button.field()->icon().cacheKey(), shown);
+    EXPECT_TRUE(button.field()->toolTip().startsWith("Harbour"));
+    Asset renamed = asset("b", "Pier.png");
+    renamed.mediaType = MediaType::video;
+    const qint64 harbour = button.field()->icon().cacheKey();
+    button.setAssets({assets[0], renamed}, QStringLiteral("b"), {});
+    EXPECT_NE(button.field()->icon().cacheKey(), harbour);
+    EXPECT_TRUE(button.field()->toolTip().startsWith("Pier"));
+    button.setAssets({}, std::nullopt, {});
+    EXPECT_EQ(button.field()->toolTip(), "Choose Image");
+}
+
 } // namespace
