@@ -12,9 +12,9 @@
 #include "export/Yuv420Frame.h"
 #include "model/Expected.h"
 
-// Feeds a writer from its own thread, so the next frame is composed while the last one is
-// converted and encoded. At most `depth` frames wait; append blocks beyond that. The first
-// failure of the writer is returned by the next append or by finish, and stops the encoding.
+// Feeds a writer from its own thread, so the next frames are composed while the last one is
+// encoded. At most `depth` frames wait; append blocks beyond that. The first failure of the
+// writer is returned by the next append or by finish, and stops the encoding.
 class BackgroundFrameEncoder
 {
 public:
