@@ -33,7 +33,6 @@
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
-#include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
 #include "model/GlobalComponentLibraryStore.h"
 #include "model/ProjectMutationsSettings.h"

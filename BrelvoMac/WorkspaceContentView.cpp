@@ -14,7 +14,6 @@
 #include "BrelvoMac/Sidebar/IconsDestinationView.h"
 #include "BrelvoMac/Stock/GiphyDestinationView.h"
 #include "BrelvoMac/WorkspaceCommandActions.h"
-#include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "canvas/FinalRenderPreview.h"
 #include "model/GlobalComponentLibraryStore.h"
 #include "model/TextUtilities.h"
@@ -60,31 +59,23 @@ WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)
             emit overviewSlideRoleChosen(id, role);
         },
         m_stack);
+    // In WorkspaceSidebarSelection::Kind order.
     const struct
     {
         QString title;
-        QString detail;
         QWidget* page;
     } pages[] = {
-        {tr("Project Overview"), {}, m_overview},
-        {tr("Slide"), {}, m_slidePage},
-        {tr("Assets"), {}, m_assets},
-        {tr("Components"), {}, m_components},
-        {tr("Icons & Emojis"), {}, m_icons},
-        {tr("Credits"), {}, m_credits},
-        {tr("GIPHY"), {}, m_giphy},
+        {tr("Project Overview"), m_overview},
+        {tr("Slide"), m_slidePage},
+        {tr("Assets"), m_assets},
+        {tr("Components"), m_components},
+        {tr("Icons & Emojis"), m_icons},
+        {tr("Credits"), m_credits},
+        {tr("GIPHY"), m_giphy},
     };
     for (const auto& page : pages) {
-        if (page.page) {
-            m_placeholders.append(nullptr);
-            m_pageTitles.append(page.title);
-            m_stack->addWidget(page.page);
-            continue;
-        }
-        auto* placeholder = new WorkspacePlaceholderView(page.title, page.detail, m_stack);
-        m_placeholders.append(placeholder);
         m_pageTitles.append(page.title);
-        m_stack->addWidget(placeholder);
+        m_stack->addWidget(page.page);
     }
     connect(m_assets, &AssetsDestinationView::selectedCellIdChanged, this,
             &WorkspaceContentView::selectedCellIdChanged);

@@ -21,7 +21,6 @@ class ProjectDocumentEditor;
 class ProjectOverviewDestinationView;
 class QStackedWidget;
 class StoryboardView;
-class WorkspacePlaceholderView;
 struct CanvasObjectCycleCommandActions;
 struct StoryboardCommandActions;
 
@@ -82,7 +81,6 @@ private:
     QStackedWidget* m_stack = nullptr;
     QWidget* m_slidePage = nullptr;
     StoryboardView* m_storyboard = nullptr;
-    QList<WorkspacePlaceholderView*> m_placeholders; // in WorkspaceSidebarSelection::Kind order
     AssetsDestinationView* m_assets = nullptr;
     IconsDestinationView* m_icons = nullptr;
     CreditsDestinationView* m_credits = nullptr;

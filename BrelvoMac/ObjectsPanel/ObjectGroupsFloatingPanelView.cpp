@@ -21,7 +21,6 @@
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelRow.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
-#include "BrelvoMac/WorkspacePlaceholderView.h"
 #include "model/GlobalComponentLibraryStore.h"
 #include "model/TextUtilities.h"
 
