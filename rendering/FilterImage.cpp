@@ -9,6 +9,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "rendering/Filters.h"
 #include "rendering/RenderBitmap.h"
 
@@ -123,6 +127,98 @@ const EncodeTable& encodeTable()
     return (quint32(a8) << 24) | (quint32(channel[0]) << 16) | (quint32(channel[1]) << 8) |
            quint32(channel[2]);
 }
+
+// For an opaque pixel whose darkest channel byte is m: shifts below steady[m] in size leave
+// every channel byte as it is, wherever the float addition rounds. Sharpening shifts most
+// pixels of a slide by less than that (a flat area's blur is its own luma up to rounding), so
+// they are copied. Half the distance from each byte's linear value to the thresholds around
+// it, least over every brighter byte too (steps widen with brightness, but that is not relied
+// on), and checked against opaqueChannel at both ends.
+struct SteadyShifts
+{
+    std::array<float, 256> steady{};
+    std::array<float, 8> coarse{}; // by m / 32: the least of its 32 bytes and every brighter one
+    SteadyShifts(const float* linear, const EncodeTable& table)
+    {
+        float least = 1.0f;
+        for (int v = 255; v >= 0; --v) {
+            float margin = 1.0f;
+            if (v > 0)
+                margin = std::min(margin, linear[v] - table.thresholds[size_t(v - 1)]);
+            if (v < 255)
+                margin = std::min(margin, table.thresholds[size_t(v)] - linear[v]);
+            float half = margin / 2;
+            while (half > 0 && (opaqueChannel(linear[v] + half, table) != v ||
+                                opaqueChannel(linear[v] - half, table) != v))
+                half /= 2;
+            least = std::min(least, half);
+            steady[size_t(v)] = least;
+            coarse[size_t(v / 32)] = least;
+        }
+    }
+};
+
+const SteadyShifts& steadyShifts()
+{
+    static const SteadyShifts shifts(decodeTable().linear.data() + 255 * 256, encodeTable());
+    return shifts;
+}
+
+[[gnu::always_inline]] inline quint32
+shiftedOpaquePixel(quint32 word, float shift, const float* linear, const EncodeTable& table)
+{
+    return 0xFF000000u |
+           (quint32(opaqueChannel(linear[(word >> 16) & 0xff] + shift, table)) << 16) |
+           (quint32(opaqueChannel(linear[(word >> 8) & 0xff] + shift, table)) << 8) |
+           quint32(opaqueChannel(linear[word & 0xff] + shift, table));
+}
+
+// The opaque path of packPixel after adding each shift; the bytes are packPixel's.
+void shiftOpaqueRow(const quint32* words, const float* shifts, int count, quint32* out,
+                    const float* linear, const EncodeTable& table, const SteadyShifts& steady)
+{
+    for (int i = 0; i < count; ++i) {
+        const quint32 word = words[i];
+        const float shift = shifts[i];
+        const int darkest = int(std::min({(word >> 16) & 0xff, (word >> 8) & 0xff, word & 0xff}));
+        out[i] = std::abs(shift) < steady.steady[size_t(darkest)]
+                     ? word
+                     : shiftedOpaquePixel(word, shift, linear, table);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BRELVO_WIDE_ROWS 1
+// Eight pixels at a time: those whose shift is steady by their darkest channel's coarse bound
+// are copied, and only the others take the table path one by one. A NaN shift is never steady.
+__attribute__((target("avx2"))) int shiftOpaqueRowWide(const quint32* words, const float* shifts,
+                                                       int count, quint32* out, const float* linear,
+                                                       const EncodeTable& table,
+                                                       const SteadyShifts& steady)
+{
+    const __m256i low = _mm256_set1_epi32(0xff);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 coarse = _mm256_loadu_ps(steady.coarse.data());
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i word = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        const __m256 shift = _mm256_and_ps(_mm256_loadu_ps(shifts + i), magnitude);
+        const __m256i darkest =
+            _mm256_min_epi32(_mm256_min_epi32(_mm256_and_si256(_mm256_srli_epi32(word, 16), low),
+                                              _mm256_and_si256(_mm256_srli_epi32(word, 8), low)),
+                             _mm256_and_si256(word, low));
+        const __m256 bound = _mm256_permutevar8x32_ps(coarse, _mm256_srli_epi32(darkest, 5));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), word);
+        auto moving = unsigned(_mm256_movemask_ps(_mm256_cmp_ps(shift, bound, _CMP_NLT_UQ)));
+        while (moving != 0) {
+            const int k = i + __builtin_ctz(moving);
+            out[k] = shiftedOpaquePixel(words[k], shifts[k], linear, table);
+            moving &= moving - 1;
+        }
+    }
+    return i;
+}
+#endif
 
 } // namespace
 
@@ -348,6 +444,26 @@ void FilterImage::encodePixels(const float* pixels, int count, quint32* words)
     const EncodeTable& table = encodeTable();
     for (int i = 0; i < count; ++i)
         words[i] = packPixel(pixels + 4 * i, table);
+}
+
+const float* FilterImage::opaqueLinearValues()
+{
+    return decodeTable().linear.data() + 255 * 256;
+}
+
+void FilterImage::shiftOpaquePixels(const quint32* words, const float* shifts, int count,
+                                    quint32* out)
+{
+    const EncodeTable& table = encodeTable();
+    const SteadyShifts& steady = steadyShifts();
+    const float* linear = opaqueLinearValues();
+    int done = 0;
+#ifdef BRELVO_WIDE_ROWS
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        done = shiftOpaqueRowWide(words, shifts, count, out, linear, table, steady);
+#endif
+    shiftOpaqueRow(words + done, shifts + done, count - done, out + done, linear, table, steady);
 }
 
 namespace Filters {

@@ -69,6 +69,12 @@ public:
     // and count x 4 linear floats, for filters that stream rows without a whole buffer.
     static void decodePixels(const quint32* words, int count, float* pixels);
     static void encodePixels(const float* pixels, int count, quint32* words);
+    // decodePixels' linear value of each channel byte of an opaque pixel (256 entries).
+    static const float* opaqueLinearValues();
+    // Opaque words with shifts[i] added to each linear colour channel of word i: decodePixels,
+    // the addition and encodePixels in one pass over the words, with the same bytes.
+    static void shiftOpaquePixels(const quint32* words, const float* shifts, int count,
+                                  quint32* out);
 
     bool isNull() const { return m_width <= 0 || m_height <= 0 || !m_samples; }
     int width() const { return m_width; }

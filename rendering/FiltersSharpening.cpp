@@ -72,31 +72,49 @@ float luma(const float* p)
     return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
 }
 
-// One thread's rows: the decoded pixels of a band and its reach, their (premultiplied luma,
-// alpha) pairs padded with zeros on both sides, and those pairs blurred along the rows. The
-// band-sized planes come from the picture pool, so a render does not fault in fresh pages for
-// each band.
+// One thread's rows: the decoded pixels of a band and its reach (taken for the first band with a
+// pixel that is not opaque), the lumas of an opaque band, their (premultiplied luma, alpha)
+// pairs padded with zeros on both sides, and those pairs blurred along the rows. The band-sized
+// planes come from the picture pool, so a render does not fault in fresh pages for each band:
+// the lumas and the blurred pairs share one block, which at a slide's width is large enough
+// for the pool to keep.
 struct BandScratch
 {
     BandScratch(int width, int rows, int pad)
-        : pixels(RenderBitmap::takeArray<float>(size_t(width) * 4 * size_t(rows)))
+        : rows(rows)
+        , planes(RenderBitmap::takeArray<float>(size_t(width) * 3 * size_t(rows)))
+        , lumas(planes.get())
         , pairs(size_t(width + 2 * pad) * 2, 0.0f)
-        , across(RenderBitmap::takeArray<float>(size_t(width) * 2 * size_t(rows)))
+        , across(planes.get() + size_t(width) * size_t(rows))
         , down(size_t(width) * 2)
+        , shifts(size_t(width))
         , ones(size_t(width + 2 * pad), 0.0f)
         , opaqueAcross(size_t(width))
         , sources(size_t(2 * pad + 1))
         , weights(size_t(2 * pad + 1))
     {
         std::fill(ones.begin() + pad, ones.end() - pad, 1.0f);
-        if (!pixels || !across)
+        if (!planes)
             throw std::bad_alloc();
     }
+    float* decodedPixels(int width)
+    {
+        if (!pixels) {
+            pixels = RenderBitmap::takeArray<float>(size_t(width) * 4 * size_t(rows));
+            if (!pixels)
+                throw std::bad_alloc();
+        }
+        return pixels.get();
+    }
+    int rows;
     // Written before they are read: left uninitialised.
     RenderBitmap::PooledArray<float> pixels;
+    RenderBitmap::PooledArray<float> planes;
+    float* lumas; // width x rows, in planes
     std::vector<float> pairs;
-    RenderBitmap::PooledArray<float> across;
+    float* across; // width x 2 x rows, in planes after the lumas
     std::vector<float> down;
+    std::vector<float> shifts; // an opaque row's change of linear colour per pixel
     // An opaque row's alpha padded with zeros, and that row blurred along itself: the same for
     // every row of an opaque band.
     std::vector<float> ones;
@@ -123,7 +141,7 @@ BRELVO_WIDE_VECTORS void sharpenMixedBand(uchar* target, qsizetype targetStride,
             pairs[2 * x + 1] = pixels[4 * x + 3];
         }
         // Each sum takes its taps in kernel order.
-        float* across = scratch.across.get() + size_t(y - first) * size_t(width) * 2;
+        float* across = scratch.across + size_t(y - first) * size_t(width) * 2;
         for (size_t k = 0; k < kernel.size(); ++k)
             scratch.sources[k] = scratch.pairs.data() + 2 * k;
         weightedSum(across, scratch.sources.data(), kernel.data(), int(kernel.size()), 2 * width);
@@ -136,7 +154,7 @@ BRELVO_WIDE_VECTORS void sharpenMixedBand(uchar* target, qsizetype targetStride,
             if (y + k < 0 || y + k >= height)
                 continue;
             scratch.sources[size_t(taps)] =
-                scratch.across.get() + size_t(y + k - first) * size_t(width) * 2;
+                scratch.across + size_t(y + k - first) * size_t(width) * 2;
             scratch.weights[size_t(taps)] = kernel[size_t(k + pad)];
             ++taps;
         }
@@ -159,31 +177,58 @@ BRELVO_WIDE_VECTORS void sharpenMixedBand(uchar* target, qsizetype targetStride,
     }
 }
 
+// The luma of opaque words, from the decoded channels as luma() sums them.
+BRELVO_WIDE_VECTORS void opaqueLumas(const quint32* __restrict words,
+                                     const float* __restrict linear, float* __restrict out,
+                                     int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const quint32 word = words[x];
+        out[x] = 0.2126f * linear[(word >> 16) & 0xff] + 0.7152f * linear[(word >> 8) & 0xff] +
+                 0.0722f * linear[word & 0xff];
+    }
+}
+
+// Each pixel's change of linear colour: the mixed band's delta with alpha 1, where its own
+// luma over alpha and its delta times alpha are exact.
+BRELVO_WIDE_VECTORS void opaqueShifts(const float* __restrict lumas,
+                                      const float* __restrict downLuma,
+                                      const float* __restrict downAlpha, float amount,
+                                      float* __restrict shifts, int width)
+{
+    for (int x = 0; x < width; ++x)
+        shifts[x] = downAlpha[x] > 0 ? amount * (lumas[x] - downLuma[x] / downAlpha[x]) : 0.0f;
+}
+
 // An opaque band: every row's alpha is the same, so its blur along the rows is summed once and
 // the blur down the rows once for each set of rows inside the picture; only luma is blurred
-// per row. Every sum takes the same taps in the same order as the mixed band's.
-BRELVO_WIDE_VECTORS void sharpenOpaqueBand(uchar* target, qsizetype targetStride, int width,
-                                           int height, int top, int bottom, int first, int last,
+// per row. Every sum takes the same taps in the same order as the mixed band's. The pixels are
+// never held as floats: each row's lumas come straight from its words, and the sharpened row
+// from its words and their shifts.
+BRELVO_WIDE_VECTORS void sharpenOpaqueBand(const QImage& source, uchar* target,
+                                           qsizetype targetStride, int width, int height, int top,
+                                           int bottom, int first, int last,
                                            const std::vector<float>& kernel, float amount,
                                            BandScratch& scratch)
 {
     const int pad = int(kernel.size() / 2);
+    const float* linear = FilterImage::opaqueLinearValues();
     for (size_t k = 0; k < kernel.size(); ++k)
         scratch.sources[k] = scratch.ones.data() + k;
     weightedSum(scratch.opaqueAcross.data(), scratch.sources.data(), kernel.data(),
                 int(kernel.size()), width);
     // Luma padded with zeros on both sides, in the front of the pairs' buffer.
-    float* lumas = scratch.pairs.data() + pad;
     std::fill(scratch.pairs.begin(), scratch.pairs.begin() + pad, 0.0f);
-    std::fill(lumas + width, lumas + width + pad, 0.0f);
+    std::fill(scratch.pairs.begin() + pad + width, scratch.pairs.begin() + 2 * pad + width, 0.0f);
     for (int y = first; y < last; ++y) {
-        const float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
-        for (int x = 0; x < width; ++x)
-            lumas[x] = luma(pixels + 4 * x);
+        float* lumas = scratch.lumas + size_t(y - first) * size_t(width);
+        opaqueLumas(reinterpret_cast<const quint32*>(source.constScanLine(y)), linear, lumas,
+                    width);
+        std::copy_n(lumas, width, scratch.pairs.data() + pad);
         for (size_t k = 0; k < kernel.size(); ++k)
             scratch.sources[k] = scratch.pairs.data() + k;
-        weightedSum(scratch.across.get() + size_t(y - first) * size_t(width),
-                    scratch.sources.data(), kernel.data(), int(kernel.size()), width);
+        weightedSum(scratch.across + size_t(y - first) * size_t(width), scratch.sources.data(),
+                    kernel.data(), int(kernel.size()), width);
     }
     float* downLuma = scratch.down.data();
     float* downAlpha = scratch.down.data() + width;
@@ -195,8 +240,7 @@ BRELVO_WIDE_VECTORS void sharpenOpaqueBand(uchar* target, qsizetype targetStride
         const int to = std::min(pad, height - 1 - y);
         int taps = 0;
         for (int k = from; k <= to; ++k) {
-            scratch.sources[size_t(taps)] =
-                scratch.across.get() + size_t(y + k - first) * size_t(width);
+            scratch.sources[size_t(taps)] = scratch.across + size_t(y + k - first) * size_t(width);
             scratch.weights[size_t(taps)] = kernel[size_t(k + pad)];
             ++taps;
         }
@@ -208,21 +252,11 @@ BRELVO_WIDE_VECTORS void sharpenOpaqueBand(uchar* target, qsizetype targetStride
             alphaFrom = from;
             alphaTo = to;
         }
-        float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
-        for (int x = 0; x < width; ++x) {
-            float* p = pixels + 4 * x;
-            const float alpha = p[3];
-            if (!(downAlpha[x] > 0))
-                continue;
-            const float own = luma(p) / alpha;
-            const float around = downLuma[x] / downAlpha[x];
-            const float delta = amount * (own - around) * alpha;
-            p[0] += delta;
-            p[1] += delta;
-            p[2] += delta;
-        }
-        FilterImage::encodePixels(pixels, width,
-                                  reinterpret_cast<quint32*>(target + targetStride * y));
+        opaqueShifts(scratch.lumas + size_t(y - first) * size_t(width), downLuma, downAlpha, amount,
+                     scratch.shifts.data(), width);
+        FilterImage::shiftOpaquePixels(reinterpret_cast<const quint32*>(source.constScanLine(y)),
+                                       scratch.shifts.data(), width,
+                                       reinterpret_cast<quint32*>(target + targetStride * y));
     }
 }
 
@@ -238,21 +272,24 @@ BRELVO_WIDE_VECTORS void sharpenBand(const QImage& source, uchar* target, qsizet
     const int first = std::max(top - pad, 0);
     const int last = std::min(bottom + pad, height);
     bool opaque = true;
-    for (int y = first; y < last; ++y) {
+    for (int y = first; y < last && opaque; ++y) {
         const auto* words = reinterpret_cast<const quint32*>(source.constScanLine(y));
         quint32 alphas = 0xFF000000u;
         for (int x = 0; x < width; ++x)
             alphas &= words[x];
-        opaque = opaque && alphas == 0xFF000000u;
-        FilterImage::decodePixels(words, width,
-                                  scratch.pixels.get() + size_t(y - first) * size_t(width) * 4);
+        opaque = alphas == 0xFF000000u;
     }
-    if (opaque)
-        sharpenOpaqueBand(target, targetStride, width, height, top, bottom, first, last, kernel,
-                          amount, scratch);
-    else
-        sharpenMixedBand(target, targetStride, width, height, top, bottom, first, last, kernel,
-                         amount, scratch);
+    if (opaque) {
+        sharpenOpaqueBand(source, target, targetStride, width, height, top, bottom, first, last,
+                          kernel, amount, scratch);
+        return;
+    }
+    float* pixels = scratch.decodedPixels(width);
+    for (int y = first; y < last; ++y)
+        FilterImage::decodePixels(reinterpret_cast<const quint32*>(source.constScanLine(y)), width,
+                                  pixels + size_t(y - first) * size_t(width) * 4);
+    sharpenMixedBand(target, targetStride, width, height, top, bottom, first, last, kernel, amount,
+                     scratch);
 }
 
 QImage sharpenedThroughBuffer(const QImage& image, double sharpness, double radius)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,43 @@ TEST(FilterImage, EncodesEveryLinearValueToTheNearestByte)
                 ASSERT_EQ(got, int(std::lround(exact))) << c;
             }
         }
+}
+
+TEST(FilterImage, ShiftedOpaquePixelsMatchDecodeAddAndEncode)
+{
+    // Every channel byte against shifts that land on, just below and just above every byte
+    // step, tiny shifts that should leave the bytes alone, a sweep well beyond 0...1 and a NaN.
+    const float* linear = FilterImage::opaqueLinearValues();
+    std::vector<float> shifts;
+    for (int v = 0; v < 256; v += 5)
+        for (int k = 0; k < 256; ++k) {
+            const float step = float(Filters::linearFromSRGB((k + 0.5) / 255.0)) - linear[v];
+            shifts.insert(shifts.end(),
+                          {step, std::nextafter(step, -2.0f), std::nextafter(step, 2.0f)});
+        }
+    for (int i = -3000; i <= 3000; ++i)
+        shifts.insert(shifts.end(), {float(i) / 2000, float(i) * 1e-7f});
+    shifts.push_back(std::nanf(""));
+    std::vector<quint32> words;
+    std::vector<float> offsets;
+    for (float shift : shifts)
+        for (int v = 0; v < 256; ++v) {
+            words.push_back(0xFF000000u | quint32(v) << 16 | quint32(255 - v) << 8 |
+                            quint32(v * 7 % 256));
+            offsets.push_back(shift);
+        }
+    const int count = int(words.size());
+    std::vector<float> pixels(words.size() * 4);
+    FilterImage::decodePixels(words.data(), count, pixels.data());
+    for (size_t i = 0; i < words.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            pixels[4 * i + size_t(c)] += offsets[i];
+    std::vector<quint32> expected(words.size());
+    FilterImage::encodePixels(pixels.data(), count, expected.data());
+    std::vector<quint32> shifted(words.size());
+    FilterImage::shiftOpaquePixels(words.data(), offsets.data(), count, shifted.data());
+    for (size_t i = 0; i < words.size(); ++i)
+        ASSERT_EQ(shifted[i], expected[i]) << std::hex << words[i] << " + " << offsets[i];
 }
 
 TEST(FilterImage, ConvertsToLinearLightAndClampsOnlyAtTheEnd)
