@@ -32,13 +32,13 @@ void BackgroundFrameEncoder::run()
         m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
         if (m_stopping || m_failure)
             return; // finished (nothing left), abandoned, or after a failure
-        QImage frame = std::move(m_queue.front());
+        Yuv420Frame frame = std::move(m_queue.front());
         m_queue.pop_front();
         m_busy = true;
         lock.unlock();
         m_changed.notify_all();
         auto appended = m_writer->append(frame);
-        frame = QImage();
+        frame = Yuv420Frame();
         lock.lock();
         m_busy = false;
         if (!appended) {
@@ -51,7 +51,7 @@ void BackgroundFrameEncoder::run()
     }
 }
 
-Expected<void, VideoExportError> BackgroundFrameEncoder::append(QImage frame)
+Expected<void, VideoExportError> BackgroundFrameEncoder::append(Yuv420Frame frame)
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock,

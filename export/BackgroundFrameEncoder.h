@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QImage>
-
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -11,11 +9,12 @@
 
 #include "export/Mp4VideoWriter.h"
 #include "export/VideoExportTypes.h"
+#include "export/Yuv420Frame.h"
 #include "model/Expected.h"
 
-// Feeds a writer from its own thread, so the next frame is composed while the last one is
-// converted and encoded. At most `depth` frames wait; append blocks beyond that. The first
-// failure of the writer is returned by the next append or by finish, and stops the encoding.
+// Feeds a writer from its own thread, so the next frames are composed while the last one is
+// encoded. At most `depth` frames wait; append blocks beyond that. The first failure of the
+// writer is returned by the next append or by finish, and stops the encoding.
 class BackgroundFrameEncoder
 {
 public:
@@ -27,8 +26,8 @@ public:
     BackgroundFrameEncoder(const BackgroundFrameEncoder&) = delete;
     BackgroundFrameEncoder& operator=(const BackgroundFrameEncoder&) = delete;
 
-    // The image is shared, not copied: the caller must not paint on it afterwards.
-    Expected<void, VideoExportError> append(QImage frame);
+    // The frame is shared, not copied: the caller must not write to it afterwards.
+    Expected<void, VideoExportError> append(Yuv420Frame frame);
     // Waits for every queued frame, then flushes the encoder and writes the index.
     Expected<void, VideoExportError> finish();
 
@@ -40,7 +39,7 @@ private:
     const int m_depth;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<QImage> m_queue;
+    std::deque<Yuv420Frame> m_queue;
     bool m_busy = false;
     bool m_stopping = false;
     std::optional<VideoExportError> m_failure;

@@ -9,8 +9,10 @@
 class ExportCacheBudget
 {
 public:
-    // Pixels a cache may hold, in frames of the export's size.
-    static constexpr qint64 kFramesPerCache = 6;
+    // Pixels a cache may hold, in frames of the export's size: the export keeps the panels it
+    // draws from itself, so what is reused across slides (a photo's look, a decoded collage
+    // cell) is all a cache serves meanwhile.
+    static constexpr qint64 kFramesPerCache = 2;
 
     ExportCacheBudget(qint64 width, qint64 height);
     ~ExportCacheBudget();

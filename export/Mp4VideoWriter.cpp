@@ -3,13 +3,13 @@
 #include <QFile>
 #include <QPainter>
 
-#include <cstring>
+#include <cstdint>
 
 #include "export/ExportLogging.h"
 #include "export/FFmpegHolders.h"
 
 extern "C" {
-#include <libavutil/imgutils.h>
+#include <libavutil/buffer.h>
 #include <libavutil/opt.h>
 }
 
@@ -28,12 +28,13 @@ struct Mp4VideoWriter::State
     // Declared before the codec: the muxer's context is freed last.
     FFmpeg::OutputFormat format;
     FFmpeg::Codec codec;
-    AVStream* stream = nullptr; // owned by the format
-    FFmpeg::Scaler scaler;
-    FFmpeg::Frame frame = FFmpeg::makeFrame();
+    AVStream* stream = nullptr;                // owned by the format
+    FFmpeg::Frame frame = FFmpeg::makeFrame(); // refers to the frame being sent, then to none
     FFmpeg::Packet packet = FFmpeg::makePacket();
-    // The opaque BGRA frame at the padded size, drawn again for every frame.
+    // A frame of another size, scaled over black at the frame size, and its conversion.
     QImage source;
+    Yuv420Frame converted;
+    bool limitedRange = true;
     qint64 width = 0; // the frames' size
     qint64 height = 0;
     qint64 frameIndex = 0;
@@ -128,61 +129,22 @@ Mp4VideoWriter::create(const QString& path, const VideoOutputSettings& settings)
     if (result < 0)
         return Unexpected(failure("The MP4 writer could not start", result));
 
-    AVFrame* frame = state->frame.get();
-    frame->format = codec->pix_fmt;
-    frame->width = codec->width;
-    frame->height = codec->height;
-    frame->color_primaries = codec->color_primaries;
-    frame->color_trc = codec->color_trc;
-    frame->colorspace = codec->colorspace;
-    frame->color_range = codec->color_range;
-    if (av_frame_get_buffer(frame, 0) < 0)
-        return Unexpected(VideoExportError{Reason::cannotCreatePixelBuffer, {}});
-
-    state->scaler.reset(sws_getContext(codec->width, codec->height, AV_PIX_FMT_BGRA, codec->width,
-                                       codec->height, AV_PIX_FMT_YUV420P,
-                                       SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-                                       nullptr, nullptr));
-    if (!state->scaler)
-        return Unexpected(VideoExportError{Reason::cannotCreatePixelBuffer, {}});
-    // Full-range RGB in, BT.709 limited-range YCbCr out, matching the tags.
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(state->scaler.get(), bt709, 1, bt709, settings.limitedRange ? 0 : 1, 0,
-                             1 << 16, 1 << 16);
+    state->limitedRange = settings.limitedRange;
     return std::unique_ptr<Mp4VideoWriter>(new Mp4VideoWriter(std::move(state)));
 }
 
 bool Mp4VideoWriter::composeOverBlack(const QImage& image)
 {
     State& s = *m_state;
-    const int width = s.codec->width;
-    const int height = s.codec->height;
-    // Opaque BGRA at the padded size.
     if (s.source.isNull())
-        s.source = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        s.source = QImage(int(s.width), int(s.height), QImage::Format_ARGB32_Premultiplied);
     QImage& source = s.source;
     if (source.isNull())
         return false;
     source.fill(Qt::black);
-    {
-        QPainter painter(&source);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        const QRect target(0, 0, int(s.width), int(s.height));
-        if (image.size() == target.size())
-            painter.drawImage(0, 0, image);
-        else
-            painter.drawImage(target, image);
-    }
-    // Repeat the last column and row into the padding.
-    if (width != s.width) {
-        for (int y = 0; y < int(s.height); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
-            line[width - 1] = line[width - 2];
-        }
-    }
-    if (height != s.height)
-        std::memcpy(source.scanLine(height - 1), source.constScanLine(height - 2),
-                    size_t(source.bytesPerLine()));
+    QPainter painter(&source);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(source.rect(), image);
     return true;
 }
 
@@ -191,26 +153,55 @@ Expected<void, VideoExportError> Mp4VideoWriter::append(const QImage& image)
     State& s = *m_state;
     if (s.finished)
         return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
-    const int width = s.codec->width;
-    const int height = s.codec->height;
-    // Over black a premultiplied pixel keeps its colour bytes, and the conversion reads no
-    // alpha: such a frame at the padded size is converted as it is.
-    const bool direct = image.size() == QSize(width, height) &&
-                        (image.format() == QImage::Format_ARGB32_Premultiplied ||
-                         image.format() == QImage::Format_RGB32);
+    const QSize padded(s.codec->width, s.codec->height);
+    // A frame at the frame size or the padded size converts as it is (the conversion pads);
+    // any other size is scaled over black first.
+    const bool direct =
+        image.size() == QSize(int(s.width), int(s.height)) || image.size() == padded;
     if (!direct && !composeOverBlack(image))
         return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
-    const QImage& source = direct ? image : s.source;
-
-    AVFrame* frame = s.frame.get();
-    int result = av_frame_make_writable(frame);
-    if (result < 0)
+    if (!s.converted.assign(direct ? image : s.source, s.limitedRange))
         return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
-    const uint8_t* planes[1] = {source.constBits()};
-    const int strides[1] = {int(source.bytesPerLine())};
-    sws_scale(s.scaler.get(), planes, strides, 0, height, frame->data, frame->linesize);
+    return append(s.converted);
+}
+
+Expected<void, VideoExportError> Mp4VideoWriter::append(const Yuv420Frame& picture)
+{
+    State& s = *m_state;
+    if (s.finished)
+        return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
+    if (picture.isNull() || picture.width() != s.codec->width ||
+        picture.height() != s.codec->height)
+        return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
+    // The encoder takes a reference to the planes instead of a copy; the reference keeps them.
+    auto* kept = new std::shared_ptr<const std::uint8_t[]>(picture.storage());
+    AVBufferRef* buffer = av_buffer_create(
+        const_cast<std::uint8_t*>(picture.plane(0)), size_t(picture.byteCount()),
+        [](void* opaque, std::uint8_t*) {
+            delete static_cast<std::shared_ptr<const std::uint8_t[]>*>(opaque);
+        },
+        kept, AV_BUFFER_FLAG_READONLY);
+    if (!buffer) {
+        delete kept;
+        return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
+    }
+    AVFrame* frame = s.frame.get();
+    av_frame_unref(frame);
+    frame->buf[0] = buffer;
+    frame->format = s.codec->pix_fmt;
+    frame->width = s.codec->width;
+    frame->height = s.codec->height;
+    frame->color_primaries = s.codec->color_primaries;
+    frame->color_trc = s.codec->color_trc;
+    frame->colorspace = s.codec->colorspace;
+    frame->color_range = s.codec->color_range;
+    for (int i = 0; i < 3; ++i) {
+        frame->data[i] = const_cast<std::uint8_t*>(picture.plane(i));
+        frame->linesize[i] = picture.stride(i);
+    }
     frame->pts = s.frameIndex;
-    result = avcodec_send_frame(s.codec.get(), frame);
+    const int result = avcodec_send_frame(s.codec.get(), frame);
+    av_frame_unref(frame);
     if (result < 0)
         return Unexpected(failure("The H.264 encoder refused a frame", result));
     ++s.frameIndex;
@@ -229,6 +220,7 @@ Expected<void, VideoExportError> Mp4VideoWriter::finish()
         return drained;
     s.finished = true;
     s.source = QImage();
+    s.converted = Yuv420Frame();
     const int trailer = av_write_trailer(s.format.get());
     if (trailer < 0)
         return Unexpected(failure("The MP4 file could not be finished", trailer));

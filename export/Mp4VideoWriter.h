@@ -7,6 +7,7 @@
 
 #include "export/VideoEncoderSettings.h"
 #include "export/VideoExportTypes.h"
+#include "export/Yuv420Frame.h"
 #include "model/Expected.h"
 
 // H.264 in MP4 through FFmpeg: libx264 at the given settings, BT.709 limited range tagged in
@@ -24,6 +25,8 @@ public:
 
     // The frame at the settings' size; any other size is scaled to it.
     Expected<void, VideoExportError> append(const QImage& frame);
+    // A frame converted beforehand, at the padded (even) size; the planes are shared, not copied.
+    Expected<void, VideoExportError> append(const Yuv420Frame& frame);
     // Flushes the encoder and writes the index; after a failure the file is incomplete.
     Expected<void, VideoExportError> finish();
 
@@ -35,7 +38,7 @@ public:
 
 private:
     explicit Mp4VideoWriter(std::unique_ptr<State> state);
-    // Draws the image over opaque black into the padded source frame; false without memory.
+    // Draws the image scaled over opaque black into the source frame; false without memory.
     bool composeOverBlack(const QImage& image);
     std::unique_ptr<State> m_state;
 };

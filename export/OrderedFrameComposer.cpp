@@ -13,12 +13,13 @@ VideoExportError pixelBufferFailure()
 } // namespace
 
 OrderedFrameComposer::OrderedFrameComposer(QSize size, int threads, int heldDownstream,
-                                           Deliver deliver)
+                                           Deliver deliver, bool limitedRange)
     : m_size(size)
     , m_threads(std::max(threads, 1))
     , m_maximumInFlight(size_t(m_threads) + 1)
     , m_maximumBuffers(m_maximumInFlight + size_t(std::max(heldDownstream, 0)))
     , m_deliver(std::move(deliver))
+    , m_limitedRange(limitedRange)
 {
     m_workers.reserve(size_t(m_threads));
     for (int i = 0; i < m_threads; ++i)
@@ -45,6 +46,7 @@ int OrderedFrameComposer::threadsFor(int cores)
 
 void OrderedFrameComposer::run()
 {
+    QImage canvas; // this thread's, drawn on again for every frame
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_stopping || !m_toDraw.empty(); });
@@ -55,17 +57,24 @@ void OrderedFrameComposer::run()
         lock.unlock();
         std::optional<VideoExportError> error;
         try {
-            QImage& frame = job->buffer->image;
-            frame.fill(Qt::black);
-            QPainter painter(&frame);
-            if (painter.isActive())
-                job->draw(painter);
-            else
+            if (job->draw) {
+                if (canvas.isNull())
+                    canvas = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
+                canvas.fill(Qt::black);
+                QPainter painter(&canvas);
+                if (painter.isActive())
+                    job->draw(painter);
+                else
+                    error = pixelBufferFailure();
+            }
+            if (!error &&
+                !job->buffer->frame.assign(job->draw ? canvas : job->image, m_limitedRange))
                 error = pixelBufferFailure();
         } catch (const std::exception&) {
             error = VideoExportError{VideoExportError::Reason::renderFailed, {}};
         }
         job->draw = nullptr; // lets go of what it drew from
+        job->image = QImage();
         lock.lock();
         job->error = std::move(error);
         job->done = true;
@@ -76,7 +85,7 @@ void OrderedFrameComposer::run()
 OrderedFrameComposer::Buffer* OrderedFrameComposer::freeBuffer()
 {
     for (const std::unique_ptr<Buffer>& buffer : m_buffers)
-        if (!buffer->drawing && buffer->image.isDetached())
+        if (!buffer->drawing && (buffer->frame.isNull() || buffer->frame.isDetached()))
             return buffer.get();
     if (m_buffers.size() >= m_maximumBuffers) {
         // Every buffer not being drawn is still held downstream, which frees it when done.
@@ -85,11 +94,7 @@ OrderedFrameComposer::Buffer* OrderedFrameComposer::freeBuffer()
         if (held != m_buffers.end())
             m_buffers.erase(held);
     }
-    auto buffer = std::make_unique<Buffer>();
-    buffer->image = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
-    if (buffer->image.isNull())
-        return nullptr;
-    m_buffers.push_back(std::move(buffer));
+    m_buffers.push_back(std::make_unique<Buffer>()); // its planes come with the first frame
     return m_buffers.back().get();
 }
 
@@ -107,11 +112,14 @@ Expected<bool, VideoExportError> OrderedFrameComposer::handOnOldest(bool wait)
             m_failure = job->error;
             return Unexpected(*m_failure);
         }
-        job->image = job->buffer->image;
+        job->frame = job->buffer->frame;
         job->buffer->drawing = false;
+    } else if (job->sameAs) {
+        job->frame = job->sameAs->frame;
+        job->sameAs.reset();
     }
     m_inFlight.pop_front();
-    if (auto delivered = m_deliver(std::move(job->image)); !delivered) {
+    if (auto delivered = m_deliver(job->frame); !delivered) {
         m_failure = delivered.error();
         return Unexpected(*m_failure);
     }
@@ -155,8 +163,17 @@ Expected<void, VideoExportError> OrderedFrameComposer::append(QImage image)
     if (auto room = makeRoom(); !room)
         return room;
     auto job = std::make_shared<Job>();
+    if (m_still && image.cacheKey() == m_stillKey) {
+        job->sameAs = m_still;
+        job->done = true;
+        return enqueue(std::move(job));
+    }
+    Buffer* buffer = freeBuffer();
+    buffer->drawing = true;
+    job->buffer = buffer;
+    m_stillKey = image.cacheKey();
+    m_still = job; // keeps its frame from going back to the pool while the still lasts
     job->image = std::move(image);
-    job->done = true;
     return enqueue(std::move(job));
 }
 
@@ -164,11 +181,8 @@ Expected<void, VideoExportError> OrderedFrameComposer::appendDrawn(Draw draw)
 {
     if (auto room = makeRoom(); !room)
         return room;
+    m_still.reset(); // lets the last still's frame go back to the pool
     Buffer* buffer = freeBuffer();
-    if (!buffer) {
-        m_failure = pixelBufferFailure();
-        return Unexpected(*m_failure);
-    }
     buffer->drawing = true;
     auto job = std::make_shared<Job>();
     job->buffer = buffer;

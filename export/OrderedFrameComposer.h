@@ -13,30 +13,35 @@
 #include <vector>
 
 #include "export/VideoExportTypes.h"
+#include "export/Yuv420Frame.h"
 #include "model/Expected.h"
 
-// Draws video frames on a few threads of its own and hands them on in the order they were
-// appended, so drawing keeps pace with a multi-threaded encoder. Its memory is bounded: at most
-// `threads + 1` frames are being drawn or wait to be handed on, and it keeps at most that many
-// frame buffers plus `heldDownstream` (the frames the receiver may still hold) for reuse.
+// Draws video frames on a few threads of its own, converts them there to the encoder's YCbCr, and
+// hands them on in the order they were appended, so drawing and conversion keep pace with a
+// multi-threaded encoder. Its memory is bounded: one canvas a thread, at most `threads + 1`
+// frames being drawn or waiting to be handed on, and at most that many converted frames plus
+// `heldDownstream` (the frames the receiver may still hold) kept for reuse.
 class OrderedFrameComposer
 {
 public:
     // Draws one frame onto an opaque black buffer of the frame size. Runs on a drawing thread:
     // it must own (or share read-only) everything it reads.
     using Draw = std::function<void(QPainter&)>;
-    // Receives each frame in order, on the thread that appends. The image is shared with the
-    // composer's pool, which paints on it again only once the receiver has let it go.
-    using Deliver = std::function<Expected<void, VideoExportError>(QImage)>;
+    // Receives each frame in order, on the thread that appends. The frame is shared with the
+    // composer's pool, which writes to it again only once the receiver has let it go.
+    using Deliver = std::function<Expected<void, VideoExportError>(Yuv420Frame)>;
 
-    OrderedFrameComposer(QSize size, int threads, int heldDownstream, Deliver deliver);
+    OrderedFrameComposer(QSize size, int threads, int heldDownstream, Deliver deliver,
+                         bool limitedRange = true);
     ~OrderedFrameComposer(); // abandons what was not handed on
     OrderedFrameComposer(const OrderedFrameComposer&) = delete;
     OrderedFrameComposer& operator=(const OrderedFrameComposer&) = delete;
 
     // Both may hand on earlier frames, and return the first failure of a drawing or of the
     // receiver; after one, nothing more is drawn or handed on.
-    Expected<void, VideoExportError> append(QImage image); // handed on as it is
+    // Handed on as it is (read as opaque, as over black). A still appended again right after
+    // itself (the same image, not an equal one) is converted once.
+    Expected<void, VideoExportError> append(QImage image);
     Expected<void, VideoExportError> appendDrawn(Draw draw);
     // Hands on every frame appended so far.
     Expected<void, VideoExportError> flush();
@@ -47,14 +52,16 @@ public:
 private:
     struct Buffer
     {
-        QImage image;
+        Yuv420Frame frame;
         bool drawing = false;
     };
     struct Job
     {
-        Buffer* buffer = nullptr; // drawn into; null for a frame appended as it is
-        QImage image;
+        Buffer* buffer = nullptr; // converted into; null for a still converted before
+        QImage image;             // a still to convert, or null for a drawing
         Draw draw;
+        std::shared_ptr<Job> sameAs; // the earlier job of the same still, handed on before
+        Yuv420Frame frame;
         bool done = false;
         std::optional<VideoExportError> error;
     };
@@ -73,9 +80,12 @@ private:
     const size_t m_maximumInFlight;
     const size_t m_maximumBuffers;
     const Deliver m_deliver;
+    const bool m_limitedRange;
     std::vector<std::unique_ptr<Buffer>> m_buffers; // only the appending thread touches the list
     std::deque<std::shared_ptr<Job>> m_inFlight;    // in order; the appending thread's
     std::optional<VideoExportError> m_failure;
+    qint64 m_stillKey = 0; // the still appended last, and its job
+    std::shared_ptr<Job> m_still;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -65,8 +65,8 @@ void check(const Expected<void, VideoExportError>& result)
 class FrameSink
 {
 public:
-    FrameSink(BackgroundFrameEncoder& encoder, QSize size, qint64 frameRate, qint64 total,
-              const VideoExportProgressHandler& handler, std::stop_token stopToken)
+    FrameSink(BackgroundFrameEncoder& encoder, QSize size, bool limitedRange, qint64 frameRate,
+              qint64 total, const VideoExportProgressHandler& handler, std::stop_token stopToken)
         : m_encoder(encoder)
         , m_size(size)
         , m_frameRate(frameRate)
@@ -74,9 +74,10 @@ public:
         , m_interval(std::max<qint64>(total / 180, 1))
         , m_handler(handler)
         , m_stopToken(std::move(stopToken))
-        , m_composer(size, OrderedFrameComposer::threadsFor(VideoEncoderSettings::usableCores()),
-                     BackgroundFrameEncoder::kDefaultDepth + 1,
-                     [this](QImage frame) { return deliver(std::move(frame)); })
+        , m_composer(
+              size, OrderedFrameComposer::threadsFor(VideoEncoderSettings::usableCores()),
+              BackgroundFrameEncoder::kDefaultDepth + 1,
+              [this](Yuv420Frame frame) { return deliver(std::move(frame)); }, limitedRange)
     {}
 
     // Frames appended so far: the time of the next one follows from it.
@@ -84,7 +85,8 @@ public:
     double mediaTime() const { return double(m_index) / double(m_frameRate); }
     QRectF rect() const { return QRectF(QPointF(0, 0), QSizeF(m_size)); }
 
-    // A panel at export size goes to the encoder as it is (it composes over black itself).
+    // A panel at export size goes to the encoder as it is (read as over black), converted once
+    // for all the frames of a still.
     void appendImage(const QImage& image)
     {
         if (image.size() == m_size) {
@@ -134,7 +136,7 @@ private:
         ++m_index;
     }
 
-    Expected<void, VideoExportError> deliver(QImage frame)
+    Expected<void, VideoExportError> deliver(Yuv420Frame frame)
     {
         if (m_stopToken.stop_requested())
             return Unexpected(VideoExportError{Reason::cancelled, {}});
@@ -489,8 +491,8 @@ VideoExporter::exportProject(const Project& project, const QString& destination,
         if (!temporary)
             fail(VideoExportError::writer(temporary.error()));
         BackgroundFrameEncoder encoder(take(Mp4VideoWriter::create(temporary->path(), settings)));
-        FrameSink sink(encoder, QSize(int(width), int(height)), timeline.frameRate, total,
-                       progressHandler, stopToken);
+        FrameSink sink(encoder, QSize(int(width), int(height)), settings.limitedRange,
+                       timeline.frameRate, total, progressHandler, stopToken);
         FrameLoop(project, frames, timeline, provider, sink).run();
         sink.flush();
 

@@ -251,3 +251,28 @@ TEST(Mp4VideoWriter, TranslucentFramesEncodeAsIfComposedOverBlackFirst)
             EXPECT_EQ(other.frames[i], direct.frames[i]) << path.toStdString() << " frame " << i;
     }
 }
+
+TEST(Mp4VideoWriter, RefusesAConvertedFrameOfAnotherSize)
+{
+    // Converted frames are taken as they are, so one of another size must fail rather than be
+    // read past its planes; the frames around it still make a whole clip.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clip.mp4");
+    const VideoOutputSettings settings = VideoEncoderSettings::videoOutputSettings(
+        63, 47, 10, VideoExportCompressionProfile::socialHighQuality);
+    auto writer = Mp4VideoWriter::create(path, settings);
+    ASSERT_TRUE(writer.hasValue());
+    const Yuv420Frame fits = Yuv420Frame::fromImage(movingFrame(63, 47, 1), true);
+    ASSERT_EQ(fits.width(), 64); // padded to the encoded size
+    EXPECT_TRUE((*writer)->append(fits).hasValue());
+    const auto wrong = (*writer)->append(Yuv420Frame::fromImage(movingFrame(32, 24, 1), true));
+    ASSERT_FALSE(wrong.hasValue());
+    EXPECT_EQ(wrong.error().reason, VideoExportError::Reason::cannotCreatePixelBuffer);
+    EXPECT_FALSE((*writer)->append(Yuv420Frame()).hasValue());
+    EXPECT_TRUE((*writer)->append(fits).hasValue());
+    ASSERT_TRUE((*writer)->finish().hasValue());
+    const Mp4Probe probe = Mp4Probe::read(path, false);
+    ASSERT_TRUE(probe.opened);
+    EXPECT_EQ(probe.presentationTimes.size(), 2);
+    EXPECT_EQ((*writer)->framesWritten(), 2);
+}

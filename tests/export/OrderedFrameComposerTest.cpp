@@ -1,5 +1,6 @@
 #include "export/OrderedFrameComposer.h"
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <gtest/gtest.h>
@@ -14,6 +15,21 @@ QRgb colourOf(int index)
     return qRgb(index % 256, (index * 7) % 256, 255);
 }
 
+// Luma of pixel (3, 3) and the chroma of its two by two block.
+std::array<int, 3> sample(const Yuv420Frame& frame)
+{
+    return {frame.plane(0)[3 * frame.stride(0) + 3], frame.plane(1)[frame.stride(1) + 1],
+            frame.plane(2)[frame.stride(2) + 1]};
+}
+
+std::array<int, 3> expected(int index)
+{
+    QImage solid(2, 2, QImage::Format_RGB32);
+    solid.fill(colourOf(index));
+    const Yuv420Frame frame = Yuv420Frame::fromImage(solid, true);
+    return {frame.plane(0)[0], frame.plane(1)[0], frame.plane(2)[0]};
+}
+
 } // namespace
 
 TEST(OrderedFrameComposer, HandsFramesOnInTheOrderAppended)
@@ -21,11 +37,11 @@ TEST(OrderedFrameComposer, HandsFramesOnInTheOrderAppended)
     // Slow and quick drawings mixed with frames passed as they are: the receiver sees the order
     // of appending, and a buffer it still holds is never painted over.
     const QSize size(16, 8);
-    QList<QRgb> seen;
-    std::deque<QImage> held;
+    QList<std::array<int, 3>> seen;
+    std::deque<Yuv420Frame> held;
     OrderedFrameComposer composer(size, 3, 2,
-                                  [&](QImage frame) -> Expected<void, VideoExportError> {
-                                      seen.append(frame.pixel(3, 3));
+                                  [&](Yuv420Frame frame) -> Expected<void, VideoExportError> {
+                                      seen.append(sample(frame));
                                       held.push_back(frame);
                                       if (held.size() > 2)
                                           held.pop_front();
@@ -48,17 +64,52 @@ TEST(OrderedFrameComposer, HandsFramesOnInTheOrderAppended)
     ASSERT_TRUE(composer.flush().hasValue());
     ASSERT_EQ(seen.size(), 40);
     for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(seen[i], colourOf(i)) << i;
+        EXPECT_EQ(seen[i], expected(i)) << i;
     ASSERT_EQ(held.size(), 2u);
-    EXPECT_EQ(held[0].pixel(3, 3), colourOf(38));
-    EXPECT_EQ(held[1].pixel(3, 3), colourOf(39));
+    EXPECT_EQ(sample(held[0]), expected(38));
+    EXPECT_EQ(sample(held[1]), expected(39));
+}
+
+TEST(OrderedFrameComposer, AStillRepeatedIsConvertedOnceAndNeverWrittenWhileHeld)
+{
+    // The frames of one still share one conversion; the next drawing must not reuse its planes
+    // while the receiver still holds them.
+    const QSize size(8, 8);
+    QList<Yuv420Frame> received;
+    OrderedFrameComposer composer(size, 2, 0,
+                                  [&](Yuv420Frame frame) -> Expected<void, VideoExportError> {
+                                      received.append(frame);
+                                      return {};
+                                  });
+    QImage still(size, QImage::Format_RGB32);
+    still.fill(colourOf(5));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(composer.append(still).hasValue());
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(composer
+                        .appendDrawn([](QPainter& painter) {
+                            painter.fillRect(QRect(0, 0, 8, 8), QColor(colourOf(9)));
+                        })
+                        .hasValue());
+    QImage other = still.copy();
+    other.fill(colourOf(7));
+    ASSERT_TRUE(composer.append(other).hasValue());
+    ASSERT_TRUE(composer.flush().hasValue());
+    ASSERT_EQ(received.size(), 11);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(received[i].plane(0), received[0].plane(0)) << i;
+        EXPECT_EQ(sample(received[i]), expected(5)) << i;
+    }
+    for (int i = 6; i < 10; ++i)
+        EXPECT_EQ(sample(received[i]), expected(9)) << i;
+    EXPECT_EQ(sample(received[10]), expected(7));
 }
 
 TEST(OrderedFrameComposer, TheFirstFailureStopsTheFramesAfterIt)
 {
     int delivered = 0;
     OrderedFrameComposer composer(
-        QSize(4, 4), 2, 0, [&](QImage) -> Expected<void, VideoExportError> {
+        QSize(4, 4), 2, 0, [&](Yuv420Frame) -> Expected<void, VideoExportError> {
             if (++delivered == 3)
                 return Unexpected(VideoExportError{Reason::cancelled, {}});
             return {};

@@ -2,7 +2,8 @@
 // the same exported slide images (zoompan per still, xfade transitions, fades in and out,
 // libx264 preset medium, yuv420p, the same frame count, size, frame rate, key-frame interval and
 // bit rate), and beside the encoder floor (ffmpeg encoding one still with no filter). The three
-// run alternately, round after round; the best time of each and the ratios are printed.
+// run alternately, round after round; the median and spread of each time and of each round's
+// ratios are printed.
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,7 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <sys/resource.h>
 #include <vector>
 
 #include "export/ImageExporter.h"
@@ -153,8 +154,41 @@ Slideshow slideshow(const VideoTimeline& timeline, const QStringList& images,
     return {arguments, floorArguments, produced};
 }
 
-double runFfmpeg(const QString& ffmpeg, const QStringList& arguments)
+// Processor seconds (user and system) used so far by this process or by its ended children.
+double processorSeconds(int who)
 {
+    rusage usage = {};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Spread
+{
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
+
+struct Timing
+{
+    double seconds = -1;
+    double processor = 0; // seconds of processor time, over every core
+};
+
+Timing runFfmpeg(const QString& ffmpeg, const QStringList& arguments)
+{
+    const double before = processorSeconds(RUSAGE_CHILDREN);
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer timer;
@@ -162,8 +196,8 @@ double runFfmpeg(const QString& ffmpeg, const QStringList& arguments)
     process.start(ffmpeg, arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
-        return -1;
-    return double(timer.nsecsElapsed()) / 1e9;
+        return {};
+    return {double(timer.nsecsElapsed()) / 1e9, processorSeconds(RUSAGE_CHILDREN) - before};
 }
 
 } // namespace
@@ -212,38 +246,55 @@ int main(int argc, char** argv)
     const Slideshow peer = slideshow(timeline, stills, settings, folder.path());
     std::fprintf(stderr, "peer: %s %s\n", qPrintable(ffmpeg), qPrintable(peer.arguments.join(' ')));
 
-    constexpr double kNone = std::numeric_limits<double>::infinity();
-    double bestExport = kNone, bestPeer = kNone, bestFloor = kNone;
+    std::vector<double> exportTimes, peerTimes, floorTimes, ratios, floorRatios;
     qint64 exportedFrames = 0;
     for (int round = 1; round <= rounds; ++round) {
         QElapsedTimer timer;
+        const double processorBefore = processorSeconds(RUSAGE_SELF);
         timer.start();
         const auto video =
             BenchmarkVideoExport::run(renderer, project, folder.filePath("export.mp4"), {});
         const double exportSeconds = double(timer.nsecsElapsed()) / 1e9;
+        const double exportProcessor = processorSeconds(RUSAGE_SELF) - processorBefore;
         if (!video.error.isEmpty()) {
             std::fprintf(stderr, "The export failed: %s\n", qPrintable(video.error));
             return 2;
         }
         exportedFrames = video.frameCount;
-        const double peerSeconds = runFfmpeg(ffmpeg, peer.arguments);
-        const double floorSeconds = runFfmpeg(ffmpeg, peer.floorArguments);
+        const Timing peerTiming = runFfmpeg(ffmpeg, peer.arguments);
+        const Timing floorTiming = runFfmpeg(ffmpeg, peer.floorArguments);
+        const double peerSeconds = peerTiming.seconds;
+        const double floorSeconds = floorTiming.seconds;
         if (peerSeconds < 0 || floorSeconds < 0) {
             std::fprintf(stderr, "ffmpeg failed\n");
             return 2;
         }
-        std::printf("round %d: export %.2f s, ffmpeg slideshow %.2f s, ffmpeg floor %.2f s\n",
-                    round, exportSeconds, peerSeconds, floorSeconds);
+        // Processor time shows how many cores each kept busy on a shared machine.
+        std::printf("round %d: export %.2f s (cpu %.1f s), ffmpeg slideshow %.2f s (cpu %.1f s), "
+                    "ffmpeg floor %.2f s (cpu %.1f s)\n",
+                    round, exportSeconds, exportProcessor, peerSeconds, peerTiming.processor,
+                    floorSeconds, floorTiming.processor);
         std::fflush(stdout);
-        bestExport = std::min(bestExport, exportSeconds);
-        bestPeer = std::min(bestPeer, peerSeconds);
-        bestFloor = std::min(bestFloor, floorSeconds);
+        exportTimes.push_back(exportSeconds);
+        peerTimes.push_back(peerSeconds);
+        floorTimes.push_back(floorSeconds);
+        // Each round's own ratio: the two ran next to each other under the same load.
+        ratios.push_back(exportSeconds / peerSeconds);
+        floorRatios.push_back(floorSeconds / peerSeconds);
     }
     std::printf("frames: export %lld, ffmpeg %lld\n", qlonglong(exportedFrames),
                 qlonglong(peer.frames));
-    std::printf("best: export %.2f s, ffmpeg slideshow %.2f s, floor %.2f s\n", bestExport,
-                bestPeer, bestFloor);
-    std::printf("export / ffmpeg slideshow %.3f (goal <= 0.85), floor / ffmpeg slideshow %.3f\n",
-                bestExport / bestPeer, bestFloor / bestPeer);
+    const Spread exportSpread = spread(exportTimes), peerSpread = spread(peerTimes),
+                 floorSpread = spread(floorTimes), ratio = spread(ratios),
+                 floorRatio = spread(floorRatios);
+    std::printf("median (min-max): export %.2f s (%.2f-%.2f), ffmpeg slideshow %.2f s (%.2f-%.2f), "
+                "floor %.2f s (%.2f-%.2f)\n",
+                exportSpread.median, exportSpread.low, exportSpread.high, peerSpread.median,
+                peerSpread.low, peerSpread.high, floorSpread.median, floorSpread.low,
+                floorSpread.high);
+    std::printf("export / ffmpeg slideshow %.3f (%.3f-%.3f, goal <= 0.85), floor / ffmpeg "
+                "slideshow %.3f (%.3f-%.3f)\n",
+                ratio.median, ratio.low, ratio.high, floorRatio.median, floorRatio.low,
+                floorRatio.high);
     return 0;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+
+// An opaque picture in 8-bit 4:2:0 BT.709 YCbCr at an even size, the form the H.264 encoder
+// takes. Converting once on a drawing thread keeps the encoder's own thread free for encoding,
+// and a frame is a third of the bytes of the picture it came from. Copies share the planes.
+class Yuv420Frame
+{
+public:
+    Yuv420Frame() = default;
+
+    // The image read as opaque: over black a premultiplied pixel keeps its colour bytes, so a
+    // translucent frame reads as composed over black. An odd size is padded by repeating the
+    // last column or row. Null when memory runs out.
+    static Yuv420Frame fromImage(const QImage& image, bool limitedRange);
+    // The same, into this frame's planes when no copy shares them and the size matches, so a
+    // pool of frames converts without allocating. False when memory runs out.
+    bool assign(const QImage& image, bool limitedRange);
+
+    bool isNull() const { return !m_planes; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // Planes 0 (Y), 1 (Cb) and 2 (Cr); rows are `stride(plane)` bytes apart.
+    const std::uint8_t* plane(int index) const;
+    int stride(int index) const { return index == 0 ? m_width : m_width / 2; }
+    qsizetype byteCount() const;
+    // True when no other copy shares the planes.
+    bool isDetached() const { return m_planes && m_planes.use_count() == 1; }
+    // The shared planes, for a consumer that must keep them alive beyond this copy.
+    std::shared_ptr<const std::uint8_t[]> storage() const { return m_planes; }
+
+private:
+    std::shared_ptr<std::uint8_t[]> m_planes;
+    int m_width = 0;
+    int m_height = 0;
+};
