@@ -6,13 +6,83 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorSliderMath.h"
 #include "model/UndoManager.h"
 
 using namespace InspectorSliderMath;
+
+namespace {
+
+// Room around the knob for its ring and its shadow, which lies 1 point lower.
+constexpr double kKnobExtent = 2 * (kThumbRadius + 2);
+
+void drawKnob(QPainter& painter, QPointF centre, const QPalette& pal)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, int(0.16 * 255)));
+    painter.drawEllipse(centre + QPointF(0, 1), kThumbRadius + 0.5, kThumbRadius + 0.5);
+    painter.setBrush(InspectorControlPalette::controlBackground(pal));
+    painter.setPen(QPen(InspectorControlPalette::accent(pal, 0.78), 1.25));
+    painter.drawEllipse(centre, kThumbRadius - 0.625, kThumbRadius - 0.625);
+}
+
+// The knob drawn once per scale and colours: stroking an antialiased ellipse on every repaint
+// was most of what repainting the sliders cost when the selection moved to another object.
+QPixmap knobPixmap(const QPalette& pal, double devicePixelRatio)
+{
+    const QString key = QStringLiteral("inspector-slider-knob:%1:%2:%3")
+                            .arg(devicePixelRatio)
+                            .arg(InspectorControlPalette::controlBackground(pal).rgba())
+                            .arg(InspectorControlPalette::accent(pal, 0.78).rgba());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    const int side = int(std::ceil(kKnobExtent * devicePixelRatio));
+    pixmap = QPixmap(side, side);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawKnob(painter, QPointF(kKnobExtent / 2, kKnobExtent / 2), pal);
+    }
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+// A track-wide capsule in one colour, drawn once per width, scale and colour. The filled part is
+// this capsule cut at the fill's end, which lies under the knob.
+QPixmap capsulePixmap(double width, const QColor& color, double devicePixelRatio)
+{
+    const QString key = QStringLiteral("inspector-slider-capsule:%1:%2:%3")
+                            .arg(width)
+                            .arg(devicePixelRatio)
+                            .arg(color.rgba());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(int(std::ceil(width * devicePixelRatio)),
+                     int(std::ceil(kTrackHeight * devicePixelRatio)));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(0, kTrackHeight / 2 - 2.5, width, 5), 2.5, 2.5);
+        painter.fillPath(path, color);
+    }
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+} // namespace
 
 InspectorSliderTrack::InspectorSliderTrack(QWidget* parent)
     : QWidget(parent)
@@ -73,21 +143,17 @@ void InspectorSliderTrack::paintEvent(QPaintEvent*)
     const double midY = kTrackHeight / 2;
     const QPalette& pal = palette();
 
-    auto capsule = [&](double length, const QColor& color) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(0, midY - 2.5, length, 5), 2.5, 2.5);
-        painter.fillPath(path, color);
-    };
-    capsule(w, InspectorControlPalette::secondary(pal, 0.18));
-    capsule(fillWidth(w, f), InspectorControlPalette::accent(pal, 0.72));
+    const double dpr = devicePixelRatioF();
+    painter.drawPixmap(QPointF(0, 0),
+                       capsulePixmap(w, InspectorControlPalette::secondary(pal, 0.18), dpr));
+    const QPixmap accent = capsulePixmap(w, InspectorControlPalette::accent(pal, 0.72), dpr);
+    const double filled = std::round(std::min(fillWidth(w, f), w) * dpr);
+    painter.drawPixmap(QPointF(0, 0), accent, QRectF(0, 0, filled, accent.height()));
 
-    const QPointF thumb(thumbCenterX(w, f), midY);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, int(0.16 * 255)));
-    painter.drawEllipse(thumb + QPointF(0, 1), kThumbRadius + 0.5, kThumbRadius + 0.5);
-    painter.setBrush(InspectorControlPalette::controlBackground(pal));
-    painter.setPen(QPen(InspectorControlPalette::accent(pal, 0.78), 1.25));
-    painter.drawEllipse(thumb, kThumbRadius - 0.625, kThumbRadius - 0.625);
+    // Whole device pixels, so the cached knob is copied rather than resampled.
+    const double left = std::round((thumbCenterX(w, f) - kKnobExtent / 2) * dpr) / dpr;
+    const double top = std::round((midY - kKnobExtent / 2) * dpr) / dpr;
+    painter.drawPixmap(QPointF(left, top), knobPixmap(pal, dpr));
 }
 
 void InspectorSliderTrack::mousePressEvent(QMouseEvent* event)

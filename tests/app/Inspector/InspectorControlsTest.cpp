@@ -12,6 +12,7 @@
 #include "BrelvoMac/Inspector/FontFamilyList.h"
 #include "BrelvoMac/Inspector/FontFamilyPicker.h"
 #include "BrelvoMac/Inspector/InspectorComboBox.h"
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorFormatters.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
 #include "BrelvoMac/Inspector/InspectorSliderMath.h"
@@ -156,6 +157,28 @@ TEST(InspectorSlider, ADragIsOneUndoGroupAndDoubleClickOnTheTitleResets)
     EXPECT_TRUE(written.isEmpty());
     QTest::mouseDClick(title, Qt::LeftButton);
     EXPECT_EQ(written, QList<double>{1});
+}
+
+// The track is drawn from cached pieces; each repaint must still show the value it holds.
+TEST(InspectorSliderTrack, PaintsTheFillUpToTheKnobAtTheValueAfterEveryChange)
+{
+    InspectorSliderTrack track;
+    track.resize(200, int(kTrackHeight));
+    track.setRange(0, 1);
+    const QColor base = InspectorControlPalette::controlBackground(track.palette());
+    // The fill is the accent over the window: clearly bluer than the grey rest of the track.
+    const auto isAccent = [](QRgb pixel) { return qBlue(pixel) > qRed(pixel) + 40; };
+    for (const double value : {0.25, 0.75, 0.5, 0.0, 1.0}) {
+        track.setValue(value);
+        const QImage image = track.grab().toImage();
+        const int centre = int(thumbCenterX(200, value));
+        SCOPED_TRACE(value);
+        EXPECT_EQ(QColor(image.pixel(centre, 11)).rgb(), base.rgb());
+        if (centre - 12 > 0)
+            EXPECT_TRUE(isAccent(image.pixel(centre - 12, 11)));
+        if (centre + 12 < 200)
+            EXPECT_FALSE(isAccent(image.pixel(centre + 12, 11)));
+    }
 }
 
 TEST(LegacyTextColorField, TypingStoresTheTextAsTypedAndTheDialogSessionIsOneStep)
