@@ -1,5 +1,7 @@
 #include "canvas/CanvasObjectChanges.h"
 
+#include "rendering/SlideRenderer.h"
+
 namespace {
 
 template <class Object> const Object* objectWithId(const QList<Object>& objects, const QString& id)
@@ -64,6 +66,19 @@ changedObjects(const Slide& before, const Slide& after,
         if (!sameObject(before, after, reference))
             changed.append(reference);
     return changed;
+}
+
+std::optional<QRectF> repaintedBounds(const Slide& before, const Slide& after,
+                                      const CanvasObjectReference& reference, QSizeF stripSize,
+                                      double fontReferenceWidth)
+{
+    const std::optional<QRectF> old =
+        SlideRenderer::objectPaintBounds(before, reference, stripSize, fontReferenceWidth);
+    const std::optional<QRectF> now =
+        SlideRenderer::objectPaintBounds(after, reference, stripSize, fontReferenceWidth);
+    if (!old || !now)
+        return std::nullopt;
+    return old->united(*now);
 }
 
 } // namespace CanvasObjectChanges

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 
 #include <optional>
 
@@ -23,5 +25,11 @@ std::optional<QList<CanvasObjectReference>>
 changedObjects(const Slide& before, const Slide& after,
                const QList<CanvasObjectReference>& orderBefore,
                const QList<CanvasObjectReference>& orderAfter);
+
+// Where the object may paint in either slide, in strip points: the union of its paint bounds
+// before and after an edit; none when its painting has no known bounds.
+std::optional<QRectF> repaintedBounds(const Slide& before, const Slide& after,
+                                      const CanvasObjectReference& reference, QSizeF stripSize,
+                                      double fontReferenceWidth);
 
 } // namespace CanvasObjectChanges

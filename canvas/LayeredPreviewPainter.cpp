@@ -117,13 +117,11 @@ QRect redrawnPixels(const Slide& before, const Slide& after, const CanvasObjectR
                     QSizeF contentSize, double fontReferenceWidth, double ratio, QSize pixels)
 {
     const QRect all(QPoint(0, 0), pixels);
-    const std::optional<QRectF> old =
-        SlideRenderer::objectPaintBounds(before, reference, contentSize, fontReferenceWidth);
-    const std::optional<QRectF> now =
-        SlideRenderer::objectPaintBounds(after, reference, contentSize, fontReferenceWidth);
-    if (!old || !now)
+    const std::optional<QRectF> bounds = CanvasObjectChanges::repaintedBounds(
+        before, after, reference, contentSize, fontReferenceWidth);
+    if (!bounds)
         return all;
-    const QRectF points = old->united(*now);
+    const QRectF points = *bounds;
     if (points.isEmpty())
         return {};
     const QRectF scaled(points.topLeft() * ratio, points.size() * ratio);

@@ -9,7 +9,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <memory>
@@ -34,10 +33,6 @@ struct CodecDeleter
 {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
-struct ScalerDeleter
-{
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
 struct ResamplerDeleter
 {
     void operator()(SwrContext* context) const { swr_free(&context); }
@@ -54,7 +49,6 @@ struct PacketDeleter
 using InputFormat = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
 using OutputFormat = std::unique_ptr<AVFormatContext, OutputFormatDeleter>;
 using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using Scaler = std::unique_ptr<SwsContext, ScalerDeleter>;
 using Resampler = std::unique_ptr<SwrContext, ResamplerDeleter>;
 using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
 using Packet = std::unique_ptr<AVPacket, PacketDeleter>;

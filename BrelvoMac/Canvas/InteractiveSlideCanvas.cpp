@@ -27,7 +27,6 @@
 #include "canvas/PreviewAssetStore.h"
 #include "canvas/PreviewLogging.h"
 #include "canvas/SelectionAffordancePainter.h"
-#include "rendering/SlideRenderer.h"
 
 namespace {
 
@@ -176,13 +175,11 @@ void InteractiveSlideCanvas::repaintChanges(const ShownState& now)
         contentSize.width() / double(std::max<qint64>(now.panelCount, 1));
     QRectF region;
     for (const CanvasObjectReference& reference : *changed) {
-        const std::optional<QRectF> old = SlideRenderer::objectPaintBounds(
-            *before->drawn, reference, contentSize, fontReferenceWidth);
-        const std::optional<QRectF> fresh = SlideRenderer::objectPaintBounds(
-            *now.drawn, reference, contentSize, fontReferenceWidth);
-        if (!old || !fresh)
+        const std::optional<QRectF> bounds = CanvasObjectChanges::repaintedBounds(
+            *before->drawn, *now.drawn, reference, contentSize, fontReferenceWidth);
+        if (!bounds)
             return update();
-        region = region.united(*old).united(*fresh);
+        region = region.united(*bounds);
     }
     ++m_partialRepaints;
     if (region.isEmpty())
