@@ -161,8 +161,20 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
     const QRect bounds = area.toAlignedRect() & toPixels(m_frame).toAlignedRect();
     if (bounds.isEmpty())
         return;
-    QImage coverage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-    QImage layer(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    // Two buffers kept on this thread from frame to frame, as large as the largest bounds so far:
+    // the masks' bounds change every frame, and fresh buffers would be faulted in every time.
+    thread_local QImage coverageStore, layerStore;
+    const auto view = [&bounds](QImage& store) {
+        if (store.width() < bounds.width() || store.height() < bounds.height())
+            store =
+                QImage(bounds.size().expandedTo(store.size()), QImage::Format_ARGB32_Premultiplied);
+        if (store.isNull())
+            return QImage();
+        return QImage(store.bits(), bounds.width(), bounds.height(), store.bytesPerLine(),
+                      QImage::Format_ARGB32_Premultiplied);
+    };
+    QImage coverage = view(coverageStore);
+    QImage layer = view(layerStore);
     if (coverage.isNull() || layer.isNull())
         return;
     coverage.fill(Qt::transparent);

@@ -184,10 +184,12 @@ public:
         qsizetype s = 0;
         while (s < segments.size()) {
             if (const auto end = panEnd(s)) {
+                prefetchAfter(*end);
                 appendPan(s, *end);
                 s = *end + 1;
                 continue;
             }
+            prefetchAfter(s);
             appendStill(s);
             ++s;
         }
@@ -203,6 +205,14 @@ private:
         if (!end || *end >= m_timeline.segments.size())
             return std::nullopt;
         return end;
+    }
+
+    // The next slide's panel is drawn while this one's frames are, so the encoder does not wait
+    // for it at the transition.
+    void prefetchAfter(qsizetype s)
+    {
+        if (s + 1 < m_frames.size() && !PanoramaPan::isPanoramaStart(s + 1, m_timeline, m_frames))
+            m_provider.prefetch(m_frames.at(s + 1));
     }
 
     const Slide* slideAt(qint64 index) const

@@ -94,13 +94,34 @@ VideoFrameProvider::image(const VideoTimelineFrameDescriptor& frame, double medi
     }
     if (auto cached = m_staticPanelCache.value(frame.globalIndex))
         return std::move(*cached);
-    ++m_renderCount;
-    auto rendered = m_renderer.renderVideoPanel(*slide, m_project, m_renderOptions,
-                                                frame.panelIndex, frame.panelCount, nullptr, 0);
+    Expected<QImage, RenderingError> rendered = QImage();
+    if (m_prefetched.valid() && m_prefetchedIndex == frame.globalIndex) {
+        rendered = m_prefetched.get(); // waits for it if it is still being drawn
+    } else {
+        ++m_renderCount;
+        rendered = m_renderer.renderVideoPanel(*slide, m_project, m_renderOptions, frame.panelIndex,
+                                               frame.panelCount, nullptr, 0);
+    }
     if (!rendered)
         return Unexpected(VideoExportError::renderer(rendered.error()));
     m_staticPanelCache.store(*rendered, frame.globalIndex, pixelCount(*rendered));
     return std::move(*rendered);
+}
+
+void VideoFrameProvider::prefetch(const VideoTimelineFrameDescriptor& frame)
+{
+    const Slide* slide = slideFor(frame);
+    if (!slide || m_prefetched.valid() || isAnimated(frame.slideIndex) ||
+        m_staticPanelCache.value(frame.globalIndex))
+        return;
+    ++m_renderCount;
+    m_prefetchedIndex = frame.globalIndex;
+    // The renderer and the project are only read, here and on the exporting thread.
+    m_prefetched = std::async(std::launch::async, [this, slide, panelIndex = frame.panelIndex,
+                                                   panelCount = frame.panelCount] {
+        return m_renderer.renderVideoPanel(*slide, m_project, m_renderOptions, panelIndex,
+                                           panelCount, nullptr, 0);
+    });
 }
 
 Expected<QImage, VideoExportError>

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+#include <future>
 #include <memory>
 
 #include "export/VideoExportTypes.h"
@@ -38,6 +39,10 @@ public:
 
     Expected<QImage, VideoExportError> image(const VideoTimelineFrameDescriptor& frame,
                                              double mediaTime);
+    // Starts rendering the panel of a slide without animated overlays on a thread of its own,
+    // so that image() finds it ready instead of stopping the frames for it. One at a time: does
+    // nothing while another is under way, for an animated slide, or for a cached panel.
+    void prefetch(const VideoTimelineFrameDescriptor& frame);
     // The whole slide across its panels, inside the border and without it.
     Expected<QImage, VideoExportError> panoramaStrip(const VideoTimelineFrameDescriptor& frame,
                                                      double mediaTime);
@@ -65,4 +70,7 @@ private:
     CostAwareCache<PanoramaStripCacheKey, QImage> m_staticPanoramaStripCache;
     QHash<qint64, bool> m_animatedBySlideIndex;
     qint64 m_renderCount = 0;
+    // Last, so that it is waited for before what the render reads goes.
+    qint64 m_prefetchedIndex = -1;
+    std::future<Expected<QImage, RenderingError>> m_prefetched;
 };

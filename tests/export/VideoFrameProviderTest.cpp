@@ -99,3 +99,38 @@ TEST(VideoFrameProvider, LimitsAndFramesOutsideTheProject)
     EXPECT_EQ(image.error().description(), "No video frames could be rendered for this carousel.");
     EXPECT_FALSE(provider.panoramaStrip(outside, 0).hasValue());
 }
+
+TEST(VideoFrameProvider, PrefetchedPanelsAreRenderedOnceAndMatchOnesRenderedOnDemand)
+{
+    const Project project = projectWithOverlay(true);
+    const auto frames = VideoTimeline::frameDescriptors(project);
+    ASSERT_EQ(frames.size(), 4);
+    const auto resolver = std::make_shared<AlwaysAnimated>();
+    VideoFrameProvider onDemand(project, SlideRenderer(), resolver);
+    VideoFrameProvider prefetching(project, SlideRenderer(), resolver);
+
+    prefetching.prefetch(frames[0]); // animated: drawn at each frame's time, never ahead
+    EXPECT_EQ(prefetching.renderCount(), 0);
+    prefetching.prefetch(VideoTimelineFrameDescriptor{0, "gone", 9, 0, 1});
+    EXPECT_EQ(prefetching.renderCount(), 0);
+
+    prefetching.prefetch(frames[1]);
+    prefetching.prefetch(frames[2]); // one at a time: the first is not taken yet
+    EXPECT_EQ(prefetching.renderCount(), 1);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        const auto image = prefetching.image(frames[1], 0);
+        ASSERT_TRUE(image.hasValue());
+        EXPECT_EQ(*image, *onDemand.image(frames[1], 0));
+    }
+    EXPECT_EQ(prefetching.renderCount(), 1);
+
+    prefetching.prefetch(frames[1]); // cached: nothing to draw
+    EXPECT_EQ(prefetching.renderCount(), 1);
+    prefetching.prefetch(frames[2]);
+    EXPECT_EQ(prefetching.renderCount(), 2);
+    EXPECT_EQ(*prefetching.image(frames[2], 0), *onDemand.image(frames[2], 0));
+    EXPECT_EQ(prefetching.renderCount(), 2);
+
+    // Left pending when the provider goes: waited for, not read after it.
+    prefetching.prefetch(frames[3]);
+}
