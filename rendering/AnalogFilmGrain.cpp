@@ -286,12 +286,13 @@ void ValueNoiseRow::moveToRow(int y)
 namespace {
 
 // The grain's row stages are plain loops with neither calls nor branches per pixel, so that the
-// vectoriser makes wide instructions of them; on x86-64 an AVX2 copy is picked at run time. Each
-// pixel's arithmetic and its order are those of the one-pixel formula (and AVX2 without FMA
-// rounds alike), so the bytes do not depend on the copy that runs.
+// vectoriser makes wide instructions of them; on x86-64 an AVX-512 or AVX2 copy is picked at run
+// time. Each pixel's arithmetic and its order are those of the one-pixel formula (and the wide
+// copies, built without contraction into FMA, round alike), so the bytes do not depend on the
+// copy that runs.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
     !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define BRELVO_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#define BRELVO_ROW_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define BRELVO_ROW_KERNEL
 #endif
@@ -424,33 +425,50 @@ BRELVO_ROW_KERNEL void lumaOfRow(const quint32* words, double* out, int w)
 
 [[gnu::always_inline]] inline int byteOf(double value, int alpha)
 {
-    // Rounds halves up, which for positive values is rounding half away from zero.
-    const double scaled = (value > 0 ? std::min(value, 1.0) : 0.0) * 255;
+    // Rounds halves up, which for positive values is rounding half away from zero. The clamp is
+    // written as min then max (0 for a value that is not a number): as a select on a comparison
+    // it left the wide copies of the loop unvectorised.
+    const double scaled = std::max(0.0, std::min(value, 1.0)) * 255;
     const int byte = int(scaled);
     // The step is chosen as a double: a mask of doubles cannot pick integers in a vector.
     const double up = scaled - byte >= 0.5 ? 1.0 : 0.0;
     return std::min(byte + int(up), alpha);
 }
 
-// The grain applied to each pixel's luma and colour; fully transparent pixels stay. The
-// vectoriser makes two-lane code of this loop but no AVX2 copy (it mixes 32-bit words and
-// doubles), so it has one version.
-void applyGrainToRow(const quint32* __restrict in, const double* __restrict L,
-                     const double* __restrict tone, const double* __restrict clump,
-                     const double* __restrict value, const double* __restrict edge,
-                     const double* __restrict delta, const double* __restrict chromaPower,
-                     double strength, double bias, double r, quint32* __restrict out, int w)
+// The grain applied to each pixel's luma and colour; fully transparent pixels stay. Three plain
+// loops (bytes to doubles, the grain on doubles, doubles back to bytes), each of which the
+// vectoriser makes wide code of; one loop mixing words and doubles stayed two lanes wide.
+BRELVO_ROW_KERNEL void channelsOfRow(const quint32* __restrict in,
+                                     const double* __restrict chromaPower, double* __restrict red,
+                                     double* __restrict green, double* __restrict blue,
+                                     double* __restrict chroma, double* __restrict chromaWeight,
+                                     int w)
 {
     for (int x = 0; x < w; ++x) {
         const quint32 word = in[x];
-        const int alpha = int(word >> 24);
+        const int r = redOf(word), g = greenOf(word), b = blueOf(word);
+        const int high = std::max(std::max(r, g), b);
+        const int low = std::min(std::min(r, g), b);
+        red[x] = r / 255.0;
+        green[x] = g / 255.0;
+        blue[x] = b / 255.0;
+        chroma[x] = (high - low) / 255.0;
+        chromaWeight[x] = chromaPower[high - low];
+    }
+}
+
+BRELVO_ROW_KERNEL void grainChannels(const double* __restrict L, const double* __restrict tone,
+                                     const double* __restrict clump, const double* __restrict value,
+                                     const double* __restrict edge, const double* __restrict delta,
+                                     const double* __restrict chroma,
+                                     const double* __restrict chromaWeight, double strength,
+                                     double bias, double r, double* __restrict red,
+                                     double* __restrict green, double* __restrict blue, int w)
+{
+    for (int x = 0; x < w; ++x) {
         const double l = L[x];
-        const int red = redOf(word), green = greenOf(word), blue = blueOf(word);
-        const int high = std::max(std::max(red, green), blue);
-        const int low = std::min(std::min(red, green), blue);
-        const double chroma = (high - low) / 255.0;
         const double d =
-            l < 0.075 ? 1 + std::min(1.45 * chroma, 1.0) * (0.76 * l / 0.075 + 0.24 - 1) : 1;
+            l < 0.075 ? 1 + std::min(1.45 * chroma[x], 1.0) * (0.76 * l / 0.075 + 0.24 - 1) : 1;
         const double resp = tone[x] * (0.92 + 0.56 * r * clump[x]) * d;
         const double v = value[x];
         const double D = edge[x] * strength * v * resp - bias * strength * resp;
@@ -459,18 +477,28 @@ void applyGrainToRow(const quint32* __restrict in, const double* __restrict L,
         const double q = L2 / std::max(l, 0.004);
         const double lift = ((l < 0.018) & (D > 0)) ? 0.06 * D : 0;
         const double sh = l < 0.2 ? (1 - l / 0.2) * 0.34 : 0;
-        const double mix = sh + 0.56 * chromaPower[high - low];
+        const double mix = sh + 0.56 * chromaWeight[x];
         const double m = std::min(mix, 0.86);
-        const auto grained = [&](int byte) {
-            const double c = byte / 255.0;
+        const auto grained = [&](double c) {
             const double ratio = lift + c * q;
             return mix > 0 ? ratio + m * ((c + 0.86 * (L2 - l) + lift) - ratio) : ratio;
         };
-        const double gr = grained(red) + delta[x];
-        const double gg = grained(green);
-        const double gb = grained(blue) - 0.72 * delta[x];
-        const quint32 grainedWord = (quint32(alpha) << 24) | (quint32(byteOf(gr, alpha)) << 16) |
-                                    (quint32(byteOf(gg, alpha)) << 8) | quint32(byteOf(gb, alpha));
+        red[x] = grained(red[x]) + delta[x];
+        green[x] = grained(green[x]);
+        blue[x] = grained(blue[x]) - 0.72 * delta[x];
+    }
+}
+
+BRELVO_ROW_KERNEL void packRow(const quint32* __restrict in, const double* __restrict red,
+                               const double* __restrict green, const double* __restrict blue,
+                               quint32* __restrict out, int w)
+{
+    for (int x = 0; x < w; ++x) {
+        const quint32 word = in[x];
+        const int alpha = int(word >> 24);
+        const quint32 grainedWord =
+            (quint32(alpha) << 24) | (quint32(byteOf(red[x], alpha)) << 16) |
+            (quint32(byteOf(green[x], alpha)) << 8) | quint32(byteOf(blue[x], alpha));
         out[x] = alpha == 0 ? word : grainedWord;
     }
 }
@@ -598,8 +626,16 @@ BRELVO_ROW_KERNEL void grainRow(const GrainSettings& g, GrainBand& b, const Grai
             delta[x] = (delta[x] - 0.5) * colorAmplitude * (cm[x] * 0.75 + 0.25);
     }
 
-    applyGrainToRow(in, L, tone, clump, value, edge, delta, chromaPowers().data(), p.strength,
-                    p.bias, r, out, w);
+    // The tonal rows are spent: their buffers take the channels.
+    double* red = b.shadowBase.data();
+    double* green = b.midBase.data();
+    double* blue = b.shadow.data();
+    double* chroma = b.mid.data();
+    double* chromaWeight = b.highlight.data();
+    channelsOfRow(in, chromaPowers().data(), red, green, blue, chroma, chromaWeight, w);
+    grainChannels(L, tone, clump, value, edge, delta, chroma, chromaWeight, p.strength, p.bias, r,
+                  red, green, blue, w);
+    packRow(in, red, green, blue, out, w);
 }
 
 } // namespace
