@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "rendering/Filters.h"
+#include "rendering/RowKernels.h"
 
 namespace {
 
@@ -286,16 +287,8 @@ void ValueNoiseRow::moveToRow(int y)
 namespace {
 
 // The grain's row stages are plain loops with neither calls nor branches per pixel, so that the
-// vectoriser makes wide instructions of them; on x86-64 an AVX-512 or AVX2 copy is picked at run
-// time. Each pixel's arithmetic and its order are those of the one-pixel formula (and the wide
-// copies, built without contraction into FMA, round alike), so the bytes do not depend on the
-// copy that runs.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
-    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define BRELVO_ROW_KERNEL __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define BRELVO_ROW_KERNEL
-#endif
+// vectoriser makes wide instructions of them (see BRELVO_ROW_KERNEL). Each pixel's arithmetic and
+// its order are those of the one-pixel formula, so the bytes do not depend on the copy that runs.
 
 // double(v) for v below 2^53, from two exact halves: the conversion from 64 bits has no vector
 // instruction before AVX-512.
