@@ -1,5 +1,6 @@
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "rendering/FilterPixels.h"
 #include "rendering/Filters.h"
@@ -40,8 +41,15 @@ BRELVO_ROW_KERNEL void sepiaRow(float t, float* pixels, int count)
 BRELVO_ROW_KERNEL void vignetteRow(const FilterPixels::VignetteProfile& profile, int x, int y,
                                    float* pixels, int count)
 {
+    thread_local std::vector<int> cells;
+    thread_local std::vector<float> weights, factors;
+    cells.resize(size_t(count));
+    weights.resize(size_t(count));
+    factors.resize(size_t(count));
+    profile.cellsOfRow(x, y, count, cells.data(), weights.data());
+    profile.factorsOfCells(cells.data(), weights.data(), count, factors.data());
     for (int i = 0; i < count; ++i) {
-        const float factor = profile.factor(x + i, y);
+        const float factor = factors[size_t(i)];
         float* p = pixels + 4 * i;
         p[0] *= factor;
         p[1] *= factor;
