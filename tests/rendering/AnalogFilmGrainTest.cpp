@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "RenderTestSupport.h"
+
 namespace {
 
 // Opaque colour noise with a few half-transparent and fully transparent pixels.
@@ -136,21 +138,6 @@ TEST(AnalogFilmGrain, GreyPicturesGetNoColourGrain)
     EXPECT_FALSE(AnalogFilmGrain::imageIsEffectivelyMonochrome(clear.constBits(), 10, 10, 40));
 }
 
-namespace {
-
-quint64 pixelHash(const QImage& image)
-{
-    quint64 h = 0xcbf29ce484222325ull;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (qsizetype i = 0; i < qsizetype(image.width()) * 4; ++i)
-            h = (h ^ line[i]) * 0x100000001b3ull;
-    }
-    return h;
-}
-
-} // namespace
-
 // The grain's pixels, pinned: a faster pass must give the same bytes.
 TEST(AnalogFilmGrain, PixelsStayWhatTheyWere)
 {
@@ -179,7 +166,8 @@ TEST(AnalogFilmGrain, PixelsStayWhatTheyWere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(&c - cases));
-        EXPECT_EQ(pixelHash(grain(*c.image, "slide-3-panel-0-of-1", c.amount, c.size, c.style)),
+        EXPECT_EQ(RenderTestSupport::pixelHash(
+                      grain(*c.image, "slide-3-panel-0-of-1", c.amount, c.size, c.style)),
                   c.expected);
     }
 }

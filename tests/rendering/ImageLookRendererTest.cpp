@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RenderTestSupport.h"
+
 namespace {
 
 ImageLook lookWith(void (*change)(ImageLook&))
@@ -212,17 +214,6 @@ QImage lookFixture(int width, int height)
     return image;
 }
 
-quint64 lookPixelHash(const QImage& image)
-{
-    quint64 h = 0xcbf29ce484222325ull;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (qsizetype i = 0; i < qsizetype(image.width()) * 4; ++i)
-            h = (h ^ line[i]) * 0x100000001b3ull;
-    }
-    return h;
-}
-
 } // namespace
 
 // The looked pixels, pinned: the colour stages and the grain, on partly transparent pictures
@@ -261,6 +252,6 @@ TEST(ImageLookRenderer, PixelsStayWhatTheyWere)
         const QImage looked = ImageLookRenderer::imageApplyingLook(
             *c.look, *c.image, QStringLiteral("slide-1-panel-0-of-1"), c.grain);
         EXPECT_EQ(looked.size(), c.image->size());
-        EXPECT_EQ(lookPixelHash(looked), c.expected);
+        EXPECT_EQ(RenderTestSupport::pixelHash(looked), c.expected);
     }
 }
