@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "rendering/Filters.h"
 #include "rendering/RowKernels.h"
@@ -631,6 +632,121 @@ BRELVO_ROW_KERNEL void grainRow(const GrainSettings& g, GrainBand& b, const Grai
     packRow(in, red, green, blue, out, w);
 }
 
+// Rows per band of the grain's parallel split (any split gives the same pixels).
+constexpr int kGrainBandRows = 32;
+
+struct GrainSetup
+{
+    GrainSettings settings;
+    quint64 seed;
+};
+
+// The grain's settings for a premultiplied source with an amount above 0.
+GrainSetup grainSetupFor(double amount, double size, double roughness, const QImage& source,
+                         const QString& seedKey, AnalogGrainStyle style)
+{
+    const double A = clampTo(amount, 0, 100);
+    if (!std::isfinite(size))
+        size = 0;
+    if (!std::isfinite(roughness))
+        roughness = 0;
+    const int w = source.width();
+    const int h = source.height();
+    const double a = A / 100;
+    const double s = clampTo(size / 100, 0, 1);
+    const double r = clampTo(roughness / 100, 0, 1);
+    const double scale = std::max(std::max(w, h) / 1350.0, 0.45);
+
+    const QString seedText = seedKey + QLatin1Char(':') + QString::number(w) + QLatin1Char(':') +
+                             QString::number(h) + QLatin1Char(':') +
+                             AnalogFilmGrain::webNumberString(A) + QLatin1Char(':') +
+                             AnalogFilmGrain::webNumberString(size) + QLatin1Char(':') +
+                             AnalogFilmGrain::webNumberString(roughness);
+    const quint64 seed = AnalogFilmGrain::hashString64(seedText);
+
+    // The test needs alpha as the fourth byte and is blind to the order of the colour bytes,
+    // which the little-endian ARGB32 layout (blue, green, red, alpha) satisfies.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const QImage& rgba = source;
+#else
+    const QImage rgba = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+#endif
+    const bool mono = AnalogFilmGrain::imageIsEffectivelyMonochrome(rgba.constBits(), w, h,
+                                                                    int(rgba.bytesPerLine()));
+    const StyleParameters p = parametersFor(style, s, r, a, scale, mono);
+    const double t0 = 0.76 - 0.29 * r;
+    const double span = std::max(1 - t0, 0.001);
+    const bool colorGrain = p.colorWeight > 0 && !mono;
+    const double colorAmplitude = p.colorWeight * p.strength * (1 - 0.46 * r);
+    const quint64 seedA = seed + 0xd1b54a32ull;
+    const quint64 seedB = seed + 0x86efd2f1ull;
+    return {{p, r, t0, span, colorAmplitude, colorGrain, seedA, seedB, w, h}, seed};
+}
+
+// Grains the rows of `source` into the rows at `targetBits`, which may be source's own: then
+// the rows on both sides of every band boundary are kept first, since the band beyond a
+// boundary may be grained before this one reads across it.
+void grainPixels(const GrainSetup& setup, const QImage& source, uchar* targetBits,
+                 qsizetype targetStride)
+{
+    const GrainSettings& settings = setup.settings;
+    const StyleParameters& p = settings.p;
+    const int w = settings.width;
+    const int h = settings.height;
+    const GrainPowers& powers = grainPowers();
+    const bool inPlace = targetBits == source.constBits();
+    const int bands = (h + kGrainBandRows - 1) / kGrainBandRows;
+    const auto row = [&](int y) {
+        return reinterpret_cast<const quint32*>(source.constScanLine(y));
+    };
+    std::vector<quint32> kept;
+    if (inPlace) {
+        kept.resize(size_t(std::max(bands - 1, 0)) * 2 * size_t(w));
+        for (int k = 1; k < bands; ++k) {
+            const int boundary = k * kGrainBandRows;
+            std::copy_n(row(boundary - 1), w, kept.data() + size_t(2 * (k - 1)) * size_t(w));
+            std::copy_n(row(boundary), w, kept.data() + size_t(2 * (k - 1) + 1) * size_t(w));
+        }
+    }
+    // Row y as it was before any grain.
+    const auto original = [&](int y) -> const quint32* {
+        if (inPlace && y > 0 && y % kGrainBandRows == 0)
+            return kept.data() + size_t(2 * (y / kGrainBandRows - 1) + 1) * size_t(w);
+        if (inPlace && y + 1 < h && (y + 1) % kGrainBandRows == 0)
+            return kept.data() + size_t(2 * ((y + 1) / kGrainBandRows - 1)) * size_t(w);
+        return row(y);
+    };
+    Filters::parallelFor(bands, [&](int firstBand, int endBand) {
+        const int begin = firstBand * kGrainBandRows;
+        const int end = std::min(endBand * kGrainBandRows, h);
+        GrainBand band(p, setup.seed, w);
+        std::vector<quint32> input(inPlace ? size_t(w) : 0);
+        if (begin > 0)
+            lumaOfRow(original(begin - 1), band.lumaAbove.data(), w);
+        lumaOfRow(original(begin), band.lumaHere.data(), w);
+        for (int y = begin; y < end; ++y) {
+            if (y + 1 < h)
+                lumaOfRow(original(y + 1), band.lumaBelow.data(), w);
+            band.fine.moveToRow(y);
+            band.medium.moveToRow(y);
+            band.coarse.moveToRow(y);
+            if (p.clumps)
+                band.clumpNoise.moveToRow(y);
+            if (settings.colorGrain)
+                band.colorNoise.moveToRow(y);
+            const quint32* in = row(y);
+            if (inPlace) { // the row loops never read and write one buffer
+                std::copy_n(in, w, input.data());
+                in = input.data();
+            }
+            grainRow(settings, band, powers, in,
+                     reinterpret_cast<quint32*>(targetBits + targetStride * y), y);
+            std::swap(band.lumaAbove, band.lumaHere);
+            std::swap(band.lumaHere, band.lumaBelow);
+        }
+    });
+}
+
 } // namespace
 
 namespace AnalogFilmGrain {
@@ -688,81 +804,38 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
                                       const QImage& image, const QString& seedKey,
                                       AnalogGrainStyle style)
 {
-    if (!std::isfinite(amount))
+    if (!std::isfinite(amount) || !(clampTo(amount, 0, 100) > 0) || image.isNull())
         return image;
-    const double A = clampTo(amount, 0, 100);
-    if (A == 0 || image.isNull())
-        return image;
-    if (!std::isfinite(size))
-        size = 0;
-    if (!std::isfinite(roughness))
-        roughness = 0;
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.isNull())
         return image;
-    const int w = source.width();
-    const int h = source.height();
-    QImage result = Filters::newPremultipliedImage(w, h);
+    QImage result = Filters::newPremultipliedImage(source.width(), source.height());
     if (result.isNull())
         return image;
-
-    const double a = A / 100;
-    const double s = clampTo(size / 100, 0, 1);
-    const double r = clampTo(roughness / 100, 0, 1);
-    const double scale = std::max(std::max(w, h) / 1350.0, 0.45);
-
-    const QString seedText = seedKey + QLatin1Char(':') + QString::number(w) + QLatin1Char(':') +
-                             QString::number(h) + QLatin1Char(':') + webNumberString(A) +
-                             QLatin1Char(':') + webNumberString(size) + QLatin1Char(':') +
-                             webNumberString(roughness);
-    const quint64 seed = hashString64(seedText);
-
-    // The test needs alpha as the fourth byte and is blind to the order of the colour bytes,
-    // which the little-endian ARGB32 layout (blue, green, red, alpha) satisfies.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    const QImage& rgba = source;
-#else
-    const QImage rgba = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-#endif
-    const bool mono =
-        imageIsEffectivelyMonochrome(rgba.constBits(), w, h, int(rgba.bytesPerLine()));
-    const StyleParameters p = parametersFor(style, s, r, a, scale, mono);
-    const double t0 = 0.76 - 0.29 * r;
-    const double span = std::max(1 - t0, 0.001);
-    const bool colorGrain = p.colorWeight > 0 && !mono;
-    const double colorAmplitude = p.colorWeight * p.strength * (1 - 0.46 * r);
-    const quint64 seedA = seed + 0xd1b54a32ull;
-    const quint64 seedB = seed + 0x86efd2f1ull;
-    const GrainSettings settings{p, r, t0, span, colorAmplitude, colorGrain, seedA, seedB, w, h};
-    const GrainPowers& powers = grainPowers();
-
-    uchar* resultBits = result.bits();
-    const qsizetype resultStride = result.bytesPerLine();
-    const auto row = [&](int y) {
-        return reinterpret_cast<const quint32*>(source.constScanLine(y));
-    };
-    Filters::parallelFor(h, [&](int begin, int end) {
-        GrainBand band(p, seed, w);
-        if (begin > 0)
-            lumaOfRow(row(begin - 1), band.lumaAbove.data(), w);
-        lumaOfRow(row(begin), band.lumaHere.data(), w);
-        for (int y = begin; y < end; ++y) {
-            if (y + 1 < h)
-                lumaOfRow(row(y + 1), band.lumaBelow.data(), w);
-            band.fine.moveToRow(y);
-            band.medium.moveToRow(y);
-            band.coarse.moveToRow(y);
-            if (p.clumps)
-                band.clumpNoise.moveToRow(y);
-            if (colorGrain)
-                band.colorNoise.moveToRow(y);
-            grainRow(settings, band, powers, row(y),
-                     reinterpret_cast<quint32*>(resultBits + resultStride * y), y);
-            std::swap(band.lumaAbove, band.lumaHere);
-            std::swap(band.lumaHere, band.lumaBelow);
-        }
-    });
+    grainPixels(grainSetupFor(amount, size, roughness, source, seedKey, style), source,
+                result.bits(), result.bytesPerLine());
     return result;
+}
+
+bool applyAnalogFilmGrain(double amount, double size, double roughness, QImage& image,
+                          const QString& seedKey, AnalogGrainStyle style)
+{
+    if (!std::isfinite(amount) || !(clampTo(amount, 0, 100) > 0) || image.isNull())
+        return true;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || !image.isDetached()) {
+        QImage grained =
+            imageByApplyingAnalogFilmGrain(amount, size, roughness, image, seedKey, style);
+        // A grain that ran always makes a new image; getting the input back means it could not.
+        if (grained.cacheKey() == image.cacheKey())
+            return false;
+        image = std::move(grained);
+        return true;
+    }
+    // The settings (and the monochrome test) read the pixels before any is grained.
+    const GrainSetup setup = grainSetupFor(amount, size, roughness, image, seedKey, style);
+    uchar* bits = image.bits(); // not shared, so no copy
+    grainPixels(setup, std::as_const(image), bits, image.bytesPerLine());
+    return true;
 }
 
 } // namespace AnalogFilmGrain

@@ -171,3 +171,32 @@ TEST(AnalogFilmGrain, PixelsStayWhatTheyWere)
                   c.expected);
     }
 }
+
+// Grained in place, a picture gets the bytes of the grained copy, across band boundaries and
+// down to one row or one column; a picture that shares its pixels is copied, never written.
+TEST(AnalogFilmGrain, GrainsInPlaceAsIntoACopy)
+{
+    for (const QSize size :
+         {QSize(97, 70), QSize(5, 65), QSize(1, 1), QSize(1, 40), QSize(40, 1)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        const QImage picture = photo(size.width(), size.height(), true);
+        const QImage expected = grain(picture, "k", 70, 20);
+        QImage own = picture.copy();
+        const uchar* pixels = own.constBits();
+        ASSERT_TRUE(AnalogFilmGrain::applyAnalogFilmGrain(70, 20, 35, own, QStringLiteral("k"),
+                                                          AnalogGrainStyle::classic));
+        EXPECT_EQ(own.constBits(), pixels);
+        EXPECT_EQ(own, expected);
+    }
+    const QImage picture = photo(30, 40, true);
+    const QImage before = picture.copy();
+    QImage shared = picture;
+    ASSERT_TRUE(AnalogFilmGrain::applyAnalogFilmGrain(70, 20, 35, shared, QStringLiteral("k"),
+                                                      AnalogGrainStyle::colorFilm));
+    EXPECT_EQ(shared, grain(picture, "k", 70, 20, AnalogGrainStyle::colorFilm));
+    EXPECT_EQ(picture, before);
+    QImage untouched = picture;
+    ASSERT_TRUE(AnalogFilmGrain::applyAnalogFilmGrain(0, 20, 35, untouched, QStringLiteral("k"),
+                                                      AnalogGrainStyle::classic));
+    EXPECT_EQ(untouched.cacheKey(), picture.cacheKey());
+}
