@@ -40,8 +40,10 @@ OrderedFrameComposer::~OrderedFrameComposer()
 
 int OrderedFrameComposer::threadsFor(int cores)
 {
-    // Half the cores: the encoder's frame threads want the rest, and four keep up with it.
-    return std::clamp(cores / 2, 1, 4);
+    // A quarter of the cores: drawing and converting a frame costs a fraction of encoding it, so
+    // two keep up with eight cores' worth of encoder, and every thread here holds a canvas and
+    // two transition sides.
+    return std::clamp((cores + 2) / 4, 1, 4);
 }
 
 void OrderedFrameComposer::run()

@@ -46,7 +46,7 @@ public:
     // Hands on every frame appended so far.
     Expected<void, VideoExportError> flush();
 
-    // Drawing threads beside an encoder that takes a frame thread a core.
+    // Drawing threads beside an encoder that takes one and a half frame threads a core.
     static int threadsFor(int cores);
 
 private:

@@ -77,8 +77,9 @@ EncoderBudget VideoEncoderSettings::encoderBudget(qint64 width, qint64 height, i
     const qint64 lookaheadBytes = pixels * EncoderBudget::kLookaheadBytesPerPixel;
     EncoderBudget budget;
     const qint64 affordableThreads = EncoderBudget::kBudgetBytes * 3 / 4 / threadBytes;
-    budget.threads = int(std::clamp<qint64>(std::min<qint64>(std::max(cores, 1), affordableThreads),
-                                            1, EncoderBudget::kMaximumThreads));
+    const qint64 wantedThreads = std::max<qint64>(qint64(std::max(cores, 1)) * 3 / 2, 1);
+    budget.threads = int(std::clamp<qint64>(std::min(wantedThreads, affordableThreads), 1,
+                                            EncoderBudget::kMaximumThreads));
     const qint64 left = EncoderBudget::kBudgetBytes - budget.threads * threadBytes;
     budget.lookaheadFrames = int(std::clamp<qint64>(
         left / lookaheadBytes, EncoderBudget::kMinimumLookahead, EncoderBudget::kMaximumLookahead));

@@ -187,12 +187,14 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
         EncoderBudget expected;
     };
     const Case cases[] = {
-        {1080, 1350, 8, {8, 15}}, // 1.46 million pixels: a thread a core, a shorter lookahead
-        {1080, 1350, 2, {2, 36}}, // fewer cores leave more lookahead
-        {1080, 1920, 8, {6, 10}}, // threads up to three quarters of the budget
-        {3840, 2160, 8, {1, 10}}, // never below one thread and the lookahead floor
-        {320, 400, 8, {8, 40}},   // small frames: a thread a core, the preset's lookahead
-        {320, 400, 64, {16, 40}}, {0, 0, 0, {1, 40}},
+        {1080, 1350, 8, {12, 15}}, // 1.46 million pixels: 1.5 threads a core, a shorter lookahead
+        {1080, 1350, 2, {3, 40}},  // fewer cores leave the preset's lookahead
+        {1080, 1350, 1, {1, 40}},
+        {1080, 1920, 8, {8, 12}}, // threads up to three quarters of the budget
+        {3840, 2160, 8, {2, 10}}, // never below the lookahead floor
+        {320, 400, 8, {12, 40}},  // small frames: 1.5 threads a core, the preset's lookahead
+        {320, 400, 64, {16, 40}},
+        {0, 0, 0, {1, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " on " << c.cores);
