@@ -6,8 +6,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "rendering/Filters.h"
+#include "rendering/RowKernels.h"
 
 namespace {
 
@@ -286,15 +288,8 @@ void ValueNoiseRow::moveToRow(int y)
 namespace {
 
 // The grain's row stages are plain loops with neither calls nor branches per pixel, so that the
-// vectoriser makes wide instructions of them; on x86-64 an AVX2 copy is picked at run time. Each
-// pixel's arithmetic and its order are those of the one-pixel formula (and AVX2 without FMA
-// rounds alike), so the bytes do not depend on the copy that runs.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
-    !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define BRELVO_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
-#else
-#define BRELVO_ROW_KERNEL
-#endif
+// vectoriser makes wide instructions of them (see BRELVO_ROW_KERNEL). Each pixel's arithmetic and
+// its order are those of the one-pixel formula, so the bytes do not depend on the copy that runs.
 
 // double(v) for v below 2^53, from two exact halves: the conversion from 64 bits has no vector
 // instruction before AVX-512.
@@ -424,33 +419,50 @@ BRELVO_ROW_KERNEL void lumaOfRow(const quint32* words, double* out, int w)
 
 [[gnu::always_inline]] inline int byteOf(double value, int alpha)
 {
-    // Rounds halves up, which for positive values is rounding half away from zero.
-    const double scaled = (value > 0 ? std::min(value, 1.0) : 0.0) * 255;
+    // Rounds halves up, which for positive values is rounding half away from zero. The clamp is
+    // written as min then max (0 for a value that is not a number): as a select on a comparison
+    // it left the wide copies of the loop unvectorised.
+    const double scaled = std::max(0.0, std::min(value, 1.0)) * 255;
     const int byte = int(scaled);
     // The step is chosen as a double: a mask of doubles cannot pick integers in a vector.
     const double up = scaled - byte >= 0.5 ? 1.0 : 0.0;
     return std::min(byte + int(up), alpha);
 }
 
-// The grain applied to each pixel's luma and colour; fully transparent pixels stay. The
-// vectoriser makes two-lane code of this loop but no AVX2 copy (it mixes 32-bit words and
-// doubles), so it has one version.
-void applyGrainToRow(const quint32* __restrict in, const double* __restrict L,
-                     const double* __restrict tone, const double* __restrict clump,
-                     const double* __restrict value, const double* __restrict edge,
-                     const double* __restrict delta, const double* __restrict chromaPower,
-                     double strength, double bias, double r, quint32* __restrict out, int w)
+// The grain applied to each pixel's luma and colour; fully transparent pixels stay. Three plain
+// loops (bytes to doubles, the grain on doubles, doubles back to bytes), each of which the
+// vectoriser makes wide code of; one loop mixing words and doubles stayed two lanes wide.
+BRELVO_ROW_KERNEL void channelsOfRow(const quint32* __restrict in,
+                                     const double* __restrict chromaPower, double* __restrict red,
+                                     double* __restrict green, double* __restrict blue,
+                                     double* __restrict chroma, double* __restrict chromaWeight,
+                                     int w)
 {
     for (int x = 0; x < w; ++x) {
         const quint32 word = in[x];
-        const int alpha = int(word >> 24);
+        const int r = redOf(word), g = greenOf(word), b = blueOf(word);
+        const int high = std::max(std::max(r, g), b);
+        const int low = std::min(std::min(r, g), b);
+        red[x] = r / 255.0;
+        green[x] = g / 255.0;
+        blue[x] = b / 255.0;
+        chroma[x] = (high - low) / 255.0;
+        chromaWeight[x] = chromaPower[high - low];
+    }
+}
+
+BRELVO_ROW_KERNEL void grainChannels(const double* __restrict L, const double* __restrict tone,
+                                     const double* __restrict clump, const double* __restrict value,
+                                     const double* __restrict edge, const double* __restrict delta,
+                                     const double* __restrict chroma,
+                                     const double* __restrict chromaWeight, double strength,
+                                     double bias, double r, double* __restrict red,
+                                     double* __restrict green, double* __restrict blue, int w)
+{
+    for (int x = 0; x < w; ++x) {
         const double l = L[x];
-        const int red = redOf(word), green = greenOf(word), blue = blueOf(word);
-        const int high = std::max(std::max(red, green), blue);
-        const int low = std::min(std::min(red, green), blue);
-        const double chroma = (high - low) / 255.0;
         const double d =
-            l < 0.075 ? 1 + std::min(1.45 * chroma, 1.0) * (0.76 * l / 0.075 + 0.24 - 1) : 1;
+            l < 0.075 ? 1 + std::min(1.45 * chroma[x], 1.0) * (0.76 * l / 0.075 + 0.24 - 1) : 1;
         const double resp = tone[x] * (0.92 + 0.56 * r * clump[x]) * d;
         const double v = value[x];
         const double D = edge[x] * strength * v * resp - bias * strength * resp;
@@ -459,18 +471,28 @@ void applyGrainToRow(const quint32* __restrict in, const double* __restrict L,
         const double q = L2 / std::max(l, 0.004);
         const double lift = ((l < 0.018) & (D > 0)) ? 0.06 * D : 0;
         const double sh = l < 0.2 ? (1 - l / 0.2) * 0.34 : 0;
-        const double mix = sh + 0.56 * chromaPower[high - low];
+        const double mix = sh + 0.56 * chromaWeight[x];
         const double m = std::min(mix, 0.86);
-        const auto grained = [&](int byte) {
-            const double c = byte / 255.0;
+        const auto grained = [&](double c) {
             const double ratio = lift + c * q;
             return mix > 0 ? ratio + m * ((c + 0.86 * (L2 - l) + lift) - ratio) : ratio;
         };
-        const double gr = grained(red) + delta[x];
-        const double gg = grained(green);
-        const double gb = grained(blue) - 0.72 * delta[x];
-        const quint32 grainedWord = (quint32(alpha) << 24) | (quint32(byteOf(gr, alpha)) << 16) |
-                                    (quint32(byteOf(gg, alpha)) << 8) | quint32(byteOf(gb, alpha));
+        red[x] = grained(red[x]) + delta[x];
+        green[x] = grained(green[x]);
+        blue[x] = grained(blue[x]) - 0.72 * delta[x];
+    }
+}
+
+BRELVO_ROW_KERNEL void packRow(const quint32* __restrict in, const double* __restrict red,
+                               const double* __restrict green, const double* __restrict blue,
+                               quint32* __restrict out, int w)
+{
+    for (int x = 0; x < w; ++x) {
+        const quint32 word = in[x];
+        const int alpha = int(word >> 24);
+        const quint32 grainedWord =
+            (quint32(alpha) << 24) | (quint32(byteOf(red[x], alpha)) << 16) |
+            (quint32(byteOf(green[x], alpha)) << 8) | quint32(byteOf(blue[x], alpha));
         out[x] = alpha == 0 ? word : grainedWord;
     }
 }
@@ -598,8 +620,131 @@ BRELVO_ROW_KERNEL void grainRow(const GrainSettings& g, GrainBand& b, const Grai
             delta[x] = (delta[x] - 0.5) * colorAmplitude * (cm[x] * 0.75 + 0.25);
     }
 
-    applyGrainToRow(in, L, tone, clump, value, edge, delta, chromaPowers().data(), p.strength,
-                    p.bias, r, out, w);
+    // The tonal rows are spent: their buffers take the channels.
+    double* red = b.shadowBase.data();
+    double* green = b.midBase.data();
+    double* blue = b.shadow.data();
+    double* chroma = b.mid.data();
+    double* chromaWeight = b.highlight.data();
+    channelsOfRow(in, chromaPowers().data(), red, green, blue, chroma, chromaWeight, w);
+    grainChannels(L, tone, clump, value, edge, delta, chroma, chromaWeight, p.strength, p.bias, r,
+                  red, green, blue, w);
+    packRow(in, red, green, blue, out, w);
+}
+
+// Rows per band of the grain's parallel split (any split gives the same pixels).
+constexpr int kGrainBandRows = 32;
+
+struct GrainSetup
+{
+    GrainSettings settings;
+    quint64 seed;
+};
+
+// The grain's settings for a premultiplied source with an amount above 0.
+GrainSetup grainSetupFor(double amount, double size, double roughness, const QImage& source,
+                         const QString& seedKey, AnalogGrainStyle style)
+{
+    const double A = clampTo(amount, 0, 100);
+    if (!std::isfinite(size))
+        size = 0;
+    if (!std::isfinite(roughness))
+        roughness = 0;
+    const int w = source.width();
+    const int h = source.height();
+    const double a = A / 100;
+    const double s = clampTo(size / 100, 0, 1);
+    const double r = clampTo(roughness / 100, 0, 1);
+    const double scale = std::max(std::max(w, h) / 1350.0, 0.45);
+
+    const QString seedText = seedKey + QLatin1Char(':') + QString::number(w) + QLatin1Char(':') +
+                             QString::number(h) + QLatin1Char(':') +
+                             AnalogFilmGrain::webNumberString(A) + QLatin1Char(':') +
+                             AnalogFilmGrain::webNumberString(size) + QLatin1Char(':') +
+                             AnalogFilmGrain::webNumberString(roughness);
+    const quint64 seed = AnalogFilmGrain::hashString64(seedText);
+
+    // The test needs alpha as the fourth byte and is blind to the order of the colour bytes,
+    // which the little-endian ARGB32 layout (blue, green, red, alpha) satisfies.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const QImage& rgba = source;
+#else
+    const QImage rgba = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+#endif
+    const bool mono = AnalogFilmGrain::imageIsEffectivelyMonochrome(rgba.constBits(), w, h,
+                                                                    int(rgba.bytesPerLine()));
+    const StyleParameters p = parametersFor(style, s, r, a, scale, mono);
+    const double t0 = 0.76 - 0.29 * r;
+    const double span = std::max(1 - t0, 0.001);
+    const bool colorGrain = p.colorWeight > 0 && !mono;
+    const double colorAmplitude = p.colorWeight * p.strength * (1 - 0.46 * r);
+    const quint64 seedA = seed + 0xd1b54a32ull;
+    const quint64 seedB = seed + 0x86efd2f1ull;
+    return {{p, r, t0, span, colorAmplitude, colorGrain, seedA, seedB, w, h}, seed};
+}
+
+// Grains the rows of `source` into the rows at `targetBits`, which may be source's own: then
+// the rows on both sides of every band boundary are kept first, since the band beyond a
+// boundary may be grained before this one reads across it.
+void grainPixels(const GrainSetup& setup, const QImage& source, uchar* targetBits,
+                 qsizetype targetStride)
+{
+    const GrainSettings& settings = setup.settings;
+    const StyleParameters& p = settings.p;
+    const int w = settings.width;
+    const int h = settings.height;
+    const GrainPowers& powers = grainPowers();
+    const bool inPlace = targetBits == source.constBits();
+    const int bands = (h + kGrainBandRows - 1) / kGrainBandRows;
+    const auto row = [&](int y) {
+        return reinterpret_cast<const quint32*>(source.constScanLine(y));
+    };
+    std::vector<quint32> kept;
+    if (inPlace) {
+        kept.resize(size_t(std::max(bands - 1, 0)) * 2 * size_t(w));
+        for (int k = 1; k < bands; ++k) {
+            const int boundary = k * kGrainBandRows;
+            std::copy_n(row(boundary - 1), w, kept.data() + size_t(2 * (k - 1)) * size_t(w));
+            std::copy_n(row(boundary), w, kept.data() + size_t(2 * (k - 1) + 1) * size_t(w));
+        }
+    }
+    // Row y as it was before any grain.
+    const auto original = [&](int y) -> const quint32* {
+        if (inPlace && y > 0 && y % kGrainBandRows == 0)
+            return kept.data() + size_t(2 * (y / kGrainBandRows - 1) + 1) * size_t(w);
+        if (inPlace && y + 1 < h && (y + 1) % kGrainBandRows == 0)
+            return kept.data() + size_t(2 * ((y + 1) / kGrainBandRows - 1)) * size_t(w);
+        return row(y);
+    };
+    Filters::parallelFor(bands, [&](int firstBand, int endBand) {
+        const int begin = firstBand * kGrainBandRows;
+        const int end = std::min(endBand * kGrainBandRows, h);
+        GrainBand band(p, setup.seed, w);
+        std::vector<quint32> input(inPlace ? size_t(w) : 0);
+        if (begin > 0)
+            lumaOfRow(original(begin - 1), band.lumaAbove.data(), w);
+        lumaOfRow(original(begin), band.lumaHere.data(), w);
+        for (int y = begin; y < end; ++y) {
+            if (y + 1 < h)
+                lumaOfRow(original(y + 1), band.lumaBelow.data(), w);
+            band.fine.moveToRow(y);
+            band.medium.moveToRow(y);
+            band.coarse.moveToRow(y);
+            if (p.clumps)
+                band.clumpNoise.moveToRow(y);
+            if (settings.colorGrain)
+                band.colorNoise.moveToRow(y);
+            const quint32* in = row(y);
+            if (inPlace) { // the row loops never read and write one buffer
+                std::copy_n(in, w, input.data());
+                in = input.data();
+            }
+            grainRow(settings, band, powers, in,
+                     reinterpret_cast<quint32*>(targetBits + targetStride * y), y);
+            std::swap(band.lumaAbove, band.lumaHere);
+            std::swap(band.lumaHere, band.lumaBelow);
+        }
+    });
 }
 
 } // namespace
@@ -659,81 +804,38 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
                                       const QImage& image, const QString& seedKey,
                                       AnalogGrainStyle style)
 {
-    if (!std::isfinite(amount))
+    if (!std::isfinite(amount) || !(clampTo(amount, 0, 100) > 0) || image.isNull())
         return image;
-    const double A = clampTo(amount, 0, 100);
-    if (A == 0 || image.isNull())
-        return image;
-    if (!std::isfinite(size))
-        size = 0;
-    if (!std::isfinite(roughness))
-        roughness = 0;
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.isNull())
         return image;
-    const int w = source.width();
-    const int h = source.height();
-    QImage result = Filters::newPremultipliedImage(w, h);
+    QImage result = Filters::newPremultipliedImage(source.width(), source.height());
     if (result.isNull())
         return image;
-
-    const double a = A / 100;
-    const double s = clampTo(size / 100, 0, 1);
-    const double r = clampTo(roughness / 100, 0, 1);
-    const double scale = std::max(std::max(w, h) / 1350.0, 0.45);
-
-    const QString seedText = seedKey + QLatin1Char(':') + QString::number(w) + QLatin1Char(':') +
-                             QString::number(h) + QLatin1Char(':') + webNumberString(A) +
-                             QLatin1Char(':') + webNumberString(size) + QLatin1Char(':') +
-                             webNumberString(roughness);
-    const quint64 seed = hashString64(seedText);
-
-    // The test needs alpha as the fourth byte and is blind to the order of the colour bytes,
-    // which the little-endian ARGB32 layout (blue, green, red, alpha) satisfies.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    const QImage& rgba = source;
-#else
-    const QImage rgba = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-#endif
-    const bool mono =
-        imageIsEffectivelyMonochrome(rgba.constBits(), w, h, int(rgba.bytesPerLine()));
-    const StyleParameters p = parametersFor(style, s, r, a, scale, mono);
-    const double t0 = 0.76 - 0.29 * r;
-    const double span = std::max(1 - t0, 0.001);
-    const bool colorGrain = p.colorWeight > 0 && !mono;
-    const double colorAmplitude = p.colorWeight * p.strength * (1 - 0.46 * r);
-    const quint64 seedA = seed + 0xd1b54a32ull;
-    const quint64 seedB = seed + 0x86efd2f1ull;
-    const GrainSettings settings{p, r, t0, span, colorAmplitude, colorGrain, seedA, seedB, w, h};
-    const GrainPowers& powers = grainPowers();
-
-    uchar* resultBits = result.bits();
-    const qsizetype resultStride = result.bytesPerLine();
-    const auto row = [&](int y) {
-        return reinterpret_cast<const quint32*>(source.constScanLine(y));
-    };
-    Filters::parallelFor(h, [&](int begin, int end) {
-        GrainBand band(p, seed, w);
-        if (begin > 0)
-            lumaOfRow(row(begin - 1), band.lumaAbove.data(), w);
-        lumaOfRow(row(begin), band.lumaHere.data(), w);
-        for (int y = begin; y < end; ++y) {
-            if (y + 1 < h)
-                lumaOfRow(row(y + 1), band.lumaBelow.data(), w);
-            band.fine.moveToRow(y);
-            band.medium.moveToRow(y);
-            band.coarse.moveToRow(y);
-            if (p.clumps)
-                band.clumpNoise.moveToRow(y);
-            if (colorGrain)
-                band.colorNoise.moveToRow(y);
-            grainRow(settings, band, powers, row(y),
-                     reinterpret_cast<quint32*>(resultBits + resultStride * y), y);
-            std::swap(band.lumaAbove, band.lumaHere);
-            std::swap(band.lumaHere, band.lumaBelow);
-        }
-    });
+    grainPixels(grainSetupFor(amount, size, roughness, source, seedKey, style), source,
+                result.bits(), result.bytesPerLine());
     return result;
+}
+
+bool applyAnalogFilmGrain(double amount, double size, double roughness, QImage& image,
+                          const QString& seedKey, AnalogGrainStyle style)
+{
+    if (!std::isfinite(amount) || !(clampTo(amount, 0, 100) > 0) || image.isNull())
+        return true;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || !image.isDetached()) {
+        QImage grained =
+            imageByApplyingAnalogFilmGrain(amount, size, roughness, image, seedKey, style);
+        // A grain that ran always makes a new image; getting the input back means it could not.
+        if (grained.cacheKey() == image.cacheKey())
+            return false;
+        image = std::move(grained);
+        return true;
+    }
+    // The settings (and the monochrome test) read the pixels before any is grained.
+    const GrainSetup setup = grainSetupFor(amount, size, roughness, image, seedKey, style);
+    uchar* bits = image.bits(); // not shared, so no copy
+    grainPixels(setup, std::as_const(image), bits, image.bytesPerLine());
+    return true;
 }
 
 } // namespace AnalogFilmGrain

@@ -21,6 +21,12 @@ namespace AnalogFilmGrain {
 QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughness,
                                       const QImage& image, const QString& seedKey,
                                       AnalogGrainStyle style);
+// The same grain written over `image`'s own pixels when it is ARGB32_Premultiplied and shares
+// them with no other QImage, so no second picture-sized buffer is needed; otherwise `image`
+// becomes the grained copy. False, with `image` unchanged, when no buffer could be made; true
+// when the grain ran or had nothing to do.
+bool applyAnalogFilmGrain(double amount, double size, double roughness, QImage& image,
+                          const QString& seedKey, AnalogGrainStyle style);
 
 // Smooth value noise on the integer lattice, in 0...1.
 double valueNoise(double x, double y, quint64 seed);

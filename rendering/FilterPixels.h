@@ -188,6 +188,32 @@ public:
         const auto t = float(position - k);
         return m_factors[size_t(k)] + (m_factors[size_t(k) + 1] - m_factors[size_t(k)]) * t;
     }
+    // factor(x + i, y) for i from 0 to count - 1 in two loops the vectoriser can widen (in one
+    // they would not): the table cells and weights, then the table reads.
+    [[gnu::always_inline]] void cellsOfRow(int x, int y, int count, int* __restrict cells,
+                                           float* __restrict weights) const
+    {
+        const double dy = y + 0.5 - m_centreY;
+        const double centreX = m_centreX, toSample = m_toSample;
+        for (int i = 0; i < count; ++i) {
+            const double dx = x + i + 0.5 - centreX;
+            const double position =
+                std::min(std::sqrt(dx * dx + dy * dy) * toSample, double(kSamples));
+            const int k = int(position);
+            cells[i] = k;
+            weights[i] = float(position - k);
+        }
+    }
+    [[gnu::always_inline]] void factorsOfCells(const int* __restrict cells,
+                                               const float* __restrict weights, int count,
+                                               float* __restrict out) const
+    {
+        const float* __restrict factors = m_factors.data();
+        for (int i = 0; i < count; ++i) {
+            const int k = cells[i];
+            out[i] = factors[k] + (factors[k + 1] - factors[k]) * weights[i];
+        }
+    }
 
 private:
     static constexpr int kSamples = 4096;

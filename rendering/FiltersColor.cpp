@@ -1,17 +1,60 @@
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "rendering/FilterPixels.h"
 #include "rendering/Filters.h"
+#include "rendering/RowKernels.h"
 
 namespace {
 
-template <class Op> void mapUnpremultiplied(FilterImage& image, Op op)
+template <class Op> void unpremultipliedRow(float* pixels, int count, Op op)
 {
-    Filters::forEachRow(image, [&](int, int count, float* pixels) {
-        for (int i = 0; i < count; ++i)
-            FilterPixels::unpremultiplied(pixels + 4 * i, op);
-    });
+    for (int i = 0; i < count; ++i)
+        FilterPixels::unpremultiplied(pixels + 4 * i, op);
+}
+
+// One row kernel per operation, each built wide (see BRELVO_ROW_KERNEL).
+BRELVO_ROW_KERNEL void colorMatrixRow(const ColorMatrix& m, float* pixels, int count)
+{
+    unpremultipliedRow(pixels, count,
+                       [&](float* c, float& a) { FilterPixels::colorMatrix(m, c, a); });
+}
+
+BRELVO_ROW_KERNEL void colorControlsRow(float s, float b, float k, float* pixels, int count)
+{
+    unpremultipliedRow(pixels, count,
+                       [&](float* c, float&) { FilterPixels::colorControls(s, b, k, c); });
+}
+
+BRELVO_ROW_KERNEL void colorPolynomialRow(const ColorPolynomial& k, float* pixels, int count)
+{
+    unpremultipliedRow(pixels, count,
+                       [&](float* c, float& a) { FilterPixels::colorPolynomial(k, c, a); });
+}
+
+BRELVO_ROW_KERNEL void sepiaRow(float t, float* pixels, int count)
+{
+    unpremultipliedRow(pixels, count, [&](float* c, float&) { FilterPixels::sepia(t, c); });
+}
+
+BRELVO_ROW_KERNEL void vignetteRow(const FilterPixels::VignetteProfile& profile, int x, int y,
+                                   float* pixels, int count)
+{
+    thread_local std::vector<int> cells;
+    thread_local std::vector<float> weights, factors;
+    cells.resize(size_t(count));
+    weights.resize(size_t(count));
+    factors.resize(size_t(count));
+    profile.cellsOfRow(x, y, count, cells.data(), weights.data());
+    profile.factorsOfCells(cells.data(), weights.data(), count, factors.data());
+    for (int i = 0; i < count; ++i) {
+        const float factor = factors[size_t(i)];
+        float* p = pixels + 4 * i;
+        p[0] *= factor;
+        p[1] *= factor;
+        p[2] *= factor;
+    }
 }
 
 } // namespace
@@ -20,7 +63,7 @@ namespace Filters {
 
 void colorMatrix(FilterImage& image, const ColorMatrix& m)
 {
-    mapUnpremultiplied(image, [&](float* c, float& a) { FilterPixels::colorMatrix(m, c, a); });
+    forEachRow(image, [&](int, int count, float* pixels) { colorMatrixRow(m, pixels, count); });
 }
 
 void colorControls(FilterImage& image, double saturation, double brightness, double contrast)
@@ -28,7 +71,8 @@ void colorControls(FilterImage& image, double saturation, double brightness, dou
     const auto s = float(saturation);
     const auto b = float(brightness);
     const auto k = float(contrast);
-    mapUnpremultiplied(image, [&](float* c, float&) { FilterPixels::colorControls(s, b, k, c); });
+    forEachRow(image,
+               [&](int, int count, float* pixels) { colorControlsRow(s, b, k, pixels, count); });
 }
 
 void exposure(FilterImage& image, double ev)
@@ -45,13 +89,13 @@ void exposure(FilterImage& image, double ev)
 
 void colorPolynomial(FilterImage& image, const ColorPolynomial& k)
 {
-    mapUnpremultiplied(image, [&](float* c, float& a) { FilterPixels::colorPolynomial(k, c, a); });
+    forEachRow(image, [&](int, int count, float* pixels) { colorPolynomialRow(k, pixels, count); });
 }
 
 void sepia(FilterImage& image, double intensity)
 {
     const auto t = float(intensity);
-    mapUnpremultiplied(image, [&](float* c, float&) { FilterPixels::sepia(t, c); });
+    forEachRow(image, [&](int, int count, float* pixels) { sepiaRow(t, pixels, count); });
 }
 
 void vignette(FilterImage& image, double intensity, double radius)
@@ -72,13 +116,7 @@ void vignette(FilterImage& image, double intensity, double radius)
     const FilterPixels::VignetteProfile* profile = &*cached;
     const QPoint origin = image.origin();
     forEachRow(image, [&](int y, int count, float* pixels) {
-        for (int i = 0; i < count; ++i) {
-            const float factor = profile->factor(origin.x() + i, origin.y() + y);
-            float* p = pixels + 4 * i;
-            p[0] *= factor;
-            p[1] *= factor;
-            p[2] *= factor;
-        }
+        vignetteRow(*profile, origin.x(), origin.y() + y, pixels, count);
     });
 }
 

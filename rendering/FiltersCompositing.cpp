@@ -6,6 +6,7 @@
 
 #include "rendering/FilterPixels.h"
 #include "rendering/Filters.h"
+#include "rendering/RowKernels.h"
 
 namespace {
 
@@ -71,6 +72,29 @@ template <BlendMode mode> void blendRun(const float* foreground, float* backgrou
 {
     for (int i = 0; i < count; ++i)
         FilterPixels::blend<mode>(foreground + 4 * i, background + 4 * i);
+}
+
+// The blends as row kernels built wide (see BRELVO_ROW_KERNEL).
+BRELVO_ROW_KERNEL void blendRow(BlendMode mode, const float* foreground, float* background,
+                                int count)
+{
+    switch (mode) {
+    case BlendMode::sourceOver:
+        blendRun<BlendMode::sourceOver>(foreground, background, count);
+        return;
+    case BlendMode::sourceAtop:
+        blendRun<BlendMode::sourceAtop>(foreground, background, count);
+        return;
+    case BlendMode::multiply:
+        blendRun<BlendMode::multiply>(foreground, background, count);
+        return;
+    case BlendMode::screen:
+        blendRun<BlendMode::screen>(foreground, background, count);
+        return;
+    case BlendMode::softLight:
+        blendRun<BlendMode::softLight>(foreground, background, count);
+        return;
+    }
 }
 
 } // namespace
@@ -202,23 +226,7 @@ void composite(FilterImage& background, const FilterLayer& foreground, BlendMode
         thread_local std::vector<float> layer;
         layer.resize(size_t(count) * 4);
         foreground.run(origin.x(), origin.y() + y, count, layer.data());
-        switch (mode) {
-        case BlendMode::sourceOver:
-            blendRun<BlendMode::sourceOver>(layer.data(), pixels, count);
-            break;
-        case BlendMode::sourceAtop:
-            blendRun<BlendMode::sourceAtop>(layer.data(), pixels, count);
-            break;
-        case BlendMode::multiply:
-            blendRun<BlendMode::multiply>(layer.data(), pixels, count);
-            break;
-        case BlendMode::screen:
-            blendRun<BlendMode::screen>(layer.data(), pixels, count);
-            break;
-        case BlendMode::softLight:
-            blendRun<BlendMode::softLight>(layer.data(), pixels, count);
-            break;
-        }
+        blendRow(mode, layer.data(), pixels, count);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/TextUtilities.h"
 #include "rendering/AnalogFilmGrain.h"
@@ -183,18 +184,15 @@ QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QStri
             qCInfo(lcRendering) << "Look colour stages skipped, no memory for" << extent;
             degraded = true;
         } else
-            current = colored;
+            current = std::move(colored);
     }
-    if (e.grainAmount > 0) {
-        const QImage grained = AnalogFilmGrain::imageByApplyingAnalogFilmGrain(
-            e.grainAmount, look.grainSize, look.grainRoughness, current, grainSeedKey,
-            AnalogGrainStyle::classic);
-        // A grain that ran always makes a new image; getting the input back means it could not.
-        if (grained.cacheKey() == current.cacheKey()) {
-            qCInfo(lcRendering) << "Look grain skipped, no memory for" << current.size();
-            degraded = true;
-        }
-        current = grained;
+    // The colour stages' output belongs to this call alone, so the grain goes over it in place;
+    // the caller's own image is grained into a copy.
+    if (e.grainAmount > 0 &&
+        !AnalogFilmGrain::applyAnalogFilmGrain(e.grainAmount, look.grainSize, look.grainRoughness,
+                                               current, grainSeedKey, AnalogGrainStyle::classic)) {
+        qCInfo(lcRendering) << "Look grain skipped, no memory for" << current.size();
+        degraded = true;
     }
     if (blurs)
         current = blurred(current, look.blurRadius, degraded);

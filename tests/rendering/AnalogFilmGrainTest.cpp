@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "RenderTestSupport.h"
+
 namespace {
 
 // Opaque colour noise with a few half-transparent and fully transparent pixels.
@@ -136,21 +138,6 @@ TEST(AnalogFilmGrain, GreyPicturesGetNoColourGrain)
     EXPECT_FALSE(AnalogFilmGrain::imageIsEffectivelyMonochrome(clear.constBits(), 10, 10, 40));
 }
 
-namespace {
-
-quint64 pixelHash(const QImage& image)
-{
-    quint64 h = 0xcbf29ce484222325ull;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (qsizetype i = 0; i < qsizetype(image.width()) * 4; ++i)
-            h = (h ^ line[i]) * 0x100000001b3ull;
-    }
-    return h;
-}
-
-} // namespace
-
 // The grain's pixels, pinned: a faster pass must give the same bytes.
 TEST(AnalogFilmGrain, PixelsStayWhatTheyWere)
 {
@@ -179,7 +166,37 @@ TEST(AnalogFilmGrain, PixelsStayWhatTheyWere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(&c - cases));
-        EXPECT_EQ(pixelHash(grain(*c.image, "slide-3-panel-0-of-1", c.amount, c.size, c.style)),
+        EXPECT_EQ(RenderTestSupport::pixelHash(
+                      grain(*c.image, "slide-3-panel-0-of-1", c.amount, c.size, c.style)),
                   c.expected);
     }
+}
+
+// Grained in place, a picture gets the bytes of the grained copy, across band boundaries and
+// down to one row or one column; a picture that shares its pixels is copied, never written.
+TEST(AnalogFilmGrain, GrainsInPlaceAsIntoACopy)
+{
+    for (const QSize size :
+         {QSize(97, 70), QSize(5, 65), QSize(1, 1), QSize(1, 40), QSize(40, 1)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        const QImage picture = photo(size.width(), size.height(), true);
+        const QImage expected = grain(picture, "k", 70, 20);
+        QImage own = picture.copy();
+        const uchar* pixels = own.constBits();
+        ASSERT_TRUE(AnalogFilmGrain::applyAnalogFilmGrain(70, 20, 35, own, QStringLiteral("k"),
+                                                          AnalogGrainStyle::classic));
+        EXPECT_EQ(own.constBits(), pixels);
+        EXPECT_EQ(own, expected);
+    }
+    const QImage picture = photo(30, 40, true);
+    const QImage before = picture.copy();
+    QImage shared = picture;
+    ASSERT_TRUE(AnalogFilmGrain::applyAnalogFilmGrain(70, 20, 35, shared, QStringLiteral("k"),
+                                                      AnalogGrainStyle::colorFilm));
+    EXPECT_EQ(shared, grain(picture, "k", 70, 20, AnalogGrainStyle::colorFilm));
+    EXPECT_EQ(picture, before);
+    QImage untouched = picture;
+    ASSERT_TRUE(AnalogFilmGrain::applyAnalogFilmGrain(0, 20, 35, untouched, QStringLiteral("k"),
+                                                      AnalogGrainStyle::classic));
+    EXPECT_EQ(untouched.cacheKey(), picture.cacheKey());
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RenderTestSupport.h"
+
 namespace {
 
 ImageLook lookWith(void (*change)(ImageLook&))
@@ -192,4 +194,64 @@ TEST(ImageLookRenderer, ProjectSharpening)
     EXPECT_LT(qRed(sharpened.pixel(9, 10)), 120);
     EXPECT_GT(qRed(sharpened.pixel(10, 10)), 200);
     EXPECT_EQ(sharpened.pixel(2, 10), edge.pixel(2, 10));
+}
+
+namespace {
+
+// Gradients with a seam, every fourth pixel half transparent and every seventh fully.
+QImage lookFixture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x;
+            const int a = i % 7 == 3 ? 0 : (i % 4 == 1 ? 140 : 255);
+            const auto channel = [&](int v) { return v % 256 * a / 255; };
+            image.setPixel(x, y,
+                           qRgba(channel(x * 7 + y), channel(y * 5 + (x > width / 2 ? 90 : 0)),
+                                 channel((x * y) % 251), a));
+        }
+    return image;
+}
+
+} // namespace
+
+// The looked pixels, pinned: the colour stages and the grain, on partly transparent pictures
+// down to a single pixel, must give the same bytes whatever copy of the row loops runs.
+TEST(ImageLookRenderer, PixelsStayWhatTheyWere)
+{
+    const ImageLook warm = ImageLook::make(QStringLiteral("amaro"), 100, 12, 1.1, 1.05, 20, 10, 30,
+                                           35, 10, 50, 0, std::nullopt);
+    const ImageLook cool = ImageLook::make(QStringLiteral("moon"), 60, -20, 0.9, 1.3, -40, 25, 70,
+                                           80, 60, 0, 0, std::nullopt);
+    const QImage wide = lookFixture(97, 61);
+    const QImage single = lookFixture(1, 1);
+    const QImage column = lookFixture(1, 19);
+    const QImage row = lookFixture(23, 1);
+    struct Case
+    {
+        const QImage* image;
+        const ImageLook* look;
+        bool grain;
+        quint64 expected;
+    };
+    const Case cases[] = {
+        {&wide, &warm, true, 1655277371621708923ull},
+        {&wide, &warm, false, 74011314505142556ull},
+        {&wide, &cool, true, 10127661274476482772ull},
+        {&wide, &cool, false, 11527990386501807301ull},
+        {&single, &warm, true, 5601921054451706482ull},
+        {&column, &warm, true, 7223603230372357409ull},
+        {&column, &cool, true, 5173525014280259236ull},
+        {&row, &warm, true, 3247524200765131822ull},
+        {&row, &cool, false, 8611317051107368030ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(&c - cases));
+        RenderedLookCache::shared().storage.removeAll();
+        const QImage looked = ImageLookRenderer::imageApplyingLook(
+            *c.look, *c.image, QStringLiteral("slide-1-panel-0-of-1"), c.grain);
+        EXPECT_EQ(looked.size(), c.image->size());
+        EXPECT_EQ(RenderTestSupport::pixelHash(looked), c.expected);
+    }
 }

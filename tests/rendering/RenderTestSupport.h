@@ -34,6 +34,18 @@ inline QRect boundsWhere(const QImage& image, const std::function<bool(QRgb)>& m
     return bounds;
 }
 
+// FNV-1a over every byte of the visible rows: pins a picture's pixels exactly.
+inline quint64 pixelHash(const QImage& image)
+{
+    quint64 h = 0xcbf29ce484222325ull;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (qsizetype i = 0; i < qsizetype(image.width()) * 4; ++i)
+            h = (h ^ line[i]) * 0x100000001b3ull;
+    }
+    return h;
+}
+
 inline bool isReddish(QRgb p)
 {
     return qAlpha(p) > 128 && qRed(p) > 150 && qGreen(p) < 100 && qBlue(p) < 100;
