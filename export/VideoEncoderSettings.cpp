@@ -76,8 +76,8 @@ EncoderBudget VideoEncoderSettings::encoderBudget(qint64 width, qint64 height, i
     const qint64 threadBytes = pixels * EncoderBudget::kThreadBytesPerPixel;
     const qint64 lookaheadBytes = pixels * EncoderBudget::kLookaheadBytesPerPixel;
     EncoderBudget budget;
-    const qint64 affordableThreads = EncoderBudget::kBudgetBytes * 3 / 4 / threadBytes;
-    const qint64 wantedThreads = std::max<qint64>(qint64(std::max(cores, 1)) * 3 / 2, 1);
+    const qint64 affordableThreads = EncoderBudget::kBudgetBytes * 5 / 6 / threadBytes;
+    const qint64 wantedThreads = std::max<qint64>(qint64(std::max(cores, 1)) * 7 / 4, 1);
     budget.threads = int(std::clamp<qint64>(std::min(wantedThreads, affordableThreads), 1,
                                             EncoderBudget::kMaximumThreads));
     const qint64 left = EncoderBudget::kBudgetBytes - budget.threads * threadBytes;

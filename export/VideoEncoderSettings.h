@@ -38,13 +38,13 @@ struct VideoOutputSettings
 };
 
 // Frame threads and rate-control lookahead of libx264 at preset medium. Every frame thread and
-// every frame looked ahead holds frame-sized buffers, so both follow from the frame size: the
-// threads take one and a half a core (a frame thread waits on rows of its reference frame, so
-// fewer leave cores idle) up to three quarters of the budget, the lookahead what is left, within
-// bounds.
+// every frame looked ahead holds frame-sized buffers, so both follow from the frame size. A frame
+// thread waits on rows of its reference frame, so at a thread a core some cores stay idle: the
+// threads, which buy speed, take seven for every four cores up to five sixths of the budget, and
+// the lookahead, which buys a little quality, what is left, within bounds.
 struct EncoderBudget
 {
-    static constexpr qint64 kBudgetBytes = 336'000'000;
+    static constexpr qint64 kBudgetBytes = 344'000'000;
     // Measured at 1080x1350: about 13 bytes a pixel per frame thread, 3.4 per lookahead frame.
     static constexpr qint64 kThreadBytesPerPixel = 14;
     static constexpr qint64 kLookaheadBytesPerPixel = 4;

@@ -187,12 +187,12 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
         EncoderBudget expected;
     };
     const Case cases[] = {
-        {1080, 1350, 8, {12, 15}}, // 1.46 million pixels: 1.5 threads a core, a shorter lookahead
+        {1080, 1350, 8, {14, 10}}, // 1.46 million pixels: 7 threads for 4 cores, a short lookahead
         {1080, 1350, 2, {3, 40}},  // fewer cores leave the preset's lookahead
         {1080, 1350, 1, {1, 40}},
-        {1080, 1920, 8, {8, 12}}, // threads up to three quarters of the budget
+        {1080, 1920, 8, {9, 10}}, // threads up to five sixths of the budget
         {3840, 2160, 8, {2, 10}}, // never below the lookahead floor
-        {320, 400, 8, {12, 40}},  // small frames: 1.5 threads a core, the preset's lookahead
+        {320, 400, 8, {14, 40}},  // small frames: 7 threads for 4 cores, the preset's lookahead
         {320, 400, 64, {16, 40}},
         {0, 0, 0, {1, 40}},
     };
