@@ -632,6 +632,12 @@ BRELVO_ROW_KERNEL void grainRow(const GrainSettings& g, GrainBand& b, const Grai
     packRow(in, red, green, blue, out, w);
 }
 
+// A grain of this amount changes some pixel of the image.
+bool grainRuns(double amount, const QImage& image)
+{
+    return std::isfinite(amount) && clampTo(amount, 0, 100) > 0 && !image.isNull();
+}
+
 // Rows per band of the grain's parallel split (any split gives the same pixels).
 constexpr int kGrainBandRows = 32;
 
@@ -804,7 +810,7 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
                                       const QImage& image, const QString& seedKey,
                                       AnalogGrainStyle style)
 {
-    if (!std::isfinite(amount) || !(clampTo(amount, 0, 100) > 0) || image.isNull())
+    if (!grainRuns(amount, image))
         return image;
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.isNull())
@@ -820,7 +826,7 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
 bool applyAnalogFilmGrain(double amount, double size, double roughness, QImage& image,
                           const QString& seedKey, AnalogGrainStyle style)
 {
-    if (!std::isfinite(amount) || !(clampTo(amount, 0, 100) > 0) || image.isNull())
+    if (!grainRuns(amount, image))
         return true;
     if (image.format() != QImage::Format_ARGB32_Premultiplied || !image.isDetached()) {
         QImage grained =

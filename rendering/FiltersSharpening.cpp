@@ -7,6 +7,7 @@
 
 #include "rendering/Filters.h"
 #include "rendering/RenderBitmap.h"
+#include "rendering/RowKernels.h"
 
 namespace {
 
@@ -34,20 +35,14 @@ std::vector<float> gaussianKernel(double sigma)
 // passed or returned: the type stays inside the loops below.
 using Float8 = float __attribute__((vector_size(32)));
 
-// The hot loops are built twice, for AVX2 and for the baseline, and the loader picks one. Every
-// lane does the same multiplications and additions in the same order either way (AVX2 brings
-// no fused multiply-add), so both give the same bytes.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define BRELVO_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define BRELVO_WIDE_VECTORS
-#endif
+// The hot loops are row kernels (see BRELVO_ROW_KERNEL): every copy does the same
+// multiplications and additions in the same order, so all give the same bytes.
 
 // dst[i] = sum over k of weights[k] x sources[k][i]. Every output starts at zero and takes its
 // taps in order, as a running total held in registers: the same arithmetic as adding the taps
 // one row at a time into a zeroed buffer, without the buffer's loads and stores.
-BRELVO_WIDE_VECTORS void weightedSum(float* __restrict dst, const float* const* sources,
-                                     const float* weights, int taps, int n)
+BRELVO_ROW_KERNEL void weightedSum(float* __restrict dst, const float* const* sources,
+                                   const float* weights, int taps, int n)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -124,10 +119,10 @@ struct BandScratch
 };
 
 // A band with a pixel that is not opaque: (luma, alpha) pairs blurred together.
-BRELVO_WIDE_VECTORS void sharpenMixedBand(uchar* target, qsizetype targetStride, int width,
-                                          int height, int top, int bottom, int first, int last,
-                                          const std::vector<float>& kernel, float amount,
-                                          BandScratch& scratch)
+BRELVO_ROW_KERNEL void sharpenMixedBand(uchar* target, qsizetype targetStride, int width,
+                                        int height, int top, int bottom, int first, int last,
+                                        const std::vector<float>& kernel, float amount,
+                                        BandScratch& scratch)
 {
     const int pad = int(kernel.size() / 2);
     // The padding on both sides is zero; an opaque band may have left luma in it.
@@ -178,9 +173,8 @@ BRELVO_WIDE_VECTORS void sharpenMixedBand(uchar* target, qsizetype targetStride,
 }
 
 // The luma of opaque words, from the decoded channels as luma() sums them.
-BRELVO_WIDE_VECTORS void opaqueLumas(const quint32* __restrict words,
-                                     const float* __restrict linear, float* __restrict out,
-                                     int width)
+BRELVO_ROW_KERNEL void opaqueLumas(const quint32* __restrict words, const float* __restrict linear,
+                                   float* __restrict out, int width)
 {
     for (int x = 0; x < width; ++x) {
         const quint32 word = words[x];
@@ -191,10 +185,9 @@ BRELVO_WIDE_VECTORS void opaqueLumas(const quint32* __restrict words,
 
 // Each pixel's change of linear colour: the mixed band's delta with alpha 1, where its own
 // luma over alpha and its delta times alpha are exact.
-BRELVO_WIDE_VECTORS void opaqueShifts(const float* __restrict lumas,
-                                      const float* __restrict downLuma,
-                                      const float* __restrict downAlpha, float amount,
-                                      float* __restrict shifts, int width)
+BRELVO_ROW_KERNEL void opaqueShifts(const float* __restrict lumas, const float* __restrict downLuma,
+                                    const float* __restrict downAlpha, float amount,
+                                    float* __restrict shifts, int width)
 {
     for (int x = 0; x < width; ++x)
         shifts[x] = downAlpha[x] > 0 ? amount * (lumas[x] - downLuma[x] / downAlpha[x]) : 0.0f;
@@ -205,11 +198,11 @@ BRELVO_WIDE_VECTORS void opaqueShifts(const float* __restrict lumas,
 // per row. Every sum takes the same taps in the same order as the mixed band's. The pixels are
 // never held as floats: each row's lumas come straight from its words, and the sharpened row
 // from its words and their shifts.
-BRELVO_WIDE_VECTORS void sharpenOpaqueBand(const QImage& source, uchar* target,
-                                           qsizetype targetStride, int width, int height, int top,
-                                           int bottom, int first, int last,
-                                           const std::vector<float>& kernel, float amount,
-                                           BandScratch& scratch)
+BRELVO_ROW_KERNEL void sharpenOpaqueBand(const QImage& source, uchar* target,
+                                         qsizetype targetStride, int width, int height, int top,
+                                         int bottom, int first, int last,
+                                         const std::vector<float>& kernel, float amount,
+                                         BandScratch& scratch)
 {
     const int pad = int(kernel.size() / 2);
     const float* linear = FilterImage::opaqueLinearValues();
@@ -262,9 +255,9 @@ BRELVO_WIDE_VECTORS void sharpenOpaqueBand(const QImage& source, uchar* target,
 
 // The same arithmetic as sharpenLuminance's exact-kernel path, in the same order, so the bytes
 // match its float buffer's round trip; only the memory differs (a band at a time).
-BRELVO_WIDE_VECTORS void sharpenBand(const QImage& source, uchar* target, qsizetype targetStride,
-                                     int top, int bottom, const std::vector<float>& kernel,
-                                     float amount, BandScratch& scratch)
+BRELVO_ROW_KERNEL void sharpenBand(const QImage& source, uchar* target, qsizetype targetStride,
+                                   int top, int bottom, const std::vector<float>& kernel,
+                                   float amount, BandScratch& scratch)
 {
     const int width = source.width();
     const int height = source.height();

@@ -118,31 +118,6 @@ const Shown& ShownCache::of(const RichTextBlock& block)
     return m_shown;
 }
 
-std::optional<QString> fontName(const RichTextBlock& block)
-{
-    return shown(block).fontName;
-}
-
-double fontSize(const RichTextBlock& block)
-{
-    return shown(block).fontSize;
-}
-
-double fontWeight(const RichTextBlock& block)
-{
-    return shown(block).fontWeight;
-}
-
-double letterSpacing(const RichTextBlock& block)
-{
-    return shown(block).letterSpacing;
-}
-
-QString colorHex(const RichTextBlock& block)
-{
-    return shown(block).colorHex;
-}
-
 std::optional<RichTextBlock> applyingToWholeText(const RichTextBlock& block,
                                                  const RichTextInlineStyleCommand& command)
 {

@@ -13,18 +13,12 @@
 // an inline command, so the base style stays; otherwise the base style takes it.
 namespace RichTextTypographyEdits {
 
-// The font of the whole text, none for the system font; the base font while it is mixed.
-std::optional<QString> fontName(const RichTextBlock& block);
-// The first piece's value, the base style's for an empty text.
-double fontSize(const RichTextBlock& block);
-double fontWeight(const RichTextBlock& block);
-double letterSpacing(const RichTextBlock& block);
-QString colorHex(const RichTextBlock& block);
-
-// All five at once, with which of them are mixed: what the controls show for a block.
+// What the controls show for a block, with which of the values are mixed.
 struct Shown
 {
+    // The font of the whole text, none for the system font; the base font while it is mixed.
     std::optional<QString> fontName;
+    // The first piece's values, the base style's for an empty text.
     double fontSize = 0;
     double fontWeight = 0;
     double letterSpacing = 0;

@@ -118,8 +118,8 @@ TEST(RichTextTypographyEdits, RunOverridesRouteToAWholeTextCommand)
     ASSERT_TRUE(system);
     ASSERT_FALSE(system->block.runs.isEmpty());
     EXPECT_EQ(system->block.runs[0].style.fontName, QStringLiteral("System"));
-    EXPECT_EQ(RichTextTypographyEdits::fontName(system->block), std::nullopt);
-    EXPECT_EQ(RichTextTypographyEdits::fontName(fonts), std::nullopt); // mixed: the base font
+    EXPECT_EQ(RichTextTypographyEdits::shown(system->block).fontName, std::nullopt);
+    EXPECT_EQ(RichTextTypographyEdits::shown(fonts).fontName, std::nullopt); // mixed: the base font
 
     EXPECT_FALSE(RichTextTypographyEdits::write(sized, Command::fontSize(50), true));
     EXPECT_FALSE(RichTextTypographyEdits::write(sized, Command::italic(true), false));
@@ -133,9 +133,9 @@ TEST(RichTextTypographyEdits, GettersReadTheFirstPieceOrTheBase)
     const RichTextBlock block =
         blockWith(QStringLiteral("Hello world"),
                   {run(0, 5, {.fontWeight = 300.0, .colorHex = QStringLiteral("#00ff00")})});
-    EXPECT_EQ(RichTextTypographyEdits::fontWeight(block), 300);
-    EXPECT_EQ(RichTextTypographyEdits::colorHex(block), QStringLiteral("#00FF00"));
-    EXPECT_EQ(RichTextTypographyEdits::fontSize(blockWith(QString())), 32);
+    EXPECT_EQ(RichTextTypographyEdits::shown(block).fontWeight, 300);
+    EXPECT_EQ(RichTextTypographyEdits::shown(block).colorHex, QStringLiteral("#00FF00"));
+    EXPECT_EQ(RichTextTypographyEdits::shown(blockWith(QString())).fontSize, 32);
 }
 
 TEST(RichTextTypographyShownCache, FollowsEveryChangeOfStyleButNotOfCharacters)
