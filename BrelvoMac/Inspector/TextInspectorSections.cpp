@@ -102,6 +102,13 @@ public:
         layout->addWidget(editor);
     }
 
+    // The inspector's scroll column lays its cards out at their minimum heights, so the box
+    // asks for its ideal height there.
+    QSize minimumSizeHint() const override
+    {
+        return {QWidget::minimumSizeHint().width(), kIdealHeight + 2 * kInset};
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
