@@ -13,6 +13,7 @@
 #include "BrelvoMac/Sidebar/IconPreviewCache.h"
 #include "BrelvoMac/Sidebar/IconsDestinationView.h"
 #include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
+#include "icons/EmojiLibraryCatalog.h"
 #include "icons/IconLibraryPreferences.h"
 #include "tests/app/EditorTestWindow.h"
 
@@ -55,7 +56,8 @@ TEST(IconLibraryState, NormalizesStoredProviderAndScope)
         SCOPED_TRACE(c.scope);
         EXPECT_EQ(IconLibraryState::normalizedScopeRawValue(c.scope, c.provider), c.expected);
     }
-    EXPECT_EQ(IconLibraryState::subtitle(P::emoji), "Emoji - 3781 emoji");
+    EXPECT_EQ(IconLibraryState::subtitle(P::emoji),
+              QStringLiteral("Emoji - %1 emoji").arg(EmojiLibraryCatalog::offeredEntries().size()));
     EXPECT_EQ(IconLibraryState::subtitle(P::lucide), "Lucide - 1711 icons");
     EXPECT_EQ(IconLibraryState::scopeEntryLabel(IconLibraryScope::favorites, 3), "Favorites (3)");
 }
