@@ -78,12 +78,18 @@ QString CarouselProjectDocument::displayName() const
     return QFileInfo(m_filePath).completeBaseName();
 }
 
-Expected<void, ProjectDocumentError> CarouselProjectDocument::saveTo(const QString& packagePath)
+Expected<void, ProjectDocumentError>
+CarouselProjectDocument::saveTo(const QString& packagePath,
+                                const std::optional<QString>& selectedSlideId)
 {
     const QString absolute = QFileInfo(packagePath).absoluteFilePath();
-    const auto written = ProjectPackageDocument::writePackage(m_contents, absolute);
-    if (!written)
-        return written;
+    // Only the file gets the selection: choosing a slide is no edit, so the envelope in memory
+    // stays as it is and the document is not marked modified by it.
+    ProjectDocumentContents written = m_contents;
+    written.envelope.state.selectedSlideId = selectedSlideId;
+    const auto result = ProjectPackageDocument::writePackage(written, absolute);
+    if (!result)
+        return result;
     const bool wasModified = isModified();
     m_contents.sourcePackagePath = absolute;
     m_savedEnvelope = m_contents.envelope;

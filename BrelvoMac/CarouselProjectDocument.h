@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "model/Expected.h"
 #include "model/ProjectDocumentEditor.h"
@@ -57,8 +58,15 @@ public:
     bool isModified() const { return m_contents.envelope != m_savedEnvelope; }
 
     // Writes the whole package to `packagePath` (a sibling is written and swapped in, so a
-    // failure leaves whatever was there); on success the document lives there.
-    Expected<void, ProjectDocumentError> saveTo(const QString& packagePath);
+    // failure leaves whatever was there); on success the document lives there. The file records
+    // `selectedSlideId`, the slide the window shows, which the envelope does not follow.
+    Expected<void, ProjectDocumentError> saveTo(const QString& packagePath,
+                                                const std::optional<QString>& selectedSlideId);
+    // The same, recording the envelope's own selected slide.
+    Expected<void, ProjectDocumentError> saveTo(const QString& packagePath)
+    {
+        return saveTo(packagePath, envelope().state.selectedSlideId);
+    }
 
 signals:
     void envelopeChanged();

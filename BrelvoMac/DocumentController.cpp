@@ -145,7 +145,8 @@ bool DocumentController::saveDocument(NativeWorkspaceView& window)
     CarouselProjectDocument& document = window.document();
     if (document.isUntitled() || document.isFlatFile())
         return saveDocumentAs(window);
-    const auto saved = document.saveTo(document.filePath());
+    const auto saved =
+        document.saveTo(document.filePath(), window.state().resolvedSelectedSlideId());
     if (!saved) {
         showError(&window, tr("The document “%1” could not be saved.").arg(document.displayName()),
                   saved.error().description());
@@ -172,7 +173,7 @@ bool DocumentController::saveDocumentAs(NativeWorkspaceView& window)
                       .arg(QFileInfo(*destination).fileName()));
         return false;
     }
-    const auto saved = document.saveTo(*destination);
+    const auto saved = document.saveTo(*destination, window.state().resolvedSelectedSlideId());
     if (!saved) {
         showError(&window, tr("The document “%1” could not be saved.").arg(document.displayName()),
                   saved.error().description());

@@ -96,8 +96,7 @@ WorkspaceAlert question(const ImageSeriesOverwrite& overwrite, const QString& fo
                 : tr("The folder also holds %1 higher-numbered files from “%2” on that this "
                      "export will not write. They will stay, so the folder will hold a mixed "
                      "series.")
-                      .arg(count)
-                      .arg(first));
+                      .arg(QString::number(count), first));
     }
     return WorkspaceAlert::confirmation(
         WorkspaceAlert::Icon::warning,

@@ -21,8 +21,8 @@
 QString slideRowTitle(const Slide& slide, qsizetype index)
 {
     const QString title = trimmedWhitespaceAndNewlines(slide.title);
-    return QStringLiteral("%1. %2").arg(index + 1).arg(
-        title.isEmpty() ? QObject::tr("Untitled Slide") : title);
+    return QStringLiteral("%1. %2").arg(QString::number(index + 1),
+                                        title.isEmpty() ? QObject::tr("Untitled Slide") : title);
 }
 
 WorkspaceContentView::WorkspaceContentView(EditorSource editor, QWidget* parent)

@@ -87,7 +87,8 @@ std::optional<QString> conflictNameSummary(const QStringList& names)
     const QString shown = names.mid(0, 5).join(QStringLiteral(", "));
     if (names.size() <= 5)
         return tr("Matches: %1.").arg(shown);
-    return tr("Matches: %1, and %2 more.").arg(shown).arg(names.size() - 5);
+    // One substitution: a name holding "%1" must not receive the count.
+    return tr("Matches: %1, and %2 more.").arg(shown, QString::number(names.size() - 5));
 }
 
 QString conflictMessage(qint64 matchingCount, const QStringList& conflictingNames,
@@ -101,8 +102,7 @@ QString conflictMessage(qint64 matchingCount, const QStringList& conflictingName
     else
         lines.append(tr("%1 components already match saved components in the %2 by name or "
                         "template content.")
-                         .arg(matchingCount)
-                         .arg(destination.name));
+                         .arg(QString::number(matchingCount), destination.name));
     if (const auto summary = conflictNameSummary(conflictingNames))
         lines.append(*summary);
     lines.append(destination.skipDescription);
@@ -130,8 +130,7 @@ QString importResultMessage(const CanvasComponentImportResult& result, const QSt
                          .arg(sourceName));
     else if (n > 1)
         lines.append(tr("Imported %1 components from the %2 into the current project library.")
-                         .arg(n)
-                         .arg(sourceName));
+                         .arg(QString::number(n), sourceName));
     if (const qint64 n = result.replacedDuplicateCount; n == 1)
         lines.append(tr("Replaced 1 saved component template with the package version."));
     else if (n > 1)

@@ -1,5 +1,7 @@
 #include "model/FrameworkFallbackCopywriter.h"
 
+#include <QRegularExpression>
+
 namespace ProjectMutations {
 
 namespace {
@@ -76,6 +78,16 @@ std::optional<QString> normalizedBriefValue(QStringView text)
     return simplified;
 }
 
+std::optional<QString> frameworkStepTitle(const CarouselFrameworkSlideTemplate& slideTemplate)
+{
+    static const QRegularExpression kStep(QStringLiteral("^step \\d+$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString title = slideTemplate.title.simplified();
+    if (!kStep.match(title).hasMatch())
+        return std::nullopt;
+    return title;
+}
+
 QString frameworkTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
                        const CarouselFrameworkBrief& brief)
 {
@@ -95,7 +107,11 @@ QString frameworkTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
     case SlideRole::diagram:
         return f.topic ? *f.topic + l(" map") : fallback;
     case SlideRole::practicalInfo:
-        return f.goal ? l("How to ") + *f.goal : fallback;
+        if (!f.goal)
+            return fallback;
+        if (const std::optional<QString> step = frameworkStepTitle(slideTemplate))
+            return *step + l(": How to ") + *f.goal;
+        return l("How to ") + *f.goal;
     case SlideRole::proof:
         return l("Proof point");
     case SlideRole::cta:

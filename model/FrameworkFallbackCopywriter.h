@@ -17,6 +17,9 @@ namespace ProjectMutations {
 // Trimmed, every inner run of white space and line breaks one blank; none when nothing is left.
 std::optional<QString> normalizedBriefValue(QStringView text);
 
+// The template's title when it numbers one of several steps ("Step 2"); none otherwise. Such a
+// practical slide keeps its step next to the brief's goal, or its slides would read alike.
+std::optional<QString> frameworkStepTitle(const CarouselFrameworkSlideTemplate& slideTemplate);
 QString frameworkTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
                        const CarouselFrameworkBrief& brief);
 std::optional<QString> frameworkCaption(const CarouselFrameworkSlideTemplate& slideTemplate,

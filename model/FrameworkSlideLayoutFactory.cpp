@@ -284,8 +284,9 @@ QList<TextBlock> hookValueCTAExampleTextBlocks(const QString& title, const QStri
     });
 }
 
-QList<TextBlock> hookValueCTAPracticalTextBlocks(const QString& title, const QString& caption,
-                                                 const QStringList& steps, const QString& accent)
+QList<TextBlock> hookValueCTAPracticalTextBlocks(const QString& label, const QString& title,
+                                                 const QString& caption, const QStringList& steps,
+                                                 const QString& accent)
 {
     static const char* const fallbacks[] = {"Name the audience", "State the outcome",
                                             "Connect the next step"};
@@ -293,7 +294,7 @@ QList<TextBlock> hookValueCTAPracticalTextBlocks(const QString& title, const QSt
         return QString::number(n) + l("  ") + lineAt(steps, n - 1, l(fallbacks[n - 1]));
     };
     return textBlocks({
-        {l("PRACTICAL INFO"), {0.08, 0.10, 0.50, 0.055}, 22, 850, 1.0, accent},
+        {label, {0.08, 0.10, 0.50, 0.055}, 22, 850, 1.0, accent},
         {title, {0.08, 0.18, 0.84, 0.15}, 62, 840, 0.98, l("#111318")},
         {caption, {0.08, 0.33, 0.80, 0.065}, 24, 540, 1.08, l("#4A5568")},
         {step(1), {0.18, 0.44, 0.66, 0.05}, 26, 720, 1.0, l("#111318")},
@@ -418,11 +419,19 @@ void applyFrameworkRoleVisualDefaults(Slide& slide, const Project& project,
             return ShapeSpec{{0.08, y, 0.84, 0.12}, l("#FFFFFF"), c.lightStroke, 0.002, 0.06,
                              cardShadow()};
         };
+        // Next to a goal the heading has no room for the step's number; the label carries it.
+        const std::optional<QString> step = frameworkStepTitle(slideTemplate);
+        const std::optional<QString> goal = normalizedBriefValue(brief.goal);
+        const bool stepInLabel = step && goal;
+        const QString label =
+            stepInLabel ? l("PRACTICAL INFO \u00B7 ") + step->toUpper() : l("PRACTICAL INFO");
+        const QString title =
+            stepInLabel ? l("How to ") + *goal : frameworkTitle(slideTemplate, brief);
         applyLook(slide, project, "#F4F7FA", {row(0.41), row(0.57), row(0.73)},
                   {{"target", 0.115, 0.445, 0.036, c.practical, 0.82},
                    {"lightbulb", 0.115, 0.605, 0.036, c.practical, 0.82},
                    {"arrow-right", 0.115, 0.765, 0.036, c.practical, 0.82}},
-                  hookValueCTAPracticalTextBlocks(frameworkTitle(slideTemplate, brief),
+                  hookValueCTAPracticalTextBlocks(label, title,
                                                   hookValueCTASupport(slideTemplate, brief),
                                                   hookValueCTAPracticalSteps(brief), c.practical));
         return;

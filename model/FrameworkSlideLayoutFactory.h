@@ -38,8 +38,9 @@ QList<TextBlock> hookValueCTAExampleTextBlocks(const QString& title, const QStri
                                                const QString& before, const QString& after,
                                                const QString& labelColor,
                                                const QString& afterTextColor);
-QList<TextBlock> hookValueCTAPracticalTextBlocks(const QString& title, const QString& caption,
-                                                 const QStringList& steps, const QString& accent);
+QList<TextBlock> hookValueCTAPracticalTextBlocks(const QString& label, const QString& title,
+                                                 const QString& caption, const QStringList& steps,
+                                                 const QString& accent);
 QList<TextBlock> hookValueCTACTATextBlocks(const QString& title, const QString& action,
                                            const QString& reason, const QString& accent);
 QList<TextBlock> frameworkProofTextBlocks(const QString& title, const QString& evidence,

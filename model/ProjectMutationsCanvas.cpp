@@ -1,5 +1,6 @@
 #include "model/ProjectMutationsCanvas.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -260,6 +261,36 @@ void moveMediaOverlay(const QString& id, const QString& slideId, MediaOverlayLay
                       ProjectEnvelope& envelope)
 {
     moveObjectOfKind(&Slide::mediaOverlays, id, slideId, move, envelope);
+}
+
+void listCanvasObjectInFront(const CanvasObjectReference& reference, Slide& slide)
+{
+    QList<CanvasObjectReference> order = slide.sanitizedCanvasObjectOrder();
+    order.removeAll(reference);
+    order.append(reference);
+    slide.canvasObjectOrder = std::move(order);
+}
+
+void unlistCanvasObject(const CanvasObjectReference& reference, Slide& slide)
+{
+    if (std::as_const(slide.canvasObjectOrder).contains(reference))
+        slide.canvasObjectOrder.removeAll(reference);
+}
+
+QList<CanvasObjectReference> inCanvasOrder(const QList<CanvasObjectReference>& references,
+                                           const Slide& slide)
+{
+    const QList<CanvasObjectReference> order = slide.sanitizedCanvasObjectOrder();
+    QHash<CanvasObjectReference, qsizetype> position;
+    position.reserve(order.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        position.insert(order.at(i), i);
+    QList<CanvasObjectReference> sorted = references;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const CanvasObjectReference& a, const CanvasObjectReference& b) {
+                         return position.value(a, order.size()) < position.value(b, order.size());
+                     });
+    return sorted;
 }
 
 void pruneObjectGroups(Slide& slide)

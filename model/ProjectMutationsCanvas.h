@@ -43,6 +43,16 @@ void normalizeMediaOverlayZIndexes(QList<MediaOverlay>& overlays);
 // Each referenced object's zIndex becomes its position in the order; others keep theirs.
 void synchronizeCanvasObjectZIndexes(const QList<CanvasObjectReference>& order, Slide& slide);
 
+// Stores the slide's sanitized order with the reference moved to the front, for an object just
+// added: it never takes the place of a deleted object that had its kind and id.
+void listCanvasObjectInFront(const CanvasObjectReference& reference, Slide& slide);
+// Drops the reference from the stored order, for an object just deleted.
+void unlistCanvasObject(const CanvasObjectReference& reference, Slide& slide);
+// The references sorted back to front by the slide's sanitized order; those it does not hold
+// keep their order after all others.
+QList<CanvasObjectReference> inCanvasOrder(const QList<CanvasObjectReference>& references,
+                                           const Slide& slide);
+
 // Moves one object within the slide's sanitized order and stores the whole order.
 void moveCanvasObject(const CanvasObjectReference& reference, const QString& slideId,
                       MediaOverlayLayerMove move, ProjectEnvelope& envelope);

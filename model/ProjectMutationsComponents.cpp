@@ -54,8 +54,10 @@ GroupCapture captureGroup(const QString& groupId, const QString& slideId, Projec
         capture.pruned = true;
         return capture;
     }
+    // Members may be listed in any order (the objects panel lists them front first); the
+    // component keeps the stacking they had.
     QList<CanvasComponentObject> objects;
-    for (const CanvasObjectReference& member : members) {
+    for (const CanvasObjectReference& member : inCanvasOrder(members, *slide)) {
         if (std::optional<CanvasComponentObject> object = lookup.componentObject(member))
             objects.append(std::move(*object));
     }

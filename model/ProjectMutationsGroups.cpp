@@ -1,5 +1,6 @@
 #include "model/ProjectMutationsGroups.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <utility>
@@ -174,10 +175,17 @@ duplicateObjectGroup(const QString& id, const QString& slideId, ProjectEnvelope&
         pruneObjectGroups(slideId, envelope);
         return std::nullopt;
     }
+    // Each copy lands in front of everything, so copying back to front keeps the stacking of the
+    // originals; the copies are listed in member order.
+    QHash<CanvasObjectReference, CanvasObjectReference> copyOf;
+    for (const CanvasObjectReference& member : inCanvasOrder(members, *found.slide)) {
+        if (const std::optional<QString> copyId = duplicateObject(member, slideId, envelope))
+            copyOf.insert(member, CanvasObjectReference{member.kind, *copyId});
+    }
     QList<CanvasObjectReference> copies;
     for (const CanvasObjectReference& member : members) {
-        if (const std::optional<QString> copyId = duplicateObject(member, slideId, envelope))
-            copies.append(CanvasObjectReference{member.kind, *copyId});
+        if (const auto copy = copyOf.constFind(member); copy != copyOf.cend())
+            copies.append(*copy);
     }
     if (copies.size() < 2)
         return std::nullopt;

@@ -54,9 +54,9 @@ bool containsObject(Member member, const QString& id, const QString& slideId,
 
 // The common duplicate: new id, offset frame, appended, kind numbering.
 template <typename Member, typename NextId, typename Normalize>
-std::optional<QString> duplicateObject(Member member, const QString& id, const QString& slideId,
-                                       NextId nextId, Normalize normalize,
-                                       ProjectEnvelope& envelope)
+std::optional<QString> duplicateObject(Member member, CanvasObjectReferenceKind kind,
+                                       const QString& id, const QString& slideId, NextId nextId,
+                                       Normalize normalize, ProjectEnvelope& envelope)
 {
     const Slide* reading = slideForReading(envelope, slideId);
     if (!reading)
@@ -70,16 +70,18 @@ std::optional<QString> duplicateObject(Member member, const QString& id, const Q
     copy.frame = duplicatedFrame(copy.frame);
     copy.zIndex = items.size();
     const QString newId = copy.id;
-    auto& writable = slideForWriting(envelope, slideId)->*member;
+    Slide* slide = slideForWriting(envelope, slideId);
+    auto& writable = slide->*member;
     writable.append(std::move(copy));
     normalize(writable);
+    listCanvasObjectInFront(CanvasObjectReference{kind, newId}, *slide);
     return newId;
 }
 
 // The common delete: every object with the id goes, then kind numbering and group pruning.
 template <typename Member, typename Normalize>
-bool deleteObject(Member member, const QString& id, const QString& slideId, Normalize normalize,
-                  ProjectEnvelope& envelope)
+bool deleteObject(Member member, CanvasObjectReferenceKind kind, const QString& id,
+                  const QString& slideId, Normalize normalize, ProjectEnvelope& envelope)
 {
     Slide* slide = slideForWriting(envelope, slideId);
     if (!slide)
@@ -87,6 +89,7 @@ bool deleteObject(Member member, const QString& id, const QString& slideId, Norm
     auto& items = slide->*member;
     items.removeIf([&id](const auto& item) { return item.id == id; });
     normalize(items);
+    unlistCanvasObject(CanvasObjectReference{kind, id}, *slide);
     pruneObjectGroups(*slide);
     return true;
 }
@@ -143,19 +146,22 @@ std::optional<QString> appendShapeOverlay(ShapeOverlayKind kind, const QString& 
     shape.shadow = ShapeShadow{QStringLiteral("#000000"), 0, 0, 0, 0};
     shape.zIndex = slide->shapeOverlays.size();
     slide->shapeOverlays.append(shape);
+    listCanvasObjectInFront(
+        CanvasObjectReference{CanvasObjectReferenceKind::shapeOverlay, shape.id}, *slide);
     return shape.id;
 }
 
 std::optional<QString> duplicateShapeOverlay(const QString& id, const QString& slideId,
                                              ProjectEnvelope& envelope)
 {
-    return duplicateObject(&Slide::shapeOverlays, id, slideId, nextShapeOverlayId,
-                           normalizeShapeOverlayZIndexes, envelope);
+    return duplicateObject(&Slide::shapeOverlays, CanvasObjectReferenceKind::shapeOverlay, id,
+                           slideId, nextShapeOverlayId, normalizeShapeOverlayZIndexes, envelope);
 }
 
 void deleteShapeOverlay(const QString& id, const QString& slideId, ProjectEnvelope& envelope)
 {
-    deleteObject(&Slide::shapeOverlays, id, slideId, normalizeShapeOverlayZIndexes, envelope);
+    deleteObject(&Slide::shapeOverlays, CanvasObjectReferenceKind::shapeOverlay, id, slideId,
+                 normalizeShapeOverlayZIndexes, envelope);
 }
 
 void setIconOverlay(const IconOverlay& icon, const QString& iconId, const QString& slideId,
@@ -192,6 +198,8 @@ std::optional<QString> appendIconOverlay(IconOverlayProvider provider, const QSt
     icon.shadow = ShapeShadow{QStringLiteral("#000000"), 0, 0, 0, 0};
     icon.zIndex = slide->iconOverlays.size();
     slide->iconOverlays.append(icon);
+    listCanvasObjectInFront(CanvasObjectReference{CanvasObjectReferenceKind::iconOverlay, icon.id},
+                            *slide);
     recomputePublicationCredits(envelope.state.project);
     return icon.id;
 }
@@ -200,8 +208,8 @@ std::optional<QString> duplicateIconOverlay(const QString& id, const QString& sl
                                             ProjectEnvelope& envelope)
 {
     std::optional<QString> newId =
-        duplicateObject(&Slide::iconOverlays, id, slideId, nextIconOverlayId,
-                        normalizeIconOverlayZIndexes, envelope);
+        duplicateObject(&Slide::iconOverlays, CanvasObjectReferenceKind::iconOverlay, id, slideId,
+                        nextIconOverlayId, normalizeIconOverlayZIndexes, envelope);
     if (newId)
         recomputePublicationCredits(envelope.state.project);
     return newId;
@@ -209,7 +217,8 @@ std::optional<QString> duplicateIconOverlay(const QString& id, const QString& sl
 
 void deleteIconOverlay(const QString& id, const QString& slideId, ProjectEnvelope& envelope)
 {
-    if (deleteObject(&Slide::iconOverlays, id, slideId, normalizeIconOverlayZIndexes, envelope))
+    if (deleteObject(&Slide::iconOverlays, CanvasObjectReferenceKind::iconOverlay, id, slideId,
+                     normalizeIconOverlayZIndexes, envelope))
         recomputePublicationCredits(envelope.state.project);
 }
 
@@ -239,6 +248,8 @@ std::optional<QString> appendMediaOverlay(const QString& assetId, MediaOverlayKi
     overlay.id = nextMediaOverlayId(idsOf(slide->mediaOverlays));
     overlay.zIndex = slide->mediaOverlays.size();
     slide->mediaOverlays.append(overlay);
+    listCanvasObjectInFront(
+        CanvasObjectReference{CanvasObjectReferenceKind::mediaOverlay, overlay.id}, *slide);
     return overlay.id;
 }
 
@@ -261,13 +272,14 @@ std::optional<QString> addMediaOverlayAsset(const Asset& asset,
 std::optional<QString> duplicateMediaOverlay(const QString& id, const QString& slideId,
                                              ProjectEnvelope& envelope)
 {
-    return duplicateObject(&Slide::mediaOverlays, id, slideId, nextMediaOverlayId,
-                           normalizeMediaOverlayZIndexes, envelope);
+    return duplicateObject(&Slide::mediaOverlays, CanvasObjectReferenceKind::mediaOverlay, id,
+                           slideId, nextMediaOverlayId, normalizeMediaOverlayZIndexes, envelope);
 }
 
 void deleteMediaOverlay(const QString& id, const QString& slideId, ProjectEnvelope& envelope)
 {
-    deleteObject(&Slide::mediaOverlays, id, slideId, normalizeMediaOverlayZIndexes, envelope);
+    deleteObject(&Slide::mediaOverlays, CanvasObjectReferenceKind::mediaOverlay, id, slideId,
+                 normalizeMediaOverlayZIndexes, envelope);
 }
 
 } // namespace ProjectMutations

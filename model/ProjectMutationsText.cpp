@@ -73,6 +73,8 @@ std::optional<QString> appendTextBlock(const QString& slideId, ProjectEnvelope& 
     block.widthMode = TextWidthMode::manual;
     block.zIndex = slide->textBlocks.size();
     slide->textBlocks.append(block);
+    listCanvasObjectInFront(CanvasObjectReference{CanvasObjectReferenceKind::textBlock, block.id},
+                            *slide);
     return block.id;
 }
 
@@ -93,6 +95,8 @@ std::optional<QString> duplicateTextBlock(const QString& id, const QString& slid
     Slide* slide = slideForWriting(envelope, slideId);
     slide->textBlocks.append(std::move(copy));
     normalizeTextBlockZIndexes(slide->textBlocks);
+    listCanvasObjectInFront(CanvasObjectReference{CanvasObjectReferenceKind::textBlock, newId},
+                            *slide);
     return newId;
 }
 
@@ -103,6 +107,7 @@ void deleteTextBlock(const QString& id, const QString& slideId, ProjectEnvelope&
         return;
     removeAllWithId(slide->textBlocks, id);
     normalizeTextBlockZIndexes(slide->textBlocks);
+    unlistCanvasObject(CanvasObjectReference{CanvasObjectReferenceKind::textBlock, id}, *slide);
     pruneObjectGroups(*slide);
 }
 
@@ -202,6 +207,8 @@ std::optional<QString> appendRichTextBlock(const QString& slideId, ProjectEnvelo
     block.widthMode = TextWidthMode::manual;
     block.zIndex = slide->richTextBlocks.size();
     slide->richTextBlocks.append(block);
+    listCanvasObjectInFront(
+        CanvasObjectReference{CanvasObjectReferenceKind::richTextBlock, block.id}, *slide);
     return block.id;
 }
 
@@ -223,6 +230,8 @@ std::optional<QString> duplicateRichTextBlock(const QString& id, const QString& 
     Slide* slide = slideForWriting(envelope, slideId);
     slide->richTextBlocks.append(std::move(copy));
     normalizeRichTextBlockZIndexes(slide->richTextBlocks);
+    listCanvasObjectInFront(CanvasObjectReference{CanvasObjectReferenceKind::richTextBlock, newId},
+                            *slide);
     return newId;
 }
 
@@ -233,6 +242,7 @@ void deleteRichTextBlock(const QString& id, const QString& slideId, ProjectEnvel
         return;
     removeAllWithId(slide->richTextBlocks, id);
     normalizeRichTextBlockZIndexes(slide->richTextBlocks);
+    unlistCanvasObject(CanvasObjectReference{CanvasObjectReferenceKind::richTextBlock, id}, *slide);
     pruneObjectGroups(*slide);
 }
 

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTextBoundaryFinder>
+#include <QUrl>
 
 #include "model/AssetReferences.h"
 #include "model/TextUtilities.h"
@@ -94,9 +95,27 @@ QStringList uniqueAuthorNames(const QList<PublicationCredit>& credits)
     return uniqueNames(names);
 }
 
+// A shared project's stock or GIPHY metadata may carry any link; a caption only passes on web
+// links, as the credit cards do. An empty link stays empty.
+std::optional<QString> webLink(const std::optional<QString>& link)
+{
+    if (!link)
+        return std::nullopt;
+    const QString trimmed = trimmedWhitespaceAndNewlines(*link);
+    if (trimmed.isEmpty())
+        return trimmed;
+    const QUrl url(trimmed, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return std::nullopt;
+    return trimmed;
+}
+
 QString publicationLine(const PublicationCredit& credit)
 {
-    const QString source = credit.sourceURL ? QStringLiteral(" - ") + *credit.sourceURL : QString();
+    const std::optional<QString> link = webLink(credit.sourceURL);
+    const QString source = link ? QStringLiteral(" - ") + *link : QString();
     const QString license =
         credit.licenseName ? QStringLiteral(" (") + *credit.licenseName + u')' : QString();
     if (credit.iconProvider) {

@@ -129,8 +129,8 @@ QString rejectionMessage(const QStringList& rejectedFilenames)
         return tr("The file \u201C%1\u201D is not an image that can be imported.")
             .arg(rejectedFilenames.first());
     return tr("%1 files are not images that can be imported: %2")
-        .arg(rejectedFilenames.size())
-        .arg(rejectedFilenames.join(QStringLiteral(", ")));
+        .arg(QString::number(rejectedFilenames.size()),
+             rejectedFilenames.join(QStringLiteral(", ")));
 }
 
 } // namespace LocalImageImporter

@@ -162,3 +162,29 @@ TEST_F(DocumentControllerTest, FailedSaveKeepsWhatWasAtTheDestination)
     EXPECT_EQ(QDir(m_root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"Keep.brelvo"});
 }
+
+// Choosing a slide is no edit, so the envelope keeps the slide it was opened with; the file must
+// still reopen where the user left.
+TEST_F(DocumentControllerTest, SavingRecordsTheSlideTheWindowShows)
+{
+    const QString package = path("Three.brelvo");
+    {
+        CarouselProjectDocument document(ProjectDocumentContents{envelopeWithSlides(3)}, QString(),
+                                         false);
+        ASSERT_TRUE(document.saveTo(package).hasValue());
+    }
+    DocumentController controller;
+    NativeWorkspaceView* window = controller.openDocument(package, false).value();
+    window->setInteractive(false);
+    ASSERT_EQ(window->document().envelope().state.selectedSlideId, QStringLiteral("slide-1"));
+
+    window->editState()->selectSlide(QStringLiteral("slide-3"));
+    EXPECT_FALSE(window->document().isModified());
+    ASSERT_TRUE(controller.saveDocument(*window));
+    EXPECT_FALSE(window->document().isModified());
+
+    DocumentController other;
+    NativeWorkspaceView* reopened = other.openDocument(package, false).value();
+    EXPECT_EQ(reopened->document().envelope().state.selectedSlideId, QStringLiteral("slide-3"));
+    EXPECT_EQ(reopened->state().resolvedSelectedSlideId(), QStringLiteral("slide-3"));
+}

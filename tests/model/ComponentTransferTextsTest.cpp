@@ -53,6 +53,9 @@ TEST(ComponentTransferTexts, ConflictQuestion)
               "Skip Matches leaves the global library unchanged.");
     EXPECT_EQ(conflictNameSummary({"A", "B"}), "Matches: A, B.");
     EXPECT_EQ(conflictNameSummary({}), std::nullopt);
+    // Names are the user's own text: placeholders in them stay as typed.
+    EXPECT_EQ(conflictNameSummary({"Sale %1", "%2 off", "C", "D", "E", "F"}),
+              "Matches: Sale %1, %2 off, C, D, E, and 1 more.");
 }
 
 TEST(ComponentTransferTexts, ResultTitlesAndLines)

@@ -219,3 +219,36 @@ TEST(FrameworkCarouselComposer, CreditsAreListedOnceAndOneUndoRestoresTheEnvelop
     undo.undo();
     EXPECT_EQ(document, before);
 }
+
+// With a brief every practical slide's title is built from the goal alone, so the Tutorial's
+// three steps came out as one slide three times.
+TEST(FrameworkCarouselComposer, TutorialStepsStayDistinctWithABrief)
+{
+    const CarouselFramework& tutorial =
+        *CarouselFramework::framework(CarouselFrameworkId::tutorial);
+    for (const CarouselFrameworkBrief& brief :
+         {kBrief, CarouselFramework::briefExample(CarouselFrameworkId::tutorial).brief()}) {
+        SCOPED_TRACE(brief.goal.toStdString());
+        ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("Tutorial"));
+        PM::appendSlides(tutorial, std::nullopt, true, brief, envelope);
+        const QStringList generated = titles(envelope);
+        ASSERT_EQ(generated.size(), 6);
+        const QString goal = brief.goal.simplified();
+        EXPECT_EQ(generated.mid(1, 3),
+                  (QStringList{"Step 1: How to " + goal, "Step 2: How to " + goal,
+                               "Step 3: How to " + goal}));
+        EXPECT_EQ(QSet<QString>(generated.begin(), generated.end()).size(), generated.size());
+
+        QSet<QByteArray> encoded;
+        for (Slide slide : envelope.state.project.slides) {
+            slide.id.clear();
+            encoded.insert(QJsonDocument(JsonCodec<Slide>::encode(slide).toObject()).toJson());
+        }
+        EXPECT_EQ(encoded.size(), 6);
+    }
+
+    // Without a goal the template's own step titles stand.
+    ProjectEnvelope plain = ProjectEnvelope::emptyProject(QStringLiteral("Plain"));
+    PM::appendSlides(tutorial, std::nullopt, true, {"pricing pages", "", "", "", "", ""}, plain);
+    EXPECT_EQ(titles(plain).mid(1, 3), (QStringList{"Step 1", "Step 2", "Step 3"}));
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/ComponentThumbnailLayout.h"
 #include "model/ProjectMutationsGroups.h"
 #include "tests/model/ComponentFixtures.h"
 #include "tests/model/EditingFixtures.h"
@@ -101,10 +102,11 @@ TEST(ProjectMutationsComponents, CreateCapturesValidMembersAndNamesByFallback)
         EXPECT_EQ(made.name, c.expected);
         EXPECT_EQ(made.source, (CanvasComponentSource{QStringLiteral("slide-1"),
                                                       QStringLiteral("group-1"), c.groupName}));
-        // Member order, not canvas order.
+        // Canvas order, back to front, whatever the member order.
         ASSERT_EQ(made.objects.size(), 3);
-        EXPECT_EQ(made.objects[1].reference(), ref(Kind::shapeOverlay, "shape-1"));
-        EXPECT_EQ(*made.objects[0].textBlock(), slideAt(envelope, 0).textBlocks[0]);
+        EXPECT_EQ(made.objects[0].reference(), ref(Kind::shapeOverlay, "shape-1"));
+        EXPECT_EQ(*made.objects[1].textBlock(), slideAt(envelope, 0).textBlocks[0]);
+        EXPECT_EQ(made.objects[2].reference(), ref(Kind::textBlock, "text-2"));
     }
 
     // A group with one object left is pruned and makes nothing.
@@ -260,4 +262,40 @@ TEST(ProjectMutationsComponents, PlacementCentresBoundsAndKeepsThemOnTheSlide)
     EXPECT_EQ(componentBounds({}), std::nullopt);
     EXPECT_EQ(componentBounds(objects({{std::numeric_limits<double>::quiet_NaN(), 0, 1, 1}})),
               std::nullopt);
+}
+
+// The objects panel lists a group's members front first; neither a component made from it nor a
+// copy of the group may turn the stacking round.
+TEST(ProjectMutationsComponents, ComponentsAndGroupCopiesKeepTheStackingTheyWereMadeFrom)
+{
+    ProjectEnvelope envelope = envelopeWithSlides(2);
+    Slide& source = slideAt(envelope, 0);
+    source.shapeOverlays = {shape("shape-1")};
+    source.textBlocks = {textAt("text-1", {0.1, 0.1, 0.3, 0.3})};
+    source.normalizeCanvasObjectOrder();
+    const QList<CanvasObjectReference> stacking = {ref(Kind::shapeOverlay, "shape-1"),
+                                                   ref(Kind::textBlock, "text-1")};
+    ASSERT_EQ(source.canvasObjectOrder, stacking);
+    const auto groupId = createObjectGroup(
+        "Badge", {ref(Kind::textBlock, "text-1"), ref(Kind::shapeOverlay, "shape-1")}, "slide-1",
+        envelope);
+    ASSERT_TRUE(groupId.has_value());
+
+    const auto componentId =
+        createComponentFromObjectGroup(*groupId, "slide-1", std::nullopt, envelope);
+    ASSERT_TRUE(componentId.has_value());
+    const CanvasComponent& made = components(envelope).first();
+    ASSERT_TRUE(insertComponent(*componentId, "slide-2", std::nullopt, envelope).has_value());
+    EXPECT_EQ(slideAt(envelope, 1).sanitizedCanvasObjectOrder(), stacking);
+
+    const Slide thumbnail = ComponentThumbnailLayout::slide(made, {1080, 1350}, {160, 200});
+    EXPECT_EQ(thumbnail.sanitizedCanvasObjectOrder(), stacking);
+
+    const auto copy = duplicateObjectGroup(*groupId, "slide-1", envelope);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->members, (QList<CanvasObjectReference>{ref(Kind::textBlock, "text-2"),
+                                                           ref(Kind::shapeOverlay, "shape-2")}));
+    EXPECT_EQ(slideAt(envelope, 0).sanitizedCanvasObjectOrder().mid(2),
+              (QList<CanvasObjectReference>{ref(Kind::shapeOverlay, "shape-2"),
+                                            ref(Kind::textBlock, "text-2")}));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EditingFixtures.h"
+#include "model/ProjectMutationsCanvas.h"
+#include "model/ProjectMutationsText.h"
 
 using namespace ProjectMutations;
 
@@ -116,4 +118,112 @@ TEST(ProjectMutationsOverlays, MediaOverlaysNeedTheirAsset)
     ASSERT_EQ(envelope.state.project.assets.size(), 3);
     EXPECT_EQ(envelope.state.project.assets.at(0).filename, QStringLiteral("replaced.jpg"));
     EXPECT_EQ(creditIds(envelope), (QStringList{"giphy-g1"}));
+}
+
+namespace {
+
+// One kind's add, duplicate and delete, with the kind of the two objects lying in front of it.
+struct LayerCase
+{
+    const char* name;
+    CanvasObjectReferenceKind kind;
+    std::optional<QString> (*append)(ProjectEnvelope&);
+    std::optional<QString> (*duplicate)(const QString&, ProjectEnvelope&);
+    void (*remove)(const QString&, ProjectEnvelope&);
+    CanvasObjectReferenceKind frontKind;
+};
+
+using K = CanvasObjectReferenceKind;
+
+const LayerCase kLayerCases[] = {
+    {"shape", K::shapeOverlay,
+     [](ProjectEnvelope& e) { return appendShapeOverlay(ShapeOverlayKind::circle, kSlide, e); },
+     [](const QString& id, ProjectEnvelope& e) { return duplicateShapeOverlay(id, kSlide, e); },
+     [](const QString& id, ProjectEnvelope& e) { deleteShapeOverlay(id, kSlide, e); },
+     K::textBlock},
+    {"icon", K::iconOverlay,
+     [](ProjectEnvelope& e) {
+         return appendIconOverlay(IconOverlayProvider::lucide, QStringLiteral("star"), kSlide, e);
+     },
+     [](const QString& id, ProjectEnvelope& e) { return duplicateIconOverlay(id, kSlide, e); },
+     [](const QString& id, ProjectEnvelope& e) { deleteIconOverlay(id, kSlide, e); }, K::textBlock},
+    {"media", K::mediaOverlay,
+     [](ProjectEnvelope& e) {
+         return appendMediaOverlay(QStringLiteral("photo"), MediaOverlayKind::image, kSlide, e);
+     },
+     [](const QString& id, ProjectEnvelope& e) { return duplicateMediaOverlay(id, kSlide, e); },
+     [](const QString& id, ProjectEnvelope& e) { deleteMediaOverlay(id, kSlide, e); },
+     K::textBlock},
+    {"text", K::textBlock, [](ProjectEnvelope& e) { return appendTextBlock(kSlide, e); },
+     [](const QString& id, ProjectEnvelope& e) { return duplicateTextBlock(id, kSlide, e); },
+     [](const QString& id, ProjectEnvelope& e) { deleteTextBlock(id, kSlide, e); },
+     K::richTextBlock},
+    {"rich text", K::richTextBlock,
+     [](ProjectEnvelope& e) { return appendRichTextBlock(kSlide, e); },
+     [](const QString& id, ProjectEnvelope& e) { return duplicateRichTextBlock(id, kSlide, e); },
+     [](const QString& id, ProjectEnvelope& e) { deleteRichTextBlock(id, kSlide, e); },
+     K::textBlock},
+};
+
+// Three objects of the case's kind below two of its front kind, with the whole order stored as
+// a file that was read back holds it.
+ProjectEnvelope threeBelowTwo(const LayerCase& c)
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    Asset photo;
+    photo.id = QStringLiteral("photo");
+    envelope.state.project.assets.append(photo);
+    for (int i = 0; i < 3; ++i)
+        c.append(envelope);
+    for (int i = 0; i < 2; ++i) {
+        if (c.frontKind == K::textBlock)
+            appendTextBlock(kSlide, envelope);
+        else
+            appendRichTextBlock(kSlide, envelope);
+    }
+    setCanvasObjectOrder(slideAt(envelope, 0).sanitizedCanvasObjectOrder(), kSlide, envelope);
+    return envelope;
+}
+
+QList<CanvasObjectReferenceKind> kinds(const QList<CanvasObjectReference>& order)
+{
+    QList<CanvasObjectReferenceKind> result;
+    for (const CanvasObjectReference& reference : order)
+        result.append(reference.kind);
+    return result;
+}
+
+} // namespace
+
+// Ids are reused after the highest-numbered object of a kind is deleted; the new object must
+// not take the deleted one's place behind the others.
+TEST(ProjectMutationsOverlays, NewObjectsLieInFrontOfEveryOther)
+{
+    for (const LayerCase& c : kLayerCases) {
+        SCOPED_TRACE(c.name);
+        ProjectEnvelope envelope = threeBelowTwo(c);
+        ASSERT_EQ(kinds(slideAt(envelope, 0).sanitizedCanvasObjectOrder()),
+                  (QList<K>{c.kind, c.kind, c.kind, c.frontKind, c.frontKind}));
+        const QString third = slideAt(envelope, 0).sanitizedCanvasObjectOrder().at(2).id;
+
+        c.remove(third, envelope);
+        const CanvasObjectReference deleted{c.kind, third};
+        EXPECT_FALSE(slideAt(envelope, 0).canvasObjectOrder.contains(deleted));
+
+        const std::optional<QString> added = c.append(envelope);
+        ASSERT_EQ(added, third);
+        EXPECT_EQ(slideAt(envelope, 0).sanitizedCanvasObjectOrder().constLast(), deleted);
+        EXPECT_EQ(kinds(slideAt(envelope, 0).sanitizedCanvasObjectOrder()),
+                  (QList<K>{c.kind, c.kind, c.frontKind, c.frontKind, c.kind}));
+
+        // A copy taking a deleted id lands in front too, and a stale entry the file still
+        // holds is no place to inherit.
+        c.remove(third, envelope);
+        slideAt(envelope, 0).canvasObjectOrder.prepend(deleted);
+        const std::optional<QString> copy =
+            c.duplicate(slideAt(envelope, 0).sanitizedCanvasObjectOrder().first().id, envelope);
+        ASSERT_EQ(copy, third);
+        EXPECT_EQ(slideAt(envelope, 0).sanitizedCanvasObjectOrder().constLast(), deleted);
+        EXPECT_EQ(slideAt(envelope, 0).canvasObjectOrder.count(deleted), 1);
+    }
 }

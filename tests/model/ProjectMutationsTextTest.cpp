@@ -27,7 +27,12 @@ TEST(ProjectMutationsText, AppendNumbersPerKindAndReadsTheBackground)
     EXPECT_EQ(slide.textBlocks.at(0).text, QStringLiteral("New text"));
     EXPECT_EQ(slide.textBlocks.at(0).style.colorHex, QStringLiteral("#000000")); // on white
     EXPECT_EQ(slide.richTextBlocks.at(0).text, QStringLiteral("New rich text"));
-    EXPECT_TRUE(slide.canvasObjectOrder.isEmpty());
+    // Each new block is listed in front of those before it.
+    EXPECT_EQ(slide.canvasObjectOrder,
+              (QList<CanvasObjectReference>{
+                  ref(CanvasObjectReferenceKind::textBlock, "text-1"),
+                  ref(CanvasObjectReferenceKind::textBlock, "text-2"),
+                  ref(CanvasObjectReferenceKind::richTextBlock, "rich-text-1")}));
 
     slideAt(envelope, 0).background = SlideBackground::asset(QStringLiteral("a"));
     appendRichTextBlock(kSlide, envelope);

@@ -85,6 +85,16 @@ TEST(PublicationCreditBuilder, DetailedLinesFollowTheCreditKind)
          "GIPHY by GIPHY - https://g (Powered by GIPHY)"},
         {with(credit("m", std::nullopt, "Dee"), QString(), QStringLiteral("(c) Dee")),
          "Photo by Dee - "},
+        // Only web links reach a caption; a shared project's metadata may hold any link.
+        {with(credit("f", StockProvider::unsplash, "Eve"),
+              QStringLiteral("file:///home/eve/.ssh/id_rsa"), std::nullopt),
+         "Photo by Eve on Unsplash"},
+        {with(credit("j", StockProvider::giphy, "Gif"), QStringLiteral("javascript:alert(1)"),
+              QStringLiteral("Powered by GIPHY")),
+         "GIPHY by Gif (Powered by GIPHY)"},
+        {with(credit("h", StockProvider::pexels, "Flo"), QStringLiteral(" HTTP://pexels.com/p/1\n"),
+              std::nullopt),
+         "Photo by Flo on Pexels - HTTP://pexels.com/p/1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

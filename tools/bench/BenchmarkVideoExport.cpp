@@ -11,9 +11,8 @@ BenchmarkVideoExport::run(const SlideRenderer& renderer, const Project& project,
         project, destination, [&](const VideoExportProgress& report) {
             if (progress && report.totalFrames)
                 progress(QStringLiteral("%1 %2 of %3")
-                             .arg(report.message)
-                             .arg(report.completedFrames)
-                             .arg(*report.totalFrames));
+                             .arg(report.message, QString::number(report.completedFrames),
+                                  QString::number(*report.totalFrames)));
         });
     if (!result)
         return {0, result.error().description()};
