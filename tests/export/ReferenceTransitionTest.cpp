@@ -1,16 +1,19 @@
 #include <QPainter>
 
+#include <cstring>
 #include <gtest/gtest.h>
 
+#include "export/OrderedFrameComposer.h"
 #include "export/PanoramaPan.h"
 #include "export/TransitionDrawing.h"
 #include "export/VideoFrameProvider.h"
 #include "export/VideoTimeline.h"
+#include "export/Yuv420Frame.h"
 #include "tests/rendering/ReferenceFixtures.h"
 #include "tests/rendering/ReferenceImages.h"
 
-// Transition frames halfway through, composed as the video export composes them (its panels,
-// the Ken Burns sides of the transition, the transition over opaque black), against
+// Transition frames halfway through, composed as the video export composes them (its panels, the
+// Ken Burns sides of the transition, the transition on the frame composer's black canvas), against
 // tests/rendering/reference/. Regenerate after a deliberate change with BRELVO_UPDATE_REFERENCE=1
 // (see ReferenceImages.h).
 
@@ -48,9 +51,9 @@ Project twoSlideVideo(SlideTransition transition)
 }
 
 // The middle frame of the transition out of the first slide.
-QImage halfwayFrame(SlideTransition transition)
+QImage halfwayFrame(SlideTransition slideTransition)
 {
-    const Project project = twoSlideVideo(transition);
+    const Project project = twoSlideVideo(slideTransition);
     const auto frames = VideoTimeline::frameDescriptors(project);
     const VideoTimeline timeline = VideoTimeline::build(frames, project, project.video.frameRate);
     VideoFrameProvider provider(project, SlideRenderer(), nullptr);
@@ -71,15 +74,38 @@ QImage halfwayFrame(SlideTransition transition)
     if (!from.hasValue() || !to.hasValue())
         return {};
 
+    const QRectF target(0, 0, double(kWidth), double(kHeight));
+    const VideoTimelineTransition transition = segment.transitionToNext;
+    const double progress = double(j + 1) / double(n + 1);
+    const auto draw = [&](QPainter& painter) {
+        QImage scratch[2];
+        TransitionDrawing::drawTransition(painter, from->draw(project, scratch[0]),
+                                          to->draw(project, scratch[1]), transition, progress,
+                                          target);
+    };
     QImage frame(int(kWidth), int(kHeight), QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::black);
-    QImage scratch[2];
     QPainter painter(&frame);
-    TransitionDrawing::drawTransition(painter, from->draw(project, scratch[0]),
-                                      to->draw(project, scratch[1]), segment.transitionToNext,
-                                      double(j + 1) / double(n + 1),
-                                      QRectF(0, 0, double(kWidth), double(kHeight)));
+    draw(painter);
     painter.end();
+
+    // The export draws the same on the composer's canvas and hands on its YCbCr: the planes
+    // must be those of the picture pinned here.
+    Yuv420Frame delivered;
+    {
+        OrderedFrameComposer composer(QSize(int(kWidth), int(kHeight)), 2, 1,
+                                      [&](Yuv420Frame f) -> Expected<void, VideoExportError> {
+                                          delivered = std::move(f);
+                                          return {};
+                                      });
+        EXPECT_TRUE(composer.appendDrawn(draw).hasValue());
+        EXPECT_TRUE(composer.flush().hasValue());
+    }
+    const Yuv420Frame expected = Yuv420Frame::fromImage(frame, true);
+    EXPECT_TRUE(!delivered.isNull() && delivered.byteCount() == expected.byteCount() &&
+                std::memcmp(delivered.plane(0), expected.plane(0), size_t(expected.byteCount())) ==
+                    0)
+        << "the composer's frame is not the picture drawn here";
     return frame;
 }
 
