@@ -14,12 +14,13 @@
 // Compares whole renders with the checked-in PNGs under tests/rendering/reference/, so a change
 // that alters what a user sees or what an export writes shows up as a failing test.
 //
-// After a deliberate change to the pictures, regenerate them with
-//     BRELVO_UPDATE_REFERENCE=1 build/tests/rendering/rendering_tests --gtest_filter='*ReferenceRender.*'
-//     BRELVO_UPDATE_REFERENCE=1 build/tests/export/export_tests --gtest_filter='ReferenceTransition.*'
-// which writes the renders into the source tree instead of comparing, then look at them and
-// commit them. On a mismatch the render and a difference image (unchanged pixels pale, changed
-// ones red, darker the larger the change) go to reference-mismatch/ in the test's build folder.
+// After a deliberate change to the pictures, regenerate them: run build/tests/rendering/
+// rendering_tests with --gtest_filter='*ReferenceRender.*' and build/tests/export/export_tests
+// with --gtest_filter='ReferenceTransition.*', both with BRELVO_UPDATE_REFERENCE=1 in the
+// environment (the README has the commands). That writes the renders into the source tree instead
+// of comparing; look at them, then commit them. On a mismatch the render and a difference image
+// (unchanged pixels pale grey, changed ones pink to deep red as the change grows) go to
+// reference-mismatch/ in the test's build folder, and the failure names both paths.
 //
 // BRELVO_REFERENCE_DIR and BRELVO_REFERENCE_MISMATCH_DIR come from the test's CMakeLists.
 namespace ReferenceImages {
