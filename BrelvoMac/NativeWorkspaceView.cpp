@@ -285,6 +285,7 @@ InspectorContext NativeWorkspaceView::inspectorContext()
     };
     context.editor = [this] { return editor(); };
     context.undoManager = &m_undoManager;
+    context.chooseSoundtrack = WorkspaceCommandWiring::chooseAudioTrackCommand(*this);
     return context;
 }
 

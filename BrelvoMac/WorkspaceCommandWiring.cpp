@@ -66,12 +66,10 @@ void chooseAudioTrack(NativeWorkspaceView& window, WorkspaceCommandContext& cont
 {
     if (!window.isInteractive())
         return;
-    const bool accepted = WorkspaceSlideCommands::chooseAudioTrack(
+    const std::optional<QString> refused = WorkspaceSlideCommands::chooseAudioTrack(
         context, [&window] { return chooseSoundtrackFile(window); });
-    if (!accepted)
-        QMessageBox::warning(&window, QObject::tr("Choose Audio Track"),
-                             QObject::tr("The chosen item is not a regular local file and "
-                                         "cannot be used as the soundtrack."));
+    if (refused)
+        QMessageBox::warning(&window, QObject::tr("Choose Audio Track"), *refused);
 }
 
 void forward(const QAction* action)
@@ -139,6 +137,11 @@ WorkspaceCommandActions commandFlags(const WorkspaceWindowState& state, const Pr
     record.globalPanDirection = project.video.panDirection;
     record.hasAudioTrack = project.video.audio.filePath.has_value();
     return record;
+}
+
+std::function<void()> chooseAudioTrackCommand(NativeWorkspaceView& window)
+{
+    return command(window, &chooseAudioTrack);
 }
 
 WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
@@ -212,7 +215,7 @@ WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
         commandWith<SlideTransition>(window, &Slides::setGlobalExitTransition);
     record.setGlobalPanDirection =
         commandWith<VideoPanDirection>(window, &Slides::setGlobalPanDirection);
-    record.chooseAudioTrack = command(window, &chooseAudioTrack);
+    record.chooseAudioTrack = chooseAudioTrackCommand(window);
     record.removeAudioTrack = onContext(&Slides::removeAudioTrack);
     return record;
 }

@@ -19,6 +19,10 @@ WorkspaceCommandActions commandFlags(const WorkspaceWindowState& state, const Pr
 // state when they run. Each action is one undo group and refreshes the window afterwards.
 WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window);
 
+// "Choose Audio Track...": the open panel, then the chosen file stored or refused with its
+// reason. The menu and the inspector's "Choose MP3" both run it.
+std::function<void()> chooseAudioTrackCommand(NativeWorkspaceView& window);
+
 // The text layout the window's alignment and distribution use.
 const CanvasTextMeasuring& canvasTextMeasurer();
 

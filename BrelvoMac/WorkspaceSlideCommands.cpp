@@ -1,10 +1,12 @@
 #include "BrelvoMac/WorkspaceSlideCommands.h"
 
 #include <QFileInfo>
+#include <QObject>
 #include <QUrl>
 
 #include <sys/stat.h>
 
+#include "export/SoundtrackMuxer.h"
 #include "model/TextUtilities.h"
 
 namespace {
@@ -128,21 +130,32 @@ bool isAcceptableSoundtrackFile(const QString& path)
     return S_ISREG(status.st_mode);
 }
 
-bool chooseAudioTrack(WorkspaceCommandContext& context,
-                      const std::function<std::optional<QString>()>& chooseFile)
+std::optional<QString> soundtrackFileProblem(const QString& path)
+{
+    // Checked before FFmpeg opens anything, so a pipe or device is never read.
+    if (!isAcceptableSoundtrackFile(path))
+        return QObject::tr("The chosen item is not a regular local file and cannot be used as "
+                           "the soundtrack.");
+    if (auto usable = SoundtrackMuxer::checkSoundtrackFile(path); !usable)
+        return usable.error().description();
+    return std::nullopt;
+}
+
+std::optional<QString> chooseAudioTrack(WorkspaceCommandContext& context,
+                                        const std::function<std::optional<QString>()>& chooseFile)
 {
     if (!chooseFile)
-        return true;
+        return std::nullopt;
     const std::optional<QString> path = chooseFile();
     if (!path)
-        return true;
-    if (!isAcceptableSoundtrackFile(*path))
-        return false;
+        return std::nullopt;
+    if (std::optional<QString> problem = soundtrackFileProblem(*path))
+        return problem;
     VideoSettings video = currentVideo(context);
     video.audio.filePath = *path;
     video.audio.isEnabled = true;
     context.editor.setVideoSettings(video);
-    return true;
+    return std::nullopt;
 }
 
 void removeAudioTrack(WorkspaceCommandContext& context)

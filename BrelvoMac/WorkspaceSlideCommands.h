@@ -36,10 +36,13 @@ void setGlobalPanDirection(WorkspaceCommandContext& context, VideoPanDirection d
 // A soundtrack must be an existing regular file on the local file system: no directory,
 // device, pipe or socket, and no URL.
 bool isAcceptableSoundtrackFile(const QString& path);
+// Why `path` cannot be the soundtrack, or nothing when it is a regular local file that
+// decodes as MP3 audio, as the MP4 export will read it.
+std::optional<QString> soundtrackFileProblem(const QString& path);
 // `chooseFile` runs the open panel and answers the chosen path, or nothing when cancelled.
-// Returns false when a chosen file was refused.
-bool chooseAudioTrack(WorkspaceCommandContext& context,
-                      const std::function<std::optional<QString>()>& chooseFile);
+// A chosen file that cannot be the soundtrack is not stored; the answer says why.
+std::optional<QString> chooseAudioTrack(WorkspaceCommandContext& context,
+                                        const std::function<std::optional<QString>()>& chooseFile);
 void removeAudioTrack(WorkspaceCommandContext& context);
 
 } // namespace WorkspaceSlideCommands

@@ -324,10 +324,23 @@ Expected<void, VideoExportError> SoundtrackMuxer::checkSoundtrack(const VideoAud
 {
     if (!audio.hasPlayableFile())
         return {};
+    return checkSoundtrackFile(trimmedWhitespaceAndNewlines(*audio.filePath));
+}
+
+Expected<void, VideoExportError> SoundtrackMuxer::checkSoundtrackFile(const QString& path)
+{
     FFmpeg::routeLogToExportCategory();
     FFmpeg::InputFormat input;
     int streamIndex = -1;
-    return openSoundtrack(trimmedWhitespaceAndNewlines(*audio.filePath), input, streamIndex);
+    auto opened = openSoundtrack(path, input, streamIndex);
+    if (opened && !decodeSoundtrack(input.get(), streamIndex, 1))
+        opened = Unexpected(VideoExportError{});
+    // The MP3 reader opens nearly any bytes it can scan for frames (a WAV, say); only audio
+    // that decodes shows the file is usable.
+    if (!opened && opened.error().reason != Reason::soundtrackFailed)
+        return Unexpected(soundtrackError(
+            tr("The soundtrack \u201c%1\u201d could not be read as MP3 audio.").arg(path)));
+    return opened;
 }
 
 Expected<void, VideoExportError> SoundtrackMuxer::muxAudio(const VideoAudioSettings& audio,

@@ -18,6 +18,9 @@ inline constexpr int kSampleRate = 48000;
 // Opens the soundtrack as an export would, so a missing or unreadable file is reported before
 // any frame is rendered. Only a regular local file is opened, always as MP3.
 Expected<void, VideoExportError> checkSoundtrack(const VideoAudioSettings& audio);
+// The same check for one path, as a chooser needs it: a regular local file whose first audio
+// decodes as MP3. The error's description says why the file cannot be used.
+Expected<void, VideoExportError> checkSoundtrackFile(const QString& path);
 
 // Writes the combined movie to a new file beside the destination and renames it over the
 // destination only when complete; a failure leaves the destination as it was. A blank path

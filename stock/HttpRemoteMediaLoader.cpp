@@ -19,6 +19,7 @@ Reason reasonOf(Failure failure)
         return Reason::tooLarge;
     case Failure::transportFailed:
     case Failure::refusedRedirect:
+    case Failure::noFinalAnswer:
         break;
     }
     return Reason::transportFailed;

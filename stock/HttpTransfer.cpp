@@ -39,8 +39,10 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
                                  QObject* context, std::function<void(HttpTransferOutcome)> done)
 {
     QNetworkRequest networkRequest(request.url);
+    // The network layer follows each hop itself and refuses https to http; the checks below
+    // add the allowed schemes and the hop cap.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::UserVerifiedRedirectPolicy);
+                                QNetworkRequest::NoLessSafeRedirectPolicy);
     networkRequest.setMaximumRedirectsAllowed(request.maxRedirects);
     networkRequest.setTransferTimeout(int(request.transferTimeout.count()));
     networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
@@ -64,7 +66,7 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
 
     QObject::connect(
         reply, &QNetworkReply::redirected, reply,
-        [reply, state, schemes, maxRedirects, abortWith](const QUrl& target) {
+        [state, schemes, maxRedirects, abortWith](const QUrl& target) {
             const QUrl from = state->outcome.finalURL;
             const QString scheme = target.scheme().toLower();
             const bool downgrade = from.scheme().toLower() == u"https" && scheme != u"https";
@@ -73,7 +75,6 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
                 return;
             }
             state->outcome.finalURL = target;
-            emit reply->redirectAllowed();
         });
     QObject::connect(
         reply, &QNetworkReply::metaDataChanged, reply, [reply, state, maxBytes, abortWith] {
@@ -143,6 +144,16 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
                 if (error == QNetworkReply::OperationCanceledError ||
                     error == QNetworkReply::TimeoutError)
                     outcome.failure = Failure::timedOut;
+                else if (error == QNetworkReply::TooManyRedirectsError ||
+                         error == QNetworkReply::InsecureRedirectError ||
+                         (outcome.status >= 300 && outcome.status <= 399 &&
+                          reply->hasRawHeader("Location")))
+                    // A redirect still pointing somewhere is a hop the network layer would not
+                    // take, such as one to a file.
+                    outcome.failure = Failure::refusedRedirect;
+                else if ((outcome.status >= 100 && outcome.status <= 199) ||
+                         (outcome.status >= 300 && outcome.status <= 399))
+                    outcome.failure = Failure::noFinalAnswer;
                 else if (outcome.status == 0 || (error != QNetworkReply::NoError &&
                                                  outcome.status >= 200 && outcome.status <= 299))
                     // A success status whose body broke off half way is no

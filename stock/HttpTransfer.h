@@ -31,7 +31,9 @@ struct HttpTransferRequest
 
 struct HttpTransferOutcome
 {
-    enum class Failure { transportFailed, timedOut, tooLarge, refusedRedirect };
+    // noFinalAnswer: the reply ended on an interim (1xx) or redirect (3xx) status, so it holds
+    // no answer to the request.
+    enum class Failure { transportFailed, timedOut, tooLarge, refusedRedirect, noFinalAnswer };
     std::optional<Failure> failure;
     int status = 0; // 0 when the answer carried no HTTP status
     std::optional<QString> contentType;

@@ -41,6 +41,9 @@ QString MediaDownloadError::description() const
     case Kind::refusedRedirect:
         return QStringLiteral("The media download was redirected to an address that is not "
                               "allowed.");
+    case Kind::noFinalAnswer:
+        return QStringLiteral("The media server did not send the media (it ended on HTTP %1).")
+            .arg(status);
     }
     return {};
 }
@@ -94,6 +97,10 @@ void NetworkMediaDownloader::download(const MediaDownloadRequest& request, QObje
                 case Failure::refusedRedirect:
                     done(Unexpected(MediaDownloadError{MediaDownloadError::Kind::refusedRedirect, 0,
                                                        std::nullopt}));
+                    return;
+                case Failure::noFinalAnswer:
+                    done(Unexpected(MediaDownloadError{MediaDownloadError::Kind::noFinalAnswer,
+                                                       outcome.status, std::nullopt}));
                     return;
                 case Failure::transportFailed:
                     break;

@@ -35,9 +35,16 @@ struct MediaDownload
 // Why a download failed. Its texts are fixed, so no URL or key ever reaches the user.
 struct MediaDownloadError
 {
-    enum class Kind { invalidHTTPStatus, intake, transportFailed, timedOut, refusedRedirect };
+    enum class Kind {
+        invalidHTTPStatus,
+        intake,
+        transportFailed,
+        timedOut,
+        refusedRedirect,
+        noFinalAnswer, // the server's last word was an interim or redirect status
+    };
     Kind kind = Kind::transportFailed;
-    int status = 0;                         // invalidHTTPStatus
+    int status = 0;                         // invalidHTTPStatus, noFinalAnswer
     std::optional<MediaIntakeError> intake; // intake
 
     static MediaDownloadError invalidHTTPStatus(int status);

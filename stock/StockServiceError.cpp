@@ -33,6 +33,13 @@ QString StockServiceError::description() const
         return QStringLiteral("%1 did not answer in time.").arg(name);
     case Kind::invalidResponse:
         return QStringLiteral("%1 sent an answer that could not be read.").arg(name);
+    case Kind::refusedRedirect:
+        return QStringLiteral("%1 redirected the request to an address that is not allowed.")
+            .arg(name);
+    case Kind::noFinalAnswer:
+        return QStringLiteral("%1 did not send an answer (it ended on HTTP %2).")
+            .arg(name)
+            .arg(status);
     }
     return {};
 }
@@ -45,6 +52,10 @@ StockServiceError StockServiceError::fromTransfer(StockProvider provider,
         return {Kind::timedOut, provider};
     if (outcome.failure == Failure::tooLarge)
         return {Kind::invalidResponse, provider};
+    if (outcome.failure == Failure::refusedRedirect)
+        return {Kind::refusedRedirect, provider};
+    if (outcome.failure == Failure::noFinalAnswer)
+        return {Kind::noFinalAnswer, provider, outcome.status};
     if (outcome.failure)
         return {Kind::transportFailed, provider};
     if (outcome.status < 200 || outcome.status > 299)

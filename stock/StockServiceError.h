@@ -16,10 +16,12 @@ struct StockServiceError
         transportFailed,
         timedOut,
         invalidResponse,
+        refusedRedirect,
+        noFinalAnswer, // the last status was an interim or redirect one
     };
     Kind kind = Kind::transportFailed;
     StockProvider provider = StockProvider::unsplash;
-    int status = 0; // invalidHTTPStatus
+    int status = 0; // invalidHTTPStatus, noFinalAnswer
 
     QString description() const;
     bool operator==(const StockServiceError&) const = default;

@@ -32,4 +32,7 @@ struct InspectorContext
     UndoManager* undoManager = nullptr;
     // Moves the column to another scope, as if the user had picked it.
     std::function<void(InspectorScope)> setScope;
+    // The window's "Choose Audio Track..." command, so both ways of choosing the soundtrack
+    // ask, check and refuse alike.
+    std::function<void()> chooseSoundtrack;
 };

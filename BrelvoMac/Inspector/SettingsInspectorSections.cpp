@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -23,7 +22,6 @@
 #include "BrelvoMac/Inspector/SafeZoneMetrics.h"
 #include "BrelvoMac/Inspector/SettingsInspectorValues.h"
 #include "BrelvoMac/Inspector/SlideVideoTimingValues.h"
-#include "BrelvoMac/WorkspaceSlideCommands.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
 #include "canvas/CanvasSnapping.h"
 #include "export/VideoEncoderSettings.h"
@@ -307,20 +305,23 @@ public:
             write([on](VideoSettings& v) { v.usesSlideTransitions = on; });
         });
         divider();
-        m_fileName = new QLabel();
+        // The file name and its two buttons share the "Audio" row.
+        auto* audio = new QWidget();
+        auto* audioLayout = new QHBoxLayout(audio);
+        audioLayout->setContentsMargins(0, 0, 0, 0);
+        m_fileName = new QLabel(audio);
         m_fileName->setTextFormat(Qt::PlainText);
-        m_fileName->setMaximumWidth(170);
-        labelled(tr("Audio"), m_fileName);
-        auto* buttons = new QWidget(m_card);
-        auto* buttonsLayout = new QHBoxLayout(buttons);
-        buttonsLayout->setContentsMargins(0, 0, 0, 0);
-        auto* choose = new QPushButton(tr("Choose MP3"), buttons);
-        m_remove = new QPushButton(tr("Remove"), buttons);
-        buttonsLayout->addStretch();
-        buttonsLayout->addWidget(choose);
-        buttonsLayout->addWidget(m_remove);
-        content()->addWidget(buttons);
-        connect(choose, &QPushButton::clicked, this, [this] { chooseAudioFile(); });
+        m_fileName->setMaximumWidth(110);
+        auto* choose = new QPushButton(tr("Choose MP3"), audio);
+        m_remove = new QPushButton(tr("Remove"), audio);
+        audioLayout->addWidget(m_fileName, 0, Qt::AlignVCenter);
+        audioLayout->addWidget(choose, 0, Qt::AlignVCenter);
+        audioLayout->addWidget(m_remove, 0, Qt::AlignVCenter);
+        labelled(tr("Audio"), audio);
+        connect(choose, &QPushButton::clicked, this, [this] {
+            if (m_context.chooseSoundtrack)
+                m_context.chooseSoundtrack();
+        });
         connect(m_remove, &QPushButton::clicked, this,
                 [this] { store(withoutSoundtrack(video())); });
         m_audioEnabled = toggle(tr("Enable Audio"), [this](bool on) {
@@ -342,17 +343,6 @@ private:
         VideoSettings settings = video();
         change(settings);
         store(settings);
-    }
-
-    void chooseAudioFile()
-    {
-        const QString path = QFileDialog::getOpenFileName(this, tr("Choose Audio Track"), QString(),
-                                                          tr("MP3 Audio (*.mp3 *.MP3)"));
-        if (path.isEmpty())
-            return;
-        if (!WorkspaceSlideCommands::isAcceptableSoundtrackFile(path))
-            return;
-        store(withSoundtrack(video(), path));
     }
 
     void update(const InspectorContext&) override
@@ -378,7 +368,7 @@ private:
 
         const bool playable = v.audio.hasPlayableFile();
         const QString name = soundtrackFileName(v.audio).value_or(tr("No MP3 selected"));
-        m_fileName->setText(m_fileName->fontMetrics().elidedText(name, Qt::ElideMiddle, 170));
+        m_fileName->setText(m_fileName->fontMetrics().elidedText(name, Qt::ElideMiddle, 110));
         // A project from elsewhere can name any file: show where it points.
         m_fileName->setToolTip(v.audio.filePath.value_or(QString()));
         m_fileName->setForegroundRole(playable ? QPalette::WindowText : QPalette::PlaceholderText);

@@ -1,8 +1,11 @@
 #include "BrelvoMac/Settings/QtKeychainSecretStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,7 +13,8 @@
 #include "BrelvoMac/Settings/APIKeyStore.h"
 
 // The session bus is fixed per process, so each case runs this executable again as a child
-// with its own bus: none at all, or a private one with a keyring daemon.
+// with its own bus: none at all, or a private one with a keyring daemon. A child never sees the
+// user's home, keyring, session bus or display.
 namespace {
 
 const char* const kChildVariable = "BRELVO_KEYCHAIN_CHILD";
@@ -28,6 +32,60 @@ int runChild(const QString& program, const QStringList& arguments,
         return -1;
     }
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+// The caller's environment without anything that leads to the desktop session, and with HOME
+// and the XDG folders inside `root`.
+QProcessEnvironment isolatedEnvironment(const QString& root)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "GNOME_KEYRING_CONTROL",
+          "SSH_AUTH_SOCK", "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE", "DESKTOP_SESSION",
+          "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "XAUTHORITY"})
+        environment.remove(QLatin1String(name));
+    const QDir dir(root);
+    const std::pair<const char*, const char*> folders[] = {
+        {"HOME", "home"},
+        {"XDG_CONFIG_HOME", "config"},
+        {"XDG_DATA_HOME", "data"},
+        {"XDG_CACHE_HOME", "cache"},
+        {"XDG_STATE_HOME", "state"},
+        {"XDG_RUNTIME_DIR", "runtime"},
+    };
+    for (const auto& [name, folder] : folders) {
+        dir.mkpath(QLatin1String(folder));
+        environment.insert(QLatin1String(name), dir.filePath(QLatin1String(folder)));
+    }
+    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+// A session bus that starts no service on demand: with no prompter to activate, anything that
+// would ask the user fails at once instead of waiting for a window.
+QString writeBusConfig(const QString& root)
+{
+    const QString path = QDir(root).filePath(QStringLiteral("bus.conf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+               "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>session</type><listen>unix:tmpdir=" +
+               QFile::encodeName(root) +
+               "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+               "<allow own=\"*\"/></policy></busconfig>\n");
+    return file.error() == QFile::NoError ? path : QString();
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed()
+                                          : QString();
 }
 
 // Runs one operation and waits for its answer.
@@ -98,7 +156,9 @@ TEST(QtKeychainSecretStoreChild, Keyring)
 
 TEST(QtKeychainSecretStore, FailsAsUnavailableWithoutASessionBus)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QProcessEnvironment environment = isolatedEnvironment(root.path());
     environment.insert(QLatin1String(kChildVariable), QStringLiteral("unavailable"));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=/nonexistent/brelvo-test-bus"));
@@ -108,21 +168,43 @@ TEST(QtKeychainSecretStore, FailsAsUnavailableWithoutASessionBus)
               0);
 }
 
-// Opt-in: needs dbus-run-session and a keyring daemon; skipped where they are missing.
+// Opt-in: needs dbus-run-session and a keyring daemon. The daemon gets a private bus and home
+// and creates its default collection from a known password, so nothing ever prompts; where
+// that cannot be set up the test is skipped with the reason, and only the round trip itself
+// can fail it.
 TEST(QtKeychainSecretStore, RoundTripsThroughAPrivateKeyring)
 {
     const QString runSession = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
     const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
     if (runSession.isEmpty() || keyring.isEmpty())
         GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is not installed";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString busConfig = writeBusConfig(root.path());
+    ASSERT_FALSE(busConfig.isEmpty());
+    QProcessEnvironment environment = isolatedEnvironment(root.path());
     environment.insert(QLatin1String(kChildVariable), QStringLiteral("keyring"));
-    const QString script =
-        QStringLiteral("printf '' | \"$0\" --unlock --components=secrets >/dev/null && exec \"$1\" "
-                       "--gtest_filter=QtKeychainSecretStoreChild.Keyring");
-    EXPECT_EQ(runChild(runSession,
-                       {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                        keyring, QCoreApplication::applicationFilePath()},
-                       environment),
-              0);
+    // The "default" alias names the login collection that --unlock creates with the password,
+    // so the first write needs no prompt to create a collection.
+    QDir(root.path()).mkpath(QStringLiteral("data/keyrings"));
+    QFile alias(QDir(root.path()).filePath(QStringLiteral("data/keyrings/default")));
+    ASSERT_TRUE(alias.open(QIODevice::WriteOnly));
+    alias.write("login");
+    alias.close();
+    const QString ready = QDir(root.path()).filePath(QStringLiteral("ready"));
+    const QString log = QDir(root.path()).filePath(QStringLiteral("daemon.log"));
+    const QString script = QStringLiteral(
+        "printf 'brelvo-test-keyring' | \"$0\" --unlock --components=secrets >\"$2\" 2>&1 "
+        "&& [ -f \"$XDG_DATA_HOME/keyrings/login.keyring\" ] || exit 0; "
+        ": >\"$3\"; exec \"$1\" --gtest_filter=QtKeychainSecretStoreChild.Keyring");
+    const int exitCode =
+        runChild(runSession,
+                 {QStringLiteral("--config-file=") + busConfig, QStringLiteral("--"),
+                  QStringLiteral("sh"), QStringLiteral("-c"), script, keyring,
+                  QCoreApplication::applicationFilePath(), log, ready},
+                 environment);
+    if (!QFile::exists(ready))
+        GTEST_SKIP() << "no private keyring could be set up (exit " << exitCode
+                     << "): " << readText(log).toStdString();
+    EXPECT_EQ(exitCode, 0);
 }

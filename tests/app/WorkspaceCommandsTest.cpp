@@ -13,6 +13,7 @@
 #include "model/DocumentUndoCoordinator.h"
 #include "model/ProjectMutations.h"
 #include "model/UndoManager.h"
+#include "tests/export/SoundFixtures.h"
 #include "tests/model/EditingFixtures.h"
 
 void PrintTo(const CanvasSelection& selection, std::ostream* out)
@@ -478,21 +479,22 @@ TEST(WorkspaceSlideCommands, MotionSettings)
     EXPECT_EQ(w.writes, writes);
 }
 
-TEST(WorkspaceSlideCommands, SoundtrackIsARegularLocalFileAndKeepsItsFades)
+TEST(WorkspaceSlideCommands, SoundtrackIsALocalMp3AndKeepsItsFades)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString mp3 = dir.filePath(QStringLiteral("track.mp3"));
-    QFile file(mp3);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("ID3");
-    file.close();
+    ASSERT_TRUE(SoundFixtures::write(mp3, SoundFixtures::silentMp3()));
     const QString fifo = dir.filePath(QStringLiteral("pipe.mp3"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString wav = dir.filePath(QStringLiteral("tone.mp3"));
+    ASSERT_TRUE(SoundFixtures::write(wav, SoundFixtures::sineWav()));
+    const QString empty = dir.filePath(QStringLiteral("empty.mp3"));
+    ASSERT_TRUE(SoundFixtures::write(empty, {}));
+    const QString missing = dir.filePath(QStringLiteral("missing.mp3"));
 
     EXPECT_TRUE(Slides::isAcceptableSoundtrackFile(mp3));
-    for (const QString& refused : {dir.path(), fifo, dir.filePath(QStringLiteral("missing.mp3")),
-                                   QStringLiteral("track.mp3"),
+    for (const QString& refused : {dir.path(), fifo, missing, QStringLiteral("track.mp3"),
                                    QStringLiteral("https://example.com/track.mp3"), QString()}) {
         SCOPED_TRACE(refused.toStdString());
         EXPECT_FALSE(Slides::isAcceptableSoundtrackFile(refused));
@@ -502,15 +504,35 @@ TEST(WorkspaceSlideCommands, SoundtrackIsARegularLocalFileAndKeepsItsFades)
     w.document.state.project.video.audio.fadeInDuration = 2;
     w.document.state.project.video.audio.fadeOutDuration = 3;
     WorkspaceCommandContext c = w.context();
-    EXPECT_FALSE(Slides::chooseAudioTrack(c, [&] { return std::optional<QString>(fifo); }));
-    EXPECT_TRUE(Slides::chooseAudioTrack(c, [] { return std::optional<QString>(); }));
+    const QString notAFile = QStringLiteral(
+        "The chosen item is not a regular local file and cannot be used as the soundtrack.");
+    const std::pair<QString, QString> refusals[] = {
+        {fifo, notAFile},
+        {missing, notAFile},
+        {wav,
+         QStringLiteral("The soundtrack \u201c%1\u201d could not be read as MP3 audio.").arg(wav)},
+        {empty, QStringLiteral("The soundtrack \u201c%1\u201d could not be opened as MP3 audio")
+                    .arg(empty)},
+    };
+    for (const auto& [path, reason] : refusals) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<QString> refused =
+            Slides::chooseAudioTrack(c, [&] { return std::optional<QString>(path); });
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_TRUE(refused->startsWith(reason)) << refused->toStdString();
+    }
+    EXPECT_EQ(Slides::chooseAudioTrack(c, [] { return std::optional<QString>(); }), std::nullopt);
     EXPECT_EQ(w.writes, 0);
-    EXPECT_TRUE(Slides::chooseAudioTrack(c, [&] { return std::optional<QString>(mp3); }));
+    EXPECT_EQ(w.document.state.project.video.audio.filePath, std::nullopt);
+
+    EXPECT_EQ(Slides::chooseAudioTrack(c, [&] { return std::optional<QString>(mp3); }),
+              std::nullopt);
     const VideoAudioSettings& audio = w.document.state.project.video.audio;
     EXPECT_EQ(audio.filePath, mp3);
     EXPECT_TRUE(audio.isEnabled);
     EXPECT_EQ(audio.fadeInDuration, 2);
-    EXPECT_TRUE(Slides::chooseAudioTrack(c, [&] { return std::optional<QString>(mp3); }));
+    EXPECT_EQ(Slides::chooseAudioTrack(c, [&] { return std::optional<QString>(mp3); }),
+              std::nullopt);
     EXPECT_EQ(w.writes, 1); // the same file again changes nothing
 
     Slides::removeAudioTrack(c);

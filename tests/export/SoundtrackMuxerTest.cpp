@@ -14,6 +14,7 @@ extern "C" {
 #include "export/Mp4VideoWriter.h"
 #include "tests/export/ExportTestFixtures.h"
 #include "tests/export/Mp4Probe.h"
+#include "tests/export/SoundFixtures.h"
 
 namespace {
 
@@ -85,9 +86,13 @@ TEST(SoundtrackMuxer, UnusableSoundtracksFailBeforeTheDestinationIsTouched)
     text.write("these are not the sounds you are looking for");
     text.close();
     QDir(dir.path()).mkdir("folder.mp3");
+    // The MP3 reader opens a WAV without complaint; only decoding shows it is no MP3.
+    ASSERT_TRUE(SoundFixtures::write(dir.filePath("tone.mp3"), SoundFixtures::sineWav()));
+    ASSERT_TRUE(SoundFixtures::write(dir.filePath("empty.mp3"), {}));
 
-    for (const QString& path : {dir.filePath("missing.mp3"), dir.filePath("notes.mp3"),
-                                dir.filePath("folder.mp3"), QStringLiteral("relative.mp3")}) {
+    for (const QString& path :
+         {dir.filePath("missing.mp3"), dir.filePath("notes.mp3"), dir.filePath("folder.mp3"),
+          QStringLiteral("relative.mp3"), dir.filePath("tone.mp3"), dir.filePath("empty.mp3")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(SoundtrackMuxer::checkSoundtrack(soundtrack(path)).hasValue());
         EXPECT_FALSE(
@@ -97,5 +102,25 @@ TEST(SoundtrackMuxer, UnusableSoundtracksFailBeforeTheDestinationIsTouched)
         EXPECT_EQ(kept.readAll(), "old export");
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"final.mp4", "notes.mp3", "silent.mp4"}));
+              QStringList({"empty.mp3", "final.mp4", "notes.mp3", "silent.mp4", "tone.mp3"}));
+}
+
+TEST(SoundtrackMuxer, TheFileCheckSaysWhyAFileCannotBeTheSoundtrack)
+{
+    QTemporaryDir dir;
+    const QString silence = dir.filePath("silence.mp3");
+    ASSERT_TRUE(SoundFixtures::write(silence, SoundFixtures::silentMp3()));
+    ASSERT_TRUE(SoundFixtures::write(dir.filePath("tone.mp3"), SoundFixtures::sineWav()));
+    EXPECT_TRUE(SoundtrackMuxer::checkSoundtrackFile(silence).hasValue());
+
+    const auto why = [](const QString& path) {
+        const auto checked = SoundtrackMuxer::checkSoundtrackFile(path);
+        return checked ? QString() : checked.error().description();
+    };
+    const QString tone = dir.filePath("tone.mp3");
+    EXPECT_EQ(why(tone),
+              QString("The soundtrack \u201c%1\u201d could not be read as MP3 audio.").arg(tone));
+    const QString missing = dir.filePath("missing.mp3");
+    EXPECT_EQ(why(missing),
+              QString("The soundtrack \u201c%1\u201d could not be found.").arg(missing));
 }

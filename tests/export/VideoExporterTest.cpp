@@ -15,6 +15,7 @@ extern "C" {
 #include "export/VideoTimeline.h"
 #include "tests/export/ExportTestFixtures.h"
 #include "tests/export/Mp4Probe.h"
+#include "tests/export/SoundFixtures.h"
 
 using namespace ExportTestFixtures;
 
@@ -180,6 +181,13 @@ TEST(VideoExporter, FailuresLeaveTheDestinationAsItWas)
              p.video.audio.filePath = folder + "/missing.mp3";
          },
          false, VideoExportError::Reason::soundtrackFailed, false},
+        {"soundtrack that is no MP3",
+         [](Project& p, const QString& folder) {
+             p.video.audio.isEnabled = true;
+             p.video.audio.filePath = folder + "/tone.mp3";
+             SoundFixtures::write(folder + "/tone.mp3", SoundFixtures::sineWav());
+         },
+         false, VideoExportError::Reason::soundtrackFailed, false},
         {"export size the encoder refuses",
          [](Project& p, const QString&) {
              p.resolution = {0, 80};
@@ -210,7 +218,9 @@ TEST(VideoExporter, FailuresLeaveTheDestinationAsItWas)
         EXPECT_EQ(result.error().reason, c.expected);
         EXPECT_EQ(encoding, c.anyFrameRendered);
         EXPECT_EQ(readFile(destination), "the previous export");
-        EXPECT_EQ(filesIn(dir), QStringList({"carousel.mp4"}));
+        QStringList left = filesIn(dir);
+        left.removeAll("tone.mp3");
+        EXPECT_EQ(left, QStringList({"carousel.mp4"}));
     }
 }
 

@@ -200,6 +200,12 @@ TEST(StockImageClient, RefusesWithoutAKeyAndChecksTheStatus)
         const auto result = g.search(request(StockProvider::unsplash));
         if (status >= 200 && status <= 299) {
             EXPECT_TRUE(result.hasValue());
+        } else if (status < 200 || (status >= 300 && status <= 399)) {
+            // An interim or redirect status is no answer at all.
+            ASSERT_FALSE(result.hasValue());
+            EXPECT_EQ(
+                result.error().description(),
+                QString("Unsplash did not send an answer (it ended on HTTP %1).").arg(status));
         } else {
             ASSERT_FALSE(result.hasValue());
             EXPECT_EQ(result.error().description(),

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ struct SectionOverDocument
     EditorTestWindow window;
     std::unique_ptr<InspectorSectionWidget> section;
     int selectionEdits = 0;
+    int soundtrackChoices = 0;
 
     explicit SectionOverDocument(InspectorSectionKind kind, int slides = 1)
     {
@@ -37,6 +39,7 @@ struct SectionOverDocument
         context.editor = [this] { return window.editor(); };
         context.undoManager = &window.undo;
         context.editSelection = [this](const auto&) { ++selectionEdits; };
+        context.chooseSoundtrack = [this] { ++soundtrackChoices; };
         section->refresh(context);
     }
 
@@ -92,6 +95,31 @@ TEST(SettingsInspectorSections, ExitTransitionWritesBothFieldsInOneStep)
     // Without a soundtrack the fades and the switch are off limits.
     EXPECT_FALSE(fixture.slider(QStringLiteral("Audio Fade In"))->isEnabled());
     EXPECT_FALSE(fixture.find<QCheckBox>(QStringLiteral("Enable Audio"))->isEnabled());
+}
+
+TEST(SettingsInspectorSections, ChooseMp3IsTheWindowsCommandInTheAudioRow)
+{
+    SectionOverDocument fixture(InspectorSectionKind::videoSettings);
+    QPushButton* choose = fixture.find<QPushButton>(QStringLiteral("Choose MP3"));
+    ASSERT_TRUE(choose);
+    // The row that holds the button is the one titled "Audio", beside the file name.
+    QWidget* row = choose->parentWidget()->parentWidget();
+    ASSERT_TRUE(row);
+    QStringList texts;
+    for (const QLabel* label : row->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Audio")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("No MP3 selected")));
+
+    choose->click();
+    EXPECT_EQ(fixture.soundtrackChoices, 1);
+    EXPECT_EQ(fixture.window.undo.undoCount(), 0);
+
+    fixture.window.envelope.state.project.video.audio.filePath = QStringLiteral("/music/a.mp3");
+    fixture.refresh();
+    QPushButton* remove = fixture.find<QPushButton>(QStringLiteral("Remove"));
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->parentWidget(), choose->parentWidget());
 }
 
 TEST(SettingsInspectorSections, PresetAndFrameRateAreOneStep)

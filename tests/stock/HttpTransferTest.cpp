@@ -1,0 +1,236 @@
+#include "stock/HttpTransfer.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "stock/MediaDownloader.h"
+#include "stock/StockServiceError.h"
+#include "tests/stock/AsyncWait.h"
+#include "tests/stock/LoopbackHttpServer.h"
+
+namespace {
+
+using Failure = HttpTransferOutcome::Failure;
+
+void send(QTcpSocket* socket, const QByteArray& bytes)
+{
+    socket->write(bytes);
+    socket->disconnectFromHost();
+}
+
+HttpTransferOutcome fetchURL(QNetworkAccessManager& session, const QUrl& url);
+
+// "/hopN" redirects to "/hop(N-1)"; "/hop0" answers.
+struct Fixture
+{
+    LoopbackHttpServer server;
+    QNetworkAccessManager session;
+
+    Fixture()
+    {
+        server.route("/hop0", [](QTcpSocket* s) {
+            send(s, LoopbackHttpServer::response(200, "arrived", "Content-Type: text/plain\r\n"));
+        });
+        for (int hop = 1; hop <= 8; ++hop) {
+            const QByteArray next = "/hop" + QByteArray::number(hop - 1);
+            server.route(QStringLiteral("/hop%1").arg(hop), [next](QTcpSocket* s) {
+                send(s, LoopbackHttpServer::response(302, {}, "Location: " + next + "\r\n"));
+            });
+        }
+        server.route("/loop", [](QTcpSocket* s) {
+            send(s, LoopbackHttpServer::response(301, {}, "Location: /loop\r\n"));
+        });
+        server.route("/to-file", [](QTcpSocket* s) {
+            send(s, LoopbackHttpServer::response(302, {}, "Location: file:///etc/hostname\r\n"));
+        });
+        server.route("/nowhere", [](QTcpSocket* s) {
+            send(s, LoopbackHttpServer::response(302, "moved, but not said where"));
+        });
+        server.route("/interim", [](QTcpSocket* s) { send(s, "HTTP/1.1 100 Continue\r\n\r\n"); });
+    }
+
+    HttpTransferOutcome fetch(const QString& path) { return fetchURL(session, server.url(path)); }
+};
+
+// A loopback https server with a certificate made for this run; every request is answered with
+// `answer`. The test process trusts the certificate for as long as the server lives.
+class LoopbackTlsServer
+{
+public:
+    explicit LoopbackTlsServer(QByteArray answer)
+        : m_answer(std::move(answer))
+    {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty() || !QSslSocket::supportsSsl() || !m_dir.isValid()) {
+            m_problem = "openssl or a TLS backend is not available";
+            return;
+        }
+        QProcess make;
+        make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                             "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                             m_dir.filePath("key.pem"), "-out", m_dir.filePath("cert.pem")});
+        QFile certFile(m_dir.filePath("cert.pem"));
+        QFile keyFile(m_dir.filePath("key.pem"));
+        if (!make.waitForFinished(30000) || make.exitCode() != 0 ||
+            !certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
+            m_problem = "no self-signed certificate could be made";
+            return;
+        }
+        const QSslCertificate certificate(&certFile, QSsl::Pem);
+        const QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(certificate);
+        config.setPrivateKey(key);
+        m_server.setSslConfiguration(config);
+        QObject::connect(&m_server, &QSslServer::pendingConnectionAvailable, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write(m_answer);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        if (!m_server.listen(QHostAddress::LocalHost, 0)) {
+            m_problem = "the https server could not listen on loopback";
+            return;
+        }
+        m_trustedBefore = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = m_trustedBefore;
+        trusting.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~LoopbackTlsServer()
+    {
+        if (m_problem.empty())
+            QSslConfiguration::setDefaultConfiguration(m_trustedBefore);
+    }
+
+    const std::string& problem() const { return m_problem; }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+
+private:
+    QByteArray m_answer;
+    QTemporaryDir m_dir;
+    QSslServer m_server;
+    QSslConfiguration m_trustedBefore;
+    std::string m_problem;
+};
+
+HttpTransferOutcome fetchURL(QNetworkAccessManager& session, const QUrl& url)
+{
+    HttpTransferRequest request;
+    request.url = url;
+    request.transferTimeout = std::chrono::milliseconds(3000);
+    request.totalTimeout = std::chrono::milliseconds(5000);
+    const auto outcome = awaitAnswer<HttpTransferOutcome>(
+        [&](std::function<void(HttpTransferOutcome)> done) {
+            startHttpTransfer(session, request, nullptr, std::move(done));
+        },
+        8000);
+    if (outcome)
+        return *outcome;
+    HttpTransferOutcome unanswered;
+    unanswered.failure = Failure::timedOut;
+    return unanswered;
+}
+
+} // namespace
+
+TEST(HttpTransfer, FollowsUpToFiveRedirectsAndRefusesMore)
+{
+    Fixture f;
+    ASSERT_TRUE(f.server.isListening());
+    for (int hops = 0; hops <= 5; ++hops) {
+        SCOPED_TRACE(hops);
+        const HttpTransferOutcome outcome = f.fetch(QStringLiteral("/hop%1").arg(hops));
+        EXPECT_FALSE(outcome.failure.has_value()) << outcome.detail.toStdString();
+        EXPECT_EQ(outcome.status, 200);
+        EXPECT_EQ(outcome.body, "arrived");
+        EXPECT_EQ(outcome.finalURL, f.server.url("/hop0"));
+    }
+    for (const QString& path :
+         {QStringLiteral("/hop6"), QStringLiteral("/loop"), QStringLiteral("/to-file")}) {
+        SCOPED_TRACE(path.toStdString());
+        const HttpTransferOutcome outcome = f.fetch(path);
+        EXPECT_EQ(outcome.failure, Failure::refusedRedirect) << outcome.detail.toStdString();
+        EXPECT_TRUE(outcome.body.isEmpty());
+    }
+}
+
+TEST(HttpTransfer, AnAnswerEndingOnAnInterimOrRedirectStatusFails)
+{
+    Fixture f;
+    for (const QString& path : {QStringLiteral("/nowhere"), QStringLiteral("/interim")}) {
+        SCOPED_TRACE(path.toStdString());
+        const HttpTransferOutcome outcome = f.fetch(path);
+        ASSERT_TRUE(outcome.failure.has_value());
+        EXPECT_NE(outcome.failure, Failure::timedOut);
+        EXPECT_TRUE(outcome.body.isEmpty());
+    }
+    EXPECT_EQ(f.fetch("/nowhere").failure, Failure::noFinalAnswer);
+}
+
+TEST(HttpTransfer, RedirectFailuresHaveTheirOwnTexts)
+{
+    Fixture f;
+    MediaIntakePolicy policy = MediaIntakePolicy::stillImage();
+    policy.allowedURLSchemes.insert("http");
+    NetworkMediaDownloader downloader(f.session);
+    const auto download = [&](const QString& path) {
+        return awaitAnswer<MediaDownloadResult>([&](MediaDownloadDone done) {
+                   downloader.download({f.server.url(path), policy, 3}, nullptr, std::move(done));
+               })
+            .value_or(Unexpected(MediaDownloadError{}));
+    };
+    const MediaDownloadResult looped = download("/loop");
+    ASSERT_FALSE(looped.hasValue());
+    EXPECT_EQ(looped.error().description(),
+              "The media download was redirected to an address that is not allowed.");
+    const MediaDownloadResult stranded = download("/nowhere");
+    ASSERT_FALSE(stranded.hasValue());
+    EXPECT_EQ(stranded.error().description(),
+              "The media server did not send the media (it ended on HTTP 302).");
+
+    EXPECT_EQ(
+        StockServiceError::fromTransfer(StockProvider::unsplash, f.fetch("/hop7")).description(),
+        "Unsplash redirected the request to an address that is not allowed.");
+    EXPECT_EQ(
+        StockServiceError::fromTransfer(StockProvider::pexels, f.fetch("/nowhere")).description(),
+        "Pexels did not send an answer (it ended on HTTP 302).");
+}
+
+TEST(HttpTransfer, RefusesARedirectFromHttpsToHttp)
+{
+    Fixture f;
+    const LoopbackTlsServer direct(
+        LoopbackHttpServer::response(200, "secure", "Content-Type: text/plain\r\n"));
+    if (!direct.problem().empty())
+        GTEST_SKIP() << direct.problem();
+    // The https server itself answers: the certificate is trusted, so a refusal below is the
+    // redirect's.
+    const HttpTransferOutcome secure = fetchURL(f.session, direct.url("/"));
+    ASSERT_FALSE(secure.failure.has_value()) << secure.detail.toStdString();
+    EXPECT_EQ(secure.body, "secure");
+
+    const LoopbackTlsServer downgrading(LoopbackHttpServer::response(
+        302, {}, "Location: " + f.server.url("/hop0").toEncoded() + "\r\n"));
+    ASSERT_TRUE(downgrading.problem().empty()) << downgrading.problem();
+    const HttpTransferOutcome refused = fetchURL(f.session, downgrading.url("/"));
+    EXPECT_EQ(refused.failure, Failure::refusedRedirect) << refused.detail.toStdString();
+    EXPECT_TRUE(refused.body.isEmpty());
+    EXPECT_TRUE(f.server.requestedPaths().isEmpty());
+}
