@@ -81,6 +81,7 @@ bool run(QWidget* parent, const QString& label, std::function<void()> work)
     QProgressDialog progress(label, tr("Cancel"), 0, 0, parent);
     progress.setWindowTitle(tr("Import Components"));
     progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumWidth(360); // room for the title
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumDuration(kShowAfterMs);
