@@ -555,11 +555,12 @@ QSizeF NativeWorkspaceView::objectGroupsPanelPreferredContentSize() const
 void NativeWorkspaceView::refreshObjectGroupsPanel()
 {
     ObjectGroupsFloatingPanelController& controller = ObjectGroupsFloatingPanelController::shared();
-    const QSizeF size = objectGroupsPanelPreferredContentSize();
     QWidget* window = resolvedDocumentWindow();
     QWidget* panel = controller.panel();
     if (!panel)
         return;
+    // Only an open panel builds its rows, a slide's worth of them.
+    const QSizeF size = objectGroupsPanelPreferredContentSize();
     controller.attach(panel, window);
     // One view per panel, updated in place: a rebuild would drop a name being typed.
     auto* view = qobject_cast<ObjectGroupsFloatingPanelView*>(controller.content());

@@ -26,6 +26,11 @@ changedObjects(const Slide& before, const Slide& after,
                const QList<CanvasObjectReference>& orderBefore,
                const QList<CanvasObjectReference>& orderAfter);
 
+// The references whose objects differ between the slides (or exist in only one), in the given
+// order; linear in the objects.
+QList<CanvasObjectReference> differingObjects(const Slide& before, const Slide& after,
+                                              const QList<CanvasObjectReference>& references);
+
 // Where the object may paint in either slide, in strip points: the union of its paint bounds
 // before and after an edit; none when its painting has no known bounds.
 std::optional<QRectF> repaintedBounds(const Slide& before, const Slide& after,

@@ -319,17 +319,20 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
                                          const Project& project, QSizeF contentSize, qint64 panels,
                                          double ratio)
 {
+    QList<CanvasObjectReference> references;
+    references.reserve(steps.size());
+    for (const DrawStep& step : steps)
+        if (step)
+            references.append(*step);
+    const QList<CanvasObjectReference> differing =
+        CanvasObjectChanges::differingObjects(*m_frameSlide, slide, references);
+    if (differing.size() != 1)
+        return false; // none or several objects changed
+    const CanvasObjectReference object = differing.constFirst();
     qsizetype edited = -1;
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        if (!steps[i] || CanvasObjectChanges::sameObject(*m_frameSlide, slide, *steps[i]))
-            continue;
-        if (edited >= 0)
-            return false; // several objects changed
-        edited = i;
-    }
-    if (edited < 0)
-        return false;
-    const CanvasObjectReference object = *steps[edited];
+    for (qsizetype i = 0; i < steps.size() && edited < 0; ++i)
+        if (steps[i] == object)
+            edited = i;
     const double fontReferenceWidth = contentSize.width() / double(panels);
     const QSize size = m_frame.size();
     const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QSaveFile>
 
+#include <memory>
+
 #include "BrelvoMac/Components/ComponentImportPreflightDialog.h"
 #include "model/CanvasComponentPackage.h"
 #include "model/GlobalComponentLibraryStore.h"
@@ -37,44 +39,77 @@ ComponentDependencyEnvironment environmentOf(const ComponentTransferDialogs& dia
     return dialogs.environment ? dialogs.environment() : ComponentDependencyEnvironment{};
 }
 
+// One pure step of an import through the dialogs' background runner; none after a cancel. The
+// step owns its inputs: after a cancel it runs on, unobserved.
+template <class Result>
+std::optional<Result> inBackground(const ComponentTransferDialogs& dialogs, const QString& label,
+                                   std::function<Result()> step)
+{
+    if (!dialogs.runInBackground)
+        return step();
+    auto result = std::make_shared<std::optional<Result>>();
+    if (!dialogs.runInBackground(label, [result, step = std::move(step)] { *result = step(); }))
+        return std::nullopt;
+    return std::move(*result);
+}
+
+using Preflight = Expected<ComponentPackagePreflight, CanvasComponentTransferError>;
+using Components = Expected<QList<CanvasComponent>, CanvasComponentTransferError>;
+
 // The preflight, the review, the font mapping, the conflict question, the import and its report:
-// everything after the bytes are in hand.
+// everything after the bytes are in hand. Without a given package the bytes are decoded.
 std::optional<CanvasComponentImportResult>
-importBytes(const QByteArray& bytes,
-            const std::function<std::optional<CanvasComponentPackage>()>& package,
+importBytes(const QByteArray& bytes, const std::optional<CanvasComponentPackage>& given,
             const ProjectDocumentEditor& editor, const QString& sourceName,
             const ComponentTransferDialogs& dialogs)
 {
     // The trial import reads only the project's library.
     ProjectEnvelope envelope;
     envelope.state.project = editor.currentProject();
-    const auto preflight = ComponentPackagePreflight::make(bytes, envelope, environmentOf(dialogs));
-    if (!preflight.hasValue()) {
-        showError(preflight.error(), importFailedTitle(), dialogs);
+    const std::optional<Preflight> preflight = inBackground<Preflight>(
+        dialogs, tr("Checking the components..."),
+        [bytes, envelope = std::move(envelope), environment = environmentOf(dialogs)] {
+            return ComponentPackagePreflight::make(bytes, envelope, environment);
+        });
+    if (!preflight)
+        return std::nullopt;
+    if (!preflight->hasValue()) {
+        showError(preflight->error(), importFailedTitle(), dialogs);
         return std::nullopt;
     }
     const ComponentImportPreflightDecision decision =
-        ComponentImportPreflightDialog::run(preflight.value(), dialogs);
+        ComponentImportPreflightDialog::run(preflight->value(), dialogs);
     if (!decision.shouldImport)
         return std::nullopt;
 
-    const std::optional<CanvasComponentPackage> decoded = package();
-    if (!decoded)
+    const QHash<QString, QString> mappings = decision.fontMappings;
+    const std::optional<Components> components =
+        given ? std::optional<Components>(ComponentPackagePreflight::components(*given, mappings))
+              : inBackground<Components>(
+                    dialogs, tr("Reading the components..."), [bytes, mappings]() -> Components {
+                        auto decoded = CanvasComponentPackageCodec::decode(bytes);
+                        if (!decoded.hasValue())
+                            return Unexpected(decoded.error());
+                        return ComponentPackagePreflight::components(decoded.value(), mappings);
+                    });
+    if (!components)
         return std::nullopt;
-    const QList<CanvasComponent> components =
-        ComponentPackagePreflight::components(*decoded, decision.fontMappings);
+    if (!components->hasValue()) {
+        showError(components->error(), importFailedTitle(), dialogs);
+        return std::nullopt;
+    }
 
     CanvasComponentImportConflictPolicy policy = CanvasComponentImportConflictPolicy::skip;
-    if (const qint64 duplicates = preflight.value().importResult.skippedDuplicateCount;
+    if (const qint64 duplicates = preflight->value().importResult.skippedDuplicateCount;
         duplicates > 0) {
-        const auto chosen = conflictPolicy(duplicates, preflight.value().conflictingComponentNames,
+        const auto chosen = conflictPolicy(duplicates, preflight->value().conflictingComponentNames,
                                            ComponentTransferTexts::projectLibrary(), dialogs);
         if (!chosen)
             return std::nullopt;
         policy = *chosen;
     }
 
-    const auto result = editor.importComponents(components, policy);
+    const auto result = editor.importComponents(components->value(), policy);
     if (!result.hasValue()) {
         showError(result.error(), importFailedTitle(), dialogs);
         return std::nullopt;
@@ -166,17 +201,7 @@ void importComponents(const ProjectDocumentEditor& editor, const ComponentTransf
         showError(bytes.error(), importFailedTitle(), dialogs);
         return;
     }
-    importBytes(
-        bytes.value(),
-        [&]() -> std::optional<CanvasComponentPackage> {
-            auto decoded = CanvasComponentPackageCodec::decode(bytes.value());
-            if (!decoded.hasValue()) {
-                showError(decoded.error(), importFailedTitle(), dialogs);
-                return std::nullopt;
-            }
-            return std::move(decoded).value();
-        },
-        editor, tr("package"), dialogs);
+    importBytes(bytes.value(), std::nullopt, editor, tr("package"), dialogs);
 }
 
 std::optional<CanvasComponentImportResult>
@@ -193,9 +218,7 @@ importComponents(const QList<CanvasComponent>& components, const ProjectDocument
         showError(bytes.error(), importFailedTitle(), dialogs);
         return std::nullopt;
     }
-    return importBytes(
-        bytes.value(), [&] { return std::optional<CanvasComponentPackage>(package.value()); },
-        editor, sourceName, dialogs);
+    return importBytes(bytes.value(), package.value(), editor, sourceName, dialogs);
 }
 
 std::optional<CanvasComponentImportResult>

@@ -14,6 +14,7 @@
 
 #include "BrelvoMac/Components/ComponentEnvironment.h"
 #include "BrelvoMac/Components/ComponentImportPreflightDialog.h"
+#include "BrelvoMac/Components/ComponentImportProgress.h"
 #include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
 
@@ -171,5 +172,8 @@ ComponentTransferDialogs ComponentTransferDialogs::forWindow(QWidget* parent)
     };
     dialogs.fontFamilies = &ComponentEnvironment::fontFamilies;
     dialogs.environment = &ComponentEnvironment::current;
+    dialogs.runInBackground = [window](const QString& label, std::function<void()> work) {
+        return ComponentImportProgress::run(window, label, std::move(work));
+    };
     return dialogs;
 }

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -432,7 +433,9 @@ void ObjectGroupsFloatingPanelView::refreshObjects()
         return dropObject(target, placement, data, source);
     };
 
-    const QList<CanvasSelection>& members = m_context.selection.selections;
+    // Sets and the layout's slots, not searches, so a refresh stays linear in the rows.
+    const QSet<CanvasSelection> members(m_context.selection.selections.cbegin(),
+                                        m_context.selection.selections.cend());
     int index = 0;
     for (const SlideObjectPanelItem& item : items) {
         const bool isSelected = members.contains(item.selection);
@@ -442,7 +445,8 @@ void ObjectGroupsFloatingPanelView::refreshObjects()
             m_rows.insert(item.id, row);
         }
         row->setItem(item, isSelected);
-        if (m_rowList->indexOf(row) != index) {
+        const QLayoutItem* slot = m_rowList->itemAt(index);
+        if (!slot || slot->widget() != row) {
             m_rowList->removeWidget(row);
             m_rowList->insertWidget(index, row);
         }

@@ -1,5 +1,7 @@
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
 
+#include <QHash>
+
 #include "model/TextUtilities.h"
 
 namespace {
@@ -20,6 +22,69 @@ template <typename Object> const Object* findObject(const QList<Object>& objects
     }
     return nullptr;
 }
+
+// A slide's objects by id for building all its rows at once; the first object of an id
+// answers, as findObject does.
+class ObjectIndex
+{
+public:
+    explicit ObjectIndex(const Slide& slide)
+        : m_textBlocks(index(slide.textBlocks))
+        , m_richTextBlocks(index(slide.richTextBlocks))
+        , m_shapeOverlays(index(slide.shapeOverlays))
+        , m_mediaOverlays(index(slide.mediaOverlays))
+        , m_iconOverlays(index(slide.iconOverlays))
+    {}
+
+    const TextBlock* operator()(const QList<TextBlock>&, const QString& id) const
+    {
+        return m_textBlocks.value(id);
+    }
+    const RichTextBlock* operator()(const QList<RichTextBlock>&, const QString& id) const
+    {
+        return m_richTextBlocks.value(id);
+    }
+    const ShapeOverlay* operator()(const QList<ShapeOverlay>&, const QString& id) const
+    {
+        return m_shapeOverlays.value(id);
+    }
+    const MediaOverlay* operator()(const QList<MediaOverlay>&, const QString& id) const
+    {
+        return m_mediaOverlays.value(id);
+    }
+    const IconOverlay* operator()(const QList<IconOverlay>&, const QString& id) const
+    {
+        return m_iconOverlays.value(id);
+    }
+
+private:
+    template <class Object> using Index = QHash<QString, const Object*>;
+
+    template <class Object> static Index<Object> index(const QList<Object>& objects)
+    {
+        Index<Object> byId;
+        byId.reserve(objects.size());
+        // Backwards, so the first object of an id is the one kept.
+        for (auto object = objects.crbegin(); object != objects.crend(); ++object)
+            byId.insert(object->id, &*object);
+        return byId;
+    }
+
+    Index<TextBlock> m_textBlocks;
+    Index<RichTextBlock> m_richTextBlocks;
+    Index<ShapeOverlay> m_shapeOverlays;
+    Index<MediaOverlay> m_mediaOverlays;
+    Index<IconOverlay> m_iconOverlays;
+};
+
+struct LinearSearch
+{
+    template <typename Object>
+    const Object* operator()(const QList<Object>& objects, const QString& id) const
+    {
+        return findObject(objects, id);
+    }
+};
 
 QString mediaKindName(MediaOverlayKind kind)
 {
@@ -74,6 +139,57 @@ std::optional<SlideObjectPanelItem> makeItem(const Object* object,
     return item;
 }
 
+template <class Find>
+std::optional<SlideObjectPanelItem> itemFound(const CanvasObjectReference& reference,
+                                              const Slide& slide, qsizetype globalIndex,
+                                              qsizetype globalCount, const Find& find)
+{
+    std::optional<SlideObjectPanelItem> row;
+    switch (reference.kind) {
+    case CanvasObjectReferenceKind::textBlock: {
+        const TextBlock* block = find(slide.textBlocks, reference.id);
+        row = makeItem(block, reference, slide,
+                       {block ? block->text : QString(), QStringLiteral("Text Block"),
+                        QStringLiteral("Text Block"), QStringLiteral("textformat")});
+        break;
+    }
+    case CanvasObjectReferenceKind::richTextBlock: {
+        const RichTextBlock* block = find(slide.richTextBlocks, reference.id);
+        row = makeItem(block, reference, slide,
+                       {block ? block->text : QString(), QStringLiteral("Rich Text Block"),
+                        QStringLiteral("Rich Text Block"), QStringLiteral("textformat.alt")});
+        break;
+    }
+    case CanvasObjectReferenceKind::shapeOverlay: {
+        const ShapeOverlay* shape = find(slide.shapeOverlays, reference.id);
+        const QString name = shape ? displayName(shape->kind) : QString();
+        row = makeItem(shape, reference, slide,
+                       {name, name, QStringLiteral("Shape"), QStringLiteral("square.on.square")});
+        break;
+    }
+    case CanvasObjectReferenceKind::mediaOverlay: {
+        const MediaOverlay* media = find(slide.mediaOverlays, reference.id);
+        const QString name = media ? mediaKindName(media->kind) : QString();
+        row = makeItem(media, reference, slide,
+                       {name, name, media ? media->assetId : QString(),
+                        media ? mediaKindSymbol(media->kind) : QString()});
+        break;
+    }
+    case CanvasObjectReferenceKind::iconOverlay: {
+        const IconOverlay* icon = find(slide.iconOverlays, reference.id);
+        row = makeItem(icon, reference, slide,
+                       {icon ? icon->symbolName : QString(), QStringLiteral("Icon"),
+                        icon ? displayName(icon->provider) : QString(), QStringLiteral("sparkle")});
+        break;
+    }
+    }
+    if (row) {
+        row->canMoveForward = globalIndex < globalCount - 1;
+        row->canMoveBackward = globalIndex > 0;
+    }
+    return row;
+}
+
 } // namespace
 
 QString cleanedObjectName(const QString& text)
@@ -86,10 +202,11 @@ QString cleanedObjectName(const QString& text)
 QList<SlideObjectPanelItem> SlideObjectPanelItem::items(const Slide& slide)
 {
     const QList<CanvasObjectReference> order = slide.sanitizedCanvasObjectOrder();
+    const ObjectIndex objects(slide);
     QList<SlideObjectPanelItem> rows;
     rows.reserve(order.size());
     for (qsizetype index = order.size() - 1; index >= 0; --index) {
-        if (auto row = item(order[index], slide, index, order.size()))
+        if (auto row = itemFound(order[index], slide, index, order.size(), objects))
             rows.append(std::move(*row));
     }
     return rows;
@@ -99,50 +216,7 @@ std::optional<SlideObjectPanelItem>
 SlideObjectPanelItem::item(const CanvasObjectReference& reference, const Slide& slide,
                            qsizetype globalIndex, qsizetype globalCount)
 {
-    std::optional<SlideObjectPanelItem> row;
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock: {
-        const TextBlock* block = findObject(slide.textBlocks, reference.id);
-        row = makeItem(block, reference, slide,
-                       {block ? block->text : QString(), QStringLiteral("Text Block"),
-                        QStringLiteral("Text Block"), QStringLiteral("textformat")});
-        break;
-    }
-    case CanvasObjectReferenceKind::richTextBlock: {
-        const RichTextBlock* block = findObject(slide.richTextBlocks, reference.id);
-        row = makeItem(block, reference, slide,
-                       {block ? block->text : QString(), QStringLiteral("Rich Text Block"),
-                        QStringLiteral("Rich Text Block"), QStringLiteral("textformat.alt")});
-        break;
-    }
-    case CanvasObjectReferenceKind::shapeOverlay: {
-        const ShapeOverlay* shape = findObject(slide.shapeOverlays, reference.id);
-        const QString name = shape ? displayName(shape->kind) : QString();
-        row = makeItem(shape, reference, slide,
-                       {name, name, QStringLiteral("Shape"), QStringLiteral("square.on.square")});
-        break;
-    }
-    case CanvasObjectReferenceKind::mediaOverlay: {
-        const MediaOverlay* media = findObject(slide.mediaOverlays, reference.id);
-        const QString name = media ? mediaKindName(media->kind) : QString();
-        row = makeItem(media, reference, slide,
-                       {name, name, media ? media->assetId : QString(),
-                        media ? mediaKindSymbol(media->kind) : QString()});
-        break;
-    }
-    case CanvasObjectReferenceKind::iconOverlay: {
-        const IconOverlay* icon = findObject(slide.iconOverlays, reference.id);
-        row = makeItem(icon, reference, slide,
-                       {icon ? icon->symbolName : QString(), QStringLiteral("Icon"),
-                        icon ? displayName(icon->provider) : QString(), QStringLiteral("sparkle")});
-        break;
-    }
-    }
-    if (row) {
-        row->canMoveForward = globalIndex < globalCount - 1;
-        row->canMoveBackward = globalIndex > 0;
-    }
-    return row;
+    return itemFound(reference, slide, globalIndex, globalCount, LinearSearch{});
 }
 
 QString SlideObjectPanelItem::objectTitle(const std::optional<QString>& objectName,

@@ -101,6 +101,11 @@ QToolButton* SlideObjectPanelRow::addButton(const QString& objectName, int width
 
 void SlideObjectPanelRow::setItem(const SlideObjectPanelItem& item, bool isSelected)
 {
+    // A row left alone repaints nothing: a refresh of many rows touches only the changed ones.
+    if (m_isFilled && item == m_item && isSelected == m_isSelected &&
+        (m_editing || !m_name->text().isEmpty()))
+        return;
+    m_isFilled = true;
     const bool nameChanged =
         item.objectName != m_item.objectName || item.defaultTitle != m_item.defaultTitle;
     const bool selectionChanged = isSelected != m_isSelected;

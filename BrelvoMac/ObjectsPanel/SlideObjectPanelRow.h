@@ -67,6 +67,7 @@ private:
     SlideObjectPanelItem m_item;
     Actions m_actions;
     bool m_isSelected = false;
+    bool m_isFilled = false; // the widgets show m_item
     // True from focus gain (or typing) to the commit, so that Return and the focus loss that
     // follows commit once.
     bool m_editing = false;

@@ -163,6 +163,8 @@ void load(QTextDocument& document, const RichTextBlock& block, double fontRefere
     document.setUndoRedoEnabled(false);
     document.clear();
     QTextCursor cursor(&document);
+    // One edit: the view lays the text out once, not after every run.
+    cursor.beginEditBlock();
     QTextBlockFormat paragraph;
     paragraph.setAlignment([&] {
         switch (block.baseStyle.alignment) {
@@ -204,6 +206,7 @@ void load(QTextDocument& document, const RichTextBlock& block, double fontRefere
     }
     insert(written, block.text.size(), baseFormat);
     cursor.setCharFormat(baseFormat);
+    cursor.endEditBlock();
 }
 
 RichTextBlock read(const QTextDocument& document, const RichTextBlock& replacing,

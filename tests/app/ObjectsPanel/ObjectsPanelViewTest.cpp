@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -91,8 +92,14 @@ TEST(ObjectsPanelView, ARowDropReordersInOneUndoStep)
     EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refC, refA, refB}));
     EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Reorder Objects"));
     EXPECT_FALSE(panel.view->draggedObjectReference().has_value());
-    // The rows follow in place: the same widgets, in the new order.
+    // The rows follow in place: the same widgets, in the new order (front-most on top).
     EXPECT_EQ(panel.view->row(QStringLiteral("iconOverlay:c")), top);
+    panel.view->layout()->activate();
+    panel.settle();
+    SlideObjectPanelRow* middle = panel.view->row(QStringLiteral("shapeOverlay:b"));
+    ASSERT_NE(middle, nullptr);
+    EXPECT_LT(middle->mapTo(panel.view, QPoint()).y(), bottom->mapTo(panel.view, QPoint()).y());
+    EXPECT_LT(bottom->mapTo(panel.view, QPoint()).y(), top->mapTo(panel.view, QPoint()).y());
 
     panel.window->undo();
     EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refA, refB, refC}));

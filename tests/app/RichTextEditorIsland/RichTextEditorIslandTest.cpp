@@ -91,6 +91,30 @@ TEST(RichTextIslandDocument, BlockThroughTheEditorAndBackIsUnchanged)
     EXPECT_EQ(RichTextIslandDocument::read(document, plain, kWidth).runs, QList<RichTextRun>{});
 }
 
+// The view lays a loaded block out once: one change of the document for all its runs.
+TEST(RichTextIslandDocument, ManyRunsLoadAsOneChange)
+{
+    RichTextBlock block;
+    block.id = QStringLiteral("rich-1");
+    block.text = QString(QStringLiteral("word ")).repeated(400);
+    block.baseStyle.fontSize = 30;
+    for (int r = 0; r < 200; r += 2)
+        block.runs.append({{r * 10, 10}, {.fontWeight = r % 4 ? 900.0 : 300.0}});
+    block.runs = RichTextBlock::normalizedRuns(block.text, block.runs);
+    ASSERT_EQ(block.runs.size(), 100);
+
+    RichTextEditorIslandView island;
+    QTextDocument& document = *island.textEdit()->document();
+    RichTextIslandDocument::load(document, sampleBlock(), kWidth);
+    int changes = 0;
+    QObject::connect(&document, &QTextDocument::contentsChange, [&] { ++changes; });
+    RichTextIslandDocument::load(document, block, kWidth);
+    EXPECT_LE(changes, 3); // the clearing and the new text, not a change per run
+    const RichTextBlock read = RichTextIslandDocument::read(document, block, kWidth);
+    EXPECT_EQ(read.text, block.text);
+    EXPECT_EQ(read.runs, block.runs);
+}
+
 TEST(RichTextIslandDocument, CommandsKeepWhatTheyDoNotSet)
 {
     const RichTextBlock block = sampleBlock();

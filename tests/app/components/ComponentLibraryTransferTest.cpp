@@ -1,10 +1,19 @@
 #include "BrelvoMac/Components/ComponentLibraryTransfer.h"
 
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <semaphore>
 
 #include "BrelvoMac/Components/ComponentImportPreflightDialog.h"
+#include "BrelvoMac/Components/ComponentImportProgress.h"
 #include "model/GlobalComponentLibraryStore.h"
 #include "tests/app/EditorTestWindow.h"
 
@@ -89,6 +98,57 @@ QString writePackage(const QTemporaryDir& dir, const QList<CanvasComponent>& com
                     .hasValue());
     return path;
 }
+
+// Components of many shapes each, none matching another.
+QList<CanvasComponent> largePackage(int components, int shapesEach)
+{
+    QList<CanvasComponent> result;
+    for (int c = 0; c < components; ++c) {
+        QList<CanvasComponentObject> objects;
+        for (int s = 0; s < shapesEach; ++s) {
+            ShapeOverlay shape;
+            shape.id = QStringLiteral("shape-%1").arg(s);
+            shape.frame = UnitRect{0.001 * c, 0.01 * s, 0.1, 0.1};
+            objects.append(CanvasComponentObject(shape));
+        }
+        result.append(CanvasComponent{QStringLiteral("c-%1").arg(c),
+                                      QStringLiteral("Card %1").arg(c), objects, std::nullopt});
+    }
+    return result;
+}
+
+// The window's real background runner over a test window, each step held open after its work
+// until the test lets it end, so what the GUI thread does meanwhile is seen every time.
+struct HeldBackground
+{
+    QWidget window;
+    QPushButton* button = new QPushButton(QStringLiteral("Edit"), &window);
+    QStringList labels;
+    std::atomic<int> stepsDone = 0;
+    std::shared_ptr<std::counting_semaphore<>> release =
+        std::make_shared<std::counting_semaphore<>>(0);
+
+    HeldBackground() { window.show(); }
+    ~HeldBackground()
+    {
+        release->release(16);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    void install(ComponentTransferDialogs& dialogs)
+    {
+        dialogs.runInBackground = [this](const QString& label, std::function<void()> work) {
+            labels.append(label);
+            return ComponentImportProgress::run(&window, label,
+                                                [this, release = release, work = std::move(work)] {
+                                                    work();
+                                                    ++stepsDone;
+                                                    release->acquire();
+                                                });
+        };
+    }
+    QProgressDialog* progress() const { return window.findChild<QProgressDialog*>(); }
+};
 
 QStringList projectNames(const EditorTestWindow& window)
 {
@@ -298,4 +358,78 @@ TEST(ComponentLibraryTransfer, AddFromGlobalAndSaveToGlobal)
     ASSERT_EQ(refused.titles(), QStringList{"Save to Global Library Failed"});
     EXPECT_TRUE(refused.alerts.at(0).informativeText.startsWith(
         "The global component library could not be loaded: "));
+}
+
+TEST(ComponentLibraryTransfer, ALargeImportRunsBesideTheGuiThreadAndCancelChangesNothing)
+{
+    QTemporaryDir dir;
+    EditorTestWindow window;
+    window.envelope.state.project.componentLibrary.components = {
+        textComponent("component-1", "Logo", "old")};
+    const ProjectEnvelope before = window.envelope;
+    FakeDialogs fake;
+    fake.importFile = writePackage(dir, largePackage(200, 25));
+    ComponentTransferDialogs dialogs = fake.dialogs();
+    HeldBackground background;
+    background.install(dialogs);
+
+    // The GUI thread keeps turning while the preflight runs, the window holding its clicks and
+    // staying open; Cancel ends the flow at once.
+    int ticksWhileRunning = 0;
+    int clicks = 0;
+    QObject::connect(background.button, &QPushButton::clicked, [&] { ++clicks; });
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        QProgressDialog* progress = background.progress();
+        if (!progress)
+            return;
+        if (++ticksWhileRunning == 2) {
+            QTest::mouseClick(background.button, Qt::LeftButton);
+            background.window.close();
+        }
+        if (background.stepsDone > 0 && ticksWhileRunning > 3)
+            progress->findChild<QPushButton*>()->click(); // Cancel
+    });
+    ticks.start(1);
+    ComponentLibraryTransfer::importComponents(window.editor(), dialogs);
+    ticks.stop();
+
+    EXPECT_GT(ticksWhileRunning, 3);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(background.window.isVisible());
+    EXPECT_EQ(background.labels, QStringList{"Checking the components..."});
+    EXPECT_TRUE(fake.alerts.isEmpty());
+    EXPECT_EQ(window.envelope, before);
+    EXPECT_FALSE(window.undo.canUndo());
+}
+
+TEST(ComponentLibraryTransfer, ALargeImportInTheBackgroundCompletes)
+{
+    QTemporaryDir dir;
+    EditorTestWindow window;
+    FakeDialogs fake;
+    fake.importFile = writePackage(dir, largePackage(200, 25));
+    ComponentTransferDialogs dialogs = fake.dialogs();
+    HeldBackground background;
+    background.install(dialogs);
+
+    int ticksWhileRunning = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (!background.progress())
+            return;
+        if (++ticksWhileRunning % 4 == 0 && background.stepsDone > 0)
+            background.release->release();
+    });
+    ticks.start(1);
+    ComponentLibraryTransfer::importComponents(window.editor(), dialogs);
+    ticks.stop();
+
+    EXPECT_GT(ticksWhileRunning, 3);
+    EXPECT_EQ(background.labels,
+              (QStringList{"Checking the components...", "Reading the components..."}));
+    EXPECT_EQ(fake.titles(), QStringList{"Components Imported"});
+    ASSERT_EQ(window.project().componentLibrary.components.size(), 200);
+    EXPECT_EQ(window.project().componentLibrary.components.at(199).objects.size(), 25);
+    EXPECT_EQ(window.undo.undoActionName(), "Import Components");
 }
