@@ -88,14 +88,20 @@ void focusDefaultButton(QMessageBox& box)
     // The box picks a default for standard buttons only when it shows, and an alert shown
     // from a menu or a sheet's end may come up while its window is not yet active.
     const QPointer<QMessageBox> guard(&box);
-    const auto focus = [guard] {
+    const auto focus = [guard](bool activate) {
         if (!guard)
             return;
+        // A prompt that just closed may hand the activation back to its window after the box
+        // showed: the box takes it back.
+        if (activate && guard->isVisible() && !guard->isActiveWindow()) {
+            guard->raise();
+            guard->activateWindow();
+        }
         if (QPushButton* button = guard->defaultButton())
             button->setFocus(Qt::OtherFocusReason);
     };
-    focus();
-    QTimer::singleShot(0, &box, focus);
+    focus(false);
+    QTimer::singleShot(0, &box, [focus] { focus(true); });
 }
 
 WorkspaceAlertPresenter presenter(QWidget* parent)

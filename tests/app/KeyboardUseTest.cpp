@@ -40,6 +40,26 @@ std::unique_ptr<NativeWorkspaceView> shownWindow()
     return window;
 }
 
+// A field that claims every chord for itself, as a line edit does with Ctrl+E (end of line)
+// where the desktop's key scheme has it.
+class GreedyLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    int claimedKeys = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            ++claimedKeys;
+            event->accept();
+            return true;
+        }
+        return QLineEdit::event(event);
+    }
+};
+
 QLineEdit* slideSearch(NativeWorkspaceView& window)
 {
     for (QLineEdit* field : window.sidebarView()->findChildren<QLineEdit*>()) {
@@ -83,6 +103,17 @@ TEST(KeyboardUse, MenuShortcutsWinOverTheFocusedFieldsOwnBindings)
         EXPECT_EQ(search->selectedText(), QStringLiteral("slide"));
         QTest::keyClick(search, Qt::Key_X);
         EXPECT_EQ(search->text(), QStringLiteral("x"));
+
+        auto* greedy = new GreedyLineEdit(window->sidebarView());
+        greedy->show();
+        greedy->setFocus();
+        QTest::keyClick(greedy, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(exports, 2);
+        // Its own chords stay its own.
+        const int claimed = greedy->claimedKeys;
+        QTest::keyClick(greedy, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_GT(greedy->claimedKeys, claimed);
+        EXPECT_EQ(exports, 2);
     }
     NativeWorkspaceView::setServices(saved);
 }
