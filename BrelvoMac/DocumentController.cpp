@@ -13,6 +13,7 @@
 #include "BrelvoMac/ProjectFileDialogs.h"
 #include "BrelvoMac/SupportSnapshotPublisher.h"
 #include "BrelvoMac/WindowPlacement.h"
+#include "BrelvoMac/WorkspaceAlertDialogs.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void showError(QWidget* parent, const QString& title, const QString& description
     alert.setInformativeText(description);
     if (parent)
         alert.setWindowModality(Qt::WindowModal);
+    WorkspaceAlertDialogs::focusDefaultButton(alert);
     alert.exec();
 }
 

@@ -232,7 +232,25 @@ bool DocumentMenuBar::eventFilter(QObject* watched, QEvent* event)
         event->accept(); // the text field takes the key; no shortcut fires
         return true;
     }
-    if (DocumentMenuModel::mayBeMenuShortcut(key))
-        refresh();
+    if (!DocumentMenuModel::mayBeMenuShortcut(key))
+        return false;
+    refresh();
+    if (isTextInputWidget(widget) && !DocumentMenuModel::textFieldKeepsKey(key) &&
+        hasEnabledShortcut(QKeySequence(key), m_menus)) {
+        event->ignore(); // the menu item's shortcut fires, not the field's binding
+        return true;
+    }
+    return false;
+}
+
+bool DocumentMenuBar::hasEnabledShortcut(const QKeySequence& key, const QList<Row>& rows)
+{
+    for (const Row& row : rows) {
+        if (row.action && !row.submenu && row.action->isEnabled() &&
+            row.action->shortcuts().contains(key))
+            return true;
+        if (hasEnabledShortcut(key, row.rows))
+            return true;
+    }
     return false;
 }

@@ -15,7 +15,8 @@ class QMainWindow;
 // The menu bar of one window, built from `DocumentMenuModel`. Titles, enabled and checked
 // states are read again whenever a menu opens, just before a key may match a shortcut, and on
 // `refresh()`; an item chosen reads its window's records at that moment. Bare Escape and
-// Backspace go to a focused text field instead of their menu items.
+// Backspace go to a focused text field instead of their menu items; other menu shortcuts win
+// over a text field's own bindings (DocumentMenuModel::textFieldKeepsKey).
 class DocumentMenuBar : public QObject
 {
     Q_OBJECT
@@ -55,6 +56,7 @@ private:
     QAction* addRow(QMenu* menu, const CommandMenuItem& item, Row& row);
     void apply(const QList<CommandMenuItem>& items, QList<Row>& rows);
     void connectRefresh(QMenu* menu);
+    static bool hasEnabledShortcut(const QKeySequence& key, const QList<Row>& rows);
 
     QPointer<QMenuBar> m_menuBar;
     QPointer<QWidget> m_window;

@@ -595,4 +595,35 @@ bool mayBeMenuShortcut(QKeyCombination key)
            key.key() == Qt::Key_Delete;
 }
 
+bool textFieldKeepsKey(QKeyCombination key)
+{
+    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return true;
+    static const QKeySequence::StandardKey kFieldKeys[] = {
+        QKeySequence::Cut,
+        QKeySequence::Copy,
+        QKeySequence::Paste,
+        QKeySequence::SelectAll,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord,
+        QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord,
+        QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument,
+        QKeySequence::SelectStartOfDocument,
+        QKeySequence::SelectEndOfDocument,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfWord,
+    };
+    const QKeySequence pressed(QKeyCombination(modifiers, key.key()));
+    for (QKeySequence::StandardKey standard : kFieldKeys) {
+        if (QKeySequence::keyBindings(standard).contains(pressed))
+            return true;
+    }
+    return false;
+}
+
 } // namespace DocumentMenuModel

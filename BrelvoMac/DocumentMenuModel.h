@@ -65,5 +65,10 @@ bool yieldsToTextField(QKeyCombination key, bool focusIsTextInput);
 // Keys that may be menu shortcuts: with Control, bare function keys, or bare Escape, Backspace
 // and Delete.
 bool mayBeMenuShortcut(QKeyCombination key);
+// The chords a focused text field keeps even where a menu item has them: everything without
+// Control, Alt or Meta (typing, Backspace, Delete, arrows, Home, End, Return), and its own
+// cut, copy, paste, select all, undo, redo, word and document moves and word deletes. Any
+// other chord (Ctrl+E, which a field would read as end of line, Ctrl+K, ...) goes to the menus.
+bool textFieldKeepsKey(QKeyCombination key);
 
 } // namespace DocumentMenuModel

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QSplitter>
 #include <QTimer>
@@ -37,6 +38,7 @@
 #include "model/GlobalComponentLibraryStore.h"
 #include "model/ProjectMutationsSettings.h"
 #include "model/TextUtilities.h"
+#include "model/UndoSlideReveal.h"
 
 namespace {
 
@@ -318,6 +320,21 @@ void NativeWorkspaceView::onShown()
     else
         m_state.selectSlide(m_state.resolvedSelectedSlideId());
     noteStateChanged();
+    focusInitialView();
+}
+
+void NativeWorkspaceView::focusInitialView()
+{
+    // Not the first field in the tab order (the slide search): keys go to the document.
+    QWidget* target = nullptr;
+    if (StoryboardView* storyboard = m_content->storyboard();
+        storyboard && storyboard->isVisibleTo(this) && storyboard->canvas() &&
+        storyboard->canvas()->isVisibleTo(this))
+        target = storyboard->canvas();
+    else if (m_sidebar->slideList()->isVisibleTo(this))
+        target = m_sidebar->slideList();
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void NativeWorkspaceView::onSlidesChanged()
@@ -628,14 +645,27 @@ QWidget* NativeWorkspaceView::resolvedDocumentWindow() const
 
 void NativeWorkspaceView::undo()
 {
+    const Project before = m_document->envelope().state.project;
     m_undoManager.undo();
-    noteStateChanged();
+    revealUndoneChange(before);
 }
 
 void NativeWorkspaceView::redo()
 {
+    const Project before = m_document->envelope().state.project;
     m_undoManager.redo();
-    noteStateChanged();
+    revealUndoneChange(before);
+}
+
+void NativeWorkspaceView::revealUndoneChange(const Project& before)
+{
+    // An edit undone out of sight would look like nothing happened: show its slide.
+    const std::optional<QString> slideId = UndoSlideReveal::slideToReveal(
+        before, m_document->envelope().state.project, m_state.resolvedSelectedSlideId());
+    if (slideId)
+        selectSlide(*slideId);
+    else
+        noteStateChanged();
 }
 
 bool NativeWorkspaceView::save()

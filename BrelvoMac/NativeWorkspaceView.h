@@ -206,12 +206,16 @@ private:
     ObjectsPanelContext objectsPanelContext();
     void refreshTitle();
     void onShown();
+    // The canvas, or the slide list when no slide shows.
+    void focusInitialView();
     void onSlidesChanged();
     void onEnvelopeChanged();
     void onResolvedSlideChanged();
     void onWindowFound(QWidget* window);
     void runService(const std::function<void(NativeWorkspaceView&)>& service);
     void scheduleEndOfUndoEvent();
+    // After an undo or redo: selects the slide the step changed, or notes the change.
+    void revealUndoneChange(const Project& before);
     bool confirmClose();
 
     std::unique_ptr<CarouselProjectDocument> m_document;

@@ -9,7 +9,9 @@
 #include <QThread>
 
 #include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectFileDialogs.h"
+#include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "model/ProjectPackageStorage.h"
 #include "stock/HttpRemoteMediaLoader.h"
 
@@ -20,6 +22,7 @@ void showError(QWidget* parent, const QString& title, const QString& description
     QMessageBox alert(QMessageBox::Warning, title, title, QMessageBox::Ok, parent);
     alert.setTextFormat(Qt::PlainText);
     alert.setInformativeText(description);
+    WorkspaceAlertDialogs::focusDefaultButton(alert);
     alert.exec();
 }
 
@@ -86,10 +89,18 @@ WebProjectImportCommand::importSummary(const ProjectAssetMaterializationResult& 
            result.unresolvedAssetIds.join(QStringLiteral(", "));
 }
 
-void WebProjectImportCommand::openConvertedProject(DocumentController& controller,
-                                                   const QString& path, QWidget* parent)
+NativeWorkspaceView* WebProjectImportCommand::openConvertedProject(DocumentController& controller,
+                                                                   const QString& path,
+                                                                   QWidget* parent)
 {
-    controller.openDocumentShowingErrors(path, parent);
+    NativeWorkspaceView* window = controller.openDocumentShowingErrors(path, parent);
+    if (window) {
+        // The file dialogs and the progress sheet handed the activation back to the window
+        // that started the import; the user goes on in the new one.
+        window->raise();
+        window->activateWindow();
+    }
+    return window;
 }
 
 void WebProjectImportCommand::presentImportSummary(const ProjectAssetMaterializationResult& result,
@@ -102,6 +113,7 @@ void WebProjectImportCommand::presentImportSummary(const ProjectAssetMaterializa
                       QObject::tr("Project imported with missing images"), QMessageBox::Ok, parent);
     alert.setTextFormat(Qt::PlainText);
     alert.setInformativeText(*summary);
+    WorkspaceAlertDialogs::focusDefaultButton(alert);
     alert.exec();
 }
 
@@ -146,6 +158,7 @@ void WebProjectImportCommand::run(DocumentController& controller, QWidget* paren
                   written.error().description());
         return;
     }
-    openConvertedProject(controller, *destination, parent);
-    presentImportSummary(*converted, parent);
+    NativeWorkspaceView* opened = openConvertedProject(controller, *destination, parent);
+    // The summary is about the new project: it sits on its window.
+    presentImportSummary(*converted, opened ? static_cast<QWidget*>(opened) : parent);
 }

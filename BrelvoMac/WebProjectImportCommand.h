@@ -12,6 +12,7 @@
 #include "model/WebProjectImporter.h"
 
 class DocumentController;
+class NativeWorkspaceView;
 class QWidget;
 
 // Turns a JSON export of the web edition into a native package: choose the export, convert it
@@ -38,7 +39,9 @@ QString proposedPackageName(const QString& exportPath);
 // The summary of the assets that could not be loaded; nothing when every one came in.
 std::optional<QString> importSummary(const ProjectAssetMaterializationResult& result);
 
-void openConvertedProject(DocumentController& controller, const QString& path, QWidget* parent);
+// The new project's window, raised and activated; none when it could not be opened.
+NativeWorkspaceView* openConvertedProject(DocumentController& controller, const QString& path,
+                                          QWidget* parent);
 void presentImportSummary(const ProjectAssetMaterializationResult& result, QWidget* parent);
 
 } // namespace WebProjectImportCommand

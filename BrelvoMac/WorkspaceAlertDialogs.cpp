@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -60,6 +61,7 @@ int exec(const WorkspaceAlert& alert, QWidget* parent)
     if (alert.escapeButton >= 0 && alert.escapeButton < buttons.size())
         box.setEscapeButton(buttons.at(alert.escapeButton));
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    focusDefaultButton(box);
     box.exec();
     const int chosen = int(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
     return chosen >= 0 ? chosen : alert.escapeButton;
@@ -79,6 +81,27 @@ std::optional<QString> exec(const WorkspaceTextPrompt& prompt, QWidget* parent)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+void focusDefaultButton(QMessageBox& box)
+{
+    // The box picks a default for standard buttons only when it shows, and an alert shown
+    // from a menu or a sheet's end may come up while its window is not yet active.
+    const QPointer<QMessageBox> guard(&box);
+    const auto focus = [guard](bool activate) {
+        if (!guard)
+            return;
+        // A prompt that just closed may hand the activation back to its window after the box
+        // showed: the box takes it back.
+        if (activate && guard->isVisible() && !guard->isActiveWindow()) {
+            guard->raise();
+            guard->activateWindow();
+        }
+        if (QPushButton* button = guard->defaultButton())
+            button->setFocus(Qt::OtherFocusReason);
+    };
+    focus(false);
+    QTimer::singleShot(0, &box, [focus] { focus(true); });
 }
 
 WorkspaceAlertPresenter presenter(QWidget* parent)

@@ -20,7 +20,8 @@ bool DocumentUndoCoordinator::isBound() const
 }
 
 void DocumentUndoCoordinator::apply(const QString& actionName, UndoManager* undoManager,
-                                    const Mutation& mutation)
+                                    const Mutation& mutation,
+                                    const std::optional<TypingUndoEdit>& typing)
 {
     if (!m_binding->getEnvelope || !mutation)
         return;
@@ -29,11 +30,15 @@ void DocumentUndoCoordinator::apply(const QString& actionName, UndoManager* undo
     mutation(working);
     if (working == previous)
         return;
+    const bool joinsBurst =
+        typing && undoManager && m_typing.continuesBurst(*typing, undoManager->revision());
     // The document is written before the step is registered, and named after registering.
     if (m_binding->setEnvelope)
         m_binding->setEnvelope(std::move(working));
-    if (undoManager)
+    if (undoManager && !joinsBurst)
         registerRestore(m_binding, previous, actionName, undoManager);
+    if (typing && undoManager)
+        m_typing.record(*typing, undoManager->revision());
 }
 
 void DocumentUndoCoordinator::registerRestore(const std::weak_ptr<Binding>& binding,

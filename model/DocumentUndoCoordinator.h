@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/ProjectEnvelope.h"
+#include "model/TypingUndoCoalescer.h"
 
 class UndoManager;
 
@@ -34,7 +36,14 @@ public:
     // Without a getter nothing runs. An unchanged envelope is neither written nor registered,
     // and the undo manager's action name stays as it was. Without an undo manager the change is
     // written and cannot be undone.
-    void apply(const QString& actionName, UndoManager* undoManager, const Mutation& mutation);
+    //
+    // With `typing`, a keystroke that continues the current burst of typing (see
+    // TypingUndoCoalescer) writes its change without a step of its own: the burst's first step
+    // already restores the envelope from before the burst.
+    void apply(const QString& actionName, UndoManager* undoManager, const Mutation& mutation,
+               const std::optional<TypingUndoEdit>& typing = std::nullopt);
+    // The next keystroke starts a new step, e.g. because editing ended.
+    void endTypingBurst() { m_typing.endBurst(); }
 
 private:
     struct Binding
@@ -47,4 +56,5 @@ private:
                                 const QString& actionName, UndoManager* undoManager);
 
     std::shared_ptr<Binding> m_binding;
+    TypingUndoCoalescer m_typing;
 };

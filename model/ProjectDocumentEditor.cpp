@@ -49,10 +49,22 @@ void ProjectDocumentEditor::bindDocument() const
     m_coordinator->bind(m_document.envelope, m_document.setEnvelope);
 }
 
+ProjectDocumentEditor ProjectDocumentEditor::typing(const TypingUndoEdit& edit) const
+{
+    ProjectDocumentEditor editor = *this;
+    editor.m_typing = edit;
+    return editor;
+}
+
+void ProjectDocumentEditor::endTypingBurst() const
+{
+    m_coordinator->endTypingBurst();
+}
+
 void ProjectDocumentEditor::perform(const QString& actionName, const Mutation& mutation) const
 {
     bindDocument();
-    m_coordinator->apply(actionName, m_undoManager, mutation);
+    m_coordinator->apply(actionName, m_undoManager, mutation, m_typing);
 }
 
 template <typename Result, typename Operation>

@@ -16,6 +16,7 @@
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectMutationsAssets.h"
 #include "model/ProjectMutationsCanvas.h"
+#include "model/TypingUndoCoalescer.h"
 
 class DocumentUndoCoordinator;
 class UndoManager;
@@ -60,6 +61,10 @@ public:
                           UndoManager* undoManager);
 
     void bindDocument() const;
+    // This editor, with its edits counted as the keystroke `edit`: one that continues a burst of
+    // typing joins the burst's undo step.
+    ProjectDocumentEditor typing(const TypingUndoEdit& edit) const;
+    void endTypingBurst() const;
     // One transaction under the caller's action name, for edits the methods below do not name.
     void perform(const QString& actionName, const Mutation& mutation) const;
 
@@ -235,4 +240,5 @@ private:
     ProjectDocumentBinding m_document;
     DocumentUndoCoordinator* m_coordinator;
     UndoManager* m_undoManager;
+    std::optional<TypingUndoEdit> m_typing;
 };

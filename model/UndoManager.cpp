@@ -15,6 +15,7 @@ void UndoManager::registerUndo(Step step)
 {
     if (!step)
         return;
+    ++m_revision;
     if (m_mode != Mode::normal) {
         if (!m_inverseGroup)
             m_inverseGroup.emplace();
@@ -108,6 +109,7 @@ void UndoManager::runTopGroup(QList<Group>& from, QList<Group>& to, Mode mode)
     if (from.isEmpty())
         return;
     const Group group = from.takeLast();
+    ++m_revision;
     m_mode = mode;
     // The inverse group keeps the name unless a step names it anew.
     m_inverseGroup = Group{group.actionName, {}};
@@ -146,6 +148,7 @@ void UndoManager::removeAll()
 {
     if (m_mode != Mode::normal)
         return;
+    ++m_revision;
     m_undoStack.clear();
     m_redoStack.clear();
     m_openGroup.reset();

@@ -52,6 +52,10 @@ public:
 
     void removeAll();
 
+    // Moves on with every registration, undo, redo and removal: an unchanged revision means the
+    // newest group is still the one it was.
+    quint64 revision() const { return m_revision; }
+
 private:
     struct Group
     {
@@ -70,4 +74,5 @@ private:
     std::optional<Group> m_inverseGroup; // collects registrations while undoing or redoing
     qsizetype m_groupingLevel = 0;
     Mode m_mode = Mode::normal;
+    quint64 m_revision = 0;
 };

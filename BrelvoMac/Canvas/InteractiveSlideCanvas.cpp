@@ -336,12 +336,13 @@ QList<CanvasAccessibleObject> InteractiveSlideCanvas::accessibleObjects() const
     return objects;
 }
 
-void InteractiveSlideCanvas::commitRichTextBlock(const RichTextBlock& block)
+void InteractiveSlideCanvas::commitRichTextBlock(const RichTextBlock& block,
+                                                 const std::optional<TypingUndoEdit>& typing)
 {
     if (!m_slide || !m_host.gestures.editor)
         return;
     if (const std::optional<ProjectDocumentEditor> editor = m_host.gestures.editor())
-        editor->setRichTextBlock(block, block.id, m_slide->id);
+        (typing ? editor->typing(*typing) : *editor).setRichTextBlock(block, block.id, m_slide->id);
 }
 
 void InteractiveSlideCanvas::endRichTextEditing()

@@ -13,6 +13,7 @@
 #include "canvas/StoryboardPreview.h"
 #include "model/CanvasComponent.h"
 #include "model/ProjectPackage.h"
+#include "model/TypingUndoCoalescer.h"
 
 class FinalRenderPreviewStore;
 class LayeredPreviewPainter;
@@ -97,7 +98,8 @@ public:
     // slide.
     QList<CanvasAccessibleObject> accessibleObjects() const;
     // The island's edit of the edited block ("Edit Rich Text Block"), and its end of editing.
-    void commitRichTextBlock(const RichTextBlock& block);
+    void commitRichTextBlock(const RichTextBlock& block,
+                             const std::optional<TypingUndoEdit>& typing = std::nullopt);
     void endRichTextEditing();
 
 signals:

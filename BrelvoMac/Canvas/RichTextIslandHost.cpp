@@ -57,10 +57,11 @@ QWidget* RichTextIslandHost::clearIslandWidget()
     return widget;
 }
 
-void RichTextIslandHost::commit(const RichTextBlock& block)
+void RichTextIslandHost::commit(const RichTextBlock& block,
+                                const std::optional<TypingUndoEdit>& typing)
 {
     if (m_canvas)
-        m_canvas->commitRichTextBlock(block);
+        m_canvas->commitRichTextBlock(block, typing);
 }
 
 void RichTextIslandHost::requestEndEditing()

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "canvas/RichTextCanvasEditorIsland.h"
+#include "model/TypingUndoCoalescer.h"
 
 class InteractiveSlideCanvas;
 class QWidget;
@@ -48,7 +49,9 @@ public:
     QWidget* islandWidget() const { return m_widget; }
 
     // The island's two callbacks.
-    void commit(const RichTextBlock& block);
+    // With `typing`, a keystroke that continues a burst of typing joins its undo step.
+    void commit(const RichTextBlock& block,
+                const std::optional<TypingUndoEdit>& typing = std::nullopt);
     void requestEndEditing();
 
     // Re-reads the layout and places the widget; the canvas and the scroll area call it.

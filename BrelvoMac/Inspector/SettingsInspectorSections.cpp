@@ -22,6 +22,7 @@
 #include "BrelvoMac/Inspector/SafeZoneMetrics.h"
 #include "BrelvoMac/Inspector/SettingsInspectorValues.h"
 #include "BrelvoMac/Inspector/SlideVideoTimingValues.h"
+#include "BrelvoMac/Inspector/TypingLineEdit.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
 #include "canvas/CanvasSnapping.h"
 #include "export/VideoEncoderSettings.h"
@@ -63,12 +64,13 @@ public:
     explicit ProjectSettingsSection(QWidget* parent)
         : InspectorRowSection(tr("Project"), parent)
     {
-        m_title = new QLineEdit();
+        m_title = new TypingLineEdit();
         m_title->setAccessibleName(tr("Title"));
         labelled(tr("Title"), m_title);
-        // Every keystroke is its own edit, as typed (also empty).
-        connect(m_title, &QLineEdit::textEdited, this,
-                [this](const QString& text) { editor().setProjectTitle(text); });
+        // Written as typed (also empty); a burst of typing is one undo step.
+        connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
+            m_title->typingEditor(editor(), QStringLiteral("projectTitle")).setProjectTitle(text);
+        });
         m_preset = picker(tr("Preset"), [this](int index) {
             const QVariant data = m_preset->itemData(index);
             if (data.isValid())
@@ -95,7 +97,7 @@ private:
         selectValue(m_preset, project().preset);
     }
 
-    QLineEdit* m_title = nullptr;
+    TypingLineEdit* m_title = nullptr;
     QComboBox* m_preset = nullptr;
     QList<PresetRow> m_rows;
 };

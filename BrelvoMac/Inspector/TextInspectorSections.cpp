@@ -1,5 +1,6 @@
 #include "BrelvoMac/Inspector/TextInspectorSections.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +21,7 @@
 #include "BrelvoMac/Inspector/RichTextTypographyEdits.h"
 #include "BrelvoMac/Inspector/RichTextTypographyValues.h"
 #include "BrelvoMac/Inspector/TextBlockSelection.h"
+#include "BrelvoMac/Inspector/TypingLineEdit.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
 
@@ -54,6 +56,14 @@ public:
         return m_idealHeight > 0 ? QSize(hint.width(), m_idealHeight) : hint;
     }
 
+    // `editor` joined to the burst of typing while a typing key writes.
+    ProjectDocumentEditor typingEditor(const ProjectDocumentEditor& editor, const QString& target)
+    {
+        if (const auto typed = m_keystroke.edit(target, textCursor().position()))
+            return editor.typing(*typed);
+        return editor;
+    }
+
     // A new owner (another block) always shows its own text.
     void present(const QString& ownerId, const QString& text)
     {
@@ -65,11 +75,27 @@ public:
         m_refreshing = false;
     }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QTextCursor cursor = textCursor();
+        m_keystroke.begin(event, cursor.position(), cursor.hasSelection());
+        QPlainTextEdit::keyPressEvent(event);
+        m_keystroke.end();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        m_keystroke.endSession();
+        QPlainTextEdit::focusOutEvent(event);
+    }
+
 private:
     std::function<void(const QString&)> m_write;
     QString m_ownerId;
     bool m_refreshing = false;
     int m_idealHeight = 0;
+    TypingUndoKeystroke m_keystroke;
 };
 
 // The text block's editor: borderless, 96 to 180 points high (132 where there is room), in a
@@ -138,11 +164,13 @@ public:
     explicit SlideCopySection(QWidget* parent)
         : InspectorRowSection(tr("Slide Copy"), parent)
     {
-        m_title = new QLineEdit();
+        m_title = new TypingLineEdit();
         m_title->setAccessibleName(tr("Slide Title"));
         labelled(tr("Slide Title"), m_title);
-        connect(m_title, &QLineEdit::textEdited, this,
-                [this](const QString& text) { editor().setSlideTitle(text, slideId()); });
+        connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
+            m_title->typingEditor(editor(), QStringLiteral("slideTitle/") + slideId())
+                .setSlideTitle(text, slideId());
+        });
         m_titleFont = fontPicker(tr("Title Font"), [this](const std::optional<QString>& name) {
             editor().setSlideTitleFontName(name, slideId());
         });
@@ -155,7 +183,11 @@ public:
         auto* label = new QLabel(tr("Subtext"), m_card);
         content()->addWidget(label);
         m_caption = new CommittingTextEdit(
-            [this](const QString& text) { editor().setSlideCaption(text, slideId()); }, m_card);
+            [this](const QString& text) {
+                m_caption->typingEditor(editor(), QStringLiteral("slideCaption/") + slideId())
+                    .setSlideCaption(text, slideId());
+            },
+            m_card);
         m_caption->setAccessibleName(tr("Subtext"));
         const int line = m_caption->fontMetrics().lineSpacing();
         m_caption->setMinimumHeight(line * 2 + 12);
@@ -199,7 +231,7 @@ private:
         m_captionColor->setColorHex(slide.captionColor, QStringLiteral("#FFFFFF"));
     }
 
-    QLineEdit* m_title = nullptr;
+    TypingLineEdit* m_title = nullptr;
     FontFamilyPicker* m_titleFont = nullptr;
     InspectorSlider* m_titleSize = nullptr;
     LegacyTextColorField* m_titleColor = nullptr;
@@ -343,7 +375,9 @@ private:
 
     // -- plain text blocks ---------------------------------------------------------------------
 
-    void storeText(const std::function<void(TextBlock&)>& change, bool clampsOrigin = false)
+    // `typedIn`: the field whose typing key made the change.
+    void storeText(const std::function<void(TextBlock&)>& change, bool clampsOrigin = false,
+                   CommittingTextEdit* typedIn = nullptr)
     {
         if (!m_text || !m_context.slide)
             return;
@@ -352,7 +386,9 @@ private:
         if (clampsOrigin)
             block.frame = CanvasFrameOrigin::textOriginBounds(block, project(), *m_context.slide)
                               .clamping(block.frame);
-        editor().setTextBlock(block, m_text->id, slideId());
+        (typedIn ? typedIn->typingEditor(editor(), QStringLiteral("textBlock/") + m_text->id)
+                 : editor())
+            .setTextBlock(block, m_text->id, slideId());
     }
 
     void buildPlainControls()
@@ -386,7 +422,9 @@ private:
         textLabel->setForegroundRole(QPalette::PlaceholderText);
         content()->addWidget(textLabel);
         m_textEditor = new CommittingTextEdit(
-            [this](const QString& text) { storeText([text](TextBlock& b) { b.text = text; }); },
+            [this](const QString& text) {
+                storeText([text](TextBlock& b) { b.text = text; }, false, m_textEditor);
+            },
             m_card);
         m_textEditor->setAccessibleName(tr("Text"));
         content()->addWidget(grouped(new TextBoxWell(m_textEditor, m_card)));

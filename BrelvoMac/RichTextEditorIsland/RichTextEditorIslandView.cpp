@@ -30,6 +30,14 @@ QColorDialog* sharedColorDialog()
     return dialog;
 }
 
+// What a typed character looks like; a change starts a new undo step.
+QString typingStyleKey(const QTextCharFormat& format)
+{
+    return format.font().key() + u'|' + format.foreground().color().name(QColor::HexArgb) + u'|' +
+           QString::number(format.fontLetterSpacing()) + u'|' +
+           QString::number(int(format.underlineStyle()));
+}
+
 } // namespace
 
 RichTextIslandTextEdit::RichTextIslandTextEdit(QWidget* parent)
@@ -78,7 +86,11 @@ void RichTextIslandTextEdit::keyPressEvent(QKeyEvent* event)
             onRedo();
         return event->accept();
     }
+    const QTextCursor cursor = textCursor();
+    m_keystroke.begin(event, cursor.position(), cursor.hasSelection(),
+                      typingStyleKey(currentCharFormat()));
     QTextEdit::keyPressEvent(event);
+    m_keystroke.end();
 }
 
 bool RichTextIslandTextEdit::canInsertFromMimeData(const QMimeData* source) const
@@ -202,13 +214,20 @@ void RichTextEditorIslandView::persist()
         return;
     const RichTextBlock decoded = RichTextIslandDocument::read(
         *m_textEdit->document(), *m_sync.block(), m_fontReferenceWidth);
-    if (m_sync.persist(decoded, m_fontReferenceWidth) && onRichTextBlockChange)
+    if (!m_sync.persist(decoded, m_fontReferenceWidth))
+        return;
+    const std::optional<TypingUndoEdit> typed =
+        m_textEdit->keystroke().edit(decoded.id, m_textEdit->textCursor().position());
+    if (typed && onRichTextBlockTyped)
+        onRichTextBlockTyped(decoded, *typed);
+    else if (onRichTextBlockChange)
         onRichTextBlockChange(decoded);
 }
 
 void RichTextEditorIslandView::reset()
 {
     m_sync = RichTextIslandSync();
+    m_textEdit->keystroke().endSession();
     m_didFocus = false;
     m_didReportSelection = false;
     m_reportedSelection.reset();

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandSync.h"
+#include "BrelvoMac/TypingUndoKeystroke.h"
 #include "model/RichTextBlock.h"
 #include "model/RichTextInlineStyleEngine.h"
 
@@ -29,12 +30,18 @@ public:
     std::function<void()> onUndo;
     std::function<void()> onRedo;
 
+    // The typing key being handled, for the undo of a burst of typing.
+    TypingUndoKeystroke& keystroke() { return m_keystroke; }
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    TypingUndoKeystroke m_keystroke;
 };
 
 // The in-place editor of one rich-text block, laid over the canvas by the canvas's island
@@ -50,6 +57,9 @@ public:
     ~RichTextEditorIslandView() override;
 
     std::function<void(const RichTextBlock&)> onRichTextBlockChange;
+    // Instead of onRichTextBlockChange for a change made by a typing key: the keystroke's edit,
+    // so that a burst of typing is one undo step.
+    std::function<void(const RichTextBlock&, const TypingUndoEdit&)> onRichTextBlockTyped;
     std::function<void()> onRequestEndEditing;
     // The text view's selection as a model selection (none for a caret), each time it changes.
     std::function<void(const std::optional<RichTextInlineSelection>&)> onSelectionChange;

@@ -14,6 +14,11 @@ RichTextEditorIslandView* installRichTextEditorIsland(RichTextIslandHost& host,
         if (guard)
             guard->commit(block);
     };
+    island->onRichTextBlockTyped = [guard](const RichTextBlock& block,
+                                           const TypingUndoEdit& typed) {
+        if (guard)
+            guard->commit(block, typed);
+    };
     island->onRequestEndEditing = [guard] {
         if (guard)
             guard->requestEndEditing();

@@ -323,9 +323,29 @@ void AssetsDestinationView::deleteIds(const QSet<QString>& ids)
 {
     if (ids.isEmpty())
         return;
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool hadFocus = focused && isAncestorOf(focused);
     m_editor().deleteUnusedAssets(ids);
     m_selection.remove(ids);
     rebuild();
+    if (hadFocus)
+        keepFocusNear(focused);
+}
+
+void AssetsDestinationView::keepFocusNear(const QPointer<QWidget>& was)
+{
+    // The pressed button is disabled now that nothing is unused, and Qt would hand the focus on
+    // to the search field, whose own undo then takes Ctrl+Z: stay among the buttons instead.
+    if (was && was->isEnabled() && was->isVisible()) {
+        was->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QPushButton* b : {m_selectAll, m_merge, m_createSlides, m_stock, m_import}) {
+        if (b->isEnabled() && b->isVisible()) {
+            b->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void AssetsDestinationView::deleteUnusedLibraryAssets()

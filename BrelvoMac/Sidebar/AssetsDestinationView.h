@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -99,6 +100,8 @@ private:
     void rebuildCards();
     void refreshThumbnails();
     void deleteIds(const QSet<QString>& ids);
+    // Puts the focus back on `was`, or on a button beside it when it can no longer take it.
+    void keepFocusNear(const QPointer<QWidget>& was);
 
     EditorSource m_editor;
     std::unique_ptr<PreviewAssetStore> m_previews;

@@ -131,6 +131,8 @@ GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWid
     connect(&APIKeyStore::shared(), &APIKeyStore::keysChanged, this,
             &GiphyMediaPickerView::refresh);
     refresh();
+    // The caret starts in the search field: the sheet opens to type a query.
+    m_query->setFocus(Qt::OtherFocusReason);
 }
 
 GiphyMediaPickerView::~GiphyMediaPickerView() = default;

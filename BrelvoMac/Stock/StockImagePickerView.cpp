@@ -127,6 +127,8 @@ StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWid
     connect(&APIKeyStore::shared(), &APIKeyStore::keysChanged, this,
             &StockImagePickerView::refresh);
     refresh();
+    // The caret starts in the search field: the sheet opens to type a query.
+    m_query->setFocus(Qt::OtherFocusReason);
 }
 
 StockImagePickerView::~StockImagePickerView() = default;

@@ -14,6 +14,7 @@
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/RichTextEditorIsland/RichTextEditorIslandView.h"
+#include "BrelvoMac/TypingUndoKeystroke.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -157,4 +158,46 @@ TEST(RichTextIslandWindow, DeletingTheEditedBlockEndsEditing)
         EXPECT_EQ(w.window->document().project().slides[0].richTextBlocks.size(), 2) << name;
         EXPECT_FALSE(w.host().isEditing()) << name;
     }
+}
+
+TEST(RichTextIslandWindow, TypingIsOneUndoStepPerBurst)
+{
+    qint64 now = 0;
+    TypingUndoKeystroke::setClockForTesting([&now] { return now; });
+    EditingWindow w;
+    const QString original = w.stored().text;
+    const int end = int(original.size());
+    w.select(end, end);
+    UndoManager& undo = w.window->undoManager();
+    const qsizetype before = undo.undoCount();
+    // Key by key, each its own user event, as typed.
+    const auto type = [&](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClick(w.island()->textEdit(), c.toLatin1());
+            QApplication::processEvents();
+            now += 120;
+        }
+    };
+    type(QStringLiteral("hello"));
+    EXPECT_EQ(w.stored().text, original + QStringLiteral("hello"));
+    EXPECT_EQ(undo.undoCount(), before + 1);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Edit Rich Text Block"));
+
+    now += 1500; // a pause
+    type(QStringLiteral("!"));
+    EXPECT_EQ(undo.undoCount(), before + 2);
+    w.select(0, 0); // the caret moves elsewhere
+    type(QStringLiteral("A"));
+    EXPECT_EQ(undo.undoCount(), before + 3);
+
+    QTest::keyClick(w.island()->textEdit(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w.stored().text, original + QStringLiteral("hello!"));
+    QTest::keyClick(w.island()->textEdit(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w.stored().text, original + QStringLiteral("hello"));
+    QTest::keyClick(w.island()->textEdit(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(w.stored().text, original);
+    TypingUndoKeystroke::setClockForTesting({});
 }

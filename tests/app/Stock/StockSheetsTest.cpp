@@ -1,6 +1,8 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QPushButton>
@@ -298,4 +300,20 @@ TEST_F(StockSheetsTest, TheAssetsPageOpensTheStockSheet)
     EXPECT_TRUE(sheet->isVisible());
     sheet->close();
     AssetsDestinationView::setStockImagePicker({});
+}
+
+TEST_F(StockSheetsTest, SheetsOpenWithTheCaretInTheSearchField)
+{
+    // The sheet's focus child is what takes the keys once the sheet is active.
+    StockImagePickerView* stock = stockSheet();
+    stock->open();
+    EXPECT_EQ(stock->focusWidget(), static_cast<QWidget*>(stock->queryField()));
+    stock->close();
+    delete stock;
+
+    GiphyMediaPickerView* giphy = giphySheet();
+    giphy->open();
+    EXPECT_EQ(giphy->focusWidget(), static_cast<QWidget*>(giphy->queryField()));
+    giphy->close();
+    delete giphy;
 }

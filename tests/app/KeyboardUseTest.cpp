@@ -1,0 +1,271 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/Canvas/StoryboardView.h"
+#include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/DocumentMenuBar.h"
+#include "BrelvoMac/DocumentMenuModel.h"
+#include "BrelvoMac/Inspector/ProjectInspectorView.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/Sidebar/AssetsDestinationView.h"
+#include "BrelvoMac/Sidebar/ProjectSidebarView.h"
+#include "BrelvoMac/TypingUndoKeystroke.h"
+#include "BrelvoMac/WorkspaceAlertDialogs.h"
+#include "BrelvoMac/WorkspaceContentView.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+// A shown, active window over three slides.
+std::unique_ptr<NativeWorkspaceView> shownWindow()
+{
+    ProjectDocumentContents contents;
+    contents.envelope = envelopeWithSlides(3);
+    auto window = std::make_unique<NativeWorkspaceView>(
+        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+    window->setInteractive(false);
+    window->resize(1440, 900);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QApplication::processEvents();
+    return window;
+}
+
+// A field that claims every chord for itself, as a line edit does with Ctrl+E (end of line)
+// where the desktop's key scheme has it.
+class GreedyLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    int claimedKeys = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            ++claimedKeys;
+            event->accept();
+            return true;
+        }
+        return QLineEdit::event(event);
+    }
+};
+
+QLineEdit* slideSearch(NativeWorkspaceView& window)
+{
+    for (QLineEdit* field : window.sidebarView()->findChildren<QLineEdit*>()) {
+        if (field->placeholderText() == QStringLiteral("Search Slides"))
+            return field;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(KeyboardUse, WindowOpensWithFocusOnTheCanvas)
+{
+    const auto window = shownWindow();
+    InteractiveSlideCanvas* canvas = window->contentView()->storyboard()->canvas();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(canvas));
+    EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget*>(slideSearch(*window)));
+}
+
+TEST(KeyboardUse, MenuShortcutsWinOverTheFocusedFieldsOwnBindings)
+{
+    int exports = 0;
+    const NativeWorkspaceView::Services saved = NativeWorkspaceView::services();
+    NativeWorkspaceView::Services services = saved;
+    services.exportCarouselImages = [&exports](NativeWorkspaceView&) { ++exports; };
+    NativeWorkspaceView::setServices(services);
+    {
+        const auto window = shownWindow();
+        QLineEdit* search = slideSearch(*window);
+        ASSERT_TRUE(search);
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("slide"));
+        search->setCursorPosition(0);
+        // Ctrl+E is "end of line" to a line edit on this desktop, and Export Carousel Images.
+        QTest::keyClick(search, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(exports, 1);
+        EXPECT_EQ(search->cursorPosition(), 0);
+        // The field keeps its select all and its typing.
+        QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(search->selectedText(), QStringLiteral("slide"));
+        QTest::keyClick(search, Qt::Key_X);
+        EXPECT_EQ(search->text(), QStringLiteral("x"));
+
+        auto* greedy = new GreedyLineEdit(window->sidebarView());
+        greedy->show();
+        greedy->setFocus();
+        QTest::keyClick(greedy, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(exports, 2);
+        // Its own chords stay its own.
+        const int claimed = greedy->claimedKeys;
+        QTest::keyClick(greedy, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_GT(greedy->claimedKeys, claimed);
+        EXPECT_EQ(exports, 2);
+    }
+    NativeWorkspaceView::setServices(saved);
+}
+
+TEST(KeyboardUse, TextFieldKeepsItsOwnChordsOnly)
+{
+    struct KeyCase
+    {
+        QKeyCombination key;
+        bool fieldKeeps;
+    };
+    const KeyCase cases[] = {
+        {Qt::Key_A, true},
+        {Qt::SHIFT | Qt::Key_A, true},
+        {Qt::Key_Backspace, true},
+        {Qt::Key_Left, true},
+        {Qt::SHIFT | Qt::Key_End, true},
+        {Qt::CTRL | Qt::Key_C, true},
+        {Qt::CTRL | Qt::Key_V, true},
+        {Qt::CTRL | Qt::Key_X, true},
+        {Qt::CTRL | Qt::Key_A, true},
+        {Qt::CTRL | Qt::Key_Z, true},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, true},
+        {Qt::CTRL | Qt::Key_Left, true},
+        {Qt::CTRL | Qt::Key_Backspace, true},
+        {Qt::CTRL | Qt::Key_E, false},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_E, false},
+        {Qt::CTRL | Qt::Key_D, false},
+        {Qt::CTRL | Qt::Key_K, false},
+        {Qt::CTRL | Qt::Key_S, false},
+        {Qt::ALT | Qt::Key_F, false},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        EXPECT_EQ(DocumentMenuModel::textFieldKeepsKey(c.key), c.fieldKeeps);
+    }
+}
+
+TEST(KeyboardUse, AlertOpensWithFocusOnItsDefaultButton)
+{
+    const auto window = shownWindow();
+    WorkspaceAlert alert = WorkspaceAlert::confirmation(
+        WorkspaceAlert::Icon::information, QStringLiteral("Saved to Global Library"), {},
+        QStringLiteral("Show Library"), WorkspaceAlert::Role::accept, false);
+    ASSERT_EQ(alert.defaultButton, 1); // not the first button: the box alone would focus that
+    const QString defaultTitle = alert.buttons.at(alert.defaultButton).title;
+    QString focusedTitle;
+    QTimer::singleShot(0, window.get(), [&] {
+        QTest::qWait(50);
+        if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()))
+            focusedTitle = button->text();
+        if (auto* box = window->findChild<QMessageBox*>())
+            box->reject();
+    });
+    WorkspaceAlertDialogs::exec(alert, window.get());
+    EXPECT_EQ(focusedTitle, defaultTitle);
+}
+
+TEST(KeyboardUse, UndoShowsTheSlideItChanged)
+{
+    const auto window = shownWindow();
+    window->editor().setSlideTitle(QStringLiteral("Edited"), QStringLiteral("slide-3"));
+    window->undoManager().endEvent();
+    window->selectSlide(QStringLiteral("slide-1"));
+    ASSERT_EQ(window->state().resolvedSelectedSlideId(), QStringLiteral("slide-1"));
+
+    window->undo();
+    EXPECT_EQ(window->document().project().slides.at(2).title, QStringLiteral("Slide 3"));
+    EXPECT_EQ(window->state().resolvedSelectedSlideId(), QStringLiteral("slide-3"));
+
+    window->selectSlide(QStringLiteral("slide-1"));
+    window->redo();
+    EXPECT_EQ(window->state().resolvedSelectedSlideId(), QStringLiteral("slide-3"));
+}
+
+TEST(KeyboardUse, DeleteUnusedLeavesTheFocusWhereCtrlZUndoesIt)
+{
+    ProjectDocumentContents contents;
+    contents.envelope = envelopeWithSlides(2);
+    contents.envelope.state.project.assets.append(
+        Asset::make(QStringLiteral("spare"),
+                    AssetSource::managedFile(QStringLiteral("Assets/originals/spare.png")),
+                    MediaType::image, QStringLiteral("spare.png")));
+    NativeWorkspaceView window(
+        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+    window.setInteractive(false);
+    window.resize(1440, 900);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.editState()->setSidebarSelection(WorkspaceSidebarSelection::assets());
+    QApplication::processEvents();
+
+    QPushButton* deleteUnused = nullptr;
+    for (QPushButton* button : window.contentView()->assetsPage()->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Delete Unused"))
+            deleteUnused = button;
+    }
+    ASSERT_TRUE(deleteUnused && deleteUnused->isEnabled());
+    deleteUnused->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(deleteUnused, Qt::Key_Space);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.document().project().assets.isEmpty());
+
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_FALSE(DocumentMenuBar::isTextInputWidget(focus)) << focus->metaObject()->className();
+    EXPECT_TRUE(window.contentView()->assetsPage()->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(window.document().project().assets.size(), 1);
+}
+
+TEST(KeyboardUse, InspectorTypingIsOneUndoStepPerBurst)
+{
+    qint64 now = 0;
+    TypingUndoKeystroke::setClockForTesting([&now] { return now; });
+    const auto window = shownWindow();
+    window->editState()->inspectorScopeRawValue = QStringLiteral("project");
+    QApplication::processEvents();
+    QLineEdit* title = nullptr;
+    for (QLineEdit* field : window->inspectorView()->findChildren<QLineEdit*>()) {
+        if (field->accessibleName() == QStringLiteral("Title") && field->isVisible())
+            title = field;
+    }
+    ASSERT_TRUE(title);
+    title->setFocus();
+    title->end(false);
+    UndoManager& undo = window->undoManager();
+    const qsizetype before = undo.undoCount();
+    const auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            QTest::keyClick(title, *c);
+            QApplication::processEvents();
+            now += 100;
+        }
+    };
+    type("abc");
+    EXPECT_EQ(window->document().project().title, QStringLiteral("Testabc"));
+    EXPECT_EQ(undo.undoCount(), before + 1);
+    QTest::keyClick(title, Qt::Key_Backspace);
+    QApplication::processEvents();
+    EXPECT_EQ(undo.undoCount(), before + 1) << "Backspace goes on with the burst";
+
+    // Leaving the field ends the burst.
+    window->contentView()->storyboard()->canvas()->setFocus();
+    title->setFocus();
+    type("d");
+    EXPECT_EQ(undo.undoCount(), before + 2);
+    window->undo();
+    EXPECT_EQ(window->document().project().title, QStringLiteral("Testab"));
+    window->undo();
+    EXPECT_EQ(window->document().project().title, QStringLiteral("Test"));
+    TypingUndoKeystroke::setClockForTesting({});
+}
