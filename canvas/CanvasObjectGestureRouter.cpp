@@ -53,6 +53,7 @@ void CanvasObjectGestureRouter::setScene(std::optional<Slide> slide, QSizeF size
     m_slide = std::move(slide);
     m_size = size;
     m_project = std::move(project);
+    m_resolver.setExportProject(m_project);
     m_context = std::move(context);
     if (slideChanged)
         cancel();

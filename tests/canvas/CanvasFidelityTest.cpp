@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ManualPreviewScheduler.h"
+#include "canvas/CanvasHitTestResolver.h"
 #include "canvas/EditLookRenderStore.h"
 #include "canvas/EditTextBackdropStore.h"
 #include "canvas/LayeredPreviewPainter.h"
@@ -264,6 +265,7 @@ TEST(CanvasFidelity, TextBreaksItsLinesAsTheExportAtEveryRatio)
         scene.slide.textBlocks = {block};
         scene.slide.normalizeCanvasObjectOrder();
         const QImage exported = scene.exported();
+        QRectF firstBox;
         for (const double ratio : {1.0, 1.5, 2.0}) {
             SCOPED_TRACE(QStringLiteral("%1 at %2 px, ratio %3")
                              .arg(c.text)
@@ -272,7 +274,8 @@ TEST(CanvasFidelity, TextBreaksItsLinesAsTheExportAtEveryRatio)
                              .toStdString());
             // A larger scale factor shows the same screen's canvas in fewer, denser points.
             Canvas canvas(scene);
-            const QImage drawn = canvas.frame(scene, QSizeF(432, 540) / ratio, ratio);
+            const QSizeF size = QSizeF(432, 540) / ratio;
+            const QImage drawn = canvas.frame(scene, size, ratio);
             const QImage reference =
                 exported.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             const auto inkRows = [](const QImage& image) {
@@ -293,6 +296,19 @@ TEST(CanvasFidelity, TextBreaksItsLinesAsTheExportAtEveryRatio)
             EXPECT_NEAR(drawnRows.first(), referenceRows.first(), 2);
             EXPECT_NEAR(drawnRows.last(), referenceRows.last(), 2);
             EXPECT_NEAR(drawnRows.size(), referenceRows.size(), 4);
+
+            // The selection box measures the text as it is drawn: the same device pixels at
+            // every ratio, and its last line where the drawn one is.
+            CanvasHitTestResolver resolver;
+            resolver.setExportProject(scene.project);
+            const QRectF box = resolver.textGeometry(block, scene.slide, size).selectionRect;
+            const QRectF pixels(box.topLeft() * ratio, box.size() * ratio);
+            if (ratio == 1.0)
+                firstBox = pixels;
+            EXPECT_NEAR(pixels.top(), firstBox.top(), 1);
+            EXPECT_NEAR(pixels.bottom(), firstBox.bottom(), 1);
+            const double lineHeight = c.size * 432 / kExport.width() * block.style.lineHeight;
+            EXPECT_NEAR(pixels.bottom(), drawnRows.last(), 0.6 * lineHeight);
         }
     }
 }
