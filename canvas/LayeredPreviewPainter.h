@@ -25,10 +25,11 @@ class TextLayoutCache;
 // Draws the live edit preview of one slide inside its border: background, picture with its
 // look, collage cells and layout backdrops from a cached layer; canvas objects below the first
 // visible text, the layout's title and caption, and the remaining objects on top. The
-// renderer's drawing is used for the objects, so they look as in the export; looks, gradients
-// and the layout copy take the canvas's quicker forms, and frosted text shows the backdrop
-// store's render of the slide without its text. Images come from the asset store and are
-// asked for when missing. Main thread only.
+// renderer draws the objects laid out at the export's size and scaled down, so they look and
+// break lines as in the export; gradients and the layout copy take the canvas's quicker forms,
+// looks too until an edit settles and the look store's export render of the picture layer
+// arrives, and frosted text shows the backdrop store's render of the slide without its text.
+// Images come from the asset store and are asked for when missing. Main thread only.
 class LayeredPreviewPainter
 {
 public:
