@@ -251,6 +251,7 @@ void NativeWorkspaceView::refreshViews()
     m_refreshedInputs = viewInputs();
     const Project& project = m_document->project();
     m_sidebar->refresh(project, m_state.resolvedSidebarSelection());
+    m_content->storyboard()->observeEditingRichTextBlockId(m_state.editingRichTextBlockId);
     m_content->refresh(project, m_document->managedFiles(), m_state.resolvedSidebarSelection(),
                        m_state.selectedSlide(), m_state.activeObjectSelectionSet(),
                        m_state.canvasSelection());

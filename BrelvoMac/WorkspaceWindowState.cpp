@@ -415,6 +415,18 @@ void WorkspaceWindowState::clearCanvasSelection()
     setCanvasObjectSelectionSet({});
 }
 
+void WorkspaceWindowState::deselectCanvasObjects(const QList<CanvasSelection>& selections)
+{
+    const CanvasSelection primary = canvasSelection();
+    QList<CanvasSelection> members = activeObjectSelectionSet();
+    for (const CanvasSelection& selection : selections)
+        members.removeAll(selection);
+    if (primary.isObject() && selections.contains(primary))
+        canvasSelectionRawValue.reset();
+    // The first member left becomes the primary one.
+    setCanvasObjectSelectionSet(members);
+}
+
 void WorkspaceWindowState::toggleCanvasSelection(const CanvasSelection& selection)
 {
     if (!selection.isObject()) {

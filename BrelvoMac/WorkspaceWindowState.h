@@ -90,6 +90,8 @@ public:
     void setSidebarSelection(const std::optional<WorkspaceSidebarSelection>& selection);
     // The primary selection as absent, then the empty set.
     void clearCanvasSelection();
+    // These objects leave the set and the primary selection; a collage cell stays selected.
+    void deselectCanvasObjects(const QList<CanvasSelection>& selections);
     // An object joins the set at the front or leaves it; a cell or none is selected alone.
     void toggleCanvasSelection(const CanvasSelection& selection);
     // Clears the edited block's id and its inline selection.

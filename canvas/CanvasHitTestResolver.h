@@ -52,6 +52,8 @@ public:
                                            QSizeF size) const;
 
     const CanvasTextMeasurer& textMeasurer() const { return m_measurer; }
+    // Text is then measured in the export's space, as the canvas draws it.
+    void setExportProject(const Project& project) { m_measurer.setExportProject(project); }
     const CollagePresetRegistry& collageRegistry() const { return m_collageRegistry; }
 
 private:

@@ -53,6 +53,7 @@ void CanvasObjectGestureRouter::setScene(std::optional<Slide> slide, QSizeF size
     m_slide = std::move(slide);
     m_size = size;
     m_project = std::move(project);
+    m_resolver.setExportProject(m_project);
     m_context = std::move(context);
     if (slideChanged)
         cancel();
@@ -457,15 +458,25 @@ void CanvasObjectGestureRouter::deselectionPass(QPointF point, Qt::KeyboardModif
     if (m_bindings.containsRichTextEditorToolbar && m_bindings.containsRichTextEditorToolbar(point))
         return;
     endEditingOutside(point);
-    const std::optional<CanvasObjectReferenceKind> kind = selection.objectKind();
-    if (!kind)
-        return;
-    const CanvasHitTargetKind targetKind = hitTargetKind(*kind);
-    bool keeps = m_resolver.contains(point, targetKind, *m_slide, m_size);
-    if (*kind == CanvasObjectReferenceKind::richTextBlock)
-        keeps = keeps || containsSelectedRichTextBlockFrame(point);
-    if (!keeps && m_bindings.clearSelectedObject)
-        m_bindings.clearSelectedObject(*kind);
+    // Every selected object, not just the primary one: one click off them all clears them all.
+    QList<CanvasSelection> members = m_bindings.objectSelectionSet
+                                         ? m_bindings.objectSelectionSet().selections
+                                         : QList<CanvasSelection>();
+    if (selection.isObject() && !members.contains(selection))
+        members.prepend(selection);
+    QList<CanvasSelection> cleared;
+    for (const CanvasSelection& member : members) {
+        const std::optional<CanvasObjectReferenceKind> kind = member.objectKind();
+        if (!kind)
+            continue;
+        bool keeps = m_resolver.contains(point, hitTargetKind(*kind), *m_slide, m_size);
+        if (*kind == CanvasObjectReferenceKind::richTextBlock)
+            keeps = keeps || containsSelectedRichTextBlockFrame(point);
+        if (!keeps)
+            cleared.append(member);
+    }
+    if (!cleared.isEmpty() && m_bindings.deselectObjects)
+        m_bindings.deselectObjects(cleared);
 }
 
 // The overlays' roads

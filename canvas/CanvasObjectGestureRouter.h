@@ -35,8 +35,8 @@ struct CanvasGestureBindings
     std::function<void(const CanvasSelection&)> selectAlone;
     // An object joins the set at the front or leaves it; a cell or none is selected alone.
     std::function<void(const CanvasSelection&)> toggleSelection;
-    // Clears the single selection when it is an object of this kind.
-    std::function<void(CanvasObjectReferenceKind)> clearSelectedObject;
+    // These objects leave the selection, primary and set alike, in one step.
+    std::function<void(const QList<CanvasSelection>&)> deselectObjects;
     std::function<std::optional<QString>()> editingRichTextBlockId;
     std::function<void()> endRichTextEditing;
     std::function<bool(QPointF)> containsRichTextEditorToolbar;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "canvas/CanvasExportSpace.h"
+
 namespace {
 
 QRectF boxFor(const UnitRect& frame, QSizeF canvasSize, double width,
@@ -23,8 +25,38 @@ double CanvasTextMeasurer::layoutWidth(const UnitRect& frame, QSizeF canvasSize)
     return std::max(frame.width * canvasSize.width(), 1.0);
 }
 
+void CanvasTextMeasurer::setExportProject(const Project& project)
+{
+    Project kept;
+    kept.resolution = project.resolution;
+    kept.border = project.border;
+    m_exportProject = std::move(kept);
+}
+
+template <class Block>
+TextBlockPreviewTypography::Layout
+CanvasTextMeasurer::measured(const Block& block, const Slide& slide, QSizeF canvasSize) const
+{
+    if (!m_exportProject)
+        return TextBlockPreviewTypography::layout(block, layoutWidth(block.frame, canvasSize),
+                                                  fontReferenceWidth(slide, canvasSize));
+    const CanvasExportSpace space =
+        CanvasExportSpace::make(slide, *m_exportProject, canvasSize, m_layout.panelCount(slide));
+    const TextBlockPreviewTypography::Layout laid = TextBlockPreviewTypography::layout(
+        block, layoutWidth(block.frame, space.strip), space.fontReferenceWidth);
+    const double k = space.scaleY;
+    return {
+        QSizeF(laid.lineFragmentSize.width() * space.scaleX, laid.lineFragmentSize.height() * k),
+        QRectF(0, laid.visualBounds.top() * k, layoutWidth(block.frame, canvasSize),
+               laid.visualBounds.height() * k)};
+}
+
 double CanvasTextMeasurer::fontReferenceWidth(const Slide& slide, QSizeF canvasSize) const
 {
+    if (m_exportProject)
+        return CanvasExportSpace::make(slide, *m_exportProject, canvasSize,
+                                       m_layout.panelCount(slide))
+            .fontReferenceWidth;
     const double width = std::max(canvasSize.width(), 1.0);
     const qint64 panels = m_layout.panelCount(slide);
     return panels >= 1 ? width / double(panels) : width;
@@ -33,15 +65,13 @@ double CanvasTextMeasurer::fontReferenceWidth(const Slide& slide, QSizeF canvasS
 TextBlockPreviewTypography::Layout
 CanvasTextMeasurer::layout(const TextBlock& block, const Slide& slide, QSizeF canvasSize) const
 {
-    return TextBlockPreviewTypography::layout(block, layoutWidth(block.frame, canvasSize),
-                                              fontReferenceWidth(slide, canvasSize));
+    return measured(block, slide, canvasSize);
 }
 
 TextBlockPreviewTypography::Layout
 CanvasTextMeasurer::layout(const RichTextBlock& block, const Slide& slide, QSizeF canvasSize) const
 {
-    return TextBlockPreviewTypography::layout(block, layoutWidth(block.frame, canvasSize),
-                                              fontReferenceWidth(slide, canvasSize));
+    return measured(block, slide, canvasSize);
 }
 
 double CanvasTextMeasurer::textHeight(const TextBlock& block, const Slide& slide,

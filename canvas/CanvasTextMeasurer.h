@@ -4,6 +4,7 @@
 
 #include "canvas/TextBlockPreviewTypography.h"
 #include "model/CanvasMultiSelectionGeometry.h"
+#include "model/Project.h"
 #include "rendering/CarouselPanelLayout.h"
 
 // Measures text objects as the canvas lays them out: at max(frame width × canvas width, 1)
@@ -19,6 +20,11 @@ public:
     double textHeight(const RichTextBlock& block, const Slide& slide,
                       QSizeF canvasSize) const override;
 
+    // With the project's resolution and border, text is measured as the canvas draws it: laid
+    // out in the export's space and scaled to the canvas, so boxes break lines as the export.
+    void setExportProject(const Project& project);
+
+    // In the export's space once a project is set.
     double fontReferenceWidth(const Slide& slide, QSizeF canvasSize) const;
     // The height at a given layout width, as the resize engines ask for it.
     static double textHeight(const TextBlock& block, double width, double fontReferenceWidth);
@@ -36,5 +42,10 @@ public:
     QRectF visibleBox(const RichTextBlock& block, const Slide& slide, QSizeF canvasSize) const;
 
 private:
+    template <class Block>
+    TextBlockPreviewTypography::Layout measured(const Block& block, const Slide& slide,
+                                                QSizeF canvasSize) const;
+
     CarouselPanelLayout m_layout;
+    std::optional<Project> m_exportProject; // its resolution and border only
 };

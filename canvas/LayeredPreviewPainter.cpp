@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "canvas/CanvasExportSpace.h"
 #include "canvas/CanvasObjectChanges.h"
+#include "canvas/EditLookRenderStore.h"
 #include "canvas/EditTextBackdropStore.h"
 #include "canvas/LegacyCopyPreviewLayer.h"
 #include "canvas/PreviewAssetStore.h"
@@ -114,14 +116,14 @@ QRect paintedPixels(const QImage& image)
 // The pixels an object may cover before and after an edit, or the whole image when its
 // painting has no known bounds.
 QRect redrawnPixels(const Slide& before, const Slide& after, const CanvasObjectReference& reference,
-                    QSizeF contentSize, double fontReferenceWidth, double ratio, QSize pixels)
+                    const CanvasExportSpace& space, double ratio, QSize pixels)
 {
     const QRect all(QPoint(0, 0), pixels);
     const std::optional<QRectF> bounds = CanvasObjectChanges::repaintedBounds(
-        before, after, reference, contentSize, fontReferenceWidth);
+        before, after, reference, space.strip, space.fontReferenceWidth);
     if (!bounds)
         return all;
-    const QRectF points = *bounds;
+    const QRectF points = space.toCanvas(*bounds);
     if (points.isEmpty())
         return {};
     const QRectF scaled(points.topLeft() * ratio, points.size() * ratio);
@@ -151,12 +153,14 @@ LayeredPreviewPainter::LayeredPreviewPainter(PreviewAssetStore& store)
 {}
 
 LayeredPreviewPainter::LayeredPreviewPainter(PreviewAssetStore& store,
-                                             std::unique_ptr<EditTextBackdropStore> backdropStore)
+                                             std::unique_ptr<EditTextBackdropStore> backdropStore,
+                                             std::unique_ptr<EditLookRenderStore> lookStore)
     : m_store(store)
     , m_renderer(
           std::make_unique<SlideRenderer>(std::make_shared<PreviewStoreImageResolver>(store)))
     , m_backdropStore(backdropStore ? std::move(backdropStore)
                                     : std::make_unique<EditTextBackdropStore>())
+    , m_lookStore(lookStore ? std::move(lookStore) : std::make_unique<EditLookRenderStore>())
     , m_layoutCache(std::make_unique<SlideTextDrawing::TextLayoutCache>())
 {
     m_renderer->setLookedImageDrawer(&drawPreviewLookedImage);
@@ -181,17 +185,35 @@ const QImage& LayeredPreviewPainter::baseLayer(const Slide& slide, const Project
     Slide baseSlide = baseLayerSlide(slide);
     const bool sameKey = m_baseSlide && *m_baseSlide == baseSlide && m_baseSize == contentSize &&
                          m_baseRatio == devicePixelRatio;
-    if (sameKey && m_baseRevision == m_store.revision() && !m_base.isNull())
+    // A look is shown through the quick approximation until the export's own render of it
+    // arrives for exactly this picture layer.
+    m_lookKey = EditLookRenderFingerprint::needsRender(slide)
+                    ? EditLookRenderFingerprint::key(project, slide, m_managedFiles, contentSize,
+                                                     devicePixelRatio, panelCount)
+                    : QString();
+    if (!m_lookKey.isEmpty())
+        m_lookStore->request(
+            {m_lookKey, project, slide, m_managedFiles, contentSize, devicePixelRatio, panelCount});
+    const QImage settledLook = m_lookStore->image(m_lookKey);
+    const qint64 settledLookKey = settledLook.isNull() ? 0 : settledLook.cacheKey();
+    if (sameKey && m_baseRevision == m_store.revision() && m_baseLook == settledLookKey &&
+        !m_base.isNull())
         return m_base;
     const auto pixels = RenderBitmap::pixelSize(contentSize, devicePixelRatio);
     m_base = pixels ? RenderBitmap::make(*pixels) : QImage();
     m_baseSlide = std::move(baseSlide);
     m_baseSize = contentSize;
     m_baseRatio = devicePixelRatio;
+    m_baseLook = settledLookKey;
     if (m_base.isNull())
         return m_base;
     ++m_baseBuilds;
-    {
+    if (!settledLook.isNull() && settledLook.size() == m_base.size()) {
+        QPainter painter(&m_base);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), settledLook);
+        ++m_settledLookBuilds;
+    } else {
         QPainter painter(&m_base);
         RenderBitmap::prepare(painter, devicePixelRatio);
         if (const auto preset = slide.background.gradientPreset())
@@ -229,7 +251,8 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
     const bool unchanged = sameSurroundings && *m_frameSlide == slide;
     if (!unchanged || m_backdropSize != contentSize || m_backdropPanels != panels)
         requestBackdrop(slide, project, contentSize, panels);
-    const FrameKey key{contentSize, ratio, panels, m_backdropStore->image().cacheKey()};
+    const FrameKey key{contentSize, ratio, panels, m_backdropStore->image().cacheKey(),
+                       m_lookStore->imageCacheKey()};
     const bool sameFrame =
         !m_frame.isNull() && key == m_frameKey && m_frameRevision == m_store.revision();
     if (sameFrame && unchanged)
@@ -260,12 +283,13 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
         {
             QPainter painter(&m_frame);
             RenderBitmap::prepare(painter, ratio);
+            const CanvasExportSpace space =
+                CanvasExportSpace::make(slide, project, contentSize, panels);
             // Frosted text shows the backdrop render, never the layers composed so far.
             const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
-                                                            QRectF(QPointF(0, 0), contentSize));
+                                                            QRectF(QPointF(0, 0), space.strip));
             const SlideTextDrawing::ScopedTextLayoutCache layouts(*m_layoutCache);
-            drawSteps(painter, steps, 0, steps.size(), slide, project, contentSize,
-                      contentSize.width() / double(panels));
+            drawSteps(painter, steps, 0, steps.size(), slide, project, contentSize, space);
         }
         m_frame.setDevicePixelRatio(ratio);
     }
@@ -295,13 +319,17 @@ QList<LayeredPreviewPainter::DrawStep> LayeredPreviewPainter::drawSteps(const Sl
 void LayeredPreviewPainter::drawSteps(QPainter& painter, const QList<DrawStep>& steps,
                                       qsizetype from, qsizetype to, const Slide& slide,
                                       const Project& project, QSizeF contentSize,
-                                      double fontReferenceWidth)
+                                      const CanvasExportSpace& space)
 {
     QList<CanvasObjectReference> run;
     const auto flush = [&] {
-        if (!run.isEmpty())
-            m_renderer->drawStripObjects(painter, run, slide, project, contentSize,
-                                         fontReferenceWidth, nullptr, 0);
+        if (!run.isEmpty()) {
+            painter.save();
+            space.apply(painter);
+            m_renderer->drawStripObjects(painter, run, slide, project, space.strip,
+                                         space.fontReferenceWidth, nullptr, 0);
+            painter.restore();
+        }
         run.clear();
     };
     for (qsizetype i = from; i < to; ++i) {
@@ -333,10 +361,12 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
     for (qsizetype i = 0; i < steps.size() && edited < 0; ++i)
         if (steps[i] == object)
             edited = i;
-    const double fontReferenceWidth = contentSize.width() / double(panels);
+    if (edited < 0)
+        return false;
+    const CanvasExportSpace space = CanvasExportSpace::make(slide, project, contentSize, panels);
     const QSize size = m_frame.size();
     const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
-                                                    QRectF(QPointF(0, 0), contentSize));
+                                                    QRectF(QPointF(0, 0), space.strip));
     // Text laid out for the layers is kept for the next full frame; a redraw of a shape alone
     // leaves the cache as it is.
     std::optional<SlideTextDrawing::ScopedTextLayoutCache> layouts;
@@ -356,7 +386,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
         {
             QPainter painter(&layers.below);
             RenderBitmap::prepare(painter, ratio);
-            drawSteps(painter, steps, 0, edited, slide, project, contentSize, fontReferenceWidth);
+            drawSteps(painter, steps, 0, edited, slide, project, contentSize, space);
         }
         if (edited + 1 < steps.size()) {
             layers.above = RenderBitmap::make(size);
@@ -364,15 +394,13 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
                 return false;
             QPainter painter(&layers.above);
             RenderBitmap::prepare(painter, ratio);
-            drawSteps(painter, steps, edited + 1, steps.size(), slide, project, contentSize,
-                      fontReferenceWidth);
+            drawSteps(painter, steps, edited + 1, steps.size(), slide, project, contentSize, space);
         }
         layers.aboveBounds = paintedPixels(layers.above);
         m_objectLayers = std::move(layers);
         ++m_objectLayerBuilds;
     }
-    const QRect dirty =
-        redrawnPixels(*m_frameSlide, slide, object, contentSize, fontReferenceWidth, ratio, size);
+    const QRect dirty = redrawnPixels(*m_frameSlide, slide, object, space, ratio, size);
     m_frame.setDevicePixelRatio(1);
     if (!dirty.isEmpty()) {
         QPainter painter(&m_frame);
@@ -382,8 +410,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
         painter.setClipRect(dirty);
         painter.save();
         RenderBitmap::prepare(painter, ratio);
-        drawSteps(painter, steps, edited, edited + 1, slide, project, contentSize,
-                  fontReferenceWidth);
+        drawSteps(painter, steps, edited, edited + 1, slide, project, contentSize, space);
         painter.restore();
         const QRect above = dirty.intersected(m_objectLayers->aboveBounds);
         if (!above.isEmpty())

@@ -9,10 +9,12 @@
 #include <memory>
 #include <optional>
 
+#include "canvas/EditLookRenderStore.h"
 #include "model/CanvasObjectReference.h"
 #include "model/Project.h"
 #include "model/ProjectPackage.h"
 
+struct CanvasExportSpace;
 class EditTextBackdropStore;
 class PreviewAssetStore;
 class SlideRenderer;
@@ -23,17 +25,19 @@ class TextLayoutCache;
 // Draws the live edit preview of one slide inside its border: background, picture with its
 // look, collage cells and layout backdrops from a cached layer; canvas objects below the first
 // visible text, the layout's title and caption, and the remaining objects on top. The
-// renderer's drawing is used for the objects, so they look as in the export; looks, gradients
-// and the layout copy take the canvas's quicker forms, and frosted text shows the backdrop
-// store's render of the slide without its text. Images come from the asset store and are
-// asked for when missing. Main thread only.
+// renderer draws the objects laid out at the export's size and scaled down, so they look and
+// break lines as in the export; gradients and the layout copy take the canvas's quicker forms,
+// looks too until an edit settles and the look store's export render of the picture layer
+// arrives, and frosted text shows the backdrop store's render of the slide without its text.
+// Images come from the asset store and are asked for when missing. Main thread only.
 class LayeredPreviewPainter
 {
 public:
     // With a backdrop store rendering on its own thread.
     explicit LayeredPreviewPainter(PreviewAssetStore& store);
     LayeredPreviewPainter(PreviewAssetStore& store,
-                          std::unique_ptr<EditTextBackdropStore> backdropStore);
+                          std::unique_ptr<EditTextBackdropStore> backdropStore,
+                          std::unique_ptr<EditLookRenderStore> lookStore = nullptr);
     ~LayeredPreviewPainter();
 
     // contentSize is the whole strip of the slide's panels in points; devicePixelRatio sizes
@@ -57,6 +61,10 @@ public:
     // The document's media, for the frosted-text backdrop render.
     void setManagedFiles(const ManagedFileMap& managedFiles);
     EditTextBackdropStore& backdropStore() { return *m_backdropStore; }
+    // The export's render of the slide's looks, shown once an edit settles.
+    EditLookRenderStore& lookStore() { return *m_lookStore; }
+    // Base layers drawn from that render instead of the quick approximation.
+    int settledLookBuildCount() const { return m_settledLookBuilds; }
 
 private:
     // What the frame draws over the base layer, in order; the layout copy is an empty step.
@@ -74,7 +82,7 @@ private:
     static QList<DrawStep> drawSteps(const Slide& slide);
     void drawSteps(QPainter& painter, const QList<DrawStep>& steps, qsizetype from, qsizetype to,
                    const Slide& slide, const Project& project, QSizeF contentSize,
-                   double fontReferenceWidth);
+                   const CanvasExportSpace& space);
     bool redrawObject(const Slide& slide, const QList<DrawStep>& steps, const Project& project,
                       QSizeF contentSize, qint64 panels, double ratio);
     void requestBackdrop(const Slide& slide, const Project& project, QSizeF contentSize,
@@ -86,6 +94,10 @@ private:
     PreviewAssetStore& m_store;
     std::unique_ptr<SlideRenderer> m_renderer;
     std::unique_ptr<EditTextBackdropStore> m_backdropStore;
+    std::unique_ptr<EditLookRenderStore> m_lookStore;
+    QString m_lookKey;
+    qint64 m_baseLook = 0;
+    int m_settledLookBuilds = 0;
     // The text layouts of the last frame: an edit lays out only the text it changed.
     std::unique_ptr<SlideTextDrawing::TextLayoutCache> m_layoutCache;
     QMetaObject::Connection m_fontsChanged;
@@ -119,6 +131,7 @@ private:
         double ratio = 0;
         qint64 panels = 0;
         qint64 backdrop = 0;
+        qint64 look = 0;
         bool operator==(const FrameKey&) const = default;
     };
     ProjectSettings m_frameProject;

@@ -24,9 +24,9 @@ CanvasEditingHost canvasEditingHost(NativeWorkspaceView& window)
         if (guard)
             guard->editState()->toggleCanvasSelection(selection);
     };
-    bindings.clearSelectedObject = [guard](CanvasObjectReferenceKind kind) {
+    bindings.deselectObjects = [guard](const QList<CanvasSelection>& selections) {
         if (guard)
-            guard->editState()->setSelectedObjectId(kind, std::nullopt);
+            guard->editState()->deselectCanvasObjects(selections);
     };
     bindings.editingRichTextBlockId = [guard] {
         return guard ? guard->state().editingRichTextBlockId : std::nullopt;

@@ -19,8 +19,10 @@
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/CanvasAccent.h"
 #include "canvas/CanvasComponentDragPayload.h"
+#include "canvas/CanvasExportSpace.h"
 #include "canvas/CanvasInteractionOverlayPainter.h"
 #include "canvas/CanvasObjectChanges.h"
+#include "canvas/EditLookRenderStore.h"
 #include "canvas/EditTextBackdropStore.h"
 #include "canvas/FinalRenderPreview.h"
 #include "canvas/LayeredPreviewPainter.h"
@@ -58,6 +60,7 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
     setAccessibleName(tr("Slide canvas"));
     m_assetStore->addChangeObserver([this] { update(); });
     m_painter->backdropStore().setObserver([this] { update(); });
+    m_painter->lookStore().setObserver([this] { update(); });
 
     m_progress = new QWidget(this);
     auto* layout = new QVBoxLayout(m_progress);
@@ -201,16 +204,16 @@ void InteractiveSlideCanvas::repaintChanges(const ShownState& now)
                    : std::nullopt;
     if (!changed)
         return update();
-    const QSizeF contentSize = contentRect().size();
-    const double fontReferenceWidth =
-        contentSize.width() / double(std::max<qint64>(now.panelCount, 1));
+    // Objects are drawn in the export's space, scaled to the canvas.
+    const CanvasExportSpace space =
+        CanvasExportSpace::make(*now.drawn, m_project, contentRect().size(), now.panelCount);
     QRectF region;
     for (const CanvasObjectReference& reference : *changed) {
         const std::optional<QRectF> bounds = CanvasObjectChanges::repaintedBounds(
-            *before->drawn, *now.drawn, reference, contentSize, fontReferenceWidth);
+            *before->drawn, *now.drawn, reference, space.strip, space.fontReferenceWidth);
         if (!bounds)
             return update();
-        region = region.united(*bounds);
+        region = region.united(space.toCanvas(*bounds));
     }
     ++m_partialRepaints;
     if (region.isEmpty())

@@ -73,6 +73,14 @@ void StoryboardView::changePreviewZoom(double step)
     setPreviewZoom(StoryboardZoom::changed(m_zoom, step));
 }
 
+void StoryboardView::observeEditingRichTextBlockId(const std::optional<QString>& id)
+{
+    const bool changed = m_observedEditingBlockId && *m_observedEditingBlockId != id;
+    m_observedEditingBlockId = id;
+    if (changed && id)
+        setPreviewMode(StoryboardPreviewMode::edit);
+}
+
 StoryboardCommandActions StoryboardView::storyboardCommandActions()
 {
     StoryboardCommandActions actions;

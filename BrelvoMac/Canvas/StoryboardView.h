@@ -36,6 +36,10 @@ public:
     void setPreviewZoom(double zoom);
     void changePreviewZoom(double step);
 
+    // Called on every refresh of the window: a rich-text block newly edited on the canvas
+    // needs the edit canvas, so the mode switches to edit; editing ending leaves it as it is.
+    void observeEditingRichTextBlockId(const std::optional<QString>& id);
+
     // The record the View menu reads; its actions act on the view while it exists.
     StoryboardCommandActions storyboardCommandActions();
 
@@ -67,5 +71,7 @@ private:
     std::optional<Slide> m_slide;
     ManagedFileMap m_managedFiles;
     StoryboardPreviewMode m_mode = StoryboardPreviewMode::edit;
+    // Absent until the first refresh, which only takes note of the id.
+    std::optional<std::optional<QString>> m_observedEditingBlockId;
     double m_zoom = 1;
 };

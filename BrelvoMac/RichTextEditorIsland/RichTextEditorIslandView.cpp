@@ -23,7 +23,6 @@ QColorDialog* sharedColorDialog()
     if (!dialog) {
         dialog = new QColorDialog();
         dialog->setOption(QColorDialog::DontUseNativeDialog);
-        dialog->setOption(QColorDialog::NoButtons);
         dialog->setWindowTitle(QCoreApplication::translate("RichTextEditorIsland", "Text Color"));
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
     }
@@ -235,6 +234,7 @@ void RichTextEditorIslandView::reset()
         sharedColorDialog()->disconnect(this);
         m_ownsColorDialog = false;
     }
+    m_colorsBeforeDialog.reset();
 }
 
 void RichTextEditorIslandView::textChanged()
@@ -296,17 +296,72 @@ void RichTextEditorIslandView::refreshToolbar()
 void RichTextEditorIslandView::chooseColor()
 {
     QColorDialog* dialog = sharedColorDialog();
+    if (m_ownsColorDialog && dialog->isVisible()) {
+        dialog->raise();
+        return;
+    }
     dialog->disconnect();
     m_ownsColorDialog = true;
+    m_colorsBeforeDialog = selectedColors();
     connect(dialog, &QColorDialog::currentColorChanged, this, [this](const QColor& color) {
         if (!m_ownsColorDialog || m_isSyncingColorDialog)
             return;
         apply(RichTextInlineStyleCommand::colorHex(
             RichTextAttributedRunCodec::hexRGBString(color.toRgb())));
     });
+    connect(dialog, &QDialog::finished, this, [this](int result) {
+        if (m_ownsColorDialog && result != QDialog::Accepted)
+            restoreColors(m_colorsBeforeDialog);
+        m_colorsBeforeDialog.reset();
+    });
     refreshToolbar();
     dialog->show();
     dialog->raise();
+}
+
+std::optional<RichTextEditorIslandView::SelectedColors>
+RichTextEditorIslandView::selectedColors() const
+{
+    const QTextCursor cursor = m_textEdit->textCursor();
+    if (!cursor.hasSelection())
+        return std::nullopt;
+    SelectedColors colors{
+        m_textEdit->document()->toPlainText(), cursor.anchor(), cursor.position(), {}};
+    QTextCursor probe(m_textEdit->document());
+    for (int at = cursor.selectionStart(); at < cursor.selectionEnd(); ++at) {
+        probe.setPosition(at + 1); // the format of the character before the position
+        const QString hex =
+            probe.charFormat().stringProperty(RichTextIslandDocument::modelColorHex);
+        if (!colors.stretches.isEmpty() && colors.stretches.last().colorHex == hex)
+            ++colors.stretches.last().length;
+        else
+            colors.stretches.append({at, 1, hex});
+    }
+    return colors;
+}
+
+void RichTextEditorIslandView::restoreColors(const std::optional<SelectedColors>& colors)
+{
+    // Text typed while the dialog was open moves the stretches: leave the colours as they are.
+    if (!colors || !m_sync.block() || m_textEdit->document()->toPlainText() != colors->text)
+        return;
+    m_isApplyingProgrammaticUpdate = true;
+    for (const SelectedColors::Stretch& stretch : colors->stretches) {
+        if (stretch.colorHex.isEmpty())
+            continue;
+        QTextCursor cursor(m_textEdit->document());
+        cursor.setPosition(stretch.start);
+        cursor.setPosition(stretch.start + stretch.length, QTextCursor::KeepAnchor);
+        RichTextIslandDocument::apply(
+            cursor, RichTextInlineStyleCommand::colorHex(stretch.colorHex), m_fontReferenceWidth);
+    }
+    m_isApplyingProgrammaticUpdate = false;
+    QTextCursor restored(m_textEdit->document());
+    restored.setPosition(colors->anchor);
+    restored.setPosition(colors->position, QTextCursor::KeepAnchor);
+    m_textEdit->setTextCursor(restored);
+    persist();
+    refreshToolbar();
 }
 
 void RichTextEditorIslandView::requestEndEditing()

@@ -87,7 +87,23 @@ private:
     void textChanged();
     void refreshToolbar();
     void reportSelection();
+    // The colours of the selected text by stretch, so that cancelling the dialog puts them back.
+    struct SelectedColors
+    {
+        struct Stretch
+        {
+            int start = 0;
+            int length = 0;
+            QString colorHex;
+        };
+        QString text;
+        int anchor = 0;
+        int position = 0;
+        QList<Stretch> stretches;
+    };
     void chooseColor();
+    std::optional<SelectedColors> selectedColors() const;
+    void restoreColors(const std::optional<SelectedColors>& colors);
     void requestEndEditing();
 
     RichTextIslandTextEdit* m_textEdit = nullptr;
@@ -97,6 +113,7 @@ private:
     bool m_isApplyingProgrammaticUpdate = false;
     bool m_ownsColorDialog = false;
     bool m_isSyncingColorDialog = false;
+    std::optional<SelectedColors> m_colorsBeforeDialog;
     bool m_didFocus = false;
     bool m_didReportSelection = false;
     std::optional<RichTextInlineSelection> m_reportedSelection;

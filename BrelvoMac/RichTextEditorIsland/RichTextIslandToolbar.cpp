@@ -9,12 +9,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 
 #include "rendering/ColorParsing.h"
+#include "rendering/TextFonts.h"
 
 namespace {
 
@@ -199,10 +201,16 @@ RichTextIslandToolbar::RichTextIslandToolbar(QWidget* parent)
 
 QStringList RichTextIslandToolbar::fontFamilies(const QStringList& installed)
 {
+    // Folded by family as the inspector lists them, so a "[foundry]" suffix is never stored.
     QStringList names;
-    for (const QString& name : installed) {
-        if (!name.trimmed().isEmpty() && name.compare(kSystem, Qt::CaseInsensitive) != 0)
-            names.append(name);
+    QSet<QString> seen;
+    for (const QString& listed : installed) {
+        const QString name = TextFonts::familyWithoutFoundry(listed);
+        if (name.trimmed().isEmpty() || name.compare(kSystem, Qt::CaseInsensitive) == 0 ||
+            seen.contains(name))
+            continue;
+        seen.insert(name);
+        names.append(name);
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -211,6 +219,14 @@ QStringList RichTextIslandToolbar::fontFamilies(const QStringList& installed)
     });
     names.prepend(kSystem);
     return names;
+}
+
+int RichTextIslandToolbar::shownWeight(double weight)
+{
+    // The nearest of the hundreds the pop-up lists; what is not a number shows as regular.
+    if (!std::isfinite(weight))
+        return 400;
+    return int(std::clamp<double>(std::round(weight / 100), 1, 9)) * 100;
 }
 
 std::optional<double> RichTextIslandToolbar::parsedNumber(const QString& text)
@@ -239,9 +255,8 @@ void RichTextIslandToolbar::showStyle(const RichTextResolvedStyle& style)
     m_size = style.fontSize;
     // Only what differs is set, so a keystroke that keeps the style repaints nothing here.
     showFieldText(m_sizeField, wholeNumber(style.fontSize));
-    const QString weightTitle = wholeNumber(style.fontWeight);
-    const int weightIndex = m_weightPopup->findText(weightTitle);
-    m_weightPopup->setCurrentIndex(std::max(weightIndex, 0));
+    m_weightPopup->setCurrentIndex(
+        m_weightPopup->findText(QString::number(shownWeight(style.fontWeight))));
     m_bold->setChecked(style.fontWeight >= 650);
     m_italic->setChecked(style.isItalic);
     m_underline->setChecked(style.isUnderlined);

@@ -28,8 +28,11 @@ public:
 
     explicit RichTextIslandToolbar(QWidget* parent = nullptr);
 
-    // "System" first and once, then the given families sorted without case, blanks dropped.
+    // "System" first and once, then the given families without "[foundry]" suffixes, each
+    // once, sorted without case, blanks dropped.
     static QStringList fontFamilies(const QStringList& installed);
+    // The weight pop-up's item for a weight: the nearest hundred within 100...900.
+    static int shownWeight(double weight);
     // A number typed into a field: finite only ("nan", "inf" and words refused).
     static std::optional<double> parsedNumber(const QString& text);
     static double clampedFontSize(double value);

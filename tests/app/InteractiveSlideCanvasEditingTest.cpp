@@ -152,6 +152,34 @@ TEST(InteractiveSlideCanvasEditing, GroupDragIsOneUndoStep)
         EXPECT_DOUBLE_EQ(s.frame.y, 0.1);
 }
 
+TEST(InteractiveSlideCanvasEditing, OneClickOnEmptyCanvasClearsAMixedSelection)
+{
+    CanvasWindow w([](Project& p) {
+        TextBlock text;
+        text.id = QStringLiteral("t");
+        text.text = QStringLiteral("Hello");
+        text.frame = {0.3, 0.1, 0.3, 0.1};
+        IconOverlay icon;
+        icon.id = QStringLiteral("i");
+        icon.frame = {0.7, 0.1, 0.1, 0.1};
+        p.slides[0].shapeOverlays = {shape("s", {0.1, 0.1, 0.1, 0.1})};
+        p.slides[0].textBlocks = {text};
+        p.slides[0].iconOverlays = {icon};
+    });
+    w.window->editState()->setCanvasObjectSelectionSet(
+        {CanvasSelection::object(K::textBlock, kSlide, "t"),
+         CanvasSelection::object(K::shapeOverlay, kSlide, "s"),
+         CanvasSelection::object(K::iconOverlay, kSlide, "i")});
+    QApplication::processEvents();
+    ASSERT_EQ(w.canvas->router().groupSelectionTargets().size(), 3);
+
+    w.click(w.atFraction(0.5, 0.8));
+
+    EXPECT_TRUE(w.window->state().canvasSelection().isNone());
+    EXPECT_TRUE(w.window->state().activeObjectSelectionSet().isEmpty());
+    EXPECT_TRUE(w.canvas->router().groupSelectionTargets().isEmpty());
+}
+
 TEST(InteractiveSlideCanvasEditing, ClicksWalkAStackAndTheObjectMenuCyclesIt)
 {
     CanvasWindow w([](Project& p) {

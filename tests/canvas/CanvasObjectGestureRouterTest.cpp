@@ -50,9 +50,11 @@ struct Scene
         b.objectSelectionSet = [this] { return selection.objectSelectionSet; };
         b.selectAlone = [this](const CanvasSelection& s) { selection.selectAlone(s); };
         b.toggleSelection = [this](const CanvasSelection& s) { selection.toggle(s); };
-        b.clearSelectedObject = [this](K kind) {
-            if (selection.canvasSelection(kSlide).objectKind() == kind)
+        b.deselectObjects = [this](const QList<CanvasSelection>& cleared) {
+            if (cleared.contains(selection.canvasSelection(kSlide)))
                 selection.setSingle(CanvasSelection::none());
+            for (const CanvasSelection& s : cleared)
+                selection.objectSelectionSet.selections.removeAll(s);
         };
         b.editingRichTextBlockId = [this] { return editing; };
         b.endRichTextEditing = [this] { editing.reset(); };
@@ -348,6 +350,23 @@ TEST(CanvasObjectGestureRouter, DeselectionPassClearsOnlyOffTheSelectedKind)
         scene.router.deselectionPass(c.point, c.modifiers);
         EXPECT_EQ(scene.selection.canvasSelection(kSlide) == c.selected, c.keeps);
     }
+
+    // A multi-selection of mixed kinds: a click on one member keeps the members of its kind,
+    // a click on empty canvas clears every member at once.
+    const CanvasSelection shapeS = sel(K::shapeOverlay, "s");
+    const CanvasSelection shapeS2 = sel(K::shapeOverlay, "s2");
+    const CanvasSelection richR = sel(K::richTextBlock, "r");
+    scene.toolbarHit = false;
+    scene.selection.selectAlone(richR);
+    scene.selection.objectSelectionSet.selections = {richR, shapeS, shapeS2};
+    scene.router.deselectionPass({600, 200}, Qt::NoModifier);
+    EXPECT_EQ(scene.selection.objectSelectionSet.selections,
+              (QList<CanvasSelection>{shapeS, shapeS2}));
+    scene.selection.setSingle(shapeS);
+    scene.selection.objectSelectionSet.selections = {richR, shapeS, shapeS2};
+    scene.router.deselectionPass(empty, Qt::NoModifier);
+    EXPECT_TRUE(scene.selection.objectSelectionSet.selections.isEmpty());
+    EXPECT_TRUE(scene.selection.canvasSelection(kSlide).isNone());
 
     // Inline editing goes on within 8 points of the edited block and ends beyond.
     scene.toolbarHit = false;

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/RichTextEditorIsland/RichTextEditorIslandView.h"
@@ -250,6 +251,13 @@ TEST(RichTextIslandToolbar, FamiliesAndClamps)
 {
     EXPECT_EQ(RichTextIslandToolbar::fontFamilies({"beta", "System", "Alpha", " ", "SYSTEM"}),
               (QStringList{"System", "Alpha", "beta"}));
+    // Folded by family as the inspector lists them: no foundry suffix can be chosen and stored.
+    EXPECT_EQ(RichTextIslandToolbar::fontFamilies({"C059 [urw]", "Alpha", "C059 [other]"}),
+              (QStringList{"System", "Alpha", "C059"}));
+    const RichTextIslandToolbar installed;
+    for (int i = 0; i < installed.fontPopup()->count(); ++i)
+        EXPECT_FALSE(installed.fontPopup()->itemText(i).endsWith(u']'))
+            << installed.fontPopup()->itemText(i).toStdString();
     RichTextIslandToolbar toolbar;
     QList<RichTextInlineStyleCommand> sent;
     toolbar.onCommand = [&sent](const RichTextInlineStyleCommand& c) { sent.append(c); };
@@ -279,8 +287,21 @@ TEST(RichTextIslandToolbar, FamiliesAndClamps)
     toolbar.showStyle(style);
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_EQ(toolbar.selectedFontTitle(), QStringLiteral("System"));
-    EXPECT_EQ(toolbar.weightPopup()->currentText(), QStringLiteral("100"));
+    // The nearest listed weight, never the first item for a weight off the hundreds.
+    EXPECT_EQ(toolbar.weightPopup()->currentText(), QStringLiteral("500"));
     EXPECT_FALSE(toolbar.boldButton()->isChecked());
+    const struct
+    {
+        double weight;
+        const char* shown;
+    } weights[] = {{860, "900"}, {840, "800"},  {400, "400"},
+                   {40, "100"},  {1000, "900"}, {std::nan(""), "400"}};
+    for (const auto& w : weights) {
+        style.fontWeight = w.weight;
+        toolbar.showStyle(style);
+        EXPECT_EQ(toolbar.weightPopup()->currentText(), QString::fromLatin1(w.shown)) << w.weight;
+    }
+    EXPECT_TRUE(sent.isEmpty());
     style.fontWeight = 650;
     toolbar.showStyle(style);
     EXPECT_TRUE(toolbar.boldButton()->isChecked());

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/RichTextEditorIsland/RichTextEditorIslandView.h"
+#include "BrelvoMac/RichTextEditorIsland/RichTextIslandToolbar.h"
 #include "BrelvoMac/TypingUndoKeystroke.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "tests/app/AppTestSupport.h"
@@ -28,7 +30,7 @@ struct EditingWindow
 {
     std::unique_ptr<NativeWorkspaceView> window;
 
-    EditingWindow()
+    explicit EditingWindow(bool finalPreviewFirst = false)
     {
         ProjectEnvelope envelope = envelopeWithSlides(1);
         for (const QString& id : {kBlock, QStringLiteral("rich-2")}) {
@@ -54,6 +56,8 @@ struct EditingWindow
             edit->inspectorScopeRawValue = QStringLiteral("text");
             edit->setSelectedRichTextBlockId(kBlock);
         }
+        if (finalPreviewFirst)
+            window->contentView()->storyboard()->setPreviewMode(StoryboardPreviewMode::final);
         QApplication::processEvents();
         click<QPushButton>(QStringLiteral("Edit on Canvas"));
         QApplication::processEvents(); // the island takes focus and selects all a turn later
@@ -89,6 +93,14 @@ struct EditingWindow
         island()->textEdit()->setTextCursor(cursor);
     }
 };
+
+QColorDialog* shownColorDialog()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QColorDialog*>(top); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
 
 } // namespace
 
@@ -200,4 +212,64 @@ TEST(RichTextIslandWindow, TypingIsOneUndoStepPerBurst)
     QApplication::processEvents();
     EXPECT_EQ(w.stored().text, original);
     TypingUndoKeystroke::setClockForTesting({});
+}
+
+TEST(RichTextIslandWindow, EditOnCanvasFromTheFinalPreviewSwitchesToEdit)
+{
+    EditingWindow w(true);
+    EXPECT_EQ(w.window->contentView()->storyboard()->previewMode(), StoryboardPreviewMode::edit);
+    EXPECT_EQ(w.state().editingRichTextBlockId, kBlock);
+    ASSERT_TRUE(w.host().isEditing());
+    EXPECT_TRUE(w.island() && w.island()->isVisible());
+
+    // Ending editing leaves the mode as it is; the final preview chosen again stays.
+    w.window->contentView()->storyboard()->setPreviewMode(StoryboardPreviewMode::final);
+    w.host().requestEndEditing();
+    QApplication::processEvents();
+    EXPECT_EQ(w.window->contentView()->storyboard()->previewMode(), StoryboardPreviewMode::final);
+}
+
+TEST(RichTextIslandWindow, ColorDialogCancelAndEscapePutTheColoursBack)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "escape" : "cancel");
+        EditingWindow w;
+        ASSERT_TRUE(w.island());
+        w.select(0, 2);
+        const RichTextBlock before = w.stored();
+        w.island()->toolbar()->colorButton()->click();
+        QColorDialog* dialog = shownColorDialog();
+        ASSERT_TRUE(dialog);
+        QStringList buttons;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible())
+                buttons.append(button->text().remove(u'&'));
+        EXPECT_TRUE(buttons.contains(QStringLiteral("OK"))) << buttons.join(u',').toStdString();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Cancel"))) << buttons.join(u',').toStdString();
+
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        dialog->setCurrentColor(QColor(0xAB, 0xCD, 0xEF));
+        QApplication::processEvents();
+        ASSERT_NE(w.stored().runs, before.runs);
+        if (escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->reject();
+        QApplication::processEvents();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(w.stored().runs, before.runs);
+        EXPECT_EQ(w.stored().text, before.text);
+    }
+
+    // OK keeps the colour picked.
+    EditingWindow w;
+    w.select(0, 2);
+    w.island()->toolbar()->colorButton()->click();
+    QColorDialog* dialog = shownColorDialog();
+    ASSERT_TRUE(dialog);
+    dialog->setCurrentColor(QColor(0xAB, 0xCD, 0xEF));
+    dialog->accept();
+    QApplication::processEvents();
+    ASSERT_FALSE(w.stored().runs.isEmpty());
+    EXPECT_EQ(w.stored().runs.at(0).style.colorHex, QStringLiteral("#ABCDEF"));
 }

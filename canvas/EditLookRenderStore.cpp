@@ -1,0 +1,201 @@
+#include "canvas/EditLookRenderStore.h"
+
+#include <QJsonDocument>
+#include <QPainter>
+#include <QStringList>
+
+#include <cmath>
+
+#include "canvas/CanvasObjectChanges.h"
+#include "canvas/FinalRenderPreview.h"
+#include "canvas/PreviewAssetSourceFingerprint.h"
+#include "canvas/PreviewLogging.h"
+#include "model/StableHash.h"
+#include "model/TextUtilities.h"
+#include "rendering/ImageLookRenderer.h"
+#include "rendering/ManagedAssetImageResolver.h"
+#include "rendering/RenderBitmap.h"
+#include "rendering/SlideBackgroundDrawing.h"
+#include "rendering/SlideRenderer.h"
+
+namespace {
+
+const QColor kControlBackground(0xFF, 0xFF, 0xFF);
+
+} // namespace
+
+namespace EditLookRenderFingerprint {
+
+bool needsRender(const Slide& slide)
+{
+    if (!slide.imageLook.isNeutral())
+        return true;
+    for (const CollageCell& cell : slide.cells)
+        if (!cell.imageLook.isNeutral())
+            return true;
+    return false;
+}
+
+Slide lookSlide(const Slide& slide)
+{
+    Slide look = CanvasObjectChanges::withoutObjects(slide);
+    look.title.clear();
+    look.caption.reset();
+    look.timing = {};
+    look.watermarkMode = WatermarkMode::hidden;
+    look.border.reset();
+    return look;
+}
+
+QString key(const Project& project, const Slide& slide, const ManagedFileMap& managedFiles,
+            QSizeF contentSize, double devicePixelRatio, qint64 panelCount)
+{
+    QStringList assets;
+    assets.reserve(project.assets.size());
+    for (const Asset& asset : project.assets)
+        assets.append(FinalPreviewRenderFingerprint::assetFingerprint(asset));
+    const QString projectPart = QStringList{project.id, defaultNumberText(project.sharpening),
+                                            assets.join(QStringLiteral("||"))}
+                                    .join(QStringLiteral("::"));
+    const QJsonValue encoded = JsonCodec<Slide>::encode(lookSlide(slide));
+    const QString slidePart =
+        encoded.isObject() ? StableHash::stableHash(QByteArrayView(
+                                 QJsonDocument(encoded.toObject()).toJson(QJsonDocument::Compact)))
+                           : QStringLiteral("encoding-failed");
+    return QStringList{QStringLiteral("edit-look"),
+                       defaultNumberText(contentSize.width()) + u'x' +
+                           defaultNumberText(contentSize.height()) + u'@' +
+                           defaultNumberText(devicePixelRatio),
+                       QStringLiteral("panels:") + QString::number(panelCount),
+                       StableHash::stableHash(projectPart),
+                       slidePart,
+                       StableHash::stableHash(previewManagedFilesFingerprint(managedFiles))}
+        .join(QStringLiteral("::"));
+}
+
+} // namespace EditLookRenderFingerprint
+
+EditLookRenderStore::EditLookRenderStore(Renderer renderer,
+                                         std::shared_ptr<PreviewTaskScheduler> scheduler,
+                                         std::chrono::milliseconds settleDelay)
+    : m_renderer(renderer ? std::move(renderer) : Renderer(&EditLookRenderStore::renderLook))
+    , m_scheduler(scheduler ? std::move(scheduler) : std::make_shared<QtPreviewTaskScheduler>(1))
+    , m_settleDelay(settleDelay)
+    , m_self(std::make_shared<EditLookRenderStore*>(this))
+{}
+
+EditLookRenderStore::~EditLookRenderStore()
+{
+    m_self.reset();
+}
+
+QImage EditLookRenderStore::image(const QString& key) const
+{
+    return !key.isEmpty() && key == m_imageKey ? m_image : QImage();
+}
+
+void EditLookRenderStore::request(Request request)
+{
+    if (request.key == m_requestedKey)
+        return; // already shown, rendering or waiting to settle
+    m_requestedKey = request.key;
+    m_pending = std::move(request);
+    const quint64 generation = ++m_generation;
+    std::weak_ptr<EditLookRenderStore*> weakSelf = m_self;
+    m_scheduler->runOnMainThreadAfter(m_settleDelay, [weakSelf, generation] {
+        if (auto self = weakSelf.lock())
+            (*self)->settled(generation);
+    });
+}
+
+void EditLookRenderStore::settled(quint64 generation)
+{
+    if (generation != m_generation || !m_pending)
+        return; // a later request waits on its own
+    if (m_running) {
+        m_startWhenDone = true;
+        return;
+    }
+    Request request = std::move(*m_pending);
+    m_pending.reset();
+    start(std::move(request));
+}
+
+void EditLookRenderStore::start(Request request)
+{
+    m_running = true;
+    ++m_renderCount;
+    const Renderer renderer = m_renderer;
+    std::weak_ptr<EditLookRenderStore*> weakSelf = m_self;
+    std::weak_ptr<PreviewTaskScheduler> weakScheduler = m_scheduler;
+    m_scheduler->runInBackground([=] {
+        auto result = renderer(request);
+        if (auto scheduler = weakScheduler.lock()) {
+            scheduler->runOnMainThread([=] {
+                if (auto self = weakSelf.lock())
+                    (*self)->finish(request.key, result);
+            });
+        }
+    });
+}
+
+void EditLookRenderStore::finish(const QString& key, Expected<QImage, RenderingError> result)
+{
+    m_running = false;
+    if (key == m_requestedKey) {
+        if (result) {
+            m_image = std::move(result).value();
+            m_imageKey = key;
+        } else {
+            qCDebug(lcPreview, "Edit look render failed: %s",
+                    qUtf8Printable(result.error().description()));
+            m_image = QImage();
+            m_imageKey.clear();
+        }
+        if (m_observer)
+            m_observer();
+    }
+    if (m_startWhenDone && m_pending) {
+        m_startWhenDone = false;
+        Request pending = std::move(*m_pending);
+        m_pending.reset();
+        start(std::move(pending));
+    }
+}
+
+Expected<QImage, RenderingError> EditLookRenderStore::renderLook(const Request& request)
+{
+    const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(request.managedFiles));
+    const Slide slide = EditLookRenderFingerprint::lookSlide(request.slide);
+    const QSizeF size = request.contentSize;
+    const double ratio = request.devicePixelRatio;
+    const qint64 panels = std::max<qint64>(request.panelCount, 1);
+    const auto pixels = RenderBitmap::pixelSize(size, ratio);
+    if (!pixels)
+        return Unexpected(pixels.error());
+    QImage image = RenderBitmap::make(*pixels);
+    if (image.isNull())
+        return Unexpected(RenderingError::contextCreationFailed());
+    {
+        QPainter painter(&image);
+        if (!painter.isActive())
+            return Unexpected(RenderingError::contextCreationFailed());
+        RenderBitmap::prepare(painter, ratio);
+        SlideBackgroundDrawing::drawBackground(painter, slide.background, size);
+        const auto drew =
+            panels > 1
+                ? renderer.drawPanoramaVisualContent(painter, slide, request.project, size, panels)
+                : renderer.drawVisualContent(painter, slide, request.project, size, 0, 1);
+        if (!drew)
+            return Unexpected(drew.error());
+        // As the quick layer does: a picture that cannot be read shows the control background.
+        if (slide.assetId && slide.layout != SlideLayout::collage && !*drew)
+            painter.fillRect(QRectF(QPointF(0, 0), size), kControlBackground);
+        SlideBackgroundDrawing::drawLayoutBackdrop(painter, slide, size);
+    }
+    image = ImageLookRenderer::imageByApplyingProjectSharpening(request.project.sharpening, image);
+    image = SlideRenderer::imageByApplyingPanelLooks(
+        slide, image, SlideRenderer::panelSeedKey(slide, 0, panels), 0);
+    image.setDevicePixelRatio(1);
+    return image;
+}

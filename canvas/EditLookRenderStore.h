@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "canvas/PreviewTaskScheduler.h"
+#include "model/Expected.h"
+#include "model/Project.h"
+#include "model/ProjectPackage.h"
+#include "rendering/RenderingError.h"
+
+// The edit canvas draws looks through a quick approximation while an edit runs; once the edit
+// settles it shows the slide's picture layer (background, picture, collage, layout backdrop)
+// drawn by the export's own look pipeline at the canvas's pixel size, so that no look is judged
+// from a picture the export contradicts.
+namespace EditLookRenderFingerprint {
+
+// A look on the slide or on one of its collage cells.
+bool needsRender(const Slide& slide);
+// The picture layer only: no canvas objects, copy, timing, watermark or border of its own.
+Slide lookSlide(const Slide& slide);
+
+QString key(const Project& project, const Slide& slide, const ManagedFileMap& managedFiles,
+            QSizeF contentSize, double devicePixelRatio, qint64 panelCount);
+
+} // namespace EditLookRenderFingerprint
+
+// Renders the picture layer off the main thread once a request has stood unchanged for the
+// settle delay; a newer request restarts the wait. At most one render runs; an outcome is kept
+// only while its key is still the one asked for. Main thread only.
+class EditLookRenderStore
+{
+public:
+    static constexpr std::chrono::milliseconds kSettleDelay{180};
+
+    struct Request
+    {
+        QString key;
+        Project project;
+        Slide slide;
+        ManagedFileMap managedFiles;
+        QSizeF contentSize;
+        double devicePixelRatio = 1;
+        qint64 panelCount = 1;
+    };
+    using Renderer = std::function<Expected<QImage, RenderingError>(const Request&)>;
+    using Observer = std::function<void()>;
+
+    explicit EditLookRenderStore(Renderer renderer = {},
+                                 std::shared_ptr<PreviewTaskScheduler> scheduler = {},
+                                 std::chrono::milliseconds settleDelay = kSettleDelay);
+    ~EditLookRenderStore();
+    EditLookRenderStore(const EditLookRenderStore&) = delete;
+    EditLookRenderStore& operator=(const EditLookRenderStore&) = delete;
+
+    // `key` is EditLookRenderFingerprint::key of the same inputs.
+    void request(Request request);
+
+    // The render of `key`, or a null image while there is none.
+    QImage image(const QString& key) const;
+    qint64 imageCacheKey() const { return m_image.cacheKey(); }
+    int renderCount() const { return m_renderCount; }
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+
+    // The picture layer through the slide renderer over the managed files, with the export's
+    // looks, sharpening, creative effect and grain, in device pixels of the ratio.
+    static Expected<QImage, RenderingError> renderLook(const Request& request);
+
+private:
+    void settled(quint64 generation);
+    void start(Request request);
+    void finish(const QString& key, Expected<QImage, RenderingError> result);
+
+    Renderer m_renderer;
+    std::shared_ptr<PreviewTaskScheduler> m_scheduler;
+    std::chrono::milliseconds m_settleDelay;
+    QImage m_image;
+    QString m_imageKey;
+    QString m_requestedKey;
+    std::optional<Request> m_pending;
+    bool m_running = false;
+    bool m_startWhenDone = false;
+    quint64 m_generation = 0;
+    int m_renderCount = 0;
+    Observer m_observer;
+    std::shared_ptr<EditLookRenderStore*> m_self;
+};
