@@ -539,10 +539,15 @@ void NativeWorkspaceView::exportProjectComponents()
 
 QSizeF NativeWorkspaceView::objectGroupsPanelPreferredContentSize() const
 {
-    const ObjectPanelContentState content =
-        ObjectPanelContentState::make(m_document->project(), m_state.resolvedSelectedSlideId(), {});
-    const double height =
-        ObjectPanelSizing::requiredHeight(content, m_state.objectFloatingPanelMode());
+    const ObjectFloatingPanelMode mode = m_state.objectFloatingPanelMode();
+    // The per-user library is read only when it is the one shown.
+    const QList<CanvasComponent> globalComponents =
+        mode == ObjectFloatingPanelMode::globalComponents
+            ? GlobalComponentLibraryStore::shared().document().components
+            : QList<CanvasComponent>();
+    const ObjectPanelContentState content = ObjectPanelContentState::make(
+        m_document->project(), m_state.resolvedSelectedSlideId(), globalComponents);
+    const double height = ObjectPanelSizing::requiredHeight(content, mode);
     return QSizeF(340, std::max(std::ceil(height + 26), 400.0));
 }
 

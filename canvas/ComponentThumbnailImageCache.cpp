@@ -256,7 +256,8 @@ std::optional<QImage> renderImage(const Project& project, const Slide& slide, QS
 struct ComponentThumbnailLoader::State
 {
     QMutex lock;
-    QSet<QString> inFlight;
+    // Keys being rendered, each with everyone who asked for it meanwhile.
+    QHash<QString, QList<std::function<void()>>> inFlight;
 };
 
 ComponentThumbnailLoader::ComponentThumbnailLoader(PreviewTaskScheduler& scheduler,
@@ -295,9 +296,15 @@ std::optional<QImage> ComponentThumbnailLoader::image(const CanvasComponent& com
         return cached;
     {
         QMutexLocker locker(&m_state->lock);
-        if (m_state->inFlight.contains(key))
+        const auto found = m_state->inFlight.find(key);
+        if (found != m_state->inFlight.end()) {
+            // A second view asking for the same new image is told too.
+            if (ready)
+                found->append(ready);
             return std::nullopt;
-        m_state->inFlight.insert(key);
+        }
+        m_state->inFlight.insert(key, ready ? QList<std::function<void()>>{ready}
+                                            : QList<std::function<void()>>{});
     }
     const Slide slide = ComponentThumbnailLayout::slide(
         component, ComponentThumbnailLayout::sourceCanvasSize(project), size);
@@ -309,12 +316,15 @@ std::optional<QImage> ComponentThumbnailLoader::image(const CanvasComponent& com
         if (image)
             cache->store(*image, key, qint64(image->width()) * image->height());
         scheduler->runOnMainThread([=] {
+            QList<std::function<void()>> waiting;
             if (const auto alive = state.lock()) {
                 QMutexLocker locker(&alive->lock);
-                alive->inFlight.remove(key);
+                waiting = alive->inFlight.take(key);
             }
-            if (image && ready)
-                ready();
+            if (!image)
+                return;
+            for (const std::function<void()>& notify : waiting)
+                notify();
         });
     });
     return std::nullopt;

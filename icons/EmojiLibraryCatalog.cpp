@@ -1,5 +1,6 @@
 #include "icons/EmojiLibraryCatalog.h"
 
+#include "icons/EmojiFontCoverage.h"
 #include "icons/EmojiLibraryTable.h"
 
 namespace EmojiLibraryCatalog {
@@ -29,6 +30,16 @@ QList<EmojiLibraryEntry> parse(QByteArrayView table)
 const QList<EmojiLibraryEntry>& parsedEntries()
 {
     static const QList<EmojiLibraryEntry> entries = parse(EmojiLibraryTable::text());
+    return entries;
+}
+
+const QList<EmojiLibraryEntry>& offeredEntries()
+{
+    static const QList<EmojiLibraryEntry> entries = [] {
+        const auto covers = EmojiFontCoverage::installedFontCoverage();
+        return covers ? EmojiFontCoverage::drawableEntries(parsedEntries(), *covers)
+                      : parsedEntries();
+    }();
     return entries;
 }
 

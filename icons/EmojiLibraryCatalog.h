@@ -22,6 +22,9 @@ namespace EmojiLibraryCatalog {
 
 // The built-in table's entries, parsed once.
 const QList<EmojiLibraryEntry>& parsedEntries();
+// The entries the installed colour-emoji font draws, worked out once on first use; the whole
+// table when there is no such font to ask.
+const QList<EmojiLibraryEntry>& offeredEntries();
 // Parses table text: lines of four tab-separated fields whose third names a category exactly;
 // other lines are dropped, fields are taken as stored.
 QList<EmojiLibraryEntry> parse(QByteArrayView table);

@@ -171,7 +171,8 @@ QList<IconLibraryItem> vectorItems(IconOverlayProvider provider)
 QList<IconLibraryItem> emojiItems()
 {
     QList<IconLibraryItem> result;
-    const QList<EmojiLibraryEntry>& entries = EmojiLibraryCatalog::parsedEntries();
+    // Only what the colour-emoji font draws: anything else would be an empty tile.
+    const QList<EmojiLibraryEntry>& entries = EmojiLibraryCatalog::offeredEntries();
     result.reserve(entries.size());
     for (const EmojiLibraryEntry& entry : entries)
         result.append({IconOverlayProvider::emoji, entry.symbolName, entry.title, entry.category,

@@ -77,6 +77,7 @@ constexpr Row kRows[] = {
     {"chevron.up", false, "chevron-up"},
     {"chevron.down", false, "chevron-down"},
     {"chevron.up.chevron.down", false, "chevrons-up-down"},
+    {"checkmark", false, "check"},
     {"checkmark.circle", false, "circle-check"},
     {"checkmark.seal", false, "badge-check"},
     {"xmark.octagon", false, "octagon-x"},

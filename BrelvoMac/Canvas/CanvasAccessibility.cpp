@@ -54,12 +54,16 @@ public:
         const QRect local = found->rect.toAlignedRect();
         return QRect(m_canvas->mapToGlobal(local.topLeft()), local.size());
     }
-    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::Role role() const override
+    {
+        // The key tells handles from objects even once the element is gone.
+        return m_key.startsWith(u"handle/") ? QAccessible::Grip : QAccessible::Graphic;
+    }
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        s.selectable = true;
         const std::optional<CanvasAccessibleObject> found = element();
+        s.selectable = !found || !found->isHandle;
         s.selected = found && found->isSelected;
         s.invalid = !found;
         return s;

@@ -6,9 +6,9 @@
 
 class InteractiveSlideCanvas;
 
-// The slide canvas for screen readers: one child per shape, text block and media overlay of the
-// shown slide, in that order, at its live rectangle, with its label, "Selected" or "Not
-// selected", and its hint.
+// The slide canvas for screen readers: one child per object of the shown slide (shapes, text
+// blocks, media overlays, rich-text blocks and icons) at its live rectangle, with its label,
+// "Selected" or "Not selected", and its hint; then one per resize handle of the selection.
 class InteractiveSlideCanvasAccessible : public QAccessibleWidget
 {
 public:

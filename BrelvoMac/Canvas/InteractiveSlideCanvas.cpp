@@ -27,6 +27,7 @@
 #include "canvas/PreviewAssetStore.h"
 #include "canvas/PreviewLogging.h"
 #include "canvas/SelectionAffordancePainter.h"
+#include "model/TextUtilities.h"
 
 namespace {
 
@@ -150,6 +151,36 @@ bool sameContext(const PreviewProjectContext& a, const PreviewProjectContext& b)
 // Room around an object for its selection frame and resize handles.
 constexpr double kSelectionChromeRoom = SelectionAffordancePainter::kHandleKnobSide / 2 + 4;
 
+// What a screen reader calls a rich-text block or an icon: its kind and its text, its name or
+// its symbol, as the overlays name the other kinds.
+QString accessibleLabel(const Slide& slide, const CanvasHitTarget& target)
+{
+    if (target.kind == CanvasHitTargetKind::richTextBlock) {
+        for (const RichTextBlock& block : slide.richTextBlocks) {
+            if (block.id != target.id)
+                continue;
+            QString text = trimmedWhitespaceAndNewlines(block.text);
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            text = firstGraphemeClusters(text, CanvasObjectSelectionOverlay::kTextLabelLength);
+            if (!text.isEmpty())
+                return QStringLiteral("Rich text block ") + text;
+        }
+        return QStringLiteral("Rich text block");
+    }
+    for (const IconOverlay& icon : slide.iconOverlays) {
+        if (icon.id != target.id)
+            continue;
+        if (icon.provider == IconOverlayProvider::emoji)
+            return QStringLiteral("Emoji ") + icon.symbolName;
+        const QString name =
+            icon.objectName && !trimmedWhitespaceAndNewlines(*icon.objectName).isEmpty()
+                ? *icon.objectName
+                : icon.symbolName;
+        return QStringLiteral("Icon ") + name + QStringLiteral(", ") + displayName(icon.provider);
+    }
+    return QStringLiteral("Icon");
+}
+
 } // namespace
 
 void InteractiveSlideCanvas::repaintChanges(const ShownState& now)
@@ -265,6 +296,42 @@ QList<CanvasAccessibleObject> InteractiveSlideCanvas::accessibleObjects() const
             object.isSelected = object.value == QStringLiteral("Selected");
             objects.append(object);
         }
+    }
+    // Rich text and icons have no overlay of their own; their hit targets place them.
+    const CanvasSelection selection = m_host.gestures.canvasSelection
+                                          ? m_host.gestures.canvasSelection()
+                                          : CanvasSelection::none();
+    const Slide live = m_router->liveSlide();
+    const QList<CanvasHitTarget> targets = m_router->resolver().allTargets(live, m_router->size());
+    for (const CanvasHitTargetKind kind :
+         {CanvasHitTargetKind::richTextBlock, CanvasHitTargetKind::iconOverlay}) {
+        for (const CanvasHitTarget& target : targets) {
+            if (target.kind != kind)
+                continue;
+            CanvasAccessibleObject object;
+            object.key = QStringLiteral("hit/") + QString::number(int(kind)) + u'/' + target.id;
+            object.label = accessibleLabel(live, target);
+            const CanvasSelection own = target.selection();
+            object.isSelected = selection.kind == own.kind && selection.objectId == own.objectId;
+            object.value =
+                object.isSelected ? QStringLiteral("Selected") : QStringLiteral("Not selected");
+            const QString noun = kind == CanvasHitTargetKind::iconOverlay
+                                     ? QStringLiteral("icon")
+                                     : QStringLiteral("rich text block");
+            object.hint = target.isLocked ? QStringLiteral("Locked ") + noun
+                                          : QStringLiteral("Drag to move the ") + noun;
+            object.rect = target.rect.translated(origin);
+            objects.append(object);
+        }
+    }
+    for (const CanvasObjectResizeHandle& handle : m_router->selectedObjectResizeHandles()) {
+        CanvasAccessibleObject object;
+        object.key = QStringLiteral("handle/") + handle.id();
+        object.label = SelectionAffordancePainter::handleAccessibilityLabel(handle);
+        object.hint = SelectionAffordancePainter::handleAccessibilityHint();
+        object.rect = SelectionAffordancePainter::handleHitRect(handle.position).translated(origin);
+        object.isHandle = true;
+        objects.append(object);
     }
     return objects;
 }

@@ -21,16 +21,17 @@ class QLabel;
 class QMimeData;
 class QProgressBar;
 
-// One object as a screen reader finds it on the canvas: its overlay's label, value and hint at
-// its live rectangle in widget coordinates.
+// One object, or one resize handle of the selection, as a screen reader finds it on the
+// canvas: its label, value and hint at its live rectangle in widget coordinates.
 struct CanvasAccessibleObject
 {
-    QString key; // the member and the object id
+    QString key; // the member and the object id, or the handle's identity
     QString label;
     QString value;
     QString hint;
     QRectF rect;
     bool isSelected = false;
+    bool isHandle = false;
 };
 
 // What the canvas edits outside itself: the window's selection and inline editing, its
@@ -91,7 +92,9 @@ public:
     // The selection overlay of one kind over the shown slide as it stands now; it takes no
     // pointer input on this canvas.
     CanvasObjectSelectionOverlay selectionOverlay(CanvasOverlayMember member) const;
-    // Shapes, then text blocks, then media overlays; none in final mode or without a slide.
+    // Shapes, text blocks and media overlays from their overlays, then rich-text blocks and
+    // icons, then the resize handles of the selected object; none in final mode or without a
+    // slide.
     QList<CanvasAccessibleObject> accessibleObjects() const;
     // The island's edit of the edited block ("Edit Rich Text Block"), and its end of editing.
     void commitRichTextBlock(const RichTextBlock& block);

@@ -13,10 +13,11 @@
 PreviewZoomSlider::PreviewZoomSlider(QWidget* parent)
     : QWidget(parent)
 {
+    // Before anything sends an accessibility event, which would cache the plain interface.
+    AccessibleSliderControl::installFactory();
     setFixedHeight(int(PreviewZoomSliderGeometry::kHeight));
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(tr("Preview zoom"));
-    setAccessibleDescription(StoryboardZoom::accessibilityValue(m_value));
 }
 
 void PreviewZoomSlider::setRange(double lower, double upper, double step)
@@ -32,8 +33,24 @@ void PreviewZoomSlider::setValue(double value)
     if (m_value == value)
         return;
     m_value = value;
-    setAccessibleDescription(StoryboardZoom::accessibilityValue(value));
+    AccessibleSliderControl::notifyValueChanged(this, value);
     update();
+}
+
+QString PreviewZoomSlider::accessibleValueText() const
+{
+    return StoryboardZoom::accessibilityValue(m_value);
+}
+
+void PreviewZoomSlider::setAccessibleValue(double value)
+{
+    emit valueChosen(bounded(value));
+}
+
+double PreviewZoomSlider::bounded(double value) const
+{
+    const double stepped = m_step > 0 ? m_step * std::round(value / m_step) : value;
+    return m_upper > m_lower ? std::clamp(stepped, m_lower, m_upper) : m_lower;
 }
 
 QSize PreviewZoomSlider::sizeHint() const
@@ -68,6 +85,14 @@ void PreviewZoomSlider::paintEvent(QPaintEvent*)
     painter.setBrush(palette().color(QPalette::Window));
     painter.setPen(QPen(accent, 1.5));
     painter.drawEllipse(QPointF(centreX, h / 2), r - 0.75, r - 0.75);
+    if (hasFocus()) {
+        // The keyboard focus ring.
+        QColor ring = accent;
+        ring.setAlphaF(0.55f);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(ring, 3));
+        painter.drawEllipse(QPointF(centreX, h / 2), r + 1.5, r + 1.5);
+    }
 }
 
 void PreviewZoomSlider::choose(double locationX)
@@ -90,13 +115,43 @@ void PreviewZoomSlider::mouseMoveEvent(QMouseEvent* event)
 
 void PreviewZoomSlider::keyPressEvent(QKeyEvent* event)
 {
-    // Arrow keys step the value for keyboard users.
-    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
-        const double step = event->key() == Qt::Key_Right ? m_step : -m_step;
-        const double stepped =
-            m_step > 0 ? m_step * std::round((m_value + step) / m_step) : m_value + step;
-        emit valueChosen(m_upper > m_lower ? std::clamp(stepped, m_lower, m_upper) : m_lower);
+    int steps = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        steps = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        steps = 1;
+        break;
+    case Qt::Key_PageUp:
+        steps = 10;
+        break;
+    case Qt::Key_PageDown:
+        steps = -10;
+        break;
+    case Qt::Key_Home:
+        emit valueChosen(m_lower);
+        return;
+    case Qt::Key_End:
+        emit valueChosen(bounded(m_upper));
+        return;
+    default:
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    emit valueChosen(bounded(m_value + steps * m_step));
+}
+
+void PreviewZoomSlider::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PreviewZoomSlider::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }

@@ -15,6 +15,7 @@
 #include "BrelvoMac/Components/ComponentThumbnailView.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
+#include "BrelvoMac/Sidebar/ElidingLineEdit.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/CanvasComponentDragPayload.h"
 #include "model/ComponentInspectionSummary.h"
@@ -71,7 +72,7 @@ ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions acti
     const QFont nameFont = isCompact ? scaledFont(base, 0.95, QFont::DemiBold)
                                      : scaledFont(base, 1.05, QFont::DemiBold);
     if (kind == Kind::project) {
-        m_nameField = new QLineEdit(this);
+        m_nameField = new ElidingLineEdit(this);
         m_nameField->setPlaceholderText(tr("Component Name"));
         m_nameField->setFrame(false);
         // Reads as text until focused.
@@ -111,8 +112,10 @@ ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions acti
     layout->addWidget(m_primary);
 
     m_menu = symbolButton(QStringLiteral("ellipsis.circle"), this);
-    m_menu->setAccessibleName(tr("Component Actions"));
-    m_menu->setToolTip(tr("Component Actions"));
+    const QString menuName =
+        kind == Kind::project ? tr("Component Actions") : tr("Global Component Actions");
+    m_menu->setAccessibleName(menuName);
+    m_menu->setToolTip(menuName);
     connect(m_menu, &QToolButton::clicked, this, [this] {
         if (m_actions.select)
             m_actions.select();

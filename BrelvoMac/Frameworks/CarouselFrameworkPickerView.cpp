@@ -94,6 +94,7 @@ CarouselFrameworkPickerView::CarouselFrameworkPickerView(CreateAction onCreate, 
     filters->setSpacing(14);
     m_search = new QLineEdit(content);
     m_search->setPlaceholderText(tr("Search frameworks"));
+    m_search->setAccessibleName(tr("Search frameworks"));
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(30);
     filters->addWidget(m_search, 1);

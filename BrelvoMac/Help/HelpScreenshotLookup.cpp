@@ -37,7 +37,9 @@ namespace HelpScreenshotLookup {
 QStringList defaultFolders()
 {
     const QString executableFolder = QCoreApplication::applicationDirPath();
-    return {QDir(executableFolder).filePath(QStringLiteral("Documentation/Screenshots")),
+    // The pictures built into the application come first; files beside it may add others.
+    return {QStringLiteral(":/Documentation/Screenshots"),
+            QDir(executableFolder).filePath(QStringLiteral("Documentation/Screenshots")),
             QDir(executableFolder)
                 .filePath(QStringLiteral("../share/brelvo/Documentation/Screenshots"))};
 }

@@ -11,7 +11,8 @@
 // that does not decode as missing. Nothing is cached: a picture added later is found.
 namespace HelpScreenshotLookup {
 
-// The folders searched, in order: beside the executable, then the installed data folder.
+// The folders searched, in order: the application's built-in pictures, beside the executable,
+// then the installed data folder.
 QStringList defaultFolders();
 std::optional<QImage> image(const QString& fileName, const QStringList& folders = defaultFolders());
 

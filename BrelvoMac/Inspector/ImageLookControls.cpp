@@ -85,12 +85,19 @@ ImageLookControls::ImageLookControls(QWidget* parent)
     layout->setSpacing(12);
 
     auto* presets = new ImageLookControlGroup(tr("Presets"), this);
-    auto* segments = new QHBoxLayout;
+    // The segments form one picker, named as its hidden title reads.
+    auto* picker = new QWidget(this);
+    picker->setObjectName(QStringLiteral("imageLookTypePicker"));
+    picker->setAccessibleName(tr("Look Type"));
+    picker->setToolTip(tr("Look Type"));
+    auto* segments = new QHBoxLayout(picker);
+    segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
     m_modes = new QButtonGroup(this);
     m_modes->setExclusive(true);
     for (ImageLookMode mode : allImageLookModes()) {
-        auto* button = new QToolButton(this);
+        auto* button = new QToolButton(picker);
+        button->setAccessibleDescription(tr("Look Type"));
         button->setObjectName(QStringLiteral("imageLookMode-") + rawValue(mode));
         button->setText(modeTitle(mode));
         button->setCheckable(true);
@@ -98,7 +105,7 @@ ImageLookControls::ImageLookControls(QWidget* parent)
         m_modes->addButton(button, int(mode));
         segments->addWidget(button);
     }
-    presets->contentLayout()->addLayout(segments);
+    presets->contentLayout()->addWidget(picker);
     connect(m_modes, &QButtonGroup::idClicked, this,
             [this](int id) { edit(choosingMode(m_look, ImageLookMode(id))); });
 

@@ -1,9 +1,5 @@
 #include "BrelvoMac/Inspector/InspectorSectionFactory.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
 #include "BrelvoMac/Inspector/MediaOverlaysInspectorSection.h"
@@ -12,42 +8,11 @@
 #include "BrelvoMac/Inspector/SlideInspectorSections.h"
 #include "BrelvoMac/Inspector/TextInspectorSections.h"
 
-namespace {
-
-// Stands in the column for a section that is not built yet.
-class PlaceholderInspectorSection final : public InspectorSectionWidget
-{
-public:
-    PlaceholderInspectorSection(InspectorSectionKind kind, QWidget* parent)
-        : InspectorSectionWidget(parent)
-    {
-        setObjectName(QStringLiteral("placeholderInspectorSection"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* heading = new QLabel(InspectorSectionPlan::title(kind), this);
-        heading->setTextFormat(Qt::PlainText);
-        QFont font = heading->font();
-        font.setBold(true);
-        heading->setFont(font);
-        auto* detail = new QLabel(tr("These settings will appear here."), this);
-        detail->setTextFormat(Qt::PlainText);
-        detail->setWordWrap(true);
-        detail->setForegroundRole(QPalette::PlaceholderText);
-        layout->addWidget(heading);
-        layout->addWidget(detail);
-    }
-
-    void refresh(const InspectorContext&) override {}
-};
-
-} // namespace
-
 namespace InspectorSectionFactory {
 
 InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent)
 {
     switch (kind) {
-    // Each built section returns its widget here.
     case InspectorSectionKind::projectSettings:
     case InspectorSectionKind::resolution:
     case InspectorSectionKind::projectBorder:
@@ -82,10 +47,9 @@ InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent)
         return new IconOverlaysInspectorSection(parent);
     case InspectorSectionKind::mediaOverlays:
         return new MediaOverlaysInspectorSection(parent);
-    default:
-        break;
     }
-    return new PlaceholderInspectorSection(kind, parent);
+    // Every kind has its section; the compiler names any kind added without one.
+    return nullptr;
 }
 
 } // namespace InspectorSectionFactory

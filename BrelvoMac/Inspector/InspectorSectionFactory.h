@@ -7,8 +7,7 @@ class QWidget;
 
 namespace InspectorSectionFactory {
 
-// The section widget of a kind; a kind whose section is not built yet gets a labelled
-// placeholder card.
+// The section widget of a kind.
 InspectorSectionWidget* make(InspectorSectionKind kind, QWidget* parent);
 
 } // namespace InspectorSectionFactory

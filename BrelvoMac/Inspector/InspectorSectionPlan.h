@@ -37,7 +37,7 @@ namespace InspectorSectionPlan {
 
 // The sections of a scope in display order, for the selected slide (null when none).
 QList<InspectorSectionKind> sections(InspectorScope scope, const Slide* slide);
-// The heading a section shows; also the label of a section that is still a placeholder.
+// The heading a section shows.
 QString title(InspectorSectionKind kind);
 
 } // namespace InspectorSectionPlan

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorSliderMath.h"
@@ -87,10 +89,16 @@ QPixmap capsulePixmap(double width, const QColor& color, double devicePixelRatio
 InspectorSliderTrack::InspectorSliderTrack(QWidget* parent)
     : QWidget(parent)
 {
+    // Before anything sends an accessibility event, which would cache the plain interface.
+    AccessibleSliderControl::installFactory();
     setObjectName(QStringLiteral("inspectorSliderTrack"));
     setFixedHeight(int(kTrackHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
     setAccessibleDescription(tr("Drag to adjust"));
+    m_keyBurstEnd.setSingleShot(true);
+    m_keyBurstEnd.setInterval(kKeyBurstMilliseconds);
+    connect(&m_keyBurstEnd, &QTimer::timeout, this, &InspectorSliderTrack::endKeyBurst);
 }
 
 void InspectorSliderTrack::setValue(double value)
@@ -112,16 +120,46 @@ void InspectorSliderTrack::setRange(double lo, double hi)
 
 void InspectorSliderTrack::setAccessibleTexts(const QString& label, const QString& value)
 {
-    setAccessibleName(label);
-    setProperty("accessibleValue", value);
+    if (accessibleName() != label)
+        setAccessibleName(label);
+    if (m_valueText == value)
+        return;
+    m_valueText = value;
+    AccessibleSliderControl::notifyValueChanged(this, m_value);
+}
+
+void InspectorSliderTrack::setUndoManager(UndoManager* undoManager)
+{
+    if (undoManager == m_undoManager)
+        return;
+    endDrag();
+    endKeyBurst();
+    m_undoManager = undoManager;
 }
 
 void InspectorSliderTrack::setValueFor(double x, double width)
 {
-    const double v = valueForPosition(x, width, m_lo, m_hi, m_step);
-    m_value = v;
+    write(valueForPosition(x, width, m_lo, m_hi, m_step));
+}
+
+void InspectorSliderTrack::write(double value)
+{
+    m_value = value;
     update();
-    emit valueEdited(v);
+    emit valueEdited(value);
+}
+
+void InspectorSliderTrack::setAccessibleValue(double value)
+{
+    endKeyBurst();
+    // As a pointer would write it: on the step grid, within the range.
+    double v = m_step > 0 ? m_step * std::round(value / m_step) : value;
+    v = std::min(std::max(v, m_lo), std::max(m_lo, m_hi));
+    if (m_undoManager)
+        m_undoManager->beginUndoGrouping();
+    write(v);
+    if (m_undoManager)
+        m_undoManager->endUndoGrouping();
 }
 
 QSize InspectorSliderTrack::sizeHint() const
@@ -154,6 +192,13 @@ void InspectorSliderTrack::paintEvent(QPaintEvent*)
     const double left = std::round((thumbCenterX(w, f) - kKnobExtent / 2) * dpr) / dpr;
     const double top = std::round((midY - kKnobExtent / 2) * dpr) / dpr;
     painter.drawPixmap(QPointF(left, top), knobPixmap(pal, dpr));
+    if (hasFocus()) {
+        // The keyboard focus ring: a halo around the knob in the accent colour.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(InspectorControlPalette::accent(pal, 0.55), 3));
+        painter.drawEllipse(QPointF(thumbCenterX(w, f), midY), kThumbRadius + 1.5,
+                            kThumbRadius + 1.5);
+    }
 }
 
 void InspectorSliderTrack::mousePressEvent(QMouseEvent* event)
@@ -162,6 +207,7 @@ void InspectorSliderTrack::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    endKeyBurst();
     m_dragging = true;
     if (m_undoManager && !m_grouping) {
         // Every value of the drag runs its own edit; the group makes them one undo step.
@@ -185,11 +231,86 @@ void InspectorSliderTrack::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+void InspectorSliderTrack::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    std::optional<double> target;
+    if (!(event->modifiers() & chords)) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            target = steppedValue(m_value, -1, m_lo, m_hi, m_step);
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            target = steppedValue(m_value, 1, m_lo, m_hi, m_step);
+            break;
+        case Qt::Key_PageUp:
+            target = steppedValue(m_value, 10, m_lo, m_hi, m_step);
+            break;
+        case Qt::Key_PageDown:
+            target = steppedValue(m_value, -10, m_lo, m_hi, m_step);
+            break;
+        case Qt::Key_Home:
+            target = m_lo;
+            break;
+        case Qt::Key_End:
+            target = std::max(m_lo, m_hi);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!target || m_dragging) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // An undo while the burst ran closed its group; the next key starts a new one.
+    if (m_keyGrouping && m_undoManager && m_undoManager->groupingLevel() == 0)
+        m_keyGrouping = false;
+    if (m_undoManager && !m_keyGrouping) {
+        m_undoManager->beginUndoGrouping();
+        m_keyGrouping = true;
+    }
+    m_keyBurstEnd.start();
+    if (*target != m_value)
+        write(*target);
+}
+
+void InspectorSliderTrack::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void InspectorSliderTrack::focusOutEvent(QFocusEvent* event)
+{
+    endKeyBurst();
+    update();
+    QWidget::focusOutEvent(event);
+}
+
 void InspectorSliderTrack::hideEvent(QHideEvent* event)
 {
-    // A drag cut short by a scope change must not leave the undo group open.
+    // A drag or key burst cut short by a scope change must not leave the undo group open.
     endDrag();
+    endKeyBurst();
     QWidget::hideEvent(event);
+}
+
+void InspectorSliderTrack::endKeyBurst()
+{
+    m_keyBurstEnd.stop();
+    if (!m_keyGrouping)
+        return;
+    m_keyGrouping = false;
+    if (!m_undoManager || m_undoManager->groupingLevel() == 0)
+        return;
+    m_undoManager->endUndoGrouping();
+    // The burst may end on a timer, outside any user event: close its step now, or the next
+    // burst's keys would join it.
+    m_undoManager->endEvent();
 }
 
 void InspectorSliderTrack::endDrag()

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+
+#include "BrelvoMac/AccessibleSlider.h"
 
 class QLabel;
 class UndoManager;
 
-// The drawn track of an inspector slider: a 22-point control that changes only by pointer. Each
-// pointer change writes one quantised, clamped value; a press..release is one gesture, held in
-// one undo group when an undo manager is set.
-class InspectorSliderTrack : public QWidget
+// The drawn track of an inspector slider: a 22-point control changed by pointer and by keys.
+// Each change writes one quantised, clamped value; a press..release is one gesture, and so is a
+// burst of key presses (until focus leaves, a pointer press or a second without a key), each
+// held in one undo group when an undo manager is set. Arrows move one step, Page Up and Page
+// Down ten, Home and End go to the ends.
+class InspectorSliderTrack : public QWidget, public AccessibleSliderControl
 {
     Q_OBJECT
 
@@ -23,12 +28,21 @@ public:
     double hi() const { return m_hi; }
     void setStep(double step) { m_step = step; }
     double step() const { return m_step; }
-    void setUndoManager(UndoManager* undoManager) { m_undoManager = undoManager; }
+    void setUndoManager(UndoManager* undoManager);
     void setAccessibleTexts(const QString& label, const QString& value);
 
     // Writes the value under `x` for a track `width` wide.
     void setValueFor(double x, double width);
     bool isDragging() const { return m_dragging; }
+    bool isInKeyBurst() const { return m_keyGrouping; }
+    static constexpr int kKeyBurstMilliseconds = 1000;
+
+    double accessibleValue() const override { return m_value; }
+    double accessibleMinimum() const override { return m_lo; }
+    double accessibleMaximum() const override { return m_hi; }
+    double accessibleStep() const override { return m_step; }
+    QString accessibleValueText() const override { return m_valueText; }
+    void setAccessibleValue(double value) override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,10 +55,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void endDrag();
+    void endKeyBurst();
+    void write(double value);
 
     double m_value = 0;
     double m_lo = 0;
@@ -52,6 +71,9 @@ private:
     double m_step = 0;
     bool m_dragging = false;
     bool m_grouping = false;
+    bool m_keyGrouping = false;
+    QTimer m_keyBurstEnd;
+    QString m_valueText;
     UndoManager* m_undoManager = nullptr;
 };
 

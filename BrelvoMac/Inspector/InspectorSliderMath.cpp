@@ -46,4 +46,26 @@ double fillWidth(double width, double fraction)
     return std::max(std::max(width, 1.0) * fraction, kThumbRadius);
 }
 
+double steppedValue(double value, int steps, double lo, double hi, double step)
+{
+    double v = value;
+    if (!std::isfinite(v))
+        v = lo;
+    v = std::clamp(v, lo, std::max(lo, hi));
+    if (step > 0) {
+        // A little slack, so a value that sits on the grid after rounding counts as on it.
+        const double at = v / step;
+        const double slack = 1e-6;
+        const double k = steps > 0 ? std::floor(at + slack) + steps : std::ceil(at - slack) + steps;
+        v = step * k;
+    } else {
+        v += steps * (hi - lo) / 100;
+    }
+    if (v <= lo)
+        v = lo;
+    if (hi < v)
+        v = hi;
+    return v;
+}
+
 } // namespace InspectorSliderMath

@@ -15,5 +15,9 @@ double valueForPosition(double x, double width, double lo, double hi, double ste
 // The thumb centre keeps half a thumb inside each end; the fill is never narrower than that.
 double thumbCenterX(double width, double fraction);
 double fillWidth(double width, double fraction);
+// The value `steps` key steps away from `value` (negative steps go down): the next multiples of
+// `step` on that side, or hundredths of the range for a continuous track, then clamped. A value
+// between two multiples moves to the nearer one on the side of the move first.
+double steppedValue(double value, int steps, double lo, double hi, double step);
 
 } // namespace InspectorSliderMath

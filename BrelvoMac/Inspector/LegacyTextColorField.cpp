@@ -33,6 +33,8 @@ LegacyTextColorField::LegacyTextColorField(const QString& title, QWidget* parent
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("colorText"));
     m_text->setPlaceholderText(tr("Default"));
+    m_text->setAccessibleName(title);
+    m_text->setAccessibleDescription(tr("Hex colour"));
     row->addWidget(m_well);
     row->addWidget(m_text, 1);
     layout->addLayout(row);
@@ -59,6 +61,7 @@ void LegacyTextColorField::setTitle(const QString& title)
 {
     m_title->setText(title);
     m_well->setAccessibleName(title);
+    m_text->setAccessibleName(title);
 }
 
 QColor LegacyTextColorField::wellColor() const

@@ -200,6 +200,7 @@ RichTextNumericControl::RichTextNumericControl(const QString& title,
     m_field = new RichTextNumericField(range, step, kind, this);
     m_field->setAccessibleName(title);
     m_field->textField()->setPlaceholderText(title);
+    m_field->textField()->setAccessibleName(title);
     label->setBuddy(m_field);
     layout->addWidget(label);
     layout->addWidget(m_field);

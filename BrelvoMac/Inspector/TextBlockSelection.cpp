@@ -19,12 +19,13 @@ std::optional<Block> blockWithId(const QList<Block>& blocks, const std::optional
     return std::nullopt;
 }
 
-template <typename Block> QStringList titles(const QList<Block>& blocks)
+// `fallback` holds "%1" for the block's position counted from 1.
+template <typename Block> QStringList titles(const QList<Block>& blocks, const char* fallbackFormat)
 {
     QStringList result;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString fallback =
-            QCoreApplication::translate("TextBlocksInspector", "Text %1").arg(i + 1);
+            QCoreApplication::translate("TextBlocksInspector", fallbackFormat).arg(i + 1);
         result.append(
             CanvasObjectDisplayLabel::title(blocks[i].objectName, blocks[i].text, fallback));
     }
@@ -59,12 +60,12 @@ shownRichTextBlock(const Slide& slide, const std::optional<QString>& selectedTex
 
 QStringList textBlockTitles(const Slide& slide)
 {
-    return titles(slide.textBlocks);
+    return titles(slide.textBlocks, QT_TRANSLATE_NOOP("TextBlocksInspector", "Text %1"));
 }
 
 QStringList richTextBlockTitles(const Slide& slide)
 {
-    return titles(slide.richTextBlocks);
+    return titles(slide.richTextBlocks, QT_TRANSLATE_NOOP("TextBlocksInspector", "Rich Text %1"));
 }
 
 ArrangeAvailability arrangeAvailability(const CanvasObjectReference& reference, const Slide& slide)

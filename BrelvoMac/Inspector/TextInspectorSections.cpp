@@ -1,12 +1,16 @@
 #include "BrelvoMac/Inspector/TextInspectorSections.h"
 
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "BrelvoMac/Inspector/CanvasFrameOriginBounds.h"
 #include "BrelvoMac/Inspector/FontFamilyPicker.h"
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorDisclosureGroup.h"
 #include "BrelvoMac/Inspector/InspectorFormatters.h"
 #include "BrelvoMac/Inspector/InspectorMultiSelection.h"
@@ -42,6 +46,14 @@ public:
         });
     }
 
+    // The height the field asks for when its layout has room; none keeps the widget's own.
+    void setIdealHeight(int height) { m_idealHeight = height; }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QPlainTextEdit::sizeHint();
+        return m_idealHeight > 0 ? QSize(hint.width(), m_idealHeight) : hint;
+    }
+
     // A new owner (another block) always shows its own text.
     void present(const QString& ownerId, const QString& text)
     {
@@ -57,6 +69,59 @@ private:
     std::function<void(const QString&)> m_write;
     QString m_ownerId;
     bool m_refreshing = false;
+    int m_idealHeight = 0;
+};
+
+// The text block's editor: borderless, 96 to 180 points high (132 where there is room), in a
+// rounded well filled with the text background and outlined in the separator colour.
+class TextBoxWell final : public QWidget
+{
+public:
+    static constexpr int kMinimumHeight = 96;
+    static constexpr int kIdealHeight = 132;
+    static constexpr int kMaximumHeight = 180;
+    static constexpr int kInset = 6;
+
+    TextBoxWell(CommittingTextEdit* editor, QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("textBlockTextBox"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(kInset, kInset, kInset, kInset);
+        editor->setParent(this);
+        editor->setFrameShape(QFrame::NoFrame);
+        editor->setMinimumHeight(kMinimumHeight);
+        editor->setMaximumHeight(kMaximumHeight);
+        editor->setIdealHeight(kIdealHeight);
+        editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // The well draws the background, so its corners stay round.
+        QPalette clear = editor->palette();
+        clear.setColor(QPalette::Base, Qt::transparent);
+        editor->setPalette(clear);
+        editor->viewport()->setAutoFillBackground(false);
+        layout->addWidget(editor);
+    }
+
+    // The inspector's scroll column lays its cards out at their minimum heights, so the box
+    // asks for its ideal height there.
+    QSize minimumSizeHint() const override
+    {
+        return {QWidget::minimumSizeHint().width(), kIdealHeight + 2 * kInset};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath well;
+        well.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter.fillPath(well, palette().color(QPalette::Base));
+        QColor outline = palette().color(QPalette::Mid);
+        outline.setAlphaF(0.7f);
+        painter.setPen(QPen(outline, 1));
+        painter.drawPath(well);
+    }
 };
 
 void showText(QLineEdit* field, const QString& text)
@@ -317,13 +382,14 @@ private:
         });
 
         auto* textLabel = grouped(new QLabel(tr("Text"), m_card));
+        textLabel->setFont(InspectorControlPalette::captionFont(textLabel->font()));
+        textLabel->setForegroundRole(QPalette::PlaceholderText);
         content()->addWidget(textLabel);
-        m_textEditor = grouped(new CommittingTextEdit(
+        m_textEditor = new CommittingTextEdit(
             [this](const QString& text) { storeText([text](TextBlock& b) { b.text = text; }); },
-            m_card));
+            m_card);
         m_textEditor->setAccessibleName(tr("Text"));
-        m_textEditor->setMaximumHeight(m_textEditor->fontMetrics().lineSpacing() * 6 + 12);
-        content()->addWidget(m_textEditor);
+        content()->addWidget(grouped(new TextBoxWell(m_textEditor, m_card)));
 
         auto* convert = grouped(new QPushButton(symbolIcon(QStringLiteral("textformat")),
                                                 tr("Convert to Rich Text"), m_card));

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/ScaledFont.h"
+#include "BrelvoMac/Sidebar/ElidingLineEdit.h"
 #include "BrelvoMac/SymbolIcons.h"
 
 ObjectGroupRow::ObjectGroupRow(const ObjectGroupRowModel& model, Actions actions, QWidget* parent)
@@ -40,7 +41,7 @@ ObjectGroupRow::ObjectGroupRow(const ObjectGroupRowModel& model, Actions actions
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    m_name = new QLineEdit(this);
+    m_name = new ElidingLineEdit(this);
     m_name->setObjectName(QStringLiteral("groupName"));
     m_name->setPlaceholderText(tr("Group Name"));
     m_name->setFrame(false);

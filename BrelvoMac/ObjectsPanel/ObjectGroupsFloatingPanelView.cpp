@@ -260,9 +260,16 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
                                                        std::move(projectActions), m_pages);
     GlobalComponentsControlSurface::Actions globalActions;
     globalActions.addToProject = [this, dialogs](const CanvasComponent& component) {
-        if (ComponentLibraryTransfer::addGlobalComponentToProject(component, editor(), dialogs()) &&
-            m_context.setMode)
+        const auto result =
+            ComponentLibraryTransfer::addGlobalComponentToProject(component, editor(), dialogs());
+        if (!result)
+            return;
+        // Shown highlighted until another component is; no timed end here.
+        m_highlightedComponentId = result->importedIds.constFirst();
+        m_context.mode = ObjectFloatingPanelMode::components;
+        if (m_context.setMode)
             m_context.setMode(ObjectFloatingPanelMode::components);
+        showMode();
     };
     globalActions.exportComponent = [dialogs](const CanvasComponent& component) {
         ComponentLibraryTransfer::exportComponents({component}, component.name, dialogs());
@@ -325,6 +332,7 @@ void ObjectGroupsFloatingPanelView::showMode()
         }
         inputs.managedFiles = m_context.managedFiles;
         inputs.selection = m_context.selection;
+        inputs.highlightedComponentId = m_highlightedComponentId;
         m_projectComponents->refresh(inputs);
         break;
     }
@@ -608,7 +616,10 @@ void ObjectGroupsFloatingPanelView::highlightCreatedComponent(const QString& com
 {
     m_highlightedComponentId = componentId;
     QTimer::singleShot(kHighlightMilliseconds, this, [this, componentId] {
-        if (m_highlightedComponentId == componentId)
-            m_highlightedComponentId.reset();
+        if (m_highlightedComponentId != componentId)
+            return;
+        m_highlightedComponentId.reset();
+        if (m_context.mode == ObjectFloatingPanelMode::components)
+            showMode();
     });
 }

@@ -71,6 +71,7 @@ public:
     SlideObjectPanelRow* row(const QString& itemId) const { return m_rows.value(itemId); }
     ObjectGroupsControlSurface* groupsSurface() const { return m_groups; }
     ComponentsControlSurface* projectComponentsSurface() const { return m_projectComponents; }
+    GlobalComponentsControlSurface* globalComponentsSurface() const { return m_globalComponents; }
     QLineEdit* newGroupNameField() const { return m_newGroupName; }
     QPushButton* createGroupButton() const { return m_createGroup; }
     std::optional<CanvasSelection> selectionAnchor() const { return m_anchor; }

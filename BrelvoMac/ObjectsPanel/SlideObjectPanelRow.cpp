@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/ScaledFont.h"
+#include "BrelvoMac/Sidebar/ElidingLineEdit.h"
 #include "BrelvoMac/SymbolIcons.h"
 
 SlideObjectPanelRow::SlideObjectPanelRow(const SlideObjectPanelItem& item, Actions actions,
@@ -40,7 +41,7 @@ SlideObjectPanelRow::SlideObjectPanelRow(const SlideObjectPanelItem& item, Actio
 
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    m_name = new QLineEdit(this);
+    m_name = new ElidingLineEdit(this);
     m_name->setObjectName(QStringLiteral("objectRowName"));
     m_name->setPlaceholderText(tr("Object name"));
     m_name->setFrame(false);

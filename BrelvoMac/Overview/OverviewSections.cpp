@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/LiteralButtonText.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
 
@@ -225,7 +226,8 @@ QWidget* OverviewCarouselPlanSection::slideRow(const CarouselPlanEntry& entry)
     head->addWidget(icon);
 
     if (m_selectSlide) {
-        auto* title = new QPushButton(entry.title + QStringLiteral("  \u203A"), row);
+        auto* title =
+            new QPushButton(literalButtonText(entry.title) + QStringLiteral("  \u203A"), row);
         title->setFlat(true);
         title->setAutoDefault(false);
         title->setCursor(Qt::PointingHandCursor);

@@ -69,6 +69,7 @@ QLineEdit* numericField(const QString& toolTip, int width, QWidget* parent)
     field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     field->setFixedWidth(width);
     field->setToolTip(toolTip);
+    field->setAccessibleName(toolTip);
     return field;
 }
 

@@ -19,6 +19,8 @@ QColor statusColor(CredentialStatus::Kind kind)
 {
     switch (kind) {
     case CredentialStatus::Kind::notLoaded:
+    case CredentialStatus::Kind::saving:
+    case CredentialStatus::Kind::clearing:
         return {};
     case CredentialStatus::Kind::empty:
         return QColor(0xff, 0x95, 0x00);
@@ -35,6 +37,8 @@ QString statusSymbol(CredentialStatus::Kind kind)
 {
     switch (kind) {
     case CredentialStatus::Kind::notLoaded:
+    case CredentialStatus::Kind::saving:
+    case CredentialStatus::Kind::clearing:
         return {};
     case CredentialStatus::Kind::empty:
     case CredentialStatus::Kind::failed:
@@ -72,6 +76,10 @@ QString CredentialStatus::text() const
         return APIKeySettingsRow::tr("Environment");
     case Kind::failed:
         return APIKeySettingsRow::tr("Failed");
+    case Kind::saving:
+        return APIKeySettingsRow::tr("Saving…");
+    case Kind::clearing:
+        return APIKeySettingsRow::tr("Clearing…");
     }
     return {};
 }
@@ -115,8 +123,15 @@ APIKeySettingsRow::APIKeySettingsRow(APIKeyProvider provider, APIKeyStore& store
     m_keyField->setAccessibleName(tr("%1 API key").arg(name));
     m_keyField->setEchoMode(QLineEdit::Password);
     m_keyField->setClearButtonEnabled(false);
+    m_detailLabel = new QLabel;
+    m_detailLabel->setObjectName(QStringLiteral("detailLabel"));
+    m_detailLabel->setTextFormat(Qt::PlainText);
+    m_detailLabel->setWordWrap(true);
+    m_detailLabel->setFont(small);
+    m_detailLabel->setForegroundRole(QPalette::PlaceholderText);
     fieldColumn->addWidget(caption);
     fieldColumn->addWidget(m_keyField);
+    fieldColumn->addWidget(m_detailLabel);
     layout->addLayout(fieldColumn, 1);
 
     m_eye = new QToolButton;
@@ -173,7 +188,9 @@ APIKeySettingsRow::APIKeySettingsRow(APIKeyProvider provider, APIKeyStore& store
 void APIKeySettingsRow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    load();
+    // A change still waiting for the store keeps its row as it is until the store answers.
+    if (m_pending == 0)
+        load();
     m_store.refresh();
 }
 
@@ -199,6 +216,7 @@ void APIKeySettingsRow::save()
     if (trimmedWhitespaceAndNewlines(key).isEmpty())
         return;
     ++m_pending;
+    setStatus({CredentialStatus::Kind::saving, {}});
     const QPointer<APIKeySettingsRow> self(this);
     m_store.save(key, m_provider, [self](std::optional<QString> failure) {
         if (!self)
@@ -218,6 +236,7 @@ void APIKeySettingsRow::save()
 void APIKeySettingsRow::clear()
 {
     ++m_pending;
+    setStatus({CredentialStatus::Kind::clearing, {}});
     const QPointer<APIKeySettingsRow> self(this);
     m_store.remove(m_provider, [self](std::optional<QString> failure) {
         if (!self)
@@ -287,17 +306,44 @@ void APIKeySettingsRow::setStatus(CredentialStatus status)
         painter.end();
         m_statusIcon->setPixmap(pixmap);
     }
-    QString tip;
-    if (m_status.kind == CredentialStatus::Kind::failed)
-        tip = m_status.message;
-    else if (m_status.kind == CredentialStatus::Kind::environment)
-        tip = tr("The environment variable %1 is set; it takes precedence over the stored key.")
-                  .arg(APIKeyProviders::environmentVariableName(m_provider));
-    m_statusLabel->setToolTip(tip);
-    m_statusIcon->setToolTip(tip);
+    const QString detail = detailText();
+    m_statusLabel->setToolTip(detail);
+    m_statusIcon->setToolTip(detail);
+    m_detailLabel->setText(detail);
+    m_detailLabel->setVisible(!detail.isEmpty());
+    m_statusLabel->setAccessibleDescription(detail);
+    updateSaveEnabled();
+}
+
+QString APIKeySettingsRow::detailText() const
+{
+    const QString variable = APIKeyProviders::environmentVariableName(m_provider);
+    switch (m_status.kind) {
+    case CredentialStatus::Kind::failed:
+        return m_status.message;
+    case CredentialStatus::Kind::environment:
+        return tr("The environment variable %1 is set; it takes precedence over the stored key.")
+            .arg(variable);
+    case CredentialStatus::Kind::saving:
+        return tr("Waiting for the secret store; it may be asking for its password.");
+    case CredentialStatus::Kind::clearing:
+        return tr("Waiting for the secret store.");
+    case CredentialStatus::Kind::notLoaded:
+    case CredentialStatus::Kind::empty:
+    case CredentialStatus::Kind::stored:
+        break;
+    }
+    if (!m_store.hasSecretStore())
+        return tr("No secret store is available, so keys cannot be saved here; set %1 to use a "
+                  "key.")
+            .arg(variable);
+    return {};
 }
 
 void APIKeySettingsRow::updateSaveEnabled()
 {
-    m_saveButton->setEnabled(!trimmedWhitespaceAndNewlines(m_keyField->text()).isEmpty());
+    // One change at a time: a second Save or Clear would race the first one's answer.
+    m_saveButton->setEnabled(m_pending == 0 &&
+                             !trimmedWhitespaceAndNewlines(m_keyField->text()).isEmpty());
+    m_clearButton->setEnabled(m_pending == 0);
 }

@@ -21,13 +21,16 @@ struct CredentialStatus
         stored,      // the store holds the key
         environment, // the provider's environment variable is in force
         failed,      // the last Save or Clear failed
+        saving,      // a Save waits for the store (which may be asking for its password)
+        clearing,    // a Clear waits for the store
     };
     Kind kind = Kind::notLoaded;
     QString message; // failed
 
     // After loading: the environment first, then the store's answer.
     static CredentialStatus loaded(const APIKeyStore& store, APIKeyProvider provider);
-    QString text() const; // "Not loaded", "Missing", "Stored", "Environment", "Failed"
+    // "Not loaded", "Missing", "Stored", "Environment", "Failed", "Saving…", "Clearing…"
+    QString text() const;
     bool operator==(const CredentialStatus&) const = default;
 };
 
@@ -41,6 +44,8 @@ public:
 
     APIKeyProvider provider() const { return m_provider; }
     const CredentialStatus& status() const { return m_status; }
+    // Why the row stands as it does, in words: shown under the field, not only as a tooltip.
+    QString detailText() const;
     bool isShowingKey() const { return m_showingKey; }
 
     void load();
@@ -71,4 +76,5 @@ private:
     QLabel* m_providerSymbol = nullptr;
     QLabel* m_statusIcon = nullptr;
     QLabel* m_statusLabel = nullptr;
+    QLabel* m_detailLabel = nullptr;
 };

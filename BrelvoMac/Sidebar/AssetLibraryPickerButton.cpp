@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/LiteralButtonText.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerPopover.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -94,7 +95,7 @@ private:
         const int available = std::max(24, width() - iconSize().width() - 8 - 8 - kChevronRoom);
         QString shown = m_fullText;
         shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        setText(fontMetrics().elidedText(shown, Qt::ElideMiddle, available));
+        setText(literalButtonText(fontMetrics().elidedText(shown, Qt::ElideMiddle, available)));
     }
 
     QString m_fullText;

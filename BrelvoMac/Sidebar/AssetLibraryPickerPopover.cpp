@@ -122,6 +122,7 @@ AssetLibraryPickerPopover::AssetLibraryPickerPopover(PreviewAssetStore& previews
     layout->setSpacing(12);
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(tr("Search Library"));
+    m_search->setAccessibleName(tr("Search Library"));
     m_search->setClearButtonEnabled(true);
     layout->addWidget(m_search);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {

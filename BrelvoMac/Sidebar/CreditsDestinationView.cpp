@@ -142,6 +142,7 @@ CreditsDestinationView::CreditsDestinationView(QWidget* parent)
     controls->setSpacing(10);
     m_search = new QLineEdit(m_content);
     m_search->setPlaceholderText(tr("Search credits"));
+    m_search->setAccessibleName(tr("Search credits"));
     m_search->setClearButtonEnabled(true);
     controls->addWidget(m_search, 1);
     controls->addWidget(new QLabel(tr("Filter"), m_content));

@@ -1,13 +1,17 @@
 #include "BrelvoMac/Sidebar/IconLibraryGridView.h"
 
 #include <QAbstractListModel>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -29,8 +33,11 @@ public:
     {
         if (!index.isValid() || index.row() >= m_items.size())
             return {};
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        if (role == Qt::DisplayRole)
             return m_items[index.row()].title;
+        if (role == Qt::AccessibleTextRole)
+            return m_items[index.row()].title + QStringLiteral(", ") +
+                   displayName(m_items[index.row()].provider);
         return {};
     }
     void setItems(const QList<IconLibraryItem>& items)
@@ -121,6 +128,16 @@ public:
                     QStringLiteral("plus"), m_view.canAdd());
         paintButton(painter, option, IconLibraryGridView::Part::replace, tr("Replace"),
                     QStringLiteral("arrow.triangle.2.circlepath"), m_view.canReplace());
+        if ((option.state & QStyle::State_HasFocus) && m_view.hasFocus()) {
+            // The keyboard focus ring around the current card.
+            QPainterPath ring;
+            ring.addRoundedRect(QRectF(card).adjusted(1.5, 1.5, -1.5, -1.5), 11, 11);
+            QColor accent = palette.color(QPalette::Highlight);
+            accent.setAlphaF(0.8f);
+            painter->setPen(QPen(accent, 3));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(ring);
+        }
         painter->restore();
     }
 
@@ -183,12 +200,169 @@ private:
     IconPreviewCache& m_previews;
 };
 
+// One card for screen readers: its name, and its actions as the card's buttons offer them.
+class IconLibraryCardAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    IconLibraryCardAccessible(IconLibraryGridView* view, int row)
+        : m_view(view)
+        , m_row(row)
+    {}
+
+    bool isValid() const override { return m_view && m_row < m_view->items().size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return m_view->accessibleCardName(m_row);
+        if (t == QAccessible::Description)
+            return m_view->isFavorite(m_view->items()[m_row].key()) ? QStringLiteral("Favorite")
+                                                                    : QString();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect cell = m_view->visualRect(m_view->model()->index(m_row, 0));
+        const QRect card = IconLibraryGridView::partRect(cell, IconLibraryGridView::Part::card);
+        return QRect(m_view->viewport()->mapToGlobal(card.topLeft()), card.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invalid = !isValid();
+        s.focusable = true;
+        s.focused = isValid() && m_view->hasFocus() && m_view->currentIndex().row() == m_row;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!isValid())
+            return {};
+        QStringList names;
+        if (m_view->canAdd())
+            names << addName();
+        if (m_view->canReplace())
+            names << replaceName();
+        names << favoriteName();
+        names << QAccessibleActionInterface::setFocusAction();
+        return names;
+    }
+    QString localizedActionDescription(const QString& name) const override { return name; }
+    void doAction(const QString& name) override
+    {
+        if (!isValid())
+            return;
+        if (name == addName())
+            m_view->trigger(m_row, IconLibraryGridView::Part::add);
+        else if (name == replaceName())
+            m_view->trigger(m_row, IconLibraryGridView::Part::replace);
+        else if (name == favoriteName())
+            m_view->trigger(m_row, IconLibraryGridView::Part::favorite);
+        else if (name == QAccessibleActionInterface::setFocusAction()) {
+            m_view->setFocus(Qt::OtherFocusReason);
+            m_view->setCurrentIndex(m_view->model()->index(m_row, 0));
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    static QString addName() { return IconLibraryGridView::tr("Add to Slide"); }
+    static QString replaceName() { return IconLibraryGridView::tr("Replace Selected Icon"); }
+    QString favoriteName() const
+    {
+        return m_view->isFavorite(m_view->items()[m_row].key())
+                   ? IconLibraryGridView::tr("Remove Favorite")
+                   : IconLibraryGridView::tr("Add Favorite");
+    }
+
+    QPointer<IconLibraryGridView> m_view;
+    int m_row;
+};
+
+// The grid for screen readers: a list of its cards, in the grid's order.
+class IconLibraryGridAccessible : public QAccessibleWidget
+{
+public:
+    explicit IconLibraryGridAccessible(IconLibraryGridView* view)
+        : QAccessibleWidget(view, QAccessible::List)
+    {}
+    ~IconLibraryGridAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(m_cards))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(view()->items().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        while (m_cards.size() <= index)
+            m_cards.append(QAccessible::registerAccessibleInterface(
+                new IconLibraryCardAccessible(view(), int(m_cards.size()))));
+        return QAccessible::accessibleInterface(m_cards.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < m_cards.size(); ++i) {
+            if (QAccessible::accessibleInterface(m_cards.at(i)) == child)
+                return i < childCount() ? i : -1;
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? child(index.row()) : nullptr;
+    }
+
+private:
+    IconLibraryGridView* view() const { return static_cast<IconLibraryGridView*>(widget()); }
+
+    mutable QList<QAccessible::Id> m_cards; // by row
+};
+
+QAccessibleInterface* gridFactory(const QString&, QObject* object)
+{
+    if (auto* view = qobject_cast<IconLibraryGridView*>(object))
+        return new IconLibraryGridAccessible(view);
+    return nullptr;
+}
+
 } // namespace
 
 IconLibraryGridView::IconLibraryGridView(IconPreviewCache& previews, QWidget* parent)
     : QListView(parent)
     , m_model(new IconLibraryGridModel(this))
 {
+    // Before anything sends an accessibility event, which would cache the plain interface.
+    static const bool installed = [] {
+        QAccessible::installFactory(gridFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setModel(m_model);
     setItemDelegate(new IconLibraryCardDelegate(*this, previews));
     setViewMode(QListView::IconMode);
@@ -204,6 +378,8 @@ IconLibraryGridView::IconLibraryGridView(IconPreviewCache& previews, QWidget* pa
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setGridSize(QSize(kMinimumCardWidth + kSpacing, kCardHeight + kSpacing));
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Icons and emojis"));
 }
 
 void IconLibraryGridView::setItems(const QList<IconLibraryItem>& items,
@@ -284,6 +460,22 @@ void IconLibraryGridView::trigger(int row, Part part)
     }
 }
 
+IconLibraryGridView::Part IconLibraryGridView::mainAction() const
+{
+    if (m_canAdd)
+        return Part::add;
+    if (m_canReplace)
+        return Part::replace;
+    return Part::none;
+}
+
+QString IconLibraryGridView::accessibleCardName(int row) const
+{
+    if (row < 0 || row >= items().size())
+        return {};
+    return m_model->index(row, 0).data(Qt::AccessibleTextRole).toString();
+}
+
 QSize IconLibraryGridView::sizeHint() const
 {
     return QSize(QListView::sizeHint().width(), std::max(m_lastHeight, 0));
@@ -311,10 +503,49 @@ void IconLibraryGridView::mouseDoubleClickEvent(QMouseEvent* event)
         trigger(row, Part::add);
 }
 
+void IconLibraryGridView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            break;
+        if (currentIndex().isValid())
+            trigger(currentIndex().row(), mainAction());
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void IconLibraryGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    if (!current.isValid())
+        return;
+    // The page around the grid scrolls, not the grid: bring the focused card into its view.
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto* page = qobject_cast<QScrollArea*>(ancestor)) {
+            if (!page->widget())
+                break;
+            const QRect card = visualRect(current);
+            const QPoint centre = viewport()->mapTo(page->widget(), card.center());
+            page->ensureVisible(centre.x(), centre.y(), card.width() / 2 + kSpacing,
+                                card.height() / 2 + kSpacing);
+            break;
+        }
+    }
+}
+
 void IconLibraryGridView::contextMenuEvent(QContextMenuEvent* event)
 {
     int row = -1;
-    if (partAt(viewport()->mapFrom(this, event->pos()), &row) == Part::none)
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
+        row = currentIndex().row();
+    else if (partAt(viewport()->mapFrom(this, event->pos()), &row) == Part::none)
         return;
     const IconLibraryItem item = items()[row];
     QMenu menu(this);

@@ -11,7 +11,8 @@ class IconLibraryGridModel;
 
 // The card grid of the Icons & Emojis page. Cards are painted, not built as widgets, so only the
 // rows in view cost anything; previews come from the preview cache. The grid grows to its full
-// height and leaves scrolling to the page around it.
+// height and leaves scrolling to the page around it. From the keyboard, Tab reaches the grid,
+// the arrows move between cards and Return or Space runs the focused card's main action.
 class IconLibraryGridView : public QListView
 {
     Q_OBJECT
@@ -38,6 +39,11 @@ public:
 
     // Runs a card's action as a click would (tests).
     void trigger(int row, Part part);
+    // What Return runs on a card: Add, else Replace where only that is available; none when
+    // neither is.
+    Part mainAction() const;
+    // The card's name for screen readers: the item's title and its library.
+    QString accessibleCardName(int row) const;
 
     QSize sizeHint() const override;
 
@@ -50,8 +56,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void updateGeometryForWidth();

@@ -67,6 +67,7 @@ IconsDestinationView::IconsDestinationView(EditorSource editor, QWidget* parent)
     controls->setSpacing(10);
     m_search = new QLineEdit(body);
     m_search->setPlaceholderText(tr("Search icons and emojis"));
+    m_search->setAccessibleName(tr("Search icons and emojis"));
     m_search->setClearButtonEnabled(true);
     controls->addWidget(m_search, 1);
     controls->addWidget(new QLabel(tr("Filter"), body));

@@ -14,11 +14,13 @@ LibrarySearchRow::LibrarySearchRow(QWidget* parent, const QString& placeholder,
     layout->setSpacing(10);
     search = new QLineEdit(parent);
     search->setPlaceholderText(placeholder);
+    search->setAccessibleName(placeholder);
     search->setClearButtonEnabled(true);
     layout->addWidget(search, 1);
     layout->addWidget(new QLabel(QLabel::tr("Filter"), parent));
     filter = new QComboBox(parent);
     filter->setFixedWidth(120);
+    filter->setAccessibleName(QLabel::tr("Filter"));
     for (const auto& [title, raw] : filters)
         filter->addItem(title, raw);
     layout->addWidget(filter);

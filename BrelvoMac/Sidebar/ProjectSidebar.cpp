@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "icons/EmojiLibraryCatalog.h"
 #include "icons/IconLibraryCatalog.h"
 #include "model/JsonCoding.h"
 #include "model/Slide.h"
@@ -91,11 +92,15 @@ namespace ProjectSidebar {
 
 const QList<CatalogSize>& catalogSizes()
 {
-    // The symbol list is the curated fallback here: the platform's own cannot be shipped.
+    // The symbol list is the curated fallback here: the platform's own cannot be shipped. The
+    // emoji are those of the table the installed colour-emoji font draws.
     static const QList<CatalogSize> sizes{
-        {IconOverlayProvider::sfSymbols, 40},  {IconOverlayProvider::lucide, 1711},
-        {IconOverlayProvider::heroicons, 648}, {IconOverlayProvider::phosphorIcons, 9072},
-        {IconOverlayProvider::emoji, 3781},    {IconOverlayProvider::materialSymbols, 0},
+        {IconOverlayProvider::sfSymbols, 40},
+        {IconOverlayProvider::lucide, 1711},
+        {IconOverlayProvider::heroicons, 648},
+        {IconOverlayProvider::phosphorIcons, 9072},
+        {IconOverlayProvider::emoji, EmojiLibraryCatalog::offeredEntries().size()},
+        {IconOverlayProvider::materialSymbols, 0},
     };
     return sizes;
 }

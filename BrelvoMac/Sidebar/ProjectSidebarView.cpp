@@ -121,12 +121,17 @@ void fitHeight(QListWidget* list)
 }
 
 QListWidgetItem* addRow(QListWidget* list, const QString& title, const QString& detail,
-                        const QString& image, const WorkspaceSidebarSelection& selection)
+                        const QString& image, const WorkspaceSidebarSelection& selection,
+                        const QString& place)
 {
     auto* item = new QListWidgetItem(symbolIcon(image), title, list);
     item->setData(kDetailRole, detail);
     item->setData(kSelectionRole, selection.storageValue());
     item->setToolTip(title);
+    // A screen reader hears where a slide stands, which the drawn row shows only by its order.
+    item->setData(Qt::AccessibleTextRole,
+                  place.isEmpty() ? title : title + QStringLiteral(", ") + place);
+    item->setData(Qt::AccessibleDescriptionRole, detail);
     return item;
 }
 
@@ -155,6 +160,7 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
 
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(tr("Search Slides"));
+    m_search->setAccessibleName(tr("Search Slides"));
     m_search->setClearButtonEnabled(true);
     layout->addWidget(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -164,6 +170,7 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
 
     layout->addWidget(sectionLabel(tr("Project"), this));
     m_project = makeList(this);
+    m_project->setAccessibleName(tr("Project"));
     layout->addWidget(m_project);
 
     auto* header = new QHBoxLayout;
@@ -192,6 +199,7 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
     layout->addLayout(header);
 
     m_slides = makeList(this);
+    m_slides->setAccessibleName(tr("Slides"));
     m_slides->setContextMenuPolicy(Qt::CustomContextMenu);
     m_slides->viewport()->installEventFilter(new RightPressKeepsSelection(m_slides));
     connect(m_slides, &QListWidget::customContextMenuRequested, this,
@@ -212,6 +220,7 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
 
     layout->addWidget(sectionLabel(tr("Library"), this));
     m_libraries = makeList(this);
+    m_libraries->setAccessibleName(tr("Library"));
     layout->addWidget(m_libraries);
 
     for (QListWidget* list : {m_project, m_slides, m_libraries}) {
@@ -256,13 +265,14 @@ void ProjectSidebarView::rebuild()
         QString detail;
         QString image;
         WorkspaceSidebarSelection selection;
+        QString place; // "Slide 2 of 6"
     };
     const SidebarSlideFilter filter = ProjectSidebar::filterFromStorage(m_filterRawValue);
     const bool filtering = ProjectSidebar::isFiltering(filter, m_searchText);
 
     const SidebarDestinationRowModel overview = ProjectSidebar::overviewRow(m_projectValue);
     const QList<Row> projectRows = {
-        {overview.title, overview.detail, overview.systemImage, overview.selection}};
+        {overview.title, overview.detail, overview.systemImage, overview.selection, {}}};
     QList<Row> slideRows;
     const QList<Slide> visible =
         ProjectSidebar::visibleSlides(m_projectValue, filter, m_searchText);
@@ -272,17 +282,23 @@ void ProjectSidebarView::rebuild()
     for (const CarouselPanelPosition& position : positions)
         byId.insert(position.slideId, position);
     const qint64 total = positions.isEmpty() ? 0 : positions.last().end;
+    QHash<QString, qsizetype> slideNumbers;
+    for (qsizetype i = 0; i < m_projectValue.slides.size(); ++i)
+        slideNumbers.insert(m_projectValue.slides[i].id, i + 1);
     for (const Slide& slide : visible) {
         std::optional<CarouselPanelPosition> position;
         if (const auto found = byId.constFind(slide.id); found != byId.constEnd())
             position = *found;
         slideRows.append({slide.title, ProjectSidebar::detailText(slide, position, total),
                           ProjectSidebar::iconName(slide),
-                          WorkspaceSidebarSelection::slide(slide.id)});
+                          WorkspaceSidebarSelection::slide(slide.id),
+                          tr("Slide %1 of %2")
+                              .arg(slideNumbers.value(slide.id))
+                              .arg(m_projectValue.slides.size())});
     }
     QList<Row> libraryRows;
     for (const SidebarDestinationRowModel& row : ProjectSidebar::libraryRows(m_projectValue))
-        libraryRows.append({row.title, row.detail, row.systemImage, row.selection});
+        libraryRows.append({row.title, row.detail, row.systemImage, row.selection, {}});
 
     // Most edits (a keystroke in a text) change no row: the lists then keep their items.
     QStringList shown = {m_filterRawValue, QString::number(int(filtering))};
@@ -290,7 +306,8 @@ void ProjectSidebarView::rebuild()
          std::initializer_list<const QList<Row>*>{&projectRows, &slideRows, &libraryRows}) {
         shown.append(QString::number(rows->size()));
         for (const Row& row : *rows)
-            shown << row.title << row.detail << row.image << row.selection.storageValue();
+            shown << row.title << row.detail << row.image << row.selection.storageValue()
+                  << row.place;
     }
     const QString current = m_selection ? m_selection->storageValue() : QString();
     m_refreshing = true;
@@ -303,7 +320,7 @@ void ProjectSidebarView::rebuild()
         const auto fill = [](QListWidget* list, const QList<Row>& rows) {
             list->clear();
             for (const Row& row : rows)
-                addRow(list, row.title, row.detail, row.image, row.selection);
+                addRow(list, row.title, row.detail, row.image, row.selection, row.place);
         };
         fill(m_project, projectRows);
         fitHeight(m_project);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Help/InterfaceTextStyles.h"
+#include "BrelvoMac/LiteralButtonText.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/StartAssistant/StartAssistantDecisions.h"
 #include "BrelvoMac/StartAssistant/StartAssistantPresetSelector.h"
@@ -115,7 +116,7 @@ public:
         const QString name =
             QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
         setAccessibleName(name);
-        setText(name);
+        setText(literalButtonText(name));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 2, 0, 2);
         row->setSpacing(8);

@@ -77,6 +77,7 @@ GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWid
     queryRow->addWidget(modes);
     m_query = new QLineEdit(controls);
     m_query->setPlaceholderText(tr("Search GIPHY"));
+    m_query->setAccessibleName(tr("Search GIPHY"));
     m_query->setText(m_state.query());
     m_query->setClearButtonEnabled(true);
     connect(m_query, &QLineEdit::textEdited, this, [this](const QString& text) { setQuery(text); });

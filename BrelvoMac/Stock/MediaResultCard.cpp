@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/LiteralButtonText.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
@@ -110,11 +111,10 @@ void MediaResultCard::show(const MediaResultCardModel& model)
     m_status->setText(model.inLibrary ? QStringLiteral("✓ ") + model.statusText : model.statusText);
     m_status->setStyleSheet(model.inLibrary ? QStringLiteral("color: #1f8f3a;") : QString());
     m_status->setForegroundRole(model.inLibrary ? QPalette::WindowText : QPalette::PlaceholderText);
-    // A button reads "&" as a mnemonic mark.
-    m_add->setText(QString(model.addTitle).replace(u'&', QStringLiteral("&&")));
+    m_add->setText(literalButtonText(model.addTitle));
     m_add->setEnabled(model.addEnabled);
     m_add->setToolTip(model.addHelp);
-    m_use->setText(QString(model.useTitle).replace(u'&', QStringLiteral("&&")));
+    m_use->setText(literalButtonText(model.useTitle));
     m_use->setEnabled(model.useEnabled);
     m_use->setToolTip(model.useHelp);
     m_cover->setVisible(model.importing);

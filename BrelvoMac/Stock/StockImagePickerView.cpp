@@ -83,6 +83,7 @@ StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWid
     row->addWidget(providers);
     m_query = new QLineEdit(controls);
     m_query->setPlaceholderText(tr("Search photos"));
+    m_query->setAccessibleName(tr("Search photos"));
     m_query->setClearButtonEnabled(true);
     connect(m_query, &QLineEdit::textEdited, this, [this](const QString& text) { setQuery(text); });
     connect(m_query, &QLineEdit::returnPressed, this, &StockImagePickerView::search);

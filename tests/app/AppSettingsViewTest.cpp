@@ -160,3 +160,69 @@ TEST(AppSettingsView, SwitchingTheAppearanceRepaintsEveryWindow)
         .remove(AppAppearance::kSettingsKey);
     AppAppearance::setDesktopColorScheme(DesktopColorScheme::noPreference);
 }
+
+namespace {
+
+// A store that answers writes only when told, as the keyring does while it asks for its
+// password.
+class WaitingSecretStore : public InMemorySecretStore
+{
+public:
+    void write(const QString& service, const QString& account, const QByteArray& data,
+               WriteDone done) override
+    {
+        m_answer = [=, this] { InMemorySecretStore::write(service, account, data, done); };
+    }
+    void answer() { std::exchange(m_answer, {})(); }
+
+private:
+    std::function<void()> m_answer;
+};
+
+QString detailText(QWidget* row)
+{
+    QLabel* label = row->findChild<QLabel*>(QStringLiteral("detailLabel"));
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
+} // namespace
+
+TEST(AppSettingsView, TheRowSaysInWordsWhyItStandsAsItDoes)
+{
+    // Without a secret store the row says so before anything fails.
+    {
+        APIKeyStore store;
+        APIKeySettingsRow row(APIKeyProvider::giphy, store);
+        row.show();
+        EXPECT_EQ(statusText(&row), "Missing");
+        EXPECT_TRUE(detailText(&row).startsWith(QStringLiteral("No secret store is available")));
+        EXPECT_TRUE(detailText(&row).contains(QStringLiteral("GIPHY_API_KEY")));
+    }
+
+    // While the store has not answered, the row shows that it is saving and takes no second
+    // change; the answer ends it.
+    APIKeyStore store;
+    auto waiting = std::make_unique<WaitingSecretStore>();
+    WaitingSecretStore* secrets = waiting.get();
+    store.setSecretStore(std::move(waiting));
+    APIKeySettingsRow row(APIKeyProvider::giphy, store);
+    row.show();
+    EXPECT_TRUE(detailText(&row).isEmpty());
+    QTest::keyClicks(field(&row), QStringLiteral("key-1"));
+    QTest::mouseClick(button(&row, "saveButton"), Qt::LeftButton);
+    EXPECT_EQ(statusText(&row), "Saving…");
+    EXPECT_FALSE(detailText(&row).isEmpty());
+    EXPECT_FALSE(button(&row, "saveButton")->isEnabled());
+    EXPECT_FALSE(button(&row, "clearButton")->isEnabled());
+    // Showing the row again meanwhile keeps the field and the state.
+    row.hide();
+    row.show();
+    EXPECT_EQ(statusText(&row), "Saving…");
+    EXPECT_EQ(field(&row)->text(), "key-1");
+
+    secrets->answer();
+    EXPECT_EQ(statusText(&row), "Stored");
+    EXPECT_TRUE(detailText(&row).isEmpty());
+    EXPECT_TRUE(button(&row, "saveButton")->isEnabled());
+    EXPECT_EQ(store.load(APIKeyProvider::giphy), "key-1");
+}

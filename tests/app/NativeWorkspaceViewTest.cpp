@@ -8,6 +8,7 @@
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
+#include "model/GlobalComponentLibraryStore.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -92,6 +93,28 @@ TEST(NativeWorkspaceView, ObjectsPanelAsksForItsContentHeight)
     for (int i = 0; i < 10; ++i)
         window->perform(&WorkspaceObjectCommands::addShapeOverlay);
     EXPECT_EQ(window->objectGroupsPanelPreferredContentSize(), QSizeF(340, 674));
+
+    // The global mode measures the per-user library, not an empty list.
+    GlobalComponentLibraryStore& store = GlobalComponentLibraryStore::shared();
+    QStringList saved;
+    for (int i = 0; i < 10; ++i) {
+        ShapeOverlay shape;
+        shape.id = QStringLiteral("shape-%1").arg(i);
+        shape.cornerRadius = 0.01 * i;
+        const CanvasComponent component{QStringLiteral("panel-size-%1").arg(i),
+                                        QStringLiteral("Badge %1").arg(i),
+                                        {CanvasComponentObject(shape)},
+                                        std::nullopt};
+        const auto result =
+            store.saveComponent(component, CanvasComponentImportConflictPolicy::keepBoth);
+        ASSERT_TRUE(result.hasValue());
+        saved += result.value().importedIds;
+    }
+    ASSERT_EQ(store.document().components.size(), 10);
+    window->editState()->setObjectFloatingPanelMode(ObjectFloatingPanelMode::globalComponents);
+    EXPECT_EQ(window->objectGroupsPanelPreferredContentSize(), QSizeF(340, 730));
+    for (const QString& id : saved)
+        ASSERT_TRUE(store.removeComponent(id).hasValue());
 }
 
 TEST(NativeWorkspaceView, AnEditRefreshesTheViewsOnceAndItsUndoTitleAtTheEndOfItsEvent)

@@ -174,13 +174,17 @@ TEST(ComponentThumbnailImageCache, LoaderRendersMissesInTheBackgroundOnce)
     shape.id = "s";
     const CanvasComponent component{"c", "Card", {CanvasComponentObject(shape)}, std::nullopt};
 
-    int ready = 0;
-    EXPECT_FALSE(loader.image(component, project, {}, [&] { ++ready; }));
-    EXPECT_FALSE(loader.image(component, project, {}, [&] { ++ready; }));
+    // Two views ask for the same new image: one render, and both are told.
+    int firstReady = 0;
+    int secondReady = 0;
+    EXPECT_FALSE(loader.image(component, project, {}, [&] { ++firstReady; }));
+    EXPECT_FALSE(loader.image(component, project, {}, [&] { ++secondReady; }));
+    EXPECT_FALSE(loader.image(component, project, {}, {}));
     EXPECT_EQ(scheduler.background.size(), 1u);
     scheduler.runAllBackground();
     scheduler.deliverMain();
-    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(firstReady, 1);
+    EXPECT_EQ(secondReady, 1);
     const auto image = loader.image(component, project, {}, {});
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), QSize(88, 66));

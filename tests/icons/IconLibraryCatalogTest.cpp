@@ -64,7 +64,9 @@ TEST(IconLibraryCatalog, ListsHoldTheBuiltInData)
     EXPECT_EQ(IconLibraryCatalog::itemCount(P::lucide), 1711);
     EXPECT_EQ(IconLibraryCatalog::itemCount(P::heroicons), 648);
     EXPECT_EQ(IconLibraryCatalog::itemCount(P::phosphorIcons), 9072);
-    EXPECT_EQ(IconLibraryCatalog::itemCount(P::emoji), EmojiLibraryTable::rowCount);
+    // Emoji the installed colour font cannot draw are not offered.
+    EXPECT_EQ(IconLibraryCatalog::itemCount(P::emoji),
+              EmojiLibraryCatalog::offeredEntries().size());
     EXPECT_EQ(IconLibraryCatalog::itemCount(P::materialSymbols), 0);
     EXPECT_EQ(IconLibraryCatalog::availableProviders(),
               (QList<P>{P::sfSymbols, P::lucide, P::heroicons, P::phosphorIcons, P::emoji}));

@@ -12,6 +12,7 @@ TEST(SymbolIconMapping, EveryEntryNamesAShippedIcon)
         EXPECT_TRUE(IconVectorCatalog::definition(icon.provider, icon.name));
     }
     EXPECT_TRUE(SymbolIconMapping::icon(u"heart.fill"));
+    EXPECT_TRUE(SymbolIconMapping::icon(u"checkmark")); // the "Copied" buttons
     EXPECT_TRUE(SymbolIconMapping::icon(SymbolIconMapping::fallbackSymbolName));
     EXPECT_FALSE(SymbolIconMapping::icon(u"Heart.fill"));
 }

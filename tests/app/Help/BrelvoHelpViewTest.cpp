@@ -145,3 +145,22 @@ TEST(HelpScreenshotLookup, WebpBeforePngAndUndecodableFilesAreMissing)
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->size(), QSize(6, 6));
 }
+
+TEST(HelpScreenshotLookup, EveryPictureTheTopicsNameIsBuiltIn)
+{
+    const QStringList builtIn{QStringLiteral(":/Documentation/Screenshots")};
+    int pictures = 0;
+    for (const HelpTopic topic : HelpTopics::allCases()) {
+        for (const HelpSection& section : HelpTopics::sections(topic)) {
+            if (!section.screenshot)
+                continue;
+            SCOPED_TRACE(section.screenshot->fileName.toStdString());
+            const auto image = HelpScreenshotLookup::image(section.screenshot->fileName, builtIn);
+            ASSERT_TRUE(image.has_value());
+            // Small enough to ship: never wider than the help column needs.
+            EXPECT_LE(image->width(), 1000);
+            ++pictures;
+        }
+    }
+    EXPECT_EQ(pictures, 17);
+}

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -157,6 +159,112 @@ TEST(InspectorSlider, ADragIsOneUndoGroupAndDoubleClickOnTheTitleResets)
     EXPECT_TRUE(written.isEmpty());
     QTest::mouseDClick(title, Qt::LeftButton);
     EXPECT_EQ(written, QList<double>{1});
+}
+
+TEST(InspectorSliderMath, KeyStepsMoveToTheNextGridValueOnTheirSideThenClamp)
+{
+    const struct
+    {
+        double value;
+        int steps;
+        double lo, hi, step;
+        double expected;
+    } cases[] = {
+        {0.5, 1, 0, 1, 0.01, 0.51},    {0.5, -10, 0, 1, 0.01, 0.40}, {0.995, 1, 0, 1, 0.01, 1},
+        {0.05, 1, 0.05, 1, 0.1, 0.1}, // off the grid: the nearer multiple on that side
+        {0.1, -1, 0.05, 1, 0.1, 0.05}, {0.8, 1, 0, 1, 0.4, 1},       {10, 1, 0, 200, 0, 12},
+        {10, -10, 0, 200, 0, 0},       {-3, 1, 0, 1, 0.1, 0.1}, // outside the range: from the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << c.steps << " step " << c.step);
+        EXPECT_NEAR(steppedValue(c.value, c.steps, c.lo, c.hi, c.step), c.expected, 1e-12);
+    }
+}
+
+TEST(InspectorSlider, KeysStepTheValueAndABurstOfThemIsOneUndoStep)
+{
+    UndoManager undo;
+    InspectorSlider slider(u"Opacity"_qs, 0, 1, 0.01, 1);
+    slider.resize(220, 60);
+    slider.setUndoManager(&undo);
+    slider.show();
+    slider.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&slider));
+    // The owner as an inspector is: each value is one edit in its own event, then a redraw.
+    QList<double> written;
+    QObject::connect(&slider, &InspectorSlider::valueEdited, [&](double value) {
+        written.append(value);
+        slider.setValue(value, inspectorPercent(value));
+        undo.registerUndo([] {});
+        undo.setActionName(u"Edit Shape"_qs);
+        undo.endEvent();
+    });
+    slider.setValue(0.5, u"50%"_qs);
+    InspectorSliderTrack* track = slider.track();
+    EXPECT_EQ(track->focusPolicy(), Qt::StrongFocus);
+    track->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(track->hasFocus());
+
+    const struct
+    {
+        Qt::Key key;
+        double expected;
+    } keys[] = {{Qt::Key_Right, 0.51}, {Qt::Key_Up, 0.52},     {Qt::Key_Left, 0.51},
+                {Qt::Key_Down, 0.50},  {Qt::Key_PageUp, 0.60}, {Qt::Key_PageDown, 0.50},
+                {Qt::Key_End, 1},      {Qt::Key_PageUp, 1},    {Qt::Key_Home, 0},
+                {Qt::Key_Left, 0}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QTest::toString(k.key));
+        QTest::keyClick(track, k.key);
+        EXPECT_NEAR(slider.value(), k.expected, 1e-12);
+    }
+    // A key at an end writes nothing.
+    EXPECT_EQ(written.size(), 8);
+    EXPECT_TRUE(track->isInKeyBurst());
+    EXPECT_EQ(undo.undoCount(), 1);
+
+    // Leaving the slider ends the burst; the next key starts a new step.
+    track->clearFocus();
+    EXPECT_FALSE(track->isInKeyBurst());
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    track->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(track, Qt::Key_Right);
+    QTest::keyClick(track, Qt::Key_Right);
+    EXPECT_EQ(undo.undoCount(), 2);
+    // So does a pause.
+    QTest::qWait(InspectorSliderTrack::kKeyBurstMilliseconds + 200);
+    EXPECT_FALSE(track->isInKeyBurst());
+    QTest::keyClick(track, Qt::Key_Right);
+    EXPECT_EQ(undo.undoCount(), 3);
+    // An undo in the middle of a burst closes its group; the keys after it are a step of their
+    // own, and no grouping is left open.
+    undo.undo();
+    QTest::keyClick(track, Qt::Key_Right);
+    track->clearFocus();
+    EXPECT_EQ(undo.undoCount(), 3);
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    EXPECT_EQ(undo.undoActionName(), u"Edit Shape"_qs);
+
+    // A screen reader finds a slider with the label's text as its value.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(track);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->role(), QAccessible::Slider);
+    EXPECT_EQ(accessible->text(QAccessible::Name), u"Opacity"_qs);
+    EXPECT_EQ(accessible->text(QAccessible::Value), slider.displayValue());
+    EXPECT_TRUE(accessible->state().focusable);
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_TRUE(value);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), slider.value());
+    EXPECT_EQ(value->minimumValue().toDouble(), 0);
+    EXPECT_EQ(value->maximumValue().toDouble(), 1);
+    EXPECT_EQ(value->minimumStepSize().toDouble(), 0.01);
+    // A value set by the reader is one edit, on the grid.
+    const qsizetype before = undo.undoCount();
+    value->setCurrentValue(0.804);
+    EXPECT_DOUBLE_EQ(slider.value(), 0.8);
+    EXPECT_EQ(accessible->text(QAccessible::Value), u"80%"_qs);
+    EXPECT_EQ(undo.undoCount(), before + 1);
+    EXPECT_EQ(undo.groupingLevel(), 0);
 }
 
 // The track is drawn from cached pieces; each repaint must still show the value it holds.

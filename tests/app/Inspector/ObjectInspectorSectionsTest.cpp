@@ -121,6 +121,56 @@ TEST(ShapeOverlaysInspectorSection, ASelectedShapeOpensMediaAndAnOpacityDragIsOn
     EXPECT_EQ(media.slide().shapeOverlays[1].opacity, 1);
 }
 
+// The next control Tab reaches from `widget`.
+QWidget* nextTabStop(QWidget* widget)
+{
+    for (QWidget* next = widget->nextInFocusChain(); next && next != widget;
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled())
+            return next;
+    }
+    return nullptr;
+}
+
+TEST(ShapeOverlaysInspectorSection, KeysOnASliderEditTheShapeInOneStepAndTabFollowsTheLayout)
+{
+    MediaWindow media(envelopeWithShapes(1));
+    media.window->editState()->setSelectedShapeOverlayId(media.slide().shapeOverlays[0].id);
+    MediaWindow::settle();
+    auto* shapes = media.section<ShapeOverlaysInspectorSection>();
+    ASSERT_TRUE(shapes);
+    const auto track = [&](const char* title) {
+        return shapes->slider(QString::fromUtf8(title))->track();
+    };
+    // The shared rows are made first but laid out among the shape's own: Tab goes down the
+    // column as it is drawn.
+    EXPECT_EQ(nextTabStop(track("X")), track("Y"));
+    EXPECT_EQ(nextTabStop(track("Height")), track("Opacity"));
+    EXPECT_EQ(nextTabStop(track("Opacity")), track("Blur"));
+
+    media.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(media.window.get()));
+    InspectorSliderTrack* opacity = track("Opacity");
+    opacity->setFocus(Qt::TabFocusReason);
+    const qsizetype before = media.undo().undoCount();
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Left}) {
+        QTest::keyClick(opacity, key);
+        MediaWindow::settle(); // the window redraws after every edit
+    }
+    EXPECT_NEAR(media.slide().shapeOverlays[0].opacity, 0.79, 1e-9);
+    EXPECT_EQ(shapes->slider(u"Opacity"_qs)->displayValue(), u"79%"_qs);
+    EXPECT_TRUE(opacity->hasFocus());
+    QTest::keyClick(opacity, Qt::Key_Tab);
+    MediaWindow::settle();
+    EXPECT_TRUE(track("Blur")->hasFocus());
+    EXPECT_EQ(media.undo().undoCount(), before + 1);
+    EXPECT_EQ(media.undo().undoMenuItemTitle(), u"Undo Edit Shape"_qs);
+
+    media.window->undo();
+    MediaWindow::settle();
+    EXPECT_EQ(media.slide().shapeOverlays[0].opacity, 1);
+}
+
 TEST(ShapeOverlaysInspectorSection, AddDeleteAndTheEmptyForm)
 {
     MediaWindow media(envelopeWithSlides(1));

@@ -84,6 +84,10 @@ TEST(TextBlockSelection, PickerTitlesAndArrangeFlags)
                   {});
     EXPECT_EQ(textBlockTitles(slide),
               (QStringList{"Headline", "Text 2", "two words", "abcdefghijklmnopqrstuvwxyz01"}));
+    RichTextBlock story = rich("r2");
+    story.text = QStringLiteral("Story");
+    EXPECT_EQ(richTextBlockTitles(slideWith({}, {rich("r1"), story})),
+              (QStringList{"Rich Text 1", "Story"}));
 
     const auto reference = [](const char* id) {
         return CanvasObjectReference{CanvasObjectReferenceKind::textBlock, QString::fromLatin1(id)};

@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/Components/ComponentsControlSurface.h"
+#include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelRow.h"
+#include "model/GlobalComponentLibraryStore.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ObjectsPanel/ObjectsPanelFixture.h"
 
@@ -278,6 +281,70 @@ TEST(ObjectsPanelView, ProjectComponentsModeListsAndInsertsTheProjectsComponents
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(surface->isVisibleTo(panel.view));
     EXPECT_NE(surface->row(*id), nullptr);
+}
+
+TEST(ObjectsPanelView, ASavedOrAddedComponentIsShownHighlighted)
+{
+    Slide slide = threeObjectSlide();
+    slide.objectGroups = {{QStringLiteral("g1"), QStringLiteral("Hero"), {refA, refB}}};
+    PanelWindow panel(slide);
+    const auto highlighted = [&](const QString& id) {
+        ComponentLibraryRow* row = panel.view->projectComponentsSurface()->row(id);
+        return row && row->inputs().isHighlighted;
+    };
+
+    // "Save as Component" in the groups mode: highlighted in the project list, then not.
+    panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-groups"))->click();
+    ObjectGroupRow* group = panel.view->groupsSurface()->row(QStringLiteral("g1"));
+    ASSERT_NE(group, nullptr);
+    group->actionsButton()->menu()->actions()[1]->trigger();
+    panel.settle();
+    ASSERT_EQ(panel.window->document().project().componentLibrary.components.size(), 1);
+    const QString saved = panel.window->document().project().componentLibrary.components[0].id;
+    EXPECT_EQ(panel.view->mode(), ObjectFloatingPanelMode::components);
+    EXPECT_EQ(panel.view->highlightedComponentId(), saved);
+    EXPECT_TRUE(highlighted(saved));
+    QTest::qWait(1900);
+    EXPECT_FALSE(panel.view->highlightedComponentId().has_value());
+    EXPECT_FALSE(highlighted(saved));
+
+    // "Add to Project" from the global list: highlighted with no timed end.
+    GlobalComponentLibraryStore& store = GlobalComponentLibraryStore::shared();
+    ShapeOverlay shape;
+    shape.id = QStringLiteral("badge-shape");
+    shape.kind = ShapeOverlayKind::circle;
+    const auto stored = store.saveComponent({QStringLiteral("badge"),
+                                             QStringLiteral("Badge"),
+                                             {CanvasComponentObject(shape)},
+                                             std::nullopt},
+                                            CanvasComponentImportConflictPolicy::keepBoth);
+    ASSERT_TRUE(stored.hasValue());
+    const QString globalId = stored.value().importedIds.constFirst();
+    panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-globalComponents"))
+        ->click();
+    panel.settle();
+    ComponentLibraryRow* globalRow = panel.view->globalComponentsSurface()->row(globalId);
+    ASSERT_NE(globalRow, nullptr);
+    QStringList buttonNames;
+    for (QToolButton* button : globalRow->findChildren<QToolButton*>())
+        buttonNames << button->accessibleName();
+    EXPECT_TRUE(buttonNames.contains("Global Component Actions"))
+        << buttonNames.join(", ").toStdString();
+    globalRow->primaryButton()->click();
+    panel.settle();
+    const QList<CanvasComponent> components =
+        panel.window->document().project().componentLibrary.components;
+    ASSERT_EQ(components.size(), 2);
+    QString added;
+    for (const CanvasComponent& component : components)
+        if (component.id != saved)
+            added = component.id;
+    EXPECT_EQ(panel.view->mode(), ObjectFloatingPanelMode::components);
+    EXPECT_EQ(panel.view->highlightedComponentId(), added);
+    EXPECT_TRUE(highlighted(added));
+    QTest::qWait(1900);
+    EXPECT_TRUE(highlighted(added));
+    ASSERT_TRUE(store.removeComponent(globalId).hasValue());
 }
 
 TEST(ObjectsPanelController, FirstShowBesideTheWindowThenAtTheSavedFrame)

@@ -119,3 +119,23 @@ TEST(ProjectOverviewDestinationView, MetricsAndNarrowOrder)
     EXPECT_EQ(page.view->content().metricTiles[2].value, "0:00");
     EXPECT_FALSE(page.view->planSection()->showsNotice());
 }
+
+TEST(ProjectOverviewDestinationView, ASlideTitleWithAmpersandsShowsAsTyped)
+{
+    Page page;
+    page.document.state.project.slides[1].title = QStringLiteral("Tips & Q&A");
+    page.view->setProject(page.document.state.project);
+    buttonNamed(page.view, "Show Role Audit")->click();
+    QApplication::processEvents();
+    QPushButton* title = nullptr;
+    for (QPushButton* button : page.view->findChildren<QPushButton*>()) {
+        if (button->property("overviewSlideId").toString() == "slide-2")
+            title = button;
+    }
+    ASSERT_NE(title, nullptr);
+    // Doubled, a button draws each "&" and takes no Alt shortcut from it.
+    EXPECT_TRUE(title->text().startsWith("Tips && Q&&A")) << title->text().toStdString();
+    EXPECT_TRUE(QKeySequence::mnemonic(title->text()).isEmpty());
+    title->click();
+    EXPECT_EQ(page.selected, QStringList{"slide-2"});
+}

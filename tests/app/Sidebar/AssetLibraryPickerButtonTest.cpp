@@ -1,5 +1,6 @@
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -72,6 +73,16 @@ TEST(AssetLibraryPickerButton, FiltersPicksAndKeepsItsSearch)
     button.setSearchText("nothing at all");
     EXPECT_FALSE(button.popover()->emptyState()->isHidden());
     button.setPresented(false);
+}
+
+TEST(AssetLibraryPickerButton, AnAssetNameWithAnAmpersandShowsAsTyped)
+{
+    AssetLibraryPickerButton button("Library Image", "Choose Image", "photo", [](const Asset&) {});
+    button.resize(420, 80);
+    button.show();
+    button.setAssets({asset("amp", "Before & After.png")}, QStringLiteral("amp"), {});
+    EXPECT_EQ(button.field()->text(), "Before && After.png");
+    EXPECT_TRUE(QKeySequence::mnemonic(button.field()->text()).isEmpty());
 }
 
 TEST(AssetLibraryPickerButton, ARefreshKeepsTheFieldUntilItsAssetChanges)

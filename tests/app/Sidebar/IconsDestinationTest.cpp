@@ -1,4 +1,7 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +13,7 @@
 #include "BrelvoMac/Sidebar/IconPreviewCache.h"
 #include "BrelvoMac/Sidebar/IconsDestinationView.h"
 #include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
+#include "icons/EmojiLibraryCatalog.h"
 #include "icons/IconLibraryPreferences.h"
 #include "tests/app/EditorTestWindow.h"
 
@@ -52,7 +56,8 @@ TEST(IconLibraryState, NormalizesStoredProviderAndScope)
         SCOPED_TRACE(c.scope);
         EXPECT_EQ(IconLibraryState::normalizedScopeRawValue(c.scope, c.provider), c.expected);
     }
-    EXPECT_EQ(IconLibraryState::subtitle(P::emoji), "Emoji - 3781 emoji");
+    EXPECT_EQ(IconLibraryState::subtitle(P::emoji),
+              QStringLiteral("Emoji - %1 emoji").arg(EmojiLibraryCatalog::offeredEntries().size()));
     EXPECT_EQ(IconLibraryState::subtitle(P::lucide), "Lucide - 1711 icons");
     EXPECT_EQ(IconLibraryState::scopeEntryLabel(IconLibraryScope::favorites, 3), "Favorites (3)");
 }
@@ -139,6 +144,80 @@ TEST(IconsDestinationView, AddsAndReplacesIconsFromCards)
     window.undo.undo();
     EXPECT_TRUE(window.project().slides[0].iconOverlays.isEmpty());
     EXPECT_TRUE(storedRecents().endsWith("|sf-symbols:heart.fill"));
+    clearPreferences();
+}
+
+TEST(IconsDestinationView, TheKeyboardReachesTheGridMovesBetweenCardsAndAddsTheFocusedOne)
+{
+    clearPreferences();
+    EditorTestWindow window;
+    IconsDestinationView view([&] { return window.editor(); });
+    view.resize(900, 700);
+    view.setProviderRawValue(QStringLiteral("lucide"));
+    view.setSearchText(QStringLiteral("arrow"));
+    view.refresh(window.project().slides[0], std::nullopt);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    IconLibraryGridView* grid = view.grid();
+    const QList<IconLibraryItem> items = grid->items();
+    ASSERT_GT(items.size(), 12);
+
+    QLineEdit* search = nullptr;
+    for (QLineEdit* field : view.findChildren<QLineEdit*>())
+        if (field->placeholderText() == u"Search icons and emojis"_qs)
+            search = field;
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->accessibleName(), search->placeholderText());
+    search->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 30 && !grid->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    const int columns = grid->viewport()->width() / grid->gridSize().width();
+    ASSERT_GT(columns, 1);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentIndex().row(), 1 + columns);
+    QTest::keyClick(grid, Qt::Key_Left);
+    const int focused = columns;
+    ASSERT_EQ(grid->currentIndex().row(), focused);
+
+    QTest::keyClick(grid, Qt::Key_Return);
+    const Slide& slide = window.project().slides[0];
+    ASSERT_EQ(slide.iconOverlays.size(), 1);
+    EXPECT_EQ(slide.iconOverlays[0].symbolName, items[focused].symbolName);
+    EXPECT_EQ(window.undo.undoActionName(), "Add Icon");
+    window.undo.endEvent();
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(window.project().slides[0].iconOverlays.size(), 2);
+
+    // The focused card for a screen reader: its name, its library and its actions.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), items.size());
+    QAccessibleInterface* card = list->child(focused);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->role(), QAccessible::ListItem);
+    EXPECT_EQ(card->text(QAccessible::Name), items[focused].title + u", Lucide"_qs);
+    EXPECT_TRUE(card->state().focused);
+    EXPECT_FALSE(list->child(0)->state().focused);
+    ASSERT_TRUE(card->actionInterface());
+    const QStringList actions = card->actionInterface()->actionNames();
+    EXPECT_TRUE(actions.contains(u"Add to Slide"_qs));
+    EXPECT_TRUE(actions.contains(u"Add Favorite"_qs));
+    EXPECT_FALSE(actions.contains(u"Replace Selected Icon"_qs)); // no icon is selected
+    card->actionInterface()->doAction(u"Add to Slide"_qs);
+    EXPECT_EQ(window.project().slides[0].iconOverlays.size(), 3);
+
+    // Without a slide there is nothing to add to: Return does nothing.
+    view.refresh(std::nullopt, std::nullopt);
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(window.project().slides[0].iconOverlays.size(), 3);
     clearPreferences();
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
+#include "icons/EmojiLibraryCatalog.h"
 #include "icons/IconLibraryCatalog.h"
 #include "tests/app/EditorTestWindow.h"
 
@@ -102,7 +103,9 @@ TEST(ProjectSidebar, LibraryRowsCountWhatThisBuildOffers)
         SCOPED_TRACE(rawValue(size.provider).toStdString());
         EXPECT_EQ(size.items, IconLibraryCatalog::itemCount(size.provider));
     }
-    EXPECT_EQ(ProjectSidebar::iconItemTotal(), 15252);
+    // 15252 with every emoji of the table; fewer when the installed font lacks some.
+    const qsizetype total = 11471 + EmojiLibraryCatalog::offeredEntries().size();
+    EXPECT_EQ(ProjectSidebar::iconItemTotal(), total);
 
     Project project;
     Asset gif =
@@ -114,7 +117,7 @@ TEST(ProjectSidebar, LibraryRowsCountWhatThisBuildOffers)
     const auto rows = ProjectSidebar::libraryRows(project);
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0].detail, "2 items");
-    EXPECT_EQ(rows[2].detail, "15252 components");
+    EXPECT_EQ(rows[2].detail, QStringLiteral("%1 components").arg(total));
     EXPECT_EQ(rows[3].detail, "0 entries");
     EXPECT_EQ(rows[4].detail, "1 GIFs & stickers");
 }

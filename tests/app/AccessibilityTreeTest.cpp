@@ -1,0 +1,209 @@
+#include <QAccessible>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/Canvas/StoryboardView.h"
+#include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/WorkspaceContentView.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+using K = CanvasObjectReferenceKind;
+const QString kSlide = QStringLiteral("slide-1");
+
+// Everything a screen reader can reach from the window, depth first.
+QList<QAccessibleInterface*> tree(QAccessibleInterface* root)
+{
+    QList<QAccessibleInterface*> all;
+    QList<QAccessibleInterface*> pending = {root};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* node = pending.takeLast();
+        if (!node || !node->isValid() || node->state().invisible)
+            continue;
+        all.append(node);
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            pending.append(node->child(i));
+    }
+    return all;
+}
+
+QList<QAccessibleInterface*> withRole(const QList<QAccessibleInterface*>& all,
+                                      QAccessible::Role role)
+{
+    QList<QAccessibleInterface*> found;
+    for (QAccessibleInterface* node : all)
+        if (node->role() == role)
+            found.append(node);
+    return found;
+}
+
+QAccessibleInterface* named(const QList<QAccessibleInterface*>& all, QAccessible::Role role,
+                            const QString& name)
+{
+    for (QAccessibleInterface* node : withRole(all, role))
+        if (node->text(QAccessible::Name) == name)
+            return node;
+    return nullptr;
+}
+
+// A shown window whose first slide holds one object of every kind.
+struct EveryKindWindow
+{
+    std::unique_ptr<NativeWorkspaceView> window;
+
+    EveryKindWindow()
+    {
+        ProjectEnvelope envelope = envelopeWithSlides(2);
+        Slide& slide = envelope.state.project.slides[0];
+        ShapeOverlay shape;
+        shape.id = QStringLiteral("s");
+        shape.frame = {0.05, 0.05, 0.2, 0.2};
+        slide.shapeOverlays = {shape};
+        TextBlock text;
+        text.id = QStringLiteral("t");
+        text.text = QStringLiteral("Big news");
+        text.frame = {0.3, 0.05, 0.4, 0.1};
+        slide.textBlocks = {text};
+        MediaOverlay media;
+        media.id = QStringLiteral("m");
+        media.assetId = QStringLiteral("missing");
+        media.frame = {0.05, 0.4, 0.2, 0.2};
+        slide.mediaOverlays = {media};
+        RichTextBlock rich;
+        rich.id = QStringLiteral("r");
+        rich.text = QStringLiteral("Fine print");
+        rich.frame = {0.3, 0.4, 0.4, 0.1};
+        slide.richTextBlocks = {rich};
+        IconOverlay icon;
+        icon.id = QStringLiteral("i");
+        icon.symbolName = QStringLiteral("star");
+        icon.frame = {0.05, 0.75, 0.15, 0.15};
+        IconOverlay emoji;
+        emoji.id = QStringLiteral("e");
+        emoji.provider = IconOverlayProvider::emoji;
+        emoji.symbolName = QStringLiteral("🚀");
+        emoji.frame = {0.6, 0.75, 0.15, 0.15};
+        slide.iconOverlays = {icon, emoji};
+        slide.normalizeCanvasObjectOrder();
+        ProjectDocumentContents contents;
+        contents.envelope = envelope;
+        window = std::make_unique<NativeWorkspaceView>(
+            std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+        window->setInteractive(false);
+        window->resize(1440, 900);
+        window->show();
+        QApplication::processEvents();
+    }
+
+    QList<QAccessibleInterface*> all() const
+    {
+        return tree(QAccessible::queryAccessibleInterface(window.get()));
+    }
+};
+
+} // namespace
+
+TEST(AccessibilityTree, EveryCanvasObjectHandleSliderAndFieldHasItsRoleNameAndValue)
+{
+    EveryKindWindow w;
+    InteractiveSlideCanvas* canvas = w.window->contentView()->storyboard()->canvas();
+    const struct
+    {
+        K kind;
+        const char* id;
+        const char* label;
+        const char* handleKind;
+    } kinds[] = {
+        {K::shapeOverlay, "s", "Rounded Rectangle shape", "shape"},
+        {K::textBlock, "t", "Text block Big news", "text block"},
+        {K::mediaOverlay, "m", "Media overlay image", "media overlay"},
+        {K::richTextBlock, "r", "Rich text block Fine print", "rich text block"},
+        {K::iconOverlay, "i", "Icon star, Lucide", "icon"},
+        {K::iconOverlay, "e", "Emoji 🚀", "icon"},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.label);
+        w.window->editState()->setPrimaryCanvasSelection(
+            CanvasSelection::object(k.kind, kSlide, QString::fromUtf8(k.id)));
+        QApplication::processEvents();
+        const QList<QAccessibleInterface*> all = w.all();
+
+        // The canvas: all six objects, only the chosen one selected, then its four handles.
+        QAccessibleInterface* canvasNode = QAccessible::queryAccessibleInterface(canvas);
+        ASSERT_TRUE(all.contains(canvasNode));
+        QStringList graphics;
+        QStringList selected;
+        QStringList handles;
+        for (int i = 0; i < canvasNode->childCount(); ++i) {
+            QAccessibleInterface* child = canvasNode->child(i);
+            const QString name = child->text(QAccessible::Name);
+            if (child->role() == QAccessible::Grip) {
+                handles.append(name);
+                EXPECT_FALSE(child->text(QAccessible::Description).isEmpty());
+                EXPECT_TRUE(canvas->rect().intersects(
+                    QRect(canvas->mapFromGlobal(child->rect().topLeft()), child->rect().size())));
+                continue;
+            }
+            EXPECT_EQ(child->role(), QAccessible::Graphic);
+            graphics.append(name);
+            EXPECT_FALSE(child->text(QAccessible::Description).isEmpty()) << name.toStdString();
+            if (child->state().selected) {
+                selected.append(name);
+                EXPECT_EQ(child->text(QAccessible::Value), u"Selected"_qs);
+            }
+        }
+        EXPECT_EQ(graphics.size(), 6) << graphics.join(u" | ").toStdString();
+        for (const auto& other : kinds)
+            EXPECT_TRUE(graphics.contains(QString::fromUtf8(other.label))) << other.label;
+        EXPECT_EQ(selected, QStringList{QString::fromUtf8(k.label)});
+        const QString kind = QString::fromUtf8(k.handleKind);
+        EXPECT_EQ(handles, (QStringList{u"Top left "_qs + kind + u" resize handle"_qs,
+                                        u"Top right "_qs + kind + u" resize handle"_qs,
+                                        u"Bottom left "_qs + kind + u" resize handle"_qs,
+                                        u"Bottom right "_qs + kind + u" resize handle"_qs}));
+
+        // Every slider speaks its title, the text its label shows and its numbers.
+        const QList<QAccessibleInterface*> sliders = withRole(all, QAccessible::Slider);
+        EXPECT_GE(sliders.size(), 2); // the zoom and at least one inspector slider
+        for (QAccessibleInterface* slider : sliders) {
+            const QString name = slider->text(QAccessible::Name);
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_FALSE(name.isEmpty());
+            EXPECT_FALSE(slider->text(QAccessible::Value).isEmpty());
+            EXPECT_TRUE(slider->state().focusable);
+            QAccessibleValueInterface* value = slider->valueInterface();
+            ASSERT_TRUE(value);
+            EXPECT_LE(value->minimumValue().toDouble(), value->maximumValue().toDouble());
+        }
+        if (k.kind != K::textBlock && k.kind != K::richTextBlock) {
+            QAccessibleInterface* opacity = named(all, QAccessible::Slider, u"Opacity"_qs);
+            ASSERT_TRUE(opacity);
+            EXPECT_EQ(opacity->text(QAccessible::Value), u"100%"_qs);
+            EXPECT_DOUBLE_EQ(opacity->valueInterface()->currentValue().toDouble(), 1);
+        }
+    }
+
+    const QList<QAccessibleInterface*> all = w.all();
+    QAccessibleInterface* zoom = named(all, QAccessible::Slider, u"Preview zoom"_qs);
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(zoom->text(QAccessible::Value), u"100 percent"_qs);
+    EXPECT_DOUBLE_EQ(zoom->valueInterface()->currentValue().toDouble(), 1);
+    zoom->valueInterface()->setCurrentValue(1.5);
+    QApplication::processEvents();
+    EXPECT_EQ(zoom->text(QAccessible::Value), u"150 percent"_qs);
+
+    // Text fields and lists are named; slide rows tell their place.
+    EXPECT_TRUE(named(all, QAccessible::EditableText, u"Search Slides"_qs));
+    QAccessibleInterface* slides = named(all, QAccessible::List, u"Slides"_qs);
+    ASSERT_TRUE(slides);
+    ASSERT_EQ(slides->childCount(), 2);
+    EXPECT_TRUE(slides->child(1)->text(QAccessible::Name).endsWith(u"Slide 2 of 2"_qs))
+        << slides->child(1)->text(QAccessible::Name).toStdString();
+    for (QAccessibleInterface* field : withRole(all, QAccessible::EditableText))
+        EXPECT_FALSE(field->text(QAccessible::Name).isEmpty())
+            << field->text(QAccessible::Value).toStdString();
+}
