@@ -1,7 +1,6 @@
 #include "BrelvoMac/AboutBrelvoView.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/ExternalLinks.h"
 #include "BrelvoMac/ReleaseInfo.h"
 
 namespace {
@@ -66,7 +66,7 @@ QPushButton* linkButton(const QString& title, const QUrl& url, QWidget* parent)
     palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
     button->setPalette(palette);
     QObject::connect(button, &QPushButton::clicked, button,
-                     [url] { QDesktopServices::openUrl(url); });
+                     [url, button] { ExternalLinks::open(url, button->window()); });
     return button;
 }
 

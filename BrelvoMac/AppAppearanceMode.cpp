@@ -2,14 +2,11 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
 #include <QPalette>
 #include <QSettings>
 #include <QStyle>
 
+#include "BrelvoMac/PortalColorSchemeWatcher.h"
 #include "model/JsonCoding.h"
 
 namespace {
@@ -19,12 +16,6 @@ const EnumRawEntry<AppAppearanceMode> kModes[] = {
     {AppAppearanceMode::light, "light"},
     {AppAppearanceMode::dark, "dark"},
 };
-
-const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kPortalSettings = QStringLiteral("org.freedesktop.portal.Settings");
-const QString kAppearanceNamespace = QStringLiteral("org.freedesktop.appearance");
-const QString kColorSchemeKey = QStringLiteral("color-scheme");
 
 AppAppearanceMode g_applied = AppAppearanceMode::automatic;
 DesktopColorScheme g_desktop = DesktopColorScheme::noPreference;
@@ -60,69 +51,13 @@ QPalette darkPalette()
     return palette;
 }
 
-// The portal's value: 0 no preference, 1 prefer dark, 2 prefer light. Older portals wrap the
-// value in a second variant.
-DesktopColorScheme schemeFromPortalValue(QVariant value)
-{
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    bool ok = false;
-    const uint number = value.toUInt(&ok);
-    if (!ok)
-        return DesktopColorScheme::noPreference;
-    switch (number) {
-    case 1:
-        return DesktopColorScheme::dark;
-    case 2:
-        return DesktopColorScheme::light;
-    default:
-        return DesktopColorScheme::noPreference;
-    }
-}
-
-// Asks the settings portal once and listens to its changes, for the life of the application.
-class PortalColorSchemeWatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit PortalColorSchemeWatcher(QObject* parent)
-        : QObject(parent)
-    {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected())
-            return;
-        bus.connect(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"),
-                    this, SLOT(settingChanged(QString, QString, QDBusVariant)));
-        QDBusMessage read = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
-                                                           kPortalSettings, QStringLiteral("Read"));
-        read << kAppearanceNamespace << kColorSchemeKey;
-        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                [](QDBusPendingCallWatcher* call) {
-                    const QDBusPendingReply<QDBusVariant> reply = *call;
-                    if (reply.isValid())
-                        AppAppearance::setDesktopColorScheme(
-                            schemeFromPortalValue(reply.value().variant()));
-                    call->deleteLater();
-                });
-    }
-
-private slots:
-    void settingChanged(const QString& space, const QString& key, const QDBusVariant& value)
-    {
-        if (space == kAppearanceNamespace && key == kColorSchemeKey)
-            AppAppearance::setDesktopColorScheme(schemeFromPortalValue(value.variant()));
-    }
-};
-
 void startWatchingDesktop()
 {
     static bool started = false;
     if (started || !QCoreApplication::instance())
         return;
     started = true;
-    new PortalColorSchemeWatcher(QCoreApplication::instance());
+    new PortalColorSchemeWatcher(QDBusConnection::sessionBus(), QCoreApplication::instance());
 }
 
 void setPalette(bool dark)
@@ -228,5 +163,3 @@ void AppAppearance::setDesktopColorScheme(DesktopColorScheme scheme)
         qobject_cast<QApplication*>(QCoreApplication::instance()))
         setPalette(isDark(g_applied, g_desktop));
 }
-
-#include "AppAppearanceMode.moc"

@@ -1,6 +1,5 @@
 #include "BrelvoMac/AppUpdateController.h"
 
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -11,6 +10,7 @@
 #include <QSettings>
 #include <QVersionNumber>
 
+#include "BrelvoMac/ExternalLinks.h"
 #include "BrelvoMac/ReleaseInfo.h"
 
 namespace {
@@ -144,7 +144,7 @@ void SoftwareUpdater::checkForUpdatesShowingResult(QWidget* parent)
             alert.addButton(QMessageBox::Ok);
             alert.exec();
             if (openPage && alert.clickedButton() == openPage)
-                QDesktopServices::openUrl(result.entry->releasePage);
+                ExternalLinks::open(result.entry->releasePage, parent);
         });
     checkForUpdates();
 }

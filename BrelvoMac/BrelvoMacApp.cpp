@@ -1,7 +1,6 @@
 #include "BrelvoMac/BrelvoMacApp.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -9,6 +8,7 @@
 #include "BrelvoMac/AppUpdateController.h"
 #include "BrelvoMac/BrelvoAppDelegate.h"
 #include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/ExternalLinks.h"
 #include "BrelvoMac/Help/BrelvoHelpView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/SecondaryWindow.h"
@@ -137,7 +137,7 @@ ApplicationCommandActions BrelvoMacApp::applicationCommandActions(QWidget* paren
     actions.showHelp = [this] { showHelpWindow(); };
     actions.showStartAssistant = [this] { showStartAssistant(); };
     actions.showSettings = [this] { showSettingsWindow(); };
-    actions.openLink = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    actions.openLink = [owner](const QString& url) { ExternalLinks::open(QUrl(url), owner); };
     actions.quit = [this] { quit(); };
     return actions;
 }

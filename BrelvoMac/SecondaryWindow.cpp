@@ -32,7 +32,9 @@ void present(QWidget* window)
         anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
     if (screen && !window->isVisible()) {
         const QRect area = screen->availableGeometry();
-        const QSize size = window->size().boundedTo(area.size());
+        const QSize size =
+            WindowPlacement::fitted(window->size(), window->minimumSize(), area).size();
+        window->setMinimumSize(window->minimumSize().boundedTo(size));
         window->resize(size);
         window->move(WindowPlacement::centred(anchor ? anchor->frameGeometry() : area, size, area)
                          .topLeft());
@@ -40,6 +42,26 @@ void present(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void fitToScreen(QWidget* window, const QSize& preferred, const QSize& minimum)
+{
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->setMinimumSize(minimum);
+        window->resize(preferred);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QRect fitted = WindowPlacement::fitted(preferred, minimum, area);
+    window->setMinimumSize(minimum.boundedTo(fitted.size()));
+    window->resize(fitted.size());
+    if (parent)
+        window->move(
+            WindowPlacement::centred(parent->frameGeometry(), fitted.size(), area).topLeft());
 }
 
 } // namespace SecondaryWindow

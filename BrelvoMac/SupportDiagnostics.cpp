@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/ReleaseInfo.h"
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
@@ -465,16 +466,18 @@ SupportDiagnostics::exportSupportBundleWithSavePanel(QWidget* parent)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QFileDialog dialog(parent, tr("Export Support Bundle"));
+    FileDialogSetup::prepare(dialog, QStringLiteral("supportBundle"),
+                             tr("Choose where to save the support bundle."));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::Accept, tr("Export"));
     // The dialog would judge the name as typed; the final name is confirmed below.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    dialog.setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
     dialog.selectFile(defaultBundleName(now));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
+    FileDialogSetup::remember(dialog, QStringLiteral("supportBundle"), chosen);
     const QString target = bundlePath(chosen);
     if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
         QMessageBox confirm(QMessageBox::Warning, tr("Export Support Bundle"),

@@ -3,8 +3,9 @@
 #include <QIcon>
 #include <QString>
 
-// An interface icon for a symbol name, drawn through the symbol mapping in the palette's text
-// colour; the question-mark icon when the name has no entry.
+// An interface icon for a symbol name, drawn through the symbol mapping in the palette's button
+// text colour (its disabled colour when disabled, the highlighted text colour when selected) as
+// the palette stands when it is painted; the question-mark icon when the name has no entry.
 QIcon symbolIcon(const QString& symbolName);
 
 class QPixmap;

@@ -1,7 +1,6 @@
 #include "BrelvoMac/WorkspaceCommandWiring.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -10,6 +9,7 @@
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentMenuBar.h"
+#include "BrelvoMac/ExternalLinks.h"
 #include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
@@ -263,7 +263,7 @@ DocumentMenuContext documentMenuContext(NativeWorkspaceView& window)
     app.showStartAssistant = trigger(actions.startAssistant);
     app.showSettings = trigger(actions.settings);
     app.quit = trigger(actions.quit);
-    app.openLink = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    app.openLink = [guard](const QString& url) { ExternalLinks::open(QUrl(url), guard); };
     app.recentDocuments = [guard] {
         return guard && guard->controller() ? guard->controller()->recentDocuments()
                                             : QStringList();

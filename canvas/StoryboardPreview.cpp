@@ -197,6 +197,13 @@ double titleScale(double naturalWidth, double availableWidth)
     return scale > kTitleMinimumScale ? scale : kTitleMinimumScale;
 }
 
+bool stacksControls(double availableWidth, double titleNaturalWidth, double metadataWidth,
+                    double controlsWidth, double spacing)
+{
+    const double titleRoom = std::max(titleNaturalWidth * kTitleMinimumScale, metadataWidth);
+    return availableWidth < titleRoom + spacing + controlsWidth;
+}
+
 QString baseMetadata(const PreviewProjectContext& context)
 {
     return rawValue(context.format) + kSeparator + QString::number(context.resolution.width) +

@@ -94,6 +94,10 @@ bool isCompact(double availableWidth);
 // A title wider than its room shrinks to at most 82 % of its size before it is cut at its end.
 inline constexpr double kTitleMinimumScale = 0.82;
 double titleScale(double naturalWidth, double availableWidth);
+// Whether the controls go below the title: only where even the shrunk title would be cut
+// beside them, so a narrow pane shows "Storyboard" and the format line whole.
+bool stacksControls(double availableWidth, double titleNaturalWidth, double metadataWidth,
+                    double controlsWidth, double spacing);
 QString baseMetadata(const PreviewProjectContext& context); // "4:5 · 1080x1350"
 // "4:5 · 1080x1350 · Position 3-4/7", or the base alone without a position.
 QString compactMetadata(const PreviewProjectContext& context,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BrelvoMac/InterfaceContrast.h"
 #include "canvas/StoryboardPreview.h"
 
 PreviewZoomSlider::PreviewZoomSlider(QWidget* parent)
@@ -73,7 +74,9 @@ void PreviewZoomSlider::paintEvent(QPaintEvent*)
     };
     QColor track = palette().color(QPalette::Mid);
     track.setAlphaF(0.45f);
-    capsule(w, track);
+    // The track must stand out from the header in either appearance.
+    capsule(w, InterfaceContrast::atLeast(track, palette().color(QPalette::Window),
+                                          palette().color(QPalette::WindowText)));
     QColor filled = accent;
     filled.setAlphaF(0.78f);
     capsule(std::max(centreX, 8.0), filled);

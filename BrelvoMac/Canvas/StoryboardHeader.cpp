@@ -11,22 +11,80 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "BrelvoMac/Canvas/PreviewZoomSlider.h"
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/SymbolIcons.h"
 
 namespace {
 
-QToolButton* segment(const QString& text, const QString& symbol, QWidget* parent)
+// One half of the Edit/Final picker. The chosen half is filled with the accent, which stands out
+// from the window in both appearances; Fusion's pressed look barely does in the dark one.
+class SegmentButton final : public QToolButton
 {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setIcon(symbolIcon(symbol));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setCheckable(true);
-    button->setAutoRaise(false);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return button;
-}
+public:
+    SegmentButton(const QString& text, const QString& symbol, QWidget* parent)
+        : QToolButton(parent)
+        , m_symbol(symbol)
+    {
+        setText(text);
+        setAccessibleName(text);
+        setCheckable(true);
+        setAutoRaise(false);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setMinimumHeight(26);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPalette colours = palette();
+        const QColor window = colours.color(QPalette::Window);
+        const QColor windowText = colours.color(QPalette::WindowText);
+        const bool on = isChecked();
+        QColor fill =
+            on ? InterfaceContrast::atLeast(colours.color(QPalette::Highlight), window, windowText)
+               : colours.color(QPalette::Button);
+        if (isDown())
+            fill = fill.darker(112);
+        const QColor outline =
+            on ? fill
+               : InterfaceContrast::atLeast(colours.color(QPalette::Mid), window, windowText);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, 5, 5);
+        if (hasFocus()) {
+            QColor ring = colours.color(QPalette::Highlight);
+            ring.setAlphaF(0.6f);
+            painter.setPen(QPen(ring, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+        }
+
+        const QColor ink = on ? colours.color(QPalette::HighlightedText)
+                              : colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                              QPalette::ButtonText);
+        const int side = 14;
+        const QPixmap glyph = symbolPixmap(m_symbol, ink, side, devicePixelRatioF());
+        const QFontMetrics metrics(font());
+        const int gap = 5;
+        const int textWidth = metrics.horizontalAdvance(text());
+        const int total = side + gap + textWidth;
+        const int left = std::max(4, (width() - total) / 2);
+        painter.drawPixmap(QPointF(left, (height() - side) / 2.0), glyph);
+        painter.setPen(ink);
+        const QRect label(left + side + gap, 0, width() - left - side - gap - 4, height());
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(text(), Qt::ElideRight, label.width()));
+    }
+
+private:
+    QString m_symbol;
+};
 
 // One line that shrinks a little before it is cut at its end, so narrow panes keep a readable
 // title without pushing the controls.
@@ -99,8 +157,9 @@ StoryboardHeader::StoryboardHeader(QWidget* parent)
     modeLayout->setSpacing(0);
     m_modes = new QButtonGroup(this);
     m_modes->setExclusive(true);
-    QToolButton* edit = segment(tr("Edit"), QStringLiteral("slider.horizontal.3"), m_modePicker);
-    QToolButton* final = segment(tr("Final"), QStringLiteral("eye"), m_modePicker);
+    QToolButton* edit =
+        new SegmentButton(tr("Edit"), QStringLiteral("slider.horizontal.3"), m_modePicker);
+    QToolButton* final = new SegmentButton(tr("Final"), QStringLiteral("eye"), m_modePicker);
     m_modes->addButton(edit, 0);
     m_modes->addButton(final, 1);
     modeLayout->addWidget(edit);
@@ -234,6 +293,25 @@ void StoryboardHeader::resizeEvent(QResizeEvent* event)
         applyLayout();
         updateTexts();
     }
+    updateStacking();
+}
+
+void StoryboardHeader::updateStacking()
+{
+    const bool stacked = shouldStack(width());
+    if (stacked != m_isStacked) {
+        m_isStacked = stacked;
+        applyLayout();
+    }
+}
+
+bool StoryboardHeader::shouldStack(int width) const
+{
+    const QFontMetricsF title(m_title->font());
+    const QFontMetricsF metadata(m_metadata->font());
+    return StoryboardHeaderText::stacksControls(width, title.horizontalAdvance(m_title->text()),
+                                                metadata.horizontalAdvance(m_metadata->text()),
+                                                m_controls->sizeHint().width(), m_row->spacing());
 }
 
 void StoryboardHeader::applyLayout()
@@ -256,6 +334,14 @@ void StoryboardHeader::applyLayout()
     m_modePicker->setFixedWidth(compact ? 160 : 180);
     m_divider->setVisible(!compact);
     m_slider->setFixedWidth(compact ? 110 : 150);
+    m_row->setDirection(m_isStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_row->setAlignment(m_controls, m_isStacked ? Qt::AlignLeft : Qt::Alignment());
+    if (m_isStacked) {
+        if (QLayoutItem* spacer = m_row->itemAt(1); spacer && spacer->spacerItem())
+            spacer->spacerItem()->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    }
+    setFixedHeight(m_isStacked ? kHeight + m_controls->sizeHint().height() + m_row->spacing()
+                               : kHeight);
     m_row->invalidate();
     // The fixed height marks the minimum size as set by hand, so the layout would no longer
     // give the width it needs: the controls keep their widths and the pane gives way instead.
@@ -278,4 +364,5 @@ void StoryboardHeader::updateTexts()
         }
     }
     m_percent->setText(StoryboardZoom::percentText(m_zoom));
+    updateStacking();
 }

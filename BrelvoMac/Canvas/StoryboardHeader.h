@@ -32,6 +32,8 @@ public:
                  double zoom);
 
     bool isCompact() const { return m_isCompact; }
+    // Whether the controls sit on a row of their own below the title.
+    bool isStacked() const { return m_isStacked; }
     QString metadataText() const;
     // How far the title is shrunk to fit (1 when it fits).
     double titleScale() const;
@@ -52,6 +54,8 @@ protected:
 
 private:
     void applyLayout();
+    bool shouldStack(int width) const;
+    void updateStacking();
     void styleBadge();
     void updateTexts();
 
@@ -72,4 +76,5 @@ private:
     std::optional<CarouselPanelPosition> m_position;
     double m_zoom = 1;
     bool m_isCompact = false;
+    bool m_isStacked = false;
 };

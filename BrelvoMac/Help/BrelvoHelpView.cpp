@@ -1,6 +1,5 @@
 #include "BrelvoMac/Help/BrelvoHelpView.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +17,7 @@
 
 #include <cmath>
 
+#include "BrelvoMac/ExternalLinks.h"
 #include "BrelvoMac/Help/HelpScreenshotLookup.h"
 #include "BrelvoMac/Help/InterfaceTextStyles.h"
 #include "BrelvoMac/ReleaseInfo.h"
@@ -31,7 +31,7 @@ using InterfaceTextStyles::Style;
 BrelvoHelpView::LinkOpener& linkOpener()
 {
     static BrelvoHelpView::LinkOpener opener = [](const QUrl& url) {
-        QDesktopServices::openUrl(url);
+        ExternalLinks::open(url, nullptr);
     };
     return opener;
 }

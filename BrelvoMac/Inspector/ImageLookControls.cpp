@@ -10,6 +10,7 @@
 
 #include "BrelvoMac/Inspector/InspectorComboBox.h"
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/Inspector/InspectorSegmentButton.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
 #include "BrelvoMac/SymbolIcons.h"
 
@@ -96,10 +97,9 @@ ImageLookControls::ImageLookControls(QWidget* parent)
     m_modes = new QButtonGroup(this);
     m_modes->setExclusive(true);
     for (ImageLookMode mode : allImageLookModes()) {
-        auto* button = new QToolButton(picker);
+        auto* button = new InspectorSegmentButton(modeTitle(mode), picker);
         button->setAccessibleDescription(tr("Look Type"));
         button->setObjectName(QStringLiteral("imageLookMode-") + rawValue(mode));
-        button->setText(modeTitle(mode));
         button->setCheckable(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_modes->addButton(button, int(mode));

@@ -5,6 +5,8 @@
 #include <QStylePainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 // A pop-up menu of the inspector column. Scrolling the column over a menu must not change it:
 // the wheel reaches the menu only once the user has focused it, else the column scrolls. A
 // title longer than the narrow column allows ends in an ellipsis instead of being cut off.
@@ -16,6 +18,16 @@ public:
     {
         setFocusPolicy(Qt::StrongFocus);
     }
+
+    // The menu may be narrower than its longest title, which it then elides.
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QComboBox::minimumSizeHint();
+        size.setWidth(std::min(size.width(), kMinimumWidth));
+        return size;
+    }
+
+    static constexpr int kMinimumWidth = 80;
 
 protected:
     void paintEvent(QPaintEvent*) override

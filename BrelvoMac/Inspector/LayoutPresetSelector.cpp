@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/SymbolIcons.h"
 
 namespace {
@@ -51,7 +52,10 @@ LayoutPresetRow::LayoutPresetRow(const LayoutPresetCardContent& content, QWidget
     texts->setSpacing(2);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    QLabel* title = plainLabel(content.title, this);
+    // The title gives way in a narrow column; the structure badge beside it stays whole.
+    auto* title = new ElidedLabel(content.title, this);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont titleFont = font();
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
@@ -59,8 +63,7 @@ LayoutPresetRow::LayoutPresetRow(const LayoutPresetCardContent& content, QWidget
     QFont structureFont = InspectorControlPalette::caption2Font(font());
     structureFont.setWeight(QFont::DemiBold);
     m_structure->setFont(structureFont);
-    heading->addWidget(title);
-    heading->addStretch(1);
+    heading->addWidget(title, 1);
     heading->addSpacing(4);
     heading->addWidget(m_structure);
     texts->addLayout(heading);

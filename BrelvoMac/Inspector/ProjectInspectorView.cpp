@@ -16,6 +16,7 @@
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorSectionFactory.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
+#include "BrelvoMac/Inspector/InspectorSegmentButton.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
 
 namespace {
@@ -38,40 +39,7 @@ InspectorWatchedSelection watchedSelection(const InspectorContext& context)
     return watched;
 }
 
-// One segment of the scope picker. Seven segments share a column that may be only 256 points
-// wide, so a segment may shrink below its title, which it then elides.
-class ScopeSegment final : public QToolButton
-{
-public:
-    ScopeSegment(const QString& title, QWidget* parent)
-        : QToolButton(parent)
-        , m_title(title)
-    {
-        setText(title);
-        setToolTip(title);
-        setAccessibleName(title);
-    }
-
-    QString title() const { return m_title; }
-    QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(m_title) + kSegmentPadding,
-                QToolButton::sizeHint().height()};
-    }
-    QSize minimumSizeHint() const override { return {24, QToolButton::sizeHint().height()}; }
-
-    static constexpr int kSegmentPadding = 8;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QToolButton::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_title, Qt::ElideRight, qMax(0, width() - 4)));
-    }
-
-private:
-    QString m_title;
-};
+using ScopeSegment = InspectorSegmentButton;
 
 // The picker's row: each segment as wide as its title, the titles set a little smaller when
 // the column is too narrow for them at the usual size, elided only below that.
@@ -123,12 +91,16 @@ private:
                 break;
         }
         const QFontMetrics metrics(chosen);
+        QList<int> wanted;
+        for (const ScopeSegment* segment : m_segments)
+            wanted.append(metrics.horizontalAdvance(segment->title()) +
+                          ScopeSegment::kSegmentPadding);
+        const QList<int> widths = sharedSegmentWidths(wanted, width());
         for (int i = 0; i < m_segments.size(); ++i) {
             ScopeSegment* segment = m_segments[i];
             if (segment->font() != chosen)
                 segment->setFont(chosen);
-            m_row->setStretch(i, metrics.horizontalAdvance(segment->title()) +
-                                     ScopeSegment::kSegmentPadding);
+            m_row->setStretch(i, std::max(widths[i], 1));
         }
     }
 

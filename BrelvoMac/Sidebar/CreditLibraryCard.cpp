@@ -1,6 +1,5 @@
 #include "BrelvoMac/Sidebar/CreditLibraryCard.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -8,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/ExternalLinks.h"
 #include "BrelvoMac/Sidebar/CreditLibrary.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
@@ -72,7 +72,7 @@ CreditLibraryCard::CreditLibraryCard(const PublicationCredit& credit, bool isUse
         m_sourceLink->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); "
                                                    "text-align: left; padding: 0; border: 0; }"));
         connect(m_sourceLink, &QPushButton::clicked, this,
-                [url = *url] { QDesktopServices::openUrl(url); });
+                [this, url = *url] { ExternalLinks::open(url, this); });
         column->addWidget(m_sourceLink, 0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);

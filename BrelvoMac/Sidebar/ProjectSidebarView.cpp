@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -78,6 +79,26 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
         return QSize(200, QFontMetrics(option.font).height() * 2 + 12);
+    }
+};
+
+// A right press opens the row's menu without selecting the row: the highlight stays on the
+// slide being shown, and the menu acts on the row by its id.
+class RightPressKeepsSelection : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick ||
+            event->type() == QEvent::MouseButtonRelease) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -180,6 +201,7 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
     m_slides = makeList(this);
     m_slides->setAccessibleName(tr("Slides"));
     m_slides->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_slides->viewport()->installEventFilter(new RightPressKeepsSelection(m_slides));
     connect(m_slides, &QListWidget::customContextMenuRequested, this,
             &ProjectSidebarView::showSlideMenu);
     connect(m_slides->model(), &QAbstractItemModel::rowsMoved, this,

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/ExternalLinks.h"
 #include "BrelvoMac/Sidebar/AdaptiveTileGrid.h"
 #include "BrelvoMac/Sidebar/AssetCardTexts.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
@@ -159,7 +159,7 @@ QMenu* GiphyLibraryCard::buildMenu(QWidget* parent) const
     // Only an https page is opened in the browser.
     if (const auto page = GiphyLibrary::sourcePage(m_asset))
         menu->addAction(tr("Open GIPHY Source"), menu,
-                        [url = *page] { QDesktopServices::openUrl(url); });
+                        [parent, url = *page] { ExternalLinks::open(url, parent); });
     menu->addSeparator();
     QAction* remove = menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Asset"), menu,
                                       actions.deleteAsset);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/Stock/MediaImageViews.h"
 #include "BrelvoMac/Stock/MediaResultsArea.h"
@@ -47,8 +48,7 @@ GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWid
     , m_importContext(parent ? static_cast<QObject*>(parent->window()) : this)
 {
     setWindowTitle(tr("GIPHY"));
-    setMinimumSize(880, 680);
-    resize(980, 760);
+    SecondaryWindow::fitToScreen(this, QSize(980, 760), QSize(880, 680));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

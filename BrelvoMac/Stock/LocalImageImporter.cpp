@@ -5,12 +5,15 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "BrelvoMac/FileDialogSetup.h"
 #include "model/MediaIntakePolicy.h"
 #include "model/ProjectDocumentEditor.h"
 
 namespace LocalImageImporter {
 
 namespace {
+
+const QString kKind = QStringLiteral("images");
 
 QString tr(const char* text)
 {
@@ -28,22 +31,24 @@ std::optional<QStringList> runFileDialog(QWidget* parent, const ImageOpenPanelRe
     QStringList patterns;
     for (const QByteArray& suffix : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
-    QFileDialog dialog(parent, request.message);
+    QFileDialog dialog(parent, request.title);
+    FileDialogSetup::prepare(dialog, kKind, request.message);
     dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                        : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))));
     dialog.setLabelText(QFileDialog::Accept, request.prompt);
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    FileDialogSetup::remember(dialog, kKind, dialog.selectedFiles().constFirst());
     return dialog.selectedFiles();
 }
 
-std::optional<QList<ImportedImageFile>> pickFiles(QWidget* parent, const QString& message,
-                                                  bool multiple)
+std::optional<QList<ImportedImageFile>> pickFiles(QWidget* parent, const QString& title,
+                                                  const QString& message, bool multiple)
 {
-    const ImageOpenPanelRequest request{message, multiple, tr("Import")};
+    const ImageOpenPanelRequest request{message, multiple, tr("Import"), title};
     const OpenPanel& panel = installedPanel();
     const std::optional<QStringList> paths =
         panel ? panel(parent, request) : runFileDialog(parent, request);
@@ -90,7 +95,8 @@ LocalImageImportResult importImage(const QString& slideId, const ProjectDocument
                                    QWidget* parent)
 {
     LocalImageImportResult result;
-    const auto files = pickFiles(parent, tr("Choose a local image for the selected slide."), false);
+    const auto files = pickFiles(parent, tr("Import Image"),
+                                 tr("Choose a local image for the selected slide."), false);
     if (!files || files->isEmpty())
         return result;
     if (const auto id = importOne(files->first(), editor, result))
@@ -102,8 +108,8 @@ LocalImageImportResult importImage(const QString& cellId, const QString& slideId
                                    const ProjectDocumentEditor& editor, QWidget* parent)
 {
     LocalImageImportResult result;
-    const auto files =
-        pickFiles(parent, tr("Choose a local image for the selected collage cell."), false);
+    const auto files = pickFiles(parent, tr("Import Image"),
+                                 tr("Choose a local image for the selected collage cell."), false);
     if (!files || files->isEmpty())
         return result;
     if (const auto id = importOne(files->first(), editor, result))
@@ -115,7 +121,8 @@ LocalImageImportResult importImagesToLibrary(const ProjectDocumentEditor& editor
 {
     LocalImageImportResult result;
     const auto files =
-        pickFiles(parent, tr("Choose one or more images to add to the project library."), true);
+        pickFiles(parent, tr("Import Assets"),
+                  tr("Choose one or more images to add to the project library."), true);
     if (!files)
         return result;
     for (const ImportedImageFile& file : *files)

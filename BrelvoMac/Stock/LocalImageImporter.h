@@ -27,6 +27,9 @@ struct ImageOpenPanelRequest
     QString message;
     bool allowsMultipleSelection = false;
     QString prompt; // the default button
+    QString title;  // the dialog's window title; the message goes in its label
+
+    bool operator==(const ImageOpenPanelRequest&) const = default;
 };
 
 // What one import did: the ids of the assets used, and the names of the files refused.

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/Stock/MediaImageViews.h"
 #include "BrelvoMac/Stock/MediaResultsArea.h"
 #include "BrelvoMac/Stock/StockMediaServices.h"
@@ -44,8 +45,7 @@ StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWid
     , m_importContext(parent ? static_cast<QObject*>(parent->window()) : this)
 {
     setWindowTitle(tr("Stock Images"));
-    setMinimumSize(880, 680);
-    resize(980, 760);
+    SecondaryWindow::fitToScreen(this, QSize(980, 760), QSize(880, 680));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

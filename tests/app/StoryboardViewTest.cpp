@@ -217,10 +217,29 @@ TEST(StoryboardView, NarrowHeaderShrinksTheTitleAndKeepsTheControls)
     header.show();
     settleLayout();
     EXPECT_EQ(header.titleScale(), 1);
+    EXPECT_FALSE(header.isStacked());
     const int sliderWidth = header.slider()->width();
-    header.resize(header.minimumWidth(), StoryboardHeader::kHeight);
+    // Just wide enough for the shrunk title beside the controls.
+    int width = 800;
+    while (width > 200) {
+        header.resize(width - 10, header.height());
+        settleLayout();
+        if (header.isStacked())
+            break;
+        width -= 10;
+    }
+    header.resize(width, header.height());
     settleLayout();
+    ASSERT_FALSE(header.isStacked());
     EXPECT_LT(header.titleScale(), 1);
     EXPECT_GE(header.titleScale(), 0.82);
     EXPECT_EQ(header.slider()->width(), sliderWidth - 40); // the compact slider's fixed width
+
+    // Narrower still, the controls move below the title, which is then shown whole.
+    header.resize(header.minimumWidth(), header.height());
+    settleLayout();
+    EXPECT_TRUE(header.isStacked());
+    EXPECT_EQ(header.titleScale(), 1);
+    EXPECT_GT(header.height(), StoryboardHeader::kHeight);
+    EXPECT_LE(header.slider()->geometry().right(), header.width());
 }

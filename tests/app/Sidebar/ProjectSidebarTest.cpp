@@ -1,7 +1,11 @@
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -216,6 +220,32 @@ TEST_F(ProjectSidebarViewTest, ARefreshKeepsUnchangedRowsAndStillShowsTheSelecti
     refresh();
     EXPECT_EQ(rowTitles(), (QStringList{"Slide 1", "Renamed", "Slide 3"}));
     EXPECT_EQ(view->slideList()->currentRow(), 1);
+}
+
+// Right-clicking another row opens its menu but leaves the highlight on the shown slide.
+TEST_F(ProjectSidebarViewTest, ARightClickOnAnotherRowKeepsTheHighlight)
+{
+    view->show();
+    QListWidget* list = view->slideList();
+    ASSERT_EQ(list->currentRow(), 1);
+    bool menuShown = false;
+    QTimer::singleShot(0, [&menuShown] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menuShown = true;
+            menu->close();
+        }
+    });
+    const QPoint third = list->visualItemRect(list->item(2)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, third);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, third,
+                              list->viewport()->mapToGlobal(third));
+    QCoreApplication::sendEvent(list->viewport(), &request);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_FALSE(list->item(2)->isSelected());
+    EXPECT_EQ(selection, WorkspaceSidebarSelection::slide("slide-2"));
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 #include "BrelvoMac/Stock/LocalImageImporter.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +71,34 @@ TEST_F(LocalImageImporterTest, CancelledPanelCallsNothing)
     EXPECT_FALSE(panel.requests[1].allowsMultipleSelection);
     EXPECT_EQ(panel.requests[1].message, "Choose a local image for the selected slide.");
     EXPECT_EQ(panel.requests[1].prompt, "Import");
+    EXPECT_EQ(panel.requests[0].title, "Import Assets");
+    EXPECT_EQ(panel.requests[1].title, "Import Image");
+}
+
+// The real dialog is set up as every file dialog is: the instruction in its own label, the
+// title naming the command, at least the shared minimum size.
+TEST_F(LocalImageImporterTest, TheFileDialogSharesTheCommonSetup)
+{
+    LocalImageImporter::setOpenPanel({});
+    QString title;
+    QString message;
+    QSize size;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("fileDialogMessage")))
+            message = label->text();
+        size = dialog->size();
+        dialog->reject();
+    });
+    LocalImageImporter::importImagesToLibrary(window.editor());
+    EXPECT_EQ(title, "Import Assets");
+    EXPECT_EQ(message, "Choose one or more images to add to the project library.");
+    // At least the shared minimum, as far as the screen holds it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(size.width(), std::min(900, area.width() - 16));
+    EXPECT_GE(size.height(), std::min(600, area.height() - 48));
 }
 
 TEST_F(LocalImageImporterTest, SlideImportAddsTheAssetThenUsesIt)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+
+// Contrast of interface marks against what they are drawn on, in the WCAG sense: relative
+// luminance of sRGB colours and the ratio (lighter + 0.05) / (darker + 0.05).
+namespace InterfaceContrast {
+
+// What controls and their marks need to be told apart from their surroundings.
+inline constexpr double kNonTextMinimum = 3.0;
+
+double relativeLuminance(const QColor& color);
+double ratio(const QColor& a, const QColor& b);
+
+// `preferred` where it already stands out enough against `background`; otherwise the first mix
+// of it towards `towards` that does (opaque, in steps of 1/32), and `towards` itself at worst.
+QColor atLeast(const QColor& preferred, const QColor& background, const QColor& towards,
+               double minimum = kNonTextMinimum);
+
+} // namespace InterfaceContrast
