@@ -171,10 +171,18 @@ Expected<QByteArray, CanvasComponentTransferError> encode(const CanvasComponentP
 // derived, a present one is kept as it is; the result has passed validation.
 Expected<CanvasComponentPackage, CanvasComponentTransferError> decode(const QByteArray& bytes);
 
-// The bytes of a package file: an absolute path to a regular file, never through a symbolic
-// link, at most kMaxPackageFileBytes, the size checked before reading.
-Expected<QByteArray, CanvasComponentTransferError> readFileBytes(const QString& path);
-Expected<CanvasComponentPackage, CanvasComponentTransferError> readFile(const QString& path);
+// Whether a symbolic link at the path itself is followed: a package the user picked may be
+// reached through one; a file the application keeps for itself never is.
+enum class FinalLink { followed, refused };
+
+// The bytes of a package file: an absolute path to a regular file, at most
+// kMaxPackageFileBytes, the size checked before reading. A followed link is resolved once
+// and must lead to a regular file, which is checked before and after it is opened; a link to
+// anything else is refused for what it leads to.
+Expected<QByteArray, CanvasComponentTransferError>
+readFileBytes(const QString& path, FinalLink finalLink = FinalLink::followed);
+Expected<CanvasComponentPackage, CanvasComponentTransferError>
+readFile(const QString& path, FinalLink finalLink = FinalLink::followed);
 // Encodes and replaces the file atomically; a failure leaves any earlier file as it was.
 Expected<void, CanvasComponentTransferError> writeFile(const CanvasComponentPackage& package,
                                                        const QString& path);

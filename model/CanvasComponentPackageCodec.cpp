@@ -92,7 +92,8 @@ Expected<CanvasComponentPackage, CanvasComponentTransferError> decode(const QByt
     return package;
 }
 
-Expected<QByteArray, CanvasComponentTransferError> readFileBytes(const QString& path)
+Expected<QByteArray, CanvasComponentTransferError> readFileBytes(const QString& path,
+                                                                 FinalLink finalLink)
 {
     // No working-directory fallback: the caller resolves the path the user chose.
     if (!path.startsWith(u'/'))
@@ -101,23 +102,42 @@ Expected<QByteArray, CanvasComponentTransferError> readFileBytes(const QString& 
     if (nativePath.contains('\0'))
         return fileFailure(FileReason::notFound, path);
 
-    // O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO from blocking the open; fstat then
-    // decides on the object actually opened.
-    const FileDescriptor file(
-        ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
-    if (file.get() < 0) {
-        const int error = errno;
+    const auto openFailure = [&](int error) {
         if (error == ENOENT || error == ENOTDIR)
             return fileFailure(FileReason::notFound, path, error);
-        if (error == ELOOP)
-            return fileFailure(FileReason::notRegularFile, path, error);
         return fileFailure(FileReason::readFailed, path, error);
+    };
+    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    struct stat before = {};
+    if (finalLink == FinalLink::followed) {
+        // Look through the link before opening, so that a FIFO or a device behind it is never
+        // opened; the open must then reach that same regular file.
+        if (::stat(nativePath.constData(), &before) != 0)
+            return openFailure(errno);
+        if (!S_ISREG(before.st_mode))
+            return fileFailure(FileReason::notRegularFile, path);
+        if (before.st_size > kMaxPackageFileBytes)
+            return fileFailure(FileReason::fileTooLarge, path);
+    } else {
+        // O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO from blocking the open; fstat
+        // then decides on the object actually opened.
+        flags |= O_NOFOLLOW;
+    }
+    const FileDescriptor file(::open(nativePath.constData(), flags));
+    if (file.get() < 0) {
+        const int error = errno;
+        if (error == ELOOP && finalLink == FinalLink::refused)
+            return fileFailure(FileReason::notRegularFile, path, error);
+        return openFailure(error);
     }
     struct stat info = {};
     if (::fstat(file.get(), &info) != 0)
         return fileFailure(FileReason::readFailed, path, errno);
     if (!S_ISREG(info.st_mode))
         return fileFailure(FileReason::notRegularFile, path);
+    if (finalLink == FinalLink::followed &&
+        (info.st_dev != before.st_dev || info.st_ino != before.st_ino))
+        return fileFailure(FileReason::notRegularFile, path); // the link was changed meanwhile
     if (info.st_size > kMaxPackageFileBytes)
         return fileFailure(FileReason::fileTooLarge, path);
 
@@ -130,9 +150,10 @@ Expected<QByteArray, CanvasComponentTransferError> readFileBytes(const QString& 
     return std::move(read).value();
 }
 
-Expected<CanvasComponentPackage, CanvasComponentTransferError> readFile(const QString& path)
+Expected<CanvasComponentPackage, CanvasComponentTransferError> readFile(const QString& path,
+                                                                        FinalLink finalLink)
 {
-    auto bytes = readFileBytes(path);
+    auto bytes = readFileBytes(path, finalLink);
     if (!bytes.hasValue())
         return Unexpected(bytes.error());
     return decode(bytes.value());

@@ -287,7 +287,8 @@ GlobalComponentLibraryStore::readFromDisk() const
     const QFileInfo info(m_filePath);
     if (!info.exists() && !info.isSymLink())
         return std::optional<GlobalComponentLibraryDocument>();
-    const auto bytes = CanvasComponentPackageCodec::readFileBytes(info.absoluteFilePath());
+    const auto bytes = CanvasComponentPackageCodec::readFileBytes(
+        info.absoluteFilePath(), CanvasComponentPackageCodec::FinalLink::refused);
     if (!bytes.hasValue()) {
         if (const auto* file = bytes.error().fileError())
             return Unexpected(fromPackageFileError(*file));

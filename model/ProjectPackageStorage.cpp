@@ -534,12 +534,15 @@ ManagedFilesRead ProjectPackageStorage::collectManagedFiles(const QString& packa
         ::open(nativeName(packagePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const qint64 readLimit = std::max(policy.maxBytes, kMaxRetainedFileBytes);
     for (const QString& path : paths) {
-        // A path that could never be stored is not looked for either.
-        if (!ManagedPath::isCanonical(path))
-            continue;
         const auto warn = [&](ManagedFileWarning::Reason reason) {
             result.warnings.append({reason, path, std::nullopt});
         };
+        // The validator refuses such a path before it gets here; should one come anyway, it
+        // is not looked for, and is reported rather than shown as silently missing.
+        if (!ManagedPath::isCanonical(path)) {
+            warn(ManagedFileWarning::Reason::unreadable);
+            continue;
+        }
         const QStringList pieces = path.split(u'/');
         FileDescriptor folder;
         int parent = package.get();

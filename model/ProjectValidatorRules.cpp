@@ -6,6 +6,7 @@
 
 #include "model/CanvasComponent.h"
 #include "model/CanvasObjectLookup.h"
+#include "model/ManagedPath.h"
 #include "model/MediaIntakePolicy.h"
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectValidationError.h"
@@ -405,6 +406,18 @@ void checkPortableAssetPath(const QString& text, const QString& path)
     for (QStringView piece : QStringView(trimmed).tokenize(u'/', Qt::SkipEmptyParts)) {
         if (piece == QLatin1String(".."))
             fail(path, outside);
+    }
+    // The package reads and writes only canonical paths: any other would open as missing
+    // media and lose its file at the next save, so it is refused with the text it has.
+    if (!ManagedPath::isCanonical(text)) {
+        QString shown = text;
+        for (QChar& c : shown) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                c = QChar::ReplacementCharacter;
+        }
+        fail(path, QStringLiteral("managed asset path \u201c%1\u201d must be a plain path inside "
+                                  "the package\u2019s Assets folder")
+                       .arg(shown));
     }
 }
 

@@ -136,7 +136,8 @@ void FrameworkPreview::setFramework(const CarouselFramework& framework)
         templates->addWidget(templateRow(int(i + 1), framework.templates.at(i), body));
     stack->addLayout(templates);
 
-    layout()->replaceWidget(m_body, body);
+    // replaceWidget hands back the old item, which is ours to delete.
+    delete layout()->replaceWidget(m_body, body);
     delete m_body;
     m_body = body;
 }

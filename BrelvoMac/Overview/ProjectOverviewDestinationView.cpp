@@ -57,7 +57,8 @@ void ProjectOverviewDestinationView::setProject(const Project& project)
     auto* metrics = new OverviewAdaptiveGrid(140, 12);
     for (const OverviewFigure& figure : m_content.metricTiles)
         metrics->addTile(new OverviewMetricCard(figure));
-    m_metrics->parentWidget()->layout()->replaceWidget(m_metrics, metrics);
+    // replaceWidget hands back the old item, which is ours to delete.
+    delete m_metrics->parentWidget()->layout()->replaceWidget(m_metrics, metrics);
     retire(m_metrics);
     m_metrics = metrics;
     m_metrics->setVisible(true);

@@ -283,18 +283,28 @@ TEST(CanvasComponentPackage, ReadsOnlyRegularFilesWithinTheLimit)
     }
     const QString fifo = dir.filePath("fifo.brelvokit");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto linkTo = [&](const QString& target, const char* name) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(QFile::link(target, path));
+        return path;
+    };
 
     const struct
     {
         QString path;
         Reason reason;
     } cases[] = {
-        {link, Reason::notRegularFile},
         {dir.path(), Reason::notRegularFile},
         {fifo, Reason::notRegularFile},
         {huge, Reason::fileTooLarge},
         {dir.filePath("missing.brelvokit"), Reason::notFound},
         {QStringLiteral("relative.brelvokit"), Reason::notFound},
+        // A link is refused for what it leads to.
+        {linkTo(dir.path(), "folder-link.brelvokit"), Reason::notRegularFile},
+        {linkTo(fifo, "fifo-link.brelvokit"), Reason::notRegularFile},
+        {linkTo(QStringLiteral("/dev/null"), "device-link.brelvokit"), Reason::notRegularFile},
+        {linkTo(huge, "huge-link.brelvokit"), Reason::fileTooLarge},
+        {linkTo(dir.filePath("gone.brelvokit"), "dangling-link.brelvokit"), Reason::notFound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -304,4 +314,13 @@ TEST(CanvasComponentPackage, ReadsOnlyRegularFilesWithinTheLimit)
         EXPECT_EQ(read.error().fileError()->reason, c.reason);
     }
     EXPECT_TRUE(CanvasComponentPackageCodec::readFile(real).hasValue());
+    // A package the user picked through a link opens; a file kept for the application does not.
+    const auto linked = CanvasComponentPackageCodec::readFile(link);
+    ASSERT_TRUE(linked.hasValue()) << linked.error().description().toStdString();
+    EXPECT_EQ(linked->components.size(), 1);
+    const auto refused = CanvasComponentPackageCodec::readFile(
+        link, CanvasComponentPackageCodec::FinalLink::refused);
+    ASSERT_FALSE(refused.hasValue());
+    ASSERT_NE(refused.error().fileError(), nullptr);
+    EXPECT_EQ(refused.error().fileError()->reason, Reason::notRegularFile);
 }

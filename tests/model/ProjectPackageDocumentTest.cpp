@@ -503,3 +503,56 @@ TEST(ProjectPackageDocument, SaveRefusedByTheValidatorWritesNothing)
     EXPECT_NE(written.error().codingError->validationError(), nullptr);
     EXPECT_EQ(filesBelow(dir.path()), before);
 }
+
+// Such a path would open as missing media and lose its file at the next save: the open is
+// refused naming it, a save of it is refused too, and the file stays where it is.
+TEST(ProjectPackageDocument, NonCanonicalManagedPathsAreRefusedByNameAndKeepTheirFiles)
+{
+    const QByteArray jpeg = ImageFixtures::jpeg(12, 8);
+    const struct
+    {
+        const char* reference;
+        const char* onDisk;
+    } cases[] = {
+        {"Assets/originals/./photo.jpg", "Assets/originals/photo.jpg"},
+        {"Assets//originals/photo.jpg", "Assets/originals/photo.jpg"},
+        {"Media/photo.jpg", "Media/photo.jpg"},
+        {" Assets/originals/photo.jpg", "Assets/originals/photo.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("P.brelvo");
+        const QString placeholder = QStringLiteral("Assets/originals/placeholder.jpg");
+        writePackageByHand(path, envelopeWith({managed("photo", placeholder)}),
+                           {{QString::fromUtf8(c.onDisk), jpeg}});
+        QByteArray json = readFile(path + "/project.json");
+        ASSERT_TRUE(json.contains(placeholder.toUtf8()));
+        json.replace(placeholder.toUtf8(), c.reference);
+        QFile::remove(path + "/project.json");
+        writeFile(path + "/project.json", json);
+        const QStringList before = filesBelow(dir.path());
+
+        const auto read = ProjectPackageDocument::read(path);
+        ASSERT_FALSE(read.hasValue());
+        ASSERT_TRUE(read.error().codingError.has_value());
+        EXPECT_NE(read.error().codingError->validationError(), nullptr);
+        EXPECT_TRUE(read.error().description().contains(
+            QStringLiteral("\u201c%1\u201d").arg(QString::fromUtf8(c.reference))))
+            << read.error().description().toStdString();
+
+        // A document holding the path however it got it saves neither in place nor elsewhere.
+        ProjectDocumentContents document;
+        document.envelope = envelopeWith({managed("photo", QString::fromUtf8(c.reference))});
+        document.sourcePackagePath = path;
+        document.warnings = {
+            {ManagedFileWarning::Reason::unreadable, QString::fromUtf8(c.reference), {}}};
+        for (const QString& destination : {path, dir.filePath("Copy.brelvo")}) {
+            const auto written = ProjectPackageDocument::writePackage(document, destination);
+            ASSERT_FALSE(written.hasValue());
+            ASSERT_TRUE(written.error().codingError.has_value());
+        }
+        EXPECT_EQ(filesBelow(dir.path()), before);
+        EXPECT_EQ(readFile(path + u'/' + QString::fromUtf8(c.onDisk)), jpeg);
+    }
+}

@@ -272,6 +272,35 @@ const BrokenCase kBrokenCases[] = {
      },
      invalid("state.project.assets[1].source",
              "managed asset path must stay inside the project package")},
+    // The package reads and writes only canonical paths; any other would lose its file.
+    {"managed path with a dot piece",
+     [](ProjectEnvelope& e) {
+         projectOf(e).assets[1].source = AssetSource::managedFile("Assets/originals/./photo.jpg");
+     },
+     invalid("state.project.assets[1].source",
+             "managed asset path \u201cAssets/originals/./photo.jpg\u201d must be a plain path "
+             "inside the package\u2019s Assets folder")},
+    {"managed path with a doubled slash",
+     [](ProjectEnvelope& e) {
+         projectOf(e).assets[1].source = AssetSource::managedFile("Assets//originals/photo.jpg");
+     },
+     invalid("state.project.assets[1].source",
+             "managed asset path \u201cAssets//originals/photo.jpg\u201d must be a plain path "
+             "inside the package\u2019s Assets folder")},
+    {"managed path outside Assets",
+     [](ProjectEnvelope& e) {
+         projectOf(e).assets[1].source = AssetSource::managedFile("Media/photo.jpg");
+     },
+     invalid("state.project.assets[1].source",
+             "managed asset path \u201cMedia/photo.jpg\u201d must be a plain path inside the "
+             "package\u2019s Assets folder")},
+    {"managed path with a blank in front and a tab inside",
+     [](ProjectEnvelope& e) {
+         projectOf(e).assets[1].source = AssetSource::managedFile(" Assets/originals/a\tb.png");
+     },
+     invalid("state.project.assets[1].source",
+             "managed asset path \u201c Assets/originals/a\ufffdb.png\u201d must be a plain path "
+             "inside the package\u2019s Assets folder")},
     {"ftp remote URL",
      [](ProjectEnvelope& e) {
          projectOf(e).assets[2].source = AssetSource::remoteURL("ftp://example.com/v.mp4");
@@ -505,9 +534,10 @@ TEST(ProjectValidator, BoundsAndUntestedValuesPass)
              projectOf(e).assets[1].height = 8000;
          }},
         {"only a width", [](ProjectEnvelope& e) { projectOf(e).assets[1].width = 100000; }},
-        {"managed path with dot pieces and doubled slashes",
+        {"managed path in a namespace of its own",
          [](ProjectEnvelope& e) {
-             projectOf(e).assets[1].source = AssetSource::managedFile("Assets/./originals//b.png/");
+             projectOf(e).assets[1].source =
+                 AssetSource::managedFile("Assets/stock/unsplash/b.png");
          }},
         {"remote URL in capitals",
          [](ProjectEnvelope& e) {
