@@ -23,6 +23,7 @@
 #include "BrelvoMac/Inspector/SettingsInspectorValues.h"
 #include "BrelvoMac/Inspector/SlideVideoTimingValues.h"
 #include "BrelvoMac/Inspector/TypingLineEdit.h"
+#include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
 #include "canvas/CanvasSnapping.h"
 #include "export/VideoEncoderSettings.h"
@@ -311,12 +312,12 @@ public:
         auto* audio = new QWidget();
         auto* audioLayout = new QHBoxLayout(audio);
         audioLayout->setContentsMargins(0, 0, 0, 0);
-        m_fileName = new QLabel(audio);
-        m_fileName->setTextFormat(Qt::PlainText);
+        // The name gives way in a narrow column; the buttons stay whole.
+        m_fileName = new ElidedLabel({}, audio, Qt::ElideMiddle);
         m_fileName->setMaximumWidth(110);
         auto* choose = new QPushButton(tr("Choose MP3"), audio);
         m_remove = new QPushButton(tr("Remove"), audio);
-        audioLayout->addWidget(m_fileName, 0, Qt::AlignVCenter);
+        audioLayout->addWidget(m_fileName, 1, Qt::AlignVCenter);
         audioLayout->addWidget(choose, 0, Qt::AlignVCenter);
         audioLayout->addWidget(m_remove, 0, Qt::AlignVCenter);
         labelled(tr("Audio"), audio);
@@ -370,7 +371,7 @@ private:
 
         const bool playable = v.audio.hasPlayableFile();
         const QString name = soundtrackFileName(v.audio).value_or(tr("No MP3 selected"));
-        m_fileName->setText(m_fileName->fontMetrics().elidedText(name, Qt::ElideMiddle, 110));
+        m_fileName->setFullText(name);
         // A project from elsewhere can name any file: show where it points.
         m_fileName->setToolTip(v.audio.filePath.value_or(QString()));
         m_fileName->setForegroundRole(playable ? QPalette::WindowText : QPalette::PlaceholderText);
@@ -394,7 +395,7 @@ private:
     QComboBox* m_motion = nullptr;
     InspectorSlider* m_scale = nullptr;
     QCheckBox* m_overrides = nullptr;
-    QLabel* m_fileName = nullptr;
+    ElidedLabel* m_fileName = nullptr;
     QPushButton* m_remove = nullptr;
     QCheckBox* m_audioEnabled = nullptr;
     InspectorSlider* m_fadeIn = nullptr;
