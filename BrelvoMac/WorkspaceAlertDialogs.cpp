@@ -36,6 +36,16 @@ QMessageBox::ButtonRole boxRole(WorkspaceAlert::Role role)
     return QMessageBox::AcceptRole;
 }
 
+// The box wraps its message only beyond about half the screen and sizes itself from the
+// message's own minimum: a minimum set on the message would stop it wrapping and cut the line.
+// The informative text always wraps, so it keeps 320 points rather than fold into a narrow
+// column beside a short message.
+void keepLinesWhole(QMessageBox& box)
+{
+    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setMinimumWidth(320);
+}
+
 } // namespace
 
 namespace WorkspaceAlertDialogs {
@@ -48,11 +58,7 @@ int exec(const WorkspaceAlert& alert, QWidget* parent)
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(alert.informativeText);
     box.setObjectName(alert.identifier);
-    // Wide enough that short texts are not wrapped into a narrow column and cut.
-    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-        if (auto* label = box.findChild<QLabel*>(QLatin1String(name)))
-            label->setMinimumWidth(320);
-    }
+    keepLinesWhole(box);
     QList<QPushButton*> buttons;
     for (const WorkspaceAlert::Button& button : alert.buttons)
         buttons.append(box.addButton(button.title, boxRole(button.role)));
