@@ -18,6 +18,7 @@
 #include "BrelvoMac/Sidebar/LibrarySearchRow.h"
 #include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
+#include "BrelvoMac/Sidebar/WrappingRowLayout.h"
 #include "BrelvoMac/Stock/LocalImageImporter.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/PreviewAssetStore.h"
@@ -63,8 +64,8 @@ AssetsDestinationView::AssetsDestinationView(EditorSource editor, QWidget* paren
     // The controls bar.
     auto* controls = new QVBoxLayout;
     controls->setSpacing(10);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    // The buttons wrap onto a second row in a narrow pane, so none of them leaves the view.
+    auto* buttons = new WrappingRowLayout(8);
     m_import = button(tr("Import Assets"), "photo.badge.plus", body);
     m_stock = button(tr("Stock Images"), "globe", body);
     m_createSlides = button(tr("Create Slides"), "rectangle.stack.badge.plus", body);
@@ -73,7 +74,6 @@ AssetsDestinationView::AssetsDestinationView(EditorSource editor, QWidget* paren
     m_deleteUnused = button(tr("Delete Unused"), "trash", body);
     for (QPushButton* b : {m_import, m_stock, m_createSlides, m_merge, m_selectAll, m_deleteUnused})
         buttons->addWidget(b);
-    buttons->addStretch();
     controls->addLayout(buttons);
     connect(m_import, &QPushButton::clicked, this, &AssetsDestinationView::importAssets);
     connect(m_stock, &QPushButton::clicked, this, &AssetsDestinationView::importStockImages);

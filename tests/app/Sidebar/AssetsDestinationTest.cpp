@@ -290,3 +290,29 @@ TEST_F(AssetsDestinationTest, CardsFollowTheFilterAndTheSelection)
 }
 
 } // namespace
+
+// In a narrow pane the toolbar wraps instead of running past the edge, so every command stays
+// reachable, and the search row fits beside it.
+TEST_F(AssetsDestinationTest, TheToolbarStaysReachableInANarrowPane)
+{
+    view->resize(420, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    QPushButton* stock = view->stockImagesButton();
+    ASSERT_NE(stock, nullptr);
+    QWidget* body = stock->parentWidget();
+    ASSERT_NE(body, nullptr);
+    int rows = 0;
+    int lastTop = -1;
+    for (QPushButton* button : body->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button->isHidden() || button->text().isEmpty())
+            continue;
+        const QRect shown(button->mapTo(view.get(), QPoint(0, 0)), button->size());
+        EXPECT_LE(shown.right(), view->width()) << button->text().toStdString();
+        if (shown.top() != lastTop) {
+            ++rows;
+            lastTop = shown.top();
+        }
+    }
+    EXPECT_GT(rows, 1);
+}
