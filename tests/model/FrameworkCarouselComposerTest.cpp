@@ -224,8 +224,7 @@ TEST(FrameworkCarouselComposer, CreditsAreListedOnceAndOneUndoRestoresTheEnvelop
 // three steps came out as one slide three times.
 TEST(FrameworkCarouselComposer, TutorialStepsStayDistinctWithABrief)
 {
-    const CarouselFramework& tutorial =
-        *CarouselFramework::framework(CarouselFrameworkId::tutorial);
+    const CarouselFramework tutorial = *CarouselFramework::framework(CarouselFrameworkId::tutorial);
     for (const CarouselFrameworkBrief& brief :
          {kBrief, CarouselFramework::briefExample(CarouselFrameworkId::tutorial).brief()}) {
         SCOPED_TRACE(brief.goal.toStdString());

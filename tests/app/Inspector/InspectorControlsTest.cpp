@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -214,7 +215,7 @@ TEST(InspectorSlider, KeysStepTheValueAndABurstOfThemIsOneUndoStep)
                 {Qt::Key_End, 1},      {Qt::Key_PageUp, 1},    {Qt::Key_Home, 0},
                 {Qt::Key_Left, 0}};
     for (const auto& k : keys) {
-        SCOPED_TRACE(QTest::toString(k.key));
+        SCOPED_TRACE(QKeySequence(k.key).toString().toStdString());
         QTest::keyClick(track, k.key);
         EXPECT_NEAR(slider.value(), k.expected, 1e-12);
     }
