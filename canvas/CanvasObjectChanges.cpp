@@ -1,86 +1,35 @@
 #include "canvas/CanvasObjectChanges.h"
 
-#include <QHash>
-
+#include "canvas/SlideObjectIndex.h"
 #include "rendering/SlideRenderer.h"
 
 namespace {
 
-template <class Object> const Object* objectWithId(const QList<Object>& objects, const QString& id)
-{
-    for (const Object& object : objects)
-        if (object.id == id)
-            return &object;
-    return nullptr;
-}
-
 template <class Object>
-bool sameValue(const QList<Object>& before, const QList<Object>& after, const QString& id)
+bool sameValue(const SlideObjectIndex& before, const SlideObjectIndex& after, const QString& id)
 {
-    const Object* a = objectWithId(before, id);
-    const Object* b = objectWithId(after, id);
+    const Object* a = before.find<Object>(id);
+    const Object* b = after.find<Object>(id);
     return a == b || (a && b && *a == *b);
 }
 
-// A slide's objects by id, so comparing two slides is linear in their objects. The first
-// object of an id answers, as the linear search does.
-class ObjectsById
+bool sameObject(const SlideObjectIndex& before, const SlideObjectIndex& after,
+                const CanvasObjectReference& reference)
 {
-public:
-    explicit ObjectsById(const Slide& slide)
-        : m_textBlocks(index(slide.textBlocks))
-        , m_richTextBlocks(index(slide.richTextBlocks))
-        , m_shapeOverlays(index(slide.shapeOverlays))
-        , m_mediaOverlays(index(slide.mediaOverlays))
-        , m_iconOverlays(index(slide.iconOverlays))
-    {}
-
-    static bool same(const ObjectsById& before, const ObjectsById& after,
-                     const CanvasObjectReference& reference)
-    {
-        switch (reference.kind) {
-        case CanvasObjectReferenceKind::textBlock:
-            return sameValue(before.m_textBlocks, after.m_textBlocks, reference.id);
-        case CanvasObjectReferenceKind::richTextBlock:
-            return sameValue(before.m_richTextBlocks, after.m_richTextBlocks, reference.id);
-        case CanvasObjectReferenceKind::shapeOverlay:
-            return sameValue(before.m_shapeOverlays, after.m_shapeOverlays, reference.id);
-        case CanvasObjectReferenceKind::mediaOverlay:
-            return sameValue(before.m_mediaOverlays, after.m_mediaOverlays, reference.id);
-        case CanvasObjectReferenceKind::iconOverlay:
-            return sameValue(before.m_iconOverlays, after.m_iconOverlays, reference.id);
-        }
-        return false;
+    switch (reference.kind) {
+    case CanvasObjectReferenceKind::textBlock:
+        return sameValue<TextBlock>(before, after, reference.id);
+    case CanvasObjectReferenceKind::richTextBlock:
+        return sameValue<RichTextBlock>(before, after, reference.id);
+    case CanvasObjectReferenceKind::shapeOverlay:
+        return sameValue<ShapeOverlay>(before, after, reference.id);
+    case CanvasObjectReferenceKind::mediaOverlay:
+        return sameValue<MediaOverlay>(before, after, reference.id);
+    case CanvasObjectReferenceKind::iconOverlay:
+        return sameValue<IconOverlay>(before, after, reference.id);
     }
-
-private:
-    template <class Object> using Index = QHash<QString, const Object*>;
-
-    template <class Object> static Index<Object> index(const QList<Object>& objects)
-    {
-        Index<Object> byId;
-        byId.reserve(objects.size());
-        // Backwards, so the first object of an id is the one kept.
-        for (auto object = objects.crbegin(); object != objects.crend(); ++object)
-            byId.insert(object->id, &*object);
-        return byId;
-    }
-
-    template <class Object>
-    static bool sameValue(const Index<Object>& before, const Index<Object>& after,
-                          const QString& id)
-    {
-        const Object* a = before.value(id);
-        const Object* b = after.value(id);
-        return a == b || (a && b && *a == *b);
-    }
-
-    Index<TextBlock> m_textBlocks;
-    Index<RichTextBlock> m_richTextBlocks;
-    Index<ShapeOverlay> m_shapeOverlays;
-    Index<MediaOverlay> m_mediaOverlays;
-    Index<IconOverlay> m_iconOverlays;
-};
+    return false;
+}
 
 } // namespace
 
@@ -99,23 +48,6 @@ Slide withoutObjects(const Slide& slide)
     return rest;
 }
 
-bool sameObject(const Slide& before, const Slide& after, const CanvasObjectReference& reference)
-{
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return sameValue(before.textBlocks, after.textBlocks, reference.id);
-    case CanvasObjectReferenceKind::richTextBlock:
-        return sameValue(before.richTextBlocks, after.richTextBlocks, reference.id);
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return sameValue(before.shapeOverlays, after.shapeOverlays, reference.id);
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return sameValue(before.mediaOverlays, after.mediaOverlays, reference.id);
-    case CanvasObjectReferenceKind::iconOverlay:
-        return sameValue(before.iconOverlays, after.iconOverlays, reference.id);
-    }
-    return false;
-}
-
 std::optional<QList<CanvasObjectReference>>
 changedObjects(const Slide& before, const Slide& after,
                const QList<CanvasObjectReference>& orderBefore,
@@ -129,11 +61,11 @@ changedObjects(const Slide& before, const Slide& after,
 QList<CanvasObjectReference> differingObjects(const Slide& before, const Slide& after,
                                               const QList<CanvasObjectReference>& references)
 {
-    const ObjectsById a(before);
-    const ObjectsById b(after);
+    const SlideObjectIndex a(before);
+    const SlideObjectIndex b(after);
     QList<CanvasObjectReference> differing;
     for (const CanvasObjectReference& reference : references)
-        if (!ObjectsById::same(a, b, reference))
+        if (!sameObject(a, b, reference))
             differing.append(reference);
     return differing;
 }

@@ -15,9 +15,6 @@ namespace CanvasObjectChanges {
 // The slide with its canvas objects, their groups and their order taken out.
 Slide withoutObjects(const Slide& slide);
 
-// The object has the same value in both slides, or is missing from both.
-bool sameObject(const Slide& before, const Slide& after, const CanvasObjectReference& reference);
-
 // The objects of the order whose values differ between the slides, in that order; none when
 // more than the objects' values differs (the order, the slide's own fields). The orders are the
 // slides' sanitized ones, which the caller has at hand.

@@ -1,7 +1,6 @@
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
 
-#include <QHash>
-
+#include "canvas/SlideObjectIndex.h"
 #include "model/TextUtilities.h"
 
 namespace {
@@ -29,52 +28,16 @@ class ObjectIndex
 {
 public:
     explicit ObjectIndex(const Slide& slide)
-        : m_textBlocks(index(slide.textBlocks))
-        , m_richTextBlocks(index(slide.richTextBlocks))
-        , m_shapeOverlays(index(slide.shapeOverlays))
-        , m_mediaOverlays(index(slide.mediaOverlays))
-        , m_iconOverlays(index(slide.iconOverlays))
+        : m_index(slide)
     {}
 
-    const TextBlock* operator()(const QList<TextBlock>&, const QString& id) const
+    template <class Object> const Object* operator()(const QList<Object>&, const QString& id) const
     {
-        return m_textBlocks.value(id);
-    }
-    const RichTextBlock* operator()(const QList<RichTextBlock>&, const QString& id) const
-    {
-        return m_richTextBlocks.value(id);
-    }
-    const ShapeOverlay* operator()(const QList<ShapeOverlay>&, const QString& id) const
-    {
-        return m_shapeOverlays.value(id);
-    }
-    const MediaOverlay* operator()(const QList<MediaOverlay>&, const QString& id) const
-    {
-        return m_mediaOverlays.value(id);
-    }
-    const IconOverlay* operator()(const QList<IconOverlay>&, const QString& id) const
-    {
-        return m_iconOverlays.value(id);
+        return m_index.template find<Object>(id);
     }
 
 private:
-    template <class Object> using Index = QHash<QString, const Object*>;
-
-    template <class Object> static Index<Object> index(const QList<Object>& objects)
-    {
-        Index<Object> byId;
-        byId.reserve(objects.size());
-        // Backwards, so the first object of an id is the one kept.
-        for (auto object = objects.crbegin(); object != objects.crend(); ++object)
-            byId.insert(object->id, &*object);
-        return byId;
-    }
-
-    Index<TextBlock> m_textBlocks;
-    Index<RichTextBlock> m_richTextBlocks;
-    Index<ShapeOverlay> m_shapeOverlays;
-    Index<MediaOverlay> m_mediaOverlays;
-    Index<IconOverlay> m_iconOverlays;
+    SlideObjectIndex m_index;
 };
 
 struct LinearSearch
