@@ -47,6 +47,7 @@ public:
     enum class Pass { first, second };
     using PassPainterStart = std::function<bool(QPainter& painter, QImage& bitmap, Pass pass)>;
     void setPassPainterStart(PassPainterStart start) { m_passPainterStart = std::move(start); }
+
     // The picture's crop placed to fill `destination`.
     static void drawImageFilling(QPainter& painter, const QImage& image, const CropSettings& crop,
                                  QRectF destination);
