@@ -79,15 +79,9 @@ EditLookRenderStore::EditLookRenderStore(Renderer renderer,
                                          std::shared_ptr<PreviewTaskScheduler> scheduler,
                                          std::chrono::milliseconds settleDelay)
     : m_renderer(renderer ? std::move(renderer) : Renderer(&EditLookRenderStore::renderLook))
-    , m_scheduler(scheduler ? std::move(scheduler) : std::make_shared<QtPreviewTaskScheduler>(1))
     , m_settleDelay(settleDelay)
-    , m_self(std::make_shared<EditLookRenderStore*>(this))
+    , m_runner(std::move(scheduler))
 {}
-
-EditLookRenderStore::~EditLookRenderStore()
-{
-    m_self.reset();
-}
 
 QImage EditLookRenderStore::image(const QString& key) const
 {
@@ -101,11 +95,7 @@ void EditLookRenderStore::request(Request request)
     m_requestedKey = request.key;
     m_pending = std::move(request);
     const quint64 generation = ++m_generation;
-    std::weak_ptr<EditLookRenderStore*> weakSelf = m_self;
-    m_scheduler->runOnMainThreadAfter(m_settleDelay, [weakSelf, generation] {
-        if (auto self = weakSelf.lock())
-            (*self)->settled(generation);
-    });
+    m_runner.runAfter(m_settleDelay, [this, generation] { settled(generation); });
 }
 
 void EditLookRenderStore::settled(quint64 generation)
@@ -125,18 +115,10 @@ void EditLookRenderStore::start(Request request)
 {
     m_running = true;
     ++m_renderCount;
-    const Renderer renderer = m_renderer;
-    std::weak_ptr<EditLookRenderStore*> weakSelf = m_self;
-    std::weak_ptr<PreviewTaskScheduler> weakScheduler = m_scheduler;
-    m_scheduler->runInBackground([=] {
-        auto result = renderer(request);
-        if (auto scheduler = weakScheduler.lock()) {
-            scheduler->runOnMainThread([=] {
-                if (auto self = weakSelf.lock())
-                    (*self)->finish(request.key, result);
-            });
-        }
-    });
+    const QString key = request.key;
+    m_runner.run(
+        [renderer = m_renderer, request = std::move(request)] { return renderer(request); },
+        [this, key](Expected<QImage, RenderingError> result) { finish(key, std::move(result)); });
 }
 
 void EditLookRenderStore::finish(const QString& key, Expected<QImage, RenderingError> result)

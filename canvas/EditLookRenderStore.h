@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "canvas/PreviewRenderRunner.h"
 #include "canvas/PreviewTaskScheduler.h"
 #include "model/Expected.h"
 #include "model/Project.h"
@@ -56,7 +57,6 @@ public:
     explicit EditLookRenderStore(Renderer renderer = {},
                                  std::shared_ptr<PreviewTaskScheduler> scheduler = {},
                                  std::chrono::milliseconds settleDelay = kSettleDelay);
-    ~EditLookRenderStore();
     EditLookRenderStore(const EditLookRenderStore&) = delete;
     EditLookRenderStore& operator=(const EditLookRenderStore&) = delete;
 
@@ -79,7 +79,6 @@ private:
     void finish(const QString& key, Expected<QImage, RenderingError> result);
 
     Renderer m_renderer;
-    std::shared_ptr<PreviewTaskScheduler> m_scheduler;
     std::chrono::milliseconds m_settleDelay;
     QImage m_image;
     QString m_imageKey;
@@ -90,5 +89,5 @@ private:
     quint64 m_generation = 0;
     int m_renderCount = 0;
     Observer m_observer;
-    std::shared_ptr<EditLookRenderStore*> m_self;
+    PreviewRenderRunner m_runner;
 };

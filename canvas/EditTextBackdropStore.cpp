@@ -99,14 +99,8 @@ QString key(const Project& project, const Slide& slide, const ManagedFileMap& ma
 EditTextBackdropStore::EditTextBackdropStore(Renderer renderer,
                                              std::shared_ptr<PreviewTaskScheduler> scheduler)
     : m_renderer(renderer ? std::move(renderer) : Renderer(&EditTextBackdropStore::renderBackdrop))
-    , m_scheduler(scheduler ? std::move(scheduler) : std::make_shared<QtPreviewTaskScheduler>(1))
-    , m_self(std::make_shared<EditTextBackdropStore*>(this))
+    , m_runner(std::move(scheduler))
 {}
-
-EditTextBackdropStore::~EditTextBackdropStore()
-{
-    m_self.reset();
-}
 
 void EditTextBackdropStore::render(const Project& project, const Slide& slide,
                                    const ManagedFileMap& managedFiles, QSizeF size,
@@ -143,18 +137,10 @@ void EditTextBackdropStore::start(Request request)
 {
     m_runningKey = request.key;
     ++m_renderCount;
-    const Renderer renderer = m_renderer;
-    std::weak_ptr<EditTextBackdropStore*> weakSelf = m_self;
-    std::weak_ptr<PreviewTaskScheduler> weakScheduler = m_scheduler;
-    m_scheduler->runInBackground([=] {
-        auto result = renderer(request);
-        if (auto scheduler = weakScheduler.lock()) {
-            scheduler->runOnMainThread([=] {
-                if (auto self = weakSelf.lock())
-                    (*self)->finish(request.key, result);
-            });
-        }
-    });
+    const QString key = request.key;
+    m_runner.run(
+        [renderer = m_renderer, request = std::move(request)] { return renderer(request); },
+        [this, key](Expected<QImage, RenderingError> result) { finish(key, std::move(result)); });
 }
 
 void EditTextBackdropStore::finish(const QString& key, Expected<QImage, RenderingError> result)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "canvas/PreviewRenderRunner.h"
 #include "canvas/PreviewTaskScheduler.h"
 #include "model/Expected.h"
 #include "model/Project.h"
@@ -54,7 +55,6 @@ public:
 
     explicit EditTextBackdropStore(Renderer renderer = {},
                                    std::shared_ptr<PreviewTaskScheduler> scheduler = {});
-    ~EditTextBackdropStore();
     EditTextBackdropStore(const EditTextBackdropStore&) = delete;
     EditTextBackdropStore& operator=(const EditTextBackdropStore&) = delete;
 
@@ -78,12 +78,11 @@ private:
     void setImage(QImage image);
 
     Renderer m_renderer;
-    std::shared_ptr<PreviewTaskScheduler> m_scheduler;
     QImage m_image;
     std::optional<QString> m_renderedKey;
     std::optional<QString> m_runningKey;
     std::optional<Request> m_pending;
     int m_renderCount = 0;
     Observer m_observer;
-    std::shared_ptr<EditTextBackdropStore*> m_self;
+    PreviewRenderRunner m_runner;
 };

@@ -68,14 +68,8 @@ QString key(const Project& project, const Slide& slide)
 FinalRenderPreviewStore::FinalRenderPreviewStore(Renderer renderer,
                                                  std::shared_ptr<PreviewTaskScheduler> scheduler)
     : m_renderer(renderer ? std::move(renderer) : Renderer(&FinalRenderPreviewStore::renderPanels))
-    , m_scheduler(scheduler ? std::move(scheduler) : std::make_shared<QtPreviewTaskScheduler>(1))
-    , m_self(std::make_shared<FinalRenderPreviewStore*>(this))
+    , m_runner(std::move(scheduler))
 {}
-
-FinalRenderPreviewStore::~FinalRenderPreviewStore()
-{
-    m_self.reset();
-}
 
 void FinalRenderPreviewStore::request(Request request)
 {
@@ -100,11 +94,7 @@ void FinalRenderPreviewStore::request(Request request)
     m_isRendering = true;
     m_errorMessage.reset();
     const quint64 generation = m_generation;
-    std::weak_ptr<FinalRenderPreviewStore*> weakSelf = m_self;
-    m_scheduler->runOnMainThreadAfter(kDebounce, [weakSelf, generation] {
-        if (auto self = weakSelf.lock())
-            (*self)->startOrQueue(generation);
-    });
+    m_runner.runAfter(kDebounce, [this, generation] { startOrQueue(generation); });
     if (changed)
         notify();
 }
@@ -124,18 +114,12 @@ void FinalRenderPreviewStore::start(Request request, quint64 generation)
 {
     m_isRunning = true;
     ++m_renderCount;
-    const Renderer renderer = m_renderer;
-    std::weak_ptr<FinalRenderPreviewStore*> weakSelf = m_self;
-    std::weak_ptr<PreviewTaskScheduler> weakScheduler = m_scheduler;
-    m_scheduler->runInBackground([=] {
-        auto result = renderer(request);
-        if (auto scheduler = weakScheduler.lock()) {
-            scheduler->runOnMainThread([=] {
-                if (auto self = weakSelf.lock())
-                    (*self)->finish(generation, request.key, result);
-            });
-        }
-    });
+    const QString key = request.key;
+    m_runner.run(
+        [renderer = m_renderer, request = std::move(request)] { return renderer(request); },
+        [this, generation, key](Expected<QList<RenderedPanel>, RenderingError> result) {
+            finish(generation, key, std::move(result));
+        });
 }
 
 void FinalRenderPreviewStore::finish(quint64 generation, const QString& key,

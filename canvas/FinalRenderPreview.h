@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "canvas/PreviewRenderRunner.h"
 #include "canvas/PreviewTaskScheduler.h"
 #include "model/Expected.h"
 #include "model/Project.h"
@@ -47,7 +48,6 @@ public:
 
     explicit FinalRenderPreviewStore(Renderer renderer = {},
                                      std::shared_ptr<PreviewTaskScheduler> scheduler = {});
-    ~FinalRenderPreviewStore();
     FinalRenderPreviewStore(const FinalRenderPreviewStore&) = delete;
     FinalRenderPreviewStore& operator=(const FinalRenderPreviewStore&) = delete;
 
@@ -76,7 +76,6 @@ private:
     void notify();
 
     Renderer m_renderer;
-    std::shared_ptr<PreviewTaskScheduler> m_scheduler;
     QList<RenderedPanel> m_panels;
     bool m_isRendering = false;
     std::optional<QString> m_renderedKey;
@@ -88,5 +87,5 @@ private:
     std::optional<std::pair<Request, quint64>> m_pending;
     int m_renderCount = 0;
     Observer m_observer;
-    std::shared_ptr<FinalRenderPreviewStore*> m_self;
+    PreviewRenderRunner m_runner;
 };

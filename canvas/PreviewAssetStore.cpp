@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <utility>
+
 #include "canvas/PreviewLogging.h"
 #include "model/MediaIntakePolicy.h"
 #include "rendering/AssetImageDecoding.h"
@@ -11,14 +13,8 @@ PreviewAssetStore::PreviewAssetStore(qint64 maxPixelSize, Decoder decoder,
                                      std::shared_ptr<PreviewTaskScheduler> scheduler)
     : m_maxPixelSize(maxPixelSize)
     , m_decoder(decoder ? std::move(decoder) : Decoder(&PreviewAssetStore::decodeImage))
-    , m_scheduler(scheduler ? std::move(scheduler) : std::make_shared<QtPreviewTaskScheduler>(1))
-    , m_self(std::make_shared<PreviewAssetStore*>(this))
+    , m_runner(std::move(scheduler))
 {}
-
-PreviewAssetStore::~PreviewAssetStore()
-{
-    m_self.reset();
-}
 
 QString PreviewAssetStore::cacheKey(const Asset& asset, qint64 maxPixelSize)
 {
@@ -44,20 +40,16 @@ void PreviewAssetStore::load(const Asset& asset, const QString& key)
     const qint64 maxPixelSize = m_maxPixelSize;
     const ManagedFileMap files = m_managedFiles;
     const Decoder decoder = m_decoder;
-    std::weak_ptr<PreviewAssetStore*> weakSelf = m_self;
-    std::weak_ptr<PreviewTaskScheduler> weakScheduler = m_scheduler;
-    m_scheduler->runInBackground([=] {
-        QElapsedTimer timer;
-        timer.start();
-        const QImage image = decoder(asset, maxPixelSize, files);
-        const double milliseconds = double(timer.nsecsElapsed()) / 1.0e6;
-        if (std::shared_ptr<PreviewTaskScheduler> scheduler = weakScheduler.lock()) {
-            scheduler->runOnMainThread([=] {
-                if (std::shared_ptr<PreviewAssetStore*> self = weakSelf.lock())
-                    (*self)->finishLoad(key, asset.id, generation, image, milliseconds);
-            });
-        }
-    });
+    m_runner.run(
+        [decoder, asset, maxPixelSize, files] {
+            QElapsedTimer timer;
+            timer.start();
+            QImage image = decoder(asset, maxPixelSize, files);
+            return std::pair(std::move(image), double(timer.nsecsElapsed()) / 1.0e6);
+        },
+        [this, key, assetId = asset.id, generation](std::pair<QImage, double> decoded) {
+            finishLoad(key, assetId, generation, decoded.first, decoded.second);
+        });
 }
 
 void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, quint64 generation,
@@ -158,11 +150,7 @@ void PreviewAssetStore::scheduleChangeNotification()
     if (m_changeNotificationPending)
         return;
     m_changeNotificationPending = true;
-    std::weak_ptr<PreviewAssetStore*> weakSelf = m_self;
-    m_scheduler->runOnMainThreadAfter(kChangeNoticeDelay, [weakSelf] {
-        if (std::shared_ptr<PreviewAssetStore*> self = weakSelf.lock())
-            (*self)->deliverChangeNotification();
-    });
+    m_runner.runAfter(kChangeNoticeDelay, [this] { deliverChangeNotification(); });
 }
 
 void PreviewAssetStore::deliverChangeNotification()

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "canvas/PreviewAssetSourceFingerprint.h"
+#include "canvas/PreviewRenderRunner.h"
 #include "canvas/PreviewTaskScheduler.h"
 #include "model/Asset.h"
 #include "model/CostAwareCache.h"
@@ -35,7 +36,6 @@ public:
     // The default decoder and scheduler are the real ones.
     explicit PreviewAssetStore(qint64 maxPixelSize, Decoder decoder = {},
                                std::shared_ptr<PreviewTaskScheduler> scheduler = {});
-    ~PreviewAssetStore();
     PreviewAssetStore(const PreviewAssetStore&) = delete;
     PreviewAssetStore& operator=(const PreviewAssetStore&) = delete;
 
@@ -85,7 +85,6 @@ private:
 
     const qint64 m_maxPixelSize;
     Decoder m_decoder;
-    std::shared_ptr<PreviewTaskScheduler> m_scheduler;
     CostAwareCache<QString, QImage> m_images{kMaximumTotalPixels};
     // Key → the managed-files generation its decode started under.
     QHash<QString, quint64> m_loadingKeys;
@@ -97,6 +96,5 @@ private:
     quint64 m_revision = 0;
     std::map<int, Observer> m_observers;
     int m_nextObserverToken = 1;
-    // Work posted back to the main thread holds this weakly; it is gone with the store.
-    std::shared_ptr<PreviewAssetStore*> m_self;
+    PreviewRenderRunner m_runner;
 };

@@ -85,9 +85,8 @@ VideoFrameProvider::image(const VideoTimelineFrameDescriptor& frame, double medi
         return Unexpected(noFrames());
     if (isAnimated(frame.slideIndex)) {
         ++m_renderCount;
-        auto rendered =
-            m_renderer.renderVideoPanel(*slide, m_project, m_renderOptions, frame.panelIndex,
-                                        frame.panelCount, m_frameResolver.get(), mediaTime);
+        auto rendered = m_renderer.renderPanel(*slide, m_project, m_renderOptions, frame.panelIndex,
+                                               frame.panelCount, m_frameResolver.get(), mediaTime);
         if (!rendered)
             return Unexpected(VideoExportError::renderer(rendered.error()));
         return std::move(*rendered);
@@ -99,8 +98,8 @@ VideoFrameProvider::image(const VideoTimelineFrameDescriptor& frame, double medi
         rendered = m_prefetched.get(); // waits for it if it is still being drawn
     } else {
         ++m_renderCount;
-        rendered = m_renderer.renderVideoPanel(*slide, m_project, m_renderOptions, frame.panelIndex,
-                                               frame.panelCount, nullptr, 0);
+        rendered = m_renderer.renderPanel(*slide, m_project, m_renderOptions, frame.panelIndex,
+                                          frame.panelCount);
     }
     if (!rendered)
         return Unexpected(VideoExportError::renderer(rendered.error()));
@@ -119,8 +118,7 @@ void VideoFrameProvider::prefetch(const VideoTimelineFrameDescriptor& frame)
     // The renderer and the project are only read, here and on the exporting thread.
     m_prefetched = std::async(std::launch::async, [this, slide, panelIndex = frame.panelIndex,
                                                    panelCount = frame.panelCount] {
-        return m_renderer.renderVideoPanel(*slide, m_project, m_renderOptions, panelIndex,
-                                           panelCount, nullptr, 0);
+        return m_renderer.renderPanel(*slide, m_project, m_renderOptions, panelIndex, panelCount);
     });
 }
 
@@ -132,7 +130,7 @@ VideoFrameProvider::panoramaStrip(const VideoTimelineFrameDescriptor& frame, dou
         return Unexpected(noFrames());
     if (isAnimated(frame.slideIndex)) {
         ++m_renderCount;
-        auto rendered = m_renderer.renderVideoPanoramaStrip(
+        auto rendered = m_renderer.renderPanoramaStrip(
             *slide, m_project, m_renderOptions, frame.panelCount, m_frameResolver.get(), mediaTime);
         if (!rendered)
             return Unexpected(VideoExportError::renderer(rendered.error()));

@@ -16,6 +16,8 @@
 #include "rendering/RenderOptions.h"
 #include "rendering/RenderingError.h"
 
+struct SlideRenderPlan;
+
 using RenderProgressHandler = std::function<void(const RenderedCarouselProgress&)>;
 
 // Draws slides off-screen into finished images: border, background, picture, backdrops, canvas
@@ -39,6 +41,13 @@ public:
         std::function<void(QPainter& painter, const QImage& image, const ImageLook& look,
                            const CropSettings& crop, QRectF rect)>;
     void setLookedImageDrawer(LookedImageDrawer drawer) { m_lookedImageDrawer = std::move(drawer); }
+
+    // Starts the painter of a render pass on its bitmap; QPainter::begin unless set. A pass whose
+    // painter does not start fails the render with contextCreationFailed.
+    enum class Pass { first, second };
+    using PassPainterStart = std::function<bool(QPainter& painter, QImage& bitmap, Pass pass)>;
+    void setPassPainterStart(PassPainterStart start) { m_passPainterStart = std::move(start); }
+
     // The picture's crop placed to fill `destination`.
     static void drawImageFilling(QPainter& painter, const QImage& image, const CropSettings& crop,
                                  QRectF destination);
@@ -67,18 +76,11 @@ public:
                 qint64 panelIndex, qint64 panelCount,
                 const MediaOverlayFrameResolving* frameResolver = nullptr,
                 double mediaTime = 0) const;
-    Expected<QImage, RenderingError>
-    renderVideoPanel(const Slide& slide, const Project& project, const RenderOptions& options,
-                     qint64 panelIndex, qint64 panelCount,
-                     const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
 
     // All panels side by side inside the border, without the border itself.
     Expected<QImage, RenderingError> renderPanoramaStrip(
         const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelCount,
         const MediaOverlayFrameResolving* frameResolver = nullptr, double mediaTime = 0) const;
-    Expected<QImage, RenderingError> renderVideoPanoramaStrip(
-        const Slide& slide, const Project& project, const RenderOptions& options, qint64 panelCount,
-        const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
 
     // One panel's window of a split-focus strip; the border frames the strip as a whole.
     Expected<QImage, RenderingError>
@@ -108,14 +110,8 @@ public:
                                                              QSizeF stripSize,
                                                              qint64 panelCount) const;
 
-    // A run of the canvas order, laid out over all panels and shown through this panel.
-    void drawCanvasObjectStack(QPainter& painter, const QList<CanvasObjectReference>& references,
-                               const Slide& slide, const Project& project, QSizeF panelSize,
-                               qint64 panelIndex, qint64 panelCount,
-                               const MediaOverlayFrameResolving* frameResolver,
-                               double mediaTime) const;
-
-    // The same run over a strip of the given size, fonts sized for fontReferenceWidth.
+    // A run of the canvas order over a strip of the given size, fonts sized for
+    // fontReferenceWidth.
     void drawStripObjects(QPainter& painter, const QList<CanvasObjectReference>& references,
                           const Slide& slide, const Project& project, QSizeF stripSize,
                           double fontReferenceWidth,
@@ -144,6 +140,13 @@ private:
     std::shared_ptr<const AssetImageResolving> m_assetResolver;
     CollagePresetRegistry m_collageRegistry;
     LookedImageDrawer m_lookedImageDrawer;
+    PassPainterStart m_passPainterStart;
+
+    bool startPainter(QPainter& painter, QImage& bitmap, Pass pass) const;
+    Expected<QImage, RenderingError> renderPlan(const SlideRenderPlan& plan, const Slide& slide,
+                                                const Project& project,
+                                                const MediaOverlayFrameResolving* frameResolver,
+                                                double mediaTime) const;
 
     void drawLookedImage(QPainter& painter, const QImage& image, const ImageLook& look,
                          const CropSettings& crop, QRectF rect, const QString& grainSeedKey,

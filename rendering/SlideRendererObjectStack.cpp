@@ -140,28 +140,3 @@ void SlideRenderer::drawStripObjects(QPainter& painter,
         }
     }
 }
-
-void SlideRenderer::drawCanvasObjectStack(QPainter& painter,
-                                          const QList<CanvasObjectReference>& references,
-                                          const Slide& slide, const Project& project,
-                                          QSizeF panelSize, qint64 panelIndex, qint64 panelCount,
-                                          const MediaOverlayFrameResolving* frameResolver,
-                                          double mediaTime) const
-{
-    if (references.isEmpty())
-        return;
-    if (panelCount < 2) {
-        drawStripObjects(painter, references, slide, project, panelSize, panelSize.width(),
-                         frameResolver, mediaTime);
-        return;
-    }
-    // Laid out over the canvas of all panels and shown through this panel's window.
-    const double w = panelSize.width();
-    painter.save();
-    painter.setClipRect(QRectF(QPointF(0, 0), panelSize), Qt::IntersectClip);
-    painter.translate(-double(panelIndex) * w, 0);
-    drawStripObjects(painter, references, slide, project,
-                     QSizeF(double(panelCount) * w, panelSize.height()), w, frameResolver,
-                     mediaTime);
-    painter.restore();
-}

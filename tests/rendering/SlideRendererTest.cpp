@@ -1,6 +1,9 @@
 #include "rendering/SlideRenderer.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 #include "SlideRendererFixtures.h"
 
@@ -107,6 +110,52 @@ TEST(SlideRenderer, WatermarkFollowsTheSlidesMode)
         EXPECT_EQ(hasDarkPixelInRows(image, 15, 40), c.shown);
         EXPECT_FALSE(hasDarkPixelInRows(image, 60, 300));
         EXPECT_EQ(SlideRenderer::needsSecondPass(slide, project), c.shown);
+    }
+}
+
+TEST(SlideRenderer, PassWhosePainterCannotStartFailsTheRender)
+{
+    // The text asks for a second pass; a split-focus slide over two panels takes its own path.
+    Slide slide = plainSlide("s");
+    slide.textBlocks.append(textBlock("t", "Hi", {0.1, 0.1, 0.8, 0.3}));
+    Slide split = slide;
+    split.layout = SlideLayout::splitFocus;
+    split.span = 2;
+    const Project project = projectWith({slide, split});
+    const RenderOptions options{{60, 40}, 1};
+    using Render = std::function<Expected<QImage, RenderingError>(const SlideRenderer&)>;
+    const std::pair<const char*, Render> renders[] = {
+        {"panel",
+         [&](const SlideRenderer& r) { return r.renderPanel(slide, project, options, 1, 2); }},
+        {"strip",
+         [&](const SlideRenderer& r) { return r.renderPanoramaStrip(slide, project, options, 2); }},
+        {"split focus panel",
+         [&](const SlideRenderer& r) { return r.renderPanel(split, project, options, 1, 2); }},
+    };
+    using Pass = SlideRenderer::Pass;
+    const std::optional<Pass> failures[] = {std::nullopt, Pass::first, Pass::second};
+    for (const auto& [name, render] : renders) {
+        for (const std::optional<Pass> failing : failures) {
+            SCOPED_TRACE(testing::Message()
+                         << name << ", failing pass " << (failing ? int(*failing) : -1));
+            SlideRenderer renderer;
+            QList<Pass> started;
+            QImage unpaintable; // a null bitmap: QPainter::begin refuses it
+            renderer.setPassPainterStart([&](QPainter& painter, QImage& bitmap, Pass pass) {
+                started.append(pass);
+                return painter.begin(pass == failing ? &unpaintable : &bitmap);
+            });
+            const auto image = render(renderer);
+            if (!failing) {
+                ASSERT_TRUE(image.hasValue());
+                EXPECT_FALSE(image->isNull());
+                EXPECT_EQ(started, (QList<Pass>{Pass::first, Pass::second}));
+                continue;
+            }
+            ASSERT_FALSE(image.hasValue());
+            EXPECT_EQ(image.error(), RenderingError::contextCreationFailed());
+            EXPECT_EQ(started.last(), *failing); // nothing starts after the failing pass
+        }
     }
 }
 

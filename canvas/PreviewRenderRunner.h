@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "canvas/PreviewTaskScheduler.h"
+
+// The work a preview store hands to its scheduler: a render in the background whose result
+// comes back to the main thread, and delayed calls on the main thread. Neither reaches the
+// store once its runner is gone, or the scheduler with it, so a store may go while its render
+// still runs. Main thread only, like the stores that own one.
+class PreviewRenderRunner
+{
+public:
+    // Without a scheduler, a QtPreviewTaskScheduler with one thread.
+    explicit PreviewRenderRunner(std::shared_ptr<PreviewTaskScheduler> scheduler)
+        : m_scheduler(scheduler ? std::move(scheduler)
+                                : std::make_shared<QtPreviewTaskScheduler>(1))
+    {}
+    PreviewRenderRunner(const PreviewRenderRunner&) = delete;
+    PreviewRenderRunner& operator=(const PreviewRenderRunner&) = delete;
+
+    // `render` runs in the background and must hold nothing of the store; `deliver` takes its
+    // result on the main thread.
+    template <typename Render, typename Deliver> void run(Render render, Deliver deliver) const
+    {
+        std::weak_ptr<const bool> alive = m_alive;
+        std::weak_ptr<PreviewTaskScheduler> weakScheduler = m_scheduler;
+        m_scheduler->runInBackground([alive, weakScheduler, render, deliver] {
+            auto result = render();
+            if (auto scheduler = weakScheduler.lock()) {
+                scheduler->runOnMainThread([alive, deliver, result = std::move(result)]() mutable {
+                    if (alive.lock())
+                        deliver(std::move(result));
+                });
+            }
+        });
+    }
+
+    template <typename Work> void runAfter(std::chrono::milliseconds delay, Work work) const
+    {
+        std::weak_ptr<const bool> alive = m_alive;
+        m_scheduler->runOnMainThreadAfter(delay, [alive, work] {
+            if (alive.lock())
+                work();
+        });
+    }
+
+private:
+    std::shared_ptr<PreviewTaskScheduler> m_scheduler;
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true); // gone with this
+};
