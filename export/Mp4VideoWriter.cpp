@@ -21,6 +21,31 @@ VideoExportError failure(const char* what, int error)
         QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), FFmpeg::errorText(error)));
 }
 
+// A refused option would leave the encoder at its default without a word.
+Expected<void, VideoExportError> checkedOption(const char* name, int result)
+{
+    if (result >= 0)
+        return {};
+    return Unexpected(VideoExportError::writer(
+        QStringLiteral("The H.264 encoder refused its option \u201c%1\u201d (%2).")
+            .arg(QString::fromUtf8(name), FFmpeg::errorText(result))));
+}
+
+Expected<void, VideoExportError> setEncoderOptions(void* options,
+                                                   const VideoOutputSettings& settings)
+{
+    if (auto set = checkedOption("preset", av_opt_set(options, "preset", "medium", 0)); !set)
+        return set;
+    const QByteArray profile = settings.profile.toUtf8();
+    if (auto set = checkedOption("profile", av_opt_set(options, "profile", profile.constData(), 0));
+        !set)
+        return set;
+    if (settings.lookaheadFrames > 0)
+        return checkedOption("rc-lookahead",
+                             av_opt_set_int(options, "rc-lookahead", settings.lookaheadFrames, 0));
+    return {};
+}
+
 } // namespace
 
 struct Mp4VideoWriter::State
@@ -102,10 +127,8 @@ Mp4VideoWriter::create(const QString& path, const VideoOutputSettings& settings)
     codec->color_range = settings.limitedRange ? AVCOL_RANGE_MPEG : AVCOL_RANGE_JPEG;
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(codec->priv_data, "preset", "medium", 0);
-    av_opt_set(codec->priv_data, "profile", settings.profile.toUtf8().constData(), 0);
-    if (settings.lookaheadFrames > 0)
-        av_opt_set_int(codec->priv_data, "rc-lookahead", settings.lookaheadFrames, 0);
+    if (auto set = setEncoderOptions(codec->priv_data, settings); !set)
+        return Unexpected(set.error());
     qCDebug(lcExport) << "H.264 encoder:" << codec->width << "x" << codec->height << "at"
                       << codec->bit_rate << "bit/s," << codec->thread_count << "frame threads,"
                       << settings.lookaheadFrames << "frames of lookahead";
