@@ -42,6 +42,7 @@ void CarouselProjectDocument::setEnvelope(ProjectEnvelope envelope)
     const bool wasModified = isModified();
     m_contents.envelope = std::move(envelope);
     ++m_revision;
+    ++m_envelopeRevision;
     emit envelopeChanged();
     noteModifiedChange(wasModified);
 }

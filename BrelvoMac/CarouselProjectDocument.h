@@ -41,6 +41,8 @@ public:
     // Counts the envelope's and the media's replacements, so a view can tell at once whether
     // what it last showed is still current.
     quint64 revision() const { return m_revision; }
+    // Counts the envelope's replacements alone (edits, undo and redo), not the media's.
+    quint64 envelopeRevision() const { return m_envelopeRevision; }
 
     // The editor's way in: reads and writes this document's envelope and media while it exists.
     ProjectDocumentBinding binding();
@@ -82,4 +84,5 @@ private:
     bool m_isFlatFile = false;
     int m_untitledNumber = 1;
     quint64 m_revision = 0;
+    quint64 m_envelopeRevision = 0;
 };

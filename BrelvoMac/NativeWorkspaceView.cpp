@@ -77,10 +77,14 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     , m_document(std::move(document))
     , m_controller(controller)
     , m_state([this]() -> const ProjectEnvelope& { return m_document->envelope(); })
-    , m_observer([this] { return WorkspaceObservation::of(m_state, m_document->envelope()); },
-                 {[this] { onSlidesChanged(); }, [this] { onEnvelopeChanged(); },
-                  [this] { onResolvedSlideChanged(); }, [this] { refreshObjectGroupsPanel(); },
-                  [this] { refreshViews(); }})
+    , m_observer(
+          [this] {
+              return WorkspaceObservation::of(m_state, m_document->envelope(),
+                                              m_document->envelopeRevision());
+          },
+          {[this] { onSlidesChanged(); }, [this] { onEnvelopeChanged(); },
+           [this] { onResolvedSlideChanged(); }, [this] { refreshObjectGroupsPanel(); },
+           [this] { refreshViews(); }})
 {
     resize(kDefaultWidth, kDefaultHeight);
 

@@ -32,10 +32,13 @@
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 #include "model/AppIdentity.h"
+#include "model/BoundedFileRead.h"
 
 namespace {
 
 const QString kBundleExtension = QStringLiteral("brelvosupport");
+// The log grows by one line per event; this keeps a runaway or planted file out of memory.
+constexpr qint64 kMaxLogCopyBytes = qint64(64) << 20;
 constexpr QFileDevice::Permissions kPrivateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -109,25 +112,26 @@ Expected<void, QString> writeWhole(const QString& path, const QByteArray& bytes)
 // The log is copied only as a regular file, never through a link.
 Expected<void, QString> copyLog(const QString& logPath, const QString& destination)
 {
-    const QFileInfo info(logPath);
-    if (!info.exists() && !info.isSymLink())
+    auto read = readBoundedFile(AT_FDCWD, QFile::encodeName(logPath), kMaxLogCopyBytes,
+                                FinalLinkPolicy::refused);
+    if (read.hasValue())
+        return writeWhole(destination, read.value());
+    const BoundedFileReadFailure& failure = read.error();
+    switch (failure.reason) {
+    case BoundedFileReadFailure::Reason::missing:
         return writeWhole(destination,
                           QByteArrayLiteral("No local diagnostics log file exists yet.\n"));
-    if (info.isSymLink() || !info.isFile())
+    case BoundedFileReadFailure::Reason::symbolicLink:
+    case BoundedFileReadFailure::Reason::notRegularFile:
         return Unexpected(tr("The diagnostics log is not a regular file."));
-    const QByteArray native = QFile::encodeName(logPath);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return Unexpected(tr("Could not read the diagnostics log: %1").arg(systemErrorText(errno)));
-    QFile source;
-    if (!source.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Unexpected(tr("Could not read the diagnostics log."));
+    case BoundedFileReadFailure::Reason::tooLarge:
+        return Unexpected(
+            tr("The diagnostics log is larger than %1 MB.").arg(kMaxLogCopyBytes / (1024 * 1024)));
+    case BoundedFileReadFailure::Reason::failed:
+        break;
     }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return Unexpected(tr("Could not read the diagnostics log: %1").arg(source.errorString()));
-    return writeWhole(destination, bytes);
+    return Unexpected(
+        tr("Could not read the diagnostics log: %1").arg(systemErrorText(failure.systemError)));
 }
 
 // Removes a path without following a link at it or below it.

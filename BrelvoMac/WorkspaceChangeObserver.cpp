@@ -13,13 +13,14 @@ void call(const std::function<void()>& handler)
 } // namespace
 
 WorkspaceObservation WorkspaceObservation::of(const WorkspaceWindowState& state,
-                                              const ProjectEnvelope& envelope)
+                                              const ProjectEnvelope& envelope,
+                                              quint64 envelopeRevision)
 {
     WorkspaceObservation observation;
     observation.slideIds.reserve(envelope.state.project.slides.size());
     for (const Slide& slide : envelope.state.project.slides)
         observation.slideIds.append(slide.id);
-    observation.envelope = envelope;
+    observation.envelopeRevision = envelopeRevision;
     observation.resolvedSlideId = state.resolvedSelectedSlideId();
     observation.selectionSetRawValue = state.canvasObjectSelectionSetRawValue;
     observation.panelModeRawValue = state.objectFloatingPanelModeRawValue;
@@ -55,8 +56,8 @@ void WorkspaceChangeObserver::runHandlers()
         m_last.slideIds = now.slideIds;
         call(m_handlers.slidesChanged);
     }
-    if (!(now.envelope == m_last.envelope)) {
-        m_last.envelope = now.envelope;
+    if (now.envelopeRevision != m_last.envelopeRevision) {
+        m_last.envelopeRevision = now.envelopeRevision;
         call(m_handlers.envelopeChanged);
     }
     const WorkspaceObservation after = m_source();
@@ -77,6 +78,6 @@ void WorkspaceChangeObserver::runHandlers()
     if (settled.slideIds != m_last.slideIds || settled.resolvedSlideId != m_last.resolvedSlideId ||
         settled.selectionSetRawValue != m_last.selectionSetRawValue ||
         settled.panelModeRawValue != m_last.panelModeRawValue ||
-        !(settled.envelope == m_last.envelope))
+        settled.envelopeRevision != m_last.envelopeRevision)
         m_again = true;
 }

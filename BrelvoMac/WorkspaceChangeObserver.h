@@ -13,13 +13,14 @@
 struct WorkspaceObservation
 {
     QStringList slideIds;
-    ProjectEnvelope envelope;
+    // Moves on with every replacement of the envelope, so no copy of it is kept to compare.
+    quint64 envelopeRevision = 0;
     std::optional<QString> resolvedSlideId;
     std::optional<QString> selectionSetRawValue;
     QString panelModeRawValue;
 
     static WorkspaceObservation of(const WorkspaceWindowState& state,
-                                   const ProjectEnvelope& envelope);
+                                   const ProjectEnvelope& envelope, quint64 envelopeRevision);
 };
 
 // Runs a window's change handlers for whatever changed since the last run, in a fixed order,

@@ -1,5 +1,6 @@
 #include "export/Mp4VideoWriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 
@@ -15,10 +16,40 @@ extern "C" {
 
 namespace {
 
-VideoExportError failure(const char* what, int error)
+QString tr(const char* text)
 {
-    return VideoExportError::writer(
-        QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), FFmpeg::errorText(error)));
+    return QCoreApplication::translate("Mp4VideoWriter", text);
+}
+
+// `text` names the failure with a place for FFmpeg's reason.
+VideoExportError failure(const QString& text, int error)
+{
+    return VideoExportError::writer(text.arg(FFmpeg::errorText(error)));
+}
+
+// A refused option would leave the encoder at its default without a word.
+Expected<void, VideoExportError> checkedOption(const char* name, int result)
+{
+    if (result >= 0)
+        return {};
+    return Unexpected(
+        VideoExportError::writer(tr("The H.264 encoder refused its option \u201c%1\u201d (%2).")
+                                     .arg(QString::fromUtf8(name), FFmpeg::errorText(result))));
+}
+
+Expected<void, VideoExportError> setEncoderOptions(void* options,
+                                                   const VideoOutputSettings& settings)
+{
+    if (auto set = checkedOption("preset", av_opt_set(options, "preset", "medium", 0)); !set)
+        return set;
+    const QByteArray profile = settings.profile.toUtf8();
+    if (auto set = checkedOption("profile", av_opt_set(options, "profile", profile.constData(), 0));
+        !set)
+        return set;
+    if (settings.lookaheadFrames > 0)
+        return checkedOption("rc-lookahead",
+                             av_opt_set_int(options, "rc-lookahead", settings.lookaheadFrames, 0));
+    return {};
 }
 
 } // namespace
@@ -47,8 +78,8 @@ struct Mp4VideoWriter::State
         if (status.error == 0)
             return {};
         return Unexpected(status.whileWriting
-                              ? failure("The MP4 file could not be written", status.error)
-                              : failure("The H.264 encoder failed", status.error));
+                              ? failure(tr("The MP4 file could not be written (%1)"), status.error)
+                              : failure(tr("The H.264 encoder failed (%1)"), status.error));
     }
 };
 
@@ -79,8 +110,8 @@ Mp4VideoWriter::create(const QString& path, const VideoOutputSettings& settings)
 
     const AVCodec* encoder = avcodec_find_encoder_by_name("libx264");
     if (!encoder)
-        return Unexpected(VideoExportError::writer(
-            QStringLiteral("The H.264 encoder (libx264) is not available.")));
+        return Unexpected(
+            VideoExportError::writer(tr("The H.264 encoder (libx264) is not available.")));
     state->codec.reset(avcodec_alloc_context3(encoder));
     state->stream = avformat_new_stream(format, nullptr);
     if (!state->codec || !state->stream || !state->frame || !state->packet)
@@ -102,10 +133,8 @@ Mp4VideoWriter::create(const QString& path, const VideoOutputSettings& settings)
     codec->color_range = settings.limitedRange ? AVCOL_RANGE_MPEG : AVCOL_RANGE_JPEG;
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(codec->priv_data, "preset", "medium", 0);
-    av_opt_set(codec->priv_data, "profile", settings.profile.toUtf8().constData(), 0);
-    if (settings.lookaheadFrames > 0)
-        av_opt_set_int(codec->priv_data, "rc-lookahead", settings.lookaheadFrames, 0);
+    if (auto set = setEncoderOptions(codec->priv_data, settings); !set)
+        return Unexpected(set.error());
     qCDebug(lcExport) << "H.264 encoder:" << codec->width << "x" << codec->height << "at"
                       << codec->bit_rate << "bit/s," << codec->thread_count << "frame threads,"
                       << settings.lookaheadFrames << "frames of lookahead";
@@ -121,13 +150,13 @@ Mp4VideoWriter::create(const QString& path, const VideoOutputSettings& settings)
 
     result = avio_open(&format->pb, nativePath.constData(), AVIO_FLAG_WRITE);
     if (result < 0)
-        return Unexpected(failure("The MP4 file could not be opened", result));
+        return Unexpected(failure(tr("The MP4 file could not be opened (%1)"), result));
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "+faststart+write_colr", 0);
     result = avformat_write_header(format, &options);
     av_dict_free(&options);
     if (result < 0)
-        return Unexpected(failure("The MP4 writer could not start", result));
+        return Unexpected(failure(tr("The MP4 writer could not start (%1)"), result));
 
     state->limitedRange = settings.limitedRange;
     return std::unique_ptr<Mp4VideoWriter>(new Mp4VideoWriter(std::move(state)));
@@ -203,7 +232,7 @@ Expected<void, VideoExportError> Mp4VideoWriter::append(const Yuv420Frame& pictu
     const int result = avcodec_send_frame(s.codec.get(), frame);
     av_frame_unref(frame);
     if (result < 0)
-        return Unexpected(failure("The H.264 encoder refused a frame", result));
+        return Unexpected(failure(tr("The H.264 encoder refused a frame (%1)"), result));
     ++s.frameIndex;
     return s.drain();
 }
@@ -215,7 +244,7 @@ Expected<void, VideoExportError> Mp4VideoWriter::finish()
         return {};
     const int result = avcodec_send_frame(s.codec.get(), nullptr);
     if (result < 0 && result != AVERROR_EOF)
-        return Unexpected(failure("The H.264 encoder failed", result));
+        return Unexpected(failure(tr("The H.264 encoder failed (%1)"), result));
     if (auto drained = s.drain(); !drained)
         return drained;
     s.finished = true;
@@ -223,10 +252,10 @@ Expected<void, VideoExportError> Mp4VideoWriter::finish()
     s.converted = Yuv420Frame();
     const int trailer = av_write_trailer(s.format.get());
     if (trailer < 0)
-        return Unexpected(failure("The MP4 file could not be finished", trailer));
+        return Unexpected(failure(tr("The MP4 file could not be finished (%1)"), trailer));
     const int closed = avio_closep(&s.format->pb);
     if (closed < 0)
-        return Unexpected(failure("The MP4 file could not be finished", closed));
+        return Unexpected(failure(tr("The MP4 file could not be finished (%1)"), closed));
     return {};
 }
 

@@ -310,7 +310,9 @@ int interleave(SilentVideo& video, const SoundtrackLoop& loop, MovieOutput& outp
         return result;
     if (const int encoded = encodeAudioUntil(video.duration + 1); encoded < 0)
         return encoded;
-    avcodec_send_frame(enc, nullptr);
+    // The flush can fail too; the last audio would then be missing from a file called complete.
+    if (const int flushed = avcodec_send_frame(enc, nullptr); flushed < 0 && flushed != AVERROR_EOF)
+        return flushed;
     if (const int written = writeEncoded(); written < 0)
         return written;
     if ((result = av_write_trailer(output.format.get())) < 0)

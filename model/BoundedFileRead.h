@@ -4,6 +4,23 @@
 
 #include "model/Expected.h"
 
-// Reads up to readLimit bytes from an open descriptor, retrying interrupted reads; fails with
-// the errno of a read that went wrong. sizeHint (the size fstat saw) only sizes the buffer.
-Expected<QByteArray, int> readAtMost(int descriptor, qint64 readLimit, qint64 sizeHint);
+// Whether a symbolic link at the name itself may stand for the file. A followed link must
+// lead to a regular file, looked at before the open so that a FIFO or a device behind it is
+// never opened, and the object opened must be that same file.
+enum class FinalLinkPolicy { refused, followedToRegularFile };
+
+struct BoundedFileReadFailure
+{
+    enum class Reason { missing, symbolicLink, notRegularFile, tooLarge, failed };
+    Reason reason = Reason::failed;
+    int systemError = 0; // the errno, where the system gave one
+    qint64 size = 0;     // for tooLarge, the largest size seen
+    bool operator==(const BoundedFileReadFailure&) const = default;
+};
+
+// The whole of a regular file of at most maxBytes, or why not. name is opened relative to
+// the folder descriptor (AT_FDCWD for the working folder) without blocking on a FIFO; the
+// size is checked on the opened file before the read, and a file that grows past the limit
+// while it is read is too large.
+Expected<QByteArray, BoundedFileReadFailure>
+readBoundedFile(int folder, const QByteArray& name, qint64 maxBytes, FinalLinkPolicy policy);

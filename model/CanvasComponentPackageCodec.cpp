@@ -2,10 +2,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "model/BoundedFileRead.h"
 #include "model/CanvasComponentPackage.h"
@@ -21,25 +18,6 @@ Unexpected<CanvasComponentTransferError> fileFailure(FileReason reason, const QS
     return Unexpected(
         CanvasComponentTransferError{CanvasComponentPackageFileError{reason, path, systemError}});
 }
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 CanvasComponentPackage decodePackage(const JsonNode& node)
 {
@@ -98,56 +76,25 @@ Expected<QByteArray, CanvasComponentTransferError> readFileBytes(const QString& 
     // No working-directory fallback: the caller resolves the path the user chose.
     if (!path.startsWith(u'/'))
         return fileFailure(FileReason::notFound, path);
-    const QByteArray nativePath = QFile::encodeName(path);
-    if (nativePath.contains('\0'))
-        return fileFailure(FileReason::notFound, path);
-
-    const auto openFailure = [&](int error) {
-        if (error == ENOENT || error == ENOTDIR)
-            return fileFailure(FileReason::notFound, path, error);
-        return fileFailure(FileReason::readFailed, path, error);
-    };
-    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    struct stat before = {};
-    if (finalLink == FinalLink::followed) {
-        // Look through the link before opening, so that a FIFO or a device behind it is never
-        // opened; the open must then reach that same regular file.
-        if (::stat(nativePath.constData(), &before) != 0)
-            return openFailure(errno);
-        if (!S_ISREG(before.st_mode))
-            return fileFailure(FileReason::notRegularFile, path);
-        if (before.st_size > kMaxPackageFileBytes)
-            return fileFailure(FileReason::fileTooLarge, path);
-    } else {
-        // O_NOFOLLOW refuses a link, O_NONBLOCK keeps a FIFO from blocking the open; fstat
-        // then decides on the object actually opened.
-        flags |= O_NOFOLLOW;
-    }
-    const FileDescriptor file(::open(nativePath.constData(), flags));
-    if (file.get() < 0) {
-        const int error = errno;
-        if (error == ELOOP && finalLink == FinalLink::refused)
-            return fileFailure(FileReason::notRegularFile, path, error);
-        return openFailure(error);
-    }
-    struct stat info = {};
-    if (::fstat(file.get(), &info) != 0)
-        return fileFailure(FileReason::readFailed, path, errno);
-    if (!S_ISREG(info.st_mode))
-        return fileFailure(FileReason::notRegularFile, path);
-    if (finalLink == FinalLink::followed &&
-        (info.st_dev != before.st_dev || info.st_ino != before.st_ino))
-        return fileFailure(FileReason::notRegularFile, path); // the link was changed meanwhile
-    if (info.st_size > kMaxPackageFileBytes)
+    auto read =
+        readBoundedFile(AT_FDCWD, QFile::encodeName(path), kMaxPackageFileBytes,
+                        finalLink == FinalLink::followed ? FinalLinkPolicy::followedToRegularFile
+                                                         : FinalLinkPolicy::refused);
+    if (read.hasValue())
+        return std::move(read).value();
+    const BoundedFileReadFailure& failure = read.error();
+    switch (failure.reason) {
+    case BoundedFileReadFailure::Reason::missing:
+        return fileFailure(FileReason::notFound, path, failure.systemError);
+    case BoundedFileReadFailure::Reason::symbolicLink:
+    case BoundedFileReadFailure::Reason::notRegularFile:
+        return fileFailure(FileReason::notRegularFile, path, failure.systemError);
+    case BoundedFileReadFailure::Reason::tooLarge:
         return fileFailure(FileReason::fileTooLarge, path);
-
-    // One byte past the limit tells a file that grew while it was read.
-    auto read = readAtMost(file.get(), kMaxPackageFileBytes + 1, info.st_size);
-    if (!read.hasValue())
-        return fileFailure(FileReason::readFailed, path, read.error());
-    if (read.value().size() > kMaxPackageFileBytes)
-        return fileFailure(FileReason::fileTooLarge, path);
-    return std::move(read).value();
+    case BoundedFileReadFailure::Reason::failed:
+        break;
+    }
+    return fileFailure(FileReason::readFailed, path, failure.systemError);
 }
 
 Expected<CanvasComponentPackage, CanvasComponentTransferError> readFile(const QString& path,

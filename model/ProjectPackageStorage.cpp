@@ -17,45 +17,16 @@
 #include <unistd.h>
 
 #include "model/BoundedFileRead.h"
+#include "model/FileDescriptor.h"
 #include "model/ManagedPath.h"
 #include "model/StorageLogging.h"
 
 namespace {
 
 using Reason = ProjectStorageError::Reason;
+using ReadFailure = BoundedFileReadFailure::Reason;
 
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1)
-        : m_fd(fd)
-    {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor(FileDescriptor&& other) noexcept
-        : m_fd(std::exchange(other.m_fd, -1))
-    {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept
-    {
-        reset();
-        m_fd = std::exchange(other.m_fd, -1);
-        return *this;
-    }
-    int get() const { return m_fd; }
-    bool isValid() const { return m_fd >= 0; }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
 
 QByteArray nativeName(const QString& text)
 {
@@ -72,57 +43,6 @@ bool entryExistsAt(int parent, const QByteArray& name)
 {
     struct stat info = {};
     return parent >= 0 && ::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-enum class ReadOutcome { ok, missing, notRegular, tooLarge, failed };
-
-struct FileRead
-{
-    ReadOutcome outcome = ReadOutcome::failed;
-    QByteArray bytes;
-    qint64 size = 0;
-};
-
-// Opens without following a link or blocking on a FIFO, then checks the opened object.
-FileRead readRegularFileAt(int parent, const QByteArray& name, qint64 maxBytes,
-                           bool followLink = false)
-{
-    FileRead read;
-    const int flags = followLink ? O_CLOEXEC | O_NOCTTY : kOpenFlags;
-    const FileDescriptor file(::openat(parent, name.constData(), O_RDONLY | O_NONBLOCK | flags));
-    if (!file.isValid()) {
-        read.outcome = errno == ENOENT    ? ReadOutcome::missing
-                       : errno == ELOOP   ? ReadOutcome::notRegular
-                       : errno == ENOTDIR ? ReadOutcome::missing
-                                          : ReadOutcome::failed;
-        return read;
-    }
-    struct stat info = {};
-    if (::fstat(file.get(), &info) != 0)
-        return read;
-    if (!S_ISREG(info.st_mode)) {
-        read.outcome = ReadOutcome::notRegular;
-        return read;
-    }
-    read.size = info.st_size;
-    if (info.st_size > maxBytes) {
-        read.outcome = ReadOutcome::tooLarge;
-        return read;
-    }
-    // One byte past the limit tells a file that grew while we read it.
-    const qint64 readLimit = maxBytes + 1;
-    auto bytes = readAtMost(file.get(), readLimit, info.st_size);
-    if (!bytes.hasValue())
-        return read;
-    QByteArray data = std::move(bytes).value();
-    if (data.size() > maxBytes) {
-        read.outcome = ReadOutcome::tooLarge;
-        read.size = data.size();
-        return read;
-    }
-    read.outcome = ReadOutcome::ok;
-    read.bytes = std::move(data);
-    return read;
 }
 
 ProjectStorageError writeError(const QString& path, int error)
@@ -497,15 +417,15 @@ ProjectPackageStorage::EntryKind ProjectPackageStorage::entryKind(const QString&
 Expected<QByteArray, ProjectStorageError> ProjectPackageStorage::readFlatFile(const QString& path)
 {
     // The file itself may be a link the user picked; it is followed, and then checked.
-    FileRead read = readRegularFileAt(AT_FDCWD, nativeName(QFileInfo(path).absoluteFilePath()),
-                                      kMaxProjectFileBytes, true);
-    if (read.outcome == ReadOutcome::tooLarge)
+    auto read = readBoundedFile(AT_FDCWD, nativeName(QFileInfo(path).absoluteFilePath()),
+                                kMaxProjectFileBytes, FinalLinkPolicy::followedToRegularFile);
+    if (!read.hasValue() && read.error().reason == ReadFailure::tooLarge)
         return Unexpected(ProjectStorageError{Reason::fileTooLarge, path, {}, 0});
-    if (!path.isEmpty() && read.outcome == ReadOutcome::missing)
+    if (!path.isEmpty() && !read.hasValue() && read.error().reason == ReadFailure::missing)
         return Unexpected(ProjectStorageError::fileNotFound(path));
-    if (path.isEmpty() || read.outcome != ReadOutcome::ok)
+    if (path.isEmpty() || !read.hasValue())
         return Unexpected(ProjectStorageError::corruptFile(path));
-    return std::move(read.bytes);
+    return std::move(read).value();
 }
 
 Expected<QByteArray, ProjectStorageError>
@@ -515,12 +435,13 @@ ProjectPackageStorage::readProjectJson(const QString& packagePath)
         ::open(nativeName(packagePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!package.isValid())
         return Unexpected(ProjectStorageError::corruptFile(packagePath));
-    FileRead read = readRegularFileAt(package.get(), "project.json", kMaxProjectFileBytes);
-    if (read.outcome == ReadOutcome::tooLarge)
+    auto read = readBoundedFile(package.get(), "project.json", kMaxProjectFileBytes,
+                                FinalLinkPolicy::refused);
+    if (!read.hasValue() && read.error().reason == ReadFailure::tooLarge)
         return Unexpected(ProjectStorageError{Reason::fileTooLarge, packagePath, {}, 0});
-    if (read.outcome != ReadOutcome::ok)
+    if (!read.hasValue())
         return Unexpected(ProjectStorageError::corruptFile(packagePath));
-    return std::move(read.bytes);
+    return std::move(read).value();
 }
 
 ManagedFilesRead ProjectPackageStorage::collectManagedFiles(const QString& packagePath,
@@ -563,20 +484,20 @@ ManagedFilesRead ProjectPackageStorage::collectManagedFiles(const QString& packa
                          : ManagedFileWarning::Reason::missing);
             continue;
         }
-        FileRead read = readRegularFileAt(parent, nativeName(pieces.last()), readLimit);
-        if (read.outcome == ReadOutcome::missing) {
-            warn(ManagedFileWarning::Reason::missing);
+        auto read =
+            readBoundedFile(parent, nativeName(pieces.last()), readLimit, FinalLinkPolicy::refused);
+        if (!read.hasValue()) {
+            warn(read.error().reason == ReadFailure::missing
+                     ? ManagedFileWarning::Reason::missing
+                     : ManagedFileWarning::Reason::unreadable);
             continue;
         }
-        if (read.outcome != ReadOutcome::ok) {
-            warn(ManagedFileWarning::Reason::unreadable);
-            continue;
-        }
-        const auto checked = policy.validate(read.bytes, std::nullopt, QUrl::fromLocalFile(path));
+        QByteArray bytes = std::move(read).value();
+        const auto checked = policy.validate(bytes, std::nullopt, QUrl::fromLocalFile(path));
         if (checked) {
-            result.loaded.insert(path, std::move(read.bytes));
+            result.loaded.insert(path, std::move(bytes));
         } else {
-            result.retained.insert(path, std::move(read.bytes));
+            result.retained.insert(path, std::move(bytes));
             result.warnings.append({ManagedFileWarning::Reason::rejected, path, checked.error()});
         }
     }

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <clocale>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "AppTestSupport.h"
 #include "BrelvoMac/ReleaseInfo.h"
@@ -194,6 +196,37 @@ TEST(SupportDiagnostics, BundleHoldsItsFilesAndReplacesTheOldOneOnlyWhenComplete
     ASSERT_TRUE(result.hasValue());
     EXPECT_EQ(readFile(result->path + "/diagnostics.log"),
               "No local diagnostics log file exists yet.\n");
+}
+
+// The log is copied only when it is a regular file of a sane size; otherwise the bundle fails
+// with the reason and nothing is left behind.
+TEST(SupportDiagnostics, BundleRefusesALogThatIsALinkAFifoOrTooLarge)
+{
+    QTemporaryDir folder;
+    const QString real = writeFile(folder.path(), "real.log", "[x] event\n");
+    ASSERT_TRUE(QFile::link(real, folder.filePath("link.log")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("fifo.log")).constData(), 0600), 0);
+    QFile large(folder.filePath("large.log"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize((qint64(64) << 20) + 1));
+    large.close();
+
+    const struct
+    {
+        const char* log;
+        const char* message;
+    } cases[] = {
+        {"link.log", "The diagnostics log is not a regular file."},
+        {"fifo.log", "The diagnostics log is not a regular file."},
+        {"large.log", "The diagnostics log is larger than 64 MB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        const auto result =
+            exportSupportBundle(request(folder.filePath("Report"), folder.filePath(c.log)));
+        ASSERT_FALSE(result.hasValue());
+        EXPECT_EQ(result.error(), QString::fromUtf8(c.message));
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("Report.brelvosupport")));
+    }
 }
 
 TEST(SupportDiagnostics, ResetEmptiesTheFolderWithoutFollowingLinks)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/WorkspaceChangeObserver.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceEditFlows.h"
@@ -394,7 +395,7 @@ TEST(WorkspaceChangeObserver, RunsHandlersInOrderUntilSettledAndOnceForNestedCha
     QStringList calls;
     std::unique_ptr<WorkspaceChangeObserver> observer;
     observer = std::make_unique<WorkspaceChangeObserver>(
-        [&] { return WorkspaceObservation::of(window.state, window.document); },
+        [&] { return WorkspaceObservation::of(window.state, window.document, window.writes); },
         WorkspaceChangeObserver::Handlers{[&] { calls << QStringLiteral("slides"); },
                                           [&] { calls << QStringLiteral("envelope"); },
                                           [&] {
@@ -419,6 +420,52 @@ TEST(WorkspaceChangeObserver, RunsHandlersInOrderUntilSettledAndOnceForNestedCha
     EXPECT_EQ(calls, (QStringList{QStringLiteral("slides"), QStringLiteral("envelope"),
                                   QStringLiteral("slide"), QStringLiteral("panel"),
                                   QStringLiteral("settled")}));
+}
+
+// The window watches the document's envelope revision: every edit, undo and redo is seen once,
+// and neither a write of the same envelope nor new media counts as an envelope change.
+TEST(WorkspaceChangeObserver, SeesEachEnvelopeReplacementOfTheDocumentOnce)
+{
+    CarouselProjectDocument document(ProjectDocumentContents{envelopeWithSlides(2), {}, {}, {}, {}},
+                                     QString(), false);
+    WorkspaceWindowState state([&]() -> const ProjectEnvelope& { return document.envelope(); });
+    DocumentUndoCoordinator coordinator;
+    UndoManager undo;
+    const ProjectDocumentEditor editor(document.binding(), coordinator, &undo);
+    int slides = 0;
+    int envelopes = 0;
+    WorkspaceChangeObserver observer(
+        [&] {
+            return WorkspaceObservation::of(state, document.envelope(),
+                                            document.envelopeRevision());
+        },
+        WorkspaceChangeObserver::Handlers{[&] { ++slides; }, [&] { ++envelopes; }, {}, {}, {}});
+    const auto step = [&](const std::function<void()>& change) {
+        change();
+        undo.endEvent();
+        observer.noteChanged();
+        return std::pair(slides, envelopes);
+    };
+
+    EXPECT_EQ(step([&] {
+                  editor.perform(QStringLiteral("Rename"), [](ProjectEnvelope& e) {
+                      e.state.project.title = QStringLiteral("Renamed");
+                  });
+              }),
+              std::pair(0, 1));
+    EXPECT_EQ(step([&] { document.setEnvelope(document.envelope()); }), std::pair(0, 1));
+    EXPECT_EQ(step([&] {
+                  document.setManagedFiles({{QStringLiteral("Assets/a.png"), "a"}});
+              }),
+              std::pair(0, 1));
+    EXPECT_EQ(step([&] { undo.undo(); }), std::pair(0, 2));
+    EXPECT_EQ(document.project().title, envelopeWithSlides(2).state.project.title);
+    EXPECT_EQ(step([&] { undo.redo(); }), std::pair(0, 3));
+    EXPECT_EQ(step([&] {
+                  editor.perform(QStringLiteral("Delete Slide"),
+                                 [](ProjectEnvelope& e) { e.state.project.slides.removeLast(); });
+              }),
+              std::pair(1, 4));
 }
 
 TEST(WorkspaceSlideCommands, MovesKeepTheSlideSelected)

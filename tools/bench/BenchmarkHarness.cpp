@@ -26,16 +26,12 @@
 #include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/SlideRenderer.h"
 #include "tools/bench/BenchmarkScenarioProject.h"
+#include "tools/bench/BenchmarkSupport.h"
 #include "tools/bench/BenchmarkVideoExport.h"
 
 namespace {
 
-qint64 peakResidentBytes()
-{
-    rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
-}
+using BenchmarkSupport::peakResidentBytes;
 
 qint64 bytesBelow(const QString& folder)
 {
@@ -196,8 +192,7 @@ QString abnormalEnd(int status)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchmarkSupport::isolateEnvironment();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(

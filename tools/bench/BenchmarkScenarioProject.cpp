@@ -1,19 +1,11 @@
 #include "tools/bench/BenchmarkScenarioProject.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
-namespace {
+#include "tools/bench/BenchmarkSupport.h"
 
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 90);
-    return bytes;
-}
+namespace {
 
 QByteArray photoJpeg(int seed, int width, int height)
 {
@@ -27,7 +19,7 @@ QByteArray photoJpeg(int seed, int width, int height)
         painter.fillRect((i * 97 + seed * 13) % width, (i * 61 + seed * 7) % height, width / 16,
                          height / 30, QColor::fromHsv((i * 37 + seed) % 360, 180, 200));
     painter.end();
-    return encoded(image, "JPEG");
+    return BenchmarkSupport::encodedImage(image, "JPEG");
 }
 
 QByteArray stickerPng()
@@ -40,7 +32,7 @@ QByteArray stickerPng()
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QRectF(30, 30, 240, 240));
     painter.end();
-    return encoded(image, "PNG");
+    return BenchmarkSupport::encodedImage(image, "PNG");
 }
 
 Asset managedAsset(const QString& id, const QString& path)

@@ -15,6 +15,7 @@
 #include "canvas/CanvasObjectResizeEngine.h"
 #include "canvas/TextBlockPreviewTypography.h"
 #include "rendering/SlideRenderer.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ double renderSeconds()
             auto panels = renderer.renderSlide(s.slide, s.fixture.project, options);
             benchmark::DoNotOptimize(panels);
         }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-               rounds;
+        return BenchmarkSupport::secondsSince(start) / rounds;
     }();
     return seconds;
 }
@@ -161,8 +161,7 @@ template <class Factory> void runWarm(benchmark::State& state, const Factory& fa
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         step(i++);
-    reportAgainstRender(
-        state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    reportAgainstRender(state, BenchmarkSupport::secondsSince(start));
 }
 
 // The same with the typography and text hit caches emptied before every step.
@@ -179,7 +178,7 @@ template <class Factory> void runCold(benchmark::State& state, const Factory& fa
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         step(i++);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += BenchmarkSupport::secondsSince(start);
     }
     reportAgainstRender(state, seconds);
 }
@@ -235,10 +234,5 @@ BENCHMARK(BM_TextResizeStepCold)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkSupport::run<QGuiApplication>(argc, argv);
 }

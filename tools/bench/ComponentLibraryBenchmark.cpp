@@ -15,6 +15,7 @@
 #include "canvas/ComponentThumbnailImageCache.h"
 #include "model/ComponentThumbnailLayout.h"
 #include "model/ProjectEnvelope.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -192,12 +193,5 @@ BENCHMARK(BM_ScrollGlobalPageWithPlaceholders)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkSupport::run<QApplication>(argc, argv);
 }

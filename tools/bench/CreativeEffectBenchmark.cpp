@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "rendering/CreativeEffectRenderer.h"
+#include "tools/bench/BenchmarkSupport.h"
 #include "tools/bench/X264Reference.h"
 
 namespace {
@@ -57,31 +58,28 @@ void BM_X264EncodeFrame(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    for (const CreativeEffectDefinition& definition : CreativeEffectCatalog::allDefinitions()) {
-        const std::string name = definition.id.toStdString();
-        benchmark::RegisterBenchmark(("BM_CreativeLook/" + name).c_str(), BM_CreativeLook,
-                                     definition.id)
+    return BenchmarkSupport::run<QGuiApplication>(argc, argv, [] {
+        for (const CreativeEffectDefinition& definition : CreativeEffectCatalog::allDefinitions()) {
+            const std::string name = definition.id.toStdString();
+            benchmark::RegisterBenchmark(("BM_CreativeLook/" + name).c_str(), BM_CreativeLook,
+                                         definition.id)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime();
+        }
+        for (const CreativeEffectDefinition& definition : CreativeEffectCatalog::allDefinitions()) {
+            const std::string name = definition.id.toStdString();
+            benchmark::RegisterBenchmark(("BM_CreativeLookWithGrain/" + name).c_str(),
+                                         BM_CreativeLookWithGrain, definition.id)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime();
+        }
+        benchmark::RegisterBenchmark("BM_X264EncodeFrame", BM_X264EncodeFrame)
+            ->Iterations(240)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
             ->UseRealTime();
-    }
-    for (const CreativeEffectDefinition& definition : CreativeEffectCatalog::allDefinitions()) {
-        const std::string name = definition.id.toStdString();
-        benchmark::RegisterBenchmark(("BM_CreativeLookWithGrain/" + name).c_str(),
-                                     BM_CreativeLookWithGrain, definition.id)
-            ->Unit(benchmark::kMillisecond)
-            ->MeasureProcessCPUTime()
-            ->UseRealTime();
-    }
-    benchmark::RegisterBenchmark("BM_X264EncodeFrame", BM_X264EncodeFrame)
-        ->Iterations(240)
-        ->Unit(benchmark::kMillisecond)
-        ->MeasureProcessCPUTime()
-        ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        return true;
+    });
 }

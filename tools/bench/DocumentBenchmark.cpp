@@ -1,6 +1,5 @@
 // Opening and saving a 30-slide project with 60 embedded 1080x1350 JPEG photos, beside the
 // plain file I/O of the same bytes as the reference.
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include "model/AssetIdentity.h"
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectPackageDocument.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -32,11 +32,7 @@ QByteArray photoJpeg(int seed)
         painter.fillRect((i * 97 + seed * 13) % 1000, (i * 61 + seed * 7) % 1300, 80, 50,
                          QColor::fromHsv((i * 37 + seed) % 360, 180, 200));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
+    return BenchmarkSupport::encodedImage(image, "JPEG");
 }
 
 struct Fixture
@@ -56,12 +52,7 @@ const Fixture& fixture()
         project.slides.clear();
         for (int i = 0; i < kPhotos; ++i) {
             const QByteArray jpeg = photoJpeg(i);
-            Asset asset =
-                Asset::make(QStringLiteral("asset-%1").arg(i),
-                            AssetSource{AssetSource::Kind::embeddedDataURL,
-                                        QStringLiteral("data:image/jpeg;base64,") +
-                                            QString::fromLatin1(jpeg.toBase64())},
-                            MediaType::image, QStringLiteral("photo-%1.jpg").arg(i), 1080, 1350);
+            Asset asset = BenchmarkSupport::embeddedPhotoAsset(i, jpeg);
             asset.contentHash = AssetIdentity::sha256Hex(jpeg);
             project.assets.append(asset);
         }
@@ -135,10 +126,5 @@ BENCHMARK(BM_ReferenceFileIO)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkSupport::run<QGuiApplication>(argc, argv);
 }

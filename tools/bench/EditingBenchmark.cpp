@@ -1,7 +1,7 @@
 // 1,000 consecutive text edits on a 30-slide project with 60 embedded images: the mutations
 // alone beside the same mutations run as undoable edit transactions, plus undoing and redoing
 // all of them. The memory counter shows what one undo step keeps alive.
-#include <QRandomGenerator>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -9,6 +9,7 @@
 #include "model/DocumentUndoCoordinator.h"
 #include "model/ProjectMutations.h"
 #include "model/UndoManager.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -21,16 +22,7 @@ ProjectEnvelope makeFixture()
 {
     ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("Benchmark"));
     Project& project = envelope.state.project;
-    QRandomGenerator random(7);
-    for (int i = 0; i < kImages; ++i) {
-        QByteArray bytes(kImageBytes, Qt::Uninitialized);
-        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), kImageBytes / 4);
-        project.assets.append(
-            Asset::make(QStringLiteral("asset-%1").arg(i),
-                        AssetSource::embeddedDataURL(QStringLiteral("data:image/jpeg;base64,") +
-                                                     QString::fromLatin1(bytes.toBase64())),
-                        MediaType::image, QStringLiteral("photo-%1.jpg").arg(i), 1080, 1350));
-    }
+    project.assets.append(BenchmarkSupport::randomEmbeddedPhotoAssets(kImages, kImageBytes));
     project.slides.clear();
     for (int i = 0; i < kSlides; ++i) {
         const QString id = QStringLiteral("slide-%1").arg(i + 1);
@@ -142,4 +134,7 @@ BENCHMARK(BM_UndoAndRedoAllEdits)->Unit(benchmark::kMillisecond)->MeasureProcess
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchmarkSupport::run<QCoreApplication>(argc, argv);
+}

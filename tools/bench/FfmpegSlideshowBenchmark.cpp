@@ -22,6 +22,7 @@
 #include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/SlideRenderer.h"
 #include "tools/bench/BenchmarkScenarioProject.h"
+#include "tools/bench/BenchmarkSupport.h"
 #include "tools/bench/BenchmarkVideoExport.h"
 
 namespace {
@@ -154,16 +155,7 @@ Slideshow slideshow(const VideoTimeline& timeline, const QStringList& images,
     return {arguments, floorArguments, produced};
 }
 
-// Processor seconds (user and system) used so far by this process or by its ended children.
-double processorSeconds(int who)
-{
-    rusage usage = {};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) {
-        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using BenchmarkSupport::processorSeconds;
 
 struct Spread
 {
@@ -204,8 +196,7 @@ Timing runFfmpeg(const QString& ffmpeg, const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchmarkSupport::isolateEnvironment();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -14,6 +14,7 @@
 #include "icons/IconVectorTable.h"
 #include "icons/SVGPathParser.h"
 #include "rendering/IconOverlayImageRenderer.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -166,10 +167,5 @@ BENCHMARK(BM_CachedOverlayImage);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkSupport::run<QGuiApplication>(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "icons/IconVectorCatalog.h"
 #include "icons/IconVectorEmbeddedData.h"
 #include "icons/IconVectorResources.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -113,9 +114,5 @@ BENCHMARK(BM_ReferenceInflateIconSets)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkSupport::run<QGuiApplication>(argc, argv);
 }

@@ -11,15 +11,12 @@
 #include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/SlideRenderer.h"
 #include "tools/bench/BenchmarkScenarioProject.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using BenchmarkSupport::Clock;
+using BenchmarkSupport::secondsSince;
 
 struct ReferenceTimes
 {
@@ -93,10 +90,5 @@ BENCHMARK(BM_ImageSeriesExport)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkSupport::run<QGuiApplication>(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "rendering/AnalogFilmGrain.h"
 #include "rendering/Filters.h"
 #include "rendering/ImageLookRenderer.h"
+#include "tools/bench/BenchmarkSupport.h"
 #include "tools/bench/X264Reference.h"
 
 namespace {
@@ -19,15 +20,6 @@ using X264Reference::frame;
 using X264Reference::movingSequence;
 using X264Reference::X264Encoder;
 
-// CPU seconds of the whole process (all threads) so far.
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Reports the CPU milliseconds of all threads per iteration, which a busy machine distorts
 // less than the wall time.
 class CpuPerIteration
@@ -35,12 +27,12 @@ class CpuPerIteration
 public:
     explicit CpuPerIteration(benchmark::State& state)
         : m_state(state)
-        , m_start(processCpuSeconds())
+        , m_start(BenchmarkSupport::processorSeconds())
     {}
     ~CpuPerIteration()
     {
         m_state.counters["cpu_ms_all_threads"] =
-            benchmark::Counter((processCpuSeconds() - m_start) * 1000 /
+            benchmark::Counter((BenchmarkSupport::processorSeconds() - m_start) * 1000 /
                                double(std::max<int64_t>(m_state.iterations(), 1)));
     }
 
@@ -160,10 +152,5 @@ BENCHMARK(BM_X264EncodeFrame)->Iterations(240)->Unit(benchmark::kMillisecond)->U
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkSupport::run<QGuiApplication>(argc, argv);
 }

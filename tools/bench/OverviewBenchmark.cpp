@@ -1,13 +1,14 @@
 // One refresh of the project overview (metrics, insights, plan analysis and every section's
 // texts) beside the overview metrics alone, and the plan analysis alone, on a 30-slide project
 // with 60 embedded images whose slides come from the content frameworks.
-#include <QRandomGenerator>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include "BrelvoMac/Overview/ProjectOverviewContent.h"
 #include "model/CarouselFramework.h"
 #include "model/ProjectMutations.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -37,16 +38,7 @@ ProjectEnvelope makeFixture(bool framed)
         }
     }
     Project& project = envelope.state.project;
-    QRandomGenerator random(7);
-    for (int i = 0; i < kImages; ++i) {
-        QByteArray bytes(kImageBytes, Qt::Uninitialized);
-        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), kImageBytes / 4);
-        project.assets.append(
-            Asset::make(QStringLiteral("asset-%1").arg(i),
-                        AssetSource::embeddedDataURL(QStringLiteral("data:image/jpeg;base64,") +
-                                                     QString::fromLatin1(bytes.toBase64())),
-                        MediaType::image, QStringLiteral("photo-%1.jpg").arg(i), 1080, 1350));
-    }
+    project.assets.append(BenchmarkSupport::randomEmbeddedPhotoAssets(kImages, kImageBytes));
     for (qsizetype i = 0; i < project.slides.size(); ++i) {
         const QString slideId = project.slides.at(i).id;
         project.slides[i].assetId = QStringLiteral("asset-%1").arg(2 * i);
@@ -99,4 +91,7 @@ BENCHMARK(BM_Insights)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return BenchmarkSupport::run<QCoreApplication>(argc, argv);
+}

@@ -1,20 +1,12 @@
 #include "ReferenceSlideFixture.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 
-namespace ReferenceSlideFixture {
+#include "tools/bench/BenchmarkSupport.h"
 
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 90);
-    return bytes;
-}
+namespace ReferenceSlideFixture {
 
 QByteArray photoJpeg(int seed)
 {
@@ -28,7 +20,7 @@ QByteArray photoJpeg(int seed)
         painter.fillRect((i * 97 + seed * 13) % 1500, (i * 61 + seed * 7) % 1900, 90, 60,
                          QColor::fromHsv((i * 37 + seed) % 360, 180, 200));
     painter.end();
-    return encoded(image, "JPEG");
+    return BenchmarkSupport::encodedImage(image, "JPEG");
 }
 
 QByteArray stickerPng(int seed)
@@ -41,7 +33,7 @@ QByteArray stickerPng(int seed)
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QRectF(40, 40, 320, 320));
     painter.end();
-    return encoded(image, "PNG");
+    return BenchmarkSupport::encodedImage(image, "PNG");
 }
 
 Asset managedAsset(const QString& id, const QString& path)

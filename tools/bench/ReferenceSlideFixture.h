@@ -11,7 +11,6 @@
 // asked), six text blocks, four shapes and two sticker overlays.
 namespace ReferenceSlideFixture {
 
-QByteArray encoded(const QImage& image, const char* format);
 QByteArray photoJpeg(int seed);
 QByteArray stickerPng(int seed);
 Asset managedAsset(const QString& id, const QString& path);

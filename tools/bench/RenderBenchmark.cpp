@@ -17,6 +17,7 @@
 #include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideRenderer.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -162,10 +163,5 @@ BENCHMARK(BM_RenderCarouselFrames)->Unit(benchmark::kMillisecond)->UseManualTime
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkSupport::run<QGuiApplication>(argc, argv);
 }

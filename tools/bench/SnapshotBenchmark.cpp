@@ -1,6 +1,5 @@
 // The support snapshot of a 30-slide project with 60 embedded photos, beside the validator run
 // on the same envelope as the reference (the snapshot includes one such run).
-#include <QBuffer>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +11,7 @@
 #include "model/AssetIdentity.h"
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectValidator.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -27,11 +27,7 @@ QByteArray photoJpeg(int seed)
         painter.fillRect((i * 97 + seed * 13) % 1000, (i * 61 + seed * 7) % 1300, 80, 50,
                          QColor::fromHsv((i * 37 + seed) % 360, 180, 200));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
+    return BenchmarkSupport::encodedImage(image, "JPEG");
 }
 
 // Each slide has a photo, a photo background, three text blocks, two shapes and an icon.
@@ -44,12 +40,7 @@ const ProjectEnvelope& envelope()
         project.slides.clear();
         for (int i = 0; i < kPhotos; ++i) {
             const QByteArray jpeg = photoJpeg(i);
-            Asset asset =
-                Asset::make(QStringLiteral("asset-%1").arg(i),
-                            AssetSource{AssetSource::Kind::embeddedDataURL,
-                                        QStringLiteral("data:image/jpeg;base64,") +
-                                            QString::fromLatin1(jpeg.toBase64())},
-                            MediaType::image, QStringLiteral("photo-%1.jpg").arg(i), 1080, 1350);
+            Asset asset = BenchmarkSupport::embeddedPhotoAsset(i, jpeg);
             asset.contentHash = AssetIdentity::sha256Hex(jpeg);
             project.assets.append(asset);
         }
@@ -108,12 +99,7 @@ BENCHMARK(BM_ReferenceValidate)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    if (!ProjectValidator().validate(envelope()))
-        return 1; // the reference must measure a full, passing run
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The reference must measure a full, passing run.
+    return BenchmarkSupport::run<QGuiApplication>(
+        argc, argv, [] { return ProjectValidator().validate(envelope()).hasValue(); });
 }

@@ -2,13 +2,13 @@
 // largest help page (Transitions & Ken Burns) in the help window. Run under the offscreen
 // platform; each iteration builds, lays out and paints what it shows.
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <memory>
 
 #include "BrelvoMac/Help/BrelvoHelpView.h"
 #include "BrelvoMac/StartAssistant/StartAssistantView.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -59,16 +59,6 @@ BENCHMARK(BM_ShowLargestHelpTopic)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The assistant reads its launch setting; keep the user's own settings out of the run.
-    QTemporaryDir config;
-    if (config.isValid())
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The assistant reads its launch setting; the run keeps the user's own settings out.
+    return BenchmarkSupport::run<QApplication>(argc, argv);
 }

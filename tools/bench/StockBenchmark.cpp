@@ -13,6 +13,7 @@
 #include "stock/MediaDownloader.h"
 #include "tests/model/ImageFixtures.h"
 #include "tests/stock/LoopbackHttpServer.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -135,9 +136,5 @@ BENCHMARK(BM_MapGiphyPage)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkSupport::run<QCoreApplication>(argc, argv);
 }

@@ -27,6 +27,7 @@ extern "C" {
 #include "export/VideoEncoderSettings.h"
 #include "export/VideoExporter.h"
 #include "export/VideoTimeline.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -260,11 +261,8 @@ BENCHMARK(BM_EncoderFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (const int status = BenchmarkSupport::run<QGuiApplication>(argc, argv); status != 0)
+        return status;
     const Timings& t = timings();
     if (std::isfinite(t.exportSeconds) && std::isfinite(t.floorSeconds))
         std::printf("frames %lld: export %.2f s, encoder floor %.2f s, ratio %.3f (goal <= 1.25)\n",

@@ -29,6 +29,7 @@
 #include "model/ProjectMutationsText.h"
 #include "model/UndoManager.h"
 #include "rendering/SlideRenderer.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -293,12 +294,5 @@ BENCHMARK(BM_RenderReferenceSlide)->Unit(benchmark::kMicrosecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkSupport::run<QApplication>(argc, argv);
 }

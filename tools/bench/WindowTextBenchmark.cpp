@@ -27,6 +27,7 @@
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "model/ProjectMutationsSlides.h"
 #include "rendering/SlideRenderer.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -96,10 +97,7 @@ ProjectEnvelope textSlideProject()
     return envelope;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using BenchmarkSupport::secondsSince;
 
 // CPU seconds of the calling thread: the keystroke's own work, which a busy machine changes
 // less than its wall-clock time.

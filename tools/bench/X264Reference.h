@@ -78,8 +78,10 @@ public:
         m_context->color_trc = AVCOL_TRC_BT709;
         m_context->colorspace = AVCOL_SPC_BT709;
         m_context->color_range = AVCOL_RANGE_MPEG;
-        av_opt_set(m_context->priv_data, "preset", "medium", 0);
-        av_opt_set(m_context->priv_data, "profile", "high", 0);
+        // A refused option would measure another encoder setting than the export's.
+        if (av_opt_set(m_context->priv_data, "preset", "medium", 0) < 0 ||
+            av_opt_set(m_context->priv_data, "profile", "high", 0) < 0)
+            throw std::runtime_error("libx264 refused its preset or profile");
         if (avcodec_open2(m_context, codec, nullptr) < 0)
             throw std::runtime_error("libx264 could not be opened");
         m_packet = av_packet_alloc();

@@ -1,0 +1,63 @@
+#pragma once
+
+// What the benchmark executables share: a private environment and their main, the clocks and
+// readings they time with, and the small media their fixtures are built from.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <sys/resource.h>
+
+#include "model/Asset.h"
+
+class QImage;
+
+namespace BenchmarkSupport {
+
+// Points HOME and the XDG folders at a temporary folder kept for the life of the process (and
+// inherited by its children), so that a run never reads or writes the user's settings, keys,
+// data or caches; selects the offscreen platform unless one is named. Call it first in main,
+// before the application object exists.
+void isolateEnvironment();
+
+// Google Benchmark's own main, once the application exists: 1 for an argument it does not
+// know, else 0.
+int runSpecifiedBenchmarks(int argc, char** argv);
+
+// The usual main: an isolated environment, the application object (QCoreApplication,
+// QGuiApplication or QApplication), then `prepare` (registering benchmarks, checking a
+// fixture; false ends the run with 1) and the benchmarks the command line selects.
+template <class Application, class Prepare> int run(int argc, char** argv, const Prepare& prepare)
+{
+    isolateEnvironment();
+    Application application(argc, argv);
+    if (!prepare())
+        return 1;
+    return runSpecifiedBenchmarks(argc, argv);
+}
+template <class Application> int run(int argc, char** argv)
+{
+    return run<Application>(argc, argv, [] { return true; });
+}
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point start);
+
+// Processor seconds (user and system) used so far by this process (RUSAGE_SELF), all its
+// threads together, or by its ended children (RUSAGE_CHILDREN).
+double processorSeconds(int who = RUSAGE_SELF);
+// The most resident memory this process has had so far, in bytes.
+qint64 peakResidentBytes();
+
+// The image encoded in `format` at quality 90, in memory.
+QByteArray encodedImage(const QImage& image, const char* format);
+// The image asset "asset-<index>" ("photo-<index>.jpg", 1080x1350) holding `bytes` as a JPEG
+// data URL.
+Asset embeddedPhotoAsset(int index, const QByteArray& bytes);
+// `count` such assets of `size` random bytes each, from one seeded generator: the weight of
+// embedded photos in a document without the cost of making them.
+QList<Asset> randomEmbeddedPhotoAssets(int count, qsizetype size);
+
+} // namespace BenchmarkSupport
