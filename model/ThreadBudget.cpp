@@ -23,9 +23,12 @@ int ThreadBudget::threads(ThreadUse use, int cores)
     cores = std::max(cores, 1);
     switch (use) {
     case ThreadUse::carouselRendering:
-    case ThreadUse::imageExport:
     case ThreadUse::videoEncoding:
         return cores;
+    case ThreadUse::imageExport:
+        // One beyond the cores, so that a job waiting for its file to reach the disk leaves none
+        // idle.
+        return cores + 1;
     case ThreadUse::filters: {
         // BRELVO_FILTER_THREADS caps the threads, for measurements (1 runs everything inline).
         bool capped = false;

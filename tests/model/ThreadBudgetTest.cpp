@@ -39,7 +39,7 @@ TEST(ThreadBudget, EveryUseGetsAtLeastOneThreadAndTheComposerAQuarter)
         int expected;
     };
     const Case cases[] = {
-        {ThreadUse::imageExport, 2, 2},          {ThreadUse::carouselRendering, 0, 1},
+        {ThreadUse::imageExport, 2, 3},          {ThreadUse::carouselRendering, 0, 1},
         {ThreadUse::videoFrameComposing, 1, 1},  {ThreadUse::videoFrameComposing, 8, 2},
         {ThreadUse::videoFrameComposing, 64, 4}, {ThreadUse::componentThumbnails, 8, 2},
         {ThreadUse::videoEncoding, 4, 4},
