@@ -12,8 +12,10 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <semaphore>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "model/OrderedWork.h"
@@ -260,10 +262,25 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
     std::vector<StagedFile> stagedFiles;
     stagedFiles.reserve(size_t(frames.size()));
     const int threads = ThreadBudget::threads(ThreadUse::imageExport);
+    // The thread beyond the cores only renders while another waits for its file to reach the
+    // disk, so no more pictures are held at once than there are cores.
+    std::counting_semaphore<> drawing(ThreadBudget::threads(ThreadUse::carouselRendering));
     const auto staged = runOrdered<StagedFile, ImageExportError>(
         frames.size(), threads, 2 * threads,
         [&](qsizetype index) -> Expected<StagedFile, ImageExportError> {
             const RenderedCarouselFrame& frame = frames.at(index);
+            drawing.acquire();
+            struct Release
+            {
+                std::counting_semaphore<>& semaphore;
+                bool held = true;
+                void now()
+                {
+                    if (std::exchange(held, false))
+                        semaphore.release();
+                }
+                ~Release() { now(); }
+            } release{drawing};
             auto image = m_renderer.renderCarouselFrame(project, options, frame);
             if (!image) {
                 ImageExportError error;
@@ -275,6 +292,7 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
             image = QImage(); // the bytes are all that is kept
             if (!encoded)
                 return Unexpected(encoded.error());
+            release.now();
             return StagedFile::write(pathOf(frame.globalIndex), *encoded);
         },
         [&](qsizetype index, StagedFile&& file) {
