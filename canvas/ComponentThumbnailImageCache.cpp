@@ -12,6 +12,7 @@
 #include "canvas/PreviewTaskScheduler.h"
 #include "model/ComponentThumbnailLayout.h"
 #include "model/StableHash.h"
+#include "model/ThreadBudget.h"
 #include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/SlideRenderer.h"
 
@@ -272,7 +273,8 @@ ComponentThumbnailLoader::~ComponentThumbnailLoader() = default;
 ComponentThumbnailLoader& ComponentThumbnailLoader::shared()
 {
     static QtPreviewTaskScheduler* scheduler = [] {
-        auto* created = new QtPreviewTaskScheduler(2);
+        auto* created =
+            new QtPreviewTaskScheduler(ThreadBudget::threads(ThreadUse::componentThumbnails));
         // A render still running at exit would draw with fonts and caches being torn down.
         qAddPostRoutine([] { scheduler->finishRunningWork(); });
         return created;

@@ -9,18 +9,17 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
-#include <map>
-#include <mutex>
+#include <semaphore>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
+
+#include "model/OrderedWork.h"
+#include "model/ThreadBudget.h"
 
 namespace {
 
@@ -158,103 +157,6 @@ ImageExportError encodingFailed()
     return {ImageExportError::Reason::imageEncodingFailed, {}, std::nullopt, {}, {}};
 }
 
-// Encodes images and stages their files on worker threads as they are handed in, while
-// rendering goes on, and lets the caller take the results in order, so files still come into
-// place one after another and a failure stops at its own file. Each image is let go once it is
-// encoded.
-class OrderedEncoder
-{
-public:
-    OrderedEncoder(ImageExportFormat format, double quality)
-        : m_format(format)
-        , m_quality(quality)
-    {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < cores; ++i)
-            m_workers.emplace_back([this] { work(); });
-    }
-    ~OrderedEncoder()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-            m_pending.clear();
-        }
-        m_work.notify_all();
-        for (std::thread& worker : m_workers)
-            worker.join();
-    }
-
-    // The images are numbered in the order they come.
-    void submit(QImage image, QString path)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_pending.push_back({m_submitted++, std::move(image), std::move(path)});
-        }
-        m_work.notify_one();
-    }
-
-    qsizetype submitted() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_submitted;
-    }
-
-    Expected<StagedFile, ImageExportError> take(qsizetype index)
-    {
-        std::unique_lock lock(m_mutex);
-        m_ready.wait(lock, [&] { return m_results.contains(index); });
-        const auto found = m_results.find(index);
-        auto result = std::move(found->second);
-        m_results.erase(found);
-        return result;
-    }
-
-private:
-    void work()
-    {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(m_mutex);
-                m_work.wait(lock, [&] { return m_stop || !m_pending.empty(); });
-                if (m_stop)
-                    return;
-                job = std::move(m_pending.front());
-                m_pending.pop_front();
-            }
-            auto encoded = ImageExporter::encodedData(job.image, m_format, m_quality);
-            job.image = QImage();
-            Expected<StagedFile, ImageExportError> staged =
-                encoded ? StagedFile::write(job.path, *encoded)
-                        : Expected<StagedFile, ImageExportError>(Unexpected(encoded.error()));
-            {
-                std::lock_guard lock(m_mutex);
-                m_results.emplace(job.index, std::move(staged));
-            }
-            m_ready.notify_all();
-        }
-    }
-
-    ImageExportFormat m_format;
-    double m_quality;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_work;
-    std::condition_variable m_ready;
-    struct Job
-    {
-        qsizetype index = 0;
-        QImage image;
-        QString path;
-    };
-    std::deque<Job> m_pending;
-    std::map<qsizetype, Expected<StagedFile, ImageExportError>> m_results;
-    qsizetype m_submitted = 0;
-    bool m_stop = false;
-    std::vector<std::thread> m_workers;
-};
-
 } // namespace
 
 ImageExportProgress ImageExportProgress::make(QString message, QString detail,
@@ -349,50 +251,74 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
 
     const RenderOptions options =
         RenderOptions::forExport(project.resolution.width, project.resolution.height);
-    // Frames are encoded and staged on disk while later ones render; the files come into place
-    // once all are rendered, so a failed render leaves none.
-    OrderedEncoder encoder(chosen, project.jpegQuality);
     const auto pathOf = [&](qint64 globalIndex) {
         return QDir(directory).filePath(stem + u'-' + twoDigits(globalIndex + 1) + u'.' + ext);
     };
-    QList<qint64> globalIndexes;
-    const auto rendered = m_renderer.forEachCarouselFrame(
-        project, options,
-        [&](RenderedCarouselFrame&& frame) {
-            globalIndexes.append(frame.globalIndex);
-            encoder.submit(std::move(frame.image), pathOf(frame.globalIndex));
-            return true;
+    // Each job renders a frame, encodes it and stages its file on disk, so no image waits
+    // between rendering and encoding; the files come into place once all are staged, so a
+    // failed render leaves none.
+    const QList<RenderedCarouselFrame> frames = m_renderer.carouselFrames(project);
+    const qint64 totalFrames = frames.size();
+    std::vector<StagedFile> stagedFiles;
+    stagedFiles.reserve(size_t(frames.size()));
+    const int threads = ThreadBudget::threads(ThreadUse::imageExport);
+    // The thread beyond the cores only renders while another waits for its file to reach the
+    // disk, so no more pictures are held at once than there are cores.
+    std::counting_semaphore<> drawing(ThreadBudget::threads(ThreadUse::carouselRendering));
+    const auto staged = runOrdered<StagedFile, ImageExportError>(
+        frames.size(), threads, 2 * threads,
+        [&](qsizetype index) -> Expected<StagedFile, ImageExportError> {
+            const RenderedCarouselFrame& frame = frames.at(index);
+            drawing.acquire();
+            struct Release
+            {
+                std::counting_semaphore<>& semaphore;
+                bool held = true;
+                void now()
+                {
+                    if (std::exchange(held, false))
+                        semaphore.release();
+                }
+                ~Release() { now(); }
+            } release{drawing};
+            auto image = m_renderer.renderCarouselFrame(project, options, frame);
+            if (!image) {
+                ImageExportError error;
+                error.reason = ImageExportError::Reason::renderFailed;
+                error.renderError = image.error();
+                return Unexpected(error);
+            }
+            const auto encoded = encodedData(*image, chosen, project.jpegQuality);
+            image = QImage(); // the bytes are all that is kept
+            if (!encoded)
+                return Unexpected(encoded.error());
+            release.now();
+            return StagedFile::write(pathOf(frame.globalIndex), *encoded);
         },
-        [&](const RenderedCarouselProgress& progress) {
+        [&](qsizetype index, StagedFile&& file) {
+            stagedFiles.push_back(std::move(file));
             report([&] {
-                const qint64 c = progress.completedFrames;
-                const qint64 t = progress.totalFrames;
-                const double fraction =
-                    t >= 1 ? 0.85 * std::clamp(double(c) / double(t), 0.0, 1.0) : 0.0;
+                const qint64 c = index + 1;
+                const qint64 t = totalFrames;
+                const double fraction = 0.85 * std::clamp(double(c) / double(t), 0.0, 1.0);
                 return ImageExportProgress::make(tr("Rendering image %1 of %2...").arg(c).arg(t),
                                                  tr("%1 of %2 images rendered").arg(c).arg(t), c, t,
                                                  fraction);
             });
+            return true;
         });
-    if (!rendered) {
-        ImageExportError error;
-        error.reason = ImageExportError::Reason::renderFailed;
-        error.renderError = rendered.error();
-        return Unexpected(error);
-    }
-    if (globalIndexes.isEmpty())
+    if (!staged)
+        return Unexpected(staged.error());
+    if (frames.isEmpty())
         return Unexpected(encodingFailed());
-    const qint64 total = globalIndexes.size();
+    const qint64 total = frames.size();
 
     CarouselImageExportResult result;
     result.directoryURL = directory;
-    for (qsizetype i = 0; i < globalIndexes.size(); ++i) {
-        auto staged = encoder.take(i);
-        if (!staged)
-            return Unexpected(staged.error());
-        if (auto written = staged->commit(); !written)
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        if (auto written = stagedFiles[size_t(i)].commit(); !written)
             return Unexpected(written.error());
-        result.fileURLs.append(pathOf(globalIndexes.at(i)));
+        result.fileURLs.append(pathOf(frames.at(i).globalIndex));
         const qint64 n = result.fileURLs.size();
         report([&] {
             return ImageExportProgress::make(tr("Writing image %1 of %2...").arg(n).arg(total),

@@ -15,73 +15,35 @@ VideoExportError pixelBufferFailure()
 OrderedFrameComposer::OrderedFrameComposer(QSize size, int threads, int heldDownstream,
                                            Deliver deliver, bool limitedRange)
     : m_size(size)
-    , m_threads(std::max(threads, 1))
-    , m_maximumInFlight(size_t(m_threads) + 1)
+    , m_limitedRange(limitedRange)
+    , m_maximumInFlight(size_t(std::max(threads, 1)) + 1)
     , m_maximumBuffers(m_maximumInFlight + size_t(std::max(heldDownstream, 0)))
     , m_deliver(std::move(deliver))
-    , m_limitedRange(limitedRange)
-{
-    m_workers.reserve(size_t(m_threads));
-    for (int i = 0; i < m_threads; ++i)
-        m_workers.emplace_back([this] { run(); });
-}
+    , m_work(std::max(threads, 1), int(m_maximumInFlight))
+{}
 
-OrderedFrameComposer::~OrderedFrameComposer()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_toDraw.clear();
-    }
-    m_changed.notify_all();
-    for (std::thread& worker : m_workers)
-        worker.join();
-}
+OrderedFrameComposer::~OrderedFrameComposer() = default;
 
-int OrderedFrameComposer::threadsFor(int cores)
+Expected<void, VideoExportError> OrderedFrameComposer::compose(Buffer* buffer, const QImage& image,
+                                                               const Draw& draw) const
 {
-    // A quarter of the cores: drawing and converting a frame costs a fraction of encoding it, so
-    // two keep up with eight cores' worth of encoder, and every thread here holds a canvas and
-    // two transition sides.
-    return std::clamp((cores + 2) / 4, 1, 4);
-}
-
-void OrderedFrameComposer::run()
-{
-    QImage canvas; // this thread's, drawn on again for every frame
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || !m_toDraw.empty(); });
-        if (m_stopping)
-            return;
-        const std::shared_ptr<Job> job = std::move(m_toDraw.front());
-        m_toDraw.pop_front();
-        lock.unlock();
-        std::optional<VideoExportError> error;
-        try {
-            if (job->draw) {
-                if (canvas.isNull())
-                    canvas = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
-                canvas.fill(Qt::black);
-                QPainter painter(&canvas);
-                if (painter.isActive())
-                    job->draw(painter);
-                else
-                    error = pixelBufferFailure();
-            }
-            if (!error &&
-                !job->buffer->frame.assign(job->draw ? canvas : job->image, m_limitedRange))
-                error = pixelBufferFailure();
-        } catch (const std::exception&) {
-            error = VideoExportError{VideoExportError::Reason::renderFailed, {}};
+    thread_local QImage canvas; // this drawing thread's, drawn on again for every frame
+    try {
+        if (draw) {
+            if (canvas.size() != m_size)
+                canvas = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::black);
+            QPainter painter(&canvas);
+            if (!painter.isActive())
+                return Unexpected(pixelBufferFailure());
+            draw(painter);
         }
-        job->draw = nullptr; // lets go of what it drew from
-        job->image = QImage();
-        lock.lock();
-        job->error = std::move(error);
-        job->done = true;
-        m_changed.notify_all();
+        if (!buffer->frame.assign(draw ? canvas : image, m_limitedRange))
+            return Unexpected(pixelBufferFailure());
+    } catch (const std::exception&) {
+        return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
     }
+    return {};
 }
 
 OrderedFrameComposer::Buffer* OrderedFrameComposer::freeBuffer()
@@ -104,24 +66,25 @@ Expected<bool, VideoExportError> OrderedFrameComposer::handOnOldest(bool wait)
 {
     if (m_inFlight.empty())
         return false;
-    const std::shared_ptr<Job> job = m_inFlight.front();
-    if (job->buffer) {
-        std::unique_lock lock(m_mutex);
-        if (!job->done && !wait)
+    Entry& entry = m_inFlight.front();
+    Yuv420Frame frame;
+    if (entry.buffer) {
+        if (!wait && !m_work.ready())
             return false;
-        m_changed.wait(lock, [&] { return job->done; });
-        if (job->error) {
-            m_failure = job->error;
+        const auto composed = m_work.take();
+        if (!composed || !*composed) {
+            m_failure = composed ? composed->error() : pixelBufferFailure();
             return Unexpected(*m_failure);
         }
-        job->frame = job->buffer->frame;
-        job->buffer->drawing = false;
-    } else if (job->sameAs) {
-        job->frame = job->sameAs->frame;
-        job->sameAs.reset();
+        frame = entry.buffer->frame;
+        entry.buffer->drawing = false;
+        if (entry.still)
+            entry.still->frame = frame; // keeps it from going back to the pool while it lasts
+    } else {
+        frame = entry.still->frame;
     }
     m_inFlight.pop_front();
-    if (auto delivered = m_deliver(job->frame); !delivered) {
+    if (auto delivered = m_deliver(std::move(frame)); !delivered) {
         m_failure = delivered.error();
         return Unexpected(*m_failure);
     }
@@ -139,17 +102,12 @@ Expected<void, VideoExportError> OrderedFrameComposer::makeRoom()
     return {};
 }
 
-Expected<void, VideoExportError> OrderedFrameComposer::enqueue(std::shared_ptr<Job> job)
+Expected<void, VideoExportError>
+OrderedFrameComposer::enqueue(Entry entry, OrderedWork<void, VideoExportError>::Job job)
 {
-    const bool drawn = bool(job->buffer);
-    m_inFlight.push_back(job);
-    if (drawn) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_toDraw.push_back(std::move(job));
-        }
-        m_changed.notify_all();
-    }
+    m_inFlight.push_back(std::move(entry));
+    if (job)
+        m_work.submit(std::move(job));
     // Whatever is ready goes on at once, so the receiver never waits on a later frame.
     for (;;) {
         auto handed = handOnOldest(false);
@@ -164,19 +122,14 @@ Expected<void, VideoExportError> OrderedFrameComposer::append(QImage image)
 {
     if (auto room = makeRoom(); !room)
         return room;
-    auto job = std::make_shared<Job>();
-    if (m_still && image.cacheKey() == m_stillKey) {
-        job->sameAs = m_still;
-        job->done = true;
-        return enqueue(std::move(job));
-    }
+    if (m_still && image.cacheKey() == m_stillKey)
+        return enqueue(Entry{nullptr, m_still}, nullptr);
     Buffer* buffer = freeBuffer();
     buffer->drawing = true;
-    job->buffer = buffer;
     m_stillKey = image.cacheKey();
-    m_still = job; // keeps its frame from going back to the pool while the still lasts
-    job->image = std::move(image);
-    return enqueue(std::move(job));
+    m_still = std::make_shared<Still>();
+    return enqueue(Entry{buffer, m_still},
+                   [this, buffer, image = std::move(image)] { return compose(buffer, image, {}); });
 }
 
 Expected<void, VideoExportError> OrderedFrameComposer::appendDrawn(Draw draw)
@@ -186,10 +139,8 @@ Expected<void, VideoExportError> OrderedFrameComposer::appendDrawn(Draw draw)
     m_still.reset(); // lets the last still's frame go back to the pool
     Buffer* buffer = freeBuffer();
     buffer->drawing = true;
-    auto job = std::make_shared<Job>();
-    job->buffer = buffer;
-    job->draw = std::move(draw);
-    return enqueue(std::move(job));
+    return enqueue(Entry{buffer, nullptr},
+                   [this, buffer, draw = std::move(draw)] { return compose(buffer, {}, draw); });
 }
 
 Expected<void, VideoExportError> OrderedFrameComposer::flush()

@@ -3,18 +3,16 @@
 #include <QImage>
 #include <QPainter>
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "export/VideoExportTypes.h"
 #include "export/Yuv420Frame.h"
 #include "model/Expected.h"
+#include "model/OrderedWork.h"
 
 // Draws video frames on a few threads of its own, converts them there to the encoder's YCbCr, and
 // hands them on in the order they were appended, so drawing and conversion keep pace with a
@@ -46,50 +44,46 @@ public:
     // Hands on every frame appended so far.
     Expected<void, VideoExportError> flush();
 
-    // Drawing threads beside an encoder that takes one and a half frame threads a core.
-    static int threadsFor(int cores);
-
 private:
     struct Buffer
     {
         Yuv420Frame frame;
         bool drawing = false;
     };
-    struct Job
+    // The frame of the still appended last, once it has been handed on.
+    struct Still
     {
-        Buffer* buffer = nullptr; // converted into; null for a still converted before
-        QImage image;             // a still to convert, or null for a drawing
-        Draw draw;
-        std::shared_ptr<Job> sameAs; // the earlier job of the same still, handed on before
         Yuv420Frame frame;
-        bool done = false;
-        std::optional<VideoExportError> error;
+    };
+    // One frame in flight, in order: the buffer it is converted into, or none when it repeats
+    // the still before it.
+    struct Entry
+    {
+        Buffer* buffer = nullptr;
+        std::shared_ptr<Still> still;
     };
 
     Buffer* freeBuffer();
     // Hands on the oldest frames until fewer than the most in flight remain.
     Expected<void, VideoExportError> makeRoom();
-    Expected<void, VideoExportError> enqueue(std::shared_ptr<Job> job);
+    Expected<void, VideoExportError> enqueue(Entry entry,
+                                             OrderedWork<void, VideoExportError>::Job job);
     // Hands on the oldest frame, waiting for its drawing when `wait` is set; false when it is
     // not drawn yet (without waiting) or there is none.
     Expected<bool, VideoExportError> handOnOldest(bool wait);
-    void run();
+    // Converts `image`, or what `draw` paints over black, into the buffer.
+    Expected<void, VideoExportError> compose(Buffer* buffer, const QImage& image,
+                                             const Draw& draw) const;
 
     const QSize m_size;
-    const int m_threads;
+    const bool m_limitedRange;
     const size_t m_maximumInFlight;
     const size_t m_maximumBuffers;
     const Deliver m_deliver;
-    const bool m_limitedRange;
     std::vector<std::unique_ptr<Buffer>> m_buffers; // only the appending thread touches the list
-    std::deque<std::shared_ptr<Job>> m_inFlight;    // in order; the appending thread's
+    std::deque<Entry> m_inFlight; // in order; those with a buffer are the work's, in its order
     std::optional<VideoExportError> m_failure;
-    qint64 m_stillKey = 0; // the still appended last, and its job
-    std::shared_ptr<Job> m_still;
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::shared_ptr<Job>> m_toDraw;
-    bool m_stopping = false;
-    std::vector<std::thread> m_workers;
+    qint64 m_stillKey = 0; // the still appended last
+    std::shared_ptr<Still> m_still;
+    OrderedWork<void, VideoExportError> m_work; // last: its jobs use the buffers
 };

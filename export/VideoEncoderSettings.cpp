@@ -2,11 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+#include "model/ThreadBudget.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ EncoderBudget VideoEncoderSettings::encoderBudget(qint64 width, qint64 height, i
 
 int VideoEncoderSettings::usableCores()
 {
-    return std::max(QThread::idealThreadCount(), 1);
+    return ThreadBudget::usableCores();
 }
 
 VideoExportCompressionProfile VideoEncoderSettings::compressionProfile(MP4ExportPreset preset)

@@ -20,6 +20,7 @@
 #include "export/VideoEncoderSettings.h"
 #include "export/VideoFrameProvider.h"
 #include "export/VideoTimeline.h"
+#include "model/ThreadBudget.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ public:
         , m_handler(handler)
         , m_stopToken(std::move(stopToken))
         , m_composer(
-              size, OrderedFrameComposer::threadsFor(VideoEncoderSettings::usableCores()),
+              size, ThreadBudget::threads(ThreadUse::videoFrameComposing),
               BackgroundFrameEncoder::kDefaultDepth + 1,
               [this](Yuv420Frame frame) { return deliver(std::move(frame)); }, limitedRange)
     {}

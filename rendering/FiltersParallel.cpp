@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/ThreadBudget.h"
 #include "rendering/Filters.h"
 
 namespace {
@@ -57,14 +58,8 @@ class WorkerPool
 public:
     WorkerPool()
     {
-        // BRELVO_FILTER_THREADS caps the threads, for measurements (1 runs everything inline).
-        unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
-        bool capped = false;
-        const int wanted = qEnvironmentVariableIntValue("BRELVO_FILTER_THREADS", &capped);
-        if (capped && wanted > 0)
-            cores = std::min(cores, unsigned(wanted));
-        m_threadCount = int(cores);
-        for (unsigned i = 1; i < cores; ++i)
+        m_threadCount = ThreadBudget::threads(ThreadUse::filters);
+        for (int i = 1; i < m_threadCount; ++i)
             m_workers.emplace_back([this] { serve(); });
     }
 

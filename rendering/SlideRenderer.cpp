@@ -1,14 +1,9 @@
 #include "rendering/SlideRenderer.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <utility>
-#include <vector>
 
+#include "model/OrderedWork.h"
+#include "model/ThreadBudget.h"
 #include "rendering/AllocatorBudget.h"
 #include "rendering/AnalogFilmGrain.h"
 #include "rendering/CarouselPanelLayout.h"
@@ -100,101 +95,48 @@ SlideRenderer::renderCarouselFrames(const Project& project, const RenderOptions&
     return frames;
 }
 
+QList<RenderedCarouselFrame> SlideRenderer::carouselFrames(const Project& project) const
+{
+    QList<RenderedCarouselFrame> frames;
+    for (qsizetype slideIndex = 0; slideIndex < project.slides.size(); ++slideIndex) {
+        const Slide& slide = project.slides[slideIndex];
+        const qint64 count = panelCount(slide);
+        for (qint64 panel = 0; panel < count; ++panel)
+            frames.append(RenderedCarouselFrame{QImage(), qint64(frames.size()), slide.id,
+                                                slideIndex, panel, count});
+    }
+    return frames;
+}
+
+Expected<QImage, RenderingError>
+SlideRenderer::renderCarouselFrame(const Project& project, const RenderOptions& options,
+                                   const RenderedCarouselFrame& frame) const
+{
+    return renderPanel(project.slides[frame.slideIndex], project, options, frame.panelIndex,
+                       frame.panelCount);
+}
+
 Expected<void, RenderingError>
 SlideRenderer::forEachCarouselFrame(const Project& project, const RenderOptions& options,
                                     const CarouselFrameConsumer& consume,
                                     const RenderProgressHandler& progressHandler) const
 {
-    struct Job
-    {
-        qsizetype slideIndex;
-        qint64 panel;
-        qint64 count;
-    };
-    std::vector<Job> jobs;
-    for (qsizetype slideIndex = 0; slideIndex < project.slides.size(); ++slideIndex) {
-        const qint64 count = panelCount(project.slides[slideIndex]);
-        for (qint64 panel = 0; panel < count; ++panel)
-            jobs.push_back(Job{slideIndex, panel, count});
-    }
-    const qint64 totalFrames = qint64(jobs.size());
-
-    // Frames render on one thread per core, taken in order; they are kept and reported in
-    // order on this thread. After a failure no later frame starts, and the earliest failure is
-    // returned.
-    std::vector<std::optional<Expected<QImage, RenderingError>>> results(jobs.size());
-    std::vector<std::exception_ptr> exceptions(jobs.size());
-    std::vector<char> finished(jobs.size(), 0);
-    std::mutex lock;
-    std::condition_variable done;
-    std::atomic<size_t> next{0};
-    std::atomic<size_t> firstFailure{jobs.size()};
-    const auto work = [&] {
-        for (;;) {
-            const size_t index = next.fetch_add(1);
-            if (index >= jobs.size() || index > firstFailure.load())
-                return;
-            const Job& job = jobs[index];
-            std::optional<Expected<QImage, RenderingError>> image;
-            std::exception_ptr exception;
-            try {
-                image = renderPanel(project.slides[job.slideIndex], project, options, job.panel,
-                                    job.count);
-            } catch (...) {
-                exception = std::current_exception();
-            }
-            if (exception || !*image) {
-                size_t failure = firstFailure.load();
-                while (index < failure && !firstFailure.compare_exchange_weak(failure, index)) {
-                }
-            }
-            std::lock_guard guard(lock);
-            results[index] = std::move(image);
-            exceptions[index] = exception;
-            finished[index] = true;
-            done.notify_all();
-        }
-    };
-    const size_t threadCount =
-        std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u), jobs.size());
-    std::vector<std::thread> workers;
-    const struct Joiner
-    {
-        std::vector<std::thread>& threads;
-        ~Joiner()
-        {
-            for (std::thread& thread : threads)
-                thread.join();
-        }
-    } joiner{workers};
-    for (size_t i = 0; i < threadCount; ++i)
-        workers.emplace_back(work);
-
-    for (size_t index = 0; index < jobs.size(); ++index) {
-        std::optional<Expected<QImage, RenderingError>> image;
-        {
-            std::unique_lock guard(lock);
-            done.wait(guard, [&] { return finished[index] != 0; });
-            if (exceptions[index])
-                std::rethrow_exception(exceptions[index]);
-            image = std::exchange(results[index], std::nullopt);
-        }
-        if (!*image)
-            return Unexpected(image->error());
-        const Job& job = jobs[index];
-        const qint64 globalIndex = qint64(index);
-        if (!consume(RenderedCarouselFrame{std::move(*image).value(), globalIndex,
-                                           project.slides[job.slideIndex].id, job.slideIndex,
-                                           job.panel, job.count})) {
-            // No later frame starts; those under way finish before the workers are joined.
-            size_t failure = firstFailure.load();
-            while (index < failure && !firstFailure.compare_exchange_weak(failure, index)) {
-            }
-            return {};
-        }
-        if (progressHandler)
-            progressHandler(RenderedCarouselProgress{globalIndex + 1, totalFrames, job.slideIndex,
-                                                     job.panel, job.count});
-    }
-    return {};
+    QList<RenderedCarouselFrame> frames = carouselFrames(project);
+    const qint64 totalFrames = frames.size();
+    const int threads = ThreadBudget::threads(ThreadUse::carouselRendering);
+    return runOrdered<QImage, RenderingError>(
+        frames.size(), threads, 2 * threads,
+        [&](qsizetype index) { return renderCarouselFrame(project, options, frames.at(index)); },
+        [&](qsizetype index, QImage&& image) {
+            RenderedCarouselFrame frame = std::move(frames[index]);
+            frame.image = std::move(image);
+            const RenderedCarouselProgress progress{frame.globalIndex + 1, totalFrames,
+                                                    frame.slideIndex, frame.panelIndex,
+                                                    frame.panelCount};
+            if (!consume(std::move(frame)))
+                return false;
+            if (progressHandler)
+                progressHandler(progress);
+            return true;
+        });
 }

@@ -71,6 +71,12 @@ public:
                          const CarouselFrameConsumer& consume,
                          const RenderProgressHandler& progressHandler = {}) const;
 
+    // Every panel of every slide in order, without its image yet, and one of them rendered.
+    QList<RenderedCarouselFrame> carouselFrames(const Project& project) const;
+    Expected<QImage, RenderingError> renderCarouselFrame(const Project& project,
+                                                         const RenderOptions& options,
+                                                         const RenderedCarouselFrame& frame) const;
+
     Expected<QImage, RenderingError>
     renderPanel(const Slide& slide, const Project& project, const RenderOptions& options,
                 qint64 panelIndex, qint64 panelCount,

@@ -103,6 +103,25 @@ TEST(ImageExporter, WriteFailureKeepsEarlierFilesAndReportsNoCompletion)
     EXPECT_EQ(empty.error().reason, ImageExportError::Reason::imageEncodingFailed);
 }
 
+TEST(ImageExporter, RenderFailureLeavesNoFileAndNoStagedFile)
+{
+    QTemporaryDir dir;
+    QList<Slide> slides;
+    for (int i = 0; i < 6; ++i)
+        slides.append(slideWith(QStringLiteral("s%1").arg(i)));
+    slides[3].layout = SlideLayout::singleImage;
+    slides[3].assetId = QStringLiteral("broken");
+    Project project = smallProject(slides, QStringLiteral("Six"));
+    Asset broken;
+    broken.id = QStringLiteral("broken");
+    broken.source = AssetSource::embeddedDataURL(QStringLiteral("data:image/png,nobase64"));
+    project.assets = {broken};
+    const auto result = ImageExporter().exportProject(project, dir.path());
+    ASSERT_FALSE(result.hasValue());
+    EXPECT_EQ(result.error().reason, ImageExportError::Reason::renderFailed);
+    EXPECT_EQ(namesIn(dir.path()), QStringList());
+}
+
 // Files are staged while later slides render; what comes into place is what an atomic save
 // would leave: a replaced file keeps its permissions, a new one gets a save's, a link is
 // written through, and nothing hidden stays behind.

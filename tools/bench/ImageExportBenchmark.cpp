@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <sys/resource.h>
 
 #include "export/ImageExporter.h"
 #include "rendering/ManagedAssetImageResolver.h"
@@ -85,6 +86,41 @@ void BM_ImageSeriesExport(benchmark::State& state)
 }
 
 BENCHMARK(BM_ImageSeriesExport)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5);
+
+// The export alone of the scenario's slides repeated to the given count, for its peak memory:
+// run one count per process (--benchmark_filter), since the peak is the process's.
+void BM_ImageSeriesExportAlone(benchmark::State& state)
+{
+    const auto scenario =
+        PerformanceBenchmarkScenario::scenario(PerformanceBenchmarkScenarioID::nominal12);
+    BenchmarkScenarioProject fixture = BenchmarkScenarioProject::make(scenario, false);
+    const QList<Slide> slides = fixture.project.slides;
+    fixture.project.slides.clear();
+    for (qint64 i = 0; i < state.range(0); ++i) {
+        Slide slide = slides.at(i % slides.size());
+        slide.id += QStringLiteral("-copy-") + QString::number(i);
+        fixture.project.slides.append(slide);
+    }
+    const ImageExporter exporter(SlideRenderer(
+        std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles),
+        CollagePresetRegistry::shared()));
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        if (!exporter.exportProject(fixture.project, folder.path())) {
+            state.SkipWithError("export failed");
+            return;
+        }
+    }
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["max_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+BENCHMARK(BM_ImageSeriesExportAlone)
+    ->Arg(12)
+    ->Arg(48)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
 

@@ -1,0 +1,47 @@
+#include "model/ThreadBudget.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <sched.h>
+#include <thread>
+
+int ThreadBudget::usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0)
+            return count;
+    }
+    return std::max(int(std::thread::hardware_concurrency()), 1);
+}
+
+int ThreadBudget::threads(ThreadUse use, int cores)
+{
+    cores = std::max(cores, 1);
+    switch (use) {
+    case ThreadUse::carouselRendering:
+    case ThreadUse::videoEncoding:
+        return cores;
+    case ThreadUse::imageExport:
+        // One beyond the cores, so that a job waiting for its file to reach the disk leaves none
+        // idle.
+        return cores + 1;
+    case ThreadUse::filters: {
+        // BRELVO_FILTER_THREADS caps the threads, for measurements (1 runs everything inline).
+        bool capped = false;
+        const int wanted = qEnvironmentVariableIntValue("BRELVO_FILTER_THREADS", &capped);
+        return capped && wanted > 0 ? std::min(cores, wanted) : cores;
+    }
+    case ThreadUse::videoFrameComposing:
+        // A quarter of the cores: drawing and converting a frame costs a fraction of encoding
+        // it, so two keep up with eight cores' worth of encoder, and every thread holds a canvas
+        // and two transition sides.
+        return std::clamp((cores + 2) / 4, 1, 4);
+    case ThreadUse::componentThumbnails:
+        return std::min(cores, 2);
+    }
+    return 1;
+}
