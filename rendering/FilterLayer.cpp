@@ -81,6 +81,9 @@ namespace {
 
 struct ConstantGenerator final : FilterLayer::Generator
 {
+    explicit ConstantGenerator(LinearColor c)
+        : color(c)
+    {}
     LinearColor color;
     void fill(int, int, int count, float* out) const override
     {
@@ -98,6 +101,13 @@ struct ConstantGenerator final : FilterLayer::Generator
 
 struct RadialGenerator final : FilterLayer::Generator
 {
+    RadialGenerator(QPointF c, double r0, double r1, LinearColor c0, LinearColor c1)
+        : centre(c)
+        , radius0(r0)
+        , radius1(r1)
+        , color0(c0)
+        , color1(c1)
+    {}
     QPointF centre;
     double radius0 = 0;
     double radius1 = 0;
@@ -177,6 +187,12 @@ struct RadialGenerator final : FilterLayer::Generator
 
 struct LinearGenerator final : FilterLayer::Generator
 {
+    LinearGenerator(QPointF p0, QPointF p1, LinearColor c0, LinearColor c1)
+        : point0(p0)
+        , point1(p1)
+        , color0(c0)
+        , color1(c1)
+    {}
     QPointF point0, point1;
     LinearColor color0, color1;
 
@@ -264,7 +280,10 @@ struct StripesGenerator final : FilterLayer::Generator
 
 struct RowGenerator final : FilterLayer::Generator
 {
-    std::function<void(int, int, int, float*)> function;
+    explicit RowGenerator(FilterLayer::RunFunction f)
+        : function(std::move(f))
+    {}
+    FilterLayer::RunFunction function;
     void fill(int x, int y, int count, float* out) const override { function(x, y, count, out); }
 };
 
@@ -315,46 +334,28 @@ void sampleBilinear(const FilterImage& image, double px, double py, float* out)
 } // namespace
 
 FilterLayer::FilterLayer(RunFunction run)
-{
-    auto generator = std::make_shared<RowGenerator>();
-    generator->function = std::move(run);
-    m_generator = std::move(generator);
-}
+    : m_generator(std::make_shared<RowGenerator>(std::move(run)))
+{}
+
+FilterLayer::FilterLayer(std::shared_ptr<const Generator> generator)
+    : m_generator(std::move(generator))
+{}
 
 FilterLayer FilterLayer::constant(LinearColor color)
 {
-    auto generator = std::make_shared<ConstantGenerator>();
-    generator->color = color;
-    FilterLayer layer;
-    layer.m_generator = std::move(generator);
-    return layer;
+    return FilterLayer(std::make_shared<ConstantGenerator>(color));
 }
 
 FilterLayer FilterLayer::radialGradient(QPointF centre, double radius0, double radius1,
                                         LinearColor color0, LinearColor color1)
 {
-    auto generator = std::make_shared<RadialGenerator>();
-    generator->centre = centre;
-    generator->radius0 = radius0;
-    generator->radius1 = radius1;
-    generator->color0 = color0;
-    generator->color1 = color1;
-    FilterLayer layer;
-    layer.m_generator = std::move(generator);
-    return layer;
+    return FilterLayer(std::make_shared<RadialGenerator>(centre, radius0, radius1, color0, color1));
 }
 
 FilterLayer FilterLayer::linearGradient(QPointF point0, QPointF point1, LinearColor color0,
                                         LinearColor color1)
 {
-    auto generator = std::make_shared<LinearGenerator>();
-    generator->point0 = point0;
-    generator->point1 = point1;
-    generator->color0 = color0;
-    generator->color1 = color1;
-    FilterLayer layer;
-    layer.m_generator = std::move(generator);
-    return layer;
+    return FilterLayer(std::make_shared<LinearGenerator>(point0, point1, color0, color1));
 }
 
 FilterLayer FilterLayer::stripes(QPointF centre, LinearColor color0, LinearColor color1,
@@ -369,9 +370,7 @@ FilterLayer FilterLayer::stripes(QPointF centre, LinearColor color0, LinearColor
     generator->width = width;
     generator->half = float(std::clamp((1 - sharpness) / 2, 0.0, 0.5));
     generator->inverse = transform.inverted();
-    FilterLayer layer;
-    layer.m_generator = std::move(generator);
-    return layer;
+    return FilterLayer(std::move(generator));
 }
 
 FilterLayer FilterLayer::croppedTo(const QRectF& rect) const

@@ -71,6 +71,7 @@ public:
 
 private:
     friend void Filters::composite(FilterImage&, const FilterLayer&, BlendMode);
+    explicit FilterLayer(std::shared_ptr<const Generator> generator);
 
     std::shared_ptr<const Generator> m_generator;
     std::optional<QRectF> m_crop;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rendering/PixelLanes.h"
+#include "rendering/RowKernels.h"
 
 #if defined(__SSE2__)
 using namespace PixelLanes;
@@ -12,100 +13,65 @@ using namespace PixelLanes;
 
 namespace {
 
-#if defined(__SSE2__)
-
-// The alpha lane of every mode follows from the colour formula with the right blended value, so
-// all four lanes share it.
-template <BlendMode Mode> void blendPixels(const float* f, float* b, int count)
+// f / a where a is above 0, else 0 (a NaN alpha included).
+inline float unpremultipliedLane(float f, float a)
 {
-    const __m128 one = lane(1);
-    const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-    for (int i = 0; i < count; ++i, f += 4, b += 4) {
-        const __m128 F = _mm_loadu_ps(f);
-        const __m128 B = _mm_loadu_ps(b);
-        const __m128 fa = alphaOf(F);
-        const __m128 ba = alphaOf(B);
-        __m128 result;
-        if constexpr (Mode == BlendMode::sourceOver) {
-            result = _mm_add_ps(F, _mm_mul_ps(B, _mm_sub_ps(one, fa)));
-        } else if constexpr (Mode == BlendMode::sourceAtop) {
-            result = _mm_add_ps(_mm_mul_ps(F, ba), _mm_mul_ps(B, _mm_sub_ps(one, fa)));
-        } else if constexpr (Mode == BlendMode::multiply) {
-            result = _mm_add_ps(_mm_add_ps(_mm_mul_ps(F, B), _mm_mul_ps(F, _mm_sub_ps(one, ba))),
-                                _mm_mul_ps(B, _mm_sub_ps(one, fa)));
-        } else if constexpr (Mode == BlendMode::screen) {
-            result = _mm_sub_ps(_mm_add_ps(F, B), _mm_mul_ps(F, B));
-        } else {
-            const __m128 cs = unpremultiplied(F, fa);
-            const __m128 cb = unpremultiplied(B, ba);
-            const __m128 two = lane(2);
-            const __m128 low =
-                _mm_sub_ps(cb, _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(two, cs)), cb),
-                                          _mm_sub_ps(one, cb)));
-            const __m128 polynomial = _mm_mul_ps(
-                _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(lane(16), cb), lane(12)), cb), lane(4)),
-                cb);
-            const __m128 d = select(_mm_cmple_ps(cb, lane(0.25f)), polynomial,
-                                    _mm_sqrt_ps(_mm_max_ps(cb, _mm_setzero_ps())));
-            const __m128 high =
-                _mm_add_ps(cb, _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(two, cs), one), _mm_sub_ps(d, cb)));
-            __m128 blended = select(_mm_cmple_ps(cs, lane(0.5f)), low, high);
-            blended = select(alphaLane, one, blended);
-            result = _mm_add_ps(
-                _mm_add_ps(_mm_mul_ps(F, _mm_sub_ps(one, ba)), _mm_mul_ps(B, _mm_sub_ps(one, fa))),
-                _mm_mul_ps(_mm_mul_ps(fa, ba), blended));
-        }
-        _mm_storeu_ps(b, result);
+    return a > 0 ? f / (a > 1e-30f ? a : 1e-30f) : 0.0f;
+}
+
+// Soft light of unpremultiplied lanes cs over cb.
+inline float softLightLane(float cs, float cb)
+{
+    const float low = cb - (1 - 2 * cs) * cb * (1 - cb);
+    const float polynomial = ((16 * cb - 12) * cb + 4) * cb;
+    const float d = cb <= 0.25f ? polynomial : std::sqrt(cb > 0 ? cb : 0.0f);
+    const float high = cb + (2 * cs - 1) * (d - cb);
+    return cs <= 0.5f ? low : high;
+}
+
+// One pixel of each mode on premultiplied lanes (r, g, b, a). The alpha lane follows from the
+// colour formula with the right blended value, so all four lanes share it. Plain loops over the
+// lanes, which the vectoriser widens across pixels (see BRELVO_ROW_KERNEL).
+template <BlendMode Mode> inline void blendPixel(const float* f, float* b)
+{
+    const float fa = f[3];
+    const float ba = b[3];
+    if constexpr (Mode == BlendMode::sourceOver) {
+        for (int c = 0; c < 4; ++c)
+            b[c] = f[c] + b[c] * (1 - fa);
+    } else if constexpr (Mode == BlendMode::sourceAtop) {
+        for (int c = 0; c < 4; ++c)
+            b[c] = f[c] * ba + b[c] * (1 - fa);
+    } else if constexpr (Mode == BlendMode::multiply) {
+        for (int c = 0; c < 4; ++c)
+            b[c] = f[c] * b[c] + f[c] * (1 - ba) + b[c] * (1 - fa);
+    } else if constexpr (Mode == BlendMode::screen) {
+        for (int c = 0; c < 4; ++c)
+            b[c] = f[c] + b[c] - f[c] * b[c];
+    } else {
+        float blended[4];
+        for (int c = 0; c < 3; ++c)
+            blended[c] =
+                softLightLane(unpremultipliedLane(f[c], fa), unpremultipliedLane(b[c], ba));
+        blended[3] = 1;
+        for (int c = 0; c < 4; ++c)
+            b[c] = f[c] * (1 - ba) + b[c] * (1 - fa) + fa * ba * blended[c];
     }
 }
 
-#else
-
-template <BlendMode Mode> void blendPixels(const float* f, float* b, int count)
+template <BlendMode Mode>
+void blendPixels(const float* __restrict f, float* __restrict b, int count)
 {
-    for (int i = 0; i < count; ++i, f += 4, b += 4) {
-        const float fa = f[3];
-        const float ba = b[3];
-        if constexpr (Mode == BlendMode::sourceOver) {
-            for (int c = 0; c < 4; ++c)
-                b[c] = f[c] + b[c] * (1 - fa);
-        } else if constexpr (Mode == BlendMode::sourceAtop) {
-            for (int c = 0; c < 3; ++c)
-                b[c] = f[c] * ba + b[c] * (1 - fa);
-        } else if constexpr (Mode == BlendMode::multiply) {
-            for (int c = 0; c < 3; ++c)
-                b[c] = f[c] * b[c] + f[c] * (1 - ba) + b[c] * (1 - fa);
-            b[3] = fa + ba - fa * ba;
-        } else if constexpr (Mode == BlendMode::screen) {
-            for (int c = 0; c < 4; ++c)
-                b[c] = f[c] + b[c] - f[c] * b[c];
-        } else {
-            const float inverseF = fa > 0 ? 1 / fa : 0.0f;
-            const float inverseB = ba > 0 ? 1 / ba : 0.0f;
-            for (int c = 0; c < 3; ++c) {
-                const float cs = f[c] * inverseF;
-                const float cb = b[c] * inverseB;
-                float blended;
-                if (cs <= 0.5f) {
-                    blended = cb - (1 - 2 * cs) * cb * (1 - cb);
-                } else {
-                    const float d = cb <= 0.25f ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
-                    blended = cb + (2 * cs - 1) * (d - cb);
-                }
-                b[c] = f[c] * (1 - ba) + b[c] * (1 - fa) + fa * ba * blended;
-            }
-            b[3] = fa + ba - fa * ba;
-        }
-    }
+    for (int i = 0; i < count; ++i)
+        blendPixel<Mode>(f + 4 * i, b + 4 * i);
 }
-
-#endif
 
 } // namespace
 
 namespace FiltersExtra {
 
-void blendRow(BlendMode mode, const float* foreground, float* background, int count)
+BRELVO_ROW_KERNEL void blendRow(BlendMode mode, const float* foreground, float* background,
+                                int count)
 {
     switch (mode) {
     case BlendMode::sourceOver:
@@ -121,46 +87,28 @@ void blendRow(BlendMode mode, const float* foreground, float* background, int co
     }
 }
 
-void blendConstant(BlendMode mode, const LinearColor& color, float* background, int count)
+BRELVO_ROW_KERNEL void blendConstant(BlendMode mode, const LinearColor& color, float* background,
+                                     int count)
 {
-#if defined(__SSE2__)
     if (mode == BlendMode::softLight) {
         // The foreground's terms are the same for every pixel.
-        const __m128 one = lane(1);
-        const __m128 F = _mm_setr_ps(color.r, color.g, color.b, color.a);
-        const __m128 fa = lane(color.a);
-        const __m128 cs = unpremultiplied(F, fa);
-        const __m128 lowFactor = _mm_sub_ps(one, _mm_mul_ps(lane(2), cs));
-        const __m128 highFactor = _mm_sub_ps(_mm_mul_ps(lane(2), cs), one);
-        const __m128 lowLanes = _mm_cmple_ps(cs, lane(0.5f));
-        const bool allLow = (_mm_movemask_ps(lowLanes) & 7) == 7;
-        const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-        const __m128 keep = _mm_sub_ps(one, fa);
-        for (int i = 0; i < count; ++i, background += 4) {
-            const __m128 B = _mm_loadu_ps(background);
-            const __m128 ba = alphaOf(B);
-            const __m128 cb = background[3] == 1.0f ? B : unpremultiplied(B, ba);
-            const __m128 low =
-                _mm_sub_ps(cb, _mm_mul_ps(_mm_mul_ps(lowFactor, cb), _mm_sub_ps(one, cb)));
-            __m128 blended = low;
-            if (!allLow) {
-                const __m128 polynomial = _mm_mul_ps(
-                    _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(lane(16), cb), lane(12)), cb),
-                               lane(4)),
-                    cb);
-                const __m128 d = select(_mm_cmple_ps(cb, lane(0.25f)), polynomial,
-                                        _mm_sqrt_ps(_mm_max_ps(cb, _mm_setzero_ps())));
-                const __m128 high = _mm_add_ps(cb, _mm_mul_ps(highFactor, _mm_sub_ps(d, cb)));
-                blended = select(lowLanes, low, high);
-            }
-            blended = select(alphaLane, one, blended);
-            _mm_storeu_ps(background, _mm_add_ps(_mm_add_ps(_mm_mul_ps(F, _mm_sub_ps(one, ba)),
-                                                            _mm_mul_ps(B, keep)),
-                                                 _mm_mul_ps(_mm_mul_ps(fa, ba), blended)));
+        const float f[4] = {color.r, color.g, color.b, color.a};
+        const float fa = color.a;
+        float cs[4];
+        for (int c = 0; c < 4; ++c)
+            cs[c] = unpremultipliedLane(f[c], fa);
+        for (int i = 0; i < count; ++i) {
+            float* b = background + 4 * i;
+            const float ba = b[3];
+            float blended[4];
+            for (int c = 0; c < 3; ++c)
+                blended[c] = softLightLane(cs[c], unpremultipliedLane(b[c], ba));
+            blended[3] = 1;
+            for (int c = 0; c < 4; ++c)
+                b[c] = f[c] * (1 - ba) + b[c] * (1 - fa) + fa * ba * blended[c];
         }
         return;
     }
-#endif
     constexpr int kRun = 64;
     float run[kRun * 4];
     const float c[4] = {color.r, color.g, color.b, color.a};
