@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rendering/FilterPixels.h"
 #include "rendering/PixelLanes.h"
 #include "rendering/RowKernels.h"
 
@@ -124,9 +125,6 @@ void curveAndControls(FilterImage& image, const ColorPolynomial& k, bool withCon
     const auto s = float(saturation);
     const auto bright = float(brightness);
     const auto contrastFactor = float(contrast);
-    [[maybe_unused]] const auto cubic = [](const std::array<float, 4>& c, float x) {
-        return c[0] + x * (c[1] + x * (c[2] + x * c[3]));
-    };
     Filters::forEachRow(image, [&](int, int count, float* pixels) {
 #if defined(__SSE2__)
         const __m128 k0 = _mm_setr_ps(k.red[0], k.green[0], k.blue[0], 0);
@@ -159,28 +157,14 @@ void curveAndControls(FilterImage& image, const ColorPolynomial& k, bool withCon
                 p, _mm_or_ps(_mm_and_ps(colourLanes, result), _mm_andnot_ps(colourLanes, a)));
         }
 #else
-        for (int i = 0; i < count; ++i) {
-            float* p = pixels + 4 * i;
-            const float a = p[3];
-            float c[3] = {0, 0, 0};
-            if (a > 0) {
-                const float inverse = 1.0f / a;
-                c[0] = p[0] * inverse;
-                c[1] = p[1] * inverse;
-                c[2] = p[2] * inverse;
-            }
-            c[0] = cubic(k.red, c[0]);
-            c[1] = cubic(k.green, c[1]);
-            c[2] = cubic(k.blue, c[2]);
-            if (withControls) {
-                const float luma = 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2];
-                for (float& channel : c)
-                    channel = (luma + (channel - luma) * s + bright - 0.5f) * contrastFactor + 0.5f;
-            }
-            p[0] = c[0] * a;
-            p[1] = c[1] * a;
-            p[2] = c[2] * a;
-        }
+        const std::array<float, 4>* channels[3] = {&k.red, &k.green, &k.blue};
+        for (int i = 0; i < count; ++i)
+            FilterPixels::unpremultiplied(pixels + 4 * i, [&](float* c, float&) {
+                for (int j = 0; j < 3; ++j)
+                    c[j] = FilterPixels::cubic(*channels[j], c[j]);
+                if (withControls)
+                    FilterPixels::colorControls(s, bright, contrastFactor, c);
+            });
 #endif
     });
 }
