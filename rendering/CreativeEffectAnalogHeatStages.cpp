@@ -47,14 +47,13 @@ CreativeImage imageByApplyingColorGrade(const CreativeEffectDefinition& definiti
     if (intensity > 0 && definition.temperature != 0) {
         const double alpha = std::min(std::abs(definition.temperature) / 420, 0.2) * intensity;
         const RGBColor& tint = definition.temperature > 0 ? kWarmTint : kCoolTint;
-        result = imageByLayering(result, FastLayer::constant(layerColor(tint, alpha)),
-                                 BlendMode::softLight);
+        result = imageByCompositing(FilterLayer::constant(layerColor(tint, alpha)), result,
+                                    BlendMode::softLight);
     }
     if (intensity > 0 && definition.fadeOpacity > 0) {
         const double alpha = clamp01(definition.fadeOpacity * intensity);
-        result =
-            imageByLayering(result, FastLayer::constant(layerColor(definition.fadeColor, alpha)),
-                            BlendMode::sourceOver);
+        result = imageByCompositing(FilterLayer::constant(layerColor(definition.fadeColor, alpha)),
+                                    result, BlendMode::sourceOver);
     }
     return result;
 }
@@ -66,18 +65,18 @@ CreativeImage imageByApplyingAnalogHeatLeaks(const CreativeImage& image, double 
     CreativeImage result = imageByApplyingGlowLayers(image, kAnalogHeatLeaks, texture, sway);
     if (std::min(texture * 0.12, 0.12) == 0)
         return result;
-    return imageByLayering(result, linearWarmLeak(image.extent(), texture), BlendMode::screen);
+    return imageByCompositing(linearWarmLeak(image.extent(), texture), result, BlendMode::screen);
 }
 
-FastLayer linearWarmLeak(QSize extent, double texture)
+FilterLayer linearWarmLeak(QSize extent, double texture)
 {
     const RGBColor warm{1.0, 0.48, 0.18};
     const double middle = extent.height() / 2.0; // the vertical middle is the same either way up
     const double end = 0.38 * extent.width();
     // Transparent beyond its end, which the crop (a pixel to spare) only makes cheaper.
-    return FastLayer::linearGradient(QPointF(0, middle), QPointF(end, middle),
-                                     layerColor(warm, std::min(texture * 0.12, 0.12)),
-                                     layerColor(warm, 0))
+    return FilterLayer::linearGradient(QPointF(0, middle), QPointF(end, middle),
+                                       layerColor(warm, std::min(texture * 0.12, 0.12)),
+                                       layerColor(warm, 0))
         .croppedTo(QRectF(0, 0, end + 1, extent.height()));
 }
 
@@ -90,11 +89,10 @@ CreativeImage imageByApplyingFinePaperWash(const CreativeImage& image, double te
     const double width = std::max(0.003 * image.longerSide(), 1.5);
     const QTransform tilt =
         Filters::fromImageSpace(QTransform().rotateRadians(std::numbers::pi / 18), image.extent());
-    return imageByLayering(
-        image,
-        FastLayer::stripes(image.point(0.5, 0.5), layerColor({1.0, 0.92, 0.76}, lightAlpha),
-                           layerColor({0.25, 0.12, 0.04}, darkAlpha), width, 0.18, tilt),
-        BlendMode::softLight);
+    return imageByCompositing(
+        FilterLayer::stripes(image.point(0.5, 0.5), layerColor({1.0, 0.92, 0.76}, lightAlpha),
+                             layerColor({0.25, 0.12, 0.04}, darkAlpha), width, 0.18, tilt),
+        image, BlendMode::softLight);
 }
 
 CreativeImage imageByApplyingWarmEdgeDensity(const CreativeImage& image, double amount)

@@ -48,23 +48,21 @@ CreativeImage imageByApplyingVHSTexture(const CreativeImage& image, double textu
     // A quarter turn about the image space's origin makes the scanlines horizontal.
     const QTransform quarterTurn =
         Filters::fromImageSpace(QTransform().rotateRadians(std::numbers::pi / 2), image.extent());
-    CreativeImage result =
-        imageByLayering(image,
-                        FastLayer::stripes(middle, layerColor({0.9, 0.8, 1.0}, texture * 0.036),
-                                           layerColor({0.03, 0.02, 0.08}, texture * 0.03),
-                                           std::max(d * 0.0034, 1.2), 0.42, quarterTurn),
-                        BlendMode::sourceOver);
-    result =
-        imageByLayering(result,
-                        FastLayer::stripes(middle, layerColor({1.0, 0.72, 0.92}, texture * 0.022),
-                                           layerColor({0.02, 0.02, 0.1}, texture * 0.018),
-                                           std::max(d * 0.052, 8.0), 0.12),
-                        BlendMode::softLight);
-    return imageByLayering(result,
-                           FastLayer::linearGradient(image.point(0.5, 0.28), image.point(0.5, 0.56),
-                                                     layerColor({1.0, 0.18, 0.62}, texture * 0.052),
-                                                     layerColor({0.18, 0.42, 1.0}, 0)),
-                           BlendMode::screen);
+    CreativeImage result = imageByCompositing(
+        FilterLayer::stripes(middle, layerColor({0.9, 0.8, 1.0}, texture * 0.036),
+                             layerColor({0.03, 0.02, 0.08}, texture * 0.03),
+                             std::max(d * 0.0034, 1.2), 0.42, quarterTurn),
+        image, BlendMode::sourceOver);
+    result = imageByCompositing(FilterLayer::stripes(middle,
+                                                     layerColor({1.0, 0.72, 0.92}, texture * 0.022),
+                                                     layerColor({0.02, 0.02, 0.1}, texture * 0.018),
+                                                     std::max(d * 0.052, 8.0), 0.12),
+                                result, BlendMode::softLight);
+    return imageByCompositing(
+        FilterLayer::linearGradient(image.point(0.5, 0.28), image.point(0.5, 0.56),
+                                    layerColor({1.0, 0.18, 0.62}, texture * 0.052),
+                                    layerColor({0.18, 0.42, 1.0}, 0)),
+        result, BlendMode::screen);
 }
 
 CreativeImage imageByApplyingDreamVHSEdgeFade(const CreativeImage& image, double amount)

@@ -37,11 +37,11 @@ CreativeImage imageByApplyingEditorialPaperTexture(const CreativeImage& image, d
     if (lightAlpha > 0) {
         const double d = image.longerSide();
         const GlowLayerRow& row = paperLight[0];
-        result = imageByLayering(
-            result,
-            FastLayer::radialGradient(image.point(row.x + drift, row.y), 0, row.radius * d,
-                                      layerColor(row.color, lightAlpha), layerColor(row.color, 0)),
-            BlendMode::softLight);
+        result = imageByCompositing(FilterLayer::radialGradient(image.point(row.x + drift, row.y),
+                                                                0, row.radius * d,
+                                                                layerColor(row.color, lightAlpha),
+                                                                layerColor(row.color, 0)),
+                                    result, BlendMode::softLight);
     }
     const double lightFibre = texture * 0.015;
     const double darkFibre = texture * 0.012;
@@ -50,11 +50,10 @@ CreativeImage imageByApplyingEditorialPaperTexture(const CreativeImage& image, d
     const double width = std::max(image.longerSide() * 0.004, 2.2);
     const QTransform tilt =
         Filters::fromImageSpace(QTransform().rotateRadians(-std::numbers::pi / 11), image.extent());
-    return imageByLayering(
-        result,
-        FastLayer::stripes(image.point(0.5, 0.5), layerColor({0.94, 0.88, 0.74}, lightFibre),
-                           layerColor({0.28, 0.24, 0.18}, darkFibre), width, 0.1, tilt),
-        BlendMode::softLight);
+    return imageByCompositing(
+        FilterLayer::stripes(image.point(0.5, 0.5), layerColor({0.94, 0.88, 0.74}, lightFibre),
+                             layerColor({0.28, 0.24, 0.18}, darkFibre), width, 0.1, tilt),
+        result, BlendMode::softLight);
 }
 
 CreativeImage imageByApplyingEditorialEdgeDensity(const CreativeImage& image, double amount)

@@ -42,7 +42,7 @@ CreativeImage imageByScreeningBlurredCopy(const CreativeImage& image, bool highl
     operation.radius = std::max(radius, 0.0);
     const LinearColor color = layerColor(tint, clamp01(tintAlpha));
     operation.finish = [color, tintBlend, opacity](FilterImage& layer) {
-        FastLayer::constant(color).compositeOnto(layer, tintBlend);
+        Filters::composite(layer, FilterLayer::constant(color), tintBlend);
         setOpacity(layer, opacity);
     };
     operation.blend = BlendMode::screen;
@@ -57,7 +57,7 @@ CreativeImage imageByApplyingMonochromeMix(const FilmLegendProfile& profile,
     const auto [wr, wg, wb] = *profile.monochromeMix;
     ColorMatrix mix;
     mix.red = mix.green = mix.blue = {float(wr), float(wg), float(wb), 0};
-    return image.applying([mix](FilterImage& band) { FiltersExtra::colorMatrix(band, mix); });
+    return image.applying([mix](FilterImage& band) { Filters::colorMatrix(band, mix); });
 }
 
 CreativeImage imageByApplyingFilmLegendCurve(const FilmLegendProfile& profile,
@@ -87,8 +87,9 @@ CreativeImage imageByApplyingFilmLegendPrint(const FilmLegendProfile& profile,
         };
         for (const auto& layer : layers) {
             if (layer.alpha > 0) // a transparent layer changes nothing in any of the three blends
-                result = imageByLayering(
-                    result, FastLayer::constant(layerColor(layer.color, layer.alpha)), layer.blend);
+                result =
+                    imageByCompositing(FilterLayer::constant(layerColor(layer.color, layer.alpha)),
+                                       result, layer.blend);
         }
         return result;
     };
@@ -111,27 +112,24 @@ CreativeImage imageByApplyingFilmBaseTexture(const FilmLegendProfile& profile,
     CreativeImage result = image;
     const double poolAlpha = clamp01(texture * 0.028);
     if (poolAlpha > 0)
-        result =
-            imageByLayering(result,
-                            FastLayer::radialGradient(image.point(0.8, 0.22), 0, 1.15 * d,
-                                                      layerColor(profile.shadowColor, poolAlpha),
-                                                      layerColor(profile.shadowColor, 0)),
-                            BlendMode::multiply);
+        result = imageByCompositing(
+            FilterLayer::radialGradient(image.point(0.8, 0.22), 0, 1.15 * d,
+                                        layerColor(profile.shadowColor, poolAlpha),
+                                        layerColor(profile.shadowColor, 0)),
+            result, BlendMode::multiply);
     const double glowAlpha = clamp01(texture * 0.052);
     if (glowAlpha > 0)
-        result =
-            imageByLayering(result,
-                            FastLayer::radialGradient(image.point(0.24, 0.86), 0, 0.82 * d,
-                                                      layerColor(profile.paperColor, glowAlpha),
-                                                      layerColor(profile.paperColor, 0)),
-                            BlendMode::softLight);
+        result = imageByCompositing(
+            FilterLayer::radialGradient(image.point(0.24, 0.86), 0, 0.82 * d,
+                                        layerColor(profile.paperColor, glowAlpha),
+                                        layerColor(profile.paperColor, 0)),
+            result, BlendMode::softLight);
     const double sweepAlpha = clamp01(texture * 0.03);
     if (sweepAlpha > 0)
         result =
-            imageByLayering(result,
-                            smoothPrintWash(QRectF(QPointF(0, 0), QSizeF(image.extent())),
-                                            image.extent(), profile.highlightColor, sweepAlpha),
-                            BlendMode::softLight);
+            imageByCompositing(smoothPrintWash(QRectF(QPointF(0, 0), QSizeF(image.extent())),
+                                               image.extent(), profile.highlightColor, sweepAlpha),
+                               result, BlendMode::softLight);
     return result;
 }
 

@@ -94,23 +94,20 @@ CreativeImage imageByApplyingFineScanlineWash(const CreativeImage& image, double
     if (alpha == 0)
         return image;
     const double width = std::max(0.0022 * image.longerSide(), 1.0);
-    return imageByLayering(image,
-                           FastLayer::stripes(image.point(0.5, 0.5),
-                                              layerColor({0.12, 0.42, 1.0}, alpha),
-                                              layerColor({0, 0, 0.06}, alpha), width, 0.24),
-                           BlendMode::softLight);
+    return imageByCompositing(FilterLayer::stripes(image.point(0.5, 0.5),
+                                                   layerColor({0.12, 0.42, 1.0}, alpha),
+                                                   layerColor({0, 0, 0.06}, alpha), width, 0.24),
+                              image, BlendMode::softLight);
 }
 
 CreativeImage imageByRedChannel(const CreativeImage& image)
 {
-    return image.applying(
-        [](FilterImage& band) { FiltersExtra::colorMatrix(band, channelOnly(0)); });
+    return image.applying([](FilterImage& band) { Filters::colorMatrix(band, channelOnly(0)); });
 }
 
 CreativeImage imageByBlueChannel(const CreativeImage& image)
 {
-    return image.applying(
-        [](FilterImage& band) { FiltersExtra::colorMatrix(band, channelOnly(2)); });
+    return image.applying([](FilterImage& band) { Filters::colorMatrix(band, channelOnly(2)); });
 }
 
 CreativeImage imageByApplyingChromaticOffset(double amount, const CreativeImage& image)

@@ -38,11 +38,9 @@ CreativeImage contrast(const Context& c, const CreativeImage& image)
     return imageByApplyingEffectContrast(c.effect, image, c.controls.amount);
 }
 
-CreativeImage colorLayer(const CreativeImage& image, RGBColor color, double alpha,
-                         QStringView blendFilterName)
+CreativeImage colorLayer(const CreativeImage& image, RGBColor color, double alpha, BlendMode mode)
 {
-    return imageByCompositing(FastLayer::constant(layerColor(color, alpha)), image,
-                              blendFilterName);
+    return imageByCompositing(FilterLayer::constant(layerColor(color, alpha)), image, mode);
 }
 
 CreativeImage standardSequence(const Context& c, CreativeImage image)
@@ -59,10 +57,10 @@ CreativeImage standardSequence(const Context& c, CreativeImage image)
         const double drift = std::sin(0.6 * c.mediaTime) * 0.015 * m;
         const double alpha = clamp01(p * c.d.leakOpacity);
         image = imageByCompositing(
-            FastLayer::radialGradient(image.point(c.d.leakCenter.x + drift, c.d.leakCenter.y), 0,
-                                      c.d.leakRadius * c.D, layerColor(c.d.leakColor, alpha),
-                                      layerColor(c.d.leakColor, 0)),
-            image, u"CIScreenBlendMode");
+            FilterLayer::radialGradient(image.point(c.d.leakCenter.x + drift, c.d.leakCenter.y), 0,
+                                        c.d.leakRadius * c.D, layerColor(c.d.leakColor, alpha),
+                                        layerColor(c.d.leakColor, 0)),
+            image, BlendMode::screen);
     }
     image = contrast(c, image);
     if (c.d.chromaticOffset > 0)
@@ -126,7 +124,7 @@ CreativeImage nightChromeSequence(const Context& c, CreativeImage image)
     image = exposure(c, image);
     image = imageByApplyingNightChromeCurve(image, c.controls.intensity);
     image = imageByApplyingColorGrade(c.d, image, std::min(0.48 * t, 1.0));
-    image = colorLayer(image, {0, 0.03, 0.11}, std::min(0.085 * t, 0.12), u"CIMultiplyBlendMode");
+    image = colorLayer(image, {0, 0.03, 0.11}, std::min(0.085 * t, 0.12), BlendMode::multiply);
     image = imageByApplyingBlueEdgeDensity(image, t);
     if (h > 0) {
         image = imageByApplyingHighlightHalation(image, {0.08, 0.72, 1.0},
@@ -151,7 +149,7 @@ CreativeImage softViralSequence(const Context& c, CreativeImage image)
     image = exposure(c, image);
     image = imageByApplyingSoftViralCurve(image, c.controls.intensity);
     image = imageByApplyingColorGrade(c.d, image, std::min(0.72 * t, 1.0));
-    image = colorLayer(image, {1.0, 0.9, 0.97}, 0.052 * t, u"CIScreenBlendMode");
+    image = colorLayer(image, {1.0, 0.9, 0.97}, 0.052 * t, BlendMode::screen);
     if (h > 0) {
         image = imageByApplyingSkinSoftBloom(image, {1.0, 0.82, 0.92}, (0.018 + 0.028 * h) * c.D,
                                              0.15 * h);
@@ -171,7 +169,7 @@ CreativeImage editorialMatteSequence(const Context& c, CreativeImage image)
     image = exposure(c, image);
     image = imageByApplyingEditorialMatteCurve(image, c.controls.intensity);
     image = imageByApplyingColorGrade(c.d, image, std::min(0.78 * t, 1.0));
-    image = colorLayer(image, {0.88, 0.84, 0.74}, 0.11 * t, u"CISourceOverCompositing");
+    image = colorLayer(image, {0.88, 0.84, 0.74}, 0.11 * t, BlendMode::sourceOver);
     if (h > 0)
         image = imageByApplyingGateBloom(image, {0.92, 0.86, 0.72}, 0.012 * c.D, 0.055 * h);
     if (p > 0)

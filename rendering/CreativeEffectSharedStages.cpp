@@ -68,18 +68,11 @@ CreativeImage imageByApplyingEffectContrast(const CreativeEffect& effect,
     return image.applying(operation);
 }
 
-CreativeImage imageByCompositing(const FastLayer& foreground, const CreativeImage& background,
-                                 QStringView blendFilterName)
+CreativeImage imageByCompositing(const FilterLayer& foreground, const CreativeImage& background,
+                                 BlendMode mode)
 {
-    const std::optional<BlendMode> mode = Filters::blendModeNamed(blendFilterName);
-    if (!mode)
-        return background;
-    return imageByLayering(background, foreground, *mode);
-}
-
-CreativeImage imageByLayering(const CreativeImage& image, const FastLayer& layer, BlendMode mode)
-{
-    return image.applying([layer, mode](FilterImage& band) { layer.compositeOnto(band, mode); });
+    return background.applying(
+        [foreground, mode](FilterImage& band) { Filters::composite(band, foreground, mode); });
 }
 
 CreativeImage imageBySettingOpacity(const CreativeImage& image, double opacity)
@@ -97,19 +90,19 @@ void setOpacity(FilterImage& image, double opacity)
     Filters::forEachRow(image, [a](int, int count, float* pixels) { scaleAll(pixels, count, a); });
 }
 
-FastLayer smoothPrintWash(const QRectF& rect, QSize pictureSize, const RGBColor& color,
-                          double alpha)
+FilterLayer smoothPrintWash(const QRectF& rect, QSize pictureSize, const RGBColor& color,
+                            double alpha)
 {
     const QRectF area = rect.normalized();
     if (area.isEmpty())
-        return FastLayer();
+        return FilterLayer();
     const QPointF start = Filters::fromImageSpace(area.topLeft(), pictureSize);   // minX, minY
     const QPointF end = Filters::fromImageSpace(area.bottomRight(), pictureSize); // maxX, maxY
     const LinearColor strong = layerColor(color, clamp01(alpha));
     // In picture coordinates the rectangle is flipped top to bottom.
     const QRectF crop(area.left(), pictureSize.height() - area.bottom(), area.width(),
                       area.height());
-    return FastLayer::linearGradient(start, end, strong, layerColor(color, 0)).croppedTo(crop);
+    return FilterLayer::linearGradient(start, end, strong, layerColor(color, 0)).croppedTo(crop);
 }
 
 CreativeImage imageByApplyingCurve(const CreativeImage& image, const CurveRow& row,
@@ -145,11 +138,10 @@ CreativeImage imageByApplyingGlowLayers(const CreativeImage& image,
         if (alpha == 0)
             continue; // a transparent screen changes nothing
         const QPointF centre = image.point(row.x + row.swayDirection * sway, row.y);
-        result = imageByLayering(result,
-                                 FastLayer::radialGradient(centre, 0, row.radius * d,
-                                                           layerColor(row.color, alpha),
-                                                           layerColor(row.color, 0)),
-                                 BlendMode::screen);
+        result = imageByCompositing(FilterLayer::radialGradient(centre, 0, row.radius * d,
+                                                                layerColor(row.color, alpha),
+                                                                layerColor(row.color, 0)),
+                                    result, BlendMode::screen);
     }
     return result;
 }
@@ -161,11 +153,10 @@ CreativeImage imageByApplyingEdgeShade(const CreativeImage& image, const EdgeSha
     if (alpha == 0)
         return image;
     const double d = image.longerSide();
-    return imageByLayering(image,
-                           FastLayer::radialGradient(image.point(row.x, row.y), row.innerRadius * d,
-                                                     row.outerRadius * d, LinearColor{},
-                                                     layerColor(row.color, alpha)),
-                           BlendMode::multiply);
+    return imageByCompositing(FilterLayer::radialGradient(
+                                  image.point(row.x, row.y), row.innerRadius * d,
+                                  row.outerRadius * d, LinearColor{}, layerColor(row.color, alpha)),
+                              image, BlendMode::multiply);
 }
 
 } // namespace CreativeEffectRenderer

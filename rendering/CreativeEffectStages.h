@@ -2,7 +2,6 @@
 
 #include <QRectF>
 #include <QSize>
-#include <QStringView>
 
 #include <array>
 #include <span>
@@ -11,7 +10,7 @@
 #include "rendering/CreativeEffectCatalog.h"
 #include "rendering/CreativeImage.h"
 #include "rendering/FilmLegendProfile.h"
-#include "rendering/FiltersExtra.h"
+#include "rendering/Filters.h"
 
 // The stages of the creative-look pipelines. Each takes a lazily evaluated picture and plain
 // numbers and returns a new picture of the same extent (or the input itself when it would change
@@ -30,16 +29,16 @@ CreativeImage imageByApplyingEffectExposure(const CreativeEffect& effect,
                                             const CreativeImage& image, double amount);
 CreativeImage imageByApplyingEffectContrast(const CreativeEffect& effect,
                                             const CreativeImage& image, double amount);
-// An unknown filter name leaves the background as it is.
-CreativeImage imageByCompositing(const FastLayer& foreground, const CreativeImage& background,
-                                 QStringView blendFilterName);
+// A generated layer composited over the picture with the blend mode.
+CreativeImage imageByCompositing(const FilterLayer& foreground, const CreativeImage& background,
+                                 BlendMode mode);
 CreativeImage imageBySettingOpacity(const CreativeImage& image, double opacity);
 void setOpacity(FilterImage& image, double opacity);
 // A diagonal fade from the lower-left corner of `rect` (y-up image space of a picture of
 // `pictureSize`) in the colour at `alpha` to nothing at its upper-right corner; transparent
 // outside the rectangle.
-FastLayer smoothPrintWash(const QRectF& rect, QSize pictureSize, const RGBColor& color,
-                          double alpha);
+FilterLayer smoothPrintWash(const QRectF& rect, QSize pictureSize, const RGBColor& color,
+                            double alpha);
 
 // Patterns several looks share, each driven by a row of constants.
 struct CurveRow
@@ -91,9 +90,6 @@ CreativeImage imageByScreeningBlurredCopy(const CreativeImage& image, bool highl
                                           double radius, const RGBColor& tint, double tintAlpha,
                                           BlendMode tintBlend, double layerOpacity);
 
-// A generated layer composited over the picture with one of the named blend filters.
-CreativeImage imageByLayering(const CreativeImage& image, const FastLayer& layer, BlendMode mode);
-
 // Film legend.
 // Black-and-white stocks only: the grey of the stock's channel weights in all three channels.
 CreativeImage imageByApplyingMonochromeMix(const FilmLegendProfile& profile,
@@ -118,7 +114,7 @@ CreativeImage imageByApplyingColorGrade(const CreativeEffectDefinition& definiti
                                         const CreativeImage& image, double intensity);
 CreativeImage imageByApplyingAnalogHeatLeaks(const CreativeImage& image, double texture,
                                              double motion, double mediaTime);
-FastLayer linearWarmLeak(QSize extent, double texture);
+FilterLayer linearWarmLeak(QSize extent, double texture);
 CreativeImage imageByApplyingFinePaperWash(const CreativeImage& image, double texture);
 CreativeImage imageByApplyingWarmEdgeDensity(const CreativeImage& image, double amount);
 

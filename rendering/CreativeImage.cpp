@@ -52,9 +52,10 @@ public:
 
     void compositeOnto(FilterImage& band) const
     {
-        FastLayer::rows([this](int x, int y, int count, float* pixels) {
-            sampleRow(x, y, count, pixels);
-        }).compositeOnto(band, m_blend);
+        Filters::composite(band, FilterLayer([this](int x, int y, int count, float* pixels) {
+                               sampleRow(x, y, count, pixels);
+                           }),
+                           m_blend);
     }
 
 private:

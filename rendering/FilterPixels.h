@@ -6,9 +6,8 @@
 
 #include "rendering/Filters.h"
 
-// The per-pixel arithmetic of the colour operations and blends of namespace Filters, inline, so
-// that a chain can apply several of them to each pixel in one pass over its rows (see the look
-// renderer) with exactly the results of the buffer-wide operations.
+// The per-pixel arithmetic of the colour operations of namespace Filters, inline, for the row
+// kernels that apply them.
 namespace FilterPixels {
 
 inline constexpr float kLumaRed = 0.2126f;
@@ -92,68 +91,6 @@ inline void sepia(float intensity, float* c)
     };
     for (int i = 0; i < 3; ++i)
         c[i] += (toned[i] - c[i]) * intensity;
-}
-
-// Foreground f composited over background b in place, both premultiplied.
-template <BlendMode mode> inline void blend(const float* f, float* b)
-{
-    const float fa = f[3];
-    const float ba = b[3];
-    // Alpha is written as ba + fa (1 - ba): an opaque background stays exactly opaque.
-    if constexpr (mode == BlendMode::sourceOver) {
-        for (int c = 0; c < 3; ++c)
-            b[c] = f[c] + b[c] * (1 - fa);
-        b[3] = ba + fa * (1 - ba);
-    } else if constexpr (mode == BlendMode::sourceAtop) {
-        for (int c = 0; c < 3; ++c)
-            b[c] = f[c] * ba + b[c] * (1 - fa);
-    } else if constexpr (mode == BlendMode::multiply) {
-        for (int c = 0; c < 3; ++c)
-            b[c] = f[c] * b[c] + f[c] * (1 - ba) + b[c] * (1 - fa);
-        b[3] = ba + fa * (1 - ba);
-    } else if constexpr (mode == BlendMode::screen) {
-        for (int c = 0; c < 3; ++c)
-            b[c] = f[c] + b[c] - f[c] * b[c];
-        b[3] = ba + fa * (1 - ba);
-    } else {
-        const float inverseFa = fa > 0 ? 1 / fa : 0.0f;
-        const float inverseBa = ba == 1 ? 1.0f : (ba > 0 ? 1 / ba : 0.0f);
-        for (int c = 0; c < 3; ++c) {
-            const float cs = f[c] * inverseFa;
-            const float cb = b[c] * inverseBa;
-            float blended;
-            if (cs <= 0.5f) {
-                blended = cb - (1 - 2 * cs) * cb * (1 - cb);
-            } else {
-                const float polynomial = ((16 * cb - 12) * cb + 4) * cb;
-                const float root = std::sqrt(std::max(cb, 0.0f));
-                blended = cb + (2 * cs - 1) * ((cb <= 0.25f ? polynomial : root) - cb);
-            }
-            b[c] = f[c] * (1 - ba) + b[c] * (1 - fa) + fa * ba * blended;
-        }
-        b[3] = ba + fa * (1 - ba);
-    }
-}
-
-inline void blend(BlendMode mode, const float* f, float* b)
-{
-    switch (mode) {
-    case BlendMode::sourceOver:
-        blend<BlendMode::sourceOver>(f, b);
-        return;
-    case BlendMode::sourceAtop:
-        blend<BlendMode::sourceAtop>(f, b);
-        return;
-    case BlendMode::multiply:
-        blend<BlendMode::multiply>(f, b);
-        return;
-    case BlendMode::screen:
-        blend<BlendMode::screen>(f, b);
-        return;
-    case BlendMode::softLight:
-        blend<BlendMode::softLight>(f, b);
-        return;
-    }
 }
 
 // The vignette's darkening factor by distance from the picture's centre: (cos^4 theta)^intensity

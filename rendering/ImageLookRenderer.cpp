@@ -57,14 +57,14 @@ void applyColorStages(const EffectiveImageLook& e, QSize extent, FilterImage& ba
     if (e.temperature > 0)
         ImageLookRenderer::compositeColor(1.0, 154 / 255.0, 78 / 255.0,
                                           std::min(e.temperature / 360, 0.22), band,
-                                          u"CISoftLightBlendMode");
+                                          BlendMode::softLight);
     else if (e.temperature < 0)
         ImageLookRenderer::compositeColor(70 / 255.0, 130 / 255.0, 1.0,
                                           std::min(-e.temperature / 420, 0.18), band,
-                                          u"CIMultiplyBlendMode");
+                                          BlendMode::multiply);
     if (e.fade > 0)
         ImageLookRenderer::compositeColor(246 / 255.0, 239 / 255.0, 225 / 255.0,
-                                          e.fade / 100 * 0.28, band, u"CISourceOverCompositing");
+                                          e.fade / 100 * 0.28, band, BlendMode::sourceOver);
     if (e.vignette > 0)
         Filters::vignette(band, float(std::min(e.vignette, 100.0) / 100 * 1.85),
                           float(std::max(extent.width(), extent.height()) * 0.68));
@@ -145,15 +145,11 @@ QString imageLookCacheKey(const ImageLook& look, const QImage& image, const QStr
     return parts.join(QLatin1Char('|'));
 }
 
-bool compositeColor(double red, double green, double blue, double alpha, FilterImage& image,
-                    QStringView blendFilterName)
+void compositeColor(double red, double green, double blue, double alpha, FilterImage& image,
+                    BlendMode mode)
 {
-    const std::optional<BlendMode> mode = Filters::blendModeNamed(blendFilterName);
-    if (!mode)
-        return false;
     Filters::composite(
-        image, FilterLayer::constant(Filters::colorFromSRGB(red, green, blue, alpha)), *mode);
-    return true;
+        image, FilterLayer::constant(Filters::colorFromSRGB(red, green, blue, alpha)), mode);
 }
 
 QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QString& grainSeedKey,

@@ -2,11 +2,11 @@
 
 #include <QImage>
 #include <QString>
-#include <QStringView>
 
 #include "model/CostAwareCache.h"
 #include "model/ImageLook.h"
 #include "rendering/FilterImage.h"
+#include "rendering/FilterLayer.h"
 
 // The numbers a look works with once its colour preset is blended in at its intensity.
 struct EffectiveImageLook
@@ -53,9 +53,9 @@ QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QStri
 QString imageLookCacheKey(const ImageLook& look, const QImage& image, const QString& grainSeedKey,
                           bool appliesGrain);
 // Composites a constant colour (unpremultiplied sRGB components and alpha) over the buffer
-// with the named blend filter; an unknown name leaves the buffer unchanged. False then.
-bool compositeColor(double red, double green, double blue, double alpha, FilterImage& image,
-                    QStringView blendFilterName);
+// with the blend mode.
+void compositeColor(double red, double green, double blue, double alpha, FilterImage& image,
+                    BlendMode mode);
 // Sharpens the luminance of a finished panel by the project's amount (0...1, more counts as 1);
 // returns `image` itself for an amount of 0 or below or when no buffer can be made.
 QImage imageByApplyingProjectSharpening(double amount, const QImage& image);

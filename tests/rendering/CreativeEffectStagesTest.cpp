@@ -53,10 +53,6 @@ const CreativeEffect kStill{u"analog-heat"_s, 100, 0, 0, 0, 0, 0, 0};
 const NeutralCase kNeutral[] = {
     {"exposure 0", [](auto& i) { return imageByApplyingEffectExposure(kStill, i, 1); }},
     {"contrast 0", [](auto& i) { return imageByApplyingEffectContrast(kStill, i, 1); }},
-    {"unknown blend",
-     [](auto& i) {
-         return imageByCompositing(FastLayer::constant({1, 0, 0, 1}), i, u"CIOverlay");
-     }},
     {"colour grade at 0", [](auto& i) { return imageByApplyingColorGrade(analogHeat(), i, 0); }},
     {"film curve at 0", [](auto& i) { return imageByApplyingFilmLegendCurve(portra(), i, 0); }},
     {"print at 0", [](auto& i) { return imageByApplyingFilmLegendPrint(portra(), i, 0, 0); }},
@@ -130,13 +126,13 @@ TEST(CreativeEffectStages, LeaksFallOnTheUpperLeft)
 TEST(CreativeEffectStages, PrintWashIsStrongestAtTheLowerLeftCorner)
 {
     const QSize picture(100, 50);
-    const FastLayer wash = smoothPrintWash(QRectF(0, 0, 100, 50), picture, {1, 1, 1}, 0.5);
+    const FilterLayer wash = smoothPrintWash(QRectF(0, 0, 100, 50), picture, {1, 1, 1}, 0.5);
     float lowerLeft[4], upperRight[4], outside[4];
     wash.run(0, 49, 1, lowerLeft);
     wash.run(99, 0, 1, upperRight);
     EXPECT_NEAR(lowerLeft[3], 0.5, 0.01);
     EXPECT_NEAR(upperRight[3], 0, 0.01);
-    const FastLayer partial = smoothPrintWash(QRectF(0, 0, 50, 25), picture, {1, 1, 1}, 0.5);
+    const FilterLayer partial = smoothPrintWash(QRectF(0, 0, 50, 25), picture, {1, 1, 1}, 0.5);
     partial.run(10, 10, 1, outside); // above the rectangle, which lies on the lower edge
     EXPECT_EQ(outside[3], 0);
 }

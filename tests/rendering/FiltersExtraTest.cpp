@@ -3,8 +3,11 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "rendering/CreativeImage.h"
+#include "rendering/FilterPixels.h"
+#include "tests/rendering/FilterOracle.h"
 
 namespace {
 
@@ -32,100 +35,175 @@ double largestDifference(const FilterImage& a, const FilterImage& b)
     return largest;
 }
 
+// Composites `layer` over a copy of `image` with the oracle's per-pixel blend, taking the layer's
+// pixels from `pointColor` at each pixel centre.
+template <class PointColor>
+FilterImage oracleComposite(const FilterImage& image, PointColor pointColor, BlendMode mode)
+{
+    FilterImage result = image.copy();
+    for (int y = 0; y < result.height(); ++y)
+        for (int x = 0; x < result.width(); ++x) {
+            const QPoint p = result.origin() + QPoint(x, y);
+            const LinearColor f = pointColor(QPointF(p.x() + 0.5, p.y() + 0.5));
+            const LinearColor b = result.pixel(x, y);
+            const float fg[4] = {f.r, f.g, f.b, f.a};
+            float bg[4] = {b.r, b.g, b.b, b.a};
+            FilterOracle::blend(mode, fg, bg);
+            result.setPixel(x, y, {bg[0], bg[1], bg[2], bg[3]});
+        }
+    return result;
+}
+
 struct LayerCase
 {
     const char* name;
-    std::function<FastLayer()> fast;
-    std::function<FilterLayer()> reference;
+    std::function<FilterLayer()> layer;
+    std::function<LinearColor(QPointF)> reference;
 };
 
 const LinearColor kWarm{0.6f, 0.3f, 0.1f, 0.7f};
 const LinearColor kBright{0.9f, 0.9f, 0.9f, 0.9f};
 const LinearColor kClear{};
+const QTransform kTilt = QTransform().rotateRadians(0.4);
 
 const LayerCase kLayers[] = {
-    {"constant", [] { return FastLayer::constant(kWarm); },
-     [] { return FilterLayer::constant(kWarm); }},
+    {"constant", [] { return FilterLayer::constant(kWarm); }, [](QPointF) { return kWarm; }},
     {"glow fading out",
      [] {
-         return FastLayer::radialGradient({10, 8}, 0, 9, kBright, kClear);
-     },
-     [] {
          return FilterLayer::radialGradient({10, 8}, 0, 9, kBright, kClear);
+     },
+     [](QPointF p) {
+         return FilterOracle::radialAt(p, {10, 8}, 0, 9, kBright, kClear);
      }},
     {"edge shade",
      [] {
-         return FastLayer::radialGradient({20, 15}, 6, 14, kClear, kWarm);
-     },
-     [] {
          return FilterLayer::radialGradient({20, 15}, 6, 14, kClear, kWarm);
+     },
+     [](QPointF p) {
+         return FilterOracle::radialAt(p, {20, 15}, 6, 14, kClear, kWarm);
      }},
     {"reversed radii",
      [] {
-         return FastLayer::radialGradient({20, 15}, 14, 6, kClear, kWarm);
-     },
-     [] {
          return FilterLayer::radialGradient({20, 15}, 14, 6, kClear, kWarm);
+     },
+     [](QPointF p) {
+         return FilterOracle::radialAt(p, {20, 15}, 14, 6, kClear, kWarm);
      }},
     {"linear",
      [] {
-         return FastLayer::linearGradient({0, 30}, {40, 0}, kWarm, kClear);
-     },
-     [] {
          return FilterLayer::linearGradient({0, 30}, {40, 0}, kWarm, kClear);
+     },
+     [](QPointF p) {
+         return FilterOracle::linearAt(p, {0, 30}, {40, 0}, kWarm, kClear);
      }},
     {"upright stripes",
      [] {
-         return FastLayer::stripes({20.3, 15}, kWarm, kClear, 3.1, 0.5);
-     },
-     [] {
          return FilterLayer::stripes({20.3, 15}, kWarm, kClear, 3.1, 0.5);
+     },
+     [](QPointF p) {
+         return FilterOracle::stripesAt(p, {20.3, 15}, kWarm, kClear, 3.1, 0.5, QTransform());
      }},
     {"tilted stripes",
      [] {
-         return FastLayer::stripes({20, 15}, kWarm, kBright, 2.7, 0.3,
-                                   QTransform().rotateRadians(0.4));
+         return FilterLayer::stripes({20, 15}, kWarm, kBright, 2.7, 0.3, kTilt);
      },
+     [](QPointF p) {
+         return FilterOracle::stripesAt(p, {20, 15}, kWarm, kBright, 2.7, 0.3, kTilt);
+     }},
+    {"stripes in perspective",
      [] {
          return FilterLayer::stripes({20, 15}, kWarm, kBright, 2.7, 0.3,
-                                     QTransform().rotateRadians(0.4));
+                                     QTransform(1, 0, 0.002, 0.1, 1, 0.001, 0, 0, 1));
+     },
+     [](QPointF p) {
+         return FilterOracle::stripesAt(p, {20, 15}, kWarm, kBright, 2.7, 0.3,
+                                        QTransform(1, 0, 0.002, 0.1, 1, 0.001, 0, 0, 1));
+     }},
+    {"run function",
+     [] {
+         return FilterLayer([](int x, int y, int count, float* pixels) {
+             for (int i = 0; i < count; ++i) {
+                 const float v = float((x + i + y) % 7) / 7;
+                 std::fill_n(pixels + 4 * i, 4, v);
+             }
+         });
+     },
+     [](QPointF p) {
+         const float v = float((int(p.x()) + int(p.y())) % 7) / 7;
+         return LinearColor{v, v, v, v};
      }},
 };
 
-TEST(FastLayer, MatchesTheFilterLayersInEveryBlend)
+const BlendMode kModes[] = {BlendMode::sourceOver, BlendMode::sourceAtop, BlendMode::multiply,
+                            BlendMode::screen, BlendMode::softLight};
+
+TEST(FilterLayer, CompositesAsThePerPixelBlendInEveryMode)
 {
     for (const LayerCase& c : kLayers) {
-        for (BlendMode mode : {BlendMode::sourceOver, BlendMode::sourceAtop, BlendMode::multiply,
-                               BlendMode::screen, BlendMode::softLight}) {
+        for (BlendMode mode : kModes) {
             SCOPED_TRACE(c.name + std::string(" mode ") + std::to_string(int(mode)));
-            FilterImage fast = background();
-            FilterImage reference = background();
-            c.fast().compositeOnto(fast, mode);
-            Filters::composite(reference, c.reference(), mode);
-            EXPECT_LT(largestDifference(fast, reference), 2e-6);
+            FilterImage image = background();
+            Filters::composite(image, c.layer(), mode);
+            EXPECT_LT(largestDifference(image, oracleComposite(background(), c.reference, mode)),
+                      2e-6);
         }
     }
 }
 
-TEST(FastLayer, ChainsOfLayersMatchInAnyOrder)
+TEST(FilterLayer, RowKernelsMatchThePerPixelBlend)
+{
+    // Transparent, faint, half and opaque pixels, and colour beyond the alpha as stages leave it.
+    const LinearColor kPixels[] = {{0, 0, 0, 0},
+                                   {0.001f, 0, 0.002f, 0.003f},
+                                   {0.2f, 0.1f, 0.4f, 0.5f},
+                                   {0.5f, 0.5f, 0.5f, 0.5f},
+                                   {0.9f, 0.05f, 0.3f, 1},
+                                   {1, 1, 1, 1},
+                                   {0.1f, 0.2f, 0.26f, 1},
+                                   {1.3f, 0.6f, -0.1f, 1}};
+    constexpr int n = int(std::size(kPixels));
+    std::vector<float> foreground, backgroundRow;
+    for (const LinearColor& f : kPixels)
+        for (const LinearColor& b : kPixels) {
+            foreground.insert(foreground.end(), {f.r, f.g, f.b, f.a});
+            backgroundRow.insert(backgroundRow.end(), {b.r, b.g, b.b, b.a});
+        }
+    for (BlendMode mode : kModes) {
+        SCOPED_TRACE(int(mode));
+        std::vector<float> rows = backgroundRow;
+        FiltersExtra::blendRow(mode, foreground.data(), rows.data(), n * n);
+        for (int i = 0; i < n * n; ++i) {
+            float expected[4];
+            std::copy_n(backgroundRow.data() + 4 * i, 4, expected);
+            FilterOracle::blend(mode, foreground.data() + 4 * i, expected);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(rows[size_t(4 * i + k)], expected[k], 2e-6) << "pair " << i;
+        }
+        for (int f = 0; f < n; ++f) {
+            std::vector<float> constant(backgroundRow.begin() + 4 * n * f,
+                                        backgroundRow.begin() + 4 * n * (f + 1));
+            FiltersExtra::blendConstant(mode, kPixels[f], constant.data(), n);
+            for (int i = 0; i < 4 * n; ++i)
+                EXPECT_EQ(constant[size_t(i)], rows[size_t(4 * n * f + i)]) << "pair " << f;
+        }
+    }
+}
+
+TEST(FilterLayer, ChainsOfLayersMatchInAnyOrder)
 {
     // Constants keep a filled row between calls; other layers and other colours must not
     // find a stale one.
     const LinearColor kCool{0.1f, 0.2f, 0.5f, 0.6f};
-    const std::vector<std::pair<std::function<FastLayer()>, std::function<FilterLayer()>>> chain = {
-        {[] { return FastLayer::constant(kWarm); }, [] { return FilterLayer::constant(kWarm); }},
-        {[=] { return FastLayer::constant(kCool); }, [=] { return FilterLayer::constant(kCool); }},
-        {kLayers[1].fast, kLayers[1].reference},
-        {[] { return FastLayer::constant(kWarm); }, [] { return FilterLayer::constant(kWarm); }},
-        {[] { return FastLayer::constant(kWarm); }, [] { return FilterLayer::constant(kWarm); }},
-    };
-    FilterImage fast = background();
+    const LayerCase cool{"cool", [=] { return FilterLayer::constant(kCool); },
+                         [=](QPointF) { return kCool; }};
+    const LayerCase* chain[] = {&kLayers[0], &cool, &kLayers[1], &kLayers[0], &kLayers[0]};
+    FilterImage image = background();
     FilterImage reference = background();
-    for (const auto& [makeFast, makeReference] : chain) {
-        makeFast().compositeOnto(fast, BlendMode::softLight);
-        Filters::composite(reference, makeReference(), BlendMode::softLight);
+    for (const LayerCase* c : chain) {
+        Filters::composite(image, c->layer(), BlendMode::softLight);
+        reference = oracleComposite(reference, c->reference, BlendMode::softLight);
     }
-    EXPECT_LT(largestDifference(fast, reference), 1e-5);
+    EXPECT_LT(largestDifference(image, reference), 1e-5);
 }
 
 TEST(CreativeImage, ColourControlsJoinThePrecedingColourOperation)
@@ -167,7 +245,7 @@ TEST(CreativeImage, ColourControlsJoinThePrecedingColourOperation)
     EXPECT_EQ(chain.applying(curve).operationCount(), 2);
 }
 
-TEST(FiltersExtra, ColorMatrixMatchesTheFilter)
+TEST(Filters, ColorMatrixMatchesThePerPixelMatrix)
 {
     ColorMatrix matrix;
     matrix.red = {0.3f, 0.56f, 0.14f, 0};
@@ -175,11 +253,18 @@ TEST(FiltersExtra, ColorMatrixMatchesTheFilter)
     matrix.blue = {0, 0, 1, 0};
     matrix.alpha = {0, 0, 0.1f, 0.8f};
     matrix.bias = {0.01f, 0, -0.02f, 0.05f};
-    FilterImage fast = background();
+    FilterImage image = background();
     FilterImage reference = background();
-    FiltersExtra::colorMatrix(fast, matrix);
-    Filters::colorMatrix(reference, matrix);
-    EXPECT_LT(largestDifference(fast, reference), 2e-6);
+    Filters::colorMatrix(image, matrix);
+    for (int y = 0; y < reference.height(); ++y)
+        for (int x = 0; x < reference.width(); ++x) {
+            const LinearColor c = reference.pixel(x, y);
+            float p[4] = {c.r, c.g, c.b, c.a};
+            FilterPixels::unpremultiplied(
+                p, [&](float* colour, float& a) { FilterPixels::colorMatrix(matrix, colour, a); });
+            reference.setPixel(x, y, {p[0], p[1], p[2], p[3]});
+        }
+    EXPECT_LT(largestDifference(image, reference), 2e-6);
 }
 
 TEST(FiltersExtra, DecodesAsTheBufferWould)
@@ -225,13 +310,12 @@ TEST(FiltersExtra, WritesBytesAsTheBufferWould)
         }
 }
 
-TEST(FastLayer, CropLeavesTheOutsideAlone)
+TEST(FilterLayer, CropLeavesTheOutsideAlone)
 {
     FilterImage image = background();
     const FilterImage before = image.copy();
-    FastLayer::constant(kWarm)
-        .croppedTo(QRectF(10, 8, 5, 4))
-        .compositeOnto(image, BlendMode::sourceOver);
+    Filters::composite(image, FilterLayer::constant(kWarm).croppedTo(QRectF(10, 8, 5, 4)),
+                       BlendMode::sourceOver);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const bool inside = x >= 10 && x < 15 && y + 6 >= 8 && y + 6 < 12;
