@@ -103,6 +103,7 @@ ObjectInspectorSection::ObjectInspectorSection(CanvasObjectReferenceKind kind, c
                                                QWidget* parent)
     : InspectorSectionWidget(parent)
     , m_kind(kind)
+    , m_rows(this)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -126,6 +127,7 @@ ObjectInspectorSection::ObjectInspectorSection(CanvasObjectReferenceKind kind, c
     m_card->contentLayout()->addWidget(m_empty);
 
     m_editing = new QWidget(m_card);
+    m_rows.setColumn(m_editing, nullptr);
     m_editing->setObjectName(QStringLiteral("editingForm"));
     QVBoxLayout* editing = column(m_editing);
     auto* header = new QHBoxLayout;
@@ -223,10 +225,9 @@ InspectorSlider* ObjectInspectorSection::addSlider(QVBoxLayout* layout, const QS
                                                    double resetValue,
                                                    std::function<void(double)> onEdit)
 {
-    auto* slider = new InspectorSlider(title, lo, hi, step, resetValue, m_editing);
-    layout->addWidget(slider);
+    InspectorSlider* slider =
+        m_rows.slider(title, {lo, hi, step, resetValue}, std::move(onEdit), layout);
     m_sliders.append(slider);
-    connect(slider, &InspectorSlider::valueEdited, this, std::move(onEdit));
     return slider;
 }
 

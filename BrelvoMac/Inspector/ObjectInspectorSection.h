@@ -7,6 +7,7 @@
 
 #include "BrelvoMac/Inspector/InspectorContext.h"
 #include "BrelvoMac/Inspector/InspectorMultiSelection.h"
+#include "BrelvoMac/Inspector/InspectorRows.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
 #include "model/CanvasObjectReference.h"
 #include "model/ProjectMutationsCanvas.h"
@@ -100,6 +101,7 @@ private:
     void removeShown();
 
     CanvasObjectReferenceKind m_kind;
+    InspectorRows m_rows;
     InspectorContext m_context;
     std::optional<QString> m_selectedId;
     QString m_shownId;
