@@ -57,20 +57,33 @@ QWidget* InspectorRows::labelled(const QString& title, QWidget* control, QVBoxLa
     return row;
 }
 
+QWidget* InspectorRows::wideRow(const QString& title, QWidget* control, QVBoxLayout* into)
+{
+    auto* row = new QWidget(m_parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(title, row));
+    control->setParent(row);
+    // A menu fills the row; a value text sits at its end.
+    if (qobject_cast<QComboBox*>(control)) {
+        layout->addWidget(control, 1);
+    } else {
+        layout->addStretch(1);
+        layout->addWidget(control);
+    }
+    target(into)->addWidget(row);
+    return row;
+}
+
 QComboBox* InspectorRows::picker(const QString& title, std::function<void(int)> chosen,
                                  QWidget** row, QVBoxLayout* into, InspectorRowStyle style)
 {
     QComboBox* combo = nullptr;
     QWidget* holder = nullptr;
     if (style == InspectorRowStyle::wide) {
-        holder = new QWidget(m_parent);
-        auto* layout = new QHBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new QLabel(title, holder));
-        combo = new QComboBox(holder);
+        combo = new QComboBox();
         combo->setAccessibleName(title);
-        layout->addWidget(combo, 1);
-        target(into)->addWidget(holder);
+        holder = wideRow(title, combo, into);
     } else {
         combo = new InspectorComboBox();
         combo->setAccessibleName(title);
@@ -96,14 +109,7 @@ QLabel* InspectorRows::valueRow(const QString& title, QWidget** row, QVBoxLayout
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QWidget* holder = nullptr;
     if (style == InspectorRowStyle::wide) {
-        holder = new QWidget(m_parent);
-        auto* layout = new QHBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new QLabel(title, holder));
-        layout->addStretch(1);
-        value->setParent(holder);
-        layout->addWidget(value);
-        target(into)->addWidget(holder);
+        holder = wideRow(title, value, into);
     } else {
         value->setTextFormat(Qt::PlainText);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

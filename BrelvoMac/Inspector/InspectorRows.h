@@ -88,6 +88,7 @@ public:
 
 private:
     QVBoxLayout* target(QVBoxLayout* into) const { return into ? into : m_column; }
+    QWidget* wideRow(const QString& title, QWidget* control, QVBoxLayout* into);
 
     QObject* m_owner = nullptr;
     QWidget* m_parent = nullptr;
