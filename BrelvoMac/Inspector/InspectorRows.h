@@ -58,6 +58,7 @@ public:
         m_column = column;
     }
     QObject* owner() const { return m_owner; }
+    const QList<InspectorSlider*>& sliders() const { return m_sliders; }
     QVBoxLayout* column() const { return m_column; }
     QWidget* rowParent() const { return m_parent; }
 

@@ -225,10 +225,7 @@ InspectorSlider* ObjectInspectorSection::addSlider(QVBoxLayout* layout, const QS
                                                    double resetValue,
                                                    std::function<void(double)> onEdit)
 {
-    InspectorSlider* slider =
-        m_rows.slider(title, {lo, hi, step, resetValue}, std::move(onEdit), layout);
-    m_sliders.append(slider);
-    return slider;
+    return m_rows.slider(title, {lo, hi, step, resetValue}, std::move(onEdit), layout);
 }
 
 void ObjectInspectorSection::refresh(const InspectorContext& context)
@@ -242,8 +239,6 @@ void ObjectInspectorSection::refresh(const InspectorContext& context)
     }
     m_multi = InspectorMultiSelectionValues::make(context.slide ? &*context.slide : nullptr,
                                                   m_selectionSet);
-    for (InspectorSlider* slider : m_sliders)
-        slider->setUndoManager(context.undoManager);
 
     const QList<Row> list = context.slide ? rows() : QList<Row>();
     m_empty->setVisible(list.isEmpty());
@@ -287,11 +282,12 @@ void ObjectInspectorSection::refresh(const InspectorContext& context)
     const double rotation = m_multi.rotation.value_or(shownRotation());
     m_rotation->setValue(rotation, inspectorSignedInteger(rotation));
     refreshShown();
+    m_rows.refreshRows(context.undoManager);
 }
 
 InspectorSlider* ObjectInspectorSection::slider(const QString& title) const
 {
-    for (InspectorSlider* slider : m_sliders) {
+    for (InspectorSlider* slider : m_rows.sliders()) {
         if (slider->title() == title && slider->isVisibleTo(this))
             return slider;
     }
