@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Inspector/InspectorComboBox.h"
@@ -94,33 +93,31 @@ IconOverlaysInspectorSection::IconOverlaysInspectorSection(QWidget* parent)
     connect(m_iconId, &QLineEdit::returnPressed, this, [this] { commitIconId(); });
 
     QVBoxLayout* lower = lowerLayout();
-    m_color = new LegacyTextColorField(tr("Color"), host);
+    const auto icon = objectRecord<IconOverlay>(m_icon, [this](const IconOverlay& edited) {
+        edit([&](const IconOverlay&) { return edited; });
+    });
+    const auto iconBelow = icon.in(lower);
+    m_color = iconBelow.colorField(tr("Color"), QStringLiteral("#111111"), &IconOverlay::colorHex);
     m_color->setObjectName(QStringLiteral("iconColorField"));
-    lower->addWidget(m_color);
-    connect(m_color, &LegacyTextColorField::colorHexEdited, this, [this](const QString& hex) {
-        edit([&](IconOverlay icon) { return icon.colorHex = hex, icon; });
-    });
-    m_x = addSlider(lower, tr("X"), 0, 1, 0.01, 0, [this](double v) {
-        edit([&](const IconOverlay& icon) {
-            return withFrameComponent(icon, &UnitRect::x, v, project());
-        });
-    });
-    m_y = addSlider(lower, tr("Y"), 0, 1, 0.01, 0, [this](double v) {
-        edit([&](const IconOverlay& icon) {
-            return withFrameComponent(icon, &UnitRect::y, v, project());
-        });
-    });
-    m_size =
-        addSlider(lower, tr("Size"), IconInspectorEdits::minimumSize(), 1, 0.01,
-                  IconOverlay::defaultFrame.width, [this](double v) {
-                      edit([&](const IconOverlay& icon) { return withSize(icon, v, project()); });
-                  });
-    m_shadow = addSlider(tailLayout(), tr("Shadow"), 0, 1, 0.01, 0, [this](double v) {
-        edit([&](IconOverlay icon) { return icon.shadow.opacity = v, icon; });
-    });
-    m_shadowBlur = addSlider(tailLayout(), tr("Shadow Blur"), 0, 0.12, 0.002, 0, [this](double v) {
-        edit([&](IconOverlay icon) { return icon.shadow.blur = v, icon; });
-    });
+    const auto frameField = [this](double UnitRect::*component) {
+        return InspectorField<IconOverlay, double>{
+            [component](const IconOverlay& i) { return i.frame.*component; },
+            [this, component](IconOverlay& i, double v) {
+                i = withFrameComponent(i, component, v, project());
+            }};
+    };
+    m_x = iconBelow.slider(tr("X"), {0, 1, 0.01, 0}, inspectorPercent, frameField(&UnitRect::x));
+    m_y = iconBelow.slider(tr("Y"), {0, 1, 0.01, 0}, inspectorPercent, frameField(&UnitRect::y));
+    m_size = iconBelow.slider(
+        tr("Size"), {IconInspectorEdits::minimumSize(), 1, 0.01, IconOverlay::defaultFrame.width},
+        inspectorPercent,
+        {[this](const IconOverlay& i) { return sizeRatio(i, project()); },
+         [this](IconOverlay& i, double v) { i = withSize(i, v, project()); }});
+    const auto shadow = icon.in(tailLayout());
+    shadow.slider(tr("Shadow"), {0, 1, 0.01, 0}, inspectorPercent,
+                  {&IconOverlay::shadow, &ShapeShadow::opacity});
+    shadow.slider(tr("Shadow Blur"), {0, 0.12, 0.002, 0}, inspectorPercent,
+                  {&IconOverlay::shadow, &ShapeShadow::blur});
 }
 
 QList<ObjectInspectorSection::Row> IconOverlaysInspectorSection::rows() const
@@ -148,9 +145,7 @@ void IconOverlaysInspectorSection::refreshShown()
         return;
     const IconOverlay& icon = *m_icon;
     {
-        const QSignalBlocker library(m_library);
         m_library->setCurrentIndex(m_library->findData(rawValue(icon.provider)));
-        const QSignalBlocker suggestions(m_suggestions);
         m_suggestions->clear();
         const bool drawsSymbols = icon.provider == IconOverlayProvider::sfSymbols;
         for (const QString& id : iconSuggestions(icon)) {
@@ -167,19 +162,11 @@ void IconOverlaysInspectorSection::refreshShown()
         m_iconId->setModified(false);
     }
     m_color->setVisible(icon.provider != IconOverlayProvider::emoji);
-    m_color->setColorHex(icon.colorHex, QStringLiteral("#111111"));
-    m_color->setUndoManager(context().undoManager);
     const CanvasFrameOriginBounds bounds = CanvasFrameOriginBounds::make(
         icon.frame.width, icon.frame.height, icon.rotationDegrees, project().resolution);
     m_x->setRange(bounds.minX, bounds.maxX);
     m_y->setRange(bounds.minY, bounds.maxY);
-    m_x->setValue(icon.frame.x, inspectorPercent(icon.frame.x));
-    m_y->setValue(icon.frame.y, inspectorPercent(icon.frame.y));
-    const double size = sizeRatio(icon, project());
     m_size->setRange(IconInspectorEdits::minimumSize(), IconInspectorEdits::maximumSize(project()));
-    m_size->setValue(size, inspectorPercent(size));
-    m_shadow->setValue(icon.shadow.opacity, inspectorPercent(icon.shadow.opacity));
-    m_shadowBlur->setValue(icon.shadow.blur, inspectorPercent(icon.shadow.blur));
 }
 
 void IconOverlaysInspectorSection::commitIconId()

@@ -51,6 +51,4 @@ private:
     InspectorSlider* m_x = nullptr;
     InspectorSlider* m_y = nullptr;
     InspectorSlider* m_size = nullptr;
-    InspectorSlider* m_shadow = nullptr;
-    InspectorSlider* m_shadowBlur = nullptr;
 };

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -189,18 +188,9 @@ void ImageLookControls::setLook(const ImageLook& look)
 {
     m_look = look;
     const ImageLookMode mode = ImageLookControlsModel::mode(look);
-    {
-        const QSignalBlocker blocker(m_modes);
-        m_modes->button(int(mode))->setChecked(true);
-    }
-    {
-        const QSignalBlocker blocker(m_presetPicker);
-        m_presetPicker->setCurrentIndex(indexOfData(m_presetPicker, colorPresetSelection(look)));
-    }
-    {
-        const QSignalBlocker blocker(m_effectPicker);
-        m_effectPicker->setCurrentIndex(indexOfData(m_effectPicker, effectSelection(look)));
-    }
+    m_modes->button(int(mode))->setChecked(true);
+    m_presetPicker->setCurrentIndex(indexOfData(m_presetPicker, colorPresetSelection(look)));
+    m_effectPicker->setCurrentIndex(indexOfData(m_effectPicker, effectSelection(look)));
     m_presetPicker->setVisible(mode == ImageLookMode::colorPreset);
     m_effectPicker->setVisible(mode == ImageLookMode::creativeEffect);
     const auto summary = effectSummary(look);

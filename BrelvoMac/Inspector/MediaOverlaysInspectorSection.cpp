@@ -65,21 +65,23 @@ MediaOverlaysInspectorSection::MediaOverlaysInspectorSection(QWidget* parent)
     upperLayout()->addWidget(m_assetPicker);
 
     QVBoxLayout* lower = lowerLayout();
-    const auto frameSlider = [this, lower](const QString& title, double UnitRect::*component,
-                                           double lo, double reset) {
-        return addSlider(lower, title, lo, 1, 0.01, reset, [this, component](double v) {
-            edit([&](const MediaOverlay& overlay) {
-                return withFrameComponent(overlay, component, v, project());
-            });
-        });
+    const auto overlay = objectRecord<MediaOverlay>(m_overlay, [this](const MediaOverlay& edited) {
+                             edit([&](const MediaOverlay&) { return edited; });
+                         }).in(lower);
+    const auto frameSlider = [this, overlay](const QString& title, double UnitRect::*component,
+                                             double lo, double reset) {
+        return overlay.slider(title, {lo, 1, 0.01, reset}, inspectorPercent,
+                              {[component](const MediaOverlay& o) { return o.frame.*component; },
+                               [this, component](MediaOverlay& o, double v) {
+                                   o = withFrameComponent(o, component, v, project());
+                               }});
     };
     m_x = frameSlider(tr("X"), &UnitRect::x, 0, 0);
     m_y = frameSlider(tr("Y"), &UnitRect::y, 0, 0);
-    m_size = addSlider(lower, tr("Size"), 0.03, 1, 0.01, 0.32, [this](double v) {
-        edit([&](const MediaOverlay& overlay) {
-            return withProportionalSize(overlay, v, project());
-        });
-    });
+    m_size = overlay.slider(
+        tr("Size"), {0.03, 1, 0.01, 0.32}, inspectorPercent,
+        {[](const MediaOverlay& o) { return o.frame.width; },
+         [this](MediaOverlay& o, double v) { o = withProportionalSize(o, v, project()); }});
     m_width = frameSlider(tr("Width"), &UnitRect::width, 0.03, 0.4);
     m_height = frameSlider(tr("Height"), &UnitRect::height, 0.03, 0.24);
 }
@@ -124,15 +126,10 @@ void MediaOverlaysInspectorSection::refreshShown()
         o.frame.width, o.frame.height, o.rotationDegrees, project().resolution);
     m_x->setRange(bounds.minX, bounds.maxX);
     m_y->setRange(bounds.minY, bounds.maxY);
-    m_x->setValue(o.frame.x, inspectorPercent(o.frame.x));
-    m_y->setValue(o.frame.y, inspectorPercent(o.frame.y));
     const bool proportional = isProportional(o);
     m_size->setVisible(proportional);
     m_width->setVisible(!proportional);
     m_height->setVisible(!proportional);
-    m_size->setValue(o.frame.width, inspectorPercent(o.frame.width));
-    m_width->setValue(o.frame.width, inspectorPercent(o.frame.width));
-    m_height->setValue(o.frame.height, inspectorPercent(o.frame.height));
 }
 
 void MediaOverlaysInspectorSection::addFromLibrary(const Asset& asset)

@@ -103,6 +103,7 @@ ObjectInspectorSection::ObjectInspectorSection(CanvasObjectReferenceKind kind, c
                                                QWidget* parent)
     : InspectorSectionWidget(parent)
     , m_kind(kind)
+    , m_rows(this)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -126,6 +127,7 @@ ObjectInspectorSection::ObjectInspectorSection(CanvasObjectReferenceKind kind, c
     m_card->contentLayout()->addWidget(m_empty);
 
     m_editing = new QWidget(m_card);
+    m_rows.setColumn(m_editing, nullptr);
     m_editing->setObjectName(QStringLiteral("editingForm"));
     QVBoxLayout* editing = column(m_editing);
     auto* header = new QHBoxLayout;
@@ -223,11 +225,7 @@ InspectorSlider* ObjectInspectorSection::addSlider(QVBoxLayout* layout, const QS
                                                    double resetValue,
                                                    std::function<void(double)> onEdit)
 {
-    auto* slider = new InspectorSlider(title, lo, hi, step, resetValue, m_editing);
-    layout->addWidget(slider);
-    m_sliders.append(slider);
-    connect(slider, &InspectorSlider::valueEdited, this, std::move(onEdit));
-    return slider;
+    return m_rows.slider(title, {lo, hi, step, resetValue}, std::move(onEdit), layout);
 }
 
 void ObjectInspectorSection::refresh(const InspectorContext& context)
@@ -241,8 +239,6 @@ void ObjectInspectorSection::refresh(const InspectorContext& context)
     }
     m_multi = InspectorMultiSelectionValues::make(context.slide ? &*context.slide : nullptr,
                                                   m_selectionSet);
-    for (InspectorSlider* slider : m_sliders)
-        slider->setUndoManager(context.undoManager);
 
     const QList<Row> list = context.slide ? rows() : QList<Row>();
     m_empty->setVisible(list.isEmpty());
@@ -286,11 +282,12 @@ void ObjectInspectorSection::refresh(const InspectorContext& context)
     const double rotation = m_multi.rotation.value_or(shownRotation());
     m_rotation->setValue(rotation, inspectorSignedInteger(rotation));
     refreshShown();
+    m_rows.refreshRows(context.undoManager);
 }
 
 InspectorSlider* ObjectInspectorSection::slider(const QString& title) const
 {
-    for (InspectorSlider* slider : m_sliders) {
+    for (InspectorSlider* slider : m_rows.sliders()) {
         if (slider->title() == title && slider->isVisibleTo(this))
             return slider;
     }

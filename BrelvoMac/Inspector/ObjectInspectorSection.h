@@ -7,6 +7,7 @@
 
 #include "BrelvoMac/Inspector/InspectorContext.h"
 #include "BrelvoMac/Inspector/InspectorMultiSelection.h"
+#include "BrelvoMac/Inspector/InspectorRows.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
 #include "model/CanvasObjectReference.h"
 #include "model/ProjectMutationsCanvas.h"
@@ -85,6 +86,15 @@ protected:
     QVBoxLayout* tailLayout() const { return m_tail; }
     InspectorSlider* addSlider(QVBoxLayout* layout, const QString& title, double lo, double hi,
                                double step, double resetValue, std::function<void(double)> onEdit);
+    // Rows of the shown object, which the subclass keeps in `shown` while it refreshes; each
+    // write hands a copy with one field changed to `store`. They refresh after `refreshShown`.
+    template <typename Object>
+    InspectorRecordRows<Object> objectRecord(const std::optional<Object>& shown,
+                                             std::function<void(const Object&)> store)
+    {
+        return m_rows.record<Object>([&shown] { return shown ? &*shown : nullptr; },
+                                     std::move(store));
+    }
 
     const InspectorContext& context() const { return m_context; }
     const Project& project() const { return m_context.project; }
@@ -100,12 +110,12 @@ private:
     void removeShown();
 
     CanvasObjectReferenceKind m_kind;
+    InspectorRows m_rows;
     InspectorContext m_context;
     std::optional<QString> m_selectedId;
     QString m_shownId;
     CanvasObjectSelectionSet m_selectionSet;
     InspectorMultiSelectionValues m_multi;
-    QList<InspectorSlider*> m_sliders;
     QList<Row> m_pickerRows; // what the object picker lists
 
     InspectorSection* m_card = nullptr;

@@ -57,6 +57,16 @@ QList<std::pair<QString, KenBurnsMotion>> kenBurnsRows()
     return rows;
 }
 
+// Size, Radius and Color of a border, the project's or a slide's own.
+QList<QWidget*> addBorderRows(const InspectorRecordRows<BorderSettings>& border)
+{
+    return {border.slider(QObject::tr("Size"), {0, 120, 1, 0}, pixelsText, &BorderSettings::width),
+            border.slider(QObject::tr("Radius"), {0, 240, 1, 0}, pixelsText,
+                          &BorderSettings::cornerRadius),
+            border.colorField(QObject::tr("Color"), QStringLiteral("#FFFFFF"),
+                              &BorderSettings::colorHex)};
+}
+
 // -- Project --------------------------------------------------------------------------------
 
 class ProjectSettingsSection final : public InspectorRowSection
@@ -130,31 +140,27 @@ public:
     explicit ImageExportSection(QWidget* parent)
         : InspectorRowSection(tr("Image Export"), parent)
     {
-        m_format = picker(tr("Export"), [this](int index) {
-            editor().setExportFormat(chosenValue<ImageExportFormat>(m_format, index));
-        });
+        const auto settings = record<Project>([this] { return &project(); });
         QList<std::pair<QString, ImageExportFormat>> rows;
         for (ImageExportFormat format : allImageExportFormats())
             rows.append({imageExportFormatTitle(format), format});
-        fillOnce(m_format, rows);
-        m_quality = slider(tr("JPEG Quality"), 0.8, 1, 0.01, 0.95,
-                           [this](double value) { editor().setJPEGQuality(value); });
-        m_sharpness = slider(tr("Image Sharpness"), 0, 1, 0.01, 0.28,
-                             [this](double value) { editor().setSharpening(value); });
+        settings.picker(tr("Export"), rows,
+                        {&Project::exportFormat,
+                         [this](ImageExportFormat format) { editor().setExportFormat(format); }});
+        m_quality = settings.slider(
+            tr("JPEG Quality"), {0.8, 1, 0.01, 0.95}, roundedPercent,
+            {&Project::jpegQuality, [this](double v) { editor().setJPEGQuality(v); }});
+        settings.slider(tr("Image Sharpness"), {0, 1, 0.01, 0.28}, roundedPercent,
+                        {&Project::sharpening, [this](double v) { editor().setSharpening(v); }});
     }
 
 private:
     void update(const InspectorContext&) override
     {
-        selectValue(m_format, project().exportFormat);
         m_quality->setVisible(project().exportFormat == ImageExportFormat::jpeg);
-        m_quality->setValue(project().jpegQuality, roundedPercent(project().jpegQuality));
-        m_sharpness->setValue(project().sharpening, roundedPercent(project().sharpening));
     }
 
-    QComboBox* m_format = nullptr;
     InspectorSlider* m_quality = nullptr;
-    InspectorSlider* m_sharpness = nullptr;
 };
 
 class ProjectBorderSection final : public InspectorRowSection
@@ -163,35 +169,13 @@ public:
     explicit ProjectBorderSection(QWidget* parent)
         : InspectorRowSection(tr("Project Border"), parent)
     {
-        m_size = slider(tr("Size"), 0, 120, 1, 0, [this](double value) {
-            BorderSettings border = project().border;
-            border.width = value;
-            editor().setProjectBorder(border);
-        });
-        m_radius = slider(tr("Radius"), 0, 240, 1, 0, [this](double value) {
-            BorderSettings border = project().border;
-            border.cornerRadius = value;
-            editor().setProjectBorder(border);
-        });
-        m_color = colorField(tr("Color"), [this](const QString& hex) {
-            BorderSettings border = project().border;
-            border.colorHex = hex;
-            editor().setProjectBorder(border);
-        });
+        const auto border = projectRecord<BorderSettings>(
+            &Project::border, [this](const BorderSettings& b) { editor().setProjectBorder(b); });
+        addBorderRows(border);
     }
 
 private:
-    void update(const InspectorContext&) override
-    {
-        const BorderSettings& border = project().border;
-        m_size->setValue(border.width, pixelsText(border.width));
-        m_radius->setValue(border.cornerRadius, pixelsText(border.cornerRadius));
-        m_color->setColorHex(border.colorHex, QStringLiteral("#FFFFFF"));
-    }
-
-    InspectorSlider* m_size = nullptr;
-    InspectorSlider* m_radius = nullptr;
-    LegacyTextColorField* m_color = nullptr;
+    void update(const InspectorContext&) override {}
 };
 
 class GuidesSection final : public InspectorRowSection
@@ -206,23 +190,20 @@ public:
         });
         m_snapping->setToolTip(tr("Enable object snapping during move and resize. Hold Alt during "
                                   "a drag to temporarily bypass snapping."));
-        m_mode = picker(tr("Mode"), [this](int index) {
-            editor().setGuideMode(chosenValue<GuideMode>(m_mode, index));
-        });
+        const auto guides = record<Project>([this] { return &project(); });
         QList<std::pair<QString, GuideMode>> modes;
         for (GuideMode mode : allGuideModes())
             modes.append({guideModeTitle(mode), mode});
-        fillOnce(m_mode, modes);
-        m_zone = picker(
-            tr("Safe Zone"),
-            [this](int index) {
-                editor().setSafeZonePreset(chosenValue<SafeZonePreset>(m_zone, index));
-            },
-            &m_zoneRow);
+        guides.picker(tr("Mode"), modes, {&Project::guideMode, [this](GuideMode mode) {
+                                              editor().setGuideMode(mode);
+                                          }});
         QList<std::pair<QString, SafeZonePreset>> zones;
         for (SafeZonePreset preset : allSafeZonePresets())
             zones.append({displayName(preset), preset});
-        fillOnce(m_zone, zones);
+        guides.picker(tr("Safe Zone"), zones,
+                      {&Project::safeZonePreset,
+                       [this](SafeZonePreset preset) { editor().setSafeZonePreset(preset); }},
+                      &m_zoneRow);
         for (const QString& title :
              {tr("Top"), tr("Right"), tr("Bottom"), tr("Left"), tr("Safe Area")}) {
             QWidget* row = nullptr;
@@ -236,14 +217,12 @@ private:
     {
         QSettings settings;
         m_snapping->setChecked(CanvasSnappingPreferences::isEnabled(settings));
-        selectValue(m_mode, project().guideMode);
         const bool safe = project().guideMode == GuideMode::safe;
         m_zoneRow->setVisible(safe);
         for (QWidget* row : m_metricRows)
             row->setVisible(safe);
         if (!safe)
             return;
-        selectValue(m_zone, project().safeZonePreset);
         const SafeZoneMetrics metrics{project().safeZonePreset, project().format,
                                       project().resolution};
         const QStringList texts = {metrics.top(), metrics.right(), metrics.bottom(), metrics.left(),
@@ -253,8 +232,6 @@ private:
     }
 
     QCheckBox* m_snapping = nullptr;
-    QComboBox* m_mode = nullptr;
-    QComboBox* m_zone = nullptr;
     QWidget* m_zoneRow = nullptr;
     QList<QLabel*> m_metrics;
     QList<QWidget*> m_metricRows;
@@ -268,45 +245,37 @@ public:
     explicit VideoSettingsSection(QWidget* parent)
         : InspectorRowSection(tr("Motion"), parent)
     {
-        m_duration = slider(tr("Slide Duration"), 0.25, 12, 0.25, 4, [this](double value) {
-            write([value](VideoSettings& v) { v.slideDuration = value; });
-        });
-        m_entry = picker(tr("Opening Transition"), [this](int index) {
-            store(withEntryTransition(video(), chosenValue<SlideTransition>(m_entry, index)));
-        });
-        fillOnce(m_entry, transitionRows());
-        m_entryDuration = slider(tr("Opening Duration"), 0.05, 3, 0.05, 0.8, [this](double value) {
-            write([value](VideoSettings& v) { v.entryTransitionDuration = value; });
-        });
-        m_exit = picker(tr("Default Exit Transition"), [this](int index) {
-            store(withExitTransition(video(), chosenValue<SlideTransition>(m_exit, index)));
-        });
-        fillOnce(m_exit, transitionRows());
-        m_exitDuration = slider(tr("Exit Duration"), 0.05, 3, 0.05, 0.8, [this](double value) {
-            store(withExitTransitionDuration(video(), value));
-        });
-        m_pan = picker(tr("Pan Direction"), [this](int index) {
-            const VideoPanDirection direction = chosenValue<VideoPanDirection>(m_pan, index);
-            write([direction](VideoSettings& v) { v.panDirection = direction; });
-        });
-        fillOnce(m_pan, panRows());
-        m_panDuration = slider(tr("Pan Duration"), 1, 20, 0.25, 6, [this](double value) {
-            write([value](VideoSettings& v) { v.panDuration = value; });
-        });
-        m_kenBurns = toggle(tr("Ken Burns"), [this](bool on) {
-            write([on](VideoSettings& v) { v.kenBurns.isEnabled = on; });
-        });
-        m_motion = picker(tr("Ken Burns Motion"), [this](int index) {
-            const KenBurnsMotion motion = chosenValue<KenBurnsMotion>(m_motion, index);
-            write([motion](VideoSettings& v) { v.kenBurns.motion = motion; });
-        });
-        fillOnce(m_motion, kenBurnsRows());
-        m_scale = slider(tr("Ken Burns Scale"), 1.01, 1.25, 0.01, 1.08, [this](double value) {
-            write([value](VideoSettings& v) { v.kenBurns.scale = value; });
-        });
-        m_overrides = toggle(tr("Use Slide Overrides"), [this](bool on) {
-            write([on](VideoSettings& v) { v.usesSlideTransitions = on; });
-        });
+        const auto video = projectRecord<VideoSettings>(
+            &Project::video, [this](const VideoSettings& v) { editor().setVideoSettings(v); });
+        video.slider(tr("Slide Duration"), {0.25, 12, 0.25, 4}, secondsText,
+                     &VideoSettings::slideDuration);
+        const QList<SlideTransition> options = slideTransitionVideoOptions();
+        video.picker(tr("Opening Transition"), transitionRows(),
+                     {[options](const VideoSettings& v) {
+                          return shownTransition(v.entryTransition, options);
+                      },
+                      [](VideoSettings& v, SlideTransition t) { v = withEntryTransition(v, t); }});
+        m_entryDuration = video.slider(tr("Opening Duration"), {0.05, 3, 0.05, 0.8}, secondsText,
+                                       &VideoSettings::entryTransitionDuration);
+        video.picker(tr("Default Exit Transition"), transitionRows(),
+                     {[options](const VideoSettings& v) {
+                          return shownTransition(v.exitTransition, options);
+                      },
+                      [](VideoSettings& v, SlideTransition t) { v = withExitTransition(v, t); }});
+        m_exitDuration =
+            video.slider(tr("Exit Duration"), {0.05, 3, 0.05, 0.8}, secondsText,
+                         {&VideoSettings::exitTransitionDuration, [](VideoSettings& v, double d) {
+                              v = withExitTransitionDuration(v, d);
+                          }});
+        video.picker(tr("Pan Direction"), panRows(), &VideoSettings::panDirection);
+        video.slider(tr("Pan Duration"), {1, 20, 0.25, 6}, secondsText,
+                     &VideoSettings::panDuration);
+        video.toggle(tr("Ken Burns"), {&VideoSettings::kenBurns, &KenBurnsSettings::isEnabled});
+        m_motion = video.picker(tr("Ken Burns Motion"), kenBurnsRows(),
+                                {&VideoSettings::kenBurns, &KenBurnsSettings::motion});
+        m_scale = video.slider(tr("Ken Burns Scale"), {1.01, 1.25, 0.01, 1.08}, kenBurnsScaleText,
+                               {&VideoSettings::kenBurns, &KenBurnsSettings::scale});
+        video.toggle(tr("Use Slide Overrides"), &VideoSettings::usesSlideTransitions);
         divider();
         // The file name and its two buttons share the "Audio" row.
         auto* audio = new QWidget();
@@ -326,48 +295,26 @@ public:
                 m_context.chooseSoundtrack();
         });
         connect(m_remove, &QPushButton::clicked, this,
-                [this] { store(withoutSoundtrack(video())); });
-        m_audioEnabled = toggle(tr("Enable Audio"), [this](bool on) {
-            write([on](VideoSettings& v) { v.audio.isEnabled = on; });
-        });
-        m_fadeIn = slider(tr("Audio Fade In"), 0, 10, 0.1, 0, [this](double value) {
-            write([value](VideoSettings& v) { v.audio.fadeInDuration = value; });
-        });
-        m_fadeOut = slider(tr("Audio Fade Out"), 0, 10, 0.1, 0, [this](double value) {
-            write([value](VideoSettings& v) { v.audio.fadeOutDuration = value; });
-        });
+                [this] { store(withoutSoundtrack(project().video)); });
+        m_audioEnabled = video.toggle(tr("Enable Audio"),
+                                      {&VideoSettings::audio, &VideoAudioSettings::isEnabled});
+        m_fadeIn = video.slider(tr("Audio Fade In"), {0, 10, 0.1, 0}, secondsText,
+                                {&VideoSettings::audio, &VideoAudioSettings::fadeInDuration});
+        m_fadeOut = video.slider(tr("Audio Fade Out"), {0, 10, 0.1, 0}, secondsText,
+                                 {&VideoSettings::audio, &VideoAudioSettings::fadeOutDuration});
     }
 
 private:
     const VideoSettings& video() const { return project().video; }
     void store(const VideoSettings& settings) { editor().setVideoSettings(settings); }
-    void write(const std::function<void(VideoSettings&)>& change)
-    {
-        VideoSettings settings = video();
-        change(settings);
-        store(settings);
-    }
 
     void update(const InspectorContext&) override
     {
         const VideoSettings& v = video();
-        const QList<SlideTransition> options = slideTransitionVideoOptions();
-        m_duration->setValue(v.slideDuration, secondsText(v.slideDuration));
-        selectValue(m_entry, shownTransition(v.entryTransition, options));
-        m_entryDuration->setValue(v.entryTransitionDuration,
-                                  secondsText(v.entryTransitionDuration));
         m_entryDuration->setResetValue(defaultDuration(v.entryTransition));
-        selectValue(m_exit, shownTransition(v.exitTransition, options));
-        m_exitDuration->setValue(v.exitTransitionDuration, secondsText(v.exitTransitionDuration));
         m_exitDuration->setResetValue(defaultDuration(v.exitTransition));
-        selectValue(m_pan, v.panDirection);
-        m_panDuration->setValue(v.panDuration, secondsText(v.panDuration));
-        m_kenBurns->setChecked(v.kenBurns.isEnabled);
-        selectValue(m_motion, v.kenBurns.motion);
         m_motion->setEnabled(v.kenBurns.isEnabled);
-        m_scale->setValue(v.kenBurns.scale, kenBurnsScaleText(v.kenBurns.scale));
         m_scale->setEnabled(v.kenBurns.isEnabled);
-        m_overrides->setChecked(v.usesSlideTransitions);
 
         const bool playable = v.audio.hasPlayableFile();
         const QString name = soundtrackFileName(v.audio).value_or(tr("No MP3 selected"));
@@ -376,25 +323,15 @@ private:
         m_fileName->setToolTip(v.audio.filePath.value_or(QString()));
         m_fileName->setForegroundRole(playable ? QPalette::WindowText : QPalette::PlaceholderText);
         m_remove->setVisible(v.audio.filePath.has_value());
-        m_audioEnabled->setChecked(v.audio.isEnabled);
         m_audioEnabled->setEnabled(v.audio.filePath.has_value());
-        m_fadeIn->setValue(v.audio.fadeInDuration, secondsText(v.audio.fadeInDuration));
-        m_fadeOut->setValue(v.audio.fadeOutDuration, secondsText(v.audio.fadeOutDuration));
         m_fadeIn->setEnabled(playable);
         m_fadeOut->setEnabled(playable);
     }
 
-    InspectorSlider* m_duration = nullptr;
-    QComboBox* m_entry = nullptr;
     InspectorSlider* m_entryDuration = nullptr;
-    QComboBox* m_exit = nullptr;
     InspectorSlider* m_exitDuration = nullptr;
-    QComboBox* m_pan = nullptr;
-    InspectorSlider* m_panDuration = nullptr;
-    QCheckBox* m_kenBurns = nullptr;
     QComboBox* m_motion = nullptr;
     InspectorSlider* m_scale = nullptr;
-    QCheckBox* m_overrides = nullptr;
     ElidedLabel* m_fileName = nullptr;
     QPushButton* m_remove = nullptr;
     QCheckBox* m_audioEnabled = nullptr;
@@ -408,18 +345,20 @@ public:
     explicit VideoExportSection(QWidget* parent)
         : InspectorRowSection(tr("MP4 Export"), parent)
     {
-        m_preset = picker(tr("Export Preset"), [this](int index) {
-            editor().setVideoSettings(
-                withExportPreset(project().video, chosenValue<MP4ExportPreset>(m_preset, index)));
-        });
+        const auto video = projectRecord<VideoSettings>(
+            &Project::video, [this](const VideoSettings& v) { editor().setVideoSettings(v); });
         QList<std::pair<QString, MP4ExportPreset>> rows;
         for (MP4ExportPreset preset : mp4ExportPresetExportOptions())
             rows.append({displayName(preset), preset});
-        fillOnce(m_preset, rows);
+        video.picker(tr("Export Preset"), rows,
+                     {&VideoSettings::exportPreset, [](VideoSettings& v, MP4ExportPreset preset) {
+                          v = withExportPreset(v, preset);
+                      }});
         m_description = caption();
-        m_fps = slider(tr("FPS"), 1, 60, 1, 30, [this](double value) {
-            editor().setVideoSettings(withFrameRate(project().video, value));
-        });
+        video.slider(tr("FPS"), {1, 60, 1, 30},
+                     [](double fps) { return QString::number(qint64(fps)); },
+                     {[](const VideoSettings& v) { return double(v.frameRate); },
+                      [](VideoSettings& v, double fps) { v = withFrameRate(v, fps); }});
         divider();
         for (const QString& title :
              {tr("Slide Duration"), tr("Opening Transition"), tr("Default Exit Transition"),
@@ -450,9 +389,7 @@ private:
     void update(const InspectorContext&) override
     {
         const VideoSettings& v = project().video;
-        selectValue(m_preset, v.exportPreset);
         m_description->setText(userSummary(v.exportPreset));
-        m_fps->setValue(double(v.frameRate), QString::number(v.frameRate));
         const VideoExportTechnicalSummary summary =
             VideoEncoderSettings::technicalSummary(project());
         const QList<LabelledValue> rows = motionSummaryRows(project(), summary);
@@ -464,9 +401,7 @@ private:
         m_platformNote->setText(summary.platformNote);
     }
 
-    QComboBox* m_preset = nullptr;
     QLabel* m_description = nullptr;
-    InspectorSlider* m_fps = nullptr;
     QList<QLabel*> m_summary;
     QList<QLabel*> m_details;
     QLabel* m_platformNote = nullptr;
@@ -480,68 +415,58 @@ public:
     explicit SlideVideoSection(QWidget* parent)
         : InspectorRowSection(tr("Slide Video"), parent)
     {
-        m_customDuration = toggle(tr("Custom Duration"),
-                                  [this](bool on) { store(values().settingCustomDuration(on)); });
-        m_duration = slider(tr("Duration"), 0.25, 12, 0.25, 4,
-                            [this](double value) { store(values().settingDuration(value)); });
+        using V = SlideVideoTimingValues;
+        const auto timing = record<V>([this] { return m_values ? &*m_values : nullptr; });
+        // Each row reads the timing as shown and writes the whole new timing.
+        const auto field = [this](auto read, auto setting) {
+            return InspectorField<V, std::invoke_result_t<decltype(read), const V&>>{
+                read, [this, setting](const auto& value) { store((values().*setting)(value)); }};
+        };
+        m_customDuration = timing.toggle(tr("Custom Duration"),
+                                         field(&V::hasCustomDuration, &V::settingCustomDuration));
+        m_duration = timing.slider(tr("Duration"), {0.25, 12, 0.25, 4}, secondsText,
+                                   field(&V::duration, &V::settingDuration));
         m_overridesNote =
             caption(tr("Enable global slide overrides to use per-slide transitions."));
-        m_customEntry = toggle(tr("Custom Opening Transition"), [this](bool on) {
-            store(values().settingCustomEntryTransition(on));
-        });
-        m_entry = picker(
-            tr("Opening Transition"),
-            [this](int index) {
-                store(
-                    values().settingEntryTransition(chosenValue<SlideTransition>(m_entry, index)));
-            },
-            &m_entryRow);
-        fillOnce(m_entry, transitionRows());
-        m_customEntryDuration = toggle(tr("Custom Opening Duration"), [this](bool on) {
-            store(values().settingCustomEntryDuration(on));
-        });
-        m_entryDuration = slider(tr("Opening Duration"), 0.05, 3, 0.05, 0.8, [this](double value) {
-            store(values().settingEntryDuration(value));
-        });
-        m_customExit = toggle(tr("Custom Exit To Next"),
-                              [this](bool on) { store(values().settingCustomExitTransition(on)); });
-        m_exit = picker(
-            tr("Exit To Next"),
-            [this](int index) {
-                store(values().settingExitTransition(chosenValue<SlideTransition>(m_exit, index)));
-            },
-            &m_exitRow);
-        fillOnce(m_exit, transitionRows());
-        m_customExitDuration = toggle(tr("Custom Exit Duration"), [this](bool on) {
-            store(values().settingCustomExitDuration(on));
-        });
-        m_exitDuration = slider(tr("Exit Duration"), 0.05, 3, 0.05, 0.8, [this](double value) {
-            store(values().settingExitDuration(value));
-        });
+        m_customEntry =
+            timing.toggle(tr("Custom Opening Transition"),
+                          field(&V::hasCustomEntryTransition, &V::settingCustomEntryTransition));
+        timing.picker(tr("Opening Transition"), transitionRows(),
+                      field(&V::entryTransition, &V::settingEntryTransition), &m_entryRow);
+        m_customEntryDuration =
+            timing.toggle(tr("Custom Opening Duration"),
+                          field(&V::hasCustomEntryDuration, &V::settingCustomEntryDuration));
+        m_entryDuration = timing.slider(tr("Opening Duration"), {0.05, 3, 0.05, 0.8}, secondsText,
+                                        field(&V::entryDuration, &V::settingEntryDuration));
+        m_customExit =
+            timing.toggle(tr("Custom Exit To Next"),
+                          field(&V::hasCustomExitTransition, &V::settingCustomExitTransition));
+        timing.picker(tr("Exit To Next"), transitionRows(),
+                      field(&V::exitTransition, &V::settingExitTransition), &m_exitRow);
+        m_customExitDuration =
+            timing.toggle(tr("Custom Exit Duration"),
+                          field(&V::hasCustomExitDuration, &V::settingCustomExitDuration));
+        m_exitDuration = timing.slider(tr("Exit Duration"), {0.05, 3, 0.05, 0.8}, secondsText,
+                                       field(&V::exitDuration, &V::settingExitDuration));
         m_customPan =
-            toggle(tr("Custom Pan"), [this](bool on) { store(values().settingCustomPan(on)); });
-        m_pan = picker(
-            tr("Pan Direction"),
-            [this](int index) {
-                store(values().settingPanDirection(chosenValue<VideoPanDirection>(m_pan, index)));
-            },
-            &m_panRow);
-        fillOnce(m_pan, panRows());
-        m_panDuration = slider(tr("Pan Duration"), 1, 20, 0.25, 6,
-                               [this](double value) { store(values().settingPanDuration(value)); });
-        m_customKenBurns = toggle(tr("Custom Ken Burns"),
-                                  [this](bool on) { store(values().settingCustomKenBurns(on)); });
-        m_kenBurns = toggle(tr("Ken Burns"),
-                            [this](bool on) { store(values().settingKenBurnsEnabled(on)); });
-        m_motion = picker(
-            tr("Ken Burns Motion"),
-            [this](int index) {
-                store(values().settingKenBurnsMotion(chosenValue<KenBurnsMotion>(m_motion, index)));
-            },
-            &m_motionRow);
-        fillOnce(m_motion, kenBurnsRows());
-        m_scale = slider(tr("Ken Burns Scale"), 1.01, 1.25, 0.01, 1.08,
-                         [this](double value) { store(values().settingKenBurnsScale(value)); });
+            timing.toggle(tr("Custom Pan"), field(&V::hasCustomPan, &V::settingCustomPan));
+        timing.picker(tr("Pan Direction"), panRows(),
+                      field(&V::panDirection, &V::settingPanDirection), &m_panRow);
+        m_panDuration = timing.slider(tr("Pan Duration"), {1, 20, 0.25, 6}, secondsText,
+                                      field(&V::panDuration, &V::settingPanDuration));
+        m_customKenBurns = timing.toggle(tr("Custom Ken Burns"),
+                                         field(&V::hasCustomKenBurns, &V::settingCustomKenBurns));
+        const auto kenBurns = [](auto member) {
+            return [member](const V& v) { return v.kenBurns().*member; };
+        };
+        m_kenBurns = timing.toggle(tr("Ken Burns"), field(kenBurns(&KenBurnsSettings::isEnabled),
+                                                          &V::settingKenBurnsEnabled));
+        m_motion = timing.picker(
+            tr("Ken Burns Motion"), kenBurnsRows(),
+            field(kenBurns(&KenBurnsSettings::motion), &V::settingKenBurnsMotion), &m_motionRow);
+        m_scale =
+            timing.slider(tr("Ken Burns Scale"), {1.01, 1.25, 0.01, 1.08}, kenBurnsScaleText,
+                          field(kenBurns(&KenBurnsSettings::scale), &V::settingKenBurnsScale));
         m_panoramaNote = caption(tr("Ken Burns is skipped for panorama slides."));
     }
 
@@ -555,30 +480,26 @@ private:
 
     void update(const InspectorContext& context) override
     {
+        m_values.reset();
         if (!context.slide)
             return;
-        const SlideVideoTimingValues v = values();
+        m_values = values();
+        const SlideVideoTimingValues& v = *m_values;
         const SlideTiming& timing = context.slide->timing;
         const VideoSettings& video = project().video;
         const bool overrides = v.overridesEnabled();
         const bool last = v.isLastSlide();
 
-        m_customDuration->setChecked(v.hasCustomDuration());
         m_duration->setVisible(v.hasCustomDuration());
-        m_duration->setValue(v.duration(), secondsText(v.duration()));
         m_duration->setResetValue(video.slideDuration);
         m_overridesNote->setVisible(!overrides);
 
         const bool first = v.isFirstSlide();
         m_customEntry->setVisible(first);
-        m_customEntry->setChecked(v.hasCustomEntryTransition());
         m_entryRow->setVisible(first && v.hasCustomEntryTransition());
-        selectValue(m_entry, v.entryTransition());
         m_customEntryDuration->setVisible(first && v.hasCustomEntryTransition());
-        m_customEntryDuration->setChecked(v.hasCustomEntryDuration());
         m_entryDuration->setVisible(first && v.hasCustomEntryTransition() &&
                                     v.hasCustomEntryDuration());
-        m_entryDuration->setValue(v.entryDuration(), secondsText(v.entryDuration()));
         m_entryDuration->setResetValue(v.entryDurationReset());
         for (QWidget* control :
              {static_cast<QWidget*>(m_customEntry), m_entryRow,
@@ -586,17 +507,13 @@ private:
             control->setEnabled(overrides);
 
         m_customExit->setText(last ? tr("Custom Final Exit") : tr("Custom Exit To Next"));
-        m_customExit->setChecked(v.hasCustomExitTransition());
         m_exitRow->findChild<QLabel*>()->setText(last ? tr("Final Exit") : tr("Exit To Next"));
         m_exitRow->setVisible(v.hasCustomExitTransition());
-        selectValue(m_exit, v.exitTransition());
         m_customExitDuration->setText(last ? tr("Custom Final Exit Duration")
                                            : tr("Custom Exit Duration"));
         m_customExitDuration->setVisible(v.hasCustomExitTransition());
-        m_customExitDuration->setChecked(v.hasCustomExitDuration());
         m_exitDuration->setTitle(last ? tr("Final Exit Duration") : tr("Exit Duration"));
         m_exitDuration->setVisible(v.hasCustomExitTransition() && v.hasCustomExitDuration());
-        m_exitDuration->setValue(v.exitDuration(), secondsText(v.exitDuration()));
         m_exitDuration->setResetValue(v.exitDurationReset());
         for (QWidget* control :
              {static_cast<QWidget*>(m_customExit), m_exitRow,
@@ -605,44 +522,35 @@ private:
 
         const bool panorama = !v.supportsKenBurnsOverride();
         m_customPan->setVisible(panorama);
-        m_customPan->setChecked(v.hasCustomPan());
         m_panRow->setVisible(panorama && v.hasCustomPan());
-        selectValue(m_pan, v.panDirection());
         m_panDuration->setVisible(panorama && v.hasCustomPan());
-        m_panDuration->setValue(v.panDuration(), secondsText(v.panDuration()));
         m_panDuration->setResetValue(video.panDuration);
 
         const KenBurnsSettings kenBurns = v.kenBurns();
         const bool custom = timing.kenBurns.has_value();
         m_customKenBurns->setVisible(!panorama);
-        m_customKenBurns->setChecked(custom);
         m_kenBurns->setVisible(!panorama && custom);
-        m_kenBurns->setChecked(kenBurns.isEnabled);
         m_motionRow->setVisible(!panorama && custom);
-        selectValue(m_motion, kenBurns.motion);
         m_motion->setEnabled(kenBurns.isEnabled);
         m_scale->setVisible(!panorama && custom);
-        m_scale->setValue(kenBurns.scale, kenBurnsScaleText(kenBurns.scale));
         m_scale->setResetValue(video.kenBurns.scale);
         m_scale->setEnabled(kenBurns.isEnabled);
         m_panoramaNote->setVisible(v.showsPanoramaKenBurnsNote());
     }
 
+    std::optional<SlideVideoTimingValues> m_values; // as shown
     QCheckBox* m_customDuration = nullptr;
     InspectorSlider* m_duration = nullptr;
     QLabel* m_overridesNote = nullptr;
     QCheckBox* m_customEntry = nullptr;
-    QComboBox* m_entry = nullptr;
     QWidget* m_entryRow = nullptr;
     QCheckBox* m_customEntryDuration = nullptr;
     InspectorSlider* m_entryDuration = nullptr;
     QCheckBox* m_customExit = nullptr;
-    QComboBox* m_exit = nullptr;
     QWidget* m_exitRow = nullptr;
     QCheckBox* m_customExitDuration = nullptr;
     InspectorSlider* m_exitDuration = nullptr;
     QCheckBox* m_customPan = nullptr;
-    QComboBox* m_pan = nullptr;
     QWidget* m_panRow = nullptr;
     InspectorSlider* m_panDuration = nullptr;
     QCheckBox* m_customKenBurns = nullptr;
@@ -659,24 +567,24 @@ public:
     explicit SlideBorderSection(QWidget* parent)
         : InspectorRowSection(tr("Slide Border"), parent)
     {
-        m_override = toggle(tr("Override Project Border"), [this](bool on) {
-            store(on ? std::optional(project().border) : std::nullopt);
-        });
+        record<Slide>([this] { return shownSlide(); })
+            .toggle(
+                tr("Override Project Border"),
+                {[](const Slide& slide) { return slide.border.has_value(); },
+                 [this](bool on) { store(on ? std::optional(project().border) : std::nullopt); }});
         for (const QString& title :
              {tr("Inherited Size"), tr("Inherited Radius"), tr("Inherited Color")}) {
             QWidget* row = nullptr;
             m_inherited.append(valueRow(title, &row));
             m_inheritedRows.append(row);
         }
-        m_size = slider(tr("Size"), 0, 120, 1, 0, [this](double value) {
-            edit([value](BorderSettings& b) { b.width = value; });
-        });
-        m_radius = slider(tr("Radius"), 0, 240, 1, 0, [this](double value) {
-            edit([value](BorderSettings& b) { b.cornerRadius = value; });
-        });
-        m_color = colorField(tr("Color"), [this](const QString& hex) {
-            edit([hex](BorderSettings& b) { b.colorHex = hex; });
-        });
+        const auto own = record<BorderSettings>(
+            [this] {
+                return m_context.slide && m_context.slide->border ? &*m_context.slide->border
+                                                                  : nullptr;
+            },
+            [this](const BorderSettings& border) { store(border); });
+        m_ownRows = addBorderRows(own);
     }
 
 private:
@@ -685,42 +593,24 @@ private:
         if (m_context.slide)
             editor().setSlideBorder(border, m_context.slide->id);
     }
-    void edit(const std::function<void(BorderSettings&)>& change)
-    {
-        if (!m_context.slide || !m_context.slide->border)
-            return;
-        BorderSettings border = *m_context.slide->border;
-        change(border);
-        store(border);
-    }
 
     void update(const InspectorContext& context) override
     {
         if (!context.slide)
             return;
         const std::optional<BorderSettings>& own = context.slide->border;
-        m_override->setChecked(own.has_value());
         const QList<LabelledValue> rows = inheritedBorderRows(project().border);
         for (qsizetype i = 0; i < m_inherited.size(); ++i) {
             m_inherited[i]->setText(rows[i].value);
             m_inheritedRows[i]->setVisible(!own);
         }
-        for (QWidget* control : {static_cast<QWidget*>(m_size), static_cast<QWidget*>(m_radius),
-                                 static_cast<QWidget*>(m_color)})
-            control->setVisible(own.has_value());
-        if (!own)
-            return;
-        m_size->setValue(own->width, pixelsText(own->width));
-        m_radius->setValue(own->cornerRadius, pixelsText(own->cornerRadius));
-        m_color->setColorHex(own->colorHex, QStringLiteral("#FFFFFF"));
+        for (QWidget* row : m_ownRows)
+            row->setVisible(own.has_value());
     }
 
-    QCheckBox* m_override = nullptr;
     QList<QLabel*> m_inherited;
     QList<QWidget*> m_inheritedRows;
-    InspectorSlider* m_size = nullptr;
-    InspectorSlider* m_radius = nullptr;
-    LegacyTextColorField* m_color = nullptr;
+    QList<QWidget*> m_ownRows;
 };
 
 class SelectionSection final : public InspectorRowSection

@@ -61,8 +61,4 @@ private:
     InspectorSlider* m_width = nullptr;
     InspectorSlider* m_height = nullptr;
     InspectorSlider* m_blur = nullptr;
-    InspectorSlider* m_shadow = nullptr;
-    InspectorSlider* m_shadowBlur = nullptr;
-    InspectorSlider* m_shadowX = nullptr;
-    InspectorSlider* m_shadowY = nullptr;
 };

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Inspector/ImageLookControls.h"
@@ -26,16 +25,15 @@ QString zoomText(double zoom)
     return QString::asprintf("%.1fx", zoom);
 }
 
-// Shows `value` in a picker whose entries carry their values as data, without signals.
+// Shows `value` in a picker whose entries carry their values as data. The pickers write on
+// `activated` only, so showing a value writes nothing.
 void showPickerValue(QComboBox* picker, const QVariant& value)
 {
-    const QSignalBlocker blocker(picker);
     picker->setCurrentIndex(picker->findData(value));
 }
 
 void fillSpanPicker(QComboBox* picker, qint64 lower, qint64 upper)
 {
-    const QSignalBlocker blocker(picker);
     if (picker->count() == upper - lower + 1 && picker->count() > 0 &&
         picker->itemData(0).toLongLong() == lower)
         return;
@@ -54,52 +52,19 @@ QLabel* secondaryText(const QString& text, QWidget* parent)
 
 } // namespace
 
-CardInspectorSection::CardInspectorSection(const QString& title, QWidget* parent)
-    : InspectorSectionWidget(parent)
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_card = new InspectorSection(title, this);
-    layout->addWidget(m_card);
-}
-
-QVBoxLayout* CardInspectorSection::content() const
-{
-    return m_card->contentLayout();
-}
-
 QComboBox* CardInspectorSection::addPickerRow(const QString& label, const QString& objectName,
                                               QWidget** row, QVBoxLayout* into)
 {
-    auto* line = new QWidget(m_card);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(label, line));
-    auto* picker = new QComboBox(line);
+    QComboBox* picker = InspectorRows::picker(label, {}, row, into, InspectorRowStyle::wide);
     picker->setObjectName(objectName);
-    picker->setAccessibleName(label);
-    layout->addWidget(picker, 1);
-    (into ? into : content())->addWidget(line);
-    if (row)
-        *row = line;
     return picker;
 }
 
 QLabel* CardInspectorSection::addValueRow(const QString& label, const QString& objectName,
                                           QWidget** row, QVBoxLayout* into)
 {
-    auto* line = new QWidget(m_card);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(label, line));
-    layout->addStretch(1);
-    auto* value = new QLabel(line);
+    QLabel* value = valueRow(label, row, into, InspectorRowStyle::wide);
     value->setObjectName(objectName);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(value);
-    (into ? into : content())->addWidget(line);
-    if (row)
-        *row = line;
     return value;
 }
 
@@ -107,48 +72,31 @@ QLabel* CardInspectorSection::addValueRow(const QString& label, const QString& o
 
 ImageCropSliders::ImageCropSliders(QWidget* parent)
     : QWidget(parent)
+    , InspectorRows(this, this, new QVBoxLayout(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    m_focusX = new InspectorSlider(tr("Focus X"), 0, 1, 0.01, 0.5, this);
-    m_focusY = new InspectorSlider(tr("Focus Y"), 0, 1, 0.01, 0.5, this);
-    m_zoom = new InspectorSlider(tr("Zoom"), 1, 4, 0.01, 1.0, this);
-    m_overlay = new InspectorSlider(tr("Overlay"), 0, 1, 0.01, 0, this);
-    for (InspectorSlider* slider : {m_focusX, m_focusY, m_zoom, m_overlay})
-        layout->addWidget(slider);
-    connect(m_focusX, &InspectorSlider::valueEdited, this, [this](double value) {
-        CropSettings crop = m_crop;
-        crop.focusX = value;
-        emit cropEdited(crop);
-    });
-    connect(m_focusY, &InspectorSlider::valueEdited, this, [this](double value) {
-        CropSettings crop = m_crop;
-        crop.focusY = value;
-        emit cropEdited(crop);
-    });
-    connect(m_zoom, &InspectorSlider::valueEdited, this, [this](double value) {
-        CropSettings crop = m_crop;
-        crop.zoom = value;
-        emit cropEdited(crop);
-    });
-    connect(m_overlay, &InspectorSlider::valueEdited, this, &ImageCropSliders::overlayEdited);
+    column()->setContentsMargins(0, 0, 0, 0);
+    column()->setSpacing(8);
+    const auto crop = record<CropSettings>([this] { return &m_crop; },
+                                           [this](const CropSettings& c) { emit cropEdited(c); });
+    m_sliders = {
+        crop.slider(tr("Focus X"), {0, 1, 0.01, 0.5}, inspectorPercent, &CropSettings::focusX),
+        crop.slider(tr("Focus Y"), {0, 1, 0.01, 0.5}, inspectorPercent, &CropSettings::focusY),
+        crop.slider(tr("Zoom"), {1, 4, 0.01, 1.0}, zoomText, &CropSettings::zoom),
+        InspectorRows::slider(tr("Overlay"), {0, 1, 0.01, 0},
+                              [this](double overlay) { emit overlayEdited(overlay); })};
+    bind([this] { m_sliders.last()->setValue(m_overlay, inspectorPercent(m_overlay)); });
 }
 
 void ImageCropSliders::setValues(const CropSettings& crop, double overlay, UndoManager* undoManager)
 {
     m_crop = crop;
-    m_focusX->setValue(crop.focusX, inspectorPercent(crop.focusX));
-    m_focusY->setValue(crop.focusY, inspectorPercent(crop.focusY));
-    m_zoom->setValue(crop.zoom, zoomText(crop.zoom));
-    m_overlay->setValue(overlay, inspectorPercent(overlay));
-    for (InspectorSlider* slider : {m_focusX, m_focusY, m_zoom, m_overlay})
-        slider->setUndoManager(undoManager);
+    m_overlay = overlay;
+    refreshRows(undoManager);
 }
 
 InspectorSlider* ImageCropSliders::slider(const QString& title) const
 {
-    for (InspectorSlider* slider : {m_focusX, m_focusY, m_zoom, m_overlay}) {
+    for (InspectorSlider* slider : m_sliders) {
         if (slider->title() == title)
             return slider;
     }
@@ -161,48 +109,42 @@ SlideBackgroundInspectorSection::SlideBackgroundInspectorSection(QWidget* parent
     : CardInspectorSection(tr("Background"), parent)
 {
     setObjectName(QStringLiteral("slideBackgroundSection"));
-    m_type = addPickerRow(tr("Type"), QStringLiteral("backgroundType"));
-    m_type->addItem(tr("Color"), static_cast<int>(SlideBackgroundKind::solid));
-    m_type->addItem(tr("Gradient"), static_cast<int>(SlideBackgroundKind::gradient));
-    connect(m_type, &QComboBox::activated, this, [this](int index) {
-        if (!m_context.slide)
-            return;
-        const auto kind = static_cast<SlideBackgroundKind>(m_type->itemData(index).toInt());
-        write(SlideBackgroundRules::withKind(m_context.slide->background, kind));
-    });
-    m_color = new LegacyTextColorField(tr("Color"), m_card);
+    const auto background = slideRecord<SlideBackground>(
+        &Slide::background, [](ProjectDocumentEditor editor, const SlideBackground& b,
+                               const QString& id) { editor.setSlideBackground(b, id); });
+    m_type = background.picker(
+        tr("Type"),
+        QList<std::pair<QString, SlideBackgroundKind>>{
+            {tr("Color"), SlideBackgroundKind::solid},
+            {tr("Gradient"), SlideBackgroundKind::gradient}},
+        {&SlideBackgroundRules::kind, [](SlideBackground& b, SlideBackgroundKind kind) {
+             b = SlideBackgroundRules::withKind(b, kind);
+         }});
+    m_type->setObjectName(QStringLiteral("backgroundType"));
+    m_color = background.colorField(
+        tr("Color"), QStringLiteral("#FFFFFF"),
+        {&SlideBackgroundRules::shownColor,
+         [](SlideBackground& b, const QString& color) { b = SlideBackground::solid(color); }});
     m_color->setObjectName(QStringLiteral("backgroundColor"));
-    content()->addWidget(m_color);
-    connect(m_color, &LegacyTextColorField::colorHexEdited, this,
-            [this](const QString& color) { write(SlideBackground::solid(color)); });
-    m_gradient = addPickerRow(tr("Gradient"), QStringLiteral("backgroundGradient"), &m_gradientRow);
+    QList<std::pair<QString, SlideBackgroundGradientPreset>> gradients;
     for (SlideBackgroundGradientPreset preset : allSlideBackgroundGradientPresets())
-        m_gradient->addItem(displayName(preset), static_cast<int>(preset));
-    connect(m_gradient, &QComboBox::activated, this, [this](int index) {
-        write(SlideBackground::gradient(
-            static_cast<SlideBackgroundGradientPreset>(m_gradient->itemData(index).toInt())));
-    });
+        gradients.append({displayName(preset), preset});
+    m_gradient = background.picker(tr("Gradient"), gradients,
+                                   {&SlideBackgroundRules::shownGradient,
+                                    [](SlideBackground& b, SlideBackgroundGradientPreset preset) {
+                                        b = SlideBackground::gradient(preset);
+                                    }},
+                                   &m_gradientRow);
+    m_gradient->setObjectName(QStringLiteral("backgroundGradient"));
 }
 
-void SlideBackgroundInspectorSection::refresh(const InspectorContext& context)
+void SlideBackgroundInspectorSection::update(const InspectorContext& context)
 {
-    m_context = context;
     if (!context.slide)
         return;
-    const SlideBackground& background = context.slide->background;
-    const SlideBackgroundKind kind = SlideBackgroundRules::kind(background);
-    showPickerValue(m_type, static_cast<int>(kind));
+    const SlideBackgroundKind kind = SlideBackgroundRules::kind(context.slide->background);
     m_color->setVisible(kind == SlideBackgroundKind::solid);
     m_gradientRow->setVisible(kind == SlideBackgroundKind::gradient);
-    m_color->setUndoManager(context.undoManager);
-    m_color->setColorHex(SlideBackgroundRules::shownColor(background), QStringLiteral("#FFFFFF"));
-    showPickerValue(m_gradient, static_cast<int>(SlideBackgroundRules::shownGradient(background)));
-}
-
-void SlideBackgroundInspectorSection::write(const SlideBackground& background)
-{
-    if (m_context.slide && m_context.editor)
-        m_context.editor().setSlideBackground(background, m_context.slide->id);
 }
 
 // Image
@@ -253,9 +195,8 @@ ImageInfoInspectorSection::ImageInfoInspectorSection(QWidget* parent)
     content()->addWidget(m_empty);
 }
 
-void ImageInfoInspectorSection::refresh(const InspectorContext& context)
+void ImageInfoInspectorSection::update(const InspectorContext& context)
 {
-    m_context = context;
     const bool hasSlide = context.slide.has_value();
     m_picker->setVisible(hasSlide);
     m_buttons->setVisible(hasSlide);
@@ -294,9 +235,8 @@ ImageCropInspectorSection::ImageCropInspectorSection(QWidget* parent)
     });
 }
 
-void ImageCropInspectorSection::refresh(const InspectorContext& context)
+void ImageCropInspectorSection::update(const InspectorContext& context)
 {
-    m_context = context;
     const bool shown = context.slide && context.slide->assetId;
     m_sliders->setVisible(shown);
     m_empty->setVisible(!shown);
@@ -316,13 +256,11 @@ ImageLookInspectorSection::ImageLookInspectorSection(QWidget* parent)
     });
 }
 
-void ImageLookInspectorSection::refresh(const InspectorContext& context)
+void ImageLookInspectorSection::update(const InspectorContext& context)
 {
-    m_context = context;
     if (!context.slide)
         return;
     m_controls->setUndoManager(context.undoManager);
-    const QSignalBlocker blocker(m_controls);
     m_controls->setLook(context.slide->imageLook);
 }
 
@@ -343,9 +281,8 @@ SplitInspectorSection::SplitInspectorSection(QWidget* parent)
     });
 }
 
-void SplitInspectorSection::refresh(const InspectorContext& context)
+void SplitInspectorSection::update(const InspectorContext& context)
 {
-    m_context = context;
     if (context.slide)
         showPickerValue(m_panels, QVariant::fromValue(context.slide->span));
 }
@@ -371,19 +308,15 @@ bool CollageInspectorSection::isShowingPanels() const
     return !m_panelsRow->isHidden();
 }
 
-void CollageInspectorSection::refresh(const InspectorContext& context)
+void CollageInspectorSection::update(const InspectorContext& context)
 {
-    m_context = context;
     if (!context.slide)
         return;
     const CollageSectionState state =
         CollageSectionState::make(*context.slide, CollagePresetRegistry::shared());
-    {
-        const QSignalBlocker blocker(m_preset);
-        m_preset->clear();
-        for (const CollagePresetPickerOption& option : state.options)
-            m_preset->addItem(option.label, option.id);
-    }
+    m_preset->clear();
+    for (const CollagePresetPickerOption& option : state.options)
+        m_preset->addItem(option.label, option.id);
     showPickerValue(m_preset, state.presetId);
     m_cells->setText(QString::number(state.definition.cellCount));
     m_panelsRow->setVisible(state.spanRange.has_value());
@@ -464,9 +397,8 @@ CollageCellInspectorSection::CollageCellInspectorSection(QWidget* parent)
     });
 }
 
-void CollageCellInspectorSection::refresh(const InspectorContext& context)
+void CollageCellInspectorSection::update(const InspectorContext& context)
 {
-    m_context = context;
     const CollageCell* cell = nullptr;
     if (context.slide) {
         const std::optional<QString> selected =
@@ -478,18 +410,14 @@ void CollageCellInspectorSection::refresh(const InspectorContext& context)
     m_cellId = cell ? std::optional<QString>(cell->id) : std::nullopt;
     if (!cell)
         return;
-    {
-        const QSignalBlocker blocker(m_cell);
-        m_cell->clear();
-        for (qsizetype index = 0; index < context.slide->cells.size(); ++index)
-            m_cell->addItem(tr("Cell %1").arg(index + 1), context.slide->cells[index].id);
-    }
+    m_cell->clear();
+    for (qsizetype index = 0; index < context.slide->cells.size(); ++index)
+        m_cell->addItem(tr("Cell %1").arg(index + 1), context.slide->cells[index].id);
     showPickerValue(m_cell, cell->id);
     m_asset->setText(CollageCellRules::assetText(context.project, *cell));
     m_picker->setAssets(SlideImageRules::libraryImages(context.project), cell->assetId,
                         context.managedFiles);
     m_sliders->setValues(cell->crop, cell->overlay, context.undoManager);
     m_look->setUndoManager(context.undoManager);
-    const QSignalBlocker blocker(m_look);
     m_look->setLook(cell->imageLook);
 }

@@ -5,7 +5,8 @@
 #include <optional>
 
 #include "BrelvoMac/Inspector/InspectorContext.h"
-#include "BrelvoMac/Inspector/InspectorSectionWidget.h"
+#include "BrelvoMac/Inspector/InspectorRowSection.h"
+#include "BrelvoMac/Inspector/InspectorRows.h"
 #include "model/CropSettings.h"
 #include "model/SlideBackground.h"
 
@@ -19,27 +20,40 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-// A section in its titled card.
-class CardInspectorSection : public InspectorSectionWidget
+// A slide section in its titled card; its pickers fill their rows.
+class CardInspectorSection : public InspectorRowSection
 {
     Q_OBJECT
 
 public:
-    CardInspectorSection(const QString& title, QWidget* parent);
+    using InspectorRowSection::InspectorRowSection;
 
 protected:
-    QVBoxLayout* content() const;
     // A row of a label and a picker, or of a label and a value text.
     QComboBox* addPickerRow(const QString& label, const QString& objectName,
                             QWidget** row = nullptr, QVBoxLayout* into = nullptr);
     QLabel* addValueRow(const QString& label, const QString& objectName, QWidget** row = nullptr,
                         QVBoxLayout* into = nullptr);
-
-    InspectorSection* m_card = nullptr;
+    // Rows of the shown slide's `member`, written through `store` with the slide's id.
+    template <typename Record>
+    InspectorRecordRows<Record>
+    slideRecord(const Record Slide::*member,
+                std::function<void(ProjectDocumentEditor, const Record&, const QString&)> store)
+    {
+        return record<Record>(
+                   [this, member] {
+                       return m_context.slide ? &(*m_context.slide.*member) : nullptr;
+                   },
+                   [this, store](const Record& value) {
+                       if (m_context.slide && m_context.editor)
+                           store(editor(), value, m_context.slide->id);
+                   })
+            .styled(InspectorRowStyle::wide);
+    }
 };
 
 // The four crop rows an image and a collage cell share: focus, zoom and overlay.
-class ImageCropSliders : public QWidget
+class ImageCropSliders : public QWidget, private InspectorRows
 {
     Q_OBJECT
 
@@ -55,10 +69,8 @@ signals:
 
 private:
     CropSettings m_crop;
-    InspectorSlider* m_focusX = nullptr;
-    InspectorSlider* m_focusY = nullptr;
-    InspectorSlider* m_zoom = nullptr;
-    InspectorSlider* m_overlay = nullptr;
+    double m_overlay = 0;
+    QList<InspectorSlider*> m_sliders;
 };
 
 class SlideBackgroundInspectorSection final : public CardInspectorSection
@@ -67,16 +79,14 @@ class SlideBackgroundInspectorSection final : public CardInspectorSection
 
 public:
     explicit SlideBackgroundInspectorSection(QWidget* parent = nullptr);
-    void refresh(const InspectorContext& context) override;
 
     QComboBox* typePicker() const { return m_type; }
     LegacyTextColorField* colorField() const { return m_color; }
     QComboBox* gradientPicker() const { return m_gradient; }
 
 private:
-    void write(const SlideBackground& background);
+    void update(const InspectorContext& context) override;
 
-    InspectorContext m_context;
     QComboBox* m_type = nullptr;
     LegacyTextColorField* m_color = nullptr;
     QWidget* m_gradientRow = nullptr;
@@ -89,7 +99,6 @@ class ImageInfoInspectorSection final : public CardInspectorSection
 
 public:
     explicit ImageInfoInspectorSection(QWidget* parent = nullptr);
-    void refresh(const InspectorContext& context) override;
 
     AssetLibraryPickerButton* picker() const { return m_picker; }
     QPushButton* importButton() const { return m_import; }
@@ -99,7 +108,8 @@ public:
     QLabel* emptyLabel() const { return m_empty; }
 
 private:
-    InspectorContext m_context;
+    void update(const InspectorContext& context) override;
+
     AssetLibraryPickerButton* m_picker = nullptr;
     QWidget* m_buttons = nullptr;
     QPushButton* m_import = nullptr;
@@ -117,12 +127,12 @@ class ImageCropInspectorSection final : public CardInspectorSection
 
 public:
     explicit ImageCropInspectorSection(QWidget* parent = nullptr);
-    void refresh(const InspectorContext& context) override;
     ImageCropSliders* sliders() const { return m_sliders; }
     QLabel* emptyLabel() const { return m_empty; }
 
 private:
-    InspectorContext m_context;
+    void update(const InspectorContext& context) override;
+
     ImageCropSliders* m_sliders = nullptr;
     QLabel* m_empty = nullptr;
 };
@@ -133,11 +143,11 @@ class ImageLookInspectorSection final : public CardInspectorSection
 
 public:
     explicit ImageLookInspectorSection(QWidget* parent = nullptr);
-    void refresh(const InspectorContext& context) override;
     ImageLookControls* controls() const { return m_controls; }
 
 private:
-    InspectorContext m_context;
+    void update(const InspectorContext& context) override;
+
     ImageLookControls* m_controls = nullptr;
 };
 
@@ -147,11 +157,11 @@ class SplitInspectorSection final : public CardInspectorSection
 
 public:
     explicit SplitInspectorSection(QWidget* parent = nullptr);
-    void refresh(const InspectorContext& context) override;
     QComboBox* panelsPicker() const { return m_panels; }
 
 private:
-    InspectorContext m_context;
+    void update(const InspectorContext& context) override;
+
     QComboBox* m_panels = nullptr;
 };
 
@@ -161,16 +171,15 @@ class CollageInspectorSection final : public CardInspectorSection
 
 public:
     explicit CollageInspectorSection(QWidget* parent = nullptr);
-    void refresh(const InspectorContext& context) override;
     QComboBox* presetPicker() const { return m_preset; }
     QLabel* cellsLabel() const { return m_cells; }
     QComboBox* panelsPicker() const { return m_panels; }
     bool isShowingPanels() const;
 
 private:
+    void update(const InspectorContext& context) override;
     void choosePreset(const QString& presetId);
 
-    InspectorContext m_context;
     QComboBox* m_preset = nullptr;
     QLabel* m_cells = nullptr;
     QWidget* m_panelsRow = nullptr;
@@ -183,7 +192,6 @@ class CollageCellInspectorSection final : public CardInspectorSection
 
 public:
     explicit CollageCellInspectorSection(QWidget* parent = nullptr);
-    void refresh(const InspectorContext& context) override;
     QComboBox* cellPicker() const { return m_cell; }
     QLabel* assetLabel() const { return m_asset; }
     AssetLibraryPickerButton* picker() const { return m_picker; }
@@ -194,7 +202,8 @@ public:
     std::optional<QString> shownCellId() const { return m_cellId; }
 
 private:
-    InspectorContext m_context;
+    void update(const InspectorContext& context) override;
+
     std::optional<QString> m_cellId;
     QWidget* m_body = nullptr;
     QComboBox* m_cell = nullptr;

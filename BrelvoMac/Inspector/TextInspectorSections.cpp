@@ -21,6 +21,7 @@
 #include "BrelvoMac/Inspector/RichTextTypographyEdits.h"
 #include "BrelvoMac/Inspector/RichTextTypographyValues.h"
 #include "BrelvoMac/Inspector/TextBlockSelection.h"
+#include "BrelvoMac/Inspector/TextBoxWell.h"
 #include "BrelvoMac/Inspector/TypingLineEdit.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
@@ -32,123 +33,10 @@ QString wholeNumber(double value)
     return QString::number(inspectorRoundedInteger(value));
 }
 
-// A multi-line field that writes every change and is refreshed only where the user is not
-// typing, so a refresh after each keystroke never moves the caret.
-class CommittingTextEdit : public QPlainTextEdit
+QString wholePercent(double value)
 {
-public:
-    explicit CommittingTextEdit(std::function<void(const QString&)> write, QWidget* parent)
-        : QPlainTextEdit(parent)
-        , m_write(std::move(write))
-    {
-        setTabChangesFocus(true);
-        connect(this, &QPlainTextEdit::textChanged, this, [this] {
-            if (!m_refreshing)
-                m_write(toPlainText());
-        });
-    }
-
-    // The height the field asks for when its layout has room; none keeps the widget's own.
-    void setIdealHeight(int height) { m_idealHeight = height; }
-    QSize sizeHint() const override
-    {
-        const QSize hint = QPlainTextEdit::sizeHint();
-        return m_idealHeight > 0 ? QSize(hint.width(), m_idealHeight) : hint;
-    }
-
-    // `editor` joined to the burst of typing while a typing key writes.
-    ProjectDocumentEditor typingEditor(const ProjectDocumentEditor& editor, const QString& target)
-    {
-        if (const auto typed = m_keystroke.edit(target, textCursor().position()))
-            return editor.typing(*typed);
-        return editor;
-    }
-
-    // A new owner (another block) always shows its own text.
-    void present(const QString& ownerId, const QString& text)
-    {
-        if (ownerId == m_ownerId && (hasFocus() || toPlainText() == text))
-            return;
-        m_ownerId = ownerId;
-        m_refreshing = true;
-        setPlainText(text);
-        m_refreshing = false;
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const QTextCursor cursor = textCursor();
-        m_keystroke.begin(event, cursor.position(), cursor.hasSelection());
-        QPlainTextEdit::keyPressEvent(event);
-        m_keystroke.end();
-    }
-
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        m_keystroke.endSession();
-        QPlainTextEdit::focusOutEvent(event);
-    }
-
-private:
-    std::function<void(const QString&)> m_write;
-    QString m_ownerId;
-    bool m_refreshing = false;
-    int m_idealHeight = 0;
-    TypingUndoKeystroke m_keystroke;
-};
-
-// The text block's editor: borderless, 96 to 180 points high (132 where there is room), in a
-// rounded well filled with the text background and outlined in the separator colour.
-class TextBoxWell final : public QWidget
-{
-public:
-    static constexpr int kMinimumHeight = 96;
-    static constexpr int kIdealHeight = 132;
-    static constexpr int kMaximumHeight = 180;
-    static constexpr int kInset = 6;
-
-    TextBoxWell(CommittingTextEdit* editor, QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("textBlockTextBox"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(kInset, kInset, kInset, kInset);
-        editor->setParent(this);
-        editor->setFrameShape(QFrame::NoFrame);
-        editor->setMinimumHeight(kMinimumHeight);
-        editor->setMaximumHeight(kMaximumHeight);
-        editor->setIdealHeight(kIdealHeight);
-        editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        // The well draws the background, so its corners stay round.
-        QPalette clear = editor->palette();
-        clear.setColor(QPalette::Base, Qt::transparent);
-        editor->setPalette(clear);
-        editor->viewport()->setAutoFillBackground(false);
-        layout->addWidget(editor);
-    }
-
-    // The inspector's scroll column lays its cards out at their minimum heights, so the box
-    // asks for its ideal height there.
-    QSize minimumSizeHint() const override
-    {
-        return {QWidget::minimumSizeHint().width(), kIdealHeight + 2 * kInset};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath well;
-        well.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        painter.fillPath(well, palette().color(QPalette::Base));
-        QColor outline = palette().color(QPalette::Mid);
-        outline.setAlphaF(0.7f);
-        painter.setPen(QPen(outline, 1));
-        painter.drawPath(well);
-    }
-};
+    return wholeNumber(value) + u'%';
+}
 
 void showText(QLineEdit* field, const QString& text)
 {
@@ -171,15 +59,18 @@ public:
             m_title->typingEditor(editor(), QStringLiteral("slideTitle/") + slideId())
                 .setSlideTitle(text, slideId());
         });
-        m_titleFont = fontPicker(tr("Title Font"), [this](const std::optional<QString>& name) {
-            editor().setSlideTitleFontName(name, slideId());
-        });
-        m_titleSize = slider(tr("Title Size"), 70, 160, 1, 100, [this](double value) {
-            editor().setSlideTitleSize(value, slideId());
-        });
-        m_titleColor = colorField(tr("Title Color"), [this](const QString& hex) {
-            editor().setSlideTitleColor(hex, slideId());
-        });
+        const auto slide = record<Slide>([this] { return shownSlide(); });
+        slide.fontPicker(tr("Title Font"),
+                         {&Slide::titleFontName, [this](const std::optional<QString>& name) {
+                              editor().setSlideTitleFontName(name, slideId());
+                          }});
+        slide.slider(tr("Title Size"), {70, 160, 1, 100}, wholePercent,
+                     {&Slide::titleSize,
+                      [this](double value) { editor().setSlideTitleSize(value, slideId()); }});
+        slide.colorField(tr("Title Color"), QStringLiteral("#FFFFFF"),
+                         {&Slide::titleColor, [this](const QString& hex) {
+                              editor().setSlideTitleColor(hex, slideId());
+                          }});
         auto* label = new QLabel(tr("Subtext"), m_card);
         content()->addWidget(label);
         m_caption = new CommittingTextEdit(
@@ -193,28 +84,21 @@ public:
         m_caption->setMinimumHeight(line * 2 + 12);
         m_caption->setMaximumHeight(line * 5 + 12);
         content()->addWidget(m_caption);
-        m_captionFont = fontPicker(tr("Subtext Font"), [this](const std::optional<QString>& name) {
-            editor().setSlideCaptionFontName(name, slideId());
-        });
-        m_captionSize = slider(tr("Subtext Size"), 70, 160, 1, 100, [this](double value) {
-            editor().setSlideCaptionSize(value, slideId());
-        });
-        m_captionColor = colorField(tr("Subtext Color"), [this](const QString& hex) {
-            editor().setSlideCaptionColor(hex, slideId());
-        });
+        slide.fontPicker(tr("Subtext Font"),
+                         {&Slide::captionFontName, [this](const std::optional<QString>& name) {
+                              editor().setSlideCaptionFontName(name, slideId());
+                          }});
+        slide.slider(tr("Subtext Size"), {70, 160, 1, 100}, wholePercent,
+                     {&Slide::captionSize,
+                      [this](double value) { editor().setSlideCaptionSize(value, slideId()); }});
+        slide.colorField(tr("Subtext Color"), QStringLiteral("#FFFFFF"),
+                         {&Slide::captionColor, [this](const QString& hex) {
+                              editor().setSlideCaptionColor(hex, slideId());
+                          }});
     }
 
 private:
     QString slideId() const { return m_context.slide ? m_context.slide->id : QString(); }
-
-    FontFamilyPicker* fontPicker(const QString& title,
-                                 std::function<void(const std::optional<QString>&)> write)
-    {
-        auto* picker = new FontFamilyPicker(title, m_card);
-        connect(picker, &FontFamilyPicker::fontNameEdited, this, std::move(write));
-        content()->addWidget(picker);
-        return picker;
-    }
 
     void update(const InspectorContext& context) override
     {
@@ -222,23 +106,11 @@ private:
             return;
         const Slide& slide = *context.slide;
         showText(m_title, slide.title);
-        m_titleFont->setFontName(slide.titleFontName);
-        m_titleSize->setValue(slide.titleSize, wholeNumber(slide.titleSize) + u'%');
-        m_titleColor->setColorHex(slide.titleColor, QStringLiteral("#FFFFFF"));
         m_caption->present(slide.id, slide.caption.value_or(QString()));
-        m_captionFont->setFontName(slide.captionFontName);
-        m_captionSize->setValue(slide.captionSize, wholeNumber(slide.captionSize) + u'%');
-        m_captionColor->setColorHex(slide.captionColor, QStringLiteral("#FFFFFF"));
     }
 
     TypingLineEdit* m_title = nullptr;
-    FontFamilyPicker* m_titleFont = nullptr;
-    InspectorSlider* m_titleSize = nullptr;
-    LegacyTextColorField* m_titleColor = nullptr;
     CommittingTextEdit* m_caption = nullptr;
-    FontFamilyPicker* m_captionFont = nullptr;
-    InspectorSlider* m_captionSize = nullptr;
-    LegacyTextColorField* m_captionColor = nullptr;
 };
 
 // -- Text Blocks --------------------------------------------------------------------------------
@@ -454,55 +326,37 @@ private:
                                               slideId(), move);
             },
             m_textArrange);
+        const auto text = record<TextBlock>(
+            [this] { return m_text ? &*m_text : nullptr; },
+            [this](const TextBlock& block) { storeText([&](TextBlock& b) { b = block; }); });
+        // The frame rows keep the block's origin where the block fits on the slide.
+        const auto frame = record<TextBlock>(
+            [this] { return m_text ? &*m_text : nullptr; },
+            [this](const TextBlock& block) { storeText([&](TextBlock& b) { b = block; }, true); });
         QWidget* row = nullptr;
-        m_textAlignment = picker(
-            tr("Alignment"),
-            [this](int index) {
-                const TextAlignment alignment = chosenValue<TextAlignment>(m_textAlignment, index);
-                storeText([alignment](TextBlock& b) { b.style.alignment = alignment; });
-            },
-            &row);
+        text.picker(tr("Alignment"), alignmentRows(), {&TextBlock::style, &TextStyle::alignment},
+                    &row);
         groupedRow(row);
-        fillOnce(m_textAlignment, alignmentRows());
-        m_textEffect = picker(
-            tr("Effect"),
-            [this](int index) {
-                const TextEffect effect = chosenValue<TextEffect>(m_textEffect, index);
-                storeText([effect](TextBlock& b) { b.effect = effect; });
-            },
-            &row);
+        text.picker(tr("Effect"), effectRows(), &TextBlock::effect, &row);
         groupedRow(row);
-        fillOnce(m_textEffect, effectRows());
-        m_textColor = grouped(colorField(tr("Color"), [this](const QString& hex) {
-            storeText([hex](TextBlock& b) { b.style.colorHex = hex; });
-        }));
-        m_textFont = grouped(new FontFamilyPicker(tr("Font"), m_card));
-        content()->addWidget(m_textFont);
-        connect(m_textFont, &FontFamilyPicker::fontNameEdited, this,
-                [this](const std::optional<QString>& name) {
-                    storeText([name](TextBlock& b) { b.style.fontName = name; });
-                });
-        m_textX = grouped(slider(tr("X"), 0, 1, 0.01, 0, [this](double v) {
-            storeText([v](TextBlock& b) { b.frame.x = v; }, true);
-        }));
-        m_textY = grouped(slider(tr("Y"), 0, 1, 0.01, 0, [this](double v) {
-            storeText([v](TextBlock& b) { b.frame.y = v; }, true);
-        }));
-        m_textSize = grouped(slider(tr("Size"), 12, 320, 1, 64, [this](double v) {
-            storeText([v](TextBlock& b) { b.style.fontSize = v; });
-        }));
-        m_textWidth = grouped(slider(
-            tr("Text Box Width"), 0.05, 1, 0.01, TextBlock::defaultFrame().width,
-            [this](double v) { storeText([v](TextBlock& b) { b.frame.width = v; }, true); }));
-        m_textWeight = grouped(slider(tr("Font Weight"), 100, 900, 100, 700, [this](double v) {
-            storeText([v](TextBlock& b) { b.style.fontWeight = v; });
-        }));
-        m_textLineHeight = grouped(slider(tr("Line Height"), 0.6, 2.4, 0.05, 1.1, [this](double v) {
-            storeText([v](TextBlock& b) { b.style.lineHeight = v; });
-        }));
-        m_textSpacing = grouped(slider(tr("Letter Spacing"), -20, 80, 1, 0, [this](double v) {
-            storeText([v](TextBlock& b) { b.style.letterSpacing = v; });
-        }));
+        grouped(text.colorField(tr("Color"), QStringLiteral("#FFFFFF"),
+                                {&TextBlock::style, &TextStyle::colorHex}));
+        grouped(text.fontPicker(tr("Font"), {&TextBlock::style, &TextStyle::fontName}));
+        m_textX = grouped(frame.slider(tr("X"), {0, 1, 0.01, 0}, inspectorPercent,
+                                       {&TextBlock::frame, &UnitRect::x}));
+        m_textY = grouped(frame.slider(tr("Y"), {0, 1, 0.01, 0}, inspectorPercent,
+                                       {&TextBlock::frame, &UnitRect::y}));
+        grouped(text.slider(tr("Size"), {12, 320, 1, 64}, wholeNumber,
+                            {&TextBlock::style, &TextStyle::fontSize}));
+        grouped(frame.slider(tr("Text Box Width"), {0.05, 1, 0.01, TextBlock::defaultFrame().width},
+                             inspectorPercent, {&TextBlock::frame, &UnitRect::width}));
+        grouped(text.slider(tr("Font Weight"), {100, 900, 100, 700}, wholeNumber,
+                            {&TextBlock::style, &TextStyle::fontWeight}));
+        grouped(text.slider(tr("Line Height"), {0.6, 2.4, 0.05, 1.1},
+                            [](double v) { return QString::asprintf("%.1f", v); },
+                            {&TextBlock::style, &TextStyle::lineHeight}));
+        grouped(text.slider(tr("Letter Spacing"), {-20, 80, 1, 0}, wholeNumber,
+                            {&TextBlock::style, &TextStyle::letterSpacing}));
         m_textOpacity = grouped(slider(tr("Opacity"), 0, 1, 0.01, 1, [this](double v) {
             if (!applyOpacityToSelection(v))
                 storeText([v](TextBlock& b) { b.opacity = v; });
@@ -537,22 +391,10 @@ private:
             TextBlockSelection::arrangeAvailability(
                 {CanvasObjectReferenceKind::textBlock, block.id}, slide);
         setArrange(m_textArrange, arrange);
-        selectValue(m_textAlignment, block.style.alignment);
-        selectValue(m_textEffect, block.effect);
-        m_textColor->setColorHex(block.style.colorHex, QStringLiteral("#FFFFFF"));
-        m_textFont->setFontName(block.style.fontName);
         const CanvasFrameOriginBounds bounds =
             CanvasFrameOrigin::textOriginBounds(block, project(), slide);
         m_textX->setRange(bounds.minX, bounds.maxX);
-        m_textX->setValue(block.frame.x, inspectorPercent(block.frame.x));
         m_textY->setRange(bounds.minY, bounds.maxY);
-        m_textY->setValue(block.frame.y, inspectorPercent(block.frame.y));
-        m_textSize->setValue(block.style.fontSize, wholeNumber(block.style.fontSize));
-        m_textWidth->setValue(block.frame.width, inspectorPercent(block.frame.width));
-        m_textWeight->setValue(block.style.fontWeight, wholeNumber(block.style.fontWeight));
-        m_textLineHeight->setValue(block.style.lineHeight,
-                                   QString::asprintf("%.1f", block.style.lineHeight));
-        m_textSpacing->setValue(block.style.letterSpacing, wholeNumber(block.style.letterSpacing));
         showOpacityAndRotation(m_textOpacity, m_textRotation, block.opacity, block.rotationDegrees);
     }
 
@@ -741,15 +583,18 @@ private:
 
         m_richTransform = grouped(new InspectorDisclosureGroup(tr("Transform"), true, m_card));
         content()->addWidget(m_richTransform);
-        m_richX = transformSlider(slider(tr("X"), 0, 1, 0.01, 0, [this](double v) {
-            storeRich([v](RichTextBlock& b) { b.frame.x = v; }, true);
-        }));
-        m_richY = transformSlider(slider(tr("Y"), 0, 1, 0.01, 0, [this](double v) {
-            storeRich([v](RichTextBlock& b) { b.frame.y = v; }, true);
-        }));
-        m_richWidth = transformSlider(slider(
-            tr("Text Box Width"), 0.05, 1, 0.01, RichTextBlock::defaultFrame().width,
-            [this](double v) { storeRich([v](RichTextBlock& b) { b.frame.width = v; }, true); }));
+        const auto richFrame =
+            record<RichTextBlock>([this] { return m_rich ? &*m_rich : nullptr; },
+                                  [this](const RichTextBlock& block) {
+                                      storeRich([&](RichTextBlock& b) { b = block; }, true);
+                                  })
+                .in(m_richTransform->contentLayout());
+        m_richX = richFrame.slider(tr("X"), {0, 1, 0.01, 0}, inspectorPercent,
+                                   {&RichTextBlock::frame, &UnitRect::x});
+        m_richY = richFrame.slider(tr("Y"), {0, 1, 0.01, 0}, inspectorPercent,
+                                   {&RichTextBlock::frame, &UnitRect::y});
+        richFrame.slider(tr("Text Box Width"), {0.05, 1, 0.01, RichTextBlock::defaultFrame().width},
+                         inspectorPercent, {&RichTextBlock::frame, &UnitRect::width});
         m_richOpacity = transformSlider(slider(tr("Opacity"), 0, 1, 0.01, 1, [this](double v) {
             if (!applyOpacityToSelection(v))
                 storeRich([v](RichTextBlock& b) { b.opacity = v; });
@@ -833,10 +678,7 @@ private:
         const CanvasFrameOriginBounds bounds =
             CanvasFrameOrigin::richTextOriginBounds(block, project(), slide);
         m_richX->setRange(bounds.minX, bounds.maxX);
-        m_richX->setValue(block.frame.x, inspectorPercent(block.frame.x));
         m_richY->setRange(bounds.minY, bounds.maxY);
-        m_richY->setValue(block.frame.y, inspectorPercent(block.frame.y));
-        m_richWidth->setValue(block.frame.width, inspectorPercent(block.frame.width));
         showOpacityAndRotation(m_richOpacity, m_richRotation, block.opacity, block.rotationDegrees);
     }
 
@@ -887,17 +729,8 @@ private:
     QCheckBox* m_textVisible = nullptr;
     QCheckBox* m_textLocked = nullptr;
     QList<QToolButton*> m_textArrange;
-    QComboBox* m_textAlignment = nullptr;
-    QComboBox* m_textEffect = nullptr;
-    LegacyTextColorField* m_textColor = nullptr;
-    FontFamilyPicker* m_textFont = nullptr;
     InspectorSlider* m_textX = nullptr;
     InspectorSlider* m_textY = nullptr;
-    InspectorSlider* m_textSize = nullptr;
-    InspectorSlider* m_textWidth = nullptr;
-    InspectorSlider* m_textWeight = nullptr;
-    InspectorSlider* m_textLineHeight = nullptr;
-    InspectorSlider* m_textSpacing = nullptr;
     InspectorSlider* m_textOpacity = nullptr;
     InspectorSlider* m_textRotation = nullptr;
 
@@ -912,7 +745,6 @@ private:
     InspectorDisclosureGroup* m_richTransform = nullptr;
     InspectorSlider* m_richX = nullptr;
     InspectorSlider* m_richY = nullptr;
-    InspectorSlider* m_richWidth = nullptr;
     InspectorSlider* m_richOpacity = nullptr;
     InspectorSlider* m_richRotation = nullptr;
 };
