@@ -257,4 +257,11 @@ std::optional<QImage> renderedImage(QStringView symbolName, const QColor& color,
     return image;
 }
 
+void loadIconSets()
+{
+    // A look-up expands the set it looks in; the name itself does not matter.
+    IconVectorCatalog::definition(IconOverlayProvider::lucide, fallbackSymbolName);
+    IconVectorCatalog::definition(IconOverlayProvider::phosphorIcons, fallbackSymbolName);
+}
+
 } // namespace SymbolIconMapping
