@@ -4,7 +4,9 @@
 //   settle  waits TIMEOUT_S seconds and saves the screen at rest to FILE (a PNG);
 //   match   waits until the part of the screen that FILE changed against the empty screen matches
 //           FILE again (small differences such as a blinking caret aside);
-//   photo   waits until half of the photo-coloured pixels that FILE holds are on the screen.
+//   photo   waits until half of the photo-coloured pixels that FILE holds are on the screen;
+//   frames  saves the screen every few milliseconds for TIMEOUT_S seconds into the folder FILE,
+//           each PNG named after its time, to see what the start looks like.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -87,7 +89,7 @@ int main(int argc, char** argv)
     const QImage empty = grab(screenArea);
     QRect area = screenArea;
     std::function<bool(const QImage&)> drawn;
-    if (mode != QLatin1String("settle")) {
+    if (mode != QLatin1String("settle") && mode != QLatin1String("frames")) {
         const QImage atRest(file);
         if (atRest.isNull() || atRest.size() != empty.size()) {
             std::fprintf(stderr, "cannot read a screen of this size from %s\n", argv[2]);
@@ -144,6 +146,21 @@ int main(int argc, char** argv)
         const bool saved = grab(screenArea).save(file);
         stop(child);
         return saved ? 0 : 1;
+    }
+    if (mode == QLatin1String("frames")) {
+        QList<std::pair<double, QImage>> frames;
+        while (Clock::now() < deadline) {
+            const QImage shot = grab(screenArea);
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (frames.isEmpty() || shot != frames.constLast().second)
+                frames.append({ms, shot});
+        }
+        stop(child);
+        for (const auto& [ms, shot] : frames)
+            shot.save(
+                QStringLiteral("%1/%2.png").arg(file).arg(qRound(ms), 6, 10, QLatin1Char('0')));
+        return 0;
     }
     while (Clock::now() < deadline) {
         const QImage shot = grab(area);
