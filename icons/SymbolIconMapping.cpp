@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QPainter>
 
+#include <future>
+
 #include "icons/IconVectorCatalog.h"
 #include "icons/IconVectorRenderer.h"
 #include "model/TextUtilities.h"
@@ -259,9 +261,13 @@ std::optional<QImage> renderedImage(QStringView symbolName, const QColor& color,
 
 void loadIconSets()
 {
-    // A look-up expands the set it looks in; the name itself does not matter.
+    // A look-up expands the set it looks in; the name itself does not matter. The two sets
+    // expand side by side.
+    std::future<void> phosphor = std::async(std::launch::async, [] {
+        IconVectorCatalog::definition(IconOverlayProvider::phosphorIcons, fallbackSymbolName);
+    });
     IconVectorCatalog::definition(IconOverlayProvider::lucide, fallbackSymbolName);
-    IconVectorCatalog::definition(IconOverlayProvider::phosphorIcons, fallbackSymbolName);
+    phosphor.wait();
 }
 
 } // namespace SymbolIconMapping
