@@ -1,8 +1,12 @@
 #include "BrelvoMac/CarouselProjectDocument.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 
+#include <memory>
 #include <utility>
 
 #include "model/ProjectPackageStorage.h"
@@ -27,12 +31,72 @@ Expected<std::unique_ptr<CarouselProjectDocument>, ProjectDocumentError>
 CarouselProjectDocument::read(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    auto contents = ProjectPackageDocument::read(absolute);
-    if (!contents)
-        return Unexpected(contents.error());
     const bool isFlat =
         ProjectPackageStorage::entryKind(absolute) != ProjectPackageStorage::EntryKind::folder;
-    return std::make_unique<CarouselProjectDocument>(std::move(contents).value(), absolute, isFlat);
+    if (isFlat) {
+        auto contents = ProjectPackageDocument::read(absolute);
+        if (!contents)
+            return Unexpected(contents.error());
+        return std::make_unique<CarouselProjectDocument>(std::move(contents).value(), absolute,
+                                                         true);
+    }
+    // A package of many large photos takes long to read; its first slide need not wait.
+    auto read = ProjectPackageDocument::readPackageOpeningSlideFirst(absolute);
+    if (!read)
+        return Unexpected(read.error());
+    auto document =
+        std::make_unique<CarouselProjectDocument>(std::move(read->contents), absolute, false);
+    document->m_pending = std::move(read->pending);
+    return document;
+}
+
+void CarouselProjectDocument::startReadingPendingMedia()
+{
+    if (m_pending.paths.isEmpty() || m_pendingRead)
+        return;
+    auto promise = std::make_shared<QPromise<ManagedFilesRead>>();
+    m_pendingRead = promise->future();
+    auto* watcher = new QFutureWatcher<ManagedFilesRead>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        addPendingMedia();
+    });
+    watcher->setFuture(*m_pendingRead);
+    QThreadPool::globalInstance()->start([promise, pending = m_pending] {
+        promise->start();
+        promise->addResult(ProjectPackageDocument::readPendingMedia(pending));
+        promise->finish();
+    });
+}
+
+void CarouselProjectDocument::addPendingMedia()
+{
+    if (m_pending.paths.isEmpty())
+        return;
+    ManagedFilesRead files;
+    if (m_pendingRead) {
+        m_pendingRead->waitForFinished();
+        files = m_pendingRead->takeResult();
+        m_pendingRead.reset();
+    } else {
+        files = ProjectPackageDocument::readPendingMedia(m_pending);
+    }
+    m_pending = {};
+    ProjectPackageDocument::addPendingMedia(std::move(files), m_contents);
+    ++m_revision;
+    emit pendingMediaAdded();
+}
+
+const ManagedFileMap& CarouselProjectDocument::managedFiles()
+{
+    addPendingMedia();
+    return m_contents.managedFiles;
+}
+
+const ProjectDocumentContents& CarouselProjectDocument::contents()
+{
+    addPendingMedia();
+    return m_contents;
 }
 
 void CarouselProjectDocument::setEnvelope(ProjectEnvelope envelope)
@@ -49,6 +113,8 @@ void CarouselProjectDocument::setEnvelope(ProjectEnvelope envelope)
 
 void CarouselProjectDocument::setManagedFiles(ManagedFileMap managedFiles)
 {
+    // An edit's files start from all of the package's.
+    addPendingMedia();
     m_contents.managedFiles = std::move(managedFiles);
     ++m_revision;
 }
@@ -86,7 +152,7 @@ CarouselProjectDocument::saveTo(const QString& packagePath,
     const QString absolute = QFileInfo(packagePath).absoluteFilePath();
     // Only the file gets the selection: choosing a slide is no edit, so the envelope in memory
     // stays as it is and the document is not marked modified by it.
-    ProjectDocumentContents written = m_contents;
+    ProjectDocumentContents written = contents();
     written.envelope.state.selectedSlideId = selectedSlideId;
     const auto result = ProjectPackageDocument::writePackage(written, absolute);
     if (!result)

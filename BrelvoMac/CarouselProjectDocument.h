@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
@@ -31,8 +32,16 @@ public:
 
     const ProjectEnvelope& envelope() const { return m_contents.envelope; }
     const Project& project() const { return m_contents.envelope.state.project; }
-    const ManagedFileMap& managedFiles() const { return m_contents.managedFiles; }
-    const ProjectDocumentContents& contents() const { return m_contents; }
+    // A package is read in two steps: the media of the slide it opens on, then the rest on a
+    // background thread. These two wait for the rest if it is not in yet.
+    const ManagedFileMap& managedFiles();
+    const ProjectDocumentContents& contents();
+    // The media as far as they are read, for drawing; pendingMediaAdded() tells of the rest.
+    const ManagedFileMap& managedFilesSoFar() const { return m_contents.managedFiles; }
+    bool hasPendingMedia() const { return !m_pending.paths.isEmpty(); }
+    // Starts reading the media left for later on a background thread, once; the window calls
+    // it when its first slide is drawn. Without it they are read when first asked for.
+    void startReadingPendingMedia();
     // Replaces the envelope; signals only when it changed.
     void setEnvelope(ProjectEnvelope envelope);
     // Replaces the package media. Stored bytes are never dropped by edits, so undo finds them;
@@ -74,9 +83,12 @@ signals:
     void envelopeChanged();
     void modifiedChanged(bool modified);
     void filePathChanged();
+    // The media the first read left for later are in; managedFilesSoFar() now has them all.
+    void pendingMediaAdded();
 
 private:
     void noteModifiedChange(bool wasModified);
+    void addPendingMedia();
 
     ProjectDocumentContents m_contents;
     ProjectEnvelope m_savedEnvelope;
@@ -85,4 +97,6 @@ private:
     int m_untitledNumber = 1;
     quint64 m_revision = 0;
     quint64 m_envelopeRevision = 0;
+    PendingPackageMedia m_pending;
+    std::optional<QFuture<ManagedFilesRead>> m_pendingRead;
 };

@@ -7,11 +7,14 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <utility>
 
 #include "BrelvoMac/BrelvoMacApp.h"
@@ -41,6 +44,34 @@
 #include "model/UndoSlideReveal.h"
 
 namespace {
+
+// Calls the action once, on the turn of the event loop after the watched widget first paints.
+class FirstPaintTrigger : public QObject
+{
+public:
+    FirstPaintTrigger(QWidget* watched, std::function<void()> action)
+        : QObject(watched)
+        , m_action(std::move(action))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), m_action);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+constexpr std::chrono::milliseconds kPendingMediaLatestStart{1000};
 
 NativeWorkspaceView::Services& installedServices()
 {
@@ -177,6 +208,20 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
         scheduleEndOfUndoEvent();
         noteStateChanged();
     });
+    connect(m_document.get(), &CarouselProjectDocument::pendingMediaAdded, this,
+            [this] { refreshViews(); });
+    if (m_document->hasPendingMedia()) {
+        // The rest of a large package is read once the first slide is drawn, so the reading
+        // does not slow that first frame; a window that never draws its canvas soon reads it
+        // all the same.
+        const QPointer<CarouselProjectDocument> document(m_document.get());
+        const auto startReading = [document] {
+            if (document)
+                document->startReadingPendingMedia();
+        };
+        new FirstPaintTrigger(m_content->storyboard()->canvas(), startReading);
+        QTimer::singleShot(kPendingMediaLatestStart, this, startReading);
+    }
     connect(m_document.get(), &CarouselProjectDocument::modifiedChanged, this,
             [this] { refreshTitle(); });
     connect(m_document.get(), &CarouselProjectDocument::filePathChanged, this,
@@ -256,7 +301,7 @@ void NativeWorkspaceView::refreshViews()
     const Project& project = m_document->project();
     m_sidebar->refresh(project, m_state.resolvedSidebarSelection());
     m_content->storyboard()->observeEditingRichTextBlockId(m_state.editingRichTextBlockId);
-    m_content->refresh(project, m_document->managedFiles(), m_state.resolvedSidebarSelection(),
+    m_content->refresh(project, m_document->managedFilesSoFar(), m_state.resolvedSidebarSelection(),
                        m_state.selectedSlide(), m_state.activeObjectSelectionSet(),
                        m_state.canvasSelection());
     refreshInspector();
@@ -284,7 +329,7 @@ InspectorContext NativeWorkspaceView::inspectorContext()
     context.project = m_document->project();
     if (const Slide* slide = m_state.selectedSlide())
         context.slide = *slide;
-    context.managedFiles = m_document->managedFiles();
+    context.managedFiles = m_document->managedFilesSoFar();
     context.state = &m_state;
     context.editSelection = [this](const std::function<void(WorkspaceWindowState&)>& edit) {
         StateEdit scoped = editState();
@@ -599,7 +644,7 @@ ObjectsPanelContext NativeWorkspaceView::objectsPanelContext()
     ObjectsPanelContext context;
     context.project = m_document->project();
     context.selectedSlideId = m_state.resolvedSelectedSlideId();
-    context.managedFiles = m_document->managedFiles();
+    context.managedFiles = m_document->managedFilesSoFar();
     context.selection = CanvasObjectSelectionSet{m_state.activeObjectSelectionSet()};
     context.mode = m_state.objectFloatingPanelMode();
     context.setSelection = [this](const CanvasObjectSelectionSet& selection) {
@@ -685,6 +730,12 @@ bool NativeWorkspaceView::saveAs()
 
 void NativeWorkspaceView::presentReadWarnings()
 {
+    // Told once every medium is read, so the notice lists them all.
+    if (m_document->hasPendingMedia()) {
+        connect(m_document.get(), &CarouselProjectDocument::pendingMediaAdded, this,
+                &NativeWorkspaceView::presentReadWarnings, Qt::SingleShotConnection);
+        return;
+    }
     const QList<ManagedFileWarning>& warnings = m_document->contents().warnings;
     if (warnings.isEmpty() || !m_interactive)
         return;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include <future>
 #include <memory>
 
 #include "BrelvoMac/AppIcon.h"
@@ -14,10 +15,15 @@
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Stock/LocalImageImportCommand.h"
 #include "BrelvoMac/Stock/StockImagePickerView.h"
+#include "icons/SymbolIconMapping.h"
 #include "model/AppIdentity.h"
 
 int main(int argc, char** argv)
 {
+    // The interface's symbols come from two large icon sets; expanding them beside the rest of
+    // the start-up keeps the first window from waiting for them when it draws.
+    const std::future<void> iconSets =
+        std::async(std::launch::async, &SymbolIconMapping::loadIconSets);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brelvo"));
     QApplication::setApplicationName(QStringLiteral("Brelvo"));

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 #include "canvas/PreviewLogging.h"
@@ -121,11 +122,20 @@ void PreviewAssetStore::updateManagedFiles(const ManagedFileMap& managedFiles)
     const QString fingerprint = previewManagedFilesFingerprint(managedFiles);
     if (fingerprint == m_managedFilesKey)
         return;
+    // Files only added (the rest of a package read after its first slide) leave every image
+    // decoded so far as it is: nothing it was decoded from has changed.
+    const bool onlyAdded = std::all_of(
+        m_managedFiles.keyValueBegin(), m_managedFiles.keyValueEnd(), [&](const auto& entry) {
+            const auto found = managedFiles.constFind(entry.first);
+            return found != managedFiles.cend() && found.value().size() == entry.second.size();
+        });
     m_managedFiles = managedFiles;
     m_managedFilesKey = fingerprint;
     m_preheatedProjectKey.reset();
-    m_images.removeAll();
-    ++m_revision;
+    if (!onlyAdded) {
+        m_images.removeAll();
+        ++m_revision;
+    }
     // Decodes under way read the old files; their results are dropped when they arrive, so the
     // keys are free for a fresh decode now.
     ++m_generation;

@@ -54,8 +54,9 @@ public:
     // Makes sure every still image of the list is cached or decoding; a changed set of images
     // empties the cache first.
     void preheat(const QList<Asset>& assets);
-    // A map with the same paths and byte counts changes nothing; another empties the cache, and
-    // decodes started before it never store their results.
+    // A map with the same paths and byte counts changes nothing; one that only adds files keeps
+    // the cached images; any other empties the cache. After either of the last two, decodes
+    // started before it never store their results.
     void updateManagedFiles(const ManagedFileMap& managedFiles);
 
     int addChangeObserver(Observer observer);

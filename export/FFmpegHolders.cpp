@@ -23,7 +23,8 @@ void logToExportCategory(void* context, int level, const char* format, va_list a
     char piece[1024];
     va_list copy;
     va_copy(copy, arguments);
-    av_log_format_line2(context, level, format, copy, piece, sizeof piece, &printPrefix);
+    FFmpeg::api().av_log_format_line2(context, level, format, copy, piece, sizeof piece,
+                                      &printPrefix);
     va_end(copy);
     pending += piece;
     if (!pending.endsWith('\n'))
@@ -48,7 +49,7 @@ namespace FFmpeg {
 QString errorText(int error)
 {
     char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, buffer, sizeof buffer);
+    api().av_strerror(error, buffer, sizeof buffer);
     return QString::fromUtf8(buffer);
 }
 
@@ -56,15 +57,15 @@ DrainStatus drainEncoder(AVCodecContext* encoder, AVPacket* packet, AVFormatCont
                          AVStream* stream)
 {
     for (;;) {
-        const int received = avcodec_receive_packet(encoder, packet);
+        const int received = api().avcodec_receive_packet(encoder, packet);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return {};
         if (received < 0)
             return {received, false};
-        av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+        api().av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
         packet->stream_index = stream->index;
         // The muxer takes the packet's reference, also on failure.
-        const int written = av_interleaved_write_frame(muxer, packet);
+        const int written = api().av_interleaved_write_frame(muxer, packet);
         if (written < 0)
             return {written, true};
     }
@@ -73,7 +74,7 @@ DrainStatus drainEncoder(AVCodecContext* encoder, AVPacket* packet, AVFormatCont
 void routeLogToExportCategory()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(logToExportCategory); });
+    std::call_once(once, [] { api().av_log_set_callback(logToExportCategory); });
 }
 
 } // namespace FFmpeg

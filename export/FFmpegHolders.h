@@ -5,19 +5,15 @@
 
 #include <QString>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-}
-
 #include <memory>
+
+#include "export/FFmpegLibrary.h"
 
 namespace FFmpeg {
 
 struct InputFormatDeleter
 {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { api().avformat_close_input(&context); }
 };
 // An output context closes its file, if open, before it is freed.
 struct OutputFormatDeleter
@@ -25,25 +21,25 @@ struct OutputFormatDeleter
     void operator()(AVFormatContext* context) const
     {
         if (context->pb)
-            avio_closep(&context->pb);
-        avformat_free_context(context);
+            api().avio_closep(&context->pb);
+        api().avformat_free_context(context);
     }
 };
 struct CodecDeleter
 {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext* context) const { api().avcodec_free_context(&context); }
 };
 struct ResamplerDeleter
 {
-    void operator()(SwrContext* context) const { swr_free(&context); }
+    void operator()(SwrContext* context) const { api().swr_free(&context); }
 };
 struct FrameDeleter
 {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { api().av_frame_free(&frame); }
 };
 struct PacketDeleter
 {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { api().av_packet_free(&packet); }
 };
 
 using InputFormat = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
@@ -55,11 +51,11 @@ using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
 inline Frame makeFrame()
 {
-    return Frame(av_frame_alloc());
+    return Frame(api().av_frame_alloc());
 }
 inline Packet makePacket()
 {
-    return Packet(av_packet_alloc());
+    return Packet(api().av_packet_alloc());
 }
 
 // FFmpeg's text for an error code.

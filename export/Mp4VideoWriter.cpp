@@ -40,15 +40,19 @@ Expected<void, VideoExportError> checkedOption(const char* name, int result)
 Expected<void, VideoExportError> setEncoderOptions(void* options,
                                                    const VideoOutputSettings& settings)
 {
-    if (auto set = checkedOption("preset", av_opt_set(options, "preset", "medium", 0)); !set)
+    if (auto set =
+            checkedOption("preset", FFmpeg::api().av_opt_set(options, "preset", "medium", 0));
+        !set)
         return set;
     const QByteArray profile = settings.profile.toUtf8();
-    if (auto set = checkedOption("profile", av_opt_set(options, "profile", profile.constData(), 0));
+    if (auto set = checkedOption(
+            "profile", FFmpeg::api().av_opt_set(options, "profile", profile.constData(), 0));
         !set)
         return set;
     if (settings.lookaheadFrames > 0)
-        return checkedOption("rc-lookahead",
-                             av_opt_set_int(options, "rc-lookahead", settings.lookaheadFrames, 0));
+        return checkedOption(
+            "rc-lookahead",
+            FFmpeg::api().av_opt_set_int(options, "rc-lookahead", settings.lookaheadFrames, 0));
     return {};
 }
 
@@ -96,6 +100,8 @@ Mp4VideoWriter::create(const QString& path, const VideoOutputSettings& settings)
     if (settings.width < 1 || settings.height < 1 || settings.width > 16384 ||
         settings.height > 16384 || settings.expectedSourceFrameRate < 1)
         return Unexpected(VideoExportError{Reason::cannotAddWriterInput, {}});
+    if (!FFmpeg::load())
+        return Unexpected(VideoExportError::writer(FFmpeg::loadError()));
     FFmpeg::routeLogToExportCategory();
 
     auto state = std::make_unique<State>();
@@ -103,17 +109,18 @@ Mp4VideoWriter::create(const QString& path, const VideoOutputSettings& settings)
     state->height = settings.height;
     const QByteArray nativePath = QFile::encodeName(path);
     AVFormatContext* format = nullptr;
-    int result = avformat_alloc_output_context2(&format, nullptr, "mp4", nativePath.constData());
+    int result = FFmpeg::api().avformat_alloc_output_context2(&format, nullptr, "mp4",
+                                                              nativePath.constData());
     state->format.reset(format);
     if (result < 0 || !format)
         return Unexpected(VideoExportError{Reason::cannotCreateWriter, {}});
 
-    const AVCodec* encoder = avcodec_find_encoder_by_name("libx264");
+    const AVCodec* encoder = FFmpeg::api().avcodec_find_encoder_by_name("libx264");
     if (!encoder)
         return Unexpected(
             VideoExportError::writer(tr("The H.264 encoder (libx264) is not available.")));
-    state->codec.reset(avcodec_alloc_context3(encoder));
-    state->stream = avformat_new_stream(format, nullptr);
+    state->codec.reset(FFmpeg::api().avcodec_alloc_context3(encoder));
+    state->stream = FFmpeg::api().avformat_new_stream(format, nullptr);
     if (!state->codec || !state->stream || !state->frame || !state->packet)
         return Unexpected(VideoExportError{Reason::cannotCreateWriter, {}});
 
@@ -139,22 +146,22 @@ Mp4VideoWriter::create(const QString& path, const VideoOutputSettings& settings)
                       << codec->bit_rate << "bit/s," << codec->thread_count << "frame threads,"
                       << settings.lookaheadFrames << "frames of lookahead";
 
-    result = avcodec_open2(codec, encoder, nullptr);
+    result = FFmpeg::api().avcodec_open2(codec, encoder, nullptr);
     if (result < 0)
         return Unexpected(VideoExportError{Reason::cannotAddWriterInput, {}});
-    result = avcodec_parameters_from_context(state->stream->codecpar, codec);
+    result = FFmpeg::api().avcodec_parameters_from_context(state->stream->codecpar, codec);
     if (result < 0)
         return Unexpected(VideoExportError{Reason::cannotAddWriterInput, {}});
     state->stream->time_base = codec->time_base;
     state->stream->avg_frame_rate = codec->framerate;
 
-    result = avio_open(&format->pb, nativePath.constData(), AVIO_FLAG_WRITE);
+    result = FFmpeg::api().avio_open(&format->pb, nativePath.constData(), AVIO_FLAG_WRITE);
     if (result < 0)
         return Unexpected(failure(tr("The MP4 file could not be opened (%1)"), result));
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart+write_colr", 0);
-    result = avformat_write_header(format, &options);
-    av_dict_free(&options);
+    FFmpeg::api().av_dict_set(&options, "movflags", "+faststart+write_colr", 0);
+    result = FFmpeg::api().avformat_write_header(format, &options);
+    FFmpeg::api().av_dict_free(&options);
     if (result < 0)
         return Unexpected(failure(tr("The MP4 writer could not start (%1)"), result));
 
@@ -204,7 +211,7 @@ Expected<void, VideoExportError> Mp4VideoWriter::append(const Yuv420Frame& pictu
         return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
     // The encoder takes a reference to the planes instead of a copy; the reference keeps them.
     auto* kept = new std::shared_ptr<const std::uint8_t[]>(picture.storage());
-    AVBufferRef* buffer = av_buffer_create(
+    AVBufferRef* buffer = FFmpeg::api().av_buffer_create(
         const_cast<std::uint8_t*>(picture.plane(0)), size_t(picture.byteCount()),
         [](void* opaque, std::uint8_t*) {
             delete static_cast<std::shared_ptr<const std::uint8_t[]>*>(opaque);
@@ -215,7 +222,7 @@ Expected<void, VideoExportError> Mp4VideoWriter::append(const Yuv420Frame& pictu
         return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
     }
     AVFrame* frame = s.frame.get();
-    av_frame_unref(frame);
+    FFmpeg::api().av_frame_unref(frame);
     frame->buf[0] = buffer;
     frame->format = s.codec->pix_fmt;
     frame->width = s.codec->width;
@@ -229,8 +236,8 @@ Expected<void, VideoExportError> Mp4VideoWriter::append(const Yuv420Frame& pictu
         frame->linesize[i] = picture.stride(i);
     }
     frame->pts = s.frameIndex;
-    const int result = avcodec_send_frame(s.codec.get(), frame);
-    av_frame_unref(frame);
+    const int result = FFmpeg::api().avcodec_send_frame(s.codec.get(), frame);
+    FFmpeg::api().av_frame_unref(frame);
     if (result < 0)
         return Unexpected(failure(tr("The H.264 encoder refused a frame (%1)"), result));
     ++s.frameIndex;
@@ -242,7 +249,7 @@ Expected<void, VideoExportError> Mp4VideoWriter::finish()
     State& s = *m_state;
     if (s.finished)
         return {};
-    const int result = avcodec_send_frame(s.codec.get(), nullptr);
+    const int result = FFmpeg::api().avcodec_send_frame(s.codec.get(), nullptr);
     if (result < 0 && result != AVERROR_EOF)
         return Unexpected(failure(tr("The H.264 encoder failed (%1)"), result));
     if (auto drained = s.drain(); !drained)
@@ -250,10 +257,10 @@ Expected<void, VideoExportError> Mp4VideoWriter::finish()
     s.finished = true;
     s.source = QImage();
     s.converted = Yuv420Frame();
-    const int trailer = av_write_trailer(s.format.get());
+    const int trailer = FFmpeg::api().av_write_trailer(s.format.get());
     if (trailer < 0)
         return Unexpected(failure(tr("The MP4 file could not be finished (%1)"), trailer));
-    const int closed = avio_closep(&s.format->pb);
+    const int closed = FFmpeg::api().avio_closep(&s.format->pb);
     if (closed < 0)
         return Unexpected(failure(tr("The MP4 file could not be finished (%1)"), closed));
     return {};

@@ -52,20 +52,21 @@ Expected<void, VideoExportError> openSoundtrack(const QString& path, FFmpeg::Inp
             soundtrackError(tr("The soundtrack \u201c%1\u201d is too large to use.").arg(path)));
 
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const AVInputFormat* mp3 = av_find_input_format("mp3");
+    FFmpeg::api().av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const AVInputFormat* mp3 = FFmpeg::api().av_find_input_format("mp3");
     const QByteArray url = "file:" + native;
     AVFormatContext* context = nullptr;
-    const int opened = avformat_open_input(&context, url.constData(), mp3, &options);
-    av_dict_free(&options);
+    const int opened = FFmpeg::api().avformat_open_input(&context, url.constData(), mp3, &options);
+    FFmpeg::api().av_dict_free(&options);
     input.reset(context);
     if (opened < 0)
         return Unexpected(soundtrackError(
             tr("The soundtrack \u201c%1\u201d could not be opened as MP3 audio (%2).")
                 .arg(path, FFmpeg::errorText(opened))));
-    if (avformat_find_stream_info(context, nullptr) < 0)
+    if (FFmpeg::api().avformat_find_stream_info(context, nullptr) < 0)
         return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
-    streamIndex = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    streamIndex =
+        FFmpeg::api().av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (streamIndex < 0)
         return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
     return {};
@@ -76,25 +77,26 @@ Expected<std::vector<float>, VideoExportError>
 decodeSoundtrack(AVFormatContext* input, int streamIndex, qint64 wantedFrames)
 {
     AVStream* stream = input->streams[streamIndex];
-    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-    const FFmpeg::Codec codec(decoder ? avcodec_alloc_context3(decoder) : nullptr);
-    if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0)
+    const AVCodec* decoder = FFmpeg::api().avcodec_find_decoder(stream->codecpar->codec_id);
+    const FFmpeg::Codec codec(decoder ? FFmpeg::api().avcodec_alloc_context3(decoder) : nullptr);
+    if (!codec || FFmpeg::api().avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0)
         return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
     // With the packets' time base the decoder can account for the samples it skips.
     codec->pkt_timebase = stream->time_base;
-    if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
+    if (FFmpeg::api().avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
 
     SwrContext* swr = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     AVChannelLayout sourceLayout = codec->ch_layout;
     if (sourceLayout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&sourceLayout, std::max(sourceLayout.nb_channels, 1));
-    const int allocated =
-        swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, SoundtrackMuxer::kSampleRate,
-                            &sourceLayout, codec->sample_fmt, codec->sample_rate, 0, nullptr);
+        FFmpeg::api().av_channel_layout_default(&sourceLayout,
+                                                std::max(sourceLayout.nb_channels, 1));
+    const int allocated = FFmpeg::api().swr_alloc_set_opts2(
+        &swr, &stereo, AV_SAMPLE_FMT_FLT, SoundtrackMuxer::kSampleRate, &sourceLayout,
+        codec->sample_fmt, codec->sample_rate, 0, nullptr);
     const FFmpeg::Resampler resampler(swr);
-    if (allocated < 0 || swr_init(swr) < 0)
+    if (allocated < 0 || FFmpeg::api().swr_init(swr) < 0)
         return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
 
     std::vector<float> samples;
@@ -105,33 +107,34 @@ decodeSoundtrack(AVFormatContext* input, int streamIndex, qint64 wantedFrames)
     if (!packet || !frame)
         return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
     const auto convert = [&](const AVFrame* source) {
-        const int capacity = swr_get_out_samples(swr, source ? source->nb_samples : 0);
+        const int capacity =
+            FFmpeg::api().swr_get_out_samples(swr, source ? source->nb_samples : 0);
         if (capacity <= 0)
             return;
         const size_t at = samples.size();
         samples.resize(at + size_t(capacity) * 2);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(samples.data() + at)};
-        const int converted =
-            swr_convert(swr, out, capacity,
-                        source ? const_cast<const uint8_t**>(source->extended_data) : nullptr,
-                        source ? source->nb_samples : 0);
+        const int converted = FFmpeg::api().swr_convert(
+            swr, out, capacity,
+            source ? const_cast<const uint8_t**>(source->extended_data) : nullptr,
+            source ? source->nb_samples : 0);
         samples.resize(at + size_t(std::max(converted, 0)) * 2);
     };
     const auto enough = [&] { return qint64(samples.size() / 2) >= wantedFrames; };
     const auto receive = [&] {
-        while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
+        while (FFmpeg::api().avcodec_receive_frame(codec.get(), frame.get()) == 0) {
             convert(frame.get());
-            av_frame_unref(frame.get());
+            FFmpeg::api().av_frame_unref(frame.get());
         }
     };
-    while (!enough() && av_read_frame(input, packet.get()) >= 0) {
+    while (!enough() && FFmpeg::api().av_read_frame(input, packet.get()) >= 0) {
         if (packet->stream_index == streamIndex &&
-            avcodec_send_packet(codec.get(), packet.get()) >= 0)
+            FFmpeg::api().avcodec_send_packet(codec.get(), packet.get()) >= 0)
             receive();
-        av_packet_unref(packet.get());
+        FFmpeg::api().av_packet_unref(packet.get());
     }
     if (!enough()) {
-        avcodec_send_packet(codec.get(), nullptr);
+        FFmpeg::api().avcodec_send_packet(codec.get(), nullptr);
         receive();
         convert(nullptr);
     }
@@ -164,12 +167,14 @@ Expected<SilentVideo, VideoExportError> openSilentVideo(const QString& path,
     };
     SilentVideo video;
     AVFormatContext* context = nullptr;
-    const int opened = avformat_open_input(&context, QFile::encodeName(path).constData(),
-                                           av_find_input_format("mp4"), nullptr);
+    const int opened =
+        FFmpeg::api().avformat_open_input(&context, QFile::encodeName(path).constData(),
+                                          FFmpeg::api().av_find_input_format("mp4"), nullptr);
     video.format.reset(context);
-    if (opened < 0 || avformat_find_stream_info(context, nullptr) < 0)
+    if (opened < 0 || FFmpeg::api().avformat_find_stream_info(context, nullptr) < 0)
         return broken();
-    const int index = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int index =
+        FFmpeg::api().av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0)
         return broken();
     video.stream = context->streams[index];
@@ -203,20 +208,21 @@ Expected<MovieOutput, VideoExportError> openMovieOutput(const QString& path,
     const QByteArray native = QFile::encodeName(path);
     AVFormatContext* format = nullptr;
     const int allocated =
-        avformat_alloc_output_context2(&format, nullptr, "mp4", native.constData());
+        FFmpeg::api().avformat_alloc_output_context2(&format, nullptr, "mp4", native.constData());
     output.format.reset(format);
     if (allocated < 0 || !format)
         return Unexpected(VideoExportError{Reason::cannotCreateAudioExport, {}});
-    output.video = avformat_new_stream(format, nullptr);
-    if (!output.video || avcodec_parameters_copy(output.video->codecpar, silentVideo->codecpar) < 0)
+    output.video = FFmpeg::api().avformat_new_stream(format, nullptr);
+    if (!output.video ||
+        FFmpeg::api().avcodec_parameters_copy(output.video->codecpar, silentVideo->codecpar) < 0)
         return Unexpected(VideoExportError{Reason::cannotCreateAudioComposition, {}});
     output.video->codecpar->codec_tag = 0;
     output.video->time_base = silentVideo->time_base;
     output.video->avg_frame_rate = silentVideo->avg_frame_rate;
 
-    const AVCodec* aac = avcodec_find_encoder_by_name("aac");
-    output.encoder.reset(aac ? avcodec_alloc_context3(aac) : nullptr);
-    output.audio = avformat_new_stream(format, nullptr);
+    const AVCodec* aac = FFmpeg::api().avcodec_find_encoder_by_name("aac");
+    output.encoder.reset(aac ? FFmpeg::api().avcodec_alloc_context3(aac) : nullptr);
+    output.audio = FFmpeg::api().avformat_new_stream(format, nullptr);
     if (!output.encoder || !output.audio)
         return Unexpected(VideoExportError{Reason::cannotCreateAudioExport, {}});
     AVCodecContext* enc = output.encoder.get();
@@ -226,21 +232,21 @@ Expected<MovieOutput, VideoExportError> openMovieOutput(const QString& path,
     enc->profile = FF_PROFILE_AAC_LOW;
     enc->time_base = AVRational{1, SoundtrackMuxer::kSampleRate};
     const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    av_channel_layout_copy(&enc->ch_layout, &stereo);
+    FFmpeg::api().av_channel_layout_copy(&enc->ch_layout, &stereo);
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(enc, aac, nullptr) < 0 ||
-        avcodec_parameters_from_context(output.audio->codecpar, enc) < 0)
+    if (FFmpeg::api().avcodec_open2(enc, aac, nullptr) < 0 ||
+        FFmpeg::api().avcodec_parameters_from_context(output.audio->codecpar, enc) < 0)
         return Unexpected(VideoExportError{Reason::cannotCreateAudioExport, {}});
     output.audio->time_base = enc->time_base;
 
-    int result = avio_open(&format->pb, native.constData(), AVIO_FLAG_WRITE);
+    int result = FFmpeg::api().avio_open(&format->pb, native.constData(), AVIO_FLAG_WRITE);
     if (result < 0)
         return Unexpected(muxFailure(result));
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart+write_colr", 0);
-    result = avformat_write_header(format, &options);
-    av_dict_free(&options);
+    FFmpeg::api().av_dict_set(&options, "movflags", "+faststart+write_colr", 0);
+    result = FFmpeg::api().avformat_write_header(format, &options);
+    FFmpeg::api().av_dict_free(&options);
     if (result < 0)
         return Unexpected(muxFailure(result));
     return output;
@@ -270,17 +276,17 @@ int interleave(SilentVideo& video, const SoundtrackLoop& loop, MovieOutput& outp
             AVFrame* f = frame.get();
             f->nb_samples = int(std::min<qint64>(frameSize, loop.totalFrames() - audioAt));
             f->format = enc->sample_fmt;
-            av_channel_layout_copy(&f->ch_layout, &enc->ch_layout);
+            FFmpeg::api().av_channel_layout_copy(&f->ch_layout, &enc->ch_layout);
             f->sample_rate = SoundtrackMuxer::kSampleRate;
-            if (av_frame_get_buffer(f, 0) < 0)
+            if (FFmpeg::api().av_frame_get_buffer(f, 0) < 0)
                 return AVERROR(ENOMEM);
             const int count =
                 loop.read(audioAt, f->nb_samples, reinterpret_cast<float*>(f->data[0]),
                           reinterpret_cast<float*>(f->data[1]));
             f->pts = audioAt;
             audioAt += count;
-            const int sent = avcodec_send_frame(enc, f);
-            av_frame_unref(f);
+            const int sent = FFmpeg::api().avcodec_send_frame(enc, f);
+            FFmpeg::api().av_frame_unref(f);
             if (sent < 0)
                 return sent;
             if (const int written = writeEncoded(); written < 0)
@@ -290,19 +296,21 @@ int interleave(SilentVideo& video, const SoundtrackLoop& loop, MovieOutput& outp
     };
 
     int result = 0;
-    while ((result = av_read_frame(video.format.get(), packet.get())) >= 0) {
+    while ((result = FFmpeg::api().av_read_frame(video.format.get(), packet.get())) >= 0) {
         if (packet->stream_index != video.stream->index) {
-            av_packet_unref(packet.get());
+            FFmpeg::api().av_packet_unref(packet.get());
             continue;
         }
         const double at = double(packet->dts == AV_NOPTS_VALUE ? 0 : packet->dts) *
                           av_q2d(video.stream->time_base);
         if (const int encoded = encodeAudioUntil(at); encoded < 0)
             return encoded;
-        av_packet_rescale_ts(packet.get(), video.stream->time_base, output.video->time_base);
+        FFmpeg::api().av_packet_rescale_ts(packet.get(), video.stream->time_base,
+                                           output.video->time_base);
         packet->stream_index = output.video->index;
         packet->pos = -1;
-        if (const int written = av_interleaved_write_frame(output.format.get(), packet.get());
+        if (const int written =
+                FFmpeg::api().av_interleaved_write_frame(output.format.get(), packet.get());
             written < 0)
             return written;
     }
@@ -311,13 +319,14 @@ int interleave(SilentVideo& video, const SoundtrackLoop& loop, MovieOutput& outp
     if (const int encoded = encodeAudioUntil(video.duration + 1); encoded < 0)
         return encoded;
     // The flush can fail too; the last audio would then be missing from a file called complete.
-    if (const int flushed = avcodec_send_frame(enc, nullptr); flushed < 0 && flushed != AVERROR_EOF)
+    if (const int flushed = FFmpeg::api().avcodec_send_frame(enc, nullptr);
+        flushed < 0 && flushed != AVERROR_EOF)
         return flushed;
     if (const int written = writeEncoded(); written < 0)
         return written;
-    if ((result = av_write_trailer(output.format.get())) < 0)
+    if ((result = FFmpeg::api().av_write_trailer(output.format.get())) < 0)
         return result;
-    return avio_closep(&output.format->pb);
+    return FFmpeg::api().avio_closep(&output.format->pb);
 }
 
 } // namespace
@@ -331,6 +340,8 @@ Expected<void, VideoExportError> SoundtrackMuxer::checkSoundtrack(const VideoAud
 
 Expected<void, VideoExportError> SoundtrackMuxer::checkSoundtrackFile(const QString& path)
 {
+    if (!FFmpeg::load())
+        return Unexpected(VideoExportError::writer(FFmpeg::loadError()));
     FFmpeg::routeLogToExportCategory();
     FFmpeg::InputFormat input;
     int streamIndex = -1;
@@ -358,6 +369,8 @@ Expected<void, VideoExportError> SoundtrackMuxer::muxAudio(const VideoAudioSetti
                 tr("The video could not be saved to \u201c%1\u201d.").arg(destination)));
         return {};
     }
+    if (!FFmpeg::load())
+        return Unexpected(VideoExportError::writer(FFmpeg::loadError()));
     FFmpeg::routeLogToExportCategory();
 
     auto video = openSilentVideo(silentVideoPath, fallbackDuration);

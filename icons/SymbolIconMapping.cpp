@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QPainter>
 
+#include <future>
+
 #include "icons/IconVectorCatalog.h"
 #include "icons/IconVectorRenderer.h"
 #include "model/TextUtilities.h"
@@ -255,6 +257,17 @@ std::optional<QImage> renderedImage(QStringView symbolName, const QColor& color,
     painter.fillRect(image->rect(), color);
     painter.end();
     return image;
+}
+
+void loadIconSets()
+{
+    // A look-up expands the set it looks in; the name itself does not matter. The two sets
+    // expand side by side.
+    std::future<void> phosphor = std::async(std::launch::async, [] {
+        IconVectorCatalog::definition(IconOverlayProvider::phosphorIcons, fallbackSymbolName);
+    });
+    IconVectorCatalog::definition(IconOverlayProvider::lucide, fallbackSymbolName);
+    phosphor.wait();
 }
 
 } // namespace SymbolIconMapping

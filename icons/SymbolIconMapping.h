@@ -43,4 +43,8 @@ std::optional<IconVectorDefinition> resolvedDefinition(QStringView symbolName);
 // pixels, at least 1 × 1).
 std::optional<QImage> renderedImage(QStringView symbolName, const QColor& color, QSizeF size);
 
+// Expands the icon sets the symbols are drawn from, once; any thread may call it, and a first
+// drawing meanwhile waits for the expansion under way instead of starting its own.
+void loadIconSets();
+
 } // namespace SymbolIconMapping

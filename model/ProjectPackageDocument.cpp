@@ -2,6 +2,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
+#include "model/AssetReferences.h"
+
 ProjectDocumentError ProjectDocumentError::storage(ProjectStorageError error)
 {
     ProjectDocumentError result;
@@ -39,6 +43,50 @@ QList<ManagedFileWarning> missingWarnings(const QSet<QString>& paths)
     return warnings;
 }
 
+// The whole read, or (openingSlideFirst) the opening slide's media only, the rest left pending.
+Expected<OpeningSlideRead, ProjectDocumentError> readPackageOpening(const QString& packagePath,
+                                                                    bool openingSlideFirst)
+{
+    const auto bytes = ProjectPackageStorage::readProjectJson(packagePath);
+    if (!bytes)
+        return Unexpected(ProjectDocumentError::storage(bytes.error()));
+    auto envelope = ProjectCodec().decode(*bytes);
+    if (!envelope)
+        return Unexpected(ProjectDocumentError::coding(envelope.error()));
+
+    OpeningSlideRead read;
+    ProjectDocumentContents& contents = read.contents;
+    contents.envelope = std::move(envelope).value();
+    const Project& project = contents.envelope.state.project;
+    QSet<QString> wanted = ProjectPackage::referencedManagedPaths(project.assets);
+    const QString absolute = QFileInfo(packagePath).absoluteFilePath();
+    if (openingSlideFirst && !project.slides.isEmpty()) {
+        const Slide* opening = &project.slides.constFirst();
+        for (const Slide& slide : project.slides) {
+            if (slide.id == contents.envelope.state.selectedSlideId)
+                opening = &slide;
+        }
+        QSet<QString> shown;
+        AssetReferences::forEachInSlide(*opening, [&](const QString& id) { shown.insert(id); });
+        QList<Asset> openingAssets;
+        for (const Asset& asset : project.assets) {
+            if (shown.contains(asset.id))
+                openingAssets.append(asset);
+        }
+        const QSet<QString> first =
+            ProjectPackage::referencedManagedPaths(openingAssets).intersect(wanted);
+        read.pending = {absolute, wanted.subtract(first)};
+        wanted = first;
+    }
+    ManagedFilesRead files = ProjectPackageStorage::collectManagedFiles(
+        packagePath, wanted, MediaIntakePolicy::projectAsset());
+    contents.managedFiles = std::move(files.loaded);
+    contents.retainedFiles = std::move(files.retained);
+    contents.warnings = std::move(files.warnings);
+    contents.sourcePackagePath = absolute;
+    return read;
+}
+
 } // namespace
 
 Expected<ProjectDocumentContents, ProjectDocumentError>
@@ -69,24 +117,43 @@ ProjectPackageDocument::read(const QString& path)
 Expected<ProjectDocumentContents, ProjectDocumentError>
 ProjectPackageDocument::readPackage(const QString& packagePath)
 {
-    const auto bytes = ProjectPackageStorage::readProjectJson(packagePath);
-    if (!bytes)
-        return Unexpected(ProjectDocumentError::storage(bytes.error()));
-    auto envelope = ProjectCodec().decode(*bytes);
-    if (!envelope)
-        return Unexpected(ProjectDocumentError::coding(envelope.error()));
+    auto read = readPackageOpening(packagePath, false);
+    if (!read)
+        return Unexpected(read.error());
+    return std::move(read).value().contents;
+}
 
-    ProjectDocumentContents contents;
-    contents.envelope = std::move(envelope).value();
-    const QSet<QString> wanted =
-        ProjectPackage::referencedManagedPaths(contents.envelope.state.project.assets);
-    ManagedFilesRead files = ProjectPackageStorage::collectManagedFiles(
-        packagePath, wanted, MediaIntakePolicy::projectAsset());
-    contents.managedFiles = std::move(files.loaded);
-    contents.retainedFiles = std::move(files.retained);
-    contents.warnings = std::move(files.warnings);
-    contents.sourcePackagePath = QFileInfo(packagePath).absoluteFilePath();
-    return contents;
+Expected<OpeningSlideRead, ProjectDocumentError>
+ProjectPackageDocument::readPackageOpeningSlideFirst(const QString& packagePath)
+{
+    return readPackageOpening(packagePath, true);
+}
+
+ManagedFilesRead ProjectPackageDocument::readPendingMedia(const PendingPackageMedia& pending)
+{
+    if (pending.paths.isEmpty())
+        return {};
+    return ProjectPackageStorage::collectManagedFiles(pending.packagePath, pending.paths,
+                                                      MediaIntakePolicy::projectAsset());
+}
+
+void ProjectPackageDocument::addPendingMedia(ManagedFilesRead files,
+                                             ProjectDocumentContents& contents)
+{
+    // Files the document got meanwhile (an edit, say) are newer than the package's.
+    for (auto it = files.loaded.cbegin(); it != files.loaded.cend(); ++it) {
+        if (!contents.managedFiles.contains(it.key()))
+            contents.managedFiles.insert(it.key(), it.value());
+    }
+    for (auto it = files.retained.cbegin(); it != files.retained.cend(); ++it) {
+        if (!contents.retainedFiles.contains(it.key()))
+            contents.retainedFiles.insert(it.key(), it.value());
+    }
+    contents.warnings.append(files.warnings);
+    // In path order, as one read lists them.
+    std::stable_sort(
+        contents.warnings.begin(), contents.warnings.end(),
+        [](const ManagedFileWarning& a, const ManagedFileWarning& b) { return a.path < b.path; });
 }
 
 PackagedEnvelope

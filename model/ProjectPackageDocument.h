@@ -45,6 +45,21 @@ struct ProjectDocumentError
     bool operator==(const ProjectDocumentError&) const = default;
 };
 
+// The media readPackage leaves for later in readPackageOpeningSlideFirst.
+struct PendingPackageMedia
+{
+    QString packagePath;
+    QSet<QString> paths;
+
+    bool operator==(const PendingPackageMedia&) const = default;
+};
+
+struct OpeningSlideRead
+{
+    ProjectDocumentContents contents;
+    PendingPackageMedia pending; // no paths when nothing is left
+};
+
 // Reading and writing project documents: a .brelvo package folder, or a flat JSON file.
 namespace ProjectPackageDocument {
 
@@ -53,6 +68,15 @@ Expected<ProjectDocumentContents, ProjectDocumentError> read(const QString& path
 
 // project.json and the referenced media under Assets; other entries are never opened.
 Expected<ProjectDocumentContents, ProjectDocumentError> readPackage(const QString& packagePath);
+
+// readPackage in two steps, so that a project of many large photos shows its first slide
+// before the rest are read: the envelope and the media of the slide the document opens on (the
+// selected slide, else the first); then readPendingMedia, from any thread, and
+// addPendingMedia. Together they give what readPackage gives.
+Expected<OpeningSlideRead, ProjectDocumentError>
+readPackageOpeningSlideFirst(const QString& packagePath);
+ManagedFilesRead readPendingMedia(const PendingPackageMedia& pending);
+void addPendingMedia(ManagedFilesRead files, ProjectDocumentContents& contents);
 
 // The envelope to write, with embedded and local media moved into managed files, and the files.
 // The document's own envelope keeps its sources.

@@ -196,6 +196,35 @@ TEST(PreviewAssetStoreTest, PreheatRecordsSetsAndEmptiesOnChange)
     EXPECT_EQ(f.store->images().count(), 2);
 }
 
+TEST(PreviewAssetStoreTest, FilesOnlyAddedKeepTheImagesAndDecodeTheNewOnes)
+{
+    // A package's first slide is shown before its other media are read.
+    StoreFixture f;
+    const Asset a = managedImage("a", "Assets/a.png");
+    const Asset b = managedImage("b", "Assets/b.png");
+    const Asset c = managedImage("c", "Assets/c.png");
+    f.store->updateManagedFiles({{"Assets/a.png", "ab"}});
+    f.store->preheat({a, b, c});
+    f.scheduler->settle();
+    ASSERT_EQ(f.store->images().count(), 1); // b and c have no bytes yet
+    const quint64 revision = f.store->revision();
+
+    f.store->updateManagedFiles(
+        {{"Assets/a.png", "ab"}, {"Assets/b.png", "abc"}, {"Assets/c.png", "abcd"}});
+    EXPECT_EQ(f.store->images().count(), 1);
+    EXPECT_EQ(f.store->revision(), revision);
+    f.store->preheat({a, b, c});
+    f.scheduler->settle();
+    EXPECT_EQ(f.store->image(a).width(), 2);
+    EXPECT_EQ(f.store->image(b).width(), 3);
+    EXPECT_EQ(f.store->image(c).width(), 4);
+    EXPECT_EQ(f.decodes, 5); // a once, b and c before and after their files came
+
+    // A file gone is a change like any other.
+    f.store->updateManagedFiles({{"Assets/a.png", "ab"}});
+    EXPECT_EQ(f.store->images().count(), 0);
+}
+
 TEST(PreviewAssetStoreTest, DecodeFromBeforeAFileChangeIsDropped)
 {
     StoreFixture f;

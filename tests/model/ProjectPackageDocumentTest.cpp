@@ -556,3 +556,80 @@ TEST(ProjectPackageDocument, NonCanonicalManagedPathsAreRefusedByNameAndKeepThei
         EXPECT_EQ(readFile(path + u'/' + QString::fromUtf8(c.onDisk)), jpeg);
     }
 }
+
+namespace {
+
+Slide slideShowing(const QString& id, const QString& assetId)
+{
+    Slide slide;
+    slide.id = id;
+    slide.layout = SlideLayout::singleImage;
+    slide.assetId = assetId;
+    return slide;
+}
+
+} // namespace
+
+TEST(ProjectPackageDocument, OpeningSlideFirstThenTheRestReadsWhatAWholeReadReads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    const QByteArray odd("\x00\x01 not a known image", 21);
+    ProjectEnvelope envelope = envelopeWith({managed("a", "Assets/originals/a.png"),
+                                             managed("b", "Assets/originals/b.png"),
+                                             managed("odd", "Assets/originals/odd.heic"),
+                                             managed("gone", "Assets/originals/gone.png")});
+    envelope.state.project.slides = {slideShowing("one", "a"), slideShowing("two", "odd"),
+                                     slideShowing("three", "b"), slideShowing("four", "gone")};
+    const ManagedFileMap files = {{"Assets/originals/a.png", kPng},
+                                  {"Assets/originals/b.png", ImageFixtures::png(4, 4)},
+                                  {"Assets/originals/odd.heic", odd}};
+
+    // Each opening slide: the selected one, an unknown selection (the first slide), none.
+    const struct
+    {
+        std::optional<QString> selected;
+        QStringList first;
+    } cases[] = {
+        {QStringLiteral("three"), {"Assets/originals/b.png"}},
+        {QStringLiteral("no-such-slide"), {"Assets/originals/a.png"}},
+        {std::nullopt, {"Assets/originals/a.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected.value_or("none").toStdString());
+        envelope.state.selectedSlideId = c.selected;
+        writePackageByHand(path, envelope, files);
+        const auto whole = ProjectPackageDocument::readPackage(path);
+        ASSERT_TRUE(whole.hasValue());
+
+        auto opening = ProjectPackageDocument::readPackageOpeningSlideFirst(path);
+        ASSERT_TRUE(opening.hasValue());
+        EXPECT_EQ(opening->contents.managedFiles.keys(), c.first);
+        EXPECT_EQ(opening->pending.paths.size(), 4 - c.first.size());
+        ProjectDocumentContents contents = opening->contents;
+        ProjectPackageDocument::addPendingMedia(
+            ProjectPackageDocument::readPendingMedia(opening->pending), contents);
+        EXPECT_EQ(contents, *whole);
+    }
+}
+
+TEST(ProjectPackageDocument, PendingMediaNeverReplaceFilesTheDocumentGotMeanwhile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    ProjectEnvelope envelope = envelopeWith(
+        {managed("a", "Assets/originals/a.png"), managed("b", "Assets/originals/b.png")});
+    envelope.state.project.slides = {slideShowing("one", "a"), slideShowing("two", "b")};
+    writePackageByHand(path, envelope,
+                       {{"Assets/originals/a.png", kPng}, {"Assets/originals/b.png", kPng}});
+
+    auto opening = ProjectPackageDocument::readPackageOpeningSlideFirst(path);
+    ASSERT_TRUE(opening.hasValue());
+    ProjectDocumentContents contents = opening->contents;
+    const QByteArray edited = ImageFixtures::png(3, 3);
+    contents.managedFiles.insert("Assets/originals/b.png", edited);
+    ProjectPackageDocument::addPendingMedia(
+        ProjectPackageDocument::readPendingMedia(opening->pending), contents);
+    EXPECT_EQ(contents.managedFiles.value("Assets/originals/b.png"), edited);
+    EXPECT_EQ(contents.managedFiles.value("Assets/originals/a.png"), kPng);
+}
