@@ -23,6 +23,9 @@
 
 #include "export/ImageExporter.h"
 #include "export/PerformanceBenchmark.h"
+#include "rendering/AnimatedAssetFrameResolver.h"
+#include "rendering/CollagePresetRegistry.h"
+#include "rendering/DefaultAssetImageResolver.h"
 #include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/SlideRenderer.h"
 #include "tools/bench/BenchmarkScenarioProject.h"
@@ -81,31 +84,18 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool q
     QDir().mkpath(folder + "/images");
 
     const BenchmarkScenarioProject fixture = BenchmarkScenarioProject::make(scenario, quick);
-    const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles));
+    // The renderer and the frame resolver the application's export commands make.
+    const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles),
+                                 CollagePresetRegistry::shared());
+    const auto frames = std::make_shared<AnimatedAssetFrameResolver>(
+        fixture.managedFiles, std::make_shared<DefaultAssetImageResolver>());
     const Project& project = fixture.project;
-    const RenderOptions options =
-        RenderOptions::forExport(project.resolution.width, project.resolution.height);
 
+    // The two exports a user runs: the image series (its time is the render time) and the MP4.
     PerformanceBenchmarkSnapshot snapshot;
     snapshot.scenarioID = id;
     QElapsedTimer timer;
     timer.start();
-    {
-        auto frames = renderer.renderCarouselFrames(
-            project, options, [&](const RenderedCarouselProgress& progress) {
-                progressLine(name, QStringLiteral("rendering %1 of %2")
-                                       .arg(progress.completedFrames)
-                                       .arg(progress.totalFrames));
-            });
-        if (!frames) {
-            std::fprintf(stderr, "\n[%s] render failed: %s\n", qPrintable(name),
-                         qPrintable(frames.error().description()));
-            return 2;
-        }
-    }
-    snapshot.renderSeconds = double(timer.nsecsElapsed()) / 1e9;
-
-    timer.restart();
     const auto images = ImageExporter(renderer).exportProject(
         project, folder + "/images", std::nullopt, std::nullopt,
         [&](const ImageExportProgress& progress) { progressLine(name, progress.message); });
@@ -114,8 +104,11 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool q
                      qPrintable(images.error().description()));
         return 2;
     }
+    snapshot.renderSeconds = double(timer.nsecsElapsed()) / 1e9;
+
+    timer.restart();
     const auto video =
-        BenchmarkVideoExport::run(renderer, project, folder + "/carousel.mp4",
+        BenchmarkVideoExport::run(renderer, frames, project, folder + "/carousel.mp4",
                                   [&](const QString& text) { progressLine(name, text); });
     if (!video.error.isEmpty()) {
         std::fprintf(stderr, "\n[%s] video export failed: %s\n", qPrintable(name),
@@ -140,7 +133,7 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool q
     const PerformanceBenchmarkGate gate(allowedRegression);
     const auto baseline = baselinePath.isEmpty() ? std::nullopt : readBaseline(baselinePath, id);
     const auto findings = gate.evaluate(snapshot, scenario, baseline);
-    std::printf("%s: render %.3f s, export %.3f s, %lld video frames, %lld bytes written, peak "
+    std::printf("%s: image series %.3f s, MP4 %.3f s, %lld video frames, %lld bytes written, peak "
                 "%lld MB\n",
                 qPrintable(name), *snapshot.renderSeconds, *snapshot.exportSeconds,
                 qlonglong(*snapshot.videoFrameCount), qlonglong(*snapshot.outputBytes),
