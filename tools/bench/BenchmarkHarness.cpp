@@ -105,6 +105,8 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool q
         return 2;
     }
     snapshot.renderSeconds = double(timer.nsecsElapsed()) / 1e9;
+    // Which of the two sets the peak: the MP4's own shows when it rises past this.
+    const qint64 imagePeak = peakResidentBytes();
 
     timer.restart();
     const auto video =
@@ -134,10 +136,11 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool q
     const auto baseline = baselinePath.isEmpty() ? std::nullopt : readBaseline(baselinePath, id);
     const auto findings = gate.evaluate(snapshot, scenario, baseline);
     std::printf("%s: image series %.3f s, MP4 %.3f s, %lld video frames, %lld bytes written, peak "
-                "%lld MB\n",
+                "%lld MB (%lld MB after the image series)\n",
                 qPrintable(name), *snapshot.renderSeconds, *snapshot.exportSeconds,
                 qlonglong(*snapshot.videoFrameCount), qlonglong(*snapshot.outputBytes),
-                qlonglong(*snapshot.peakFootprintBytes / 1'000'000));
+                qlonglong(*snapshot.peakFootprintBytes / 1'000'000),
+                qlonglong(imagePeak / 1'000'000));
     for (const PerformanceBenchmarkGateFinding& finding : findings)
         std::printf("  %s %s: %s\n", qPrintable(rawValue(finding.severity)),
                     qPrintable(finding.metric), qPrintable(finding.message));
