@@ -13,6 +13,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include "export/BackgroundFrameEncoder.h"
 #include "export/ExclusiveTemporaryFile.h"
 #include "tests/export/Mp4Probe.h"
 
@@ -217,6 +218,29 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
             EXPECT_LE(pixels * budget.lookaheadFrames * EncoderBudget::kLookaheadBytesPerPixel,
                       EncoderBudget::kLookaheadBytes);
     }
+}
+
+TEST(Mp4VideoWriter, TheBackgroundEncoderCountsTheTimeItWaitsForFrames)
+{
+    QTemporaryDir dir;
+    auto writer =
+        Mp4VideoWriter::create(dir.filePath("idle.mp4"),
+                               VideoEncoderSettings::videoOutputSettings(
+                                   64, 48, 10, VideoExportCompressionProfile::socialHighQuality));
+    ASSERT_TRUE(writer.hasValue());
+    BackgroundFrameEncoder encoder(std::move(*writer));
+    const auto frame = [](int i) {
+        Yuv420Frame converted;
+        EXPECT_TRUE(converted.assign(movingFrame(64, 48, i), true));
+        return converted;
+    };
+    ASSERT_TRUE(encoder.append(frame(0)).hasValue());
+    std::this_thread::sleep_for(std::chrono::milliseconds(80)); // the encoder waits meanwhile
+    ASSERT_TRUE(encoder.append(frame(1)).hasValue());
+    ASSERT_TRUE(encoder.finish().hasValue());
+    EXPECT_GE(encoder.idleSeconds(), 0.05);
+    EXPECT_LT(encoder.idleSeconds(), 30.0);
+    EXPECT_EQ(Mp4Probe::read(dir.filePath("idle.mp4"), false).presentationTimes.size(), 2);
 }
 
 TEST(Mp4VideoWriter, UsableCoresAreTheCoresTheAffinityMaskAllows)
