@@ -52,7 +52,7 @@ struct EncoderBudget
     static constexpr qint64 kLookaheadBytesPerPixel = 4;
     static constexpr qint64 kReferencePixels = 1080 * 1350;
     static constexpr qint64 kMaximumThreadBytes = 640'000'000;
-    static constexpr qint64 kLookaheadBytes = 72'000'000;
+    static constexpr qint64 kLookaheadBytes = 60'000'000;
     static constexpr int kMaximumThreads = 16;
     static constexpr int kMinimumLookahead = 10;
     static constexpr int kMaximumLookahead = 40; // the preset's own

@@ -190,10 +190,10 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
         EncoderBudget expected;
     };
     const Case cases[] = {
-        {1080, 1350, 8, {14, 12}}, // 1.46 million pixels: 7 threads for 4 cores, a short lookahead
-        {1080, 1350, 4, {7, 12}},
-        {1080, 1350, 2, {3, 12}},
-        {1080, 1350, 1, {1, 12}},
+        {1080, 1350, 8, {14, 10}}, // 1.46 million pixels: 7 threads for 4 cores, a short lookahead
+        {1080, 1350, 4, {7, 10}},
+        {1080, 1350, 2, {3, 10}},
+        {1080, 1350, 1, {1, 10}},
         {1080, 1920, 8, {13, 10}}, // taller frames need fewer extra threads
         {2160, 2700, 4, {5, 10}},  // four times the pixels: still more threads than cores
         {2160, 2700, 2, {3, 10}},
