@@ -74,10 +74,12 @@ std::optional<PerformanceBenchmarkSnapshot> readBaseline(const QString& path,
     return std::nullopt;
 }
 
-int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool quick,
+int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool quick, int scale,
                 const QString& baselinePath, double allowedRegression)
 {
-    const PerformanceBenchmarkScenario scenario = PerformanceBenchmarkScenario::scenario(id);
+    PerformanceBenchmarkScenario scenario = PerformanceBenchmarkScenario::scenario(id);
+    scenario.width *= scale;
+    scenario.height *= scale;
     const QString name = rawValue(id);
     const QString folder = QDir(outDir).filePath(name);
     QDir(folder).removeRecursively();
@@ -209,12 +211,15 @@ int main(int argc, char** argv)
     const QCommandLineOption ratioOption("allowed-regression", "Allowed regression ratio.", "ratio",
                                          "0.1");
     const QCommandLineOption quickOption("quick", "A few small slides: checks the harness runs.");
+    const QCommandLineOption scaleOption(
+        "scale", "Export at this many times the scenario's width and height (large outputs).",
+        "factor", "1");
     const QCommandLineOption childOption("child", "Run one scenario in this process.");
     // Makes each child abort at once, so a test sees how the harness reports a crash.
     QCommandLineOption abortOption("abort-child-for-test");
     abortOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({scenarioOption, outOption, baselineOption, ratioOption, quickOption,
-                       childOption, abortOption});
+                       scaleOption, childOption, abortOption});
     parser.process(app);
 
     QList<PerformanceBenchmarkScenarioID> ids;
@@ -234,6 +239,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The allowed regression must be a number\n");
         return 2;
     }
+    bool scaleOk = false;
+    const int scale = parser.value(scaleOption).toInt(&scaleOk);
+    if (!scaleOk || scale < 1 || scale > 4) {
+        std::fprintf(stderr, "The scale must be a whole number from 1 to 4\n");
+        return 2;
+    }
     const QString outDir = QDir(parser.value(outOption)).absolutePath();
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "The folder '%s' could not be created\n", qPrintable(outDir));
@@ -246,7 +257,7 @@ int main(int argc, char** argv)
         std::abort();
     }
     if (parser.isSet(childOption))
-        return runScenario(ids.first(), outDir, parser.isSet(quickOption),
+        return runScenario(ids.first(), outDir, parser.isSet(quickOption), scale,
                            parser.value(baselineOption), ratio);
 
     int status = 0;
@@ -260,6 +271,7 @@ int main(int argc, char** argv)
                                  parser.value(ratioOption)};
         if (parser.isSet(quickOption))
             arguments.append("--quick");
+        arguments << "--scale" << QString::number(scale);
         if (parser.isSet(baselineOption))
             arguments << "--baseline" << parser.value(baselineOption);
         if (parser.isSet(abortOption))
