@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "export/ExportLogging.h"
+
 BackgroundFrameEncoder::BackgroundFrameEncoder(std::unique_ptr<Mp4VideoWriter> writer, int depth)
     : m_writer(std::move(writer))
     , m_depth(std::max(depth, 1))
@@ -29,7 +31,12 @@ void BackgroundFrameEncoder::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        const auto waiting = std::chrono::steady_clock::now();
         m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_started && !m_queue.empty())
+            m_idleSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - waiting).count();
+        m_started = true;
         if (m_stopping || m_failure)
             return; // finished (nothing left), abandoned, or after a failure
         Yuv420Frame frame = std::move(m_queue.front());
@@ -75,5 +82,13 @@ Expected<void, VideoExportError> BackgroundFrameEncoder::finish()
     stopWorker();
     if (m_failure)
         return Unexpected(*m_failure);
+    qCDebug(lcExport) << "The encoder waited" << m_idleSeconds << "s for frames over"
+                      << m_writer->framesWritten() << "frames";
     return m_writer->finish();
+}
+
+double BackgroundFrameEncoder::idleSeconds() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_idleSeconds;
 }

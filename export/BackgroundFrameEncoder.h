@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -30,6 +31,9 @@ public:
     Expected<void, VideoExportError> append(Yuv420Frame frame);
     // Waits for every queued frame, then flushes the encoder and writes the index.
     Expected<void, VideoExportError> finish();
+    // How long the writer's thread waited for a frame, from the first frame on: the time the
+    // encoder was kept waiting by the drawing and the conversion.
+    double idleSeconds() const;
 
 private:
     void run();
@@ -37,11 +41,13 @@ private:
 
     std::unique_ptr<Mp4VideoWriter> m_writer;
     const int m_depth;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Yuv420Frame> m_queue;
     bool m_busy = false;
     bool m_stopping = false;
+    bool m_started = false;
+    double m_idleSeconds = 0;
     std::optional<VideoExportError> m_failure;
     std::thread m_worker;
 };

@@ -74,16 +74,19 @@ qint64 VideoEncoderSettings::clampedFrameRate(qint64 frameRate)
 EncoderBudget VideoEncoderSettings::encoderBudget(qint64 width, qint64 height, int cores)
 {
     const qint64 pixels = std::max<qint64>(width, 1) * std::max<qint64>(height, 1);
-    const qint64 threadBytes = pixels * EncoderBudget::kThreadBytesPerPixel;
-    const qint64 lookaheadBytes = pixels * EncoderBudget::kLookaheadBytesPerPixel;
+    const qint64 c = std::max(cores, 1);
+    const double taller = std::sqrt(double(EncoderBudget::kReferencePixels) / double(pixels));
+    // One thread more than the cores at least, to fill the waits, once there are two.
+    const qint64 extra = qint64(double(c) * 0.75 * std::min(taller, 1.0));
+    const qint64 wanted = c + std::max<qint64>(extra, c > 1 ? 1 : 0);
+    const qint64 affordable =
+        EncoderBudget::kMaximumThreadBytes / (pixels * EncoderBudget::kThreadBytesPerPixel);
     EncoderBudget budget;
-    const qint64 affordableThreads = EncoderBudget::kBudgetBytes * 5 / 6 / threadBytes;
-    const qint64 wantedThreads = std::max<qint64>(qint64(std::max(cores, 1)) * 7 / 4, 1);
-    budget.threads = int(std::clamp<qint64>(std::min(wantedThreads, affordableThreads), 1,
-                                            EncoderBudget::kMaximumThreads));
-    const qint64 left = EncoderBudget::kBudgetBytes - budget.threads * threadBytes;
+    budget.threads =
+        int(std::clamp<qint64>(std::min(wanted, affordable), 1, EncoderBudget::kMaximumThreads));
     budget.lookaheadFrames = int(std::clamp<qint64>(
-        left / lookaheadBytes, EncoderBudget::kMinimumLookahead, EncoderBudget::kMaximumLookahead));
+        EncoderBudget::kLookaheadBytes / (pixels * EncoderBudget::kLookaheadBytesPerPixel),
+        EncoderBudget::kMinimumLookahead, EncoderBudget::kMaximumLookahead));
     return budget;
 }
 

@@ -38,16 +38,21 @@ struct VideoOutputSettings
 };
 
 // Frame threads and rate-control lookahead of libx264 at preset medium. Every frame thread and
-// every frame looked ahead holds frame-sized buffers, so both follow from the frame size. A frame
-// thread waits on rows of its reference frame, so at a thread a core some cores stay idle: the
-// threads, which buy speed, take seven for every four cores up to five sixths of the budget, and
-// the lookahead, which buys a little quality, what is left, within bounds.
+// every frame looked ahead holds frame-sized buffers, so both are counted in bytes a pixel and
+// bought from budgets that follow the frame size and the cores. A frame thread waits on rows of
+// its reference frame, so at a thread a core some cores stay idle: at 1080x1350 seven threads
+// for every four cores keep them busy. A larger frame has more rows to overlap those waits, so
+// the threads beyond the cores shrink with the square root of its size (one at least, from two
+// cores on), and huge frames are held to the threads' budget. The lookahead, which buys a little
+// quality and costs latency and memory, gets a fixed budget of its own, within bounds.
 struct EncoderBudget
 {
-    static constexpr qint64 kBudgetBytes = 344'000'000;
     // Measured at 1080x1350: about 13 bytes a pixel per frame thread, 3.4 per lookahead frame.
     static constexpr qint64 kThreadBytesPerPixel = 14;
     static constexpr qint64 kLookaheadBytesPerPixel = 4;
+    static constexpr qint64 kReferencePixels = 1080 * 1350;
+    static constexpr qint64 kMaximumThreadBytes = 640'000'000;
+    static constexpr qint64 kLookaheadBytes = 60'000'000;
     static constexpr int kMaximumThreads = 16;
     static constexpr int kMinimumLookahead = 10;
     static constexpr int kMaximumLookahead = 40; // the preset's own

@@ -184,6 +184,7 @@ public:
         const auto& segments = m_timeline.segments;
         qsizetype s = 0;
         while (s < segments.size()) {
+            releaseBefore(s);
             if (const auto end = panEnd(s)) {
                 prefetchAfter(*end);
                 appendPan(s, *end);
@@ -206,6 +207,15 @@ private:
         if (!end || *end >= m_timeline.segments.size())
             return std::nullopt;
         return end;
+    }
+
+    // Panels two segments back are drawn for the last time (a segment's transitions and the pan
+    // after it reach one back), so the provider lets them go instead of keeping them for a
+    // reuse that never comes.
+    void releaseBefore(qsizetype s)
+    {
+        for (; m_released + 1 < s; ++m_released)
+            m_provider.release(m_frames.at(m_released));
     }
 
     // The next slide's panel is drawn while this one's frames are, so the encoder does not wait
@@ -446,6 +456,7 @@ private:
     const PanoramaPan::BoundaryContext m_boundary;
     ConsumedPanFrameCounts m_consumed;
     QImage m_black;
+    qsizetype m_released = 0; // panels before this one are let go
 };
 
 } // namespace

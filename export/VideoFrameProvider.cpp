@@ -122,6 +122,11 @@ void VideoFrameProvider::prefetch(const VideoTimelineFrameDescriptor& frame)
     });
 }
 
+void VideoFrameProvider::release(const VideoTimelineFrameDescriptor& frame)
+{
+    m_staticPanelCache.remove(frame.globalIndex);
+}
+
 Expected<QImage, VideoExportError>
 VideoFrameProvider::panoramaStrip(const VideoTimelineFrameDescriptor& frame, double mediaTime)
 {

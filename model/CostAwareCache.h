@@ -61,6 +61,12 @@ public:
         evictIfNeeded();
     }
 
+    void remove(const Key& key)
+    {
+        QMutexLocker locker(&m_lock);
+        removeValue(key);
+    }
+
     void removeAll()
     {
         QMutexLocker locker(&m_lock);

@@ -23,7 +23,6 @@ int ThreadBudget::threads(ThreadUse use, int cores)
     cores = std::max(cores, 1);
     switch (use) {
     case ThreadUse::carouselRendering:
-    case ThreadUse::videoEncoding:
         return cores;
     case ThreadUse::imageExport:
         // One beyond the cores, so that a job waiting for its file to reach the disk leaves none

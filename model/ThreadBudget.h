@@ -1,12 +1,12 @@
 #pragma once
 
 // What a pool of threads is for; each count follows from the cores this process may run on.
+// x264's own frame threads follow from the frame size too (VideoEncoderSettings::encoderBudget).
 enum class ThreadUse {
     carouselRendering, // whole slides at once, for a series of frames
     imageExport,       // rendering, encoding and writing one image per job
     filters,           // rows of one picture's filters
     videoFrameComposing,
-    videoEncoding,
     componentThumbnails,
 };
 

@@ -5,12 +5,15 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/pixfmt.h>
 }
 
+#include "export/BackgroundFrameEncoder.h"
 #include "export/ExclusiveTemporaryFile.h"
 #include "tests/export/Mp4Probe.h"
 
@@ -188,11 +191,15 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
     };
     const Case cases[] = {
         {1080, 1350, 8, {14, 10}}, // 1.46 million pixels: 7 threads for 4 cores, a short lookahead
-        {1080, 1350, 2, {3, 40}},  // fewer cores leave the preset's lookahead
-        {1080, 1350, 1, {1, 40}},
-        {1080, 1920, 8, {9, 10}}, // threads up to five sixths of the budget
-        {3840, 2160, 8, {2, 10}}, // never below the lookahead floor
-        {320, 400, 8, {14, 40}},  // small frames: 7 threads for 4 cores, the preset's lookahead
+        {1080, 1350, 4, {7, 10}},
+        {1080, 1350, 2, {3, 10}},
+        {1080, 1350, 1, {1, 10}},
+        {1080, 1920, 8, {13, 10}}, // taller frames need fewer extra threads
+        {2160, 2700, 4, {5, 10}},  // four times the pixels: still more threads than cores
+        {2160, 2700, 2, {3, 10}},
+        {3840, 2160, 8, {5, 10}}, // the threads' budget bounds huge
+                                  // frames
+        {320, 400, 8, {14, 40}},  // small frames: the preset's lookahead
         {320, 400, 64, {16, 40}},
         {0, 0, 0, {1, 40}},
     };
@@ -202,14 +209,57 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
             VideoEncoderSettings::encoderBudget(c.width, c.height, c.cores);
         EXPECT_EQ(budget.threads, c.expected.threads);
         EXPECT_EQ(budget.lookaheadFrames, c.expected.lookaheadFrames);
-        // What the budget buys stays within it (up to the floors).
+        // What the budgets buy stays within them (up to the floors).
         const qint64 pixels = std::max<qint64>(c.width * c.height, 1);
-        if (budget.threads > 1 && budget.lookaheadFrames > EncoderBudget::kMinimumLookahead) {
-            EXPECT_LE(pixels * (budget.threads * EncoderBudget::kThreadBytesPerPixel +
-                                budget.lookaheadFrames * EncoderBudget::kLookaheadBytesPerPixel),
-                      EncoderBudget::kBudgetBytes);
-        }
+        if (budget.threads > 1)
+            EXPECT_LE(pixels * budget.threads * EncoderBudget::kThreadBytesPerPixel,
+                      EncoderBudget::kMaximumThreadBytes);
+        if (budget.lookaheadFrames > EncoderBudget::kMinimumLookahead)
+            EXPECT_LE(pixels * budget.lookaheadFrames * EncoderBudget::kLookaheadBytesPerPixel,
+                      EncoderBudget::kLookaheadBytes);
     }
+}
+
+TEST(Mp4VideoWriter, TheBackgroundEncoderCountsTheTimeItWaitsForFrames)
+{
+    QTemporaryDir dir;
+    auto writer =
+        Mp4VideoWriter::create(dir.filePath("idle.mp4"),
+                               VideoEncoderSettings::videoOutputSettings(
+                                   64, 48, 10, VideoExportCompressionProfile::socialHighQuality));
+    ASSERT_TRUE(writer.hasValue());
+    BackgroundFrameEncoder encoder(std::move(*writer));
+    const auto frame = [](int i) {
+        Yuv420Frame converted;
+        EXPECT_TRUE(converted.assign(movingFrame(64, 48, i), true));
+        return converted;
+    };
+    ASSERT_TRUE(encoder.append(frame(0)).hasValue());
+    std::this_thread::sleep_for(std::chrono::milliseconds(80)); // the encoder waits meanwhile
+    ASSERT_TRUE(encoder.append(frame(1)).hasValue());
+    ASSERT_TRUE(encoder.finish().hasValue());
+    EXPECT_GE(encoder.idleSeconds(), 0.05);
+    EXPECT_LT(encoder.idleSeconds(), 30.0);
+    EXPECT_EQ(Mp4Probe::read(dir.filePath("idle.mp4"), false).presentationTimes.size(), 2);
+}
+
+TEST(Mp4VideoWriter, UsableCoresAreTheCoresTheAffinityMaskAllows)
+{
+    // Asked on a thread of its own held to one core, the count is one whatever the machine has.
+    int counted = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &one);
+        if (sched_setaffinity(0, sizeof(one), &one) == 0)
+            counted = VideoEncoderSettings::usableCores();
+        else
+            counted = -1;
+    }).join();
+    if (counted < 0)
+        GTEST_SKIP() << "the affinity mask cannot be set here";
+    EXPECT_EQ(counted, 1);
+    EXPECT_GE(VideoEncoderSettings::usableCores(), 1);
 }
 
 TEST(Mp4VideoWriter, TranslucentFramesEncodeAsIfComposedOverBlackFirst)

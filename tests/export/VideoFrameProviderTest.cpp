@@ -84,6 +84,24 @@ TEST(VideoFrameProvider, StillSlidesRenderOnceAndAnimatedOnesEveryTime)
     }
 }
 
+TEST(VideoFrameProvider, AReleasedPanelLeavesTheCacheAndTheOthersStay)
+{
+    const Project project = projectWithOverlay(true);
+    const auto frames = VideoTimeline::frameDescriptors(project);
+    ASSERT_EQ(frames.size(), 4);
+    VideoFrameProvider provider(project, SlideRenderer(), nullptr);
+    const QImage first = *provider.image(frames[1], 0);
+    ASSERT_TRUE(provider.image(frames[2], 0).hasValue());
+    ASSERT_EQ(provider.renderCount(), 2);
+
+    provider.release(frames[1]);
+    provider.release(VideoTimelineFrameDescriptor{0, "gone", 9, 0, 1}); // never cached
+    ASSERT_TRUE(provider.image(frames[2], 0).hasValue());
+    EXPECT_EQ(provider.renderCount(), 2);
+    EXPECT_EQ(*provider.image(frames[1], 0), first); // drawn again, the same
+    EXPECT_EQ(provider.renderCount(), 3);
+}
+
 TEST(VideoFrameProvider, LimitsAndFramesOutsideTheProject)
 {
     Project project = tinyProject({solidSlide("a", "#FF0000")});

@@ -42,7 +42,6 @@ TEST(ThreadBudget, EveryUseGetsAtLeastOneThreadAndTheComposerAQuarter)
         {ThreadUse::imageExport, 2, 3},          {ThreadUse::carouselRendering, 0, 1},
         {ThreadUse::videoFrameComposing, 1, 1},  {ThreadUse::videoFrameComposing, 8, 2},
         {ThreadUse::videoFrameComposing, 64, 4}, {ThreadUse::componentThumbnails, 8, 2},
-        {ThreadUse::videoEncoding, 4, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.use));

@@ -23,6 +23,9 @@
 
 #include "export/ImageExporter.h"
 #include "export/PerformanceBenchmark.h"
+#include "rendering/AnimatedAssetFrameResolver.h"
+#include "rendering/CollagePresetRegistry.h"
+#include "rendering/DefaultAssetImageResolver.h"
 #include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/SlideRenderer.h"
 #include "tools/bench/BenchmarkScenarioProject.h"
@@ -67,41 +70,30 @@ std::optional<PerformanceBenchmarkSnapshot> readBaseline(const QString& path,
     return std::nullopt;
 }
 
-int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool quick,
+int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool quick, int scale,
                 const QString& baselinePath, double allowedRegression)
 {
-    const PerformanceBenchmarkScenario scenario = PerformanceBenchmarkScenario::scenario(id);
+    PerformanceBenchmarkScenario scenario = PerformanceBenchmarkScenario::scenario(id);
+    scenario.width *= scale;
+    scenario.height *= scale;
     const QString name = rawValue(id);
     const QString folder = QDir(outDir).filePath(name);
     QDir(folder).removeRecursively();
     QDir().mkpath(folder + "/images");
 
     const BenchmarkScenarioProject fixture = BenchmarkScenarioProject::make(scenario, quick);
-    const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles));
+    // The renderer and the frame resolver the application's export commands make.
+    const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles),
+                                 CollagePresetRegistry::shared());
+    const auto frames = std::make_shared<AnimatedAssetFrameResolver>(
+        fixture.managedFiles, std::make_shared<DefaultAssetImageResolver>());
     const Project& project = fixture.project;
-    const RenderOptions options =
-        RenderOptions::forExport(project.resolution.width, project.resolution.height);
 
+    // The two exports a user runs: the image series (its time is the render time) and the MP4.
     PerformanceBenchmarkSnapshot snapshot;
     snapshot.scenarioID = id;
     QElapsedTimer timer;
     timer.start();
-    {
-        auto frames = renderer.renderCarouselFrames(
-            project, options, [&](const RenderedCarouselProgress& progress) {
-                progressLine(name, QStringLiteral("rendering %1 of %2")
-                                       .arg(progress.completedFrames)
-                                       .arg(progress.totalFrames));
-            });
-        if (!frames) {
-            std::fprintf(stderr, "\n[%s] render failed: %s\n", qPrintable(name),
-                         qPrintable(frames.error().description()));
-            return 2;
-        }
-    }
-    snapshot.renderSeconds = double(timer.nsecsElapsed()) / 1e9;
-
-    timer.restart();
     const auto images = ImageExporter(renderer).exportProject(
         project, folder + "/images", std::nullopt, std::nullopt,
         [&](const ImageExportProgress& progress) { progressLine(name, progress.message); });
@@ -110,8 +102,13 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool q
                      qPrintable(images.error().description()));
         return 2;
     }
+    snapshot.renderSeconds = double(timer.nsecsElapsed()) / 1e9;
+    // Which of the two sets the peak: the MP4's own shows when it rises past this.
+    const qint64 imagePeak = peakResidentBytes();
+
+    timer.restart();
     const auto video =
-        BenchmarkVideoExport::run(renderer, project, folder + "/carousel.mp4",
+        BenchmarkVideoExport::run(renderer, frames, project, folder + "/carousel.mp4",
                                   [&](const QString& text) { progressLine(name, text); });
     if (!video.error.isEmpty()) {
         std::fprintf(stderr, "\n[%s] video export failed: %s\n", qPrintable(name),
@@ -136,11 +133,12 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool q
     const PerformanceBenchmarkGate gate(allowedRegression);
     const auto baseline = baselinePath.isEmpty() ? std::nullopt : readBaseline(baselinePath, id);
     const auto findings = gate.evaluate(snapshot, scenario, baseline);
-    std::printf("%s: render %.3f s, export %.3f s, %lld video frames, %lld bytes written, peak "
-                "%lld MB\n",
+    std::printf("%s: image series %.3f s, MP4 %.3f s, %lld video frames, %lld bytes written, peak "
+                "%lld MB (%lld MB after the image series)\n",
                 qPrintable(name), *snapshot.renderSeconds, *snapshot.exportSeconds,
                 qlonglong(*snapshot.videoFrameCount), qlonglong(*snapshot.outputBytes),
-                qlonglong(*snapshot.peakFootprintBytes / 1'000'000));
+                qlonglong(*snapshot.peakFootprintBytes / 1'000'000),
+                qlonglong(imagePeak / 1'000'000));
     for (const PerformanceBenchmarkGateFinding& finding : findings)
         std::printf("  %s %s: %s\n", qPrintable(rawValue(finding.severity)),
                     qPrintable(finding.metric), qPrintable(finding.message));
@@ -208,12 +206,15 @@ int main(int argc, char** argv)
     const QCommandLineOption ratioOption("allowed-regression", "Allowed regression ratio.", "ratio",
                                          "0.1");
     const QCommandLineOption quickOption("quick", "A few small slides: checks the harness runs.");
+    const QCommandLineOption scaleOption(
+        "scale", "Export at this many times the scenario's width and height (large outputs).",
+        "factor", "1");
     const QCommandLineOption childOption("child", "Run one scenario in this process.");
     // Makes each child abort at once, so a test sees how the harness reports a crash.
     QCommandLineOption abortOption("abort-child-for-test");
     abortOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({scenarioOption, outOption, baselineOption, ratioOption, quickOption,
-                       childOption, abortOption});
+                       scaleOption, childOption, abortOption});
     parser.process(app);
 
     QList<PerformanceBenchmarkScenarioID> ids;
@@ -233,6 +234,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The allowed regression must be a number\n");
         return 2;
     }
+    bool scaleOk = false;
+    const int scale = parser.value(scaleOption).toInt(&scaleOk);
+    if (!scaleOk || scale < 1 || scale > 4) {
+        std::fprintf(stderr, "The scale must be a whole number from 1 to 4\n");
+        return 2;
+    }
     const QString outDir = QDir(parser.value(outOption)).absolutePath();
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "The folder '%s' could not be created\n", qPrintable(outDir));
@@ -245,7 +252,7 @@ int main(int argc, char** argv)
         std::abort();
     }
     if (parser.isSet(childOption))
-        return runScenario(ids.first(), outDir, parser.isSet(quickOption),
+        return runScenario(ids.first(), outDir, parser.isSet(quickOption), scale,
                            parser.value(baselineOption), ratio);
 
     int status = 0;
@@ -259,6 +266,7 @@ int main(int argc, char** argv)
                                  parser.value(ratioOption)};
         if (parser.isSet(quickOption))
             arguments.append("--quick");
+        arguments << "--scale" << QString::number(scale);
         if (parser.isSet(baselineOption))
             arguments << "--baseline" << parser.value(baselineOption);
         if (parser.isSet(abortOption))

@@ -3,17 +3,19 @@
 #include "export/VideoExporter.h"
 
 BenchmarkVideoExport::Outcome
-BenchmarkVideoExport::run(const SlideRenderer& renderer, const Project& project,
-                          const QString& destination,
+BenchmarkVideoExport::run(const SlideRenderer& renderer,
+                          std::shared_ptr<const MediaOverlayFrameResolving> frameResolver,
+                          const Project& project, const QString& destination,
                           const std::function<void(const QString&)>& progress)
 {
-    const auto result = VideoExporter(renderer).exportProject(
-        project, destination, [&](const VideoExportProgress& report) {
-            if (progress && report.totalFrames)
-                progress(QStringLiteral("%1 %2 of %3")
-                             .arg(report.message, QString::number(report.completedFrames),
-                                  QString::number(*report.totalFrames)));
-        });
+    const auto result =
+        VideoExporter(renderer, std::move(frameResolver))
+            .exportProject(project, destination, [&](const VideoExportProgress& report) {
+                if (progress && report.totalFrames)
+                    progress(QStringLiteral("%1 %2 of %3")
+                                 .arg(report.message, QString::number(report.completedFrames),
+                                      QString::number(*report.totalFrames)));
+            });
     if (!result)
         return {0, result.error().description()};
     return {result->frameCount, {}};

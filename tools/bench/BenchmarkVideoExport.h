@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "model/Project.h"
 #include "rendering/SlideRenderer.h"
@@ -16,7 +17,9 @@ struct Outcome
     QString error; // empty on success
 };
 
-Outcome run(const SlideRenderer& renderer, const Project& project, const QString& destination,
-            const std::function<void(const QString&)>& progress);
+// With the frame resolver of animated overlays, as the application exports; null for stills only.
+Outcome run(const SlideRenderer& renderer,
+            std::shared_ptr<const MediaOverlayFrameResolving> frameResolver, const Project& project,
+            const QString& destination, const std::function<void(const QString&)>& progress);
 
 } // namespace BenchmarkVideoExport

@@ -243,8 +243,8 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         const double processorBefore = processorSeconds(RUSAGE_SELF);
         timer.start();
-        const auto video =
-            BenchmarkVideoExport::run(renderer, project, folder.filePath("export.mp4"), {});
+        const auto video = BenchmarkVideoExport::run(renderer, nullptr, project,
+                                                     folder.filePath("export.mp4"), {});
         const double exportSeconds = double(timer.nsecsElapsed()) / 1e9;
         const double exportProcessor = processorSeconds(RUSAGE_SELF) - processorBefore;
         if (!video.error.isEmpty()) {
