@@ -9,59 +9,6 @@ namespace {
 
 using RefKind = CanvasObjectReferenceKind;
 
-template <class Object> const Object* firstWithId(const QList<Object>& objects, const QString& id)
-{
-    for (const Object& object : objects)
-        if (object.id == id)
-            return &object;
-    return nullptr;
-}
-
-// Runs the kind's set operation with a changed copy of one object of `slide`, under the
-// kind's edit name. `change` is called with the copy, whatever its type.
-template <class Change>
-void editObject(const ProjectDocumentEditor& editor, const Slide& slide, const QString& slideId,
-                RefKind kind, const QString& id, Change&& change)
-{
-    switch (kind) {
-    case RefKind::textBlock:
-        if (const TextBlock* object = firstWithId(slide.textBlocks, id)) {
-            TextBlock copy = *object;
-            change(copy);
-            editor.setTextBlock(copy, copy.id, slideId);
-        }
-        return;
-    case RefKind::richTextBlock:
-        if (const RichTextBlock* object = firstWithId(slide.richTextBlocks, id)) {
-            RichTextBlock copy = *object;
-            change(copy);
-            editor.setRichTextBlock(copy, copy.id, slideId);
-        }
-        return;
-    case RefKind::shapeOverlay:
-        if (const ShapeOverlay* object = firstWithId(slide.shapeOverlays, id)) {
-            ShapeOverlay copy = *object;
-            change(copy);
-            editor.setShapeOverlay(copy, copy.id, slideId);
-        }
-        return;
-    case RefKind::iconOverlay:
-        if (const IconOverlay* object = firstWithId(slide.iconOverlays, id)) {
-            IconOverlay copy = *object;
-            change(copy);
-            editor.setIconOverlay(copy, copy.id, slideId);
-        }
-        return;
-    case RefKind::mediaOverlay:
-        if (const MediaOverlay* object = firstWithId(slide.mediaOverlays, id)) {
-            MediaOverlay copy = *object;
-            change(copy);
-            editor.setMediaOverlay(copy, copy.id, slideId);
-        }
-        return;
-    }
-}
-
 template <class Edit, class Change>
 void applyEdits(const QList<Edit>& edits, const Slide& slide, const ProjectDocumentEditor& editor,
                 Change&& change)
@@ -70,48 +17,9 @@ void applyEdits(const QList<Edit>& edits, const Slide& slide, const ProjectDocum
         const std::optional<RefKind> kind = edit.selection.objectKind();
         if (!kind)
             continue;
-        editObject(editor, slide, slide.id, *kind, edit.selection.objectId,
-                   [&](auto& object) { change(object, edit); });
+        editor.editObject(slide, *kind, edit.selection.objectId,
+                          [&](auto& object) { change(object, edit); });
     }
-}
-
-void setSelectedId(WorkspaceWindowState& state, RefKind kind, const std::optional<QString>& id)
-{
-    switch (kind) {
-    case RefKind::textBlock:
-        state.setSelectedTextBlockId(id);
-        return;
-    case RefKind::richTextBlock:
-        state.setSelectedRichTextBlockId(id);
-        return;
-    case RefKind::shapeOverlay:
-        state.setSelectedShapeOverlayId(id);
-        return;
-    case RefKind::mediaOverlay:
-        state.setSelectedMediaOverlayId(id);
-        return;
-    case RefKind::iconOverlay:
-        state.setSelectedIconOverlayId(id);
-        return;
-    }
-}
-
-std::optional<QString> duplicate(const ProjectDocumentEditor& editor,
-                                 const CanvasObjectReference& object, const QString& slideId)
-{
-    switch (object.kind) {
-    case RefKind::textBlock:
-        return editor.duplicateTextBlock(object.id, slideId);
-    case RefKind::richTextBlock:
-        return editor.duplicateRichTextBlock(object.id, slideId);
-    case RefKind::shapeOverlay:
-        return editor.duplicateShapeOverlay(object.id, slideId);
-    case RefKind::iconOverlay:
-        return editor.duplicateIconOverlay(object.id, slideId);
-    case RefKind::mediaOverlay:
-        return editor.duplicateMediaOverlay(object.id, slideId);
-    }
-    return std::nullopt;
 }
 
 // The selected slide as it is now; commands keep this copy while their edits change the
@@ -149,38 +57,20 @@ QSizeF exportCanvas(const Project& project)
                   std::max(double(project.resolution.height), 1.0));
 }
 
-void addObject(WorkspaceCommandContext& context, RefKind kind)
+// Appends with the kind's own add operation and makes the new object the only selection.
+void addObject(WorkspaceCommandContext& context, RefKind kind,
+               const std::function<std::optional<QString>(const QString& slideId)>& append)
 {
     const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
     if (!slideId)
         return;
     WorkspaceWindowState& state = context.state;
     state.setSelectedCellId(std::nullopt);
-    for (const RefKind other : {RefKind::textBlock, RefKind::richTextBlock, RefKind::shapeOverlay,
-                                RefKind::mediaOverlay, RefKind::iconOverlay}) {
+    for (const RefKind other : allCanvasObjectReferenceKinds()) {
         if (other != kind)
             state.setSelectedObjectId(other, std::nullopt);
     }
-    const ProjectDocumentEditor& edit = context.editor;
-    std::optional<QString> added;
-    switch (kind) {
-    case RefKind::textBlock:
-        added = edit.appendTextBlock(*slideId);
-        break;
-    case RefKind::richTextBlock:
-        added = edit.appendRichTextBlock(*slideId);
-        break;
-    case RefKind::shapeOverlay:
-        added = edit.appendShapeOverlay(ShapeOverlayKind::roundedRectangle, *slideId);
-        break;
-    case RefKind::iconOverlay:
-        added = edit.appendIconOverlay(IconOverlayProvider::lucide, QStringLiteral("arrow-right"),
-                                       *slideId);
-        break;
-    case RefKind::mediaOverlay:
-        return;
-    }
-    state.setSelectedObjectId(kind, added);
+    state.setSelectedObjectId(kind, append(*slideId));
 }
 
 } // namespace
@@ -189,22 +79,29 @@ namespace WorkspaceObjectCommands {
 
 void addTextBlock(WorkspaceCommandContext& context)
 {
-    addObject(context, RefKind::textBlock);
+    addObject(context, RefKind::textBlock,
+              [&](const QString& slideId) { return context.editor.appendTextBlock(slideId); });
 }
 
 void addRichTextBlock(WorkspaceCommandContext& context)
 {
-    addObject(context, RefKind::richTextBlock);
+    addObject(context, RefKind::richTextBlock,
+              [&](const QString& slideId) { return context.editor.appendRichTextBlock(slideId); });
 }
 
 void addShapeOverlay(WorkspaceCommandContext& context)
 {
-    addObject(context, RefKind::shapeOverlay);
+    addObject(context, RefKind::shapeOverlay, [&](const QString& slideId) {
+        return context.editor.appendShapeOverlay(ShapeOverlayKind::roundedRectangle, slideId);
+    });
 }
 
 void addIconOverlay(WorkspaceCommandContext& context)
 {
-    addObject(context, RefKind::iconOverlay);
+    addObject(context, RefKind::iconOverlay, [&](const QString& slideId) {
+        return context.editor.appendIconOverlay(IconOverlayProvider::lucide,
+                                                QStringLiteral("arrow-right"), slideId);
+    });
 }
 
 void deleteObjects(WorkspaceCommandContext& context, const CanvasObjectDeletionTargets& targets,
@@ -240,13 +137,13 @@ void duplicateSelectedObject(WorkspaceCommandContext& context)
     const std::optional<CanvasObjectReference> object = selectedObject(context.state);
     if (!object)
         return;
-    const std::optional<QString> copyId = duplicate(context.editor, *object, *slideId);
+    const std::optional<QString> copyId = context.editor.duplicateObject(*object, *slideId);
     // Clear the other kinds first: clearing a kind after the copy was selected would take the
     // copy out of the selection again.
     for (const RefKind kind : allCanvasObjectReferenceKinds())
         if (kind != object->kind)
-            setSelectedId(context.state, kind, std::nullopt);
-    setSelectedId(context.state, object->kind, copyId);
+            context.state.setSelectedObjectId(kind, std::nullopt);
+    context.state.setSelectedObjectId(object->kind, copyId);
 }
 
 void duplicateSelectedObjectGroup(WorkspaceCommandContext& context)
@@ -271,8 +168,8 @@ void toggleSelectedObjectLock(WorkspaceCommandContext& context)
     const std::optional<CanvasObjectReference> object = selectedObject(context.state);
     if (!object || !slide)
         return;
-    editObject(context.editor, *slide, *slideId, object->kind, object->id,
-               [](auto& o) { o.isLocked = !o.isLocked; });
+    context.editor.editObject(*slide, object->kind, object->id,
+                              [](auto& o) { o.isLocked = !o.isLocked; });
 }
 
 void moveSelectedObject(WorkspaceCommandContext& context, MediaOverlayLayerMove move)
@@ -299,7 +196,7 @@ void resetSelectedObjectTransform(WorkspaceCommandContext& context)
     const std::optional<CanvasObjectReference> object = selectedObject(context.state);
     if (!object || !slide)
         return;
-    editObject(context.editor, *slide, *slideId, object->kind, object->id, [](auto& o) {
+    context.editor.editObject(*slide, object->kind, object->id, [](auto& o) {
         o.rotationDegrees = 0;
         o.opacity = 1;
     });
@@ -424,23 +321,7 @@ CanvasObjectDeletionTargets deletionTargets(const CanvasObjectSelectionSet& sele
         const std::optional<RefKind> kind = selection.objectKind();
         if (!kind)
             continue;
-        switch (*kind) {
-        case RefKind::textBlock:
-            targets.textBlockIds.insert(selection.objectId);
-            break;
-        case RefKind::richTextBlock:
-            targets.richTextBlockIds.insert(selection.objectId);
-            break;
-        case RefKind::shapeOverlay:
-            targets.shapeOverlayIds.insert(selection.objectId);
-            break;
-        case RefKind::iconOverlay:
-            targets.iconOverlayIds.insert(selection.objectId);
-            break;
-        case RefKind::mediaOverlay:
-            targets.mediaOverlayIds.insert(selection.objectId);
-            break;
-        }
+        targets.ids(*kind).insert(selection.objectId);
     }
     return targets;
 }

@@ -1,94 +1,45 @@
 #include "canvas/CanvasEditCommit.h"
 
-#include <algorithm>
-
-namespace {
-
-template <typename T> const T* first(const QList<T>& list, const QString& id)
-{
-    const auto found =
-        std::find_if(list.cbegin(), list.cend(), [&](const T& item) { return item.id == id; });
-    return found == list.cend() ? nullptr : &*found;
-}
-
-template <typename T, typename Write>
-void writeFrame(const QList<T>& list, const UnitRect& frame, const CanvasSelection& selection,
-                const Write& write)
-{
-    const T* object = first(list, selection.objectId);
-    if (!object || object->frame == frame)
-        return;
-    T copy = *object;
-    copy.frame = frame;
-    write(copy);
-}
-
-} // namespace
-
 namespace CanvasEditCommit {
 
 void commitFrame(const ProjectDocumentEditor& editor, const UnitRect& frame,
                  const CanvasSelection& selection, const Slide& slide)
 {
-    const QString& id = selection.objectId;
-    switch (selection.kind) {
-    case CanvasSelection::Kind::none:
-    case CanvasSelection::Kind::collageCell:
+    const std::optional<CanvasObjectReferenceKind> kind = selection.objectKind();
+    if (!kind)
         return;
-    case CanvasSelection::Kind::textBlock:
-        writeFrame(slide.textBlocks, frame, selection,
-                   [&](const TextBlock& block) { editor.setTextBlock(block, id, slide.id); });
-        return;
-    case CanvasSelection::Kind::richTextBlock:
-        writeFrame(slide.richTextBlocks, frame, selection, [&](const RichTextBlock& block) {
-            editor.setRichTextBlock(block, id, slide.id);
-        });
-        return;
-    case CanvasSelection::Kind::shapeOverlay:
-        writeFrame(slide.shapeOverlays, frame, selection,
-                   [&](const ShapeOverlay& shape) { editor.setShapeOverlay(shape, id, slide.id); });
-        return;
-    case CanvasSelection::Kind::mediaOverlay:
-        writeFrame(slide.mediaOverlays, frame, selection,
-                   [&](const MediaOverlay& media) { editor.setMediaOverlay(media, id, slide.id); });
-        return;
-    case CanvasSelection::Kind::iconOverlay:
-        writeFrame(slide.iconOverlays, frame, selection,
-                   [&](const IconOverlay& icon) { editor.setIconOverlay(icon, id, slide.id); });
-        return;
-    }
+    editor.editObject(slide, *kind, selection.objectId, [&](auto& object) {
+        if (object.frame == frame)
+            return false;
+        object.frame = frame;
+        return true;
+    });
 }
 
 void commitResize(const ProjectDocumentEditor& editor, const CanvasObjectResizeResult& result,
                   const CanvasSelection& selection, const Slide& slide)
 {
+    // Text and rich text take their new font size with the frame.
+    const auto resized = [&](UnitRect& frame, double& fontSize,
+                             const std::optional<double>& newSize) {
+        const double size = newSize.value_or(fontSize);
+        if (frame == result.frame && fontSize == size)
+            return false;
+        frame = result.frame;
+        fontSize = size;
+        return true;
+    };
     const QString& id = selection.objectId;
-    if (selection.kind == CanvasSelection::Kind::richTextBlock) {
-        const RichTextBlock* block = first(slide.richTextBlocks, id);
-        if (!block)
-            return;
-        const double size = result.richTextBaseFontSize.value_or(block->baseStyle.fontSize);
-        if (block->frame == result.frame && block->baseStyle.fontSize == size)
-            return;
-        RichTextBlock copy = *block;
-        copy.frame = result.frame;
-        copy.baseStyle.fontSize = size;
-        editor.setRichTextBlock(copy, id, slide.id);
-        return;
-    }
-    if (selection.kind == CanvasSelection::Kind::textBlock) {
-        const TextBlock* block = first(slide.textBlocks, id);
-        if (!block)
-            return;
-        const double size = result.textFontSize.value_or(block->style.fontSize);
-        if (block->frame == result.frame && block->style.fontSize == size)
-            return;
-        TextBlock copy = *block;
-        copy.frame = result.frame;
-        copy.style.fontSize = size;
-        editor.setTextBlock(copy, id, slide.id);
-        return;
-    }
+    if (selection.kind == CanvasSelection::Kind::richTextBlock)
+        return editor.editObject(
+            slide, CanvasObjectReferenceKind::richTextBlock, id, [&](RichTextBlock& block) {
+                return resized(block.frame, block.baseStyle.fontSize, result.richTextBaseFontSize);
+            });
+    if (selection.kind == CanvasSelection::Kind::textBlock)
+        return editor.editObject(
+            slide, CanvasObjectReferenceKind::textBlock, id, [&](TextBlock& block) {
+                return resized(block.frame, block.style.fontSize, result.textFontSize);
+            });
     commitFrame(editor, result.frame, selection, slide);
 }
 

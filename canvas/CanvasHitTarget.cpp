@@ -57,17 +57,9 @@ std::optional<CanvasObjectReferenceKind> objectReferenceKind(CanvasHitTargetKind
 
 CanvasHitTargetKind hitTargetKind(CanvasObjectReferenceKind kind)
 {
-    switch (kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return CanvasHitTargetKind::textBlock;
-    case CanvasObjectReferenceKind::richTextBlock:
-        return CanvasHitTargetKind::richTextBlock;
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return CanvasHitTargetKind::shapeOverlay;
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return CanvasHitTargetKind::mediaOverlay;
-    case CanvasObjectReferenceKind::iconOverlay:
-        return CanvasHitTargetKind::iconOverlay;
+    for (CanvasHitTargetKind target : allCanvasHitTargetKinds()) {
+        if (objectReferenceKind(target) == kind)
+            return target;
     }
     return CanvasHitTargetKind::shapeOverlay;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/CanvasObjectKinds.h"
+
 namespace {
 
 template <class Object> Object* findById(QList<Object>& objects, const QString& id)
@@ -11,41 +13,30 @@ template <class Object> Object* findById(QList<Object>& objects, const QString& 
     return found == objects.end() ? nullptr : &*found;
 }
 
+// Text and rich text also take their live font size.
+template <class Object> void applyFontSize(const CanvasLiveEdit&, Object&) {}
+void applyFontSize(const CanvasLiveEdit& edit, TextBlock& block)
+{
+    if (edit.textFontSize)
+        block.style.fontSize = *edit.textFontSize;
+}
+void applyFontSize(const CanvasLiveEdit& edit, RichTextBlock& block)
+{
+    if (edit.richTextBaseFontSize)
+        block.baseStyle.fontSize = *edit.richTextBaseFontSize;
+}
+
 void apply(const CanvasLiveEdit& edit, Slide& slide)
 {
-    const QString& id = edit.selection.objectId;
-    using Kind = CanvasSelection::Kind;
-    switch (edit.selection.kind) {
-    case Kind::none:
-    case Kind::collageCell:
+    const std::optional<CanvasObjectReferenceKind> kind = edit.selection.objectKind();
+    if (!kind)
         return;
-    case Kind::textBlock:
-        if (TextBlock* block = findById(slide.textBlocks, id)) {
-            block->frame = edit.frame;
-            if (edit.textFontSize)
-                block->style.fontSize = *edit.textFontSize;
+    visitCanvasObjectKind(*kind, [&](auto row) {
+        if (auto* object = findById(decltype(row)::objects(slide), edit.selection.objectId)) {
+            object->frame = edit.frame;
+            applyFontSize(edit, *object);
         }
-        return;
-    case Kind::richTextBlock:
-        if (RichTextBlock* block = findById(slide.richTextBlocks, id)) {
-            block->frame = edit.frame;
-            if (edit.richTextBaseFontSize)
-                block->baseStyle.fontSize = *edit.richTextBaseFontSize;
-        }
-        return;
-    case Kind::shapeOverlay:
-        if (ShapeOverlay* shape = findById(slide.shapeOverlays, id))
-            shape->frame = edit.frame;
-        return;
-    case Kind::mediaOverlay:
-        if (MediaOverlay* media = findById(slide.mediaOverlays, id))
-            media->frame = edit.frame;
-        return;
-    case Kind::iconOverlay:
-        if (IconOverlay* icon = findById(slide.iconOverlays, id))
-            icon->frame = edit.frame;
-        return;
-    }
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "canvas/CanvasObjectChanges.h"
 
 #include "canvas/SlideObjectIndex.h"
+#include "model/CanvasObjectKinds.h"
 #include "rendering/SlideRenderer.h"
 
 namespace {
@@ -16,19 +17,9 @@ bool sameValue(const SlideObjectIndex& before, const SlideObjectIndex& after, co
 bool sameObject(const SlideObjectIndex& before, const SlideObjectIndex& after,
                 const CanvasObjectReference& reference)
 {
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return sameValue<TextBlock>(before, after, reference.id);
-    case CanvasObjectReferenceKind::richTextBlock:
-        return sameValue<RichTextBlock>(before, after, reference.id);
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return sameValue<ShapeOverlay>(before, after, reference.id);
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return sameValue<MediaOverlay>(before, after, reference.id);
-    case CanvasObjectReferenceKind::iconOverlay:
-        return sameValue<IconOverlay>(before, after, reference.id);
-    }
-    return false;
+    return visitCanvasObjectKind(reference.kind, [&](auto row) {
+        return sameValue<typename decltype(row)::ObjectType>(before, after, reference.id);
+    });
 }
 
 } // namespace

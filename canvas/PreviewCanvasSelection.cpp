@@ -3,6 +3,18 @@
 #include <algorithm>
 
 #include "canvas/CanvasTextMeasurer.h"
+#include "model/CanvasObjectKinds.h"
+
+namespace {
+
+using State = PreviewCanvasSelectionState;
+
+// Each kind's id in the state, in the order of CanvasObjectReferenceKind.
+constexpr std::optional<QString> State::*kObjectIds[] = {
+    &State::textBlockId, &State::richTextBlockId, &State::shapeOverlayId, &State::mediaOverlayId,
+    &State::iconOverlayId};
+
+} // namespace
 
 CanvasSelection
 PreviewCanvasSelectionState::canvasSelection(const std::optional<QString>& slideId) const
@@ -11,16 +23,9 @@ PreviewCanvasSelectionState::canvasSelection(const std::optional<QString>& slide
         return CanvasSelection::none();
     if (cellId)
         return CanvasSelection::collageCell(*slideId, *cellId);
-    const std::pair<const std::optional<QString>*, CanvasObjectReferenceKind> objects[] = {
-        {&textBlockId, CanvasObjectReferenceKind::textBlock},
-        {&richTextBlockId, CanvasObjectReferenceKind::richTextBlock},
-        {&shapeOverlayId, CanvasObjectReferenceKind::shapeOverlay},
-        {&mediaOverlayId, CanvasObjectReferenceKind::mediaOverlay},
-        {&iconOverlayId, CanvasObjectReferenceKind::iconOverlay},
-    };
-    for (const auto& [id, kind] : objects) {
-        if (*id)
-            return CanvasSelection::object(kind, *slideId, **id);
+    for (const CanvasObjectReferenceKind kind : allCanvasObjectReferenceKinds()) {
+        if (const std::optional<QString>& id = this->*kObjectIds[static_cast<std::size_t>(kind)])
+            return CanvasSelection::object(kind, *slideId, *id);
     }
     return CanvasSelection::none();
 }
@@ -28,33 +33,12 @@ PreviewCanvasSelectionState::canvasSelection(const std::optional<QString>& slide
 void PreviewCanvasSelectionState::setSingle(const CanvasSelection& selection)
 {
     cellId.reset();
-    textBlockId.reset();
-    richTextBlockId.reset();
-    shapeOverlayId.reset();
-    mediaOverlayId.reset();
-    iconOverlayId.reset();
-    switch (selection.kind) {
-    case CanvasSelection::Kind::none:
-        break;
-    case CanvasSelection::Kind::collageCell:
+    for (std::optional<QString> State::*id : kObjectIds)
+        (this->*id).reset();
+    if (selection.kind == CanvasSelection::Kind::collageCell)
         cellId = selection.objectId;
-        break;
-    case CanvasSelection::Kind::textBlock:
-        textBlockId = selection.objectId;
-        break;
-    case CanvasSelection::Kind::richTextBlock:
-        richTextBlockId = selection.objectId;
-        break;
-    case CanvasSelection::Kind::shapeOverlay:
-        shapeOverlayId = selection.objectId;
-        break;
-    case CanvasSelection::Kind::mediaOverlay:
-        mediaOverlayId = selection.objectId;
-        break;
-    case CanvasSelection::Kind::iconOverlay:
-        iconOverlayId = selection.objectId;
-        break;
-    }
+    else if (const std::optional<CanvasObjectReferenceKind> kind = selection.objectKind())
+        this->*kObjectIds[static_cast<std::size_t>(*kind)] = selection.objectId;
 }
 
 void PreviewCanvasSelectionState::toggle(const CanvasSelection& selection)
@@ -92,13 +76,6 @@ Slide applyingLiveEdits(const Slide& slide, const CanvasLiveInteractionState& li
 
 namespace {
 
-template <typename T> const T* first(const QList<T>& list, const QString& id)
-{
-    const auto found =
-        std::find_if(list.cbegin(), list.cend(), [&](const T& item) { return item.id == id; });
-    return found == list.cend() ? nullptr : &*found;
-}
-
 template <typename T> CanvasGroupMoveItem itemFor(const CanvasSelection& selection, const T& object)
 {
     CanvasGroupMoveItem item;
@@ -114,50 +91,41 @@ double heightRatio(double measuredHeight, QSizeF canvasSize)
     return std::max(std::ceil(measuredHeight), 1.0) / std::max(canvasSize.height(), 1.0);
 }
 
+// Text moves by its laid-out height; shapes, media and icons by their stored frame (for icons
+// not the square one they are drawn in).
+template <typename T>
+void measureText(CanvasGroupMoveItem&, const T&, const Slide&, QSizeF, const CanvasTextMeasurer&)
+{}
+void measureText(CanvasGroupMoveItem& item, const TextBlock& block, const Slide& slide,
+                 QSizeF canvasSize, const CanvasTextMeasurer& measurer)
+{
+    item.visualHeightRatio = heightRatio(measurer.textHeight(block, slide, canvasSize), canvasSize);
+    item.clampsToVisualHeight = true;
+}
+void measureText(CanvasGroupMoveItem& item, const RichTextBlock& block, const Slide& slide,
+                 QSizeF canvasSize, const CanvasTextMeasurer& measurer)
+{
+    item.visualHeightRatio = heightRatio(measurer.textHeight(block, slide, canvasSize), canvasSize);
+    item.clampsToVisualHeight = false;
+}
+
 } // namespace
 
 std::optional<CanvasGroupMoveItem> groupMoveItem(const CanvasSelection& selection,
                                                  const Slide& slide, QSizeF canvasSize,
                                                  const CanvasTextMeasurer& measurer)
 {
-    const QString& id = selection.objectId;
-    switch (selection.kind) {
-    case CanvasSelection::Kind::none:
-    case CanvasSelection::Kind::collageCell:
+    const std::optional<CanvasObjectReferenceKind> kind = selection.objectKind();
+    if (!kind)
         return std::nullopt;
-    case CanvasSelection::Kind::textBlock:
-        if (const TextBlock* block = first(slide.textBlocks, id)) {
-            CanvasGroupMoveItem item = itemFor(selection, *block);
-            item.visualHeightRatio =
-                heightRatio(measurer.textHeight(*block, slide, canvasSize), canvasSize);
-            item.clampsToVisualHeight = true;
-            return item;
-        }
-        return std::nullopt;
-    case CanvasSelection::Kind::richTextBlock:
-        if (const RichTextBlock* block = first(slide.richTextBlocks, id)) {
-            CanvasGroupMoveItem item = itemFor(selection, *block);
-            item.visualHeightRatio =
-                heightRatio(measurer.textHeight(*block, slide, canvasSize), canvasSize);
-            item.clampsToVisualHeight = false;
-            return item;
-        }
-        return std::nullopt;
-    case CanvasSelection::Kind::shapeOverlay:
-        if (const ShapeOverlay* shape = first(slide.shapeOverlays, id))
-            return itemFor(selection, *shape);
-        return std::nullopt;
-    case CanvasSelection::Kind::mediaOverlay:
-        if (const MediaOverlay* media = first(slide.mediaOverlays, id))
-            return itemFor(selection, *media);
-        return std::nullopt;
-    case CanvasSelection::Kind::iconOverlay:
-        // The stored frame, not the square one the icon is drawn in.
-        if (const IconOverlay* icon = first(slide.iconOverlays, id))
-            return itemFor(selection, *icon);
-        return std::nullopt;
-    }
-    return std::nullopt;
+    return visitCanvasObjectKind(*kind, [&](auto row) -> std::optional<CanvasGroupMoveItem> {
+        const auto* object = decltype(row)::find(slide, selection.objectId);
+        if (!object)
+            return std::nullopt;
+        CanvasGroupMoveItem item = itemFor(selection, *object);
+        measureText(item, *object, slide, canvasSize, measurer);
+        return item;
+    });
 }
 
 QList<CanvasGroupMoveItem> groupMoveItemsIfDraggingSelectedGroup(

@@ -1,6 +1,10 @@
 #include "model/CanvasComponent.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+
+#include "model/CanvasObjectKinds.h"
 
 namespace {
 
@@ -11,21 +15,9 @@ const EnumRawEntry<CanvasComponentImportConflictPolicy> kConflictPolicyTable[] =
 };
 
 // The "kind" text doubles as the key that holds the payload.
-const char* payloadKey(CanvasObjectReferenceKind kind)
+QByteArray payloadKey(CanvasObjectReferenceKind kind)
 {
-    switch (kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return "textBlock";
-    case CanvasObjectReferenceKind::richTextBlock:
-        return "richTextBlock";
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return "shapeOverlay";
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return "mediaOverlay";
-    case CanvasObjectReferenceKind::iconOverlay:
-        return "iconOverlay";
-    }
-    return "";
+    return rawValue(kind).toLatin1();
 }
 
 } // namespace
@@ -70,28 +62,20 @@ CanvasComponentObject JsonCodec<CanvasComponentObject>::decode(const JsonNode& n
 {
     const JsonObjectReader reader = node.object();
     const CanvasObjectReferenceKind kind = reader.required<CanvasObjectReferenceKind>("kind");
-    const char* key = payloadKey(kind);
-    switch (kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return CanvasComponentObject(reader.required<TextBlock>(key));
-    case CanvasObjectReferenceKind::richTextBlock:
-        return CanvasComponentObject(reader.required<RichTextBlock>(key));
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return CanvasComponentObject(reader.required<ShapeOverlay>(key));
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return CanvasComponentObject(reader.required<MediaOverlay>(key));
-    case CanvasObjectReferenceKind::iconOverlay:
-        break;
-    }
-    return CanvasComponentObject(reader.required<IconOverlay>(key));
+    const QByteArray key = payloadKey(kind);
+    return visitCanvasObjectKind(kind, [&](auto row) {
+        return CanvasComponentObject(
+            reader.required<typename decltype(row)::ObjectType>(key.constData()));
+    });
 }
 
 QJsonValue JsonCodec<CanvasComponentObject>::encode(const CanvasComponentObject& object)
 {
     JsonObjectWriter writer;
     writer.set("kind", object.kind());
-    const char* key = payloadKey(object.kind());
-    std::visit([&](const auto& payload) { writer.set(key, payload); }, object.payload());
+    const QByteArray key = payloadKey(object.kind());
+    std::visit([&](const auto& payload) { writer.set(key.constData(), payload); },
+               object.payload());
     return writer.object();
 }
 

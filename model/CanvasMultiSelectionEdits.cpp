@@ -1,14 +1,8 @@
 #include "model/CanvasMultiSelectionEdits.h"
 
-namespace {
+#include "model/CanvasObjectKinds.h"
 
-template <class Object> const Object* firstWithId(const QList<Object>& objects, const QString& id)
-{
-    for (const Object& object : objects)
-        if (object.id == id)
-            return &object;
-    return nullptr;
-}
+namespace {
 
 template <class Object> CanvasSelectedObjectValues valuesOf(const Object& object)
 {
@@ -21,12 +15,15 @@ template <class Object> CanvasSelectedObjectValues valuesOf(const Object& object
     return values;
 }
 
-template <class Object>
-std::optional<CanvasSelectedObjectValues> resolveIn(const QList<Object>& objects, const QString& id)
+// Text keeps a pointer to its block for the callers that lay it out.
+template <class Object> void pointToText(CanvasSelectedObjectValues&, const Object&) {}
+void pointToText(CanvasSelectedObjectValues& values, const TextBlock& block)
 {
-    if (const Object* object = firstWithId(objects, id))
-        return valuesOf(*object);
-    return std::nullopt;
+    values.textBlock = &block;
+}
+void pointToText(CanvasSelectedObjectValues& values, const RichTextBlock& block)
+{
+    values.richTextBlock = &block;
 }
 
 std::optional<CanvasSelectedObjectValues> primaryValues(const CanvasObjectSelectionSet& set,
@@ -44,33 +41,17 @@ namespace CanvasSelectionResolver {
 std::optional<CanvasSelectedObjectValues> resolve(const CanvasSelection& selection,
                                                   const Slide& slide)
 {
-    using Kind = CanvasSelection::Kind;
-    switch (selection.kind) {
-    case Kind::textBlock:
-        if (const TextBlock* block = firstWithId(slide.textBlocks, selection.objectId)) {
-            CanvasSelectedObjectValues values = valuesOf(*block);
-            values.textBlock = block;
-            return values;
-        }
+    const std::optional<CanvasObjectReferenceKind> kind = selection.objectKind();
+    if (!kind)
         return std::nullopt;
-    case Kind::richTextBlock:
-        if (const RichTextBlock* block = firstWithId(slide.richTextBlocks, selection.objectId)) {
-            CanvasSelectedObjectValues values = valuesOf(*block);
-            values.richTextBlock = block;
-            return values;
-        }
-        return std::nullopt;
-    case Kind::shapeOverlay:
-        return resolveIn(slide.shapeOverlays, selection.objectId);
-    case Kind::mediaOverlay:
-        return resolveIn(slide.mediaOverlays, selection.objectId);
-    case Kind::iconOverlay:
-        return resolveIn(slide.iconOverlays, selection.objectId);
-    case Kind::none:
-    case Kind::collageCell:
-        break;
-    }
-    return std::nullopt;
+    return visitCanvasObjectKind(*kind, [&](auto row) -> std::optional<CanvasSelectedObjectValues> {
+        const auto* object = decltype(row)::find(slide, selection.objectId);
+        if (!object)
+            return std::nullopt;
+        CanvasSelectedObjectValues values = valuesOf(*object);
+        pointToText(values, *object);
+        return values;
+    });
 }
 
 bool existsAndIsUnlocked(const CanvasSelection& selection, const Slide& slide)

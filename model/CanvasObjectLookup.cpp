@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "model/CanvasObjectKinds.h"
+
 namespace {
 
 template <class Object> QHash<QString, Object> indexedById(const QList<Object>& objects)
@@ -15,49 +17,21 @@ template <class Object> QHash<QString, Object> indexedById(const QList<Object>& 
     return byId;
 }
 
-template <class Object>
-std::optional<bool> lockedFlag(const QHash<QString, Object>& byId, const QString& id)
-{
-    const auto it = byId.constFind(id);
-    if (it == byId.cend())
-        return std::nullopt;
-    return it->isLocked;
-}
-
-template <class Object>
-std::optional<CanvasComponentObject> wrapped(const QHash<QString, Object>& byId, const QString& id)
-{
-    const auto it = byId.constFind(id);
-    if (it == byId.cend())
-        return std::nullopt;
-    return CanvasComponentObject(*it);
-}
-
 } // namespace
 
 CanvasObjectLookup::CanvasObjectLookup(const Slide& slide)
-    : m_textBlocksById(indexedById(slide.textBlocks))
-    , m_richTextBlocksById(indexedById(slide.richTextBlocks))
-    , m_shapeOverlaysById(indexedById(slide.shapeOverlays))
-    , m_mediaOverlaysById(indexedById(slide.mediaOverlays))
-    , m_iconOverlaysById(indexedById(slide.iconOverlays))
-{}
+{
+    forEachCanvasObjectKind([&](auto row) {
+        using Object = typename decltype(row)::ObjectType;
+        std::get<QHash<QString, Object>>(m_byId) = indexedById(decltype(row)::objects(slide));
+    });
+}
 
 bool CanvasObjectLookup::contains(const CanvasObjectReference& reference) const
 {
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return m_textBlocksById.contains(reference.id);
-    case CanvasObjectReferenceKind::richTextBlock:
-        return m_richTextBlocksById.contains(reference.id);
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return m_shapeOverlaysById.contains(reference.id);
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return m_mediaOverlaysById.contains(reference.id);
-    case CanvasObjectReferenceKind::iconOverlay:
-        return m_iconOverlaysById.contains(reference.id);
-    }
-    return false;
+    return visitCanvasObjectKind(reference.kind, [&](auto row) {
+        return byId<typename decltype(row)::ObjectType>().contains(reference.id);
+    });
 }
 
 QList<CanvasObjectReference>
@@ -76,37 +50,26 @@ CanvasObjectLookup::validReferences(const QList<CanvasObjectReference>& referenc
 
 std::optional<bool> CanvasObjectLookup::isLocked(const CanvasObjectReference& reference) const
 {
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return lockedFlag(m_textBlocksById, reference.id);
-    case CanvasObjectReferenceKind::richTextBlock:
-        return lockedFlag(m_richTextBlocksById, reference.id);
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return lockedFlag(m_shapeOverlaysById, reference.id);
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return lockedFlag(m_mediaOverlaysById, reference.id);
-    case CanvasObjectReferenceKind::iconOverlay:
-        return lockedFlag(m_iconOverlaysById, reference.id);
-    }
-    return std::nullopt;
+    return visitCanvasObjectKind(reference.kind, [&](auto row) -> std::optional<bool> {
+        const auto& objects = byId<typename decltype(row)::ObjectType>();
+        const auto it = objects.constFind(reference.id);
+        if (it == objects.cend())
+            return std::nullopt;
+        return it->isLocked;
+    });
 }
 
 std::optional<CanvasComponentObject>
 CanvasObjectLookup::componentObject(const CanvasObjectReference& reference) const
 {
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return wrapped(m_textBlocksById, reference.id);
-    case CanvasObjectReferenceKind::richTextBlock:
-        return wrapped(m_richTextBlocksById, reference.id);
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return wrapped(m_shapeOverlaysById, reference.id);
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return wrapped(m_mediaOverlaysById, reference.id);
-    case CanvasObjectReferenceKind::iconOverlay:
-        return wrapped(m_iconOverlaysById, reference.id);
-    }
-    return std::nullopt;
+    return visitCanvasObjectKind(
+        reference.kind, [&](auto row) -> std::optional<CanvasComponentObject> {
+            const auto& objects = byId<typename decltype(row)::ObjectType>();
+            const auto it = objects.constFind(reference.id);
+            if (it == objects.cend())
+                return std::nullopt;
+            return CanvasComponentObject(*it);
+        });
 }
 
 CanvasObjectLayerState CanvasObjectLayerState::make(const CanvasObjectReference& reference,

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <tuple>
 
 #include "model/CanvasComponent.h"
 #include "model/CanvasObjectReference.h"
@@ -27,20 +28,27 @@ public:
     std::optional<CanvasComponentObject>
     componentObject(const CanvasObjectReference& reference) const;
 
-    const QHash<QString, TextBlock>& textBlocksById() const { return m_textBlocksById; }
-    const QHash<QString, RichTextBlock>& richTextBlocksById() const { return m_richTextBlocksById; }
-    const QHash<QString, ShapeOverlay>& shapeOverlaysById() const { return m_shapeOverlaysById; }
-    const QHash<QString, MediaOverlay>& mediaOverlaysById() const { return m_mediaOverlaysById; }
-    const QHash<QString, IconOverlay>& iconOverlaysById() const { return m_iconOverlaysById; }
+    // The objects of one kind by id.
+    template <typename Object> const QHash<QString, Object>& byId() const
+    {
+        return std::get<QHash<QString, Object>>(m_byId);
+    }
+    const QHash<QString, TextBlock>& textBlocksById() const { return byId<TextBlock>(); }
+    const QHash<QString, RichTextBlock>& richTextBlocksById() const
+    {
+        return byId<RichTextBlock>();
+    }
+    const QHash<QString, ShapeOverlay>& shapeOverlaysById() const { return byId<ShapeOverlay>(); }
+    const QHash<QString, MediaOverlay>& mediaOverlaysById() const { return byId<MediaOverlay>(); }
+    const QHash<QString, IconOverlay>& iconOverlaysById() const { return byId<IconOverlay>(); }
 
     bool operator==(const CanvasObjectLookup&) const = default;
 
 private:
-    QHash<QString, TextBlock> m_textBlocksById;
-    QHash<QString, RichTextBlock> m_richTextBlocksById;
-    QHash<QString, ShapeOverlay> m_shapeOverlaysById;
-    QHash<QString, MediaOverlay> m_mediaOverlaysById;
-    QHash<QString, IconOverlay> m_iconOverlaysById;
+    std::tuple<QHash<QString, TextBlock>, QHash<QString, RichTextBlock>,
+               QHash<QString, ShapeOverlay>, QHash<QString, MediaOverlay>,
+               QHash<QString, IconOverlay>>
+        m_byId;
 };
 
 // Which arrange moves make sense for one object, from its place in the slide's sanitized

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "model/CanvasObjectKinds.h"
+
 namespace {
 
 const EnumRawEntry<CanvasObjectReferenceKind> kKindTable[] = {
@@ -31,19 +33,8 @@ QList<CanvasObjectReferenceKind> allCanvasObjectReferenceKinds()
 
 QString displayName(CanvasObjectReferenceKind kind)
 {
-    switch (kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return QCoreApplication::translate("CanvasObjectReferenceKind", "Text");
-    case CanvasObjectReferenceKind::richTextBlock:
-        return QCoreApplication::translate("CanvasObjectReferenceKind", "Rich Text");
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return QCoreApplication::translate("CanvasObjectReferenceKind", "Shape");
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return QCoreApplication::translate("CanvasObjectReferenceKind", "Media");
-    case CanvasObjectReferenceKind::iconOverlay:
-        return QCoreApplication::translate("CanvasObjectReferenceKind", "Icon");
-    }
-    return {};
+    return QCoreApplication::translate("CanvasObjectReferenceKind",
+                                       canvasObjectKindInfo(kind).displayName);
 }
 
 CanvasObjectReference JsonCodec<CanvasObjectReference>::decode(const JsonNode& node)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSet>
 
+#include "model/CanvasObjectKinds.h"
 #include "model/CanvasObjectLookup.h"
 #include "model/JsonCoding.h"
 #include "model/Slide.h"
@@ -20,23 +21,6 @@ const EnumRawEntry<Kind> kKindTable[] = {
     {Kind::mediaOverlay, "mediaOverlay"},
     {Kind::iconOverlay, "iconOverlay"},
 };
-
-std::optional<Kind> selectionKind(CanvasObjectReferenceKind kind)
-{
-    switch (kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return Kind::textBlock;
-    case CanvasObjectReferenceKind::richTextBlock:
-        return Kind::richTextBlock;
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return Kind::shapeOverlay;
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return Kind::mediaOverlay;
-    case CanvasObjectReferenceKind::iconOverlay:
-        return Kind::iconOverlay;
-    }
-    return std::nullopt;
-}
 
 bool needsEscape(QChar c)
 {
@@ -98,7 +82,8 @@ CanvasSelection CanvasSelection::collageCell(QString slideId, QString cellId)
 CanvasSelection CanvasSelection::object(CanvasObjectReferenceKind kind, QString slideId,
                                         QString objectId)
 {
-    return CanvasSelection{*selectionKind(kind), std::move(slideId), std::move(objectId)};
+    return CanvasSelection{canvasObjectKindInfo(kind).selectionKind, std::move(slideId),
+                           std::move(objectId)};
 }
 
 CanvasSelection CanvasSelection::object(const CanvasObjectReference& reference, QString slideId)
@@ -113,22 +98,7 @@ bool CanvasSelection::isObject() const
 
 std::optional<CanvasObjectReferenceKind> CanvasSelection::objectKind() const
 {
-    switch (kind) {
-    case Kind::textBlock:
-        return CanvasObjectReferenceKind::textBlock;
-    case Kind::richTextBlock:
-        return CanvasObjectReferenceKind::richTextBlock;
-    case Kind::shapeOverlay:
-        return CanvasObjectReferenceKind::shapeOverlay;
-    case Kind::mediaOverlay:
-        return CanvasObjectReferenceKind::mediaOverlay;
-    case Kind::iconOverlay:
-        return CanvasObjectReferenceKind::iconOverlay;
-    case Kind::none:
-    case Kind::collageCell:
-        break;
-    }
-    return std::nullopt;
+    return canvasObjectKind(kind);
 }
 
 std::optional<CanvasObjectReference> CanvasSelection::objectReference() const
@@ -194,27 +164,22 @@ std::optional<QString> CanvasSelection::iconOverlayId(const std::optional<QStrin
     return idFor(Kind::iconOverlay, slideId);
 }
 
+std::optional<QString> CanvasSelection::idOfKind(CanvasObjectReferenceKind kind,
+                                                 const std::optional<QString>& slideId) const
+{
+    return idFor(canvasObjectKindInfo(kind).selectionKind, slideId);
+}
+
 bool CanvasSelection::exists(const Slide& slide) const
 {
     if (kind == Kind::none || slideId != slide.id)
         return false;
-    switch (kind) {
-    case Kind::collageCell:
+    if (kind == Kind::collageCell)
         return containsId(slide.cells, objectId);
-    case Kind::textBlock:
-        return containsId(slide.textBlocks, objectId);
-    case Kind::richTextBlock:
-        return containsId(slide.richTextBlocks, objectId);
-    case Kind::shapeOverlay:
-        return containsId(slide.shapeOverlays, objectId);
-    case Kind::mediaOverlay:
-        return containsId(slide.mediaOverlays, objectId);
-    case Kind::iconOverlay:
-        return containsId(slide.iconOverlays, objectId);
-    case Kind::none:
-        break;
-    }
-    return false;
+    const std::optional<CanvasObjectReferenceKind> object = objectKind();
+    return object && visitCanvasObjectKind(*object, [&](auto row) {
+               return decltype(row)::find(slide, objectId) != nullptr;
+           });
 }
 
 bool CanvasSelection::operator==(const CanvasSelection& other) const

@@ -56,6 +56,8 @@ struct CanvasSelection
     std::optional<QString> shapeOverlayId(const std::optional<QString>& slideId) const;
     std::optional<QString> mediaOverlayId(const std::optional<QString>& slideId) const;
     std::optional<QString> iconOverlayId(const std::optional<QString>& slideId) const;
+    std::optional<QString> idOfKind(CanvasObjectReferenceKind kind,
+                                    const std::optional<QString>& slideId) const;
 
     // The selected cell or object is on this slide, and the slide ids match.
     bool exists(const Slide& slide) const;

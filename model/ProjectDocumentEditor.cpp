@@ -11,21 +11,10 @@ namespace PM = ProjectMutations;
 
 namespace {
 
-QString arrangeActionName(CanvasObjectReferenceKind kind)
+// "Edit Shape", "Arrange Text Block"
+QString actionName(const char* verb, CanvasObjectReferenceKind kind)
 {
-    switch (kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return QStringLiteral("Arrange Text Block");
-    case CanvasObjectReferenceKind::richTextBlock:
-        return QStringLiteral("Arrange Rich Text Block");
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return QStringLiteral("Arrange Shape");
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return QStringLiteral("Arrange Media Overlay");
-    case CanvasObjectReferenceKind::iconOverlay:
-        break;
-    }
-    return QStringLiteral("Arrange Icon");
+    return QLatin1String(verb) + u' ' + QLatin1String(canvasObjectKindInfo(kind).actionNoun);
 }
 
 } // namespace
@@ -34,6 +23,22 @@ qsizetype CanvasObjectDeletionTargets::count() const
 {
     return textBlockIds.size() + richTextBlockIds.size() + shapeOverlayIds.size() +
            iconOverlayIds.size() + mediaOverlayIds.size();
+}
+
+// In the order of CanvasObjectReferenceKind.
+constexpr QSet<QString> CanvasObjectDeletionTargets::*kDeletionTargetIds[] = {
+    &CanvasObjectDeletionTargets::textBlockIds, &CanvasObjectDeletionTargets::richTextBlockIds,
+    &CanvasObjectDeletionTargets::shapeOverlayIds, &CanvasObjectDeletionTargets::mediaOverlayIds,
+    &CanvasObjectDeletionTargets::iconOverlayIds};
+
+QSet<QString>& CanvasObjectDeletionTargets::ids(CanvasObjectReferenceKind kind)
+{
+    return this->*kDeletionTargetIds[static_cast<std::size_t>(kind)];
+}
+
+const QSet<QString>& CanvasObjectDeletionTargets::ids(CanvasObjectReferenceKind kind) const
+{
+    return this->*kDeletionTargetIds[static_cast<std::size_t>(kind)];
 }
 
 ProjectDocumentEditor::ProjectDocumentEditor(ProjectDocumentBinding document,
@@ -76,6 +81,30 @@ Result ProjectDocumentEditor::run(const QString& actionName, Result fallback,
     return result;
 }
 
+// Objects of any kind
+
+void ProjectDocumentEditor::setObject(const CanvasComponentObject& object, const QString& id,
+                                      const QString& slideId) const
+{
+    perform(actionName("Edit", object.kind()),
+            [&](ProjectEnvelope& e) { PM::setObject(object, id, slideId, e); });
+}
+
+std::optional<QString>
+ProjectDocumentEditor::duplicateObject(const CanvasObjectReference& reference,
+                                       const QString& slideId) const
+{
+    return run(actionName("Duplicate", reference.kind), std::optional<QString>(),
+               [&](ProjectEnvelope& e) { return PM::duplicateObject(reference, slideId, e); });
+}
+
+void ProjectDocumentEditor::deleteObject(const CanvasObjectReference& reference,
+                                         const QString& slideId) const
+{
+    perform(actionName("Delete", reference.kind),
+            [&](ProjectEnvelope& e) { PM::deleteObject(reference, slideId, e); });
+}
+
 // Text
 
 std::optional<QString> ProjectDocumentEditor::appendTextBlock(const QString& slideId) const
@@ -87,8 +116,7 @@ std::optional<QString> ProjectDocumentEditor::appendTextBlock(const QString& sli
 std::optional<QString> ProjectDocumentEditor::duplicateTextBlock(const QString& id,
                                                                  const QString& slideId) const
 {
-    return run(QStringLiteral("Duplicate Text Block"), std::optional<QString>(),
-               [&](ProjectEnvelope& e) { return PM::duplicateTextBlock(id, slideId, e); });
+    return duplicateObject({CanvasObjectReferenceKind::textBlock, id}, slideId);
 }
 
 std::optional<QString>
@@ -109,35 +137,30 @@ std::optional<QString> ProjectDocumentEditor::appendRichTextBlock(const QString&
 std::optional<QString> ProjectDocumentEditor::duplicateRichTextBlock(const QString& id,
                                                                      const QString& slideId) const
 {
-    return run(QStringLiteral("Duplicate Rich Text Block"), std::optional<QString>(),
-               [&](ProjectEnvelope& e) { return PM::duplicateRichTextBlock(id, slideId, e); });
+    return duplicateObject({CanvasObjectReferenceKind::richTextBlock, id}, slideId);
 }
 
 void ProjectDocumentEditor::setTextBlock(const TextBlock& block, const QString& textBlockId,
                                          const QString& slideId) const
 {
-    perform(QStringLiteral("Edit Text Block"),
-            [&](ProjectEnvelope& e) { PM::setTextBlock(block, textBlockId, slideId, e); });
+    setObject(CanvasComponentObject(block), textBlockId, slideId);
 }
 
 void ProjectDocumentEditor::setRichTextBlock(const RichTextBlock& block,
                                              const QString& richTextBlockId,
                                              const QString& slideId) const
 {
-    perform(QStringLiteral("Edit Rich Text Block"),
-            [&](ProjectEnvelope& e) { PM::setRichTextBlock(block, richTextBlockId, slideId, e); });
+    setObject(CanvasComponentObject(block), richTextBlockId, slideId);
 }
 
 void ProjectDocumentEditor::deleteTextBlock(const QString& id, const QString& slideId) const
 {
-    perform(QStringLiteral("Delete Text Block"),
-            [&](ProjectEnvelope& e) { PM::deleteTextBlock(id, slideId, e); });
+    deleteObject({CanvasObjectReferenceKind::textBlock, id}, slideId);
 }
 
 void ProjectDocumentEditor::deleteRichTextBlock(const QString& id, const QString& slideId) const
 {
-    perform(QStringLiteral("Delete Rich Text Block"),
-            [&](ProjectEnvelope& e) { PM::deleteRichTextBlock(id, slideId, e); });
+    deleteObject({CanvasObjectReferenceKind::richTextBlock, id}, slideId);
 }
 
 // Shapes, icons, media overlays
@@ -152,8 +175,7 @@ std::optional<QString> ProjectDocumentEditor::appendShapeOverlay(ShapeOverlayKin
 std::optional<QString> ProjectDocumentEditor::duplicateShapeOverlay(const QString& id,
                                                                     const QString& slideId) const
 {
-    return run(QStringLiteral("Duplicate Shape"), std::optional<QString>(),
-               [&](ProjectEnvelope& e) { return PM::duplicateShapeOverlay(id, slideId, e); });
+    return duplicateObject({CanvasObjectReferenceKind::shapeOverlay, id}, slideId);
 }
 
 std::optional<QString> ProjectDocumentEditor::appendIconOverlay(IconOverlayProvider provider,
@@ -168,8 +190,7 @@ std::optional<QString> ProjectDocumentEditor::appendIconOverlay(IconOverlayProvi
 std::optional<QString> ProjectDocumentEditor::duplicateIconOverlay(const QString& id,
                                                                    const QString& slideId) const
 {
-    return run(QStringLiteral("Duplicate Icon"), std::optional<QString>(),
-               [&](ProjectEnvelope& e) { return PM::duplicateIconOverlay(id, slideId, e); });
+    return duplicateObject({CanvasObjectReferenceKind::iconOverlay, id}, slideId);
 }
 
 std::optional<QString> ProjectDocumentEditor::appendMediaOverlay(const QString& assetId,
@@ -184,47 +205,40 @@ std::optional<QString> ProjectDocumentEditor::appendMediaOverlay(const QString& 
 std::optional<QString> ProjectDocumentEditor::duplicateMediaOverlay(const QString& id,
                                                                     const QString& slideId) const
 {
-    return run(QStringLiteral("Duplicate Media Overlay"), std::optional<QString>(),
-               [&](ProjectEnvelope& e) { return PM::duplicateMediaOverlay(id, slideId, e); });
+    return duplicateObject({CanvasObjectReferenceKind::mediaOverlay, id}, slideId);
 }
 
 void ProjectDocumentEditor::setShapeOverlay(const ShapeOverlay& shape, const QString& shapeId,
                                             const QString& slideId) const
 {
-    perform(QStringLiteral("Edit Shape"),
-            [&](ProjectEnvelope& e) { PM::setShapeOverlay(shape, shapeId, slideId, e); });
+    setObject(CanvasComponentObject(shape), shapeId, slideId);
 }
 
 void ProjectDocumentEditor::setIconOverlay(const IconOverlay& icon, const QString& iconId,
                                            const QString& slideId) const
 {
-    perform(QStringLiteral("Edit Icon"),
-            [&](ProjectEnvelope& e) { PM::setIconOverlay(icon, iconId, slideId, e); });
+    setObject(CanvasComponentObject(icon), iconId, slideId);
 }
 
 void ProjectDocumentEditor::setMediaOverlay(const MediaOverlay& overlay, const QString& overlayId,
                                             const QString& slideId) const
 {
-    perform(QStringLiteral("Edit Media Overlay"),
-            [&](ProjectEnvelope& e) { PM::setMediaOverlay(overlay, overlayId, slideId, e); });
+    setObject(CanvasComponentObject(overlay), overlayId, slideId);
 }
 
 void ProjectDocumentEditor::deleteShapeOverlay(const QString& id, const QString& slideId) const
 {
-    perform(QStringLiteral("Delete Shape"),
-            [&](ProjectEnvelope& e) { PM::deleteShapeOverlay(id, slideId, e); });
+    deleteObject({CanvasObjectReferenceKind::shapeOverlay, id}, slideId);
 }
 
 void ProjectDocumentEditor::deleteIconOverlay(const QString& id, const QString& slideId) const
 {
-    perform(QStringLiteral("Delete Icon"),
-            [&](ProjectEnvelope& e) { PM::deleteIconOverlay(id, slideId, e); });
+    deleteObject({CanvasObjectReferenceKind::iconOverlay, id}, slideId);
 }
 
 void ProjectDocumentEditor::deleteMediaOverlay(const QString& id, const QString& slideId) const
 {
-    perform(QStringLiteral("Delete Media Overlay"),
-            [&](ProjectEnvelope& e) { PM::deleteMediaOverlay(id, slideId, e); });
+    deleteObject({CanvasObjectReferenceKind::mediaOverlay, id}, slideId);
 }
 
 void ProjectDocumentEditor::deleteCanvasObjects(const CanvasObjectDeletionTargets& targets,
@@ -237,16 +251,10 @@ void ProjectDocumentEditor::deleteCanvasObjects(const CanvasObjectDeletionTarget
     const QString name =
         count == 1 ? QStringLiteral("Delete Object") : QStringLiteral("Delete Objects");
     perform(name, [&](ProjectEnvelope& e) {
-        for (const QString& id : targets.textBlockIds)
-            PM::deleteTextBlock(id, slideId, e);
-        for (const QString& id : targets.richTextBlockIds)
-            PM::deleteRichTextBlock(id, slideId, e);
-        for (const QString& id : targets.shapeOverlayIds)
-            PM::deleteShapeOverlay(id, slideId, e);
-        for (const QString& id : targets.iconOverlayIds)
-            PM::deleteIconOverlay(id, slideId, e);
-        for (const QString& id : targets.mediaOverlayIds)
-            PM::deleteMediaOverlay(id, slideId, e);
+        for (const CanvasObjectReferenceKind kind : allCanvasObjectReferenceKinds()) {
+            for (const QString& id : targets.ids(kind))
+                PM::deleteObject({kind, id}, slideId, e);
+        }
     });
 }
 
@@ -256,7 +264,7 @@ void ProjectDocumentEditor::moveCanvasObject(const CanvasObjectReference& refere
                                              const QString& slideId,
                                              MediaOverlayLayerMove move) const
 {
-    perform(arrangeActionName(reference.kind),
+    perform(actionName("Arrange", reference.kind),
             [&](ProjectEnvelope& e) { PM::moveCanvasObject(reference, slideId, move, e); });
 }
 

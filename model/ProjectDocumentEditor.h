@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 #include "model/AssetImport.h"
 #include "model/CanvasComponent.h"
 #include "model/CanvasComponentPackage.h"
+#include "model/CanvasObjectKinds.h"
 #include "model/CanvasObjectReference.h"
 #include "model/CarouselFramework.h"
 #include "model/Expected.h"
@@ -42,6 +44,8 @@ struct CanvasObjectDeletionTargets
     QSet<QString> mediaOverlayIds{};
 
     qsizetype count() const;
+    QSet<QString>& ids(CanvasObjectReferenceKind kind);
+    const QSet<QString>& ids(CanvasObjectReferenceKind kind) const;
     bool operator==(const CanvasObjectDeletionTargets&) const = default;
 };
 
@@ -67,6 +71,20 @@ public:
     void endTypingBurst() const;
     // One transaction under the caller's action name, for edits the methods below do not name.
     void perform(const QString& actionName, const Mutation& mutation) const;
+
+    // Objects of any kind, under "Edit", "Duplicate" or "Delete" and the kind's noun; the named
+    // methods below forward here.
+    void setObject(const CanvasComponentObject& object, const QString& id,
+                   const QString& slideId) const;
+    std::optional<QString> duplicateObject(const CanvasObjectReference& reference,
+                                           const QString& slideId) const;
+    void deleteObject(const CanvasObjectReference& reference, const QString& slideId) const;
+    // One object's edit: `change` gets a copy of the object as `slide` holds it, whatever its
+    // kind, and stores it through setObject unless it returns false. Nothing when the slide lacks
+    // the object or `change` takes no object of the kind.
+    template <typename Change>
+    void editObject(const Slide& slide, CanvasObjectReferenceKind kind, const QString& id,
+                    Change&& change) const;
 
     // Text
     std::optional<QString> appendTextBlock(const QString& slideId) const;
@@ -242,3 +260,25 @@ private:
     UndoManager* m_undoManager;
     std::optional<TypingUndoEdit> m_typing;
 };
+
+template <typename Change>
+void ProjectDocumentEditor::editObject(const Slide& slide, CanvasObjectReferenceKind kind,
+                                       const QString& id, Change&& change) const
+{
+    visitCanvasObjectKind(kind, [&](auto row) {
+        using Object = typename decltype(row)::ObjectType;
+        if constexpr (std::is_invocable_v<Change&, Object&>) {
+            const Object* found = decltype(row)::find(slide, id);
+            if (!found)
+                return;
+            Object copy = *found;
+            if constexpr (std::is_same_v<std::invoke_result_t<Change&, Object&>, bool>) {
+                if (!change(copy))
+                    return;
+            } else {
+                change(copy);
+            }
+            setObject(CanvasComponentObject(std::move(copy)), id, slide.id);
+        }
+    });
+}

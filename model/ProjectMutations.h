@@ -11,6 +11,7 @@
 #include "model/ProjectMutationsComponents.h"
 #include "model/ProjectMutationsGroups.h"
 #include "model/ProjectMutationsIdentifiers.h"
+#include "model/ProjectMutationsObjects.h"
 #include "model/ProjectMutationsOverlays.h"
 #include "model/ProjectMutationsSettings.h"
 #include "model/ProjectMutationsSlideProperties.h"

@@ -10,6 +10,7 @@
 
 #include "model/CanvasFrameOriginBounds.h"
 #include "model/CanvasObjectLookup.h"
+#include "model/ProjectMutationsObjects.h"
 #include "model/ProjectMutationsSupport.h"
 #include "model/TextUtilities.h"
 
@@ -46,14 +47,6 @@ std::optional<qsizetype> moveTarget(qsizetype index, qsizetype count, MediaOverl
     return target;
 }
 
-template <typename List> void numberByPosition(List& items)
-{
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (std::as_const(items).at(i).zIndex != i)
-            items[i].zIndex = i;
-    }
-}
-
 template <typename List> void setZIndexOfFirst(List& items, QStringView id, qint64 zIndex)
 {
     const qsizetype index = indexOfId(std::as_const(items), id);
@@ -78,16 +71,6 @@ void moveWithinKind(List& items, QStringView id, MediaOverlayLayerMove move)
     sorted.insert(*target, std::move(object));
     numberByPosition(sorted);
     items = std::move(sorted);
-}
-
-template <typename Member>
-void moveObjectOfKind(Member member, const QString& id, const QString& slideId,
-                      MediaOverlayLayerMove move, ProjectEnvelope& envelope)
-{
-    const Slide* reading = slideForReading(envelope, slideId);
-    if (!reading || indexOfId(reading->*member, id) < 0)
-        return;
-    moveWithinKind(slideForWriting(envelope, slideId)->*member, id, move);
 }
 
 QList<CanvasObjectReference> legacyOrder(const Slide& slide)
@@ -233,34 +216,47 @@ void setCanvasObjectOrder(const QList<CanvasObjectReference>& order, const QStri
     storeCanvasOrder(std::move(result), *slideForWriting(envelope, slideId));
 }
 
+void moveObjectWithinKind(const CanvasObjectReference& reference, const QString& slideId,
+                          MediaOverlayLayerMove move, ProjectEnvelope& envelope)
+{
+    const Slide* reading = slideForReading(envelope, slideId);
+    if (!reading)
+        return;
+    visitCanvasObjectKind(reference.kind, [&](auto row) {
+        using Row = decltype(row);
+        if (indexOfId(Row::objects(*reading), reference.id) >= 0)
+            moveWithinKind(Row::objects(*slideForWriting(envelope, slideId)), reference.id, move);
+    });
+}
+
 void moveTextBlock(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
                    ProjectEnvelope& envelope)
 {
-    moveObjectOfKind(&Slide::textBlocks, id, slideId, move, envelope);
+    moveObjectWithinKind({CanvasObjectReferenceKind::textBlock, id}, slideId, move, envelope);
 }
 
 void moveRichTextBlock(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
                        ProjectEnvelope& envelope)
 {
-    moveObjectOfKind(&Slide::richTextBlocks, id, slideId, move, envelope);
+    moveObjectWithinKind({CanvasObjectReferenceKind::richTextBlock, id}, slideId, move, envelope);
 }
 
 void moveShapeOverlay(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
                       ProjectEnvelope& envelope)
 {
-    moveObjectOfKind(&Slide::shapeOverlays, id, slideId, move, envelope);
+    moveObjectWithinKind({CanvasObjectReferenceKind::shapeOverlay, id}, slideId, move, envelope);
 }
 
 void moveIconOverlay(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
                      ProjectEnvelope& envelope)
 {
-    moveObjectOfKind(&Slide::iconOverlays, id, slideId, move, envelope);
+    moveObjectWithinKind({CanvasObjectReferenceKind::iconOverlay, id}, slideId, move, envelope);
 }
 
 void moveMediaOverlay(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
                       ProjectEnvelope& envelope)
 {
-    moveObjectOfKind(&Slide::mediaOverlays, id, slideId, move, envelope);
+    moveObjectWithinKind({CanvasObjectReferenceKind::mediaOverlay, id}, slideId, move, envelope);
 }
 
 void listCanvasObjectInFront(const CanvasObjectReference& reference, Slide& slide)

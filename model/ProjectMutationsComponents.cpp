@@ -10,6 +10,8 @@
 
 #include "model/CanvasObjectLookup.h"
 #include "model/ProjectMutationsCanvas.h"
+#include "model/ProjectMutationsIdentifiers.h"
+#include "model/ProjectMutationsObjects.h"
 #include "model/ProjectMutationsOverlays.h"
 #include "model/ProjectMutationsSupport.h"
 #include "model/TextUtilities.h"
@@ -83,27 +85,21 @@ CanvasObjectReference appendInsertedObject(const CanvasComponentObject& object,
 {
     const CanvasObjectReferenceKind kind = object.kind();
     QSet<QString>& taken = ids[kind];
-    const auto place = [&](auto copy, QList<decltype(copy)>& list, QString id) {
-        copy.id = id;
-        copy.frame.x += offset.dx;
-        copy.frame.y += offset.dy;
-        copy.zIndex = list.size();
-        taken.insert(id);
-        list.append(std::move(copy));
-        return CanvasObjectReference{kind, id};
-    };
-    if (const TextBlock* text = object.textBlock())
-        return place(*text, slide.textBlocks, nextTextBlockId(taken));
-    if (const RichTextBlock* rich = object.richTextBlock()) {
-        RichTextBlock copy = *rich;
-        copy.runs = RichTextBlock::normalizedRuns(copy.text, copy.runs);
-        return place(std::move(copy), slide.richTextBlocks, nextRichTextBlockId(taken));
-    }
-    if (const ShapeOverlay* shape = object.shapeOverlay())
-        return place(*shape, slide.shapeOverlays, nextShapeOverlayId(taken));
-    if (const MediaOverlay* media = object.mediaOverlay())
-        return place(*media, slide.mediaOverlays, nextMediaOverlayId(taken));
-    return place(*object.iconOverlay(), slide.iconOverlays, nextIconOverlayId(taken));
+    return std::visit(
+        [&](auto copy) {
+            using Row = CanvasObjectKindRowOf<decltype(copy)>;
+            auto& list = Row::objects(slide);
+            copy.id = nextObjectId(QString::fromLatin1(canvasObjectKindInfo(kind).idPrefix), taken);
+            copy.frame.x += offset.dx;
+            copy.frame.y += offset.dy;
+            copy.zIndex = list.size();
+            tidyCopiedObject(copy);
+            taken.insert(copy.id);
+            const QString id = copy.id;
+            list.append(std::move(copy));
+            return CanvasObjectReference{kind, id};
+        },
+        object.payload());
 }
 
 } // namespace
@@ -207,11 +203,7 @@ insertComponent(const QString& id, const QString& slideId,
         members.append(appendInsertedObject(object, offset, ids, *slide));
         insertedIcon = insertedIcon || object.iconOverlay();
     }
-    normalizeTextBlockZIndexes(slide->textBlocks);
-    normalizeRichTextBlockZIndexes(slide->richTextBlocks);
-    normalizeShapeOverlayZIndexes(slide->shapeOverlays);
-    normalizeMediaOverlayZIndexes(slide->mediaOverlays);
-    normalizeIconOverlayZIndexes(slide->iconOverlays);
+    normalizeObjectZIndexes(*slide);
 
     order.append(members);
     slide->canvasObjectOrder = Slide::sanitizedCanvasObjectOrder(

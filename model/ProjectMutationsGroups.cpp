@@ -7,6 +7,7 @@
 
 #include "model/CanvasObjectLookup.h"
 #include "model/ProjectMutationsCanvas.h"
+#include "model/ProjectMutationsObjects.h"
 #include "model/ProjectMutationsOverlays.h"
 #include "model/ProjectMutationsSupport.h"
 #include "model/ProjectMutationsText.h"
@@ -33,46 +34,6 @@ FoundGroup findGroup(const ProjectEnvelope& envelope, const QString& slideId, co
 QList<CanvasObjectReference> validMembers(const Slide& slide, const CanvasObjectGroup& group)
 {
     return CanvasObjectLookup(slide).validReferences(group.members);
-}
-
-void deleteObject(const CanvasObjectReference& reference, const QString& slideId,
-                  ProjectEnvelope& envelope)
-{
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        deleteTextBlock(reference.id, slideId, envelope);
-        return;
-    case CanvasObjectReferenceKind::richTextBlock:
-        deleteRichTextBlock(reference.id, slideId, envelope);
-        return;
-    case CanvasObjectReferenceKind::shapeOverlay:
-        deleteShapeOverlay(reference.id, slideId, envelope);
-        return;
-    case CanvasObjectReferenceKind::mediaOverlay:
-        deleteMediaOverlay(reference.id, slideId, envelope);
-        return;
-    case CanvasObjectReferenceKind::iconOverlay:
-        deleteIconOverlay(reference.id, slideId, envelope);
-        return;
-    }
-}
-
-std::optional<QString> duplicateObject(const CanvasObjectReference& reference,
-                                       const QString& slideId, ProjectEnvelope& envelope)
-{
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return duplicateTextBlock(reference.id, slideId, envelope);
-    case CanvasObjectReferenceKind::richTextBlock:
-        return duplicateRichTextBlock(reference.id, slideId, envelope);
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return duplicateShapeOverlay(reference.id, slideId, envelope);
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return duplicateMediaOverlay(reference.id, slideId, envelope);
-    case CanvasObjectReferenceKind::iconOverlay:
-        break;
-    }
-    return duplicateIconOverlay(reference.id, slideId, envelope);
 }
 
 void removeGroupsWithId(Slide& slide, const QString& id)

@@ -4,7 +4,7 @@
 
 #include "model/IconFrameGeometry.h"
 #include "model/ProjectMutationsCanvas.h"
-#include "model/ProjectMutationsIdentifiers.h"
+#include "model/ProjectMutationsObjects.h"
 #include "model/ProjectMutationsSupport.h"
 #include "model/PublicationCreditBuilder.h"
 #include "model/TextUtilities.h"
@@ -28,72 +28,6 @@ QString iconSymbolName(IconOverlayProvider provider, const QString& symbolName)
     return trimmed.isEmpty() ? defaultSymbolName(provider) : trimmed;
 }
 
-// Stores `value` at the index of the first object with the id in the member list; nothing when
-// the slide or the object is missing or the value is already stored.
-template <typename Member, typename Value>
-bool replaceObject(Member member, const QString& id, const QString& slideId, Value value,
-                   ProjectEnvelope& envelope)
-{
-    const Slide* reading = slideForReading(envelope, slideId);
-    if (!reading)
-        return false;
-    const qsizetype index = indexOfId(reading->*member, id);
-    if (index < 0 || (reading->*member).at(index) == value)
-        return false;
-    (slideForWriting(envelope, slideId)->*member)[index] = std::move(value);
-    return true;
-}
-
-template <typename Member>
-bool containsObject(Member member, const QString& id, const QString& slideId,
-                    const ProjectEnvelope& envelope)
-{
-    const Slide* slide = slideForReading(envelope, slideId);
-    return slide && indexOfId(slide->*member, id) >= 0;
-}
-
-// The common duplicate: new id, offset frame, appended, kind numbering.
-template <typename Member, typename NextId, typename Normalize>
-std::optional<QString> duplicateObject(Member member, CanvasObjectReferenceKind kind,
-                                       const QString& id, const QString& slideId, NextId nextId,
-                                       Normalize normalize, ProjectEnvelope& envelope)
-{
-    const Slide* reading = slideForReading(envelope, slideId);
-    if (!reading)
-        return std::nullopt;
-    const auto& items = reading->*member;
-    const qsizetype index = indexOfId(items, id);
-    if (index < 0)
-        return std::nullopt;
-    auto copy = items.at(index);
-    copy.id = nextId(idsOf(items));
-    copy.frame = duplicatedFrame(copy.frame);
-    copy.zIndex = items.size();
-    const QString newId = copy.id;
-    Slide* slide = slideForWriting(envelope, slideId);
-    auto& writable = slide->*member;
-    writable.append(std::move(copy));
-    normalize(writable);
-    listCanvasObjectInFront(CanvasObjectReference{kind, newId}, *slide);
-    return newId;
-}
-
-// The common delete: every object with the id goes, then kind numbering and group pruning.
-template <typename Member, typename Normalize>
-bool deleteObject(Member member, CanvasObjectReferenceKind kind, const QString& id,
-                  const QString& slideId, Normalize normalize, ProjectEnvelope& envelope)
-{
-    Slide* slide = slideForWriting(envelope, slideId);
-    if (!slide)
-        return false;
-    auto& items = slide->*member;
-    items.removeIf([&id](const auto& item) { return item.id == id; });
-    normalize(items);
-    unlistCanvasObject(CanvasObjectReference{kind, id}, *slide);
-    pruneObjectGroups(*slide);
-    return true;
-}
-
 MediaOverlayKind kindForAsset(const Asset& asset)
 {
     if (!asset.giphyMetadata)
@@ -111,31 +45,43 @@ void recomputePublicationCredits(Project& project)
         project.publicationCredits = std::move(credits);
 }
 
-void setShapeOverlay(const ShapeOverlay& shape, const QString& shapeId, const QString& slideId,
-                     ProjectEnvelope& envelope)
+ShapeOverlay storedObject(const ShapeOverlay& shape, const QString& id, const Project& project)
 {
-    ShapeOverlay stored = shape;
-    stored.id = shapeId;
-    stored.frame =
-        normalizedObjectFrame(shape.frame, shape.rotationDegrees, envelope.state.project);
-    stored.opacity = clamped(shape.opacity, 0, 1);
+    ShapeOverlay stored = withStoredPlacement(shape, id, shape.frame, project);
     stored.fillCrop.focusX = clamped(shape.fillCrop.focusX, 0, 1);
     stored.fillCrop.focusY = clamped(shape.fillCrop.focusY, 0, 1);
     stored.fillCrop.zoom = clamped(shape.fillCrop.zoom, 0.25, 4);
     stored.strokeWidth = clamped(shape.strokeWidth, 0, 0.08);
     stored.cornerRadius = clamped(shape.cornerRadius, 0, 0.5);
     stored.shadow = limitedShadow(shape.shadow);
-    replaceObject(&Slide::shapeOverlays, shapeId, slideId, std::move(stored), envelope);
+    return stored;
+}
+
+IconOverlay storedObject(const IconOverlay& icon, const QString& id, const Project& project)
+{
+    const double sizeRatio = IconFrameGeometry::sizeRatio(icon.frame, project);
+    const UnitRect square = IconFrameGeometry::squareFrame(icon.frame, sizeRatio, project);
+    IconOverlay stored = withStoredPlacement(icon, id, square, project);
+    stored.symbolName = iconSymbolName(icon.provider, icon.symbolName);
+    stored.shadow = limitedShadow(icon.shadow);
+    return stored;
+}
+
+MediaOverlay storedObject(const MediaOverlay& overlay, const QString& id, const Project& project)
+{
+    return withStoredPlacement(overlay, id, overlay.frame, project);
+}
+
+void setShapeOverlay(const ShapeOverlay& shape, const QString& shapeId, const QString& slideId,
+                     ProjectEnvelope& envelope)
+{
+    setObject(CanvasComponentObject(shape), shapeId, slideId, envelope);
 }
 
 std::optional<QString> appendShapeOverlay(ShapeOverlayKind kind, const QString& slideId,
                                           ProjectEnvelope& envelope)
 {
-    Slide* slide = slideForWriting(envelope, slideId);
-    if (!slide)
-        return std::nullopt;
     ShapeOverlay shape;
-    shape.id = nextShapeOverlayId(idsOf(slide->shapeOverlays));
     shape.kind = kind;
     shape.frame = defaultFrame(kind);
     shape.fillMode = ShapeOverlayFillMode::color;
@@ -144,93 +90,54 @@ std::optional<QString> appendShapeOverlay(ShapeOverlayKind kind, const QString& 
     shape.strokeWidth = 0;
     shape.cornerRadius = 0.12;
     shape.shadow = ShapeShadow{QStringLiteral("#000000"), 0, 0, 0, 0};
-    shape.zIndex = slide->shapeOverlays.size();
-    slide->shapeOverlays.append(shape);
-    listCanvasObjectInFront(
-        CanvasObjectReference{CanvasObjectReferenceKind::shapeOverlay, shape.id}, *slide);
-    return shape.id;
+    return appendObject(CanvasComponentObject(std::move(shape)), slideId, envelope);
 }
 
 std::optional<QString> duplicateShapeOverlay(const QString& id, const QString& slideId,
                                              ProjectEnvelope& envelope)
 {
-    return duplicateObject(&Slide::shapeOverlays, CanvasObjectReferenceKind::shapeOverlay, id,
-                           slideId, nextShapeOverlayId, normalizeShapeOverlayZIndexes, envelope);
+    return duplicateObject({CanvasObjectReferenceKind::shapeOverlay, id}, slideId, envelope);
 }
 
 void deleteShapeOverlay(const QString& id, const QString& slideId, ProjectEnvelope& envelope)
 {
-    deleteObject(&Slide::shapeOverlays, CanvasObjectReferenceKind::shapeOverlay, id, slideId,
-                 normalizeShapeOverlayZIndexes, envelope);
+    deleteObject({CanvasObjectReferenceKind::shapeOverlay, id}, slideId, envelope);
 }
 
 void setIconOverlay(const IconOverlay& icon, const QString& iconId, const QString& slideId,
                     ProjectEnvelope& envelope)
 {
-    if (!containsObject(&Slide::iconOverlays, iconId, slideId, envelope))
-        return;
-    const Project& project = envelope.state.project;
-    IconOverlay stored = icon;
-    stored.id = iconId;
-    stored.symbolName = iconSymbolName(icon.provider, icon.symbolName);
-    const double sizeRatio = IconFrameGeometry::sizeRatio(icon.frame, project);
-    const UnitRect square = IconFrameGeometry::squareFrame(icon.frame, sizeRatio, project);
-    stored.frame = normalizedObjectFrame(square, icon.rotationDegrees, project);
-    stored.opacity = clamped(icon.opacity, 0, 1);
-    stored.shadow = limitedShadow(icon.shadow);
-    replaceObject(&Slide::iconOverlays, iconId, slideId, std::move(stored), envelope);
-    recomputePublicationCredits(envelope.state.project);
+    setObject(CanvasComponentObject(icon), iconId, slideId, envelope);
 }
 
 std::optional<QString> appendIconOverlay(IconOverlayProvider provider, const QString& symbolName,
                                          const QString& slideId, ProjectEnvelope& envelope)
 {
-    Slide* slide = slideForWriting(envelope, slideId);
-    if (!slide)
-        return std::nullopt;
     IconOverlay icon;
-    icon.id = nextIconOverlayId(idsOf(slide->iconOverlays));
     icon.provider = provider;
     icon.symbolName = iconSymbolName(provider, symbolName);
     icon.frame = IconFrameGeometry::squareFrame(UnitRect{0.38, 0.38, 0.24, 0.24}, 0.24,
                                                 envelope.state.project);
     icon.colorHex = QStringLiteral("#111111");
     icon.shadow = ShapeShadow{QStringLiteral("#000000"), 0, 0, 0, 0};
-    icon.zIndex = slide->iconOverlays.size();
-    slide->iconOverlays.append(icon);
-    listCanvasObjectInFront(CanvasObjectReference{CanvasObjectReferenceKind::iconOverlay, icon.id},
-                            *slide);
-    recomputePublicationCredits(envelope.state.project);
-    return icon.id;
+    return appendObject(CanvasComponentObject(std::move(icon)), slideId, envelope);
 }
 
 std::optional<QString> duplicateIconOverlay(const QString& id, const QString& slideId,
                                             ProjectEnvelope& envelope)
 {
-    std::optional<QString> newId =
-        duplicateObject(&Slide::iconOverlays, CanvasObjectReferenceKind::iconOverlay, id, slideId,
-                        nextIconOverlayId, normalizeIconOverlayZIndexes, envelope);
-    if (newId)
-        recomputePublicationCredits(envelope.state.project);
-    return newId;
+    return duplicateObject({CanvasObjectReferenceKind::iconOverlay, id}, slideId, envelope);
 }
 
 void deleteIconOverlay(const QString& id, const QString& slideId, ProjectEnvelope& envelope)
 {
-    if (deleteObject(&Slide::iconOverlays, CanvasObjectReferenceKind::iconOverlay, id, slideId,
-                     normalizeIconOverlayZIndexes, envelope))
-        recomputePublicationCredits(envelope.state.project);
+    deleteObject({CanvasObjectReferenceKind::iconOverlay, id}, slideId, envelope);
 }
 
 void setMediaOverlay(const MediaOverlay& overlay, const QString& overlayId, const QString& slideId,
                      ProjectEnvelope& envelope)
 {
-    MediaOverlay stored = overlay;
-    stored.id = overlayId;
-    stored.frame =
-        normalizedObjectFrame(overlay.frame, overlay.rotationDegrees, envelope.state.project);
-    stored.opacity = clamped(overlay.opacity, 0, 1);
-    replaceObject(&Slide::mediaOverlays, overlayId, slideId, std::move(stored), envelope);
+    setObject(CanvasComponentObject(overlay), overlayId, slideId, envelope);
 }
 
 std::optional<QString> appendMediaOverlay(const QString& assetId, MediaOverlayKind kind,
@@ -238,19 +145,13 @@ std::optional<QString> appendMediaOverlay(const QString& assetId, MediaOverlayKi
 {
     const Project& project = envelope.state.project;
     const qsizetype assetIndex = indexOfId(project.assets, assetId);
-    if (assetIndex < 0 || !slideForReading(envelope, slideId))
+    if (assetIndex < 0)
         return std::nullopt;
     MediaOverlay overlay;
     overlay.assetId = assetId;
     overlay.kind = kind;
     overlay.frame = defaultMediaOverlayFrame(project.assets.at(assetIndex), kind, project);
-    Slide* slide = slideForWriting(envelope, slideId);
-    overlay.id = nextMediaOverlayId(idsOf(slide->mediaOverlays));
-    overlay.zIndex = slide->mediaOverlays.size();
-    slide->mediaOverlays.append(overlay);
-    listCanvasObjectInFront(
-        CanvasObjectReference{CanvasObjectReferenceKind::mediaOverlay, overlay.id}, *slide);
-    return overlay.id;
+    return appendObject(CanvasComponentObject(std::move(overlay)), slideId, envelope);
 }
 
 std::optional<QString> addMediaOverlayAsset(const Asset& asset,
@@ -272,14 +173,12 @@ std::optional<QString> addMediaOverlayAsset(const Asset& asset,
 std::optional<QString> duplicateMediaOverlay(const QString& id, const QString& slideId,
                                              ProjectEnvelope& envelope)
 {
-    return duplicateObject(&Slide::mediaOverlays, CanvasObjectReferenceKind::mediaOverlay, id,
-                           slideId, nextMediaOverlayId, normalizeMediaOverlayZIndexes, envelope);
+    return duplicateObject({CanvasObjectReferenceKind::mediaOverlay, id}, slideId, envelope);
 }
 
 void deleteMediaOverlay(const QString& id, const QString& slideId, ProjectEnvelope& envelope)
 {
-    deleteObject(&Slide::mediaOverlays, CanvasObjectReferenceKind::mediaOverlay, id, slideId,
-                 normalizeMediaOverlayZIndexes, envelope);
+    deleteObject({CanvasObjectReferenceKind::mediaOverlay, id}, slideId, envelope);
 }
 
 } // namespace ProjectMutations

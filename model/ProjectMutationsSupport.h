@@ -5,8 +5,10 @@
 
 #include <utility>
 
+#include "model/CanvasObjectKinds.h"
 #include "model/CanvasObjectReference.h"
 #include "model/ProjectEnvelope.h"
+#include "model/ProjectMutationsCanvas.h"
 #include "model/Slide.h"
 
 // Small helpers shared by the editing operations' sources. Lookups read through const access so
@@ -51,19 +53,37 @@ inline const Slide* slideForReading(const ProjectEnvelope& envelope, QStringView
 template <typename SlideType, typename Visit>
 decltype(auto) visitObjectsOfKind(SlideType& slide, CanvasObjectReferenceKind kind, Visit&& visit)
 {
-    switch (kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        return visit(slide.textBlocks);
-    case CanvasObjectReferenceKind::richTextBlock:
-        return visit(slide.richTextBlocks);
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return visit(slide.shapeOverlays);
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return visit(slide.mediaOverlays);
-    case CanvasObjectReferenceKind::iconOverlay:
-        break;
+    return visitCanvasObjectKind(
+        kind, [&](auto row) -> decltype(auto) { return visit(decltype(row)::objects(slide)); });
+}
+
+// Kind numbering: each object's zIndex becomes its position in its list.
+template <typename List> void numberByPosition(List& items)
+{
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (std::as_const(items).at(i).zIndex != i)
+            items[i].zIndex = i;
     }
-    return visit(slide.iconOverlays);
+}
+
+// The rules every kind's stored form starts from: the id, the frame (`frame`, or the object's
+// own) normalised for its rotation, and the opacity within 0 ... 1.
+template <typename Object>
+Object withStoredPlacement(const Object& object, const QString& id, const UnitRect& frame,
+                           const Project& project)
+{
+    Object stored = object;
+    stored.id = id;
+    stored.frame = normalizedObjectFrame(frame, object.rotationDegrees, project);
+    stored.opacity = clamped(object.opacity, 0, 1);
+    return stored;
+}
+
+// What a copied object needs beyond a new id and frame: rich text keeps canonical runs.
+template <typename Object> void tidyCopiedObject(Object&) {}
+inline void tidyCopiedObject(RichTextBlock& block)
+{
+    block.runs = RichTextBlock::normalizedRuns(block.text, block.runs);
 }
 
 } // namespace ProjectMutations

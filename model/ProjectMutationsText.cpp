@@ -5,6 +5,7 @@
 
 #include "model/ProjectMutationsCanvas.h"
 #include "model/ProjectMutationsIdentifiers.h"
+#include "model/ProjectMutationsObjects.h"
 #include "model/ProjectMutationsSupport.h"
 
 namespace ProjectMutations {
@@ -22,11 +23,6 @@ RichTextRunStyle limitedRunStyle(RichTextRunStyle style)
     return style;
 }
 
-template <typename List> void removeAllWithId(List& items, const QString& id)
-{
-    items.removeIf([&id](const auto& item) { return item.id == id; });
-}
-
 } // namespace
 
 TextStyle limitedTextStyle(const TextStyle& style)
@@ -39,76 +35,42 @@ TextStyle limitedTextStyle(const TextStyle& style)
     return limited;
 }
 
+TextBlock storedObject(const TextBlock& block, const QString& id, const Project& project)
+{
+    TextBlock stored = withStoredPlacement(block, id, block.frame, project);
+    stored.style = limitedTextStyle(block.style);
+    return stored;
+}
+
 void setTextBlock(const TextBlock& block, const QString& textBlockId, const QString& slideId,
                   ProjectEnvelope& envelope)
 {
-    const Slide* reading = slideForReading(envelope, slideId);
-    if (!reading)
-        return;
-    const qsizetype index = indexOfId(reading->textBlocks, textBlockId);
-    if (index < 0)
-        return;
-    TextBlock stored = block;
-    stored.id = textBlockId;
-    stored.frame =
-        normalizedObjectFrame(block.frame, block.rotationDegrees, envelope.state.project);
-    stored.style = limitedTextStyle(block.style);
-    stored.opacity = clamped(block.opacity, 0, 1);
-    if (reading->textBlocks.at(index) == stored)
-        return;
-    slideForWriting(envelope, slideId)->textBlocks[index] = std::move(stored);
+    setObject(CanvasComponentObject(block), textBlockId, slideId, envelope);
 }
 
 std::optional<QString> appendTextBlock(const QString& slideId, ProjectEnvelope& envelope)
 {
-    Slide* slide = slideForWriting(envelope, slideId);
+    const Slide* slide = slideForReading(envelope, slideId);
     if (!slide)
         return std::nullopt;
     TextBlock block;
-    block.id = nextTextBlockId(idsOf(slide->textBlocks));
     block.text = QStringLiteral("New text");
     block.style = TextBlock::defaultStyle();
     block.style.colorHex = defaultTextColor(slide->background);
     block.frame = UnitRect{0.18, 0.14, 0.64, 0.16};
     block.widthMode = TextWidthMode::manual;
-    block.zIndex = slide->textBlocks.size();
-    slide->textBlocks.append(block);
-    listCanvasObjectInFront(CanvasObjectReference{CanvasObjectReferenceKind::textBlock, block.id},
-                            *slide);
-    return block.id;
+    return appendObject(CanvasComponentObject(std::move(block)), slideId, envelope);
 }
 
 std::optional<QString> duplicateTextBlock(const QString& id, const QString& slideId,
                                           ProjectEnvelope& envelope)
 {
-    const Slide* reading = slideForReading(envelope, slideId);
-    if (!reading)
-        return std::nullopt;
-    const qsizetype index = indexOfId(reading->textBlocks, id);
-    if (index < 0)
-        return std::nullopt;
-    TextBlock copy = reading->textBlocks.at(index);
-    copy.id = nextTextBlockId(idsOf(reading->textBlocks));
-    copy.frame = duplicatedFrame(copy.frame);
-    copy.zIndex = reading->textBlocks.size();
-    const QString newId = copy.id;
-    Slide* slide = slideForWriting(envelope, slideId);
-    slide->textBlocks.append(std::move(copy));
-    normalizeTextBlockZIndexes(slide->textBlocks);
-    listCanvasObjectInFront(CanvasObjectReference{CanvasObjectReferenceKind::textBlock, newId},
-                            *slide);
-    return newId;
+    return duplicateObject({CanvasObjectReferenceKind::textBlock, id}, slideId, envelope);
 }
 
 void deleteTextBlock(const QString& id, const QString& slideId, ProjectEnvelope& envelope)
 {
-    Slide* slide = slideForWriting(envelope, slideId);
-    if (!slide)
-        return;
-    removeAllWithId(slide->textBlocks, id);
-    normalizeTextBlockZIndexes(slide->textBlocks);
-    unlistCanvasObject(CanvasObjectReference{CanvasObjectReferenceKind::textBlock, id}, *slide);
-    pruneObjectGroups(*slide);
+    deleteObject({CanvasObjectReferenceKind::textBlock, id}, slideId, envelope);
 }
 
 std::optional<QString> convertTextBlockToRichTextBlock(const QString& id, const QString& slideId,
@@ -165,11 +127,8 @@ std::optional<QString> convertTextBlockToRichTextBlock(const QString& id, const 
 RichTextBlock normalizedRichTextBlock(const RichTextBlock& block, const QString& id,
                                       const Project& project)
 {
-    RichTextBlock normalized = block;
-    normalized.id = id;
-    normalized.frame = normalizedObjectFrame(block.frame, block.rotationDegrees, project);
+    RichTextBlock normalized = withStoredPlacement(block, id, block.frame, project);
     normalized.baseStyle = limitedTextStyle(block.baseStyle);
-    normalized.opacity = clamped(block.opacity, 0, 1);
     QList<RichTextRun> runs = block.runs;
     for (RichTextRun& run : runs)
         run.style = limitedRunStyle(run.style);
@@ -177,73 +136,41 @@ RichTextBlock normalizedRichTextBlock(const RichTextBlock& block, const QString&
     return normalized;
 }
 
+RichTextBlock storedObject(const RichTextBlock& block, const QString& id, const Project& project)
+{
+    return normalizedRichTextBlock(block, id, project);
+}
+
 void setRichTextBlock(const RichTextBlock& block, const QString& richTextBlockId,
                       const QString& slideId, ProjectEnvelope& envelope)
 {
-    const Slide* reading = slideForReading(envelope, slideId);
-    if (!reading)
-        return;
-    const qsizetype index = indexOfId(reading->richTextBlocks, richTextBlockId);
-    if (index < 0)
-        return;
-    RichTextBlock stored = normalizedRichTextBlock(block, richTextBlockId, envelope.state.project);
-    if (reading->richTextBlocks.at(index) == stored)
-        return;
-    slideForWriting(envelope, slideId)->richTextBlocks[index] = std::move(stored);
+    setObject(CanvasComponentObject(block), richTextBlockId, slideId, envelope);
 }
 
 std::optional<QString> appendRichTextBlock(const QString& slideId, ProjectEnvelope& envelope)
 {
-    Slide* slide = slideForWriting(envelope, slideId);
+    const Slide* slide = slideForReading(envelope, slideId);
     if (!slide)
         return std::nullopt;
     RichTextBlock block;
-    block.id = nextRichTextBlockId(idsOf(slide->richTextBlocks));
     block.text = QStringLiteral("New rich text");
     block.runs = RichTextBlock::normalizedRuns(block.text, {});
     block.baseStyle = RichTextBlock::defaultBaseStyle();
     block.baseStyle.colorHex = defaultTextColor(slide->background);
     block.frame = UnitRect{0.18, 0.14, 0.64, 0.16};
     block.widthMode = TextWidthMode::manual;
-    block.zIndex = slide->richTextBlocks.size();
-    slide->richTextBlocks.append(block);
-    listCanvasObjectInFront(
-        CanvasObjectReference{CanvasObjectReferenceKind::richTextBlock, block.id}, *slide);
-    return block.id;
+    return appendObject(CanvasComponentObject(std::move(block)), slideId, envelope);
 }
 
 std::optional<QString> duplicateRichTextBlock(const QString& id, const QString& slideId,
                                               ProjectEnvelope& envelope)
 {
-    const Slide* reading = slideForReading(envelope, slideId);
-    if (!reading)
-        return std::nullopt;
-    const qsizetype index = indexOfId(reading->richTextBlocks, id);
-    if (index < 0)
-        return std::nullopt;
-    RichTextBlock copy = reading->richTextBlocks.at(index);
-    copy.id = nextRichTextBlockId(idsOf(reading->richTextBlocks));
-    copy.frame = duplicatedFrame(copy.frame);
-    copy.zIndex = reading->richTextBlocks.size();
-    copy.runs = RichTextBlock::normalizedRuns(copy.text, copy.runs);
-    const QString newId = copy.id;
-    Slide* slide = slideForWriting(envelope, slideId);
-    slide->richTextBlocks.append(std::move(copy));
-    normalizeRichTextBlockZIndexes(slide->richTextBlocks);
-    listCanvasObjectInFront(CanvasObjectReference{CanvasObjectReferenceKind::richTextBlock, newId},
-                            *slide);
-    return newId;
+    return duplicateObject({CanvasObjectReferenceKind::richTextBlock, id}, slideId, envelope);
 }
 
 void deleteRichTextBlock(const QString& id, const QString& slideId, ProjectEnvelope& envelope)
 {
-    Slide* slide = slideForWriting(envelope, slideId);
-    if (!slide)
-        return;
-    removeAllWithId(slide->richTextBlocks, id);
-    normalizeRichTextBlockZIndexes(slide->richTextBlocks);
-    unlistCanvasObject(CanvasObjectReference{CanvasObjectReferenceKind::richTextBlock, id}, *slide);
-    pruneObjectGroups(*slide);
+    deleteObject({CanvasObjectReferenceKind::richTextBlock, id}, slideId, envelope);
 }
 
 } // namespace ProjectMutations

@@ -5,58 +5,13 @@
 
 namespace {
 
-template <typename Object>
-std::optional<Object> firstWithId(const QList<Object>& objects, const QString& id)
-{
-    for (const Object& object : objects) {
-        if (object.id == id)
-            return object;
-    }
-    return std::nullopt;
-}
-
-// One object's edit: a copy of it from the kept slide with one field changed, stored by the
-// kind's own setter.
+// One object's edit: a copy of it from the kept slide with one field changed.
 template <typename Change>
 void editObject(const CanvasSelection& selection, const Slide& slide,
                 const ProjectDocumentEditor& editor, const Change& change)
 {
-    const QString& id = selection.objectId;
-    switch (selection.kind) {
-    case CanvasSelection::Kind::none:
-    case CanvasSelection::Kind::collageCell:
-        return;
-    case CanvasSelection::Kind::textBlock:
-        if (auto block = firstWithId(slide.textBlocks, id)) {
-            change(*block);
-            editor.setTextBlock(*block, id, slide.id);
-        }
-        return;
-    case CanvasSelection::Kind::richTextBlock:
-        if (auto block = firstWithId(slide.richTextBlocks, id)) {
-            change(*block);
-            editor.setRichTextBlock(*block, id, slide.id);
-        }
-        return;
-    case CanvasSelection::Kind::shapeOverlay:
-        if (auto shape = firstWithId(slide.shapeOverlays, id)) {
-            change(*shape);
-            editor.setShapeOverlay(*shape, id, slide.id);
-        }
-        return;
-    case CanvasSelection::Kind::mediaOverlay:
-        if (auto overlay = firstWithId(slide.mediaOverlays, id)) {
-            change(*overlay);
-            editor.setMediaOverlay(*overlay, id, slide.id);
-        }
-        return;
-    case CanvasSelection::Kind::iconOverlay:
-        if (auto icon = firstWithId(slide.iconOverlays, id)) {
-            change(*icon);
-            editor.setIconOverlay(*icon, id, slide.id);
-        }
-        return;
-    }
+    if (const std::optional<CanvasObjectReferenceKind> kind = selection.objectKind())
+        editor.editObject(slide, *kind, selection.objectId, change);
 }
 
 } // namespace
@@ -113,3 +68,62 @@ void applyLockState(bool isLocked, const CanvasObjectSelectionSet& selection, co
 }
 
 } // namespace InspectorMultiSelection
+
+InspectorObjectFields::InspectorObjectFields(const Slide* slide,
+                                             const CanvasObjectSelectionSet& selection,
+                                             const std::optional<CanvasObjectReference>& shown)
+    : m_selection(selection)
+    , m_multi(InspectorMultiSelectionValues::make(slide, selection))
+    , m_shown(shown)
+{
+    if (!slide || !shown)
+        return;
+    visitCanvasObjectKind(shown->kind, [&](auto row) {
+        if (const auto* object = decltype(row)::find(*slide, shown->id)) {
+            m_isVisible = object->isVisible;
+            m_isLocked = object->isLocked;
+            m_opacity = object->opacity;
+            m_rotation = object->rotationDegrees;
+        }
+    });
+}
+
+template <typename Change>
+void InspectorObjectFields::editShown(const Slide& slide, const ProjectDocumentEditor& editor,
+                                      const Change& change) const
+{
+    if (m_shown)
+        editor.editObject(slide, m_shown->kind, m_shown->id, change);
+}
+
+void InspectorObjectFields::setVisible(bool isVisible, const Slide& slide,
+                                       const ProjectDocumentEditor& editor) const
+{
+    if (m_multi.isVisible)
+        return InspectorMultiSelection::applyVisibility(isVisible, m_selection, slide, editor);
+    editShown(slide, editor, [&](auto& object) { object.isVisible = isVisible; });
+}
+
+void InspectorObjectFields::setLocked(bool isLocked, const Slide& slide,
+                                      const ProjectDocumentEditor& editor) const
+{
+    if (m_multi.isLocked)
+        return InspectorMultiSelection::applyLockState(isLocked, m_selection, slide, editor);
+    editShown(slide, editor, [&](auto& object) { object.isLocked = isLocked; });
+}
+
+void InspectorObjectFields::setOpacity(double opacity, const Slide& slide,
+                                       const ProjectDocumentEditor& editor) const
+{
+    if (m_multi.opacity)
+        return InspectorMultiSelection::applyOpacity(opacity, m_selection, slide, editor);
+    editShown(slide, editor, [&](auto& object) { object.opacity = opacity; });
+}
+
+void InspectorObjectFields::setRotation(double rotationDegrees, const Slide& slide,
+                                        const ProjectDocumentEditor& editor) const
+{
+    if (m_multi.rotation)
+        return InspectorMultiSelection::applyRotation(rotationDegrees, m_selection, slide, editor);
+    editShown(slide, editor, [&](auto& object) { object.rotationDegrees = rotationDegrees; });
+}

@@ -63,21 +63,7 @@ QString layerSymbol(MediaOverlayLayerMove move)
 std::optional<QString> selectedIdOfKind(const WorkspaceWindowState& state,
                                         CanvasObjectReferenceKind kind)
 {
-    const std::optional<QString> slideId = state.resolvedSelectedSlideId();
-    const CanvasSelection selection = state.canvasSelection();
-    switch (kind) {
-    case CanvasObjectReferenceKind::shapeOverlay:
-        return selection.shapeOverlayId(slideId);
-    case CanvasObjectReferenceKind::iconOverlay:
-        return selection.iconOverlayId(slideId);
-    case CanvasObjectReferenceKind::mediaOverlay:
-        return selection.mediaOverlayId(slideId);
-    case CanvasObjectReferenceKind::textBlock:
-        return selection.textBlockId(slideId);
-    case CanvasObjectReferenceKind::richTextBlock:
-        return selection.richTextBlockId(slideId);
-    }
-    return std::nullopt;
+    return state.canvasSelection().idOfKind(kind, state.resolvedSelectedSlideId());
 }
 
 QVBoxLayout* column(QWidget* widget)
@@ -164,16 +150,12 @@ ObjectInspectorSection::ObjectInspectorSection(CanvasObjectReferenceKind kind, c
     editing->addWidget(m_visible);
     editing->addWidget(m_locked);
     connect(m_visible, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_multi.isVisible && m_context.slide)
-            InspectorMultiSelection::applyVisibility(on, m_selectionSet, slide(), editor());
-        else
-            storeVisible(on);
+        if (m_context.slide)
+            m_fields.setVisible(on, slide(), editor());
     });
     connect(m_locked, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_multi.isLocked && m_context.slide)
-            InspectorMultiSelection::applyLockState(on, m_selectionSet, slide(), editor());
-        else
-            storeLocked(on);
+        if (m_context.slide)
+            m_fields.setLocked(on, slide(), editor());
     });
 
     auto* layers = new QHBoxLayout;
@@ -192,16 +174,12 @@ ObjectInspectorSection::ObjectInspectorSection(CanvasObjectReferenceKind kind, c
     m_lower = nestedColumn(editing);
     m_transform = nestedColumn(editing);
     m_opacity = addSlider(m_transform, tr("Opacity"), 0, 1, 0.01, 1, [this](double value) {
-        if (m_multi.opacity && m_context.slide)
-            InspectorMultiSelection::applyOpacity(value, m_selectionSet, slide(), editor());
-        else
-            storeOpacity(value);
+        if (m_context.slide)
+            m_fields.setOpacity(value, slide(), editor());
     });
     m_rotation = addSlider(m_transform, tr("Rotation"), -180, 180, 1, 0, [this](double value) {
-        if (m_multi.rotation && m_context.slide)
-            InspectorMultiSelection::applyRotation(value, m_selectionSet, slide(), editor());
-        else
-            storeRotation(value);
+        if (m_context.slide)
+            m_fields.setRotation(value, slide(), editor());
     });
 
     m_tail = nestedColumn(editing);
@@ -232,20 +210,21 @@ void ObjectInspectorSection::refresh(const InspectorContext& context)
 {
     m_context = context;
     m_selectedId.reset();
-    m_selectionSet = {};
+    CanvasObjectSelectionSet selectionSet;
     if (context.state) {
         m_selectedId = selectedIdOfKind(*context.state, m_kind);
-        m_selectionSet = CanvasObjectSelectionSet{context.state->activeObjectSelectionSet()};
+        selectionSet = CanvasObjectSelectionSet{context.state->activeObjectSelectionSet()};
     }
-    m_multi = InspectorMultiSelectionValues::make(context.slide ? &*context.slide : nullptr,
-                                                  m_selectionSet);
+    const Slide* shownSlide = context.slide ? &*m_context.slide : nullptr;
 
     const QList<Row> list = context.slide ? rows() : QList<Row>();
     m_empty->setVisible(list.isEmpty());
     m_editing->setVisible(!list.isEmpty());
     m_shownId.clear();
-    if (list.isEmpty())
+    if (list.isEmpty()) {
+        m_fields = InspectorObjectFields(shownSlide, selectionSet, std::nullopt);
         return refreshShown();
+    }
     m_shownId = list.first().id;
     for (const Row& row : list) {
         if (m_selectedId && row.id == *m_selectedId) {
@@ -253,6 +232,8 @@ void ObjectInspectorSection::refresh(const InspectorContext& context)
             break;
         }
     }
+    m_fields =
+        InspectorObjectFields(shownSlide, selectionSet, CanvasObjectReference{m_kind, m_shownId});
     {
         const QSignalBlocker blocker(m_picker);
         // Rebuilt only when the rows change, so a selection change repaints just the picker.
@@ -267,8 +248,8 @@ void ObjectInspectorSection::refresh(const InspectorContext& context)
     {
         const QSignalBlocker visible(m_visible);
         const QSignalBlocker locked(m_locked);
-        m_visible->setChecked(m_multi.isVisible.value_or(shownVisible()));
-        m_locked->setChecked(m_multi.isLocked.value_or(shownLocked()));
+        m_visible->setChecked(m_fields.isVisible());
+        m_locked->setChecked(m_fields.isLocked());
     }
     const CanvasObjectLayerState layer =
         CanvasObjectLayerState::make(CanvasObjectReference{m_kind, m_shownId}, slide());
@@ -277,9 +258,9 @@ void ObjectInspectorSection::refresh(const InspectorContext& context)
             move == MediaOverlayLayerMove::back || move == MediaOverlayLayerMove::backward;
         button->setEnabled(back ? !layer.isBackmost : !layer.isFrontmost);
     }
-    const double opacity = m_multi.opacity.value_or(shownOpacity());
+    const double opacity = m_fields.opacity();
     m_opacity->setValue(opacity, inspectorPercent(opacity));
-    const double rotation = m_multi.rotation.value_or(shownRotation());
+    const double rotation = m_fields.rotation();
     m_rotation->setValue(rotation, inspectorSignedInteger(rotation));
     refreshShown();
     m_rows.refreshRows(context.undoManager);

@@ -52,7 +52,10 @@ public:
     QPushButton* deleteButton() const { return m_delete; }
     QToolButton* layerButton(MediaOverlayLayerMove move) const;
     bool showsEmptyForm() const;
-    const InspectorMultiSelectionValues& multiSelection() const { return m_multi; }
+    const InspectorMultiSelectionValues& multiSelection() const
+    {
+        return m_fields.multiSelection();
+    }
 
 protected:
     // The ids and labels of the slide's objects of this kind, in order.
@@ -68,14 +71,6 @@ protected:
     virtual std::optional<QString> add() = 0;
     virtual std::optional<QString> duplicate(const QString& id) = 0;
     virtual void remove(const QString& id) = 0;
-    virtual void storeVisible(bool isVisible) = 0;
-    virtual void storeLocked(bool isLocked) = 0;
-    virtual void storeOpacity(double opacity) = 0;
-    virtual void storeRotation(double rotationDegrees) = 0;
-    virtual double shownOpacity() const = 0;
-    virtual double shownRotation() const = 0;
-    virtual bool shownVisible() const = 0;
-    virtual bool shownLocked() const = 0;
 
     // Where subclass rows go: after the picker row, after the layer row, after Rotation.
     QVBoxLayout* emptyLayout() const { return m_emptyLayout; }
@@ -114,8 +109,7 @@ private:
     InspectorContext m_context;
     std::optional<QString> m_selectedId;
     QString m_shownId;
-    CanvasObjectSelectionSet m_selectionSet;
-    InspectorMultiSelectionValues m_multi;
+    InspectorObjectFields m_fields;
     QList<Row> m_pickerRows; // what the object picker lists
 
     InspectorSection* m_card = nullptr;

@@ -31,14 +31,6 @@ protected:
     std::optional<QString> add() override;
     std::optional<QString> duplicate(const QString& id) override;
     void remove(const QString& id) override;
-    void storeVisible(bool isVisible) override;
-    void storeLocked(bool isLocked) override;
-    void storeOpacity(double opacity) override;
-    void storeRotation(double rotationDegrees) override;
-    double shownOpacity() const override;
-    double shownRotation() const override;
-    bool shownVisible() const override;
-    bool shownLocked() const override;
 
 private:
     void store(const ShapeOverlay& shape);

@@ -312,12 +312,12 @@ private:
             select(std::nullopt, editor().convertTextBlockToRichTextBlock(id, slideId()));
         });
         m_textVisible = grouped(toggle(tr("Visible"), [this](bool on) {
-            if (!applyVisibilityToSelection(on))
-                storeText([on](TextBlock& b) { b.isVisible = on; });
+            if (m_context.slide)
+                m_fields.setVisible(on, *m_context.slide, editor());
         }));
         m_textLocked = grouped(toggle(tr("Locked"), [this](bool on) {
-            if (!applyLockStateToSelection(on))
-                storeText([on](TextBlock& b) { b.isLocked = on; });
+            if (m_context.slide)
+                m_fields.setLocked(on, *m_context.slide, editor());
         }));
         buildArrangeRow(
             [this](MediaOverlayLayerMove move) {
@@ -358,12 +358,12 @@ private:
         grouped(text.slider(tr("Letter Spacing"), {-20, 80, 1, 0}, wholeNumber,
                             {&TextBlock::style, &TextStyle::letterSpacing}));
         m_textOpacity = grouped(slider(tr("Opacity"), 0, 1, 0.01, 1, [this](double v) {
-            if (!applyOpacityToSelection(v))
-                storeText([v](TextBlock& b) { b.opacity = v; });
+            if (m_context.slide)
+                m_fields.setOpacity(v, *m_context.slide, editor());
         }));
         m_textRotation = grouped(slider(tr("Rotation"), -180, 180, 1, 0, [this](double v) {
-            if (!applyRotationToSelection(v))
-                storeText([v](TextBlock& b) { b.rotationDegrees = v; });
+            if (m_context.slide)
+                m_fields.setRotation(v, *m_context.slide, editor());
         }));
         auto* remove = grouped(
             new QPushButton(symbolIcon(QStringLiteral("trash")), tr("Delete Text"), m_card));
@@ -385,8 +385,8 @@ private:
                        pickerRows(TextBlockSelection::textBlockTitles(slide), slide.textBlocks),
                        block.id);
         m_textEditor->present(block.id, block.text);
-        m_textVisible->setChecked(m_multi.isVisible.value_or(block.isVisible));
-        m_textLocked->setChecked(m_multi.isLocked.value_or(block.isLocked));
+        m_textVisible->setChecked(m_fields.isVisible());
+        m_textLocked->setChecked(m_fields.isLocked());
         const TextBlockSelection::ArrangeAvailability arrange =
             TextBlockSelection::arrangeAvailability(
                 {CanvasObjectReferenceKind::textBlock, block.id}, slide);
@@ -395,48 +395,17 @@ private:
             CanvasFrameOrigin::textOriginBounds(block, project(), slide);
         m_textX->setRange(bounds.minX, bounds.maxX);
         m_textY->setRange(bounds.minY, bounds.maxY);
-        showOpacityAndRotation(m_textOpacity, m_textRotation, block.opacity, block.rotationDegrees);
+        showOpacityAndRotation(m_textOpacity, m_textRotation);
     }
 
     // Opacity and Rotation show the multi-selection's value while it edits them.
-    void showOpacityAndRotation(InspectorSlider* opacitySlider, InspectorSlider* rotationSlider,
-                                double shownOpacity, double shownRotation) const
+    void showOpacityAndRotation(InspectorSlider* opacitySlider,
+                                InspectorSlider* rotationSlider) const
     {
-        const double opacity = m_multi.opacity.value_or(shownOpacity);
+        const double opacity = m_fields.opacity();
         opacitySlider->setValue(opacity, inspectorPercent(opacity));
-        const double rotation = m_multi.rotation.value_or(shownRotation);
+        const double rotation = m_fields.rotation();
         rotationSlider->setValue(rotation, inspectorSignedInteger(rotation));
-    }
-
-    // With two or more objects selected, Visible, Locked, Opacity and Rotation edit all of them;
-    // false when the shown block alone takes the change.
-    bool applyVisibilityToSelection(bool on) const
-    {
-        if (!m_multi.isVisible || !m_context.slide)
-            return false;
-        InspectorMultiSelection::applyVisibility(on, m_selectionSet, *m_context.slide, editor());
-        return true;
-    }
-    bool applyLockStateToSelection(bool on) const
-    {
-        if (!m_multi.isLocked || !m_context.slide)
-            return false;
-        InspectorMultiSelection::applyLockState(on, m_selectionSet, *m_context.slide, editor());
-        return true;
-    }
-    bool applyOpacityToSelection(double value) const
-    {
-        if (!m_multi.opacity || !m_context.slide)
-            return false;
-        InspectorMultiSelection::applyOpacity(value, m_selectionSet, *m_context.slide, editor());
-        return true;
-    }
-    bool applyRotationToSelection(double value) const
-    {
-        if (!m_multi.rotation || !m_context.slide)
-            return false;
-        InspectorMultiSelection::applyRotation(value, m_selectionSet, *m_context.slide, editor());
-        return true;
     }
 
     // The picker's rows (title, id), rebuilt only when they change, as a keystroke seldom
@@ -536,12 +505,12 @@ private:
         });
         connect(remove, &QToolButton::clicked, this, [this] { deleteRich(); });
         m_richVisible = grouped(toggle(tr("Visible"), [this](bool on) {
-            if (!applyVisibilityToSelection(on))
-                storeRich([on](RichTextBlock& b) { b.isVisible = on; });
+            if (m_context.slide)
+                m_fields.setVisible(on, *m_context.slide, editor());
         }));
         m_richLocked = grouped(toggle(tr("Locked"), [this](bool on) {
-            if (!applyLockStateToSelection(on))
-                storeRich([on](RichTextBlock& b) { b.isLocked = on; });
+            if (m_context.slide)
+                m_fields.setLocked(on, *m_context.slide, editor());
         }));
         buildArrangeRow(
             [this](MediaOverlayLayerMove move) {
@@ -596,12 +565,12 @@ private:
         richFrame.slider(tr("Text Box Width"), {0.05, 1, 0.01, RichTextBlock::defaultFrame().width},
                          inspectorPercent, {&RichTextBlock::frame, &UnitRect::width});
         m_richOpacity = transformSlider(slider(tr("Opacity"), 0, 1, 0.01, 1, [this](double v) {
-            if (!applyOpacityToSelection(v))
-                storeRich([v](RichTextBlock& b) { b.opacity = v; });
+            if (m_context.slide)
+                m_fields.setOpacity(v, *m_context.slide, editor());
         }));
         m_richRotation = transformSlider(slider(tr("Rotation"), -180, 180, 1, 0, [this](double v) {
-            if (!applyRotationToSelection(v))
-                storeRich([v](RichTextBlock& b) { b.rotationDegrees = v; });
+            if (m_context.slide)
+                m_fields.setRotation(v, *m_context.slide, editor());
         }));
     }
 
@@ -648,8 +617,8 @@ private:
             m_richPicker, m_richPickerRows,
             pickerRows(TextBlockSelection::richTextBlockTitles(slide), slide.richTextBlocks),
             block.id);
-        m_richVisible->setChecked(m_multi.isVisible.value_or(block.isVisible));
-        m_richLocked->setChecked(m_multi.isLocked.value_or(block.isLocked));
+        m_richVisible->setChecked(m_fields.isVisible());
+        m_richLocked->setChecked(m_fields.isLocked());
         setArrange(m_richArrange, TextBlockSelection::arrangeAvailability(
                                       {CanvasObjectReferenceKind::richTextBlock, block.id}, slide));
         RichTextBlockFormattingPanel::Inputs inputs;
@@ -679,17 +648,12 @@ private:
             CanvasFrameOrigin::richTextOriginBounds(block, project(), slide);
         m_richX->setRange(bounds.minX, bounds.maxX);
         m_richY->setRange(bounds.minY, bounds.maxY);
-        showOpacityAndRotation(m_richOpacity, m_richRotation, block.opacity, block.rotationDegrees);
+        showOpacityAndRotation(m_richOpacity, m_richRotation);
     }
 
     void update(const InspectorContext& context) override
     {
         m_text.reset();
-        m_selectionSet = context.state
-                             ? CanvasObjectSelectionSet{context.state->activeObjectSelectionSet()}
-                             : CanvasObjectSelectionSet{};
-        m_multi = InspectorMultiSelectionValues::make(context.slide ? &*context.slide : nullptr,
-                                                      m_selectionSet);
         m_rich.reset();
         if (context.slide) {
             m_text = TextBlockSelection::shownTextBlock(*context.slide, selectedTextId(),
@@ -698,6 +662,16 @@ private:
                 m_rich = TextBlockSelection::shownRichTextBlock(*context.slide, selectedTextId(),
                                                                 selectedRichId());
         }
+        std::optional<CanvasObjectReference> shown;
+        if (m_text)
+            shown = CanvasObjectReference{CanvasObjectReferenceKind::textBlock, m_text->id};
+        else if (m_rich)
+            shown = CanvasObjectReference{CanvasObjectReferenceKind::richTextBlock, m_rich->id};
+        m_fields = InspectorObjectFields(
+            context.slide ? &*context.slide : nullptr,
+            context.state ? CanvasObjectSelectionSet{context.state->activeObjectSelectionSet()}
+                          : CanvasObjectSelectionSet{},
+            shown);
         const bool none = !context.slide || (context.slide->textBlocks.isEmpty() &&
                                              context.slide->richTextBlocks.isEmpty());
         m_empty->setVisible(none);
@@ -715,8 +689,7 @@ private:
     }
 
     QLabel* m_empty = nullptr;
-    CanvasObjectSelectionSet m_selectionSet;
-    InspectorMultiSelectionValues m_multi;
+    InspectorObjectFields m_fields;
     std::optional<TextBlock> m_text;
     std::optional<RichTextBlock> m_rich;
     QList<QWidget*> m_plainGroup;

@@ -197,22 +197,6 @@ QString SlideObjectPanelItem::objectTitle(const std::optional<QString>& objectNa
 CanvasObjectDeletionTargets SlideObjectPanelItem::deletionTargets() const
 {
     CanvasObjectDeletionTargets targets;
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock:
-        targets.textBlockIds.insert(reference.id);
-        break;
-    case CanvasObjectReferenceKind::richTextBlock:
-        targets.richTextBlockIds.insert(reference.id);
-        break;
-    case CanvasObjectReferenceKind::shapeOverlay:
-        targets.shapeOverlayIds.insert(reference.id);
-        break;
-    case CanvasObjectReferenceKind::mediaOverlay:
-        targets.mediaOverlayIds.insert(reference.id);
-        break;
-    case CanvasObjectReferenceKind::iconOverlay:
-        targets.iconOverlayIds.insert(reference.id);
-        break;
-    }
+    targets.ids(reference.kind).insert(reference.id);
     return targets;
 }

@@ -157,3 +157,42 @@ TEST(ProjectDocumentEditor, ImportComponentsFailsWithoutAnEntryOrSucceedsWithOne
     EXPECT_EQ(window.document.state.project.componentLibrary.components.size(), 1);
     EXPECT_EQ(window.undo.undoMenuItemTitle(), QStringLiteral("Undo Import Components"));
 }
+
+TEST(ProjectDocumentEditor, EditObjectStoresAChangedCopyUnderTheKindsName)
+{
+    Window window;
+    const ProjectDocumentEditor editor = window.editor();
+    const QString rich = *editor.appendRichTextBlock(kSlide);
+    const QString icon = *editor.appendIconOverlay(IconOverlayProvider::lucide, "star", kSlide);
+    window.undo.endEvent();
+    const auto slide = [&] { return slideAt(window.document, 0); };
+
+    editor.editObject(slide(), Kind::richTextBlock, rich, [](auto& object) {
+        object.opacity = 0.25;
+        object.isLocked = true;
+    });
+    window.undo.endEvent();
+    EXPECT_EQ(window.undo.undoActionName(), QStringLiteral("Edit Rich Text Block"));
+    EXPECT_EQ(slide().richTextBlocks.first().opacity, 0.25);
+    EXPECT_TRUE(slide().richTextBlocks.first().isLocked);
+
+    editor.editObject(slide(), Kind::iconOverlay, icon,
+                      [](IconOverlay& object) { object.rotationDegrees = 20; });
+    window.undo.endEvent();
+    EXPECT_EQ(window.undo.undoActionName(), QStringLiteral("Edit Icon"));
+    EXPECT_EQ(slide().iconOverlays.first().rotationDegrees, 20);
+
+    // Declining, a missing object and a change for another kind write nothing.
+    const qsizetype steps = window.undo.undoCount();
+    const int writes = window.writes;
+    editor.editObject(slide(), Kind::iconOverlay, icon, [](auto& object) {
+        object.opacity = 0;
+        return false;
+    });
+    editor.editObject(slide(), Kind::shapeOverlay, icon, [](auto& object) { object.opacity = 0; });
+    editor.editObject(slide(), Kind::richTextBlock, rich,
+                      [](IconOverlay& object) { object.opacity = 0; });
+    window.undo.endEvent();
+    EXPECT_EQ(window.undo.undoCount(), steps);
+    EXPECT_EQ(window.writes, writes);
+}

@@ -263,3 +263,61 @@ TEST(InspectorMultiSelection, ShowsTheFirstValueAndEditsEveryUnlockedObjectInOne
     undo.undo();
     EXPECT_TRUE(document.state.project.slides.first().iconOverlays.first().isLocked);
 }
+
+TEST(InspectorObjectFields, ShowAndEditTheShownObjectUnlessTheSelectionHasTheValue)
+{
+    ProjectEnvelope document = envelopeWithSlides(1);
+    const QString slideId = u"slide-1"_qs;
+    const QString rich = *ProjectMutations::appendRichTextBlock(slideId, document);
+    const QString shape =
+        *ProjectMutations::appendShapeOverlay(ShapeOverlayKind::circle, slideId, document);
+    Slide& stored = document.state.project.slides.first();
+    stored.richTextBlocks.first().opacity = 0.4;
+    stored.richTextBlocks.first().isVisible = false;
+    stored.shapeOverlays.first().rotationDegrees = 40;
+
+    DocumentUndoCoordinator coordinator;
+    UndoManager undo;
+    const ProjectDocumentEditor editor(
+        ProjectDocumentBinding{[&] { return document; },
+                               [&](ProjectEnvelope e) { document = std::move(e); }},
+        coordinator, &undo);
+    const CanvasSelection richEntry =
+        CanvasSelection::object(CanvasObjectReferenceKind::richTextBlock, slideId, rich);
+    const CanvasSelection shapeEntry =
+        CanvasSelection::object(CanvasObjectReferenceKind::shapeOverlay, slideId, shape);
+    const CanvasObjectReference shownRich{CanvasObjectReferenceKind::richTextBlock, rich};
+
+    // One selected object: the shown one's values, and edits reach it alone.
+    const Slide before = document.state.project.slides.first();
+    const InspectorObjectFields single(&before, CanvasObjectSelectionSet{{richEntry}}, shownRich);
+    EXPECT_EQ(single.opacity(), 0.4);
+    EXPECT_FALSE(single.isVisible());
+    EXPECT_EQ(single.rotation(), 0);
+    single.setRotation(25, before, editor);
+    undo.endEvent();
+    EXPECT_EQ(document.state.project.slides.first().richTextBlocks.first().rotationDegrees, 25);
+    EXPECT_EQ(document.state.project.slides.first().shapeOverlays.first().rotationDegrees, 40);
+    EXPECT_EQ(undo.undoActionName(), u"Edit Rich Text Block"_qs);
+
+    // Two selected: the first member's values, and edits reach every member.
+    const Slide current = document.state.project.slides.first();
+    const InspectorObjectFields multi(&current, CanvasObjectSelectionSet{{shapeEntry, richEntry}},
+                                      shownRich);
+    EXPECT_EQ(multi.rotation(), 40);
+    EXPECT_TRUE(multi.isVisible());
+    multi.setOpacity(0.7, current, editor);
+    undo.endEvent();
+    EXPECT_EQ(document.state.project.slides.first().richTextBlocks.first().opacity, 0.7);
+    EXPECT_EQ(document.state.project.slides.first().shapeOverlays.first().opacity, 0.7);
+
+    // No shown object: the defaults, and edits go nowhere.
+    const InspectorObjectFields none(&current, {}, std::nullopt);
+    EXPECT_TRUE(none.isVisible());
+    EXPECT_FALSE(none.isLocked());
+    EXPECT_EQ(none.opacity(), 1);
+    const qsizetype steps = undo.undoCount();
+    none.setLocked(true, current, editor);
+    undo.endEvent();
+    EXPECT_EQ(undo.undoCount(), steps);
+}
