@@ -23,7 +23,9 @@ int ThreadBudget::threads(ThreadUse use, int cores)
     cores = std::max(cores, 1);
     switch (use) {
     case ThreadUse::carouselRendering:
-        return cores;
+        // Twice the cores: a slide's filters fan out onto the filter threads and its thread
+        // waits for them, and the other slides keep the cores busy meanwhile.
+        return 2 * cores;
     case ThreadUse::imageExport:
         // One beyond the cores, so that a job waiting for its file to reach the disk leaves none
         // idle.
