@@ -264,7 +264,7 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
     const int threads = ThreadBudget::threads(ThreadUse::imageExport);
     // The thread beyond the cores only renders while another waits for its file to reach the
     // disk, so no more pictures are held at once than there are cores.
-    std::counting_semaphore<> drawing(ThreadBudget::usableCores());
+    std::counting_semaphore<> drawing(ThreadBudget::threads(ThreadUse::imageDrawing));
     const auto staged = runOrdered<StagedFile, ImageExportError>(
         frames.size(), threads, 2 * threads,
         [&](qsizetype index) -> Expected<StagedFile, ImageExportError> {

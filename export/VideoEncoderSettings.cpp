@@ -90,11 +90,6 @@ EncoderBudget VideoEncoderSettings::encoderBudget(qint64 width, qint64 height, i
     return budget;
 }
 
-int VideoEncoderSettings::usableCores()
-{
-    return ThreadBudget::usableCores();
-}
-
 VideoExportCompressionProfile VideoEncoderSettings::compressionProfile(MP4ExportPreset preset)
 {
     switch (preset) {
@@ -140,7 +135,7 @@ VideoOutputSettings VideoEncoderSettings::videoOutputSettings(qint64 width, qint
     settings.expectedSourceFrameRate = rate;
     settings.maxKeyFrameInterval = rate;
     const EncoderBudget budget =
-        encoderBudget(width + width % 2, height + height % 2, usableCores());
+        encoderBudget(width + width % 2, height + height % 2, ThreadBudget::usableCores());
     settings.encoderThreads = budget.threads;
     settings.lookaheadFrames = budget.lookaheadFrames;
     return settings;

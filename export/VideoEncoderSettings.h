@@ -94,8 +94,6 @@ namespace VideoEncoderSettings {
 qint64 clampedFrameRate(qint64 frameRate); // 1...120
 // The budget for frames of this size on this many cores (at least one of each).
 EncoderBudget encoderBudget(qint64 width, qint64 height, int cores);
-// The cores this process may run on.
-int usableCores();
 VideoExportCompressionProfile compressionProfile(MP4ExportPreset preset);
 qint64 averageBitRate(VideoExportCompressionProfile profile, qint64 width, qint64 height,
                       qint64 frameRate);

@@ -30,6 +30,8 @@ int ThreadBudget::threads(ThreadUse use, int cores)
         // One beyond the cores, so that a job waiting for its file to reach the disk leaves none
         // idle.
         return cores + 1;
+    case ThreadUse::imageDrawing:
+        return cores;
     case ThreadUse::filters: {
         // BRELVO_FILTER_THREADS caps the threads, for measurements (1 runs everything inline).
         bool capped = false;

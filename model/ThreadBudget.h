@@ -5,6 +5,7 @@
 enum class ThreadUse {
     carouselRendering, // whole slides at once, for a series of frames
     imageExport,       // rendering, encoding and writing one image per job
+    imageDrawing,      // of those, the jobs that may hold a picture at once
     filters,           // rows of one picture's filters
     videoFrameComposing,
     componentThumbnails,

@@ -5,8 +5,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -241,25 +239,6 @@ TEST(Mp4VideoWriter, TheBackgroundEncoderCountsTheTimeItWaitsForFrames)
     EXPECT_GE(encoder.idleSeconds(), 0.05);
     EXPECT_LT(encoder.idleSeconds(), 30.0);
     EXPECT_EQ(Mp4Probe::read(dir.filePath("idle.mp4"), false).presentationTimes.size(), 2);
-}
-
-TEST(Mp4VideoWriter, UsableCoresAreTheCoresTheAffinityMaskAllows)
-{
-    // Asked on a thread of its own held to one core, the count is one whatever the machine has.
-    int counted = 0;
-    std::thread([&] {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &one);
-        if (sched_setaffinity(0, sizeof(one), &one) == 0)
-            counted = VideoEncoderSettings::usableCores();
-        else
-            counted = -1;
-    }).join();
-    if (counted < 0)
-        GTEST_SKIP() << "the affinity mask cannot be set here";
-    EXPECT_EQ(counted, 1);
-    EXPECT_GE(VideoEncoderSettings::usableCores(), 1);
 }
 
 TEST(Mp4VideoWriter, TranslucentFramesEncodeAsIfComposedOverBlackFirst)
