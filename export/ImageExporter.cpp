@@ -20,6 +20,7 @@
 
 #include "model/OrderedWork.h"
 #include "model/ThreadBudget.h"
+#include "rendering/RenderBitmap.h"
 
 namespace {
 
@@ -237,6 +238,8 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
                              std::optional<ImageExportFormat> format,
                              const ImageExportProgressHandler& progressHandler) const
 {
+    // Declared first, so it runs once the pictures and staged files below are gone.
+    const RenderBitmap::IdleMemoryReturn idleMemory;
     const ImageExportFormat chosen = format.value_or(project.exportFormat);
     const QString stem = normalizedBasename(basename.value_or(project.title));
     const QString ext = extension(chosen);

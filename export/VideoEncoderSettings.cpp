@@ -76,8 +76,10 @@ EncoderBudget VideoEncoderSettings::encoderBudget(qint64 width, qint64 height, i
     const qint64 pixels = std::max<qint64>(width, 1) * std::max<qint64>(height, 1);
     const qint64 c = std::max(cores, 1);
     const double taller = std::sqrt(double(EncoderBudget::kReferencePixels) / double(pixels));
-    // One thread more than the cores at least, to fill the waits, once there are two.
-    const qint64 extra = qint64(double(c) * 0.75 * std::min(taller, 1.0));
+    // One thread more than the cores at least, to fill the waits, once there are two; a few more
+    // at most, since past that each buys less time than the memory it holds.
+    const qint64 extra = std::min<qint64>(qint64(double(c) * 0.75 * std::min(taller, 1.0)),
+                                          EncoderBudget::kMaximumExtraThreads);
     const qint64 wanted = c + std::max<qint64>(extra, c > 1 ? 1 : 0);
     const qint64 affordable =
         EncoderBudget::kMaximumThreadBytes / (pixels * EncoderBudget::kThreadBytesPerPixel);

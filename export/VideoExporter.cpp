@@ -21,6 +21,7 @@
 #include "export/VideoFrameProvider.h"
 #include "export/VideoTimeline.h"
 #include "model/ThreadBudget.h"
+#include "rendering/RenderBitmap.h"
 
 namespace {
 
@@ -482,6 +483,8 @@ VideoExporter::exportProject(const Project& project, const QString& destination,
         if (progressHandler)
             progressHandler({message, completed, total, fraction});
     };
+    // Outside the try, so it runs once the composer, the panels and the encoder are gone.
+    const RenderBitmap::IdleMemoryReturn idleMemory;
     try {
         stage(tr("Preparing video timeline..."), 0, std::nullopt, 0.04);
         const QList<VideoTimelineFrameDescriptor> frames = VideoTimeline::frameDescriptors(project);

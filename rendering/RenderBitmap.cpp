@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <malloc.h>
 #include <mutex>
 #include <sys/mman.h>
 #include <utility>
@@ -73,6 +74,18 @@ public:
         std::free(data - kHeader);
     }
 
+    void clear()
+    {
+        std::vector<uchar*> idle;
+        {
+            const std::lock_guard guard(m_lock);
+            idle.swap(m_idle);
+            m_idleBytes = 0;
+        }
+        for (uchar* data : idle)
+            std::free(data - kHeader);
+    }
+
     qsizetype idleBytes()
     {
         const std::lock_guard guard(m_lock);
@@ -136,6 +149,12 @@ void returnBuffer(void* data)
 qsizetype pooledIdleBytes()
 {
     return BufferPool::shared().idleBytes();
+}
+
+void returnIdleMemory()
+{
+    BufferPool::shared().clear();
+    ::malloc_trim(0);
 }
 
 Expected<QSize, RenderingError> pixelSize(QSizeF size, double scale)

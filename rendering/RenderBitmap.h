@@ -46,12 +46,26 @@ template <typename T> PooledArray<T> takeArray(size_t count)
     return PooledArray<T>(static_cast<T*>(takeBuffer(count * sizeof(T))));
 }
 
-// The pool's bound: idle buffers beyond it are returned to the system.
-inline constexpr qsizetype kPooledIdleBytes = qsizetype(64) << 20;
+// The pool's bound: idle buffers beyond it are returned to the system. About four panels at
+// 1080x1350: enough for a drawing thread's next picture, while more would only sit beside the
+// encoder's buffers during an export.
+inline constexpr qsizetype kPooledIdleBytes = qsizetype(24) << 20;
 // Buffers below this size come from the heap as usual.
 inline constexpr qsizetype kPooledFromBytes = qsizetype(1) << 20;
 // Bytes held idle by the pool now.
 qsizetype pooledIdleBytes();
+// Gives the pool's idle buffers and the heap's free pages back to the system, once a long piece
+// of work that drew many pictures is over (an export): they would otherwise stay with the
+// process and add to what the next one holds.
+void returnIdleMemory();
+// Calls returnIdleMemory when it goes, however the work it guards ends.
+struct IdleMemoryReturn
+{
+    IdleMemoryReturn() = default;
+    IdleMemoryReturn(const IdleMemoryReturn&) = delete;
+    IdleMemoryReturn& operator=(const IdleMemoryReturn&) = delete;
+    ~IdleMemoryReturn() { returnIdleMemory(); }
+};
 
 // A painter's user space in points: scaled by scale, smooth and antialiased.
 void prepare(QPainter& painter, double scale);

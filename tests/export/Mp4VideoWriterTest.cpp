@@ -188,16 +188,16 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
         EncoderBudget expected;
     };
     const Case cases[] = {
-        {1080, 1350, 8, {14, 10}}, // 1.46 million pixels: 7 threads for 4 cores, a short lookahead
-        {1080, 1350, 4, {7, 10}},
+        {1080, 1350, 8, {12, 10}}, // 1.46 million pixels: four extra threads at most
+        {1080, 1350, 4, {7, 10}},  // 7 threads for 4 cores, a short lookahead
         {1080, 1350, 2, {3, 10}},
         {1080, 1350, 1, {1, 10}},
-        {1080, 1920, 8, {13, 10}}, // taller frames need fewer extra threads
-        {2160, 2700, 4, {5, 10}},  // four times the pixels: still more threads than cores
+        {1080, 1920, 4, {6, 10}}, // taller frames need fewer extra threads
+        {2160, 2700, 4, {5, 10}}, // four times the pixels: still more threads than cores
         {2160, 2700, 2, {3, 10}},
         {3840, 2160, 8, {5, 10}}, // the threads' budget bounds huge
                                   // frames
-        {320, 400, 8, {14, 40}},  // small frames: the preset's lookahead
+        {320, 400, 8, {12, 40}},  // small frames: the preset's lookahead
         {320, 400, 64, {16, 40}},
         {0, 0, 0, {1, 40}},
     };
@@ -209,12 +209,14 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
         EXPECT_EQ(budget.lookaheadFrames, c.expected.lookaheadFrames);
         // What the budgets buy stays within them (up to the floors).
         const qint64 pixels = std::max<qint64>(c.width * c.height, 1);
-        if (budget.threads > 1)
+        if (budget.threads > 1) {
             EXPECT_LE(pixels * budget.threads * EncoderBudget::kThreadBytesPerPixel,
                       EncoderBudget::kMaximumThreadBytes);
-        if (budget.lookaheadFrames > EncoderBudget::kMinimumLookahead)
+        }
+        if (budget.lookaheadFrames > EncoderBudget::kMinimumLookahead) {
             EXPECT_LE(pixels * budget.lookaheadFrames * EncoderBudget::kLookaheadBytesPerPixel,
                       EncoderBudget::kLookaheadBytes);
+        }
     }
 }
 

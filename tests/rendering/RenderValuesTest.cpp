@@ -82,6 +82,12 @@ TEST(RenderBitmapTest, PictureBuffersAreReusedClearedAndBounded)
     }
     EXPECT_LE(RenderBitmap::pooledIdleBytes(), RenderBitmap::kPooledIdleBytes);
     EXPECT_GT(RenderBitmap::pooledIdleBytes(), 0);
+    // Once an export is over the idle buffers go back, and the pool still serves.
+    {
+        const RenderBitmap::IdleMemoryReturn idleMemory;
+    }
+    EXPECT_EQ(RenderBitmap::pooledIdleBytes(), 0);
+    EXPECT_EQ(RenderBitmap::make(panel).pixel(0, 0), 0u);
     // Small images never enter the pool.
     EXPECT_FALSE(RenderBitmap::make(QSize(10, 10)).isNull());
 }
