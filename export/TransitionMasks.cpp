@@ -163,18 +163,17 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
         return;
     // Two buffers kept on this thread from frame to frame, as large as the largest bounds so far:
     // the masks' bounds change every frame, and fresh buffers would be faulted in every time.
+    // The coverage is alpha alone, a quarter of a colour buffer.
     thread_local QImage coverageStore, layerStore;
-    const auto view = [&bounds](QImage& store) {
+    const auto view = [&bounds](QImage& store, QImage::Format format) {
         if (store.width() < bounds.width() || store.height() < bounds.height())
-            store =
-                QImage(bounds.size().expandedTo(store.size()), QImage::Format_ARGB32_Premultiplied);
+            store = QImage(bounds.size().expandedTo(store.size()), format);
         if (store.isNull())
             return QImage();
-        return QImage(store.bits(), bounds.width(), bounds.height(), store.bytesPerLine(),
-                      QImage::Format_ARGB32_Premultiplied);
+        return QImage(store.bits(), bounds.width(), bounds.height(), store.bytesPerLine(), format);
     };
-    QImage coverage = view(coverageStore);
-    QImage layer = view(layerStore);
+    QImage coverage = view(coverageStore, QImage::Format_Alpha8);
+    QImage layer = view(layerStore, QImage::Format_ARGB32_Premultiplied);
     if (coverage.isNull() || layer.isNull())
         return;
     coverage.fill(Qt::transparent);

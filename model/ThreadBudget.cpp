@@ -39,10 +39,11 @@ int ThreadBudget::threads(ThreadUse use, int cores)
         return capped && wanted > 0 ? std::min(cores, wanted) : cores;
     }
     case ThreadUse::videoFrameComposing:
-        // An eighth of the cores: drawing and converting a frame costs a fraction of encoding
-        // it, so one keeps up with eight cores' worth of encoder, and every thread holds a
-        // canvas, two transition sides and a transition's mask and layer (30 MB at 1080x1350).
-        return std::clamp((cores + 4) / 8, 1, 4);
+        // A quarter of the cores: drawing and converting a frame costs a fraction of encoding
+        // it, so two keep up with eight cores' worth of encoder (one leaves x264 waiting at
+        // transitions), and every thread holds a canvas, two transition sides and a
+        // transition's layer and mask (about 26 MB at 1080x1350).
+        return std::clamp((cores + 2) / 4, 1, 4);
     case ThreadUse::componentThumbnails:
         return std::min(cores, 2);
     }

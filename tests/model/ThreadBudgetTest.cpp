@@ -39,10 +39,10 @@ TEST(ThreadBudget, EveryUseGetsAtLeastOneThreadAndTheComposerAQuarter)
         int expected;
     };
     const Case cases[] = {
-        {ThreadUse::imageExport, 2, 3},          {ThreadUse::carouselRendering, 0, 2},
-        {ThreadUse::carouselRendering, 4, 8},    {ThreadUse::videoFrameComposing, 1, 1},
-        {ThreadUse::videoFrameComposing, 8, 1},  {ThreadUse::videoFrameComposing, 12, 2},
-        {ThreadUse::videoFrameComposing, 64, 4}, {ThreadUse::componentThumbnails, 8, 2},
+        {ThreadUse::imageExport, 2, 3},         {ThreadUse::carouselRendering, 0, 2},
+        {ThreadUse::carouselRendering, 4, 8},   {ThreadUse::videoFrameComposing, 1, 1},
+        {ThreadUse::videoFrameComposing, 8, 2}, {ThreadUse::videoFrameComposing, 64, 4},
+        {ThreadUse::componentThumbnails, 8, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.use));
