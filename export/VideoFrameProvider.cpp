@@ -125,6 +125,9 @@ void VideoFrameProvider::prefetch(const VideoTimelineFrameDescriptor& frame)
 void VideoFrameProvider::release(const VideoTimelineFrameDescriptor& frame)
 {
     m_staticPanelCache.remove(frame.globalIndex);
+    // A strip is several panels wide and its pan is over by then as well; were it asked for
+    // again, it would only be drawn again.
+    m_staticPanoramaStripCache.remove(PanoramaStripCacheKey{frame.slideId, frame.panelCount});
 }
 
 Expected<QImage, VideoExportError>

@@ -43,7 +43,8 @@ public:
     // so that image() finds it ready instead of stopping the frames for it. One at a time: does
     // nothing while another is under way, for an animated slide, or for a cached panel.
     void prefetch(const VideoTimelineFrameDescriptor& frame);
-    // Lets go of the cached panel of a frame whose last video frame has been appended.
+    // Lets go of the cached panel of a frame whose last video frame has been appended, and of
+    // its slide's strip.
     void release(const VideoTimelineFrameDescriptor& frame);
     // The whole slide across its panels, inside the border and without it.
     Expected<QImage, VideoExportError> panoramaStrip(const VideoTimelineFrameDescriptor& frame,

@@ -84,7 +84,7 @@ TEST(VideoFrameProvider, StillSlidesRenderOnceAndAnimatedOnesEveryTime)
     }
 }
 
-TEST(VideoFrameProvider, AReleasedPanelLeavesTheCacheAndTheOthersStay)
+TEST(VideoFrameProvider, AReleasedPanelLeavesTheCacheWithItsStripAndTheOthersStay)
 {
     const Project project = projectWithOverlay(true);
     const auto frames = VideoTimeline::frameDescriptors(project);
@@ -92,14 +92,16 @@ TEST(VideoFrameProvider, AReleasedPanelLeavesTheCacheAndTheOthersStay)
     VideoFrameProvider provider(project, SlideRenderer(), nullptr);
     const QImage first = *provider.image(frames[1], 0);
     ASSERT_TRUE(provider.image(frames[2], 0).hasValue());
-    ASSERT_EQ(provider.renderCount(), 2);
+    const QImage strip = *provider.panoramaStrip(frames[1], 0);
+    ASSERT_EQ(provider.renderCount(), 3);
 
     provider.release(frames[1]);
     provider.release(VideoTimelineFrameDescriptor{0, "gone", 9, 0, 1}); // never cached
     ASSERT_TRUE(provider.image(frames[2], 0).hasValue());
-    EXPECT_EQ(provider.renderCount(), 2);
-    EXPECT_EQ(*provider.image(frames[1], 0), first); // drawn again, the same
     EXPECT_EQ(provider.renderCount(), 3);
+    EXPECT_EQ(*provider.image(frames[1], 0), first); // drawn again, the same
+    EXPECT_EQ(*provider.panoramaStrip(frames[2], 0), strip);
+    EXPECT_EQ(provider.renderCount(), 5);
 }
 
 TEST(VideoFrameProvider, LimitsAndFramesOutsideTheProject)
