@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 #include <sched.h>
 #include <thread>
 
@@ -39,11 +40,11 @@ int ThreadBudget::threads(ThreadUse use, int cores)
         return capped && wanted > 0 ? std::min(cores, wanted) : cores;
     }
     case ThreadUse::videoFrameComposing:
-        // A quarter of the cores: drawing and converting a frame costs a fraction of encoding
-        // it, so two keep up with eight cores' worth of encoder (one leaves x264 waiting at
-        // transitions), and every thread holds a canvas, two transition sides and a
-        // transition's layer and mask (about 26 MB at 1080x1350).
-        return std::clamp((cores + 2) / 4, 1, 4);
+        // The square root of the cores: drawing and converting a frame costs a fraction of
+        // encoding it, so two keep up with four to eight cores' worth of encoder (one leaves
+        // x264 waiting at transitions), and every thread holds a canvas, two transition sides
+        // and a transition's layer and mask (about 26 MB at 1080x1350).
+        return std::clamp(int(std::sqrt(double(cores))), 1, 4);
     case ThreadUse::componentThumbnails:
         return std::min(cores, 2);
     }

@@ -30,7 +30,7 @@ TEST(ThreadBudget, CountsTheCoresOfTheAffinityNotOfTheMachine)
     EXPECT_EQ(seen, 1);
 }
 
-TEST(ThreadBudget, EveryUseGetsAtLeastOneThreadAndTheComposerAQuarter)
+TEST(ThreadBudget, EveryUseGetsAtLeastOneThreadAndTheComposerTheRootOfTheCores)
 {
     struct Case
     {
@@ -41,6 +41,7 @@ TEST(ThreadBudget, EveryUseGetsAtLeastOneThreadAndTheComposerAQuarter)
     const Case cases[] = {
         {ThreadUse::imageExport, 2, 3},         {ThreadUse::carouselRendering, 0, 2},
         {ThreadUse::carouselRendering, 4, 8},   {ThreadUse::videoFrameComposing, 1, 1},
+        {ThreadUse::videoFrameComposing, 3, 1}, {ThreadUse::videoFrameComposing, 4, 2},
         {ThreadUse::videoFrameComposing, 8, 2}, {ThreadUse::videoFrameComposing, 64, 4},
         {ThreadUse::componentThumbnails, 8, 2},
     };
