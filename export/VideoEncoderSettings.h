@@ -44,8 +44,8 @@ struct VideoOutputSettings
 // for every four cores keep them busy. A larger frame has more rows to overlap those waits, so
 // the threads beyond the cores shrink with the square root of its size (one at least, from two
 // cores on, four at most: on eight cores two more add 40 MB and save little), and huge frames are
-// held to the threads' budget. The lookahead, which buys a little
-// quality and costs latency and memory, gets a fixed budget of its own, within bounds.
+// held to the threads' budget. The lookahead, which buys a little quality and costs latency and
+// memory, gets a fixed budget of its own, within bounds.
 struct EncoderBudget
 {
     // Measured at 1080x1350: about 13 bytes a pixel per frame thread, 3.4 per lookahead frame.

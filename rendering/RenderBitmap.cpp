@@ -71,7 +71,7 @@ public:
                 return;
             }
         }
-        std::free(data - kHeader);
+        release(data);
     }
 
     void clear()
@@ -83,7 +83,7 @@ public:
             m_idleBytes = 0;
         }
         for (uchar* data : idle)
-            std::free(data - kHeader);
+            release(data);
     }
 
     qsizetype idleBytes()
@@ -93,6 +93,11 @@ public:
     }
 
 private:
+    static void release(uchar* data)
+    {
+        std::free(data - kHeader);
+    }
+
     static size_t sizeOf(const uchar* data)
     {
         return *reinterpret_cast<const size_t*>(data - kHeader);
