@@ -261,30 +261,33 @@ PanoramaPan::boundaryImage(qsizetype i, double progress, const BoundaryContext& 
     return boundary->kind == BoundaryFrame::Kind::ready ? boundary->source : image;
 }
 
-Expected<std::optional<QImage>, VideoExportError> PanoramaPan::outgoingTransitionImage(
-    const PanoramaTransitionTarget& target, VideoTimelineTransition transition,
-    qint64 transitionFrameIndex, qint64 transitionFrameCount, const BoundaryContext& context,
-    double mediaTime, const ConsumedPanFrameCounts& consumed)
+Expected<std::optional<PanoramaPan::BoundaryFrame>, VideoExportError>
+PanoramaPan::outgoingTransitionFrame(const PanoramaTransitionTarget& target,
+                                     VideoTimelineTransition transition,
+                                     qint64 transitionFrameIndex, qint64 transitionFrameCount,
+                                     const BoundaryContext& context, double mediaTime,
+                                     const ConsumedPanFrameCounts& consumed)
 {
     using Kind = PanoramaTransitionTarget::Kind;
-    const auto wrap = [](Expected<QImage, VideoExportError> image)
-        -> Expected<std::optional<QImage>, VideoExportError> {
-        if (!image)
-            return Unexpected(image.error());
-        return std::optional<QImage>(std::move(*image));
+    using Entering = std::optional<BoundaryFrame>;
+    const auto wrap = [](Expected<BoundaryFrame, VideoExportError> frame)
+        -> Expected<Entering, VideoExportError> {
+        if (!frame)
+            return Unexpected(frame.error());
+        return Entering(std::move(*frame));
     };
     switch (target.kind) {
     case Kind::none:
-        return std::optional<QImage>();
+        return Entering();
     case Kind::image:
-        return std::optional<QImage>(target.image);
+        return Entering(BoundaryFrame{BoundaryFrame::Kind::ready, target.image});
     case Kind::frame: {
         const qsizetype k = target.index;
         if (k < 0 || k >= context.frames.size())
             return Unexpected(noFrames());
         const double progress = KenBurns::incomingTransitionProgress(
             k, transitionFrameIndex, context.timeline, context.frames);
-        return wrap(boundaryImage(k, progress, context, mediaTime,
+        return wrap(boundaryFrame(k, progress, context, mediaTime,
                                   KenBurnsTransitionContext{transition, false, transitionFrameIndex,
                                                             transitionFrameCount}));
     }
@@ -296,6 +299,10 @@ Expected<std::optional<QImage>, VideoExportError> PanoramaPan::outgoingTransitio
         const Slide* slide = slideAt(context.project, context.frames.at(k).slideIndex);
         if (k < context.timeline.segments.size() && context.timeline.segments.at(k).panToNext &&
             end && slide) {
+            if (context.width < 1 || context.height < 1 || context.width > 1 << 16 ||
+                context.height > 1 << 16)
+                return Unexpected(
+                    VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
             auto strip = context.provider.panoramaStrip(context.frames.at(k), mediaTime);
             if (!strip)
                 return Unexpected(strip.error());
@@ -305,12 +312,16 @@ Expected<std::optional<QImage>, VideoExportError> PanoramaPan::outgoingTransitio
                 stillFramesBetween(context.timeline, k, *end) +
                 outgoingPanoramaTransitionBudget(*end, context.timeline, context.frames);
             const double d = double(std::max<qint64>(total - 1, 1));
-            return wrap(makeStripFrameImage(
-                *strip, *slide, context.project, *context.timeline.segments.at(k).panToNext,
-                double(transitionFrameIndex) / d, context.width, context.height));
+            BoundaryFrame window{BoundaryFrame::Kind::stripWindow, std::move(*strip),
+                                 double(transitionFrameIndex) / d};
+            window.slide = slide;
+            window.direction = *context.timeline.segments.at(k).panToNext;
+            window.width = context.width;
+            window.height = context.height;
+            return Entering(std::move(window));
         }
-        return wrap(boundaryImage(k, 0, context, mediaTime, std::nullopt));
+        return wrap(boundaryFrame(k, 0, context, mediaTime, std::nullopt));
     }
     }
-    return std::optional<QImage>();
+    return Entering();
 }

@@ -116,9 +116,10 @@ Expected<QImage, VideoExportError>
 boundaryImage(qsizetype i, double progress, const BoundaryContext& context, double mediaTime,
               const std::optional<KenBurnsTransitionContext>& kenBurnsContext);
 
-// The image entering while a pan's outgoing transition runs; none for Kind::none.
-Expected<std::optional<QImage>, VideoExportError>
-outgoingTransitionImage(const PanoramaTransitionTarget& target, VideoTimelineTransition transition,
+// What enters while a pan's outgoing transition runs, to be drawn with the transition frame on
+// its drawing thread; none for Kind::none.
+Expected<std::optional<BoundaryFrame>, VideoExportError>
+outgoingTransitionFrame(const PanoramaTransitionTarget& target, VideoTimelineTransition transition,
                         qint64 transitionFrameIndex, qint64 transitionFrameCount,
                         const BoundaryContext& context, double mediaTime,
                         const ConsumedPanFrameCounts& consumed);

@@ -161,13 +161,14 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
     const QRect bounds = area.toAlignedRect() & toPixels(m_frame).toAlignedRect();
     if (bounds.isEmpty())
         return;
-    // Two buffers kept on this thread from frame to frame, as large as the largest bounds so far:
-    // the masks' bounds change every frame, and fresh buffers would be faulted in every time.
-    // The coverage is alpha alone, a quarter of a colour buffer.
+    // Two buffers kept on this thread from frame to frame, made at once as large as the frame:
+    // the masks' bounds grow frame after frame, and a buffer regrown to each would be faulted in
+    // anew every time. The coverage is alpha alone, a quarter of a colour buffer.
     thread_local QImage coverageStore, layerStore;
-    const auto view = [&bounds](QImage& store, QImage::Format format) {
+    const QSize largest = toPixels(m_frame).toAlignedRect().size().expandedTo(bounds.size());
+    const auto view = [&bounds, &largest](QImage& store, QImage::Format format) {
         if (store.width() < bounds.width() || store.height() < bounds.height())
-            store = QImage(bounds.size().expandedTo(store.size()), format);
+            store = QImage(largest.expandedTo(store.size()), format);
         if (store.isNull())
             return QImage();
         return QImage(store.bits(), bounds.width(), bounds.height(), store.bytesPerLine(), format);

@@ -437,9 +437,9 @@ private:
         for (qint64 j = 0; j < nout; ++j, ++c) {
             const double q = PanoramaPan::outgoingPanProgress(c, j, total, outgoing, direction);
             Boundary leaving = window(strip(), q);
-            const std::optional<QImage> entering = take(PanoramaPan::outgoingTransitionImage(
+            std::optional<Boundary> entering = take(PanoramaPan::outgoingTransitionFrame(
                 target, outgoing, j, nout, m_boundary, m_sink.mediaTime(), m_consumed));
-            Boundary enteringFrame = entering ? ready(*entering) : leaving;
+            Boundary enteringFrame = entering ? std::move(*entering) : leaving;
             appendTransition(std::move(leaving), std::move(enteringFrame), outgoing,
                              double(j + 1) / double(nout + 1));
         }

@@ -133,3 +133,69 @@ TEST(PanoramaPan, WindowTravelsAcrossTheStripInsideTheBorder)
     ASSERT_FALSE(outside.hasValue());
     EXPECT_EQ(outside.error().reason, VideoExportError::Reason::noFrames);
 }
+
+TEST(PanoramaPan, EnteringFrameOfAPanDrawsAsTheImageDrawnAtOnce)
+{
+    Project project = tinyProject(
+        {solidSlide("a", "#FF0000"), solidSlide("s3", "#00FF00", SlideLayout::splitFocus, 3),
+         solidSlide("s2", "#0000FF", SlideLayout::splitFocus, 2), solidSlide("b", "#FFFFFF")});
+    // A mark off the centre, so the motion and the window's place show in the pixels.
+    for (const qsizetype s : {2, 3}) {
+        ShapeOverlay mark;
+        mark.id = QStringLiteral("mark");
+        mark.frame = UnitRect{0.1, 0.2, 0.3, 0.25};
+        mark.fillColorHex = QStringLiteral("#202020");
+        project.slides[s].shapeOverlays.append(mark);
+        project.slides[s].normalizeCanvasObjectOrder();
+    }
+    project.video.kenBurns = KenBurnsSettings{true, KenBurnsMotion::pushIn, 1.2};
+    const auto frames = VideoTimeline::frameDescriptors(project);
+    const VideoTimeline timeline = VideoTimeline::build(frames, project, 10);
+    VideoFrameProvider provider(project, SlideRenderer(), nullptr);
+    const PanoramaPan::BoundaryContext context{frames, timeline, project, provider, 64, 80};
+    const ConsumedPanFrameCounts consumed;
+    const auto entering = [&](const PanoramaTransitionTarget& target, qint64 j) {
+        return PanoramaPan::outgoingTransitionFrame(target, T::fade, j, 8, context, 0, consumed);
+    };
+
+    QImage scratch;
+    for (qint64 j : {0, 3, 7}) {
+        SCOPED_TRACE(j);
+        const auto slide = entering(PanoramaTransitionTarget::ofFrame(6), j);
+        ASSERT_TRUE(slide.hasValue() && slide->has_value());
+        EXPECT_EQ((*slide)->kind, PanoramaPan::BoundaryFrame::Kind::kenBurns);
+        const auto atOnce = PanoramaPan::boundaryImage(
+            6, KenBurns::incomingTransitionProgress(6, j, timeline, frames), context, 0,
+            KenBurnsTransitionContext{T::fade, false, j, 8});
+        ASSERT_TRUE(atOnce.hasValue());
+        EXPECT_EQ((*slide)->draw(project, scratch), *atOnce);
+        if (j > 0) // the motion moves on
+            EXPECT_NE(*atOnce, PanoramaPan::boundaryImage(6, 0, context, 0, std::nullopt).value());
+
+        const auto pan = entering(PanoramaTransitionTarget::ofPanoramaStart(4), j);
+        ASSERT_TRUE(pan.hasValue() && pan->has_value());
+        EXPECT_EQ((*pan)->kind, PanoramaPan::BoundaryFrame::Kind::stripWindow);
+        const auto strip = provider.panoramaStrip(frames.at(4), 0);
+        ASSERT_TRUE(strip.hasValue());
+        const auto window = PanoramaPan::makeStripFrameImage(
+            *strip, project.slides.at(2), project, *timeline.segments.at(4).panToNext,
+            double(j) /
+                double(PanoramaPan::incomingPanoramaTransitionBudget(4, timeline, frames) +
+                       timeline.segments.at(4).stillFrameCount +
+                       timeline.segments.at(5).stillFrameCount +
+                       PanoramaPan::outgoingPanoramaTransitionBudget(5, timeline, frames) - 1),
+            64, 80);
+        ASSERT_TRUE(window.hasValue());
+        EXPECT_EQ((*pan)->draw(project, scratch), *window);
+    }
+    const QImage black(64, 80, QImage::Format_ARGB32_Premultiplied);
+    const auto image = entering(PanoramaTransitionTarget::ofImage(black), 0);
+    ASSERT_TRUE(image.hasValue() && image->has_value());
+    EXPECT_EQ((*image)->draw(project, scratch).cacheKey(), black.cacheKey());
+    const auto none = entering(PanoramaTransitionTarget{}, 0);
+    ASSERT_TRUE(none.hasValue());
+    EXPECT_FALSE(none->has_value());
+    const auto outside = entering(PanoramaTransitionTarget::ofFrame(7), 0);
+    ASSERT_FALSE(outside.hasValue());
+    EXPECT_EQ(outside.error().reason, VideoExportError::Reason::noFrames);
+}
