@@ -17,9 +17,11 @@
 #include "BrelvoMac/Stock/StockImagePickerView.h"
 #include "icons/SymbolIconMapping.h"
 #include "model/AppIdentity.h"
+#include "rendering/RenderBitmap.h"
 
 int main(int argc, char** argv)
 {
+    RenderBitmap::shareHeapArenas();
     // The interface's symbols come from two large icon sets; expanding them beside the rest of
     // the start-up keeps the first window from waiting for them when it draws.
     const std::future<void> iconSets =

@@ -215,8 +215,13 @@ private:
     // reuse that never comes.
     void releaseBefore(qsizetype s)
     {
+        if (m_released + 1 >= s)
+            return;
         for (; m_released + 1 < s; ++m_released)
             m_provider.release(m_frames.at(m_released));
+        // Their pages go back at once: left among x264's buffers they grow the process slide
+        // after slide.
+        RenderBitmap::returnFreeHeapPages();
     }
 
     // The next slide's panel is drawn while this one's frames are, so the encoder does not wait

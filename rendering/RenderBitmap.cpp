@@ -159,7 +159,17 @@ qsizetype pooledIdleBytes()
 void returnIdleMemory()
 {
     BufferPool::shared().clear();
+    returnFreeHeapPages();
+}
+
+void returnFreeHeapPages()
+{
     ::malloc_trim(0);
+}
+
+void shareHeapArenas()
+{
+    ::mallopt(M_ARENA_MAX, 2);
 }
 
 Expected<QSize, RenderingError> pixelSize(QSizeF size, double scale)

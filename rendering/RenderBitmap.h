@@ -58,6 +58,12 @@ qsizetype pooledIdleBytes();
 // of work that drew many pictures is over (an export): they would otherwise stay with the
 // process and add to what the next one holds.
 void returnIdleMemory();
+// Gives the heap's free pages back and keeps the pool: for a long export between its parts,
+// where the pictures let go would otherwise leave holes that only grow the process.
+void returnFreeHeapPages();
+// Called first in main, before any thread starts: threads share two heaps instead of one each
+// up to eight per core, since a heap's freed pictures could only be reused by its own threads.
+void shareHeapArenas();
 // Calls returnIdleMemory when it goes, however the work it guards ends.
 struct IdleMemoryReturn
 {

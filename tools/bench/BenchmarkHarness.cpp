@@ -27,6 +27,7 @@
 #include "rendering/CollagePresetRegistry.h"
 #include "rendering/DefaultAssetImageResolver.h"
 #include "rendering/ManagedAssetImageResolver.h"
+#include "rendering/RenderBitmap.h"
 #include "rendering/SlideRenderer.h"
 #include "tools/bench/BenchmarkScenarioProject.h"
 #include "tools/bench/BenchmarkSupport.h"
@@ -190,6 +191,7 @@ QString abnormalEnd(int status)
 
 int main(int argc, char** argv)
 {
+    RenderBitmap::shareHeapArenas(); // as the application does
     BenchmarkSupport::isolateEnvironment();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;

@@ -10,6 +10,7 @@
 
 #include "export/ImageExporter.h"
 #include "rendering/ManagedAssetImageResolver.h"
+#include "rendering/RenderBitmap.h"
 #include "rendering/SlideRenderer.h"
 #include "tools/bench/BenchmarkScenarioProject.h"
 #include "tools/bench/BenchmarkSupport.h"
@@ -101,9 +102,9 @@ void BM_ImageSeriesExportAlone(benchmark::State& state)
         slide.id += QStringLiteral("-copy-") + QString::number(i);
         fixture.project.slides.append(slide);
     }
-    const ImageExporter exporter(SlideRenderer(
-        std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles),
-        CollagePresetRegistry::shared()));
+    const ImageExporter exporter(
+        SlideRenderer(std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles),
+                      CollagePresetRegistry::shared()));
     QTemporaryDir folder;
     for (auto _ : state) {
         if (!exporter.exportProject(fixture.project, folder.path())) {
@@ -126,5 +127,6 @@ BENCHMARK(BM_ImageSeriesExportAlone)
 
 int main(int argc, char** argv)
 {
+    RenderBitmap::shareHeapArenas(); // as the application does
     return BenchmarkSupport::run<QGuiApplication>(argc, argv);
 }

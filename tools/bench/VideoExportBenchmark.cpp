@@ -27,6 +27,7 @@ extern "C" {
 #include "export/VideoEncoderSettings.h"
 #include "export/VideoExporter.h"
 #include "export/VideoTimeline.h"
+#include "rendering/RenderBitmap.h"
 #include "tools/bench/BenchmarkSupport.h"
 
 namespace {
@@ -261,6 +262,7 @@ BENCHMARK(BM_EncoderFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(
 
 int main(int argc, char** argv)
 {
+    RenderBitmap::shareHeapArenas(); // as the application does
     if (const int status = BenchmarkSupport::run<QGuiApplication>(argc, argv); status != 0)
         return status;
     const Timings& t = timings();
