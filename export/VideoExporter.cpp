@@ -224,11 +224,15 @@ private:
         RenderBitmap::returnFreeHeapPages();
     }
 
-    // The next slide's panel is drawn while this one's frames are, so the encoder does not wait
-    // for it at the transition.
+    // The next slide's panel, or its strip when it pans, is drawn while this one's frames are,
+    // so the encoder does not wait for it at the transition.
     void prefetchAfter(qsizetype s)
     {
-        if (s + 1 < m_frames.size() && !PanoramaPan::isPanoramaStart(s + 1, m_timeline, m_frames))
+        if (s + 1 >= m_frames.size())
+            return;
+        if (PanoramaPan::isPanoramaStart(s + 1, m_timeline, m_frames))
+            m_provider.prefetchStrip(m_frames.at(s + 1));
+        else
             m_provider.prefetch(m_frames.at(s + 1));
     }
 

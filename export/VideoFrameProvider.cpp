@@ -122,6 +122,21 @@ void VideoFrameProvider::prefetch(const VideoTimelineFrameDescriptor& frame)
     });
 }
 
+void VideoFrameProvider::prefetchStrip(const VideoTimelineFrameDescriptor& frame)
+{
+    const Slide* slide = slideFor(frame);
+    const PanoramaStripCacheKey key{frame.slideId, frame.panelCount};
+    if (!slide || m_prefetchedStrip.valid() || isAnimated(frame.slideIndex) ||
+        m_staticPanoramaStripCache.value(key))
+        return;
+    ++m_renderCount;
+    m_prefetchedStripKey = key;
+    m_prefetchedStrip =
+        std::async(std::launch::async, [this, slide, panelCount = frame.panelCount] {
+            return m_renderer.renderPanoramaStrip(*slide, m_project, m_renderOptions, panelCount);
+        });
+}
+
 void VideoFrameProvider::release(const VideoTimelineFrameDescriptor& frame)
 {
     m_staticPanelCache.remove(frame.globalIndex);
@@ -147,9 +162,14 @@ VideoFrameProvider::panoramaStrip(const VideoTimelineFrameDescriptor& frame, dou
     const PanoramaStripCacheKey key{frame.slideId, frame.panelCount};
     if (auto cached = m_staticPanoramaStripCache.value(key))
         return std::move(*cached);
-    ++m_renderCount;
-    auto rendered =
-        m_renderer.renderPanoramaStrip(*slide, m_project, m_renderOptions, frame.panelCount);
+    Expected<QImage, RenderingError> rendered = QImage();
+    if (m_prefetchedStrip.valid() && m_prefetchedStripKey == key) {
+        rendered = m_prefetchedStrip.get(); // waits for it if it is still being drawn
+    } else {
+        ++m_renderCount;
+        rendered =
+            m_renderer.renderPanoramaStrip(*slide, m_project, m_renderOptions, frame.panelCount);
+    }
     if (!rendered)
         return Unexpected(VideoExportError::renderer(rendered.error()));
     m_staticPanoramaStripCache.store(*rendered, key, pixelCount(*rendered));

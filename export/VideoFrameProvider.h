@@ -43,6 +43,9 @@ public:
     // so that image() finds it ready instead of stopping the frames for it. One at a time: does
     // nothing while another is under way, for an animated slide, or for a cached panel.
     void prefetch(const VideoTimelineFrameDescriptor& frame);
+    // The same for a panning slide's strip, so that panoramaStrip() finds it ready when the pan
+    // starts.
+    void prefetchStrip(const VideoTimelineFrameDescriptor& frame);
     // Lets go of the cached panel of a frame whose last video frame has been appended, and of
     // its slide's strip.
     void release(const VideoTimelineFrameDescriptor& frame);
@@ -76,4 +79,6 @@ private:
     // Last, so that it is waited for before what the render reads goes.
     qint64 m_prefetchedIndex = -1;
     std::future<Expected<QImage, RenderingError>> m_prefetched;
+    PanoramaStripCacheKey m_prefetchedStripKey;
+    std::future<Expected<QImage, RenderingError>> m_prefetchedStrip;
 };

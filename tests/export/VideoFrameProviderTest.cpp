@@ -154,3 +154,30 @@ TEST(VideoFrameProvider, PrefetchedPanelsAreRenderedOnceAndMatchOnesRenderedOnDe
     // Left pending when the provider goes: waited for, not read after it.
     prefetching.prefetch(frames[3]);
 }
+
+TEST(VideoFrameProvider, APrefetchedStripIsRenderedOnceAndMatchesOneRenderedOnDemand)
+{
+    const Project project = projectWithOverlay(true);
+    const auto frames = VideoTimeline::frameDescriptors(project);
+    const auto resolver = std::make_shared<AlwaysAnimated>();
+    VideoFrameProvider onDemand(project, SlideRenderer(), resolver);
+    VideoFrameProvider prefetching(project, SlideRenderer(), resolver);
+
+    prefetching.prefetchStrip(frames[0]); // animated: drawn at each frame's time, never ahead
+    EXPECT_EQ(prefetching.renderCount(), 0);
+    prefetching.prefetchStrip(frames[1]);
+    prefetching.prefetchStrip(frames[2]); // the same strip, already under way
+    EXPECT_EQ(prefetching.renderCount(), 1);
+    for (const qsizetype panel : {2, 1}) { // either panel of the slide takes it
+        const auto strip = prefetching.panoramaStrip(frames[panel], 0);
+        ASSERT_TRUE(strip.hasValue());
+        EXPECT_EQ(*strip, *onDemand.panoramaStrip(frames[1], 0));
+    }
+    EXPECT_EQ(prefetching.renderCount(), 1);
+    prefetching.prefetchStrip(frames[1]); // cached: nothing to draw
+    EXPECT_EQ(prefetching.renderCount(), 1);
+
+    // Left pending when the provider goes: waited for, not read after it.
+    VideoFrameProvider leaving(project, SlideRenderer(), resolver);
+    leaving.prefetchStrip(frames[1]);
+}
