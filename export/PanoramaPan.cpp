@@ -32,6 +32,16 @@ VideoExportError noFrames()
     return {VideoExportError::Reason::noFrames, {}};
 }
 
+bool isDrawableSize(qint64 width, qint64 height)
+{
+    return width >= 1 && height >= 1 && width <= 1 << 16 && height <= 1 << 16;
+}
+
+VideoExportError noPixelBuffer()
+{
+    return {VideoExportError::Reason::cannotCreatePixelBuffer, {}};
+}
+
 bool isHexDigit(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -170,15 +180,27 @@ PanoramaPan::makeStripFrameImage(const QImage& strip, const Slide& slide, const 
                                  VideoPanDirection direction, double progress, qint64 width,
                                  qint64 height)
 {
-    if (width < 1 || height < 1 || width > 1 << 16 || height > 1 << 16)
-        return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
-    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (!isDrawableSize(width, height))
+        return Unexpected(noPixelBuffer());
+    QImage image;
+    BoundaryFrame::stripWindow(strip, slide, direction, progress, width, height)
+        .draw(project, image);
     if (image.isNull())
-        return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    drawStripWindow(painter, strip, slide, project, direction, progress, width, height);
+        return Unexpected(noPixelBuffer());
     return image;
+}
+
+PanoramaPan::BoundaryFrame PanoramaPan::BoundaryFrame::stripWindow(QImage strip, const Slide& slide,
+                                                                   VideoPanDirection direction,
+                                                                   double progress, qint64 width,
+                                                                   qint64 height)
+{
+    BoundaryFrame window{Kind::stripWindow, std::move(strip), progress};
+    window.slide = &slide;
+    window.direction = direction;
+    window.width = width;
+    window.height = height;
+    return window;
 }
 
 const QImage& PanoramaPan::BoundaryFrame::draw(const Project& project, QImage& scratch) const
@@ -206,9 +228,8 @@ PanoramaPan::boundaryFrame(qsizetype i, double progress, const BoundaryContext& 
 {
     if (i < 0 || i >= context.frames.size())
         return Unexpected(noFrames());
-    if (context.width < 1 || context.height < 1 || context.width > 1 << 16 ||
-        context.height > 1 << 16)
-        return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
+    if (!isDrawableSize(context.width, context.height))
+        return Unexpected(noPixelBuffer());
     const VideoTimelineFrameDescriptor& frame = context.frames.at(i);
     const Slide* slide = slideAt(context.project, frame.slideIndex);
     BoundaryFrame result;
@@ -223,12 +244,8 @@ PanoramaPan::boundaryFrame(qsizetype i, double progress, const BoundaryContext& 
         auto strip = context.provider.panoramaStrip(frame, mediaTime);
         if (!strip)
             return Unexpected(strip.error());
-        result.kind = BoundaryFrame::Kind::stripWindow;
-        result.source = std::move(*strip);
-        result.slide = slide;
-        result.direction = *pan->panToNext;
-        result.progress = progress;
-        return result;
+        return BoundaryFrame::stripWindow(std::move(*strip), *slide, *pan->panToNext, progress,
+                                          context.width, context.height);
     }
     const double motion =
         kenBurnsContext ? KenBurns::adjustedTransitionProgress(i, progress, *kenBurnsContext,
@@ -299,10 +316,8 @@ PanoramaPan::outgoingTransitionFrame(const PanoramaTransitionTarget& target,
         const Slide* slide = slideAt(context.project, context.frames.at(k).slideIndex);
         if (k < context.timeline.segments.size() && context.timeline.segments.at(k).panToNext &&
             end && slide) {
-            if (context.width < 1 || context.height < 1 || context.width > 1 << 16 ||
-                context.height > 1 << 16)
-                return Unexpected(
-                    VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
+            if (!isDrawableSize(context.width, context.height))
+                return Unexpected(noPixelBuffer());
             auto strip = context.provider.panoramaStrip(context.frames.at(k), mediaTime);
             if (!strip)
                 return Unexpected(strip.error());
@@ -312,13 +327,9 @@ PanoramaPan::outgoingTransitionFrame(const PanoramaTransitionTarget& target,
                 stillFramesBetween(context.timeline, k, *end) +
                 outgoingPanoramaTransitionBudget(*end, context.timeline, context.frames);
             const double d = double(std::max<qint64>(total - 1, 1));
-            BoundaryFrame window{BoundaryFrame::Kind::stripWindow, std::move(*strip),
-                                 double(transitionFrameIndex) / d};
-            window.slide = slide;
-            window.direction = *context.timeline.segments.at(k).panToNext;
-            window.width = context.width;
-            window.height = context.height;
-            return Entering(std::move(window));
+            return Entering(BoundaryFrame::stripWindow(
+                std::move(*strip), *slide, *context.timeline.segments.at(k).panToNext,
+                double(transitionFrameIndex) / d, context.width, context.height));
         }
         return wrap(boundaryFrame(k, 0, context, mediaTime, std::nullopt));
     }

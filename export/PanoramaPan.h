@@ -101,6 +101,10 @@ struct BoundaryFrame
     qint64 width = 0;
     qint64 height = 0;
 
+    // The window into a pan's strip at the progress, over a W x H frame.
+    static BoundaryFrame stripWindow(QImage strip, const Slide& slide, VideoPanDirection direction,
+                                     double progress, qint64 width, qint64 height);
+
     // The frame: the source itself when ready, else drawn into `scratch` (made at the frame
     // size, opaque black beneath, when it is not); null without memory.
     const QImage& draw(const Project& project, QImage& scratch) const;

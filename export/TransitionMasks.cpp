@@ -165,10 +165,10 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
     // the masks' bounds grow frame after frame, and a buffer regrown to each would be faulted in
     // anew every time. The coverage is alpha alone, a quarter of a colour buffer.
     thread_local QImage coverageStore, layerStore;
-    const QSize largest = toPixels(m_frame).toAlignedRect().size().expandedTo(bounds.size());
-    const auto view = [&bounds, &largest](QImage& store, QImage::Format format) {
+    const QSize frame = toPixels(m_frame).toAlignedRect().size(); // the bounds lie inside it
+    const auto view = [&bounds, &frame](QImage& store, QImage::Format format) {
         if (store.width() < bounds.width() || store.height() < bounds.height())
-            store = QImage(largest.expandedTo(store.size()), format);
+            store = QImage(frame.expandedTo(store.size()), format);
         if (store.isNull())
             return QImage();
         return QImage(store.bits(), bounds.width(), bounds.height(), store.bytesPerLine(), format);

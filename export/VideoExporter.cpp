@@ -261,17 +261,6 @@ private:
 
     static Boundary ready(const QImage& image) { return Boundary{Boundary::Kind::ready, image}; }
 
-    Boundary stripWindow(const QImage& strip, const Slide& slide, VideoPanDirection direction,
-                         double progress) const
-    {
-        Boundary window{Boundary::Kind::stripWindow, strip, progress};
-        window.slide = &slide;
-        window.direction = direction;
-        window.width = m_width;
-        window.height = m_height;
-        return window;
-    }
-
     // The drawing thread's images for the two sides, reused from frame to frame.
     static QImage& scratch(int side)
     {
@@ -393,7 +382,7 @@ private:
                             : stillStrip;
         };
         const auto window = [&](const QImage& image, double progress) {
-            return stripWindow(image, slide, direction, progress);
+            return Boundary::stripWindow(image, slide, direction, progress, m_width, m_height);
         };
 
         const PanoramaIncomingTransition incoming =

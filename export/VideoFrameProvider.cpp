@@ -77,6 +77,40 @@ const Slide* VideoFrameProvider::slideFor(const VideoTimelineFrameDescriptor& fr
     return &m_project.slides.at(frame.slideIndex);
 }
 
+auto VideoFrameProvider::panelRender(const Slide& slide,
+                                     const VideoTimelineFrameDescriptor& frame) const
+{
+    return [this, &slide, panelIndex = frame.panelIndex, panelCount = frame.panelCount] {
+        return m_renderer.renderPanel(slide, m_project, m_renderOptions, panelIndex, panelCount);
+    };
+}
+
+auto VideoFrameProvider::stripRender(const Slide& slide,
+                                     const VideoTimelineFrameDescriptor& frame) const
+{
+    return [this, &slide, panelCount = frame.panelCount] {
+        return m_renderer.renderPanoramaStrip(slide, m_project, m_renderOptions, panelCount);
+    };
+}
+
+template <class Key, class Render>
+void VideoFrameProvider::renderAhead(Ahead<Key>& ahead, Key key, Render render)
+{
+    ++m_renderCount;
+    ahead.key = std::move(key);
+    ahead.result = std::async(std::launch::async, std::move(render));
+}
+
+template <class Key, class Render>
+Expected<QImage, RenderingError> VideoFrameProvider::takeOrRender(Ahead<Key>& ahead, const Key& key,
+                                                                  Render render)
+{
+    if (ahead.result.valid() && ahead.key == key)
+        return ahead.result.get();
+    ++m_renderCount;
+    return render();
+}
+
 Expected<QImage, VideoExportError>
 VideoFrameProvider::image(const VideoTimelineFrameDescriptor& frame, double mediaTime)
 {
@@ -93,14 +127,7 @@ VideoFrameProvider::image(const VideoTimelineFrameDescriptor& frame, double medi
     }
     if (auto cached = m_staticPanelCache.value(frame.globalIndex))
         return std::move(*cached);
-    Expected<QImage, RenderingError> rendered = QImage();
-    if (m_prefetched.valid() && m_prefetchedIndex == frame.globalIndex) {
-        rendered = m_prefetched.get(); // waits for it if it is still being drawn
-    } else {
-        ++m_renderCount;
-        rendered = m_renderer.renderPanel(*slide, m_project, m_renderOptions, frame.panelIndex,
-                                          frame.panelCount);
-    }
+    auto rendered = takeOrRender(m_panelAhead, frame.globalIndex, panelRender(*slide, frame));
     if (!rendered)
         return Unexpected(VideoExportError::renderer(rendered.error()));
     m_staticPanelCache.store(*rendered, frame.globalIndex, pixelCount(*rendered));
@@ -110,31 +137,20 @@ VideoFrameProvider::image(const VideoTimelineFrameDescriptor& frame, double medi
 void VideoFrameProvider::prefetch(const VideoTimelineFrameDescriptor& frame)
 {
     const Slide* slide = slideFor(frame);
-    if (!slide || m_prefetched.valid() || isAnimated(frame.slideIndex) ||
+    if (!slide || m_panelAhead.result.valid() || isAnimated(frame.slideIndex) ||
         m_staticPanelCache.value(frame.globalIndex))
         return;
-    ++m_renderCount;
-    m_prefetchedIndex = frame.globalIndex;
-    // The renderer and the project are only read, here and on the exporting thread.
-    m_prefetched = std::async(std::launch::async, [this, slide, panelIndex = frame.panelIndex,
-                                                   panelCount = frame.panelCount] {
-        return m_renderer.renderPanel(*slide, m_project, m_renderOptions, panelIndex, panelCount);
-    });
+    renderAhead(m_panelAhead, frame.globalIndex, panelRender(*slide, frame));
 }
 
 void VideoFrameProvider::prefetchStrip(const VideoTimelineFrameDescriptor& frame)
 {
     const Slide* slide = slideFor(frame);
-    const PanoramaStripCacheKey key{frame.slideId, frame.panelCount};
-    if (!slide || m_prefetchedStrip.valid() || isAnimated(frame.slideIndex) ||
+    PanoramaStripCacheKey key{frame.slideId, frame.panelCount};
+    if (!slide || m_stripAhead.result.valid() || isAnimated(frame.slideIndex) ||
         m_staticPanoramaStripCache.value(key))
         return;
-    ++m_renderCount;
-    m_prefetchedStripKey = key;
-    m_prefetchedStrip =
-        std::async(std::launch::async, [this, slide, panelCount = frame.panelCount] {
-            return m_renderer.renderPanoramaStrip(*slide, m_project, m_renderOptions, panelCount);
-        });
+    renderAhead(m_stripAhead, std::move(key), stripRender(*slide, frame));
 }
 
 void VideoFrameProvider::release(const VideoTimelineFrameDescriptor& frame)
@@ -162,14 +178,7 @@ VideoFrameProvider::panoramaStrip(const VideoTimelineFrameDescriptor& frame, dou
     const PanoramaStripCacheKey key{frame.slideId, frame.panelCount};
     if (auto cached = m_staticPanoramaStripCache.value(key))
         return std::move(*cached);
-    Expected<QImage, RenderingError> rendered = QImage();
-    if (m_prefetchedStrip.valid() && m_prefetchedStripKey == key) {
-        rendered = m_prefetchedStrip.get(); // waits for it if it is still being drawn
-    } else {
-        ++m_renderCount;
-        rendered =
-            m_renderer.renderPanoramaStrip(*slide, m_project, m_renderOptions, frame.panelCount);
-    }
+    auto rendered = takeOrRender(m_stripAhead, key, stripRender(*slide, frame));
     if (!rendered)
         return Unexpected(VideoExportError::renderer(rendered.error()));
     m_staticPanoramaStripCache.store(*rendered, key, pixelCount(*rendered));

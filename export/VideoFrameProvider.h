@@ -65,8 +65,25 @@ public:
     qint64 renderCount() const { return m_renderCount; }
 
 private:
+    // A render begun on a thread of its own before the request that takes it, by key.
+    template <class Key> struct Ahead
+    {
+        Key key{};
+        std::future<Expected<QImage, RenderingError>> result;
+    };
+
     const Slide* slideFor(const VideoTimelineFrameDescriptor& frame) const;
     bool isAnimated(qint64 slideIndex);
+    // The still render of a panel or a strip, to run now or ahead.
+    auto panelRender(const Slide& slide, const VideoTimelineFrameDescriptor& frame) const;
+    auto stripRender(const Slide& slide, const VideoTimelineFrameDescriptor& frame) const;
+    // Starts `render` ahead for the key; the renderer and the project are only read, there and
+    // on the exporting thread.
+    template <class Key, class Render> void renderAhead(Ahead<Key>& ahead, Key key, Render render);
+    // The render begun ahead for the key (waited for if it is still under way), else `render`
+    // now.
+    template <class Key, class Render>
+    Expected<QImage, RenderingError> takeOrRender(Ahead<Key>& ahead, const Key& key, Render render);
 
     Project m_project;
     SlideRenderer m_renderer;
@@ -76,9 +93,7 @@ private:
     CostAwareCache<PanoramaStripCacheKey, QImage> m_staticPanoramaStripCache;
     QHash<qint64, bool> m_animatedBySlideIndex;
     qint64 m_renderCount = 0;
-    // Last, so that it is waited for before what the render reads goes.
-    qint64 m_prefetchedIndex = -1;
-    std::future<Expected<QImage, RenderingError>> m_prefetched;
-    PanoramaStripCacheKey m_prefetchedStripKey;
-    std::future<Expected<QImage, RenderingError>> m_prefetchedStrip;
+    // Last, so that they are waited for before what the renders read goes.
+    Ahead<qint64> m_panelAhead{-1, {}};
+    Ahead<PanoramaStripCacheKey> m_stripAhead;
 };

@@ -169,8 +169,9 @@ TEST(PanoramaPan, EnteringFrameOfAPanDrawsAsTheImageDrawnAtOnce)
             KenBurnsTransitionContext{T::fade, false, j, 8});
         ASSERT_TRUE(atOnce.hasValue());
         EXPECT_EQ((*slide)->draw(project, scratch), *atOnce);
-        if (j > 0) // the motion moves on
+        if (j > 0) { // the motion moves on
             EXPECT_NE(*atOnce, PanoramaPan::boundaryImage(6, 0, context, 0, std::nullopt).value());
+        }
 
         const auto pan = entering(PanoramaTransitionTarget::ofPanoramaStart(4), j);
         ASSERT_TRUE(pan.hasValue() && pan->has_value());
