@@ -265,7 +265,7 @@ void TransitionDrawing::drawBoundaryTransition(QPainter& painter, const QImage& 
     const bool entry = direction == BoundaryTransitionDirection::entry;
     if (transition == T::cut)
         return;
-    if (transition == T::fade || transition == T::dissolve) {
+    if (!boundaryTransitionDrawsBlack(transition)) {
         const double alpha = clamped01(entry ? progress : 1 - progress);
         painter.save();
         painter.setOpacity(alpha);
@@ -275,6 +275,11 @@ void TransitionDrawing::drawBoundaryTransition(QPainter& painter, const QImage& 
     }
     drawTransition(painter, entry ? black : image, entry ? image : black, transition, progress,
                    rect);
+}
+
+bool TransitionDrawing::boundaryTransitionDrawsBlack(VideoTimelineTransition transition)
+{
+    return transition != T::cut && transition != T::fade && transition != T::dissolve;
 }
 
 Expected<QImage, VideoExportError> TransitionDrawing::makeBlackImage(qint64 width, qint64 height)

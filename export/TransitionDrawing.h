@@ -24,6 +24,9 @@ void drawBoundaryTransition(QPainter& painter, const QImage& image, const QImage
                             VideoTimelineTransition transition, double progress,
                             BoundaryTransitionDirection direction, const QRectF& rect);
 
+// Whether drawBoundaryTransition reads `black`: fade and dissolve fade over the frame's own black.
+bool boundaryTransitionDrawsBlack(VideoTimelineTransition transition);
+
 // Opaque black at that size; cannotCreatePixelBuffer below 1 pixel or without memory.
 Expected<QImage, VideoExportError> makeBlackImage(qint64 width, qint64 height);
 

@@ -242,12 +242,16 @@ private:
                                                              : nullptr;
     }
 
+    // Only the intro, the outro and a pan at either end draw black: it is made for them and let
+    // go after (the frames still to be drawn hold their own reference).
     const QImage& black()
     {
         if (m_black.isNull())
             m_black = take(TransitionDrawing::makeBlackImage(m_width, m_height));
         return m_black;
     }
+
+    void releaseBlack() { m_black = QImage(); }
 
     // Drawn with the transition frame on a drawing thread, into that thread's scratch images.
     using Boundary = PanoramaPan::BoundaryFrame;
@@ -290,8 +294,11 @@ private:
     {
         if (transition == T::cut)
             return;
-        m_sink.appendDrawn([image = std::move(image), blackImage = black(), &project = m_project,
-                            transition, progress, direction,
+        QImage blackImage;
+        if (TransitionDrawing::boundaryTransitionDrawsBlack(transition))
+            blackImage = black();
+        m_sink.appendDrawn([image = std::move(image), blackImage = std::move(blackImage),
+                            &project = m_project, transition, progress, direction,
                             target = m_sink.rect()](QPainter& painter) {
             TransitionDrawing::drawBoundaryTransition(painter, drawn(image, project, 0), blackImage,
                                                       transition, progress, direction, target);
@@ -313,6 +320,7 @@ private:
             appendBoundaryTransition(std::move(image), m_timeline.introTransition,
                                      double(i) / double(n), BoundaryTransitionDirection::entry);
         }
+        releaseBlack();
     }
 
     void appendOutro()
@@ -443,6 +451,7 @@ private:
         }
         if (target.kind == PanoramaTransitionTarget::Kind::panoramaStart)
             m_consumed.insert(e + 1, nout);
+        releaseBlack();
     }
 
     const Project& m_project;

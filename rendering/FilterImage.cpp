@@ -362,7 +362,10 @@ FilterImage FilterImage::fromImage(const QImage& image, FilterPrecision precisio
     region = region.isEmpty() ? bounds : region.intersected(bounds);
     if (region.isEmpty())
         return {};
-    const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied
+    // Opaque RGB32 words are premultiplied ones once their unused byte reads as full alpha, so a
+    // decoded photo is read where it lies instead of through a converted copy.
+    const bool opaque = image.format() == QImage::Format_RGB32;
+    const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied || opaque
                               ? image
                               : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.isNull())
@@ -373,7 +376,7 @@ FilterImage FilterImage::fromImage(const QImage& image, FilterPrecision precisio
     Filters::forEachRow(result, [&](int y, int count, float* pixels) {
         decodePixels(reinterpret_cast<const quint32*>(source.constScanLine(region.top() + y)) +
                          region.left(),
-                     count, pixels);
+                     count, pixels, opaque ? 0xff000000u : 0u);
     });
     return result;
 }
@@ -424,11 +427,11 @@ void FilterImage::writeInto(uchar* bits, qsizetype bytesPerLine, QSize imageSize
     });
 }
 
-void FilterImage::decodePixels(const quint32* words, int count, float* pixels)
+void FilterImage::decodePixels(const quint32* words, int count, float* pixels, quint32 alphaBits)
 {
     const float* table = decodeTable().linear.data();
     for (int i = 0; i < count; ++i) {
-        const quint32 word = words[i];
+        const quint32 word = words[i] | alphaBits;
         const int a = int(word >> 24);
         float* p = pixels + 4 * i;
         const float* row = table + a * 256;

@@ -67,7 +67,8 @@ public:
     void writeInto(uchar* bits, qsizetype bytesPerLine, QSize imageSize) const;
     // The per-pixel conversions of fromImage and toImage on `count` ARGB32_Premultiplied words
     // and count x 4 linear floats, for filters that stream rows without a whole buffer.
-    static void decodePixels(const quint32* words, int count, float* pixels);
+    // `alphaBits` is or-ed into every word: 0xff000000 reads RGB32 words as opaque.
+    static void decodePixels(const quint32* words, int count, float* pixels, quint32 alphaBits = 0);
     static void encodePixels(const float* pixels, int count, quint32* words);
     // decodePixels' linear value of each channel byte of an opaque pixel (256 entries).
     static const float* opaqueLinearValues();

@@ -195,7 +195,10 @@ QImage applyPointwise(const QImage& source, const std::function<void(FilterImage
 {
     if (source.isNull())
         return {};
-    const QImage input = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // FilterImage reads both formats as they lie; anything else is converted once, not per band.
+    const QImage input = source.format() == QImage::Format_RGB32
+                             ? source
+                             : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage result = newPremultipliedImage(source.width(), source.height());
     if (input.isNull() || result.isNull())
         return {};

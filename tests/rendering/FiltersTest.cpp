@@ -138,6 +138,25 @@ TEST(Filters, BandedPointwiseChainMatchesTheWholePicture)
     EXPECT_EQ(Filters::applyPointwise(source, chain), whole.toImage());
 }
 
+// A decoded photo is RGB32; it is read in place, and a stray byte where alpha would be (as in
+// wrapped foreign buffers) must still read as opaque, exactly as Qt's own conversion does.
+TEST(Filters, Rgb32PicturesReadAsTheirPremultipliedConversion)
+{
+    QImage photo = noiseImage(67, 45, true).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* words = reinterpret_cast<quint32*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            words[x] = (words[x] & 0x00ffffffu) | quint32((x * 37 + y) % 256) << 24;
+    }
+    const QImage premultiplied = photo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(
+        FilterImage::fromImage(photo, FilterPrecision::float32, QRect(3, 5, 40, 20)).toImage(),
+        FilterImage::fromImage(premultiplied, FilterPrecision::float32, QRect(3, 5, 40, 20))
+            .toImage());
+    const auto chain = [](FilterImage& image) { Filters::vignette(image, 1.2, 40); };
+    EXPECT_EQ(Filters::applyPointwise(photo, chain), Filters::applyPointwise(premultiplied, chain));
+}
+
 TEST(Filters, ImageSpaceIsFlippedIntoPictureCoordinates)
 {
     const QSize extent(100, 50);
