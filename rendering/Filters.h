@@ -72,6 +72,13 @@ void forEachRow(FilterImage& image,
 // generated layers); a null image is returned when `source` is empty.
 QImage applyPointwise(const QImage& source, const std::function<void(FilterImage& band)>& chain,
                       FilterPrecision precision = FilterPrecision::float32);
+// The same chain written over the image's own pixels, which it must hold alone in
+// ARGB32_Premultiplied or RGB32 (canApplyPointwiseInPlace); it comes back ARGB32_Premultiplied.
+// Saves a second picture-sized buffer. False when it could not run, or when a band could not be
+// had (that band is left as it was).
+bool canApplyPointwiseInPlace(const QImage& image);
+bool applyPointwiseInPlace(QImage& image, const std::function<void(FilterImage& band)>& chain,
+                           FilterPrecision precision = FilterPrecision::float32);
 
 // out = matrix x colour + bias, on unpremultiplied colour and alpha.
 void colorMatrix(FilterImage& image, const ColorMatrix& matrix);

@@ -190,6 +190,33 @@ void forEachRow(FilterImage& image,
     });
 }
 
+namespace {
+
+// Runs the chain over each band of `input` and writes the band into `bits` (which may be input's
+// own pixels: a band reads and writes only its rows); false when a band could not be had.
+bool runBands(const QImage& input, uchar* bits, qsizetype stride,
+              const std::function<void(FilterImage& band)>& chain, FilterPrecision precision)
+{
+    const int bands = (input.height() + kBandRows - 1) / kBandRows;
+    std::atomic<bool> failed{false};
+    parallelFor(bands, [&](int begin, int end) {
+        for (int band = begin; band < end; ++band) {
+            const int top = band * kBandRows;
+            const QRect rows(0, top, input.width(), std::min(kBandRows, input.height() - top));
+            FilterImage pixels = FilterImage::fromImage(input, precision, rows);
+            if (pixels.isNull()) {
+                failed = true;
+                continue;
+            }
+            chain(pixels);
+            pixels.writeInto(bits, stride, input.size());
+        }
+    });
+    return !failed;
+}
+
+} // namespace
+
 QImage applyPointwise(const QImage& source, const std::function<void(FilterImage& band)>& chain,
                       FilterPrecision precision)
 {
@@ -203,25 +230,29 @@ QImage applyPointwise(const QImage& source, const std::function<void(FilterImage
     if (input.isNull() || result.isNull())
         return {};
     uchar* bits = result.bits();
-    const qsizetype stride = result.bytesPerLine();
-    const int bands = (source.height() + kBandRows - 1) / kBandRows;
-    std::atomic<bool> failed{false};
-    parallelFor(bands, [&](int begin, int end) {
-        for (int band = begin; band < end; ++band) {
-            const int top = band * kBandRows;
-            const QRect rows(0, top, source.width(), std::min(kBandRows, source.height() - top));
-            FilterImage pixels = FilterImage::fromImage(input, precision, rows);
-            if (pixels.isNull()) {
-                failed = true;
-                continue;
-            }
-            chain(pixels);
-            pixels.writeInto(bits, stride, result.size());
-        }
-    });
-    if (failed)
+    if (!runBands(input, bits, result.bytesPerLine(), chain, precision))
         return {};
     return result;
+}
+
+bool canApplyPointwiseInPlace(const QImage& image)
+{
+    return !image.isNull() && image.isDetached() &&
+           (image.format() == QImage::Format_ARGB32_Premultiplied ||
+            image.format() == QImage::Format_RGB32);
+}
+
+bool applyPointwiseInPlace(QImage& image, const std::function<void(FilterImage& band)>& chain,
+                           FilterPrecision precision)
+{
+    if (!canApplyPointwiseInPlace(image))
+        return false;
+    // The one writable pointer is taken while the image is held alone, so it never detaches; the
+    // bands read through shallow copies of the same pixels.
+    uchar* bits = image.bits();
+    const bool complete = runBands(image, bits, image.bytesPerLine(), chain, precision);
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return complete;
 }
 
 } // namespace Filters

@@ -152,7 +152,7 @@ void compositeColor(double red, double green, double blue, double alpha, FilterI
         image, FilterLayer::constant(Filters::colorFromSRGB(red, green, blue, alpha)), mode);
 }
 
-QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QString& grainSeedKey,
+QImage imageApplyingLook(const ImageLook& look, QImage image, const QString& grainSeedKey,
                          bool appliesGrain)
 {
     const EffectiveImageLook e = effectiveLook(look, appliesGrain);
@@ -169,21 +169,29 @@ QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QStri
         return *cached;
 
     bool degraded = false;
-    QImage current = image;
+    // Held alone, the source is gone once coloured: no later call can ask for this key.
+    const bool handedOver = Filters::canApplyPointwiseInPlace(image);
+    QImage current = std::move(image);
     // A neutral colour chain would hand back the same pixels: skip the pass.
     if (!colorNeutral) {
-        const QSize extent = image.size();
-        QImage colored = Filters::applyPointwise(
-            image, [&](FilterImage& band) { applyColorStages(e, extent, band); },
-            FilterPrecision::float32);
-        if (colored.isNull()) {
+        const QSize extent = current.size();
+        const auto chain = [&](FilterImage& band) { applyColorStages(e, extent, band); };
+        if (handedOver) {
+            // A band that could not be had stays uncoloured; the result is then not kept.
+            if (!Filters::applyPointwiseInPlace(current, chain, FilterPrecision::float32)) {
+                qCInfo(lcRendering) << "Look colour stages incomplete, no memory for" << extent;
+                degraded = true;
+            }
+        } else if (QImage colored =
+                       Filters::applyPointwise(current, chain, FilterPrecision::float32);
+                   colored.isNull()) {
             qCInfo(lcRendering) << "Look colour stages skipped, no memory for" << extent;
             degraded = true;
         } else
             current = std::move(colored);
     }
-    // The colour stages' output belongs to this call alone, so the grain goes over it in place;
-    // the caller's own image is grained into a copy.
+    // The colour stages' output, or an image handed over, belongs to this call alone, so the
+    // grain goes over it in place; an image the caller still holds is grained into a copy.
     if (e.grainAmount > 0 &&
         !AnalogFilmGrain::applyAnalogFilmGrain(e.grainAmount, look.grainSize, look.grainRoughness,
                                                current, grainSeedKey, AnalogGrainStyle::classic)) {
@@ -193,7 +201,7 @@ QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QStri
     if (blurs)
         current = blurred(current, look.blurRadius, degraded);
 
-    if (!degraded)
+    if (!degraded && !handedOver)
         cache.storage.store(current, key, qint64(current.width()) * current.height());
     return current;
 }

@@ -45,8 +45,9 @@ EffectiveImageLook effectiveLook(const ImageLook& look, bool appliesGrain);
 // Applies the look's colour preset at its intensity, the user's tone, saturation, temperature,
 // fade and vignette, then (with appliesGrain) its classic grain, then its blur. A neutral look
 // returns `image` itself. Results are cached in RenderedLookCache::shared(), except those of a
-// step that could not run (kept unchanged, so a later call tries again).
-QImage imageApplyingLook(const ImageLook& look, const QImage& image, const QString& grainSeedKey,
+// step that could not run (kept unchanged, so a later call tries again). An image handed over
+// alone (moved in, nothing else holding it) is coloured in place.
+QImage imageApplyingLook(const ImageLook& look, QImage image, const QString& grainSeedKey,
                          bool appliesGrain);
 // The cache key: 24 components joined with "|", the first being the image's cacheKey(), a
 // serial number never reused in the process (never a memory address).

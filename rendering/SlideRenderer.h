@@ -154,7 +154,8 @@ private:
                                                 const MediaOverlayFrameResolving* frameResolver,
                                                 double mediaTime) const;
 
-    void drawLookedImage(QPainter& painter, const QImage& image, const ImageLook& look,
+    // `image` by value: a decoded photo handed over alone takes its look in place.
+    void drawLookedImage(QPainter& painter, QImage image, const ImageLook& look,
                          const CropSettings& crop, QRectF rect, const QString& grainSeedKey,
                          bool appliesGrain) const;
 

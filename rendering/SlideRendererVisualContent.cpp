@@ -65,7 +65,7 @@ void SlideRenderer::drawImageFilling(QPainter& painter, const QImage& image,
     ScaledImageLayers::drawImage(painter, target, image);
 }
 
-void SlideRenderer::drawLookedImage(QPainter& painter, const QImage& image, const ImageLook& look,
+void SlideRenderer::drawLookedImage(QPainter& painter, QImage image, const ImageLook& look,
                                     const CropSettings& crop, QRectF rect,
                                     const QString& grainSeedKey, bool appliesGrain) const
 {
@@ -73,9 +73,10 @@ void SlideRenderer::drawLookedImage(QPainter& painter, const QImage& image, cons
         m_lookedImageDrawer(painter, image, look, crop, rect);
         return;
     }
-    drawImageFilling(painter,
-                     ImageLookRenderer::imageApplyingLook(look, image, grainSeedKey, appliesGrain),
-                     crop, rect);
+    drawImageFilling(
+        painter,
+        ImageLookRenderer::imageApplyingLook(look, std::move(image), grainSeedKey, appliesGrain),
+        crop, rect);
 }
 
 Expected<std::optional<QImage>, RenderingError>
@@ -121,7 +122,7 @@ SlideRenderer::drawVisualContent(QPainter& painter, const Slide& slide, const Pr
     if (slide.layout != SlideLayout::splitFocus)
         return drawAsset(painter, slide, project, size);
 
-    const auto image = resolveImage(project, slide.assetId);
+    auto image = resolveImage(project, slide.assetId);
     if (!image)
         return Unexpected(image.error());
     if (!*image)
@@ -132,8 +133,8 @@ SlideRenderer::drawVisualContent(QPainter& painter, const Slide& slide, const Pr
     painter.save();
     painter.setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
     painter.translate(-double(panelIndex) * w, 0);
-    drawLookedImage(painter, **image, slide.imageLook, slide.crop, QRectF(0, 0, p * w, h),
-                    slide.id + QStringLiteral("-split"), false);
+    drawLookedImage(painter, std::move(**image), slide.imageLook, slide.crop,
+                    QRectF(0, 0, p * w, h), slide.id + QStringLiteral("-split"), false);
     drawOverlay(painter, slide.overlay, QRectF(double(panelIndex) * w, 0, w, h));
     painter.restore();
     return true;
@@ -142,7 +143,7 @@ SlideRenderer::drawVisualContent(QPainter& painter, const Slide& slide, const Pr
 Expected<bool, RenderingError> SlideRenderer::drawAsset(QPainter& painter, const Slide& slide,
                                                         const Project& project, QSizeF size) const
 {
-    const auto image = resolveImage(project, slide.assetId);
+    auto image = resolveImage(project, slide.assetId);
     if (!image)
         return Unexpected(image.error());
     if (!*image)
@@ -150,7 +151,8 @@ Expected<bool, RenderingError> SlideRenderer::drawAsset(QPainter& painter, const
     const QRectF rect(QPointF(0, 0), size);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    drawLookedImage(painter, **image, slide.imageLook, slide.crop, rect, slide.id, false);
+    drawLookedImage(painter, std::move(**image), slide.imageLook, slide.crop, rect, slide.id,
+                    false);
     // The other layouts darken through their backdrops instead.
     if (slide.layout == SlideLayout::singleImage)
         drawOverlay(painter, slide.overlay, rect);
@@ -163,7 +165,7 @@ SlideRenderer::drawPanoramaVisualContent(QPainter& painter, const Slide& slide,
                                          const Project& project, QSizeF stripSize, qint64) const
 {
     if (slide.layout == SlideLayout::splitFocus) {
-        const auto image = resolveImage(project, slide.assetId);
+        auto image = resolveImage(project, slide.assetId);
         if (!image)
             return Unexpected(image.error());
         if (!*image)
@@ -171,7 +173,7 @@ SlideRenderer::drawPanoramaVisualContent(QPainter& painter, const Slide& slide,
         const QRectF rect(QPointF(0, 0), stripSize);
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
-        drawLookedImage(painter, **image, slide.imageLook, slide.crop, rect,
+        drawLookedImage(painter, std::move(**image), slide.imageLook, slide.crop, rect,
                         slide.id + QStringLiteral("-split"), false);
         drawOverlay(painter, slide.overlay, rect);
         painter.restore();
@@ -244,7 +246,7 @@ SlideRenderer::drawCollageContent(QPainter& painter, const Slide& slide, const P
             imageRect = cellImageRect(area, slide.collagePreset);
         }
 
-        const auto image = resolveImage(project, cell.assetId);
+        auto image = resolveImage(project, cell.assetId);
         if (!image) {
             painter.restore();
             painter.restore();
@@ -255,7 +257,8 @@ SlideRenderer::drawCollageContent(QPainter& painter, const Slide& slide, const P
             painter.setClipRect(imageRect, Qt::IntersectClip);
             painter.setClipPath(SlideBorderDrawing::maskPath(imageRect, area.maskShape),
                                 Qt::IntersectClip);
-            drawLookedImage(painter, **image, cell.imageLook, cell.crop, imageRect, cell.id, true);
+            drawLookedImage(painter, std::move(**image), cell.imageLook, cell.crop, imageRect,
+                            cell.id, true);
             drawOverlay(painter, cell.overlay, imageRect);
             painter.restore();
         } else {

@@ -255,3 +255,31 @@ TEST(ImageLookRenderer, PixelsStayWhatTheyWere)
         EXPECT_EQ(RenderTestSupport::pixelHash(looked), c.expected);
     }
 }
+
+// A decoded photo handed over alone is coloured and grained where it lies, with the same pixels
+// as a look drawn from a picture the caller keeps, and that picture is left as it was.
+TEST(ImageLookRenderer, AHandedOverPictureTakesItsLookInPlace)
+{
+    const ImageLook warm = ImageLook::make(QStringLiteral("amaro"), 100, 12, 1.1, 1.05, 20, 10, 30,
+                                           35, 10, 50, 0, std::nullopt);
+    const QImage opaque = lookFixture(97, 61).convertToFormat(QImage::Format_RGB32);
+    for (const QImage& source : {lookFixture(97, 61), opaque})
+        for (const bool grain : {false, true}) {
+            SCOPED_TRACE(testing::Message() << source.format() << " grain " << grain);
+            const QImage kept = source.copy();
+            RenderedLookCache::shared().storage.removeAll();
+            const QImage fromKept =
+                ImageLookRenderer::imageApplyingLook(warm, kept, QStringLiteral("k"), grain);
+            EXPECT_EQ(kept, source);
+
+            QImage handed = source.copy();
+            const uchar* pixels = handed.constBits();
+            RenderedLookCache::shared().storage.removeAll();
+            const QImage fromHanded = ImageLookRenderer::imageApplyingLook(
+                warm, std::move(handed), QStringLiteral("k"), grain);
+            EXPECT_EQ(fromHanded.constBits(), pixels);
+            EXPECT_EQ(fromHanded.format(), QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(RenderTestSupport::pixelHash(fromHanded),
+                      RenderTestSupport::pixelHash(fromKept));
+        }
+}
