@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/CostAwareCache.h"
+#include "rendering/RenderBitmap.h"
 
 namespace {
 
@@ -79,17 +80,17 @@ void drawImage(QPainter& painter, const QRectF& target, const QImage& image)
                             .join(u'|');
     std::optional<QImage> layer = layers().value(key);
     if (!layer) {
-        if (!seenOnce().value(key)) {
+        // A first sight goes through a layer too, only not kept: the painter resamples the last
+        // pixels of a span differently once a clip cuts it short, so a direct draw would make
+        // the pixels depend on whether the draw was seen before.
+        const bool keeps = seenOnce().value(key).has_value();
+        if (!keeps)
             seenOnce().store(true, key, 1);
-            painter.drawImage(target, image);
-            return;
-        }
-        QImage drawn(reached.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage drawn = RenderBitmap::make(reached.size());
         if (drawn.isNull()) {
             painter.drawImage(target, image);
             return;
         }
-        drawn.fill(Qt::transparent);
         {
             QPainter layerPainter(&drawn);
             layerPainter.setRenderHints(painter.renderHints());
@@ -97,7 +98,8 @@ void drawImage(QPainter& painter, const QRectF& target, const QImage& image)
                                       QTransform::fromTranslate(-reached.x(), -reached.y()));
             layerPainter.drawImage(target, image);
         }
-        layers().store(drawn, key, qint64(drawn.width()) * drawn.height());
+        if (keeps)
+            layers().store(drawn, key, qint64(drawn.width()) * drawn.height());
         layer = std::move(drawn);
     }
     painter.save();

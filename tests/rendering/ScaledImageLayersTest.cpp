@@ -18,6 +18,18 @@ QImage photo(QColor colour)
     return image;
 }
 
+// Small tiles of many colours, so that a shrunk picture has detail in every pixel.
+QImage tiledPhoto(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int y = 0; y < size.height(); y += 3)
+        for (int x = 0; x < size.width(); x += 5)
+            painter.fillRect(x, y, 5, 3,
+                             QColor::fromHsv((x * 7 + y * 13) % 360, 255, (x * 3 + y) % 256));
+    return image;
+}
+
 struct Draw
 {
     QRectF target;
@@ -93,4 +105,18 @@ TEST(ScaledImageLayers, EdgesOfThePictureStayWithinOneLevel)
             }
         EXPECT_LE(worst, 1) << "round " << round;
     }
+}
+
+TEST(ScaledImageLayers, ADrawComesOutTheSameWhetherOrNotItsLayerIsKept)
+{
+    // A picture shrunk threefold past the canvas's right edge under a clip from mid-pixel, as a
+    // collage cell at a slide's edge: the painter resamples the last pixels of a clipped span
+    // unlike those of the layer's, so a first draw made directly would differ there from the
+    // kept layer's by several levels.
+    ScaledImageLayers::clear();
+    const QImage image = tiledPhoto(QSize(126, 150));
+    const Draw edge{QRectF(78.55, 10, 42.4, 50.5), 1, QRectF(79.5, 10, 40.5, 50)};
+    const QImage first = draw(image, edge, true);
+    for (int round = 1; round < 3; ++round)
+        EXPECT_EQ(draw(image, edge, true), first) << "round " << round;
 }
