@@ -11,8 +11,10 @@
 
 namespace {
 
-// Rows finished per band; each band also converts the kernel's reach above and below it.
-constexpr int kBandRows = 96;
+// Rows finished per band; each band also converts the kernel's reach above and below it. Every
+// drawing thread holds a band's planes at once, so a few dozen rows keep a slide's sharpening
+// to a few MB beside an encoder, for a little more work at the bands' edges.
+constexpr int kBandRows = 32;
 // sharpenLuminance's exact kernel runs below this sigma; wider radii take its box passes.
 constexpr double kExactKernelBelow = 2.0;
 
@@ -70,9 +72,8 @@ float luma(const float* p)
 // One thread's rows: the decoded pixels of a band and its reach (taken for the first band with a
 // pixel that is not opaque), the lumas of an opaque band, their (premultiplied luma, alpha)
 // pairs padded with zeros on both sides, and those pairs blurred along the rows. The band-sized
-// planes come from the picture pool, so a render does not fault in fresh pages for each band:
-// the lumas and the blurred pairs share one block, which at a slide's width is large enough
-// for the pool to keep.
+// planes are taken through the picture pool, which keeps those of wide pictures, so a render
+// does not fault in fresh pages for each band; the lumas and the blurred pairs share one block.
 struct BandScratch
 {
     BandScratch(int width, int rows, int pad)
