@@ -354,6 +354,14 @@ void FilterImage::fill(LinearColor color)
     });
 }
 
+bool FilterImage::readsInPlace(const QImage& image)
+{
+    // Opaque RGB32 words are premultiplied ones once their unused byte reads as full alpha, so a
+    // decoded photo is read where it lies.
+    return image.format() == QImage::Format_ARGB32_Premultiplied ||
+           image.format() == QImage::Format_RGB32;
+}
+
 FilterImage FilterImage::fromImage(const QImage& image, FilterPrecision precision, QRect region)
 {
     if (image.isNull())
@@ -362,12 +370,9 @@ FilterImage FilterImage::fromImage(const QImage& image, FilterPrecision precisio
     region = region.isEmpty() ? bounds : region.intersected(bounds);
     if (region.isEmpty())
         return {};
-    // Opaque RGB32 words are premultiplied ones once their unused byte reads as full alpha, so a
-    // decoded photo is read where it lies instead of through a converted copy.
     const bool opaque = image.format() == QImage::Format_RGB32;
-    const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied || opaque
-                              ? image
-                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source =
+        readsInPlace(image) ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.isNull())
         return {};
     FilterImage result(bounds.size(), region, precision);

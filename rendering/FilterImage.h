@@ -53,6 +53,9 @@ public:
     // Converts 8-bit premultiplied sRGB into linear light (exact tables, no rounding drift).
     // Any QImage format is accepted (converted to ARGB32_Premultiplied first). An empty
     // `region` means the whole image; the region is clipped to the image.
+    // Whether fromImage reads the image's words as they lie (premultiplied, or RGB32 read as
+    // opaque) rather than through a converted copy.
+    static bool readsInPlace(const QImage& image);
     static FilterImage fromImage(const QImage& image,
                                  FilterPrecision precision = FilterPrecision::float32,
                                  QRect region = QRect());

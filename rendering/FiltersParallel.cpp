@@ -222,8 +222,8 @@ QImage applyPointwise(const QImage& source, const std::function<void(FilterImage
 {
     if (source.isNull())
         return {};
-    // FilterImage reads both formats as they lie; anything else is converted once, not per band.
-    const QImage input = source.format() == QImage::Format_RGB32
+    // Converted once here, not per band.
+    const QImage input = FilterImage::readsInPlace(source)
                              ? source
                              : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage result = newPremultipliedImage(source.width(), source.height());
@@ -237,9 +237,7 @@ QImage applyPointwise(const QImage& source, const std::function<void(FilterImage
 
 bool canApplyPointwiseInPlace(const QImage& image)
 {
-    return !image.isNull() && image.isDetached() &&
-           (image.format() == QImage::Format_ARGB32_Premultiplied ||
-            image.format() == QImage::Format_RGB32);
+    return !image.isNull() && image.isDetached() && FilterImage::readsInPlace(image);
 }
 
 bool applyPointwiseInPlace(QImage& image, const std::function<void(FilterImage& band)>& chain,
