@@ -161,9 +161,10 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
     const QRect bounds = area.toAlignedRect() & toPixels(m_frame).toAlignedRect();
     if (bounds.isEmpty())
         return;
-    // Two buffers kept on this thread from frame to frame, made at once as large as the frame:
-    // the masks' bounds grow frame after frame, and a buffer regrown to each would be faulted in
-    // anew every time. The coverage is alpha alone, a quarter of a colour buffer.
+    // Kept on this thread from frame to frame, made at once as large as the frame: the masks'
+    // bounds grow frame after frame, and a buffer regrown to each would be faulted in anew every
+    // time. The coverage is alpha alone, a quarter of a colour buffer; the layer is made only
+    // when the image cannot be composited straight into the frame.
     thread_local QImage coverageStore, layerStore;
     const QSize frame = toPixels(m_frame).toAlignedRect().size(); // the bounds lie inside it
     const auto view = [&bounds, &frame](QImage& store, QImage::Format format) {
@@ -174,8 +175,7 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
         return QImage(store.bits(), bounds.width(), bounds.height(), store.bytesPerLine(), format);
     };
     QImage coverage = view(coverageStore, QImage::Format_Alpha8);
-    QImage layer = view(layerStore, QImage::Format_ARGB32_Premultiplied);
-    if (coverage.isNull() || layer.isNull())
+    if (coverage.isNull())
         return;
     coverage.fill(Qt::transparent);
     {
@@ -190,6 +190,11 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
                              QColor::fromRgbF(0, 0, 0, float(std::min(mask.alpha, 1.0))));
         }
     }
+    if (compositeThroughCoverage(image, toPixels(into), coverage, bounds.topLeft()))
+        return;
+    QImage layer = view(layerStore, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
     layer.fill(Qt::transparent);
     {
         QPainter painter(&layer);
@@ -201,6 +206,57 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
         painter.drawImage(0, 0, coverage);
     }
     m_painter.drawImage(bounds.topLeft(), layer);
+}
+
+bool UpFramePainter::compositeThroughCoverage(const QImage& image, const QRectF& target,
+                                              const QImage& coverage, QPoint at)
+{
+    // Only an image placed pixel for pixel on a plain premultiplied frame: anything scaled,
+    // transformed, clipped or faded goes through the painter.
+    QPaintDevice* device = m_painter.device();
+    if (!device || device->devType() != QInternal::Image || m_painter.hasClipping() ||
+        !m_painter.combinedTransform().isIdentity() || m_painter.opacity() < 1 ||
+        m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    auto* canvas = static_cast<QImage*>(device);
+    if (canvas->format() != QImage::Format_ARGB32_Premultiplied ||
+        canvas->devicePixelRatio() != 1 || image.devicePixelRatio() != 1)
+        return false;
+    const bool opaqueWords = image.format() == QImage::Format_RGB32;
+    if (!opaqueWords && image.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QPoint origin(int(std::lround(target.x())), int(std::lround(target.y())));
+    if (target != QRectF(QPointF(origin), QSizeF(image.size())))
+        return false;
+    const QRect area = QRect(at, coverage.size()) & QRect(origin, image.size()) & canvas->rect();
+    uchar* bits = canvas->bits();
+    const qsizetype stride = canvas->bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(bits + y * stride);
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y - origin.y()));
+        const uchar* alpha = coverage.constScanLine(y - at.y());
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const uint a = alpha[x - at.x()];
+            if (a == 0)
+                continue;
+            const uint s = in[x - origin.x()] | (opaqueWords ? 0xff000000u : 0u);
+            // As the layer did it: the image times the coverage, then over the frame.
+            const uint layer = a == 255 ? s : byteMultiplied(s, a);
+            const uint over = 255 - qAlpha(layer);
+            out[x] = over == 0 ? layer : layer + byteMultiplied(out[x], over);
+        }
+    }
+    return true;
+}
+
+uint UpFramePainter::byteMultiplied(uint pixel, uint factor)
+{
+    // Each of the four 8-bit channels times factor / 255, rounded as the raster engine rounds.
+    uint low = (pixel & 0xff00ff) * factor;
+    low = ((low + ((low >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    uint high = ((pixel >> 8) & 0xff00ff) * factor;
+    high = (high + ((high >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return high | low;
 }
 
 double TransitionMasks::featherWidth(const QRectF& rect)

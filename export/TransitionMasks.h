@@ -45,6 +45,12 @@ public:
     static QPainterPath rectPath(const QRectF& up);
 
 private:
+    // The image at `target` (pixels) through the coverage placed at `at`, written straight into
+    // the frame; false, with nothing drawn, where only the painter can place it.
+    bool compositeThroughCoverage(const QImage& image, const QRectF& target, const QImage& coverage,
+                                  QPoint at);
+    static uint byteMultiplied(uint pixel, uint factor);
+
     QPainter& m_painter;
     QRectF m_frame;
 };

@@ -166,6 +166,46 @@ TEST(TransitionDrawing, WipeEdgeIsFeathered)
         TransitionMasks::diagonalMaskPoints(frameRect, 1, TransitionCorner::bottomRight).size(), 4);
 }
 
+TEST(TransitionDrawing, MaskedImagesComeOutTheSameStraightIntoTheFrameOrThroughALayer)
+{
+    // Smooth ramps, partly transparent in one image and with stray alpha bytes in the RGB32 one,
+    // so every rounding of the blend shows; a clip covering the whole frame changes nothing seen
+    // but sends the image through the painter's layer.
+    const auto ramp = [](QImage::Format format, int seed) {
+        QImage image(kWidth, kHeight, format);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int alpha = format == QImage::Format_RGB32 ? (x * 7 + y) % 256
+                                                                 : 255 - (x * 3 + y * seed) % 200;
+                const QRgb colour = qRgba((x * 4 + seed * 40) % 256, (y * 3) % 256,
+                                          (x + y + seed * 90) % 256, alpha);
+                image.setPixel(x, y,
+                               format == QImage::Format_RGB32 ? colour : qPremultiply(colour));
+            }
+        return image;
+    };
+    const QImage from = ramp(QImage::Format_ARGB32_Premultiplied, 1);
+    const QList<QImage> tos = {ramp(QImage::Format_ARGB32_Premultiplied, 2),
+                               ramp(QImage::Format_RGB32, 3)};
+    const QRectF rect(0, 0, kWidth, kHeight);
+    const auto draw = [&](const QImage& to, T transition, double progress, bool clipped) {
+        QImage frame(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(QColor(20, 90, 160));
+        QPainter painter(&frame);
+        if (clipped)
+            painter.setClipRect(rect);
+        TransitionDrawing::drawTransition(painter, from, to, transition, progress, rect);
+        return frame;
+    };
+    for (const QImage& to : tos)
+        for (T transition : {T::wipeLeft, T::circleOpen, T::circleClose, T::diagonalTopLeft,
+                             T::wipeTopRight, T::squeezeHorizontal})
+            for (double p : {0.15, 0.5, 0.85})
+                EXPECT_EQ(draw(to, transition, p, false), draw(to, transition, p, true))
+                    << rawValue(transition).toStdString() << " at " << p << ", "
+                    << (to.format() == QImage::Format_RGB32 ? "RGB32" : "premultiplied");
+}
+
 TEST(TransitionDrawing, IntroFromBlackAndOutroToBlack)
 {
     const QImage black = *TransitionDrawing::makeBlackImage(kWidth, kHeight);
