@@ -516,6 +516,9 @@ VideoExporter::exportProject(const Project& project, const QString& destination,
         if (width < 1 || height < 1 || width > 16384 || height > 16384)
             fail(Reason::cannotAddWriterInput);
         const ExportCacheBudget cacheBudget(width, height);
+        // What the caches let go (and the pictures an image export just finished with) goes back
+        // before the encoder's buffers come, instead of lying idle beside them.
+        RenderBitmap::returnIdleMemory();
         VideoFrameProvider provider(project, m_renderer, m_frameResolver);
 
         stage(tr("Preparing MP4 writer..."), 0, total, 0.08);

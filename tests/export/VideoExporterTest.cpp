@@ -13,6 +13,7 @@ extern "C" {
 
 #include "export/VideoEncoderSettings.h"
 #include "export/VideoTimeline.h"
+#include "rendering/RenderBitmap.h"
 #include "tests/export/ExportTestFixtures.h"
 #include "tests/export/Mp4Probe.h"
 #include "tests/export/SoundFixtures.h"
@@ -121,6 +122,24 @@ TEST(VideoExporter, WritesEveryTimelineFrameAsTaggedH264)
     EXPECT_EQ(reports[reports.size() - 2].message, "Finalizing MP4...");
     for (qsizetype i = 2; i + 1 < reports.size(); ++i)
         EXPECT_LE(reports[i - 1].fractionCompleted, reports[i].fractionCompleted);
+}
+
+TEST(VideoExporter, PicturesLeftIdleGoBackBeforeTheEncoderStarts)
+{
+    // A picture an earlier render let go stays in the buffer pool for reuse; an MP4 export hands
+    // it back before its own buffers come, or it would lie beside them for the whole export.
+    RenderBitmap::make(QSize(1024, 1024));
+    ASSERT_GE(RenderBitmap::pooledIdleBytes(), 4 << 20);
+    QTemporaryDir dir;
+    const Project project = tinyProject({solidSlide("red", "#FF0000")});
+    std::optional<qsizetype> idleWhenTheWriterCame;
+    const auto result = VideoExporter().exportProject(
+        project, dir.filePath("carousel.mp4"), [&](const VideoExportProgress& p) {
+            if (p.message == "Preparing MP4 writer...")
+                idleWhenTheWriterCame = RenderBitmap::pooledIdleBytes();
+        });
+    ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+    EXPECT_EQ(idleWhenTheWriterCame, qsizetype(0));
 }
 
 // Pans, pans at both ends, pans back to back and Ken Burns runs all add up to the timeline.
