@@ -43,7 +43,7 @@ int ThreadBudget::threads(ThreadUse use, int cores)
         // The square root of the cores: drawing and converting a frame costs a fraction of
         // encoding it, so two keep up with four to eight cores' worth of encoder (one leaves
         // x264 waiting at transitions), and every thread holds a canvas, two transition sides
-        // and a transition's layer and mask (about 26 MB at 1080x1350).
+        // and a transition's mask (about 19 MB at 1080x1350).
         return std::clamp(int(std::sqrt(double(cores))), 1, 4);
     case ThreadUse::componentThumbnails:
         return std::min(cores, 2);
