@@ -130,6 +130,10 @@ struct Timings
 {
     double exportSeconds = std::numeric_limits<double>::infinity();
     double floorSeconds = std::numeric_limits<double>::infinity();
+    // Processor seconds of the fastest run of each, all threads together: what drawing adds
+    // beside the encoder shows here even when it hides in the encoder's idle time.
+    double exportProcessorSeconds = 0;
+    double floorProcessorSeconds = 0;
     qint64 frames = 0;
 };
 
@@ -205,6 +209,7 @@ void BM_ExportProject(benchmark::State& state)
     const VideoExporter exporter;
     for (auto _ : state) {
         QElapsedTimer timer;
+        const double processor = BenchmarkSupport::processorSeconds();
         timer.start();
         const auto result = exporter.exportProject(project(), destination);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -212,6 +217,8 @@ void BM_ExportProject(benchmark::State& state)
             state.SkipWithError(result.error().description().toStdString().c_str());
             return;
         }
+        if (seconds < timings().exportSeconds)
+            timings().exportProcessorSeconds = BenchmarkSupport::processorSeconds() - processor;
         timings().exportSeconds = std::min(timings().exportSeconds, seconds);
         timings().frames = result->frameCount;
         state.counters["frames"] = double(result->frameCount);
@@ -233,6 +240,7 @@ void BM_EncoderFloor(benchmark::State& state)
     for (auto _ : state) {
         QFile(path).open(QIODevice::WriteOnly | QIODevice::Truncate);
         QElapsedTimer timer;
+        const double processor = BenchmarkSupport::processorSeconds();
         timer.start();
         auto writer = Mp4VideoWriter::create(path, settings);
         if (!writer) {
@@ -249,6 +257,8 @@ void BM_EncoderFloor(benchmark::State& state)
             return;
         }
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (seconds < timings().floorSeconds)
+            timings().floorProcessorSeconds = BenchmarkSupport::processorSeconds() - processor;
         timings().floorSeconds = std::min(timings().floorSeconds, seconds);
         state.counters["frames"] = double(frames.size());
         state.counters["fps"] = double(frames.size()) / seconds;
@@ -267,8 +277,9 @@ int main(int argc, char** argv)
         return status;
     const Timings& t = timings();
     if (std::isfinite(t.exportSeconds) && std::isfinite(t.floorSeconds))
-        std::printf("frames %lld: export %.2f s, encoder floor %.2f s, ratio %.3f (goal <= 1.25)\n",
-                    static_cast<long long>(t.frames), t.exportSeconds, t.floorSeconds,
-                    t.exportSeconds / t.floorSeconds);
+        std::printf("frames %lld: export %.2f s (processor %.1f s), encoder floor %.2f s "
+                    "(processor %.1f s), ratio %.3f (goal <= 1.25)\n",
+                    static_cast<long long>(t.frames), t.exportSeconds, t.exportProcessorSeconds,
+                    t.floorSeconds, t.floorProcessorSeconds, t.exportSeconds / t.floorSeconds);
     return 0;
 }
