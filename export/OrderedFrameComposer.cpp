@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "export/FrameScratch.h"
+
 namespace {
 
 VideoExportError pixelBufferFailure()
@@ -27,9 +29,16 @@ OrderedFrameComposer::~OrderedFrameComposer() = default;
 Expected<void, VideoExportError> OrderedFrameComposer::compose(Buffer* buffer, const QImage& image,
                                                                const Draw& draw) const
 {
-    thread_local QImage canvas; // this drawing thread's, drawn on again for every frame
+    // Whatever the frame did not use of this thread's scratch goes once it is converted.
+    struct FrameEnd
+    {
+        ~FrameEnd() { FrameScratch::endFrame(); }
+    } frameEnd;
     try {
+        const QImage* converted = &image;
         if (draw) {
+            // This drawing thread's, drawn on again for every drawn frame.
+            QImage& canvas = FrameScratch::image(FrameScratch::Slot::canvas);
             if (canvas.size() != m_size)
                 canvas = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
             canvas.fill(Qt::black);
@@ -37,8 +46,9 @@ Expected<void, VideoExportError> OrderedFrameComposer::compose(Buffer* buffer, c
             if (!painter.isActive())
                 return Unexpected(pixelBufferFailure());
             draw(painter);
+            converted = &canvas;
         }
-        if (!buffer->frame.assign(draw ? canvas : image, m_limitedRange))
+        if (!buffer->frame.assign(*converted, m_limitedRange))
             return Unexpected(pixelBufferFailure());
     } catch (const std::exception&) {
         return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});

@@ -16,9 +16,10 @@
 
 // Draws video frames on a few threads of its own, converts them there to the encoder's YCbCr, and
 // hands them on in the order they were appended, so drawing and conversion keep pace with a
-// multi-threaded encoder. Its memory is bounded: one canvas a thread, at most `threads + 1`
-// frames being drawn or waiting to be handed on, and at most that many converted frames plus
-// `heldDownstream` (the frames the receiver may still hold) kept for reuse.
+// multi-threaded encoder. Its memory is bounded: one canvas a thread while its frames are drawn
+// (FrameScratch), at most `threads + 1` frames being drawn or waiting to be handed on, and at most
+// that many converted frames plus `heldDownstream` (the frames the receiver may still hold) kept
+// for reuse.
 class OrderedFrameComposer
 {
 public:

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "export/FrameScratch.h"
 #include "rendering/Filters.h"
 
 namespace {
@@ -161,11 +162,10 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
     const QRect bounds = area.toAlignedRect() & toPixels(m_frame).toAlignedRect();
     if (bounds.isEmpty())
         return;
-    // Kept on this thread from frame to frame, made at once as large as the frame: the masks'
-    // bounds grow frame after frame, and a buffer regrown to each would be faulted in anew every
-    // time. The coverage is alpha alone, a quarter of a colour buffer; the layer is made only
-    // when the image cannot be composited straight into the frame.
-    thread_local QImage coverageStore, layerStore;
+    // Kept on this thread from frame to frame while the transition runs, made at once as large
+    // as the frame: the masks' bounds grow frame after frame, and a buffer regrown to each would
+    // be faulted in anew every time. The coverage is alpha alone, a quarter of a colour buffer;
+    // the layer is made only when the image cannot be composited straight into the frame.
     const QSize frame = toPixels(m_frame).toAlignedRect().size(); // the bounds lie inside it
     const auto view = [&bounds, &frame](QImage& store, QImage::Format format) {
         if (store.width() < bounds.width() || store.height() < bounds.height())
@@ -174,7 +174,8 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
             return QImage();
         return QImage(store.bits(), bounds.width(), bounds.height(), store.bytesPerLine(), format);
     };
-    QImage coverage = view(coverageStore, QImage::Format_Alpha8);
+    QImage coverage =
+        view(FrameScratch::image(FrameScratch::Slot::maskCoverage), QImage::Format_Alpha8);
     if (coverage.isNull())
         return;
     coverage.fill(Qt::transparent);
@@ -192,7 +193,8 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
     }
     if (compositeThroughCoverage(image, toPixels(into), coverage, bounds.topLeft()))
         return;
-    QImage layer = view(layerStore, QImage::Format_ARGB32_Premultiplied);
+    QImage layer = view(FrameScratch::image(FrameScratch::Slot::maskLayer),
+                        QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return;
     layer.fill(Qt::transparent);

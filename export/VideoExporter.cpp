@@ -11,6 +11,7 @@
 #include "export/BackgroundFrameEncoder.h"
 #include "export/ExclusiveTemporaryFile.h"
 #include "export/ExportCacheBudget.h"
+#include "export/FrameScratch.h"
 #include "export/KenBurns.h"
 #include "export/Mp4VideoWriter.h"
 #include "export/OrderedFrameComposer.h"
@@ -265,11 +266,12 @@ private:
 
     static Boundary ready(const QImage& image) { return Boundary{Boundary::Kind::ready, image}; }
 
-    // The drawing thread's images for the two sides, reused from frame to frame.
+    // The drawing thread's images for the two sides, reused from frame to frame while the
+    // transition runs.
     static QImage& scratch(int side)
     {
-        thread_local QImage images[2];
-        return images[side];
+        return FrameScratch::image(side == 0 ? FrameScratch::Slot::outgoingSide
+                                             : FrameScratch::Slot::incomingSide);
     }
 
     static const QImage& drawn(const Boundary& side, const Project& project, int index)

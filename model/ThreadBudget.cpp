@@ -42,8 +42,8 @@ int ThreadBudget::threads(ThreadUse use, int cores)
     case ThreadUse::videoFrameComposing:
         // The square root of the cores: drawing and converting a frame costs a fraction of
         // encoding it, so two keep up with four to eight cores' worth of encoder (one leaves
-        // x264 waiting at transitions), and every thread holds a canvas, two transition sides
-        // and a transition's mask (about 19 MB at 1080x1350).
+        // x264 waiting at transitions), and every thread holds a canvas, and while a
+        // transition runs two sides and its mask (about 19 MB in all at 1080x1350).
         return std::clamp(int(std::sqrt(double(cores))), 1, 4);
     case ThreadUse::componentThumbnails:
         return std::min(cores, 2);

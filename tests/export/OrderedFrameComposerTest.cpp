@@ -4,7 +4,10 @@
 #include <chrono>
 #include <deque>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
+
+#include "export/FrameScratch.h"
 
 namespace {
 
@@ -124,4 +127,51 @@ TEST(OrderedFrameComposer, TheFirstFailureStopsTheFramesAfterIt)
     EXPECT_EQ(delivered, 3);
     EXPECT_FALSE(composer.append(QImage(4, 4, QImage::Format_RGB32)).hasValue());
     EXPECT_EQ(delivered, 3);
+}
+
+TEST(OrderedFrameComposer, AThreadKeepsItsScratchOnlyWhileItsFramesUseIt)
+{
+    // The side of a transition is kept from one transition frame to the next, and goes after the
+    // first frame, drawn or passed as it is, that does not ask for it.
+    using Slot = FrameScratch::Slot;
+    const QSize size(8, 8);
+    OrderedFrameComposer composer(
+        size, 1, 0, [](Yuv420Frame) -> Expected<void, VideoExportError> { return {}; });
+    const auto takeSide = [](QPainter&) {
+        QImage& side = FrameScratch::image(Slot::outgoingSide);
+        if (side.isNull())
+            side = QImage(8, 8, QImage::Format_ARGB32_Premultiplied);
+    };
+    qint64 first = 0;
+    std::optional<bool> keptWhileUsed, heldAfterADrawnFrame, heldAfterAStill;
+    ASSERT_TRUE(composer
+                    .appendDrawn([&](QPainter& painter) {
+                        takeSide(painter);
+                        first = FrameScratch::image(Slot::outgoingSide).cacheKey();
+                    })
+                    .hasValue());
+    ASSERT_TRUE(composer
+                    .appendDrawn([&](QPainter&) {
+                        keptWhileUsed = FrameScratch::image(Slot::outgoingSide).cacheKey() == first;
+                    })
+                    .hasValue());
+    ASSERT_TRUE(composer.appendDrawn([](QPainter&) {}).hasValue());
+    ASSERT_TRUE(composer
+                    .appendDrawn([&](QPainter& painter) {
+                        heldAfterADrawnFrame = !FrameScratch::image(Slot::outgoingSide).isNull();
+                        takeSide(painter);
+                    })
+                    .hasValue());
+    QImage still(size, QImage::Format_RGB32);
+    still.fill(Qt::white);
+    ASSERT_TRUE(composer.append(still).hasValue());
+    ASSERT_TRUE(composer
+                    .appendDrawn([&](QPainter&) {
+                        heldAfterAStill = !FrameScratch::image(Slot::outgoingSide).isNull();
+                    })
+                    .hasValue());
+    ASSERT_TRUE(composer.flush().hasValue());
+    EXPECT_EQ(keptWhileUsed, true);
+    EXPECT_EQ(heldAfterADrawnFrame, false);
+    EXPECT_EQ(heldAfterAStill, false);
 }
