@@ -43,8 +43,9 @@ struct VideoOutputSettings
 // its reference frame, so at a thread a core some cores stay idle: at 1080x1350 seven threads
 // for every four cores keep them busy. A larger frame has more rows to overlap those waits, so
 // the threads beyond the cores shrink with the square root of its size (one at least, from two
-// cores on, four at most: on eight cores two more add 40 MB and save little), and huge frames are
-// held to the threads' budget. The lookahead, which buys a little quality and costs latency and
+// cores on, five at most: on eight cores each thread from the fourth on saves about 2 % of the
+// export and holds 18 MB, and a sixth would take the export past its memory), and huge frames
+// are held to the threads' budget. The lookahead, which buys a little quality and costs latency and
 // memory, gets a fixed budget of its own, within bounds.
 struct EncoderBudget
 {
@@ -55,7 +56,7 @@ struct EncoderBudget
     static constexpr qint64 kMaximumThreadBytes = 640'000'000;
     static constexpr qint64 kLookaheadBytes = 60'000'000;
     static constexpr int kMaximumThreads = 16;
-    static constexpr qint64 kMaximumExtraThreads = 4; // beyond the cores
+    static constexpr qint64 kMaximumExtraThreads = 5; // beyond the cores
     static constexpr int kMinimumLookahead = 10;
     static constexpr int kMaximumLookahead = 40; // the preset's own
 

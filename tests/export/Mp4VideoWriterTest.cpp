@@ -188,7 +188,7 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
         EncoderBudget expected;
     };
     const Case cases[] = {
-        {1080, 1350, 8, {12, 10}}, // 1.46 million pixels: four extra threads at most
+        {1080, 1350, 8, {13, 10}}, // 1.46 million pixels: five extra threads at most
         {1080, 1350, 4, {7, 10}},  // 7 threads for 4 cores, a short lookahead
         {1080, 1350, 2, {3, 10}},
         {1080, 1350, 1, {1, 10}},
@@ -197,7 +197,7 @@ TEST(Mp4VideoWriter, EncoderBudgetFollowsTheFrameSizeAndTheCores)
         {2160, 2700, 2, {3, 10}},
         {3840, 2160, 8, {5, 10}}, // the threads' budget bounds huge
                                   // frames
-        {320, 400, 8, {12, 40}},  // small frames: the preset's lookahead
+        {320, 400, 8, {13, 40}},  // small frames: the preset's lookahead
         {320, 400, 64, {16, 40}},
         {0, 0, 0, {1, 40}},
     };
