@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rendering/RenderBitmap.h"
 #include "rendering/SlideBorderGeometry.h"
 
 namespace {
@@ -209,7 +210,7 @@ const QImage& PanoramaPan::BoundaryFrame::draw(const Project& project, QImage& s
         return source;
     if (scratch.size() != QSize(int(width), int(height)) ||
         scratch.format() != QImage::Format_ARGB32_Premultiplied)
-        scratch = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+        scratch = RenderBitmap::uninitialized(QSize(int(width), int(height)));
     if (scratch.isNull())
         return scratch;
     scratch.fill(Qt::black);
