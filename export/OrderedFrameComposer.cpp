@@ -37,7 +37,9 @@ Expected<void, VideoExportError> OrderedFrameComposer::compose(Buffer* buffer, c
     try {
         const QImage* converted = &image;
         if (draw) {
-            // This drawing thread's, drawn on again for every drawn frame.
+            // This drawing thread's, drawn on again for every drawn frame. Unlike a transition's
+            // sides it is let go only after a still, rarely, so it is not worth a pooled buffer
+            // that would stay idle beside the encoder once it goes.
             QImage& canvas = FrameScratch::image(FrameScratch::Slot::canvas);
             if (canvas.size() != m_size)
                 canvas = QImage(m_size, QImage::Format_ARGB32_Premultiplied);

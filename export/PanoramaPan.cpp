@@ -210,6 +210,8 @@ const QImage& PanoramaPan::BoundaryFrame::draw(const Project& project, QImage& s
         return source;
     if (scratch.size() != QSize(int(width), int(height)) ||
         scratch.format() != QImage::Format_ARGB32_Premultiplied)
+        // From the pool: the first frame of a transition takes back pages already faulted in
+        // instead of making x264 wait for fresh ones.
         scratch = RenderBitmap::uninitialized(QSize(int(width), int(height)));
     if (scratch.isNull())
         return scratch;

@@ -43,10 +43,10 @@ struct VideoOutputSettings
 // its reference frame, so at a thread a core some cores stay idle: at 1080x1350 seven threads
 // for every four cores keep them busy. A larger frame has more rows to overlap those waits, so
 // the threads beyond the cores shrink with the square root of its size (one at least, from two
-// cores on, five at most: on eight cores the fifth saves about 4 % of the export for 18 MB,
-// and a sixth would take the export past its memory), and huge frames are held to the threads'
-// budget. The lookahead, which buys a little quality and costs latency and
-// memory, gets a fixed budget of its own, within bounds.
+// cores on, five at most: on eight cores the fifth saves about 4 % of the export for 18 MB, and
+// a sixth would take the export past its memory), and huge frames are held to the threads'
+// budget. The lookahead, which buys a little quality and costs latency and memory, gets a fixed
+// budget of its own, within bounds.
 struct EncoderBudget
 {
     // Measured at 1080x1350: about 13 bytes a pixel per frame thread, 3.4 per lookahead frame.
