@@ -122,6 +122,6 @@ private:
     float* floats() const { return static_cast<float*>(m_samples.get()); }
     qfloat16* halves() const { return static_cast<qfloat16*>(m_samples.get()); }
 
-    std::unique_ptr<void, Release> m_samples; // zeroed, on huge pages where possible
+    std::unique_ptr<void, Release> m_samples; // zeroed, from the picture pool
     qint64 m_sampleCount = 0;
 };

@@ -6,7 +6,6 @@
 #include <limits>
 #include <malloc.h>
 #include <mutex>
-#include <sys/mman.h>
 #include <utility>
 #include <vector>
 
@@ -23,7 +22,6 @@ class BufferPool
 {
 public:
     static constexpr size_t kHeader = 64; // keeps the data 64-byte aligned
-    static constexpr size_t kHugePage = size_t(2) << 20;
 
     static BufferPool& shared()
     {
@@ -45,17 +43,12 @@ public:
                 }
             }
         }
-        // Large buffers go on huge pages where the system offers them: a handful of faults
-        // instead of thousands the first time they are touched.
-        const size_t alignment = kHeader + bytes >= 2 * kHugePage ? kHugePage : kHeader;
-        const size_t total = (kHeader + bytes + alignment - 1) / alignment * alignment;
-        auto* base = static_cast<uchar*>(std::aligned_alloc(alignment, total));
+        // Normal pages, as the whole process keeps (AllocatorBudget): the pool itself is what
+        // spares a render fresh faults.
+        const size_t total = (kHeader + bytes + kHeader - 1) / kHeader * kHeader;
+        auto* base = static_cast<uchar*>(std::aligned_alloc(kHeader, total));
         if (!base)
             return nullptr;
-#ifdef MADV_HUGEPAGE
-        if (alignment == kHugePage)
-            madvise(base, total, MADV_HUGEPAGE);
-#endif
         *reinterpret_cast<size_t*>(base) = bytes;
         return base + kHeader;
     }
@@ -93,10 +86,7 @@ public:
     }
 
 private:
-    static void release(uchar* data)
-    {
-        std::free(data - kHeader);
-    }
+    static void release(uchar* data) { std::free(data - kHeader); }
 
     static size_t sizeOf(const uchar* data)
     {
