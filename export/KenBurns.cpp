@@ -249,20 +249,14 @@ double KenBurns::adjustedTransitionProgress(qsizetype i, double rawProgress,
     return rawProgress * (*weight + damping);
 }
 
-void KenBurns::drawFrame(QPainter& painter, const QSize& size, const QImage& panel,
-                         const VideoTimelineFrameDescriptor& frame, const Project& project,
-                         double progress)
+QRectF KenBurns::panelTarget(const QSize& size, const VideoTimelineFrameDescriptor& frame,
+                            const Project& project, double progress)
 {
     const double width = size.width();
     const double height = size.height();
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const std::optional<KenBurnsSettings> settings = drawingSettings(frame, project);
-    if (!settings) {
-        painter.drawImage(QRectF(0, 0, width, height), panel);
-        painter.restore();
-        return;
-    }
+    if (!settings)
+        return QRectF(0, 0, width, height);
     const KenBurnsMotion motion = resolvedMotion(settings->motion, frame.slideId);
     const double p = std::clamp(std::isfinite(progress) ? progress : 0.0, 0.0, 1.0);
     const double scale =
@@ -295,8 +289,16 @@ void KenBurns::drawFrame(QPainter& painter, const QSize& size, const QImage& pan
     const double w = zoom * width;
     const double h = zoom * height;
     // y-up origin -ay*(h-H) becomes -(1-ay)*(h-H) from the top.
-    const QRectF target(-ax * (w - width), -(1 - ay) * (h - height), w, h);
-    painter.setClipRect(QRectF(0, 0, width, height));
-    painter.drawImage(target, panel);
+    return QRectF(-ax * (w - width), -(1 - ay) * (h - height), w, h);
+}
+
+void KenBurns::drawFrame(QPainter& painter, const QSize& size, const QImage& panel,
+                         const VideoTimelineFrameDescriptor& frame, const Project& project,
+                         double progress)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.drawImage(panelTarget(size, frame, project, progress), panel);
     painter.restore();
 }

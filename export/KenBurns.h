@@ -56,7 +56,11 @@ double adjustedTransitionProgress(qsizetype i, double rawProgress,
 // The damping weight of a transition, none where the motion runs on unchanged.
 std::optional<double> transitionWeight(VideoTimelineTransition transition);
 
-// Draws the panel with its motion at a progress into a frame of the painter's size (y down).
+// Where the panel lies at a progress of its motion in a frame of that size (y down): it always
+// covers the frame.
+QRectF panelTarget(const QSize& size, const VideoTimelineFrameDescriptor& frame,
+                   const Project& project, double progress);
+// Draws the panel there into a frame of the painter's size.
 void drawFrame(QPainter& painter, const QSize& size, const QImage& panel,
                const VideoTimelineFrameDescriptor& frame, const Project& project, double progress);
 

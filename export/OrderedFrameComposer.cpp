@@ -12,6 +12,12 @@ VideoExportError pixelBufferFailure()
     return {VideoExportError::Reason::cannotCreatePixelBuffer, {}};
 }
 
+// Whatever the frame did not use of this thread's scratch goes once it is converted.
+struct FrameEnd
+{
+    ~FrameEnd() { FrameScratch::endFrame(); }
+};
+
 } // namespace
 
 OrderedFrameComposer::OrderedFrameComposer(QSize size, int threads, int heldDownstream,
@@ -29,11 +35,7 @@ OrderedFrameComposer::~OrderedFrameComposer() = default;
 Expected<void, VideoExportError> OrderedFrameComposer::compose(Buffer* buffer, const QImage& image,
                                                                const Draw& draw) const
 {
-    // Whatever the frame did not use of this thread's scratch goes once it is converted.
-    struct FrameEnd
-    {
-        ~FrameEnd() { FrameScratch::endFrame(); }
-    } frameEnd;
+    const FrameEnd frameEnd;
     try {
         const QImage* converted = &image;
         if (draw) {
@@ -55,6 +57,33 @@ Expected<void, VideoExportError> OrderedFrameComposer::compose(Buffer* buffer, c
     } catch (const std::exception&) {
         return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
     }
+    return {};
+}
+
+Expected<void, VideoExportError>
+OrderedFrameComposer::composeScaled(Buffer* buffer, Scaled& scaled, const QRectF& target) const
+{
+    const FrameEnd frameEnd;
+    // The canvas stays for the transition frames that follow, so they do not fault a fresh one
+    // in.
+    FrameScratch::image(FrameScratch::Slot::canvas);
+    try {
+        std::call_once(scaled.converted, [&] {
+            scaled.planes = Yuv420Frame::fromImage(scaled.picture, m_limitedRange);
+            scaled.picture = QImage();
+        });
+    } catch (const std::exception&) {
+        return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
+    }
+    if (scaled.planes.isNull())
+        return Unexpected(pixelBufferFailure());
+    // An odd picture's planes are a pixel wider or taller: the target stretches with them.
+    const QRectF planes(target.topLeft(),
+                        QSizeF(target.width() * scaled.planes.width() / scaled.pictureSize.width(),
+                               target.height() * scaled.planes.height() /
+                                   scaled.pictureSize.height()));
+    if (!buffer->frame.assignScaled(scaled.planes, planes, m_size))
+        return Unexpected(pixelBufferFailure());
     return {};
 }
 
@@ -136,6 +165,7 @@ Expected<void, VideoExportError> OrderedFrameComposer::append(QImage image)
         return room;
     if (m_still && image.cacheKey() == m_stillKey)
         return enqueue(Entry{nullptr, m_still}, nullptr);
+    m_scaled.reset();
     Buffer* buffer = freeBuffer();
     buffer->drawing = true;
     m_stillKey = image.cacheKey();
@@ -149,10 +179,40 @@ Expected<void, VideoExportError> OrderedFrameComposer::appendDrawn(Draw draw)
     if (auto room = makeRoom(); !room)
         return room;
     m_still.reset(); // lets the last still's frame go back to the pool
+    m_scaled.reset();
     Buffer* buffer = freeBuffer();
     buffer->drawing = true;
     return enqueue(Entry{buffer, nullptr},
                    [this, buffer, draw = std::move(draw)] { return compose(buffer, {}, draw); });
+}
+
+Expected<void, VideoExportError> OrderedFrameComposer::appendScaled(QImage picture, QRectF target)
+{
+    // Within a thousandth of a pixel of the frame's edges counts as covering it: the edge pixels
+    // repeat outward.
+    constexpr double kSlack = 1e-3;
+    const bool covers = !picture.isNull() && target.left() <= kSlack && target.top() <= kSlack &&
+                        target.right() >= m_size.width() - kSlack &&
+                        target.bottom() >= m_size.height() - kSlack;
+    if (!covers || m_size.width() % 2 != 0 || m_size.height() % 2 != 0)
+        return appendDrawn([picture = std::move(picture), target](QPainter& painter) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(target, picture);
+        });
+    if (auto room = makeRoom(); !room)
+        return room;
+    m_still.reset();
+    if (!m_scaled || picture.cacheKey() != m_scaledKey) {
+        m_scaledKey = picture.cacheKey();
+        m_scaled = std::make_shared<Scaled>();
+        m_scaled->pictureSize = picture.size();
+        m_scaled->picture = std::move(picture);
+    }
+    Buffer* buffer = freeBuffer();
+    buffer->drawing = true;
+    return enqueue(Entry{buffer, nullptr}, [this, buffer, scaled = m_scaled, target] {
+        return composeScaled(buffer, *scaled, target);
+    });
 }
 
 Expected<void, VideoExportError> OrderedFrameComposer::flush()

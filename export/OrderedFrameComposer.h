@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,12 @@ public:
     // itself (the same image, not an equal one) is converted once.
     Expected<void, VideoExportError> append(QImage image);
     Expected<void, VideoExportError> appendDrawn(Draw draw);
+    // The picture scaled onto `target` (in frame pixels), as a still moving over the frame. The
+    // same image appended scaled again right after itself is converted once, by the first
+    // drawing thread that needs it, and each frame resamples the converted planes instead of
+    // drawing and converting the picture. A target that leaves part of the frame uncovered is drawn as
+    // appendDrawn() would.
+    Expected<void, VideoExportError> appendScaled(QImage picture, QRectF target);
     // Hands on every frame appended so far.
     Expected<void, VideoExportError> flush();
 
@@ -55,6 +62,14 @@ private:
     struct Still
     {
         Yuv420Frame frame;
+    };
+    // The picture of the frames appended scaled, converted once for all of them.
+    struct Scaled
+    {
+        QImage picture; // until it is converted
+        QSize pictureSize;
+        std::once_flag converted;
+        Yuv420Frame planes;
     };
     // One frame in flight, in order: the buffer it is converted into, or none when it repeats
     // the still before it.
@@ -75,6 +90,8 @@ private:
     // Converts `image`, or what `draw` paints over black, into the buffer.
     Expected<void, VideoExportError> compose(Buffer* buffer, const QImage& image,
                                              const Draw& draw) const;
+    Expected<void, VideoExportError> composeScaled(Buffer* buffer, Scaled& scaled,
+                                                   const QRectF& target) const;
 
     const QSize m_size;
     const bool m_limitedRange;
@@ -86,5 +103,7 @@ private:
     std::optional<VideoExportError> m_failure;
     qint64 m_stillKey = 0; // the still appended last
     std::shared_ptr<Still> m_still;
+    qint64 m_scaledKey = 0; // the picture appended scaled last
+    std::shared_ptr<Scaled> m_scaled;
     OrderedWork<void, VideoExportError> m_work; // last: its jobs use the buffers
 };

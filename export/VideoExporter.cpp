@@ -108,6 +108,13 @@ public:
         check(m_composer.appendDrawn(std::move(draw)));
     }
 
+    // A picture moving over the frame, resampled from one conversion for all its frames.
+    void appendScaled(const QImage& picture, const QRectF& target)
+    {
+        counted();
+        check(m_composer.appendScaled(picture, target));
+    }
+
     // Every appended frame reaches the encoder.
     void flush() { check(m_composer.flush()); }
 
@@ -354,11 +361,8 @@ private:
                 continue;
             }
             const double progress = KenBurns::stillProgress(s, k, m_timeline, m_frames);
-            // The descriptor and the project outlive the export's drawing threads.
-            m_sink.appendDrawn([panel, &frame, &project = m_project, progress,
-                                size = QSize(int(m_width), int(m_height))](QPainter& painter) {
-                KenBurns::drawFrame(painter, size, panel, frame, project, progress);
-            });
+            m_sink.appendScaled(panel, KenBurns::panelTarget(QSize(int(m_width), int(m_height)),
+                                                             frame, m_project, progress));
         }
         const T transition = segment.transitionToNext;
         if (transition == T::cut || s + 1 >= m_frames.size() ||

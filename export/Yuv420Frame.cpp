@@ -1,7 +1,13 @@
 #include "export/Yuv420Frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
+#include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -73,6 +79,158 @@ bool readsAsItIs(QImage::Format format)
     return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32;
 }
 
+// Where each destination column or row samples the source: the first of its two neighbours and
+// the second's weight in 1/256. Destination pixel centres map through the target onto the source,
+// whose edge pixels repeat outward.
+struct Taps
+{
+    std::vector<int> first;
+    std::vector<std::uint8_t> weight;
+};
+
+Taps taps(int count, int sourceCount, double origin, double scale)
+{
+    Taps taps;
+    taps.first.resize(size_t(count));
+    taps.weight.resize(size_t(count));
+    const double last = double(sourceCount - 1);
+    for (int i = 0; i < count; ++i) {
+        const double position = std::clamp((i + 0.5 - origin) * scale - 0.5, 0.0, last);
+        int first = int(position);
+        int weight = int(std::lround((position - first) * 256));
+        if (weight == 256) {
+            ++first;
+            weight = 0;
+        }
+        taps.first[size_t(i)] = first;
+        taps.weight[size_t(i)] = std::uint8_t(weight);
+    }
+    return taps;
+}
+
+// Columns in groups of eight, each read from one 16-byte load of the blended row: byte shuffles
+// pick each pixel's two neighbours. A group whose neighbours span more than 16 bytes (a picture
+// drawn smaller than it is) is left to the plain loop.
+struct ColumnGroups
+{
+    struct Group
+    {
+        int from = -1; // the load's first column, or -1 for the plain loop
+        alignas(16) std::uint8_t left[16];
+        alignas(16) std::uint8_t right[16];
+        alignas(16) std::uint16_t weight[8];
+    };
+    std::vector<Group> groups;
+};
+
+ColumnGroups columnGroups(const Taps& columns)
+{
+    ColumnGroups result;
+    result.groups.resize(columns.first.size() / 8);
+    for (size_t g = 0; g < result.groups.size(); ++g) {
+        ColumnGroups::Group& group = result.groups[g];
+        const int from = columns.first[8 * g];
+        if (columns.first[8 * g + 7] + 1 - from > 15)
+            continue;
+        group.from = from;
+        for (size_t i = 0; i < 8; ++i) {
+            const int offset = columns.first[8 * g + i] - from;
+            group.left[2 * i] = std::uint8_t(offset);
+            group.right[2 * i] = std::uint8_t(offset + 1);
+            group.left[2 * i + 1] = group.right[2 * i + 1] = 0x80; // zero high bytes
+            group.weight[i] = columns.weight[8 * g + i];
+        }
+    }
+    return result;
+}
+
+void blendColumns(const std::uint8_t* __restrict row, const Taps& columns, int from, int to,
+                  std::uint8_t* __restrict out)
+{
+    for (int x = from; x < to; ++x) {
+        const unsigned a = row[columns.first[size_t(x)]], b = row[columns.first[size_t(x)] + 1];
+        const unsigned w = columns.weight[size_t(x)];
+        out[x] = std::uint8_t((a * (256 - w) + b * w + 128) >> 8);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("ssse3"))) void blendColumnGroups(const std::uint8_t* row,
+                                                        const Taps& columns,
+                                                        const ColumnGroups& groups,
+                                                        std::uint8_t* out)
+{
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi16(128);
+    for (size_t g = 0; g < groups.groups.size(); ++g) {
+        const ColumnGroups::Group& group = groups.groups[g];
+        if (group.from < 0) {
+            blendColumns(row, columns, int(8 * g), int(8 * g + 8), out);
+            continue;
+        }
+        const __m128i source =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + group.from));
+        const __m128i a =
+            _mm_shuffle_epi8(source, _mm_load_si128(reinterpret_cast<const __m128i*>(group.left)));
+        const __m128i b = _mm_shuffle_epi8(
+            source, _mm_load_si128(reinterpret_cast<const __m128i*>(group.right)));
+        const __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(group.weight));
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(whole, w)),
+                                                        _mm_mullo_epi16(b, w)),
+                                          half);
+        const __m128i pixels = _mm_packus_epi16(_mm_srli_epi16(sum, 8), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8 * g), pixels);
+    }
+    blendColumns(row, columns, int(8 * groups.groups.size()), int(columns.first.size()), out);
+}
+
+bool hasShuffles()
+{
+    static const bool value = __builtin_cpu_supports("ssse3");
+    return value;
+}
+#else
+bool hasShuffles()
+{
+    return false;
+}
+
+void blendColumnGroups(const std::uint8_t*, const Taps&, const ColumnGroups&, std::uint8_t*) {}
+#endif
+
+// One plane: each row blends its two source rows over the columns it reads, then each pixel
+// blends two of those. The blended row has a column to spare past the last one, repeating it, and
+// slack for the last group's load.
+void scalePlane(const std::uint8_t* source, int sourceWidth, int sourceHeight,
+                std::uint8_t* destination, int width, int height, double left, double top,
+                double scaleX, double scaleY)
+{
+    const bool shuffles = hasShuffles();
+    const Taps columns = taps(width, sourceWidth, left, scaleX);
+    const Taps rows = taps(height, sourceHeight, top, scaleY);
+    const ColumnGroups groups = shuffles ? columnGroups(columns) : ColumnGroups{};
+    const int from = columns.first.front();
+    const int to = std::min(columns.first.back() + 1, sourceWidth - 1);
+    std::vector<std::uint8_t> blended(size_t(sourceWidth) + 17);
+    for (int y = 0; y < height; ++y) {
+        const int first = rows.first[size_t(y)];
+        const std::uint8_t* __restrict upper = source + size_t(first) * size_t(sourceWidth);
+        const std::uint8_t* __restrict lower =
+            first + 1 < sourceHeight ? upper + sourceWidth : upper;
+        const unsigned down = rows.weight[size_t(y)];
+        const unsigned up = 256 - down;
+        std::uint8_t* __restrict row = blended.data();
+        for (int x = from; x <= to; ++x)
+            row[x] = std::uint8_t((upper[x] * up + lower[x] * down + 128) >> 8);
+        row[to + 1] = row[to];
+        std::uint8_t* out = destination + size_t(y) * size_t(width);
+        if (shuffles)
+            blendColumnGroups(row, columns, groups, out);
+        else
+            blendColumns(row, columns, 0, width, out);
+    }
+}
+
 } // namespace
 
 Yuv420Frame Yuv420Frame::fromImage(const QImage& image, bool limitedRange)
@@ -94,15 +252,8 @@ bool Yuv420Frame::assign(const QImage& image, bool limitedRange)
         return false;
     const int width = source.width() + source.width() % 2;
     const int height = source.height() + source.height() % 2;
-    if (!isDetached() || width != m_width || height != m_height) {
-        m_planes.reset(new (std::nothrow) std::uint8_t[size_t(width) * size_t(height) * 3 / 2]);
-        if (!m_planes) {
-            m_width = m_height = 0;
-            return false;
-        }
-        m_width = width;
-        m_height = height;
-    }
+    if (!reserve(width, height))
+        return false;
     const Coefficients& c = limitedRange ? kLimited : kFull;
     const int sourceWidth = source.width();
     const int lastRow = source.height() - 1;
@@ -133,7 +284,47 @@ bool Yuv420Frame::assign(const QImage& image, bool limitedRange)
     return true;
 }
 
+bool Yuv420Frame::assignScaled(const Yuv420Frame& source, const QRectF& target, QSize size)
+{
+    const bool finite = std::isfinite(target.left()) && std::isfinite(target.top()) &&
+                        std::isfinite(target.width()) && std::isfinite(target.height());
+    if (source.isNull() || size.isEmpty() || size.width() % 2 != 0 || size.height() % 2 != 0 ||
+        !finite || !(target.width() > 0) || !(target.height() > 0))
+        return false;
+    if (!reserve(size.width(), size.height()))
+        return false;
+    const double scaleX = source.width() / target.width();
+    const double scaleY = source.height() / target.height();
+    for (int index = 0; index < 3; ++index) {
+        // A chroma sample sits at the centre of its two by two pixels, on either side.
+        const double unit = index == 0 ? 1 : 0.5;
+        scalePlane(source.plane(index), source.stride(index), int(source.height() * unit),
+                   planeData(index), stride(index), int(m_height * unit),
+                   target.left() * unit, target.top() * unit, scaleX, scaleY);
+    }
+    return true;
+}
+
+bool Yuv420Frame::reserve(int width, int height)
+{
+    if (isDetached() && width == m_width && height == m_height)
+        return true;
+    m_planes.reset(new (std::nothrow) std::uint8_t[size_t(width) * size_t(height) * 3 / 2]);
+    if (!m_planes) {
+        m_width = m_height = 0;
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
 const std::uint8_t* Yuv420Frame::plane(int index) const
+{
+    return planeData(index);
+}
+
+std::uint8_t* Yuv420Frame::planeData(int index) const
 {
     if (!m_planes)
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,14 @@ public:
     // The same, into this frame's planes when no copy shares them and the size matches, so a
     // pool of frames converts without allocating. False when memory runs out.
     bool assign(const QImage& image, bool limitedRange);
+    // This frame at `size` (even), filled with `source` scaled bilinearly onto `target` (in this
+    // frame's pixels; past its edges the source's edge pixels repeat), each plane resampled where
+    // it lies: a picture moving over the frame is converted once instead of drawn and converted
+    // for every frame. Converting is linear, so the luma matches scaling the picture first within
+    // two levels of rounding; the chroma, resampled from the source's own 4:2:0 planes, is a
+    // little softer at hard colour edges. Into this frame's planes as assign() does; false when
+    // memory runs out or the size is not even.
+    bool assignScaled(const Yuv420Frame& source, const QRectF& target, QSize size);
 
     bool isNull() const { return !m_planes; }
     int width() const { return m_width; }
@@ -34,6 +43,10 @@ public:
     std::shared_ptr<const std::uint8_t[]> storage() const { return m_planes; }
 
 private:
+    // Planes for a frame of that size, this frame's own when no copy shares them.
+    bool reserve(int width, int height);
+    std::uint8_t* planeData(int index) const;
+
     std::shared_ptr<std::uint8_t[]> m_planes;
     int m_width = 0;
     int m_height = 0;

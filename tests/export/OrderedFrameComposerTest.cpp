@@ -175,3 +175,37 @@ TEST(OrderedFrameComposer, AThreadKeepsItsScratchOnlyWhileItsFramesUseIt)
     EXPECT_EQ(heldAfterADrawnFrame, false);
     EXPECT_EQ(heldAfterAStill, false);
 }
+
+TEST(OrderedFrameComposer, AScaledPictureIsResampledAndAnUncoveredTargetIsDrawn)
+{
+    // Frames that move one picture over the frame come from its converted planes; a target that
+    // leaves the frame's left half uncovered is drawn, over black.
+    const QSize size(16, 8);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x, y, qRgb(16 * x, 30 * y, 200));
+    QList<Yuv420Frame> received;
+    OrderedFrameComposer composer(size, 2, 0,
+                                  [&](Yuv420Frame frame) -> Expected<void, VideoExportError> {
+                                      received.append(frame);
+                                      return {};
+                                  });
+    const QRectF targets[] = {QRectF(-0.8, -0.4, 17.6, 8.8), QRectF(-1.2, -0.3, 17.6, 8.8),
+                              QRectF(-1.6, -0.2, 17.6, 8.8)};
+    for (const QRectF& target : targets)
+        ASSERT_TRUE(composer.appendScaled(picture, target).hasValue());
+    ASSERT_TRUE(composer.appendScaled(picture, QRectF(8, 0, 8, 8)).hasValue());
+    ASSERT_TRUE(composer.flush().hasValue());
+    ASSERT_EQ(received.size(), 4);
+    const Yuv420Frame source = Yuv420Frame::fromImage(picture, true);
+    for (int i = 0; i < 3; ++i) {
+        Yuv420Frame expected;
+        ASSERT_TRUE(expected.assignScaled(source, targets[i], size));
+        EXPECT_TRUE(std::equal(received[i].plane(0), received[i].plane(0) + 16 * 8 * 3 / 2,
+                               expected.plane(0)))
+            << i;
+    }
+    EXPECT_EQ(received[3].plane(0)[4 * 16 + 3], 16); // black where nothing was drawn
+    EXPECT_GT(received[3].plane(0)[4 * 16 + 12], 16);
+}

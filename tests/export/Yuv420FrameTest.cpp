@@ -1,7 +1,11 @@
 #include "export/Yuv420Frame.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -82,4 +86,84 @@ TEST(Yuv420Frame, ReusesItsPlanesOnlyWhenNoCopySharesThem)
     ASSERT_TRUE(frame.assign(white, true));
     EXPECT_EQ(frame.plane(0), own);
     EXPECT_EQ(at(frame, 0, 0).y, 235);
+}
+
+namespace {
+
+// Hard-edged bars on soft shading (an offset of half a pixel shows at the edges), or a steep
+// smooth ramp in every channel.
+QImage testPicture(QSize size, bool bars)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const bool bar = bars && (x / 7) % 2 == 0 && (y / 5) % 3 != 0;
+            image.setPixel(x, y, bar ? qRgb(240, 30, 60) : qRgb(5 * x, 20 + 6 * y, 250 - 4 * x));
+        }
+    return image;
+}
+
+int largestDifference(const Yuv420Frame& a, const Yuv420Frame& b, int plane)
+{
+    const int rows = plane == 0 ? a.height() : a.height() / 2;
+    int largest = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < a.stride(plane); ++x)
+            largest = std::max(largest, std::abs(a.plane(plane)[y * a.stride(plane) + x] -
+                                                 b.plane(plane)[y * b.stride(plane) + x]));
+    return largest;
+}
+
+} // namespace
+
+TEST(Yuv420Frame, AScaledFrameMatchesThePictureScaledFirstThenConverted)
+{
+    // A zoom with a fractional offset, a slight one and a zoom far past the frame's edges,
+    // against the raster engine's smooth drawing converted afterwards. Luma matches at hard
+    // edges too; chroma, resampled from the picture's own 4:2:0 planes, matches on smooth content.
+    const QSize size(40, 30);
+    const QRectF targets[] = {QRectF(-5.3, -4.1, 52.8, 39.6), QRectF(-0.9, -0.5, 48.96, 36.72),
+                              QRectF(-10, -1.25, 72, 54)};
+    for (const bool bars : {true, false}) {
+        const QImage picture = testPicture(QSize(48, 36), bars);
+        const Yuv420Frame source = Yuv420Frame::fromImage(picture, true);
+        for (const QRectF& target : targets) {
+            SCOPED_TRACE(testing::Message() << bars << " " << target.x() << " " << target.width());
+            QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::black);
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(target, picture);
+            painter.end();
+            const Yuv420Frame expected = Yuv420Frame::fromImage(drawn, true);
+            Yuv420Frame scaled;
+            ASSERT_TRUE(scaled.assignScaled(source, target, size));
+            ASSERT_EQ(scaled.width(), 40);
+            ASSERT_EQ(scaled.height(), 30);
+            EXPECT_LE(largestDifference(scaled, expected, 0), 2);
+            if (!bars) {
+                EXPECT_LE(largestDifference(scaled, expected, 1), 2);
+                EXPECT_LE(largestDifference(scaled, expected, 2), 2);
+            }
+        }
+    }
+}
+
+TEST(Yuv420Frame, AScaledFrameOntoItsOwnSizeIsTheSourceAndBadTargetsAreRefused)
+{
+    // Wider than one column group, with a tail the plain loop takes.
+    const QSize size(42, 6);
+    const Yuv420Frame source = Yuv420Frame::fromImage(testPicture(size, true), false);
+    Yuv420Frame same;
+    ASSERT_TRUE(same.assignScaled(source, QRectF(0, 0, 42, 6), size));
+    for (int plane = 0; plane < 3; ++plane)
+        EXPECT_EQ(largestDifference(same, source, plane), 0) << plane;
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Yuv420Frame refused;
+    EXPECT_FALSE(refused.assignScaled(source, QRectF(0, 0, 42, 6), QSize(41, 6)));
+    EXPECT_FALSE(refused.assignScaled(source, QRectF(0, 0, 42, 6), QSize(0, 0)));
+    EXPECT_FALSE(refused.assignScaled(source, QRectF(nan, 0, 42, 6), size));
+    EXPECT_FALSE(refused.assignScaled(source, QRectF(0, 0, -42, 6), size));
+    EXPECT_FALSE(refused.assignScaled(Yuv420Frame(), QRectF(0, 0, 42, 6), size));
 }
