@@ -250,7 +250,7 @@ double KenBurns::adjustedTransitionProgress(qsizetype i, double rawProgress,
 }
 
 QRectF KenBurns::panelTarget(const QSize& size, const VideoTimelineFrameDescriptor& frame,
-                            const Project& project, double progress)
+                             const Project& project, double progress)
 {
     const double width = size.width();
     const double height = size.height();

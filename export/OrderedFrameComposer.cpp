@@ -1,6 +1,7 @@
 #include "export/OrderedFrameComposer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "export/FrameScratch.h"
@@ -60,30 +61,56 @@ Expected<void, VideoExportError> OrderedFrameComposer::compose(Buffer* buffer, c
     return {};
 }
 
+Expected<void, VideoExportError> OrderedFrameComposer::resample(const ScaledLayer& layer,
+                                                                Yuv420Frame& frame) const
+{
+    Scaled& scaled = *layer.scaled;
+    std::call_once(scaled.converted, [&] {
+        scaled.planes = Yuv420Frame::fromImage(scaled.picture, m_limitedRange);
+        scaled.picture = QImage();
+    });
+    if (scaled.planes.isNull())
+        return Unexpected(pixelBufferFailure());
+    // An odd picture's planes are a pixel wider or taller: the target stretches with them.
+    const QRectF& target = layer.target;
+    const QRectF planes(
+        target.topLeft(),
+        QSizeF(target.width() * scaled.planes.width() / scaled.pictureSize.width(),
+               target.height() * scaled.planes.height() / scaled.pictureSize.height()));
+    if (!frame.assignScaled(scaled.planes, planes, m_size))
+        return Unexpected(pixelBufferFailure());
+    return {};
+}
+
 Expected<void, VideoExportError>
-OrderedFrameComposer::composeScaled(Buffer* buffer, Scaled& scaled, const QRectF& target) const
+OrderedFrameComposer::composeScaled(Buffer* buffer, const ScaledLayer& top, double opacity,
+                                    const std::optional<ScaledLayer>& under,
+                                    const QColor& colour) const
 {
     const FrameEnd frameEnd;
     // The canvas stays for the transition frames that follow, so they do not fault a fresh one
     // in.
     FrameScratch::image(FrameScratch::Slot::canvas);
     try {
-        std::call_once(scaled.converted, [&] {
-            scaled.planes = Yuv420Frame::fromImage(scaled.picture, m_limitedRange);
-            scaled.picture = QImage();
-        });
+        Yuv420Frame& frame = buffer->frame;
+        if (under && opacity < 1) {
+            if (auto resampled = resample(*under, frame); !resampled)
+                return resampled;
+            if (opacity > 0) {
+                Yuv420Frame& side = FrameScratch::mixedSide();
+                if (auto resampled = resample(top, side); !resampled)
+                    return resampled;
+                frame.mixTowards(side, opacity);
+            }
+            return {};
+        }
+        if (auto resampled = resample(top, frame); !resampled)
+            return resampled;
+        if (!under && opacity < 1)
+            frame.mixTowards(colour, m_limitedRange, 1 - opacity);
     } catch (const std::exception&) {
         return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
     }
-    if (scaled.planes.isNull())
-        return Unexpected(pixelBufferFailure());
-    // An odd picture's planes are a pixel wider or taller: the target stretches with them.
-    const QRectF planes(target.topLeft(),
-                        QSizeF(target.width() * scaled.planes.width() / scaled.pictureSize.width(),
-                               target.height() * scaled.planes.height() /
-                                   scaled.pictureSize.height()));
-    if (!buffer->frame.assignScaled(scaled.planes, planes, m_size))
-        return Unexpected(pixelBufferFailure());
     return {};
 }
 
@@ -165,7 +192,7 @@ Expected<void, VideoExportError> OrderedFrameComposer::append(QImage image)
         return room;
     if (m_still && image.cacheKey() == m_stillKey)
         return enqueue(Entry{nullptr, m_still}, nullptr);
-    m_scaled.reset();
+    m_scaled.clear();
     Buffer* buffer = freeBuffer();
     buffer->drawing = true;
     m_stillKey = image.cacheKey();
@@ -179,39 +206,65 @@ Expected<void, VideoExportError> OrderedFrameComposer::appendDrawn(Draw draw)
     if (auto room = makeRoom(); !room)
         return room;
     m_still.reset(); // lets the last still's frame go back to the pool
-    m_scaled.reset();
+    m_scaled.clear();
     Buffer* buffer = freeBuffer();
     buffer->drawing = true;
     return enqueue(Entry{buffer, nullptr},
                    [this, buffer, draw = std::move(draw)] { return compose(buffer, {}, draw); });
 }
 
-Expected<void, VideoExportError> OrderedFrameComposer::appendScaled(QImage picture, QRectF target)
+std::shared_ptr<OrderedFrameComposer::Scaled> OrderedFrameComposer::conversion(QImage picture)
+{
+    const qint64 key = picture.cacheKey();
+    for (const std::shared_ptr<Scaled>& scaled : m_scaled)
+        if (scaled->key == key)
+            return scaled;
+    auto scaled = std::make_shared<Scaled>();
+    scaled->key = key;
+    scaled->pictureSize = picture.size();
+    scaled->picture = std::move(picture);
+    m_scaled.insert(m_scaled.begin(), scaled);
+    if (m_scaled.size() > 2)
+        m_scaled.pop_back();
+    return scaled;
+}
+
+Expected<void, VideoExportError> OrderedFrameComposer::appendScaled(Mix mix)
 {
     // Within a thousandth of a pixel of the frame's edges counts as covering it: the edge pixels
     // repeat outward.
     constexpr double kSlack = 1e-3;
-    const bool covers = !picture.isNull() && target.left() <= kSlack && target.top() <= kSlack &&
-                        target.right() >= m_size.width() - kSlack &&
-                        target.bottom() >= m_size.height() - kSlack;
-    if (!covers || m_size.width() % 2 != 0 || m_size.height() % 2 != 0)
-        return appendDrawn([picture = std::move(picture), target](QPainter& painter) {
+    const auto covers = [this](const ScaledPicture& layer) {
+        const QRectF& target = layer.target;
+        return !layer.picture.isNull() && target.left() <= kSlack && target.top() <= kSlack &&
+               target.right() >= m_size.width() - kSlack &&
+               target.bottom() >= m_size.height() - kSlack;
+    };
+    const double opacity = std::isfinite(mix.opacity) ? std::clamp(mix.opacity, 0.0, 1.0) : 0.0;
+    if (!covers(mix.top) || (mix.under && !covers(*mix.under)) || m_size.width() % 2 != 0 ||
+        m_size.height() % 2 != 0)
+        return appendDrawn([mix = std::move(mix), opacity,
+                            frame = QRectF(QPointF(0, 0), QSizeF(m_size))](QPainter& painter) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            painter.drawImage(target, picture);
+            if (mix.under)
+                painter.drawImage(mix.under->target, mix.under->picture);
+            else
+                painter.fillRect(frame, mix.colour);
+            painter.setOpacity(opacity);
+            painter.drawImage(mix.top.target, mix.top.picture);
         });
     if (auto room = makeRoom(); !room)
         return room;
     m_still.reset();
-    if (!m_scaled || picture.cacheKey() != m_scaledKey) {
-        m_scaledKey = picture.cacheKey();
-        m_scaled = std::make_shared<Scaled>();
-        m_scaled->pictureSize = picture.size();
-        m_scaled->picture = std::move(picture);
-    }
+    ScaledLayer top{conversion(std::move(mix.top.picture)), mix.top.target};
+    std::optional<ScaledLayer> under;
+    if (mix.under)
+        under = ScaledLayer{conversion(std::move(mix.under->picture)), mix.under->target};
     Buffer* buffer = freeBuffer();
     buffer->drawing = true;
-    return enqueue(Entry{buffer, nullptr}, [this, buffer, scaled = m_scaled, target] {
-        return composeScaled(buffer, *scaled, target);
+    return enqueue(Entry{buffer, nullptr}, [this, buffer, top = std::move(top), opacity,
+                                            under = std::move(under), colour = mix.colour] {
+        return composeScaled(buffer, top, opacity, under, colour);
     });
 }
 

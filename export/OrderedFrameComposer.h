@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRectF>
 
 #include <deque>
 #include <functional>
@@ -43,12 +45,26 @@ public:
     // itself (the same image, not an equal one) is converted once.
     Expected<void, VideoExportError> append(QImage image);
     Expected<void, VideoExportError> appendDrawn(Draw draw);
-    // The picture scaled onto `target` (in frame pixels), as a still moving over the frame. The
-    // same image appended scaled again right after itself is converted once, by the first
-    // drawing thread that needs it, and each frame resamples the converted planes instead of
-    // drawing and converting the picture. A target that leaves part of the frame uncovered is drawn as
+    // A picture scaled onto the frame: `target` is where it lies, in frame pixels.
+    struct ScaledPicture
+    {
+        QImage picture;
+        QRectF target;
+    };
+    // `top` at `opacity` over `under`, or over a solid colour when there is none.
+    struct Mix
+    {
+        ScaledPicture top;
+        double opacity = 1;
+        std::optional<ScaledPicture> under;
+        QColor colour = Qt::black;
+    };
+    // A still moving over the frame, or a fade between stills. Each picture is converted once
+    // while the frames appended so use it, by the first drawing thread that needs it, and every
+    // frame resamples and mixes the converted planes instead of drawing and converting the
+    // pictures. Where a target leaves part of the frame uncovered, the frame is drawn as
     // appendDrawn() would.
-    Expected<void, VideoExportError> appendScaled(QImage picture, QRectF target);
+    Expected<void, VideoExportError> appendScaled(Mix mix);
     // Hands on every frame appended so far.
     Expected<void, VideoExportError> flush();
 
@@ -63,13 +79,19 @@ private:
     {
         Yuv420Frame frame;
     };
-    // The picture of the frames appended scaled, converted once for all of them.
+    // A picture of the frames appended scaled, converted once for all of them.
     struct Scaled
     {
+        qint64 key = 0;
         QImage picture; // until it is converted
         QSize pictureSize;
         std::once_flag converted;
         Yuv420Frame planes;
+    };
+    struct ScaledLayer
+    {
+        std::shared_ptr<Scaled> scaled;
+        QRectF target;
     };
     // One frame in flight, in order: the buffer it is converted into, or none when it repeats
     // the still before it.
@@ -90,8 +112,14 @@ private:
     // Converts `image`, or what `draw` paints over black, into the buffer.
     Expected<void, VideoExportError> compose(Buffer* buffer, const QImage& image,
                                              const Draw& draw) const;
-    Expected<void, VideoExportError> composeScaled(Buffer* buffer, Scaled& scaled,
-                                                   const QRectF& target) const;
+    // The conversion of a picture appended scaled, the one already made while it is in use.
+    std::shared_ptr<Scaled> conversion(QImage picture);
+    // Resamples the layer into `frame`.
+    Expected<void, VideoExportError> resample(const ScaledLayer& layer, Yuv420Frame& frame) const;
+    Expected<void, VideoExportError> composeScaled(Buffer* buffer, const ScaledLayer& top,
+                                                   double opacity,
+                                                   const std::optional<ScaledLayer>& under,
+                                                   const QColor& colour) const;
 
     const QSize m_size;
     const bool m_limitedRange;
@@ -103,7 +131,8 @@ private:
     std::optional<VideoExportError> m_failure;
     qint64 m_stillKey = 0; // the still appended last
     std::shared_ptr<Still> m_still;
-    qint64 m_scaledKey = 0; // the picture appended scaled last
-    std::shared_ptr<Scaled> m_scaled;
+    // The conversions of the pictures appended scaled since the last other frame, the newest
+    // first: at most a fade's two.
+    std::vector<std::shared_ptr<Scaled>> m_scaled;
     OrderedWork<void, VideoExportError> m_work; // last: its jobs use the buffers
 };

@@ -224,6 +224,20 @@ const QImage& PanoramaPan::BoundaryFrame::draw(const Project& project, QImage& s
     return scratch;
 }
 
+std::optional<QRectF> PanoramaPan::BoundaryFrame::sourceTarget(const Project& project,
+                                                               QSize size) const
+{
+    switch (kind) {
+    case Kind::ready:
+        return QRectF(QPointF(0, 0), QSizeF(size));
+    case Kind::kenBurns:
+        return KenBurns::panelTarget(size, *frame, project, progress);
+    case Kind::stripWindow:
+        break;
+    }
+    return std::nullopt;
+}
+
 Expected<PanoramaPan::BoundaryFrame, VideoExportError>
 PanoramaPan::boundaryFrame(qsizetype i, double progress, const BoundaryContext& context,
                            double mediaTime,

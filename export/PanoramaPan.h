@@ -108,6 +108,9 @@ struct BoundaryFrame
     // The frame: the source itself when ready, else drawn into `scratch` (made at the frame
     // size, opaque black beneath, when it is not); null without memory.
     const QImage& draw(const Project& project, QImage& scratch) const;
+    // Where the source lies in a frame of that size when the frame is nothing but the source
+    // scaled (ready, or a Ken Burns frame): none for a strip window.
+    std::optional<QRectF> sourceTarget(const Project& project, QSize size) const;
 };
 
 // Frame i on one side of a transition: the pan window of its slide at the progress, or its

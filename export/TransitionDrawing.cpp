@@ -23,14 +23,21 @@ double clamped01(double value)
 
 // Black or white, then the current image fading out before the middle and the next fading in
 // after it; `speed` 2 meets at the middle, higher values hold the colour for a while.
-void drawThroughColour(UpFramePainter& frame, const QImage& current, const QImage& next, double p,
-                       const QColor& colour, double speed)
+TransitionDrawing::TransitionMix throughColour(double p, const QColor& colour, double speed)
 {
-    frame.painter().fillRect(frame.toPixels(frame.frame()), colour);
     if (p < 0.5)
-        frame.draw(current, frame.frame(), std::max(1 - speed * p, 0.0));
+        return {false, std::max(1 - speed * p, 0.0), colour};
+    return {true, std::max(speed * (p - 0.5), 0.0), colour};
+}
+
+void drawMix(UpFramePainter& frame, const QImage& current, const QImage& next,
+             const TransitionDrawing::TransitionMix& mix)
+{
+    if (mix.colour)
+        frame.painter().fillRect(frame.toPixels(frame.frame()), *mix.colour);
     else
-        frame.draw(next, frame.frame(), std::max(speed * (p - 0.5), 0.0));
+        frame.draw(mix.topIsNext ? current : next, frame.frame());
+    frame.draw(mix.topIsNext ? next : current, frame.frame(), mix.opacity);
 }
 
 void drawSlideIn(UpFramePainter& frame, const QImage& current, const QImage& next, double dx,
@@ -86,32 +93,27 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
     painter.save();
     UpFramePainter frame(painter, rect);
     const QRectF& r = rect;
+    if (const std::optional<TransitionMix> mix = mixOf(transition, p)) {
+        drawMix(frame, current, next, *mix);
+        painter.restore();
+        return;
+    }
     switch (transition) {
     case T::cut:
         frame.draw(next, r);
         break;
     case T::fade:
-        drawThroughColour(frame, current, next, p, Qt::black, 2);
-        break;
     case T::fadeWhite:
-        drawThroughColour(frame, current, next, p, Qt::white, 2);
-        break;
     case T::fadeFast:
-        frame.draw(current, r);
-        frame.draw(next, r, std::sqrt(p));
-        break;
     case T::fadeSlow:
-        frame.draw(current, r);
-        frame.draw(next, r, p * p);
-        break;
+    case T::fadeBlack:
+    case T::dissolve:
+        break; // mixes, drawn above
     case T::blurFadeStandard:
         drawBlurFadeStandard(frame, current, next, p);
         break;
     case T::blurFade:
         drawBlurFade(frame, current, next, p, e);
-        break;
-    case T::fadeBlack:
-        drawThroughColour(frame, current, next, p, Qt::black, 2.4);
         break;
     case T::wipeLeft:
         drawWipe(frame, current, next, e, TransitionDirection::left);
@@ -126,10 +128,6 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
     case T::wipeDown:
     case T::smoothDown:
         drawWipe(frame, current, next, e, TransitionDirection::down);
-        break;
-    case T::dissolve:
-        frame.draw(current, r);
-        frame.draw(next, r, p);
         break;
     case T::pushLeft:
     case T::smoothLeft: {
@@ -265,8 +263,8 @@ void TransitionDrawing::drawBoundaryTransition(QPainter& painter, const QImage& 
     const bool entry = direction == BoundaryTransitionDirection::entry;
     if (transition == T::cut)
         return;
-    if (!boundaryTransitionDrawsBlack(transition)) {
-        const double alpha = clamped01(entry ? progress : 1 - progress);
+    if (const std::optional<double> opacity = boundaryOpacity(transition, progress, direction)) {
+        const double alpha = *opacity;
         painter.save();
         painter.setOpacity(alpha);
         painter.drawImage(rect, image);
@@ -275,6 +273,37 @@ void TransitionDrawing::drawBoundaryTransition(QPainter& painter, const QImage& 
     }
     drawTransition(painter, entry ? black : image, entry ? image : black, transition, progress,
                    rect);
+}
+
+std::optional<TransitionDrawing::TransitionMix>
+TransitionDrawing::mixOf(VideoTimelineTransition transition, double progress)
+{
+    const double p = clamped01(progress);
+    switch (transition) {
+    case T::fade:
+        return throughColour(p, Qt::black, 2);
+    case T::fadeWhite:
+        return throughColour(p, Qt::white, 2);
+    case T::fadeBlack:
+        return throughColour(p, Qt::black, 2.4);
+    case T::fadeFast:
+        return TransitionMix{true, std::sqrt(p), std::nullopt};
+    case T::fadeSlow:
+        return TransitionMix{true, p * p, std::nullopt};
+    case T::dissolve:
+        return TransitionMix{true, p, std::nullopt};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> TransitionDrawing::boundaryOpacity(VideoTimelineTransition transition,
+                                                         double progress,
+                                                         BoundaryTransitionDirection direction)
+{
+    if (transition == T::cut || boundaryTransitionDrawsBlack(transition))
+        return std::nullopt;
+    return clamped01(direction == BoundaryTransitionDirection::entry ? progress : 1 - progress);
 }
 
 bool TransitionDrawing::boundaryTransitionDrawsBlack(VideoTimelineTransition transition)

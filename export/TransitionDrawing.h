@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+
+#include <optional>
 
 #include "export/VideoExportTypes.h"
 #include "export/VideoTimeline.h"
@@ -18,11 +21,28 @@ namespace TransitionDrawing {
 void drawTransition(QPainter& painter, const QImage& current, const QImage& next,
                     VideoTimelineTransition transition, double progress, const QRectF& rect);
 
+// A transition frame that only mixes its images: one at an opacity over the other, or over a
+// solid colour. The fades and the dissolve are drawn as one.
+struct TransitionMix
+{
+    bool topIsNext = true;
+    double opacity = 1;
+    std::optional<QColor> colour; // beneath, instead of the other image
+
+    bool operator==(const TransitionMix&) const = default;
+};
+std::optional<TransitionMix> mixOf(VideoTimelineTransition transition, double progress);
+
 // The intro from black (entry) or the outro to black (exit). Cut draws nothing and appends no
 // frame; fade and dissolve fade the image over the black frame; the rest run from or to black.
 void drawBoundaryTransition(QPainter& painter, const QImage& image, const QImage& black,
                             VideoTimelineTransition transition, double progress,
                             BoundaryTransitionDirection direction, const QRectF& rect);
+
+// The opacity of the image over black where drawBoundaryTransition only fades it; none for the
+// transitions that run from or to black, and for cut.
+std::optional<double> boundaryOpacity(VideoTimelineTransition transition, double progress,
+                                      BoundaryTransitionDirection direction);
 
 // Whether drawBoundaryTransition reads `black`: fade and dissolve fade over the frame's own black.
 bool boundaryTransitionDrawsBlack(VideoTimelineTransition transition);

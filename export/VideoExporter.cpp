@@ -108,11 +108,12 @@ public:
         check(m_composer.appendDrawn(std::move(draw)));
     }
 
-    // A picture moving over the frame, resampled from one conversion for all its frames.
-    void appendScaled(const QImage& picture, const QRectF& target)
+    // Pictures moving over the frame and mixed, resampled from one conversion each for all
+    // their frames.
+    void appendScaled(OrderedFrameComposer::Mix mix)
     {
         counted();
-        check(m_composer.appendScaled(picture, target));
+        check(m_composer.appendScaled(std::move(mix)));
     }
 
     // Every appended frame reaches the encoder.
@@ -289,8 +290,32 @@ private:
         return image;
     }
 
+    // The side as a picture scaled onto the frame, when that is all it is.
+    std::optional<OrderedFrameComposer::ScaledPicture> scaled(const Boundary& side) const
+    {
+        const auto target = side.sourceTarget(m_project, m_sink.rect().size().toSize());
+        if (!target)
+            return std::nullopt;
+        return OrderedFrameComposer::ScaledPicture{side.source, *target};
+    }
+
     void appendTransition(Boundary from, Boundary to, T transition, double progress)
     {
+        // A fade of two moving stills mixes their converted pictures.
+        const auto mix = TransitionDrawing::mixOf(transition, progress);
+        const auto current = mix ? scaled(from) : std::nullopt;
+        const auto next = mix ? scaled(to) : std::nullopt;
+        if (current && next) {
+            OrderedFrameComposer::Mix frame;
+            frame.top = mix->topIsNext ? *next : *current;
+            frame.opacity = mix->opacity;
+            if (mix->colour)
+                frame.colour = *mix->colour;
+            else
+                frame.under = mix->topIsNext ? current : next;
+            m_sink.appendScaled(std::move(frame));
+            return;
+        }
         m_sink.appendDrawn([from = std::move(from), to = std::move(to), &project = m_project,
                             transition, progress, target = m_sink.rect()](QPainter& painter) {
             TransitionDrawing::drawTransition(painter, drawn(from, project, 0),
@@ -303,6 +328,16 @@ private:
     {
         if (transition == T::cut)
             return;
+        if (const auto opacity =
+                TransitionDrawing::boundaryOpacity(transition, progress, direction)) {
+            if (auto picture = scaled(image)) {
+                OrderedFrameComposer::Mix frame;
+                frame.top = std::move(*picture);
+                frame.opacity = *opacity;
+                m_sink.appendScaled(std::move(frame));
+                return;
+            }
+        }
         QImage blackImage;
         if (TransitionDrawing::boundaryTransitionDrawsBlack(transition))
             blackImage = black();
@@ -361,8 +396,10 @@ private:
                 continue;
             }
             const double progress = KenBurns::stillProgress(s, k, m_timeline, m_frames);
-            m_sink.appendScaled(panel, KenBurns::panelTarget(QSize(int(m_width), int(m_height)),
-                                                             frame, m_project, progress));
+            OrderedFrameComposer::Mix moving;
+            moving.top = {panel, KenBurns::panelTarget(m_sink.rect().size().toSize(), frame,
+                                                       m_project, progress)};
+            m_sink.appendScaled(std::move(moving));
         }
         const T transition = segment.transitionToNext;
         if (transition == T::cut || s + 1 >= m_frames.size() ||

@@ -168,16 +168,15 @@ __attribute__((target("ssse3"))) void blendColumnGroups(const std::uint8_t* row,
             blendColumns(row, columns, int(8 * g), int(8 * g + 8), out);
             continue;
         }
-        const __m128i source =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + group.from));
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + group.from));
         const __m128i a =
             _mm_shuffle_epi8(source, _mm_load_si128(reinterpret_cast<const __m128i*>(group.left)));
-        const __m128i b = _mm_shuffle_epi8(
-            source, _mm_load_si128(reinterpret_cast<const __m128i*>(group.right)));
+        const __m128i b =
+            _mm_shuffle_epi8(source, _mm_load_si128(reinterpret_cast<const __m128i*>(group.right)));
         const __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(group.weight));
-        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(whole, w)),
-                                                        _mm_mullo_epi16(b, w)),
-                                          half);
+        const __m128i sum = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(whole, w)), _mm_mullo_epi16(b, w)),
+            half);
         const __m128i pixels = _mm_packus_epi16(_mm_srli_epi16(sum, 8), _mm_setzero_si128());
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8 * g), pixels);
     }
@@ -229,6 +228,20 @@ void scalePlane(const std::uint8_t* source, int sourceWidth, int sourceHeight,
         else
             blendColumns(row, columns, 0, width, out);
     }
+}
+
+// The weight of `amount` in 1/256.
+unsigned mixWeight(double amount)
+{
+    return unsigned(std::lround(std::clamp(std::isfinite(amount) ? amount : 0.0, 0.0, 1.0) * 256));
+}
+
+void mixRow(std::uint8_t* __restrict samples, const std::uint8_t* __restrict towards, size_t count,
+            unsigned weight)
+{
+    const unsigned keep = 256 - weight;
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = std::uint8_t((samples[i] * keep + towards[i] * weight + 128) >> 8);
 }
 
 } // namespace
@@ -299,10 +312,39 @@ bool Yuv420Frame::assignScaled(const Yuv420Frame& source, const QRectF& target, 
         // A chroma sample sits at the centre of its two by two pixels, on either side.
         const double unit = index == 0 ? 1 : 0.5;
         scalePlane(source.plane(index), source.stride(index), int(source.height() * unit),
-                   planeData(index), stride(index), int(m_height * unit),
-                   target.left() * unit, target.top() * unit, scaleX, scaleY);
+                   planeData(index), stride(index), int(m_height * unit), target.left() * unit,
+                   target.top() * unit, scaleX, scaleY);
     }
     return true;
+}
+
+bool Yuv420Frame::mixTowards(const Yuv420Frame& other, double amount)
+{
+    if (isNull() || other.width() != m_width || other.height() != m_height)
+        return false;
+    mixRow(m_planes.get(), other.plane(0), size_t(byteCount()), mixWeight(amount));
+    return true;
+}
+
+void Yuv420Frame::mixTowards(QColor colour, bool limitedRange, double amount)
+{
+    if (isNull())
+        return;
+    QImage solid(2, 2, QImage::Format_RGB32);
+    solid.fill(colour.rgb());
+    const Yuv420Frame sample = fromImage(solid, limitedRange);
+    if (sample.isNull())
+        return;
+    const unsigned weight = mixWeight(amount);
+    std::vector<std::uint8_t> row(static_cast<size_t>(m_width));
+    for (int index = 0; index < 3; ++index) {
+        std::fill(row.begin(), row.end(), sample.plane(index)[0]);
+        std::uint8_t* samples = planeData(index);
+        const int rows = index == 0 ? m_height : m_height / 2;
+        for (int y = 0; y < rows; ++y)
+            mixRow(samples + size_t(y) * size_t(stride(index)), row.data(), size_t(stride(index)),
+                   weight);
+    }
 }
 
 bool Yuv420Frame::reserve(int width, int height)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 
@@ -41,6 +42,12 @@ public:
     bool isDetached() const { return m_planes && m_planes.use_count() == 1; }
     // The shared planes, for a consumer that must keep them alive beyond this copy.
     std::shared_ptr<const std::uint8_t[]> storage() const { return m_planes; }
+
+    // Moves every sample `amount` (0 to 1) of the way from this frame's towards `other`'s, as
+    // drawing `other` over it at that opacity would, converting being linear; or towards a solid
+    // colour's. False when the sizes differ.
+    bool mixTowards(const Yuv420Frame& other, double amount);
+    void mixTowards(QColor colour, bool limitedRange, double amount);
 
 private:
     // Planes for a frame of that size, this frame's own when no copy shares them.

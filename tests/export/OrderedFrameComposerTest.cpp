@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
 #include <optional>
@@ -31,6 +32,13 @@ std::array<int, 3> expected(int index)
     solid.fill(colourOf(index));
     const Yuv420Frame frame = Yuv420Frame::fromImage(solid, true);
     return {frame.plane(0)[0], frame.plane(1)[0], frame.plane(2)[0]};
+}
+
+OrderedFrameComposer::Mix moving(const QImage& picture, const QRectF& target)
+{
+    OrderedFrameComposer::Mix mix;
+    mix.top = {picture, target};
+    return mix;
 }
 
 } // namespace
@@ -194,8 +202,8 @@ TEST(OrderedFrameComposer, AScaledPictureIsResampledAndAnUncoveredTargetIsDrawn)
     const QRectF targets[] = {QRectF(-0.8, -0.4, 17.6, 8.8), QRectF(-1.2, -0.3, 17.6, 8.8),
                               QRectF(-1.6, -0.2, 17.6, 8.8)};
     for (const QRectF& target : targets)
-        ASSERT_TRUE(composer.appendScaled(picture, target).hasValue());
-    ASSERT_TRUE(composer.appendScaled(picture, QRectF(8, 0, 8, 8)).hasValue());
+        ASSERT_TRUE(composer.appendScaled(moving(picture, target)).hasValue());
+    ASSERT_TRUE(composer.appendScaled(moving(picture, QRectF(8, 0, 8, 8))).hasValue());
     ASSERT_TRUE(composer.flush().hasValue());
     ASSERT_EQ(received.size(), 4);
     const Yuv420Frame source = Yuv420Frame::fromImage(picture, true);
@@ -208,4 +216,51 @@ TEST(OrderedFrameComposer, AScaledPictureIsResampledAndAnUncoveredTargetIsDrawn)
     }
     EXPECT_EQ(received[3].plane(0)[4 * 16 + 3], 16); // black where nothing was drawn
     EXPECT_GT(received[3].plane(0)[4 * 16 + 12], 16);
+}
+
+TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
+{
+    // One picture over another and one over white, each at an opacity, against the raster
+    // engine drawing the same and converting it.
+    const QSize size(16, 8);
+    QImage first(size, QImage::Format_ARGB32_Premultiplied);
+    QImage second(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            first.setPixel(x, y, qRgb(16 * x, 30 * y, 200));
+            second.setPixel(x, y, qRgb(250 - 10 * y, 12 * x, 40));
+        }
+    using Mix = OrderedFrameComposer::Mix;
+    const QRectF zoom(-0.8, -0.4, 17.6, 8.8);
+    const Mix mixes[] = {
+        {{second, zoom}, 0.3, OrderedFrameComposer::ScaledPicture{first, QRectF(0, 0, 16, 8)}},
+        {{first, zoom}, 0.55, std::nullopt, Qt::white},
+        {{first, zoom}, 0, std::nullopt, Qt::black},
+    };
+    QList<Yuv420Frame> received;
+    OrderedFrameComposer composer(size, 2, 0,
+                                  [&](Yuv420Frame frame) -> Expected<void, VideoExportError> {
+                                      received.append(frame);
+                                      return {};
+                                  });
+    for (const Mix& mix : mixes)
+        ASSERT_TRUE(composer.appendScaled(mix).hasValue());
+    ASSERT_TRUE(composer.flush().hasValue());
+    ASSERT_EQ(received.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Mix& mix = mixes[i];
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(mix.colour);
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        if (mix.under)
+            painter.drawImage(mix.under->target, mix.under->picture);
+        painter.setOpacity(mix.opacity);
+        painter.drawImage(mix.top.target, mix.top.picture);
+        painter.end();
+        const Yuv420Frame expected = Yuv420Frame::fromImage(drawn, true);
+        for (int at = 0; at < 16 * 8 * 3 / 2; ++at)
+            ASSERT_LE(std::abs(received[i].plane(0)[at] - expected.plane(0)[at]), 3)
+                << i << " " << at;
+    }
 }
