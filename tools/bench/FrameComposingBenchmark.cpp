@@ -1,0 +1,123 @@
+// One drawing thread making the MP4 export's frames of a moving still and of a dissolve between
+// two, at 1080 x 1350: resampled and mixed from the stills' converted pictures, as the export
+// makes them, beside the reference of drawing them with the raster engine and converting the
+// drawn frame.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+#include "export/Yuv420Frame.h"
+#include "tools/bench/BenchmarkSupport.h"
+
+namespace {
+
+const QSize kSize(1080, 1350);
+
+// Smooth colour with fine grain, as a photograph's panel.
+QImage panel(int seed)
+{
+    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kSize.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kSize.width(); ++x) {
+            const int grain = (x * 7 + y * 13 + seed) % 17;
+            line[x] =
+                qRgb((x / 5 + grain + seed * 40) % 256, (y / 6 + grain) % 256, (x + y) / 10 % 256);
+        }
+    }
+    return image;
+}
+
+// A push-in at the frame's progress, as the Ken Burns motion places the panel.
+QRectF target(qint64 frame)
+{
+    const double zoom = 1.02 + 0.002 * double(frame % 40);
+    const double w = zoom * kSize.width(), h = zoom * kSize.height();
+    return QRectF(-0.3 * (w - kSize.width()), -0.6 * (h - kSize.height()), w, h);
+}
+
+void drawScaled(QImage& into, const QImage& picture, const QRectF& where)
+{
+    into.fill(Qt::black);
+    QPainter painter(&into);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(kSize)));
+    painter.drawImage(where, picture);
+}
+
+void BM_MovingStillDrawnThenConverted(benchmark::State& state)
+{
+    const QImage picture = panel(1);
+    QImage canvas(kSize, QImage::Format_ARGB32_Premultiplied);
+    Yuv420Frame frame;
+    qint64 index = 0;
+    for (auto _ : state) {
+        drawScaled(canvas, picture, target(index++));
+        frame.assign(canvas, true);
+        benchmark::DoNotOptimize(frame.plane(0));
+    }
+}
+
+void BM_MovingStillResampled(benchmark::State& state)
+{
+    const Yuv420Frame source = Yuv420Frame::fromImage(panel(1), true);
+    Yuv420Frame frame;
+    qint64 index = 0;
+    for (auto _ : state) {
+        frame.assignScaled(source, target(index++), kSize);
+        benchmark::DoNotOptimize(frame.plane(0));
+    }
+}
+
+void BM_DissolveDrawnThenConverted(benchmark::State& state)
+{
+    const QImage current = panel(1), next = panel(2);
+    QImage outgoing(kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage incoming(kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(kSize, QImage::Format_ARGB32_Premultiplied);
+    Yuv420Frame frame;
+    qint64 index = 0;
+    for (auto _ : state) {
+        drawScaled(outgoing, current, target(index));
+        drawScaled(incoming, next, target(index + 7));
+        canvas.fill(Qt::black);
+        QPainter painter(&canvas);
+        painter.drawImage(QPointF(0, 0), outgoing);
+        painter.setOpacity(double(index % 12) / 12);
+        painter.drawImage(QPointF(0, 0), incoming);
+        painter.end();
+        frame.assign(canvas, true);
+        benchmark::DoNotOptimize(frame.plane(0));
+        ++index;
+    }
+}
+
+void BM_DissolveMixed(benchmark::State& state)
+{
+    const Yuv420Frame current = Yuv420Frame::fromImage(panel(1), true);
+    const Yuv420Frame next = Yuv420Frame::fromImage(panel(2), true);
+    Yuv420Frame frame, side;
+    qint64 index = 0;
+    for (auto _ : state) {
+        frame.assignScaled(current, target(index), kSize);
+        side.assignScaled(next, target(index + 7), kSize);
+        frame.mixTowards(side, double(index % 12) / 12);
+        benchmark::DoNotOptimize(frame.plane(0));
+        ++index;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_MovingStillDrawnThenConverted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MovingStillResampled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DissolveDrawnThenConverted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DissolveMixed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    return BenchmarkSupport::run<QGuiApplication>(argc, argv);
+}
