@@ -11,8 +11,6 @@ struct Store
 {
     std::array<QImage, kSlots> images;
     std::array<bool, kSlots> used{};
-    Yuv420Frame mixedSide;
-    bool mixedSideUsed = false;
 };
 
 Store& store()
@@ -30,19 +28,9 @@ QImage& FrameScratch::image(Slot slot)
     return s.images[std::size_t(slot)];
 }
 
-Yuv420Frame& FrameScratch::mixedSide()
-{
-    Store& s = store();
-    s.mixedSideUsed = true;
-    return s.mixedSide;
-}
-
 void FrameScratch::endFrame()
 {
     Store& s = store();
-    if (!s.mixedSideUsed)
-        s.mixedSide = Yuv420Frame();
-    s.mixedSideUsed = false;
     for (std::size_t i = 0; i < kSlots; ++i) {
         if (!s.used[i])
             s.images[i] = QImage();

@@ -61,8 +61,8 @@ Expected<void, VideoExportError> OrderedFrameComposer::compose(Buffer* buffer, c
     return {};
 }
 
-Expected<void, VideoExportError> OrderedFrameComposer::resample(const ScaledLayer& layer,
-                                                                Yuv420Frame& frame) const
+Expected<void, VideoExportError>
+OrderedFrameComposer::resample(const ScaledLayer& layer, Yuv420Frame& frame, double amount) const
 {
     Scaled& scaled = *layer.scaled;
     std::call_once(scaled.converted, [&] {
@@ -77,7 +77,9 @@ Expected<void, VideoExportError> OrderedFrameComposer::resample(const ScaledLaye
         target.topLeft(),
         QSizeF(target.width() * scaled.planes.width() / scaled.pictureSize.width(),
                target.height() * scaled.planes.height() / scaled.pictureSize.height()));
-    if (!frame.assignScaled(scaled.planes, planes, m_size))
+    const bool made = amount >= 1 ? frame.assignScaled(scaled.planes, planes, m_size)
+                                  : frame.mixScaled(scaled.planes, planes, amount);
+    if (!made)
         return Unexpected(pixelBufferFailure());
     return {};
 }
@@ -96,13 +98,7 @@ OrderedFrameComposer::composeScaled(Buffer* buffer, const ScaledLayer& top, doub
         if (under && opacity < 1) {
             if (auto resampled = resample(*under, frame); !resampled)
                 return resampled;
-            if (opacity > 0) {
-                Yuv420Frame& side = FrameScratch::mixedSide();
-                if (auto resampled = resample(top, side); !resampled)
-                    return resampled;
-                frame.mixTowards(side, opacity);
-            }
-            return {};
+            return opacity > 0 ? resample(top, frame, opacity) : Expected<void, VideoExportError>{};
         }
         if (auto resampled = resample(top, frame); !resampled)
             return resampled;

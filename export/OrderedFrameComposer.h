@@ -114,8 +114,9 @@ private:
                                              const Draw& draw) const;
     // The conversion of a picture appended scaled, the one already made while it is in use.
     std::shared_ptr<Scaled> conversion(QImage picture);
-    // Resamples the layer into `frame`.
-    Expected<void, VideoExportError> resample(const ScaledLayer& layer, Yuv420Frame& frame) const;
+    // Resamples the layer into `frame`, or mixes it in by `amount` below 1.
+    Expected<void, VideoExportError> resample(const ScaledLayer& layer, Yuv420Frame& frame,
+                                              double amount = 1) const;
     Expected<void, VideoExportError> composeScaled(Buffer* buffer, const ScaledLayer& top,
                                                    double opacity,
                                                    const std::optional<ScaledLayer>& under,

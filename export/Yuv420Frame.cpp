@@ -197,39 +197,6 @@ bool hasShuffles()
 void blendColumnGroups(const std::uint8_t*, const Taps&, const ColumnGroups&, std::uint8_t*) {}
 #endif
 
-// One plane: each row blends its two source rows over the columns it reads, then each pixel
-// blends two of those. The blended row has a column to spare past the last one, repeating it, and
-// slack for the last group's load.
-void scalePlane(const std::uint8_t* source, int sourceWidth, int sourceHeight,
-                std::uint8_t* destination, int width, int height, double left, double top,
-                double scaleX, double scaleY)
-{
-    const bool shuffles = hasShuffles();
-    const Taps columns = taps(width, sourceWidth, left, scaleX);
-    const Taps rows = taps(height, sourceHeight, top, scaleY);
-    const ColumnGroups groups = shuffles ? columnGroups(columns) : ColumnGroups{};
-    const int from = columns.first.front();
-    const int to = std::min(columns.first.back() + 1, sourceWidth - 1);
-    std::vector<std::uint8_t> blended(size_t(sourceWidth) + 17);
-    for (int y = 0; y < height; ++y) {
-        const int first = rows.first[size_t(y)];
-        const std::uint8_t* __restrict upper = source + size_t(first) * size_t(sourceWidth);
-        const std::uint8_t* __restrict lower =
-            first + 1 < sourceHeight ? upper + sourceWidth : upper;
-        const unsigned down = rows.weight[size_t(y)];
-        const unsigned up = 256 - down;
-        std::uint8_t* __restrict row = blended.data();
-        for (int x = from; x <= to; ++x)
-            row[x] = std::uint8_t((upper[x] * up + lower[x] * down + 128) >> 8);
-        row[to + 1] = row[to];
-        std::uint8_t* out = destination + size_t(y) * size_t(width);
-        if (shuffles)
-            blendColumnGroups(row, columns, groups, out);
-        else
-            blendColumns(row, columns, 0, width, out);
-    }
-}
-
 // The weight of `amount` in 1/256.
 unsigned mixWeight(double amount)
 {
@@ -242,6 +209,44 @@ void mixRow(std::uint8_t* __restrict samples, const std::uint8_t* __restrict tow
     const unsigned keep = 256 - weight;
     for (size_t i = 0; i < count; ++i)
         samples[i] = std::uint8_t((samples[i] * keep + towards[i] * weight + 128) >> 8);
+}
+
+// One plane: each row blends its two source rows over the columns it reads, then each pixel
+// blends two of those. The blended row has a column to spare past the last one, repeating it, and
+// slack for the last group's load. Below a weight of 256 each scaled row is mixed into the
+// destination's at that weight instead of replacing it.
+void scalePlane(const std::uint8_t* source, int sourceWidth, int sourceHeight,
+                std::uint8_t* destination, int width, int height, double left, double top,
+                double scaleX, double scaleY, unsigned weight)
+{
+    const bool shuffles = hasShuffles();
+    const Taps columns = taps(width, sourceWidth, left, scaleX);
+    const Taps rows = taps(height, sourceHeight, top, scaleY);
+    const ColumnGroups groups = shuffles ? columnGroups(columns) : ColumnGroups{};
+    const int from = columns.first.front();
+    const int to = std::min(columns.first.back() + 1, sourceWidth - 1);
+    std::vector<std::uint8_t> blended(size_t(sourceWidth) + 17);
+    std::vector<std::uint8_t> scaled(weight < 256 ? size_t(width) : 0);
+    for (int y = 0; y < height; ++y) {
+        const int first = rows.first[size_t(y)];
+        const std::uint8_t* __restrict upper = source + size_t(first) * size_t(sourceWidth);
+        const std::uint8_t* __restrict lower =
+            first + 1 < sourceHeight ? upper + sourceWidth : upper;
+        const unsigned down = rows.weight[size_t(y)];
+        const unsigned up = 256 - down;
+        std::uint8_t* __restrict row = blended.data();
+        for (int x = from; x <= to; ++x)
+            row[x] = std::uint8_t((upper[x] * up + lower[x] * down + 128) >> 8);
+        row[to + 1] = row[to];
+        std::uint8_t* line = destination + size_t(y) * size_t(width);
+        std::uint8_t* out = weight < 256 ? scaled.data() : line;
+        if (shuffles)
+            blendColumnGroups(row, columns, groups, out);
+        else
+            blendColumns(row, columns, 0, width, out);
+        if (weight < 256)
+            mixRow(line, out, size_t(width), weight);
+    }
 }
 
 } // namespace
@@ -297,15 +302,39 @@ bool Yuv420Frame::assign(const QImage& image, bool limitedRange)
     return true;
 }
 
+namespace {
+
+bool isDrawableTarget(const QRectF& target)
+{
+    return std::isfinite(target.left()) && std::isfinite(target.top()) &&
+           std::isfinite(target.width()) && std::isfinite(target.height()) && target.width() > 0 &&
+           target.height() > 0;
+}
+
+} // namespace
+
 bool Yuv420Frame::assignScaled(const Yuv420Frame& source, const QRectF& target, QSize size)
 {
-    const bool finite = std::isfinite(target.left()) && std::isfinite(target.top()) &&
-                        std::isfinite(target.width()) && std::isfinite(target.height());
     if (source.isNull() || size.isEmpty() || size.width() % 2 != 0 || size.height() % 2 != 0 ||
-        !finite || !(target.width() > 0) || !(target.height() > 0))
+        !isDrawableTarget(target))
         return false;
     if (!reserve(size.width(), size.height()))
         return false;
+    scaleFrom(source, target, 256);
+    return true;
+}
+
+bool Yuv420Frame::mixScaled(const Yuv420Frame& source, const QRectF& target, double amount)
+{
+    if (isNull() || source.isNull() || !isDrawableTarget(target))
+        return false;
+    if (const unsigned weight = mixWeight(amount); weight > 0)
+        scaleFrom(source, target, weight);
+    return true;
+}
+
+void Yuv420Frame::scaleFrom(const Yuv420Frame& source, const QRectF& target, unsigned weight)
+{
     const double scaleX = source.width() / target.width();
     const double scaleY = source.height() / target.height();
     for (int index = 0; index < 3; ++index) {
@@ -313,17 +342,8 @@ bool Yuv420Frame::assignScaled(const Yuv420Frame& source, const QRectF& target, 
         const double unit = index == 0 ? 1 : 0.5;
         scalePlane(source.plane(index), source.stride(index), int(source.height() * unit),
                    planeData(index), stride(index), int(m_height * unit), target.left() * unit,
-                   target.top() * unit, scaleX, scaleY);
+                   target.top() * unit, scaleX, scaleY, weight);
     }
-    return true;
-}
-
-bool Yuv420Frame::mixTowards(const Yuv420Frame& other, double amount)
-{
-    if (isNull() || other.width() != m_width || other.height() != m_height)
-        return false;
-    mixRow(m_planes.get(), other.plane(0), size_t(byteCount()), mixWeight(amount));
-    return true;
 }
 
 void Yuv420Frame::mixTowards(QColor colour, bool limitedRange, double amount)

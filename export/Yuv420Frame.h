@@ -43,16 +43,19 @@ public:
     // The shared planes, for a consumer that must keep them alive beyond this copy.
     std::shared_ptr<const std::uint8_t[]> storage() const { return m_planes; }
 
-    // Moves every sample `amount` (0 to 1) of the way from this frame's towards `other`'s, as
-    // drawing `other` over it at that opacity would, converting being linear; or towards a solid
-    // colour's. False when the sizes differ.
-    bool mixTowards(const Yuv420Frame& other, double amount);
+    // Moves every sample `amount` (0 to 1) of the way towards `source` scaled as assignScaled()
+    // does, as drawing it over this frame at that opacity would, converting being linear. False
+    // for a null frame or a target it cannot draw.
+    bool mixScaled(const Yuv420Frame& source, const QRectF& target, double amount);
+    // The same towards a solid colour.
     void mixTowards(QColor colour, bool limitedRange, double amount);
 
 private:
     // Planes for a frame of that size, this frame's own when no copy shares them.
     bool reserve(int width, int height);
     std::uint8_t* planeData(int index) const;
+    // Scales `source` into this frame's planes at a weight in 1/256 (256 replaces them).
+    void scaleFrom(const Yuv420Frame& source, const QRectF& target, unsigned weight);
 
     std::shared_ptr<std::uint8_t[]> m_planes;
     int m_width = 0;

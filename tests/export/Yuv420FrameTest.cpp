@@ -158,6 +158,12 @@ TEST(Yuv420Frame, AScaledFrameOntoItsOwnSizeIsTheSourceAndBadTargetsAreRefused)
     ASSERT_TRUE(same.assignScaled(source, QRectF(0, 0, 42, 6), size));
     for (int plane = 0; plane < 3; ++plane)
         EXPECT_EQ(largestDifference(same, source, plane), 0) << plane;
+    // Mixing nothing of another picture in leaves the frame as it is; all of it, that picture.
+    const Yuv420Frame other = Yuv420Frame::fromImage(testPicture(size, false), false);
+    ASSERT_TRUE(same.mixScaled(other, QRectF(0, 0, 42, 6), 0));
+    EXPECT_EQ(largestDifference(same, source, 0), 0);
+    ASSERT_TRUE(same.mixScaled(other, QRectF(0, 0, 42, 6), 1));
+    EXPECT_EQ(largestDifference(same, other, 0), 0);
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Yuv420Frame refused;
@@ -166,4 +172,5 @@ TEST(Yuv420Frame, AScaledFrameOntoItsOwnSizeIsTheSourceAndBadTargetsAreRefused)
     EXPECT_FALSE(refused.assignScaled(source, QRectF(nan, 0, 42, 6), size));
     EXPECT_FALSE(refused.assignScaled(source, QRectF(0, 0, -42, 6), size));
     EXPECT_FALSE(refused.assignScaled(Yuv420Frame(), QRectF(0, 0, 42, 6), size));
+    EXPECT_FALSE(refused.mixScaled(source, QRectF(0, 0, 42, 6), 0.5)); // nothing to mix into
 }

@@ -99,12 +99,11 @@ void BM_DissolveMixed(benchmark::State& state)
 {
     const Yuv420Frame current = Yuv420Frame::fromImage(panel(1), true);
     const Yuv420Frame next = Yuv420Frame::fromImage(panel(2), true);
-    Yuv420Frame frame, side;
+    Yuv420Frame frame;
     qint64 index = 0;
     for (auto _ : state) {
         frame.assignScaled(current, target(index), kSize);
-        side.assignScaled(next, target(index + 7), kSize);
-        frame.mixTowards(side, double(index % 12) / 12);
+        frame.mixScaled(next, target(index + 7), double(index % 12) / 12);
         benchmark::DoNotOptimize(frame.plane(0));
         ++index;
     }
