@@ -102,8 +102,8 @@ OrderedFrameComposer::composeScaled(Buffer* buffer, const ScaledLayer& top, doub
         }
         if (auto resampled = resample(top, frame); !resampled)
             return resampled;
-        if (!under && opacity < 1)
-            frame.mixTowards(colour, m_limitedRange, 1 - opacity);
+        if (!under && opacity < 1 && !frame.mixTowards(colour, m_limitedRange, 1 - opacity))
+            return Unexpected(pixelBufferFailure());
     } catch (const std::exception&) {
         return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
     }

@@ -326,7 +326,7 @@ bool Yuv420Frame::assignScaled(const Yuv420Frame& source, const QRectF& target, 
 
 bool Yuv420Frame::mixScaled(const Yuv420Frame& source, const QRectF& target, double amount)
 {
-    if (isNull() || source.isNull() || !isDrawableTarget(target))
+    if (!isDetached() || source.isNull() || !isDrawableTarget(target))
         return false;
     if (const unsigned weight = mixWeight(amount); weight > 0)
         scaleFrom(source, target, weight);
@@ -346,15 +346,15 @@ void Yuv420Frame::scaleFrom(const Yuv420Frame& source, const QRectF& target, uns
     }
 }
 
-void Yuv420Frame::mixTowards(QColor colour, bool limitedRange, double amount)
+bool Yuv420Frame::mixTowards(QColor colour, bool limitedRange, double amount)
 {
-    if (isNull())
-        return;
+    if (!isDetached())
+        return false;
     QImage solid(2, 2, QImage::Format_RGB32);
     solid.fill(colour.rgb());
     const Yuv420Frame sample = fromImage(solid, limitedRange);
     if (sample.isNull())
-        return;
+        return false;
     const unsigned weight = mixWeight(amount);
     std::vector<std::uint8_t> row(static_cast<size_t>(m_width));
     for (int index = 0; index < 3; ++index) {
@@ -365,6 +365,7 @@ void Yuv420Frame::mixTowards(QColor colour, bool limitedRange, double amount)
             mixRow(samples + size_t(y) * size_t(stride(index)), row.data(), size_t(stride(index)),
                    weight);
     }
+    return true;
 }
 
 bool Yuv420Frame::reserve(int width, int height)

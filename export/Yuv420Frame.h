@@ -44,11 +44,12 @@ public:
     std::shared_ptr<const std::uint8_t[]> storage() const { return m_planes; }
 
     // Moves every sample `amount` (0 to 1) of the way towards `source` scaled as assignScaled()
-    // does, as drawing it over this frame at that opacity would, converting being linear. False
-    // for a null frame or a target it cannot draw.
+    // does, as drawing it over this frame at that opacity would, converting being linear. In
+    // place, so false, with nothing changed, for a frame another copy shares (the pixels it
+    // holds stay as they are), a null frame or a target it cannot draw.
     bool mixScaled(const Yuv420Frame& source, const QRectF& target, double amount);
     // The same towards a solid colour.
-    void mixTowards(QColor colour, bool limitedRange, double amount);
+    bool mixTowards(QColor colour, bool limitedRange, double amount);
 
 private:
     // Planes for a frame of that size, this frame's own when no copy shares them.

@@ -173,4 +173,8 @@ TEST(Yuv420Frame, AScaledFrameOntoItsOwnSizeIsTheSourceAndBadTargetsAreRefused)
     EXPECT_FALSE(refused.assignScaled(source, QRectF(0, 0, -42, 6), size));
     EXPECT_FALSE(refused.assignScaled(Yuv420Frame(), QRectF(0, 0, 42, 6), size));
     EXPECT_FALSE(refused.mixScaled(source, QRectF(0, 0, 42, 6), 0.5)); // nothing to mix into
+    const Yuv420Frame held = same; // a copy the encoder may still be reading
+    EXPECT_FALSE(same.mixScaled(source, QRectF(0, 0, 42, 6), 0.5));
+    EXPECT_FALSE(same.mixTowards(Qt::white, false, 0.5));
+    EXPECT_EQ(largestDifference(held, other, 0), 0);
 }
