@@ -69,7 +69,8 @@ class FrameSink
 {
 public:
     FrameSink(BackgroundFrameEncoder& encoder, QSize size, bool limitedRange, qint64 frameRate,
-              qint64 total, const VideoExportProgressHandler& handler, std::stop_token stopToken)
+              qint64 total, const VideoExportProgressHandler& handler, std::stop_token stopToken,
+              const VideoFrameObserver& observer)
         : m_encoder(encoder)
         , m_size(size)
         , m_frameRate(frameRate)
@@ -77,6 +78,7 @@ public:
         , m_interval(std::max<qint64>(total / 180, 1))
         , m_handler(handler)
         , m_stopToken(std::move(stopToken))
+        , m_observer(observer)
         , m_composer(
               size, ThreadBudget::threads(ThreadUse::videoFrameComposing),
               BackgroundFrameEncoder::kDefaultDepth + 1,
@@ -151,6 +153,8 @@ private:
     {
         if (m_stopToken.stop_requested())
             return Unexpected(VideoExportError{Reason::cancelled, {}});
+        if (m_observer)
+            m_observer(frame);
         if (auto appended = m_encoder.append(std::move(frame)); !appended)
             return appended;
         ++m_delivered;
@@ -165,6 +169,7 @@ private:
     const qint64 m_interval;
     const VideoExportProgressHandler& m_handler;
     const std::stop_token m_stopToken;
+    const VideoFrameObserver& m_observer;
     qint64 m_index = 0;
     qint64 m_delivered = 0;
     qint64 m_lastReported = -1;
@@ -523,6 +528,11 @@ bool VideoExporter::hasAnimatedMediaOverlays(const Slide& slide, const Project& 
     return VideoFrameProvider::hasAnimatedMediaOverlays(slide, project, m_frameResolver.get());
 }
 
+void VideoExporter::observeFrames(VideoFrameObserver observer)
+{
+    m_frameObserver = std::move(observer);
+}
+
 Expected<VideoExportResult, VideoExportError>
 VideoExporter::exportProject(const Project& project, const QString& destination,
                              const VideoExportProgressHandler& progressHandler,
@@ -570,7 +580,7 @@ VideoExporter::exportProject(const Project& project, const QString& destination,
             fail(VideoExportError::writer(temporary.error()));
         BackgroundFrameEncoder encoder(take(Mp4VideoWriter::create(temporary->path(), settings)));
         FrameSink sink(encoder, QSize(int(width), int(height)), settings.limitedRange,
-                       timeline.frameRate, total, progressHandler, stopToken);
+                       timeline.frameRate, total, progressHandler, stopToken, m_frameObserver);
         FrameLoop(project, frames, timeline, provider, sink).run();
         sink.flush();
 

@@ -7,12 +7,16 @@
 #include <stop_token>
 
 #include "export/VideoExportTypes.h"
+#include "export/Yuv420Frame.h"
 #include "model/Expected.h"
 #include "model/Project.h"
 #include "rendering/AssetImageResolving.h"
 #include "rendering/SlideRenderer.h"
 
 using VideoExportProgressHandler = std::function<void(const VideoExportProgress&)>;
+// Sees each frame as it is handed to the encoder, in order and one at a time. A copy it keeps
+// shares the planes, which are not written again while it is held.
+using VideoFrameObserver = std::function<void(const Yuv420Frame&)>;
 
 // Writes a project as one H.264 MP4 at its export resolution and video frame rate: intro,
 // every panel's still frames (with Ken Burns motion), one pan per multi-panel slide, the
@@ -35,7 +39,11 @@ public:
 
     bool hasAnimatedMediaOverlays(const Slide& slide, const Project& project) const;
 
+    // What the encoder is given, exactly: the frames the MP4 was encoded from, before any loss.
+    void observeFrames(VideoFrameObserver observer);
+
 private:
     SlideRenderer m_renderer;
     std::shared_ptr<const MediaOverlayFrameResolving> m_frameResolver;
+    VideoFrameObserver m_frameObserver;
 };

@@ -124,6 +124,48 @@ TEST(VideoExporter, WritesEveryTimelineFrameAsTaggedH264)
         EXPECT_LE(reports[i - 1].fractionCompleted, reports[i].fractionCompleted);
 }
 
+TEST(VideoExporter, ObservedFramesAreWhatWasEncodedAndKeepTheirPixelsWhileHeld)
+{
+    QTemporaryDir dir;
+    Slide moving = solidSlide("red", "#FF0000");
+    moving.timing.kenBurns = KenBurnsSettings{true, KenBurnsMotion::auto_, 1.2};
+    Project project = tinyProject({moving, solidSlide("blue", "#0000FF")});
+    project.video.entryTransition = SlideTransition::fade;
+    project.video.exitTransition = SlideTransition::dissolve;
+    project.video.entryTransitionDuration = 0.4;
+    project.video.exitTransitionDuration = 0.4;
+    struct Held
+    {
+        Yuv420Frame frame;
+        QByteArray bytes;
+    };
+    QList<Held> held;
+    VideoExporter exporter;
+    exporter.observeFrames([&held](const Yuv420Frame& frame) {
+        held.append(
+            {frame, QByteArray(reinterpret_cast<const char*>(frame.plane(0)), frame.byteCount())});
+    });
+    const auto result = exporter.exportProject(project, dir.filePath("carousel.mp4"));
+    ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+    ASSERT_EQ(held.size(), result->frameCount);
+
+    // Every held frame is as it was handed over, though the export reused its buffers after.
+    const Mp4Probe probe = Mp4Probe::read(dir.filePath("carousel.mp4"), true);
+    ASSERT_EQ(probe.frames.size(), held.size());
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Yuv420Frame& frame = held[i].frame;
+        ASSERT_EQ(QSize(frame.width(), frame.height()), QSize(64, 80));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(frame.plane(0)), frame.byteCount()),
+                  held[i].bytes);
+        // The MP4 holds these frames, in this order, within the encoding's loss.
+        const QColor decoded = probe.frames[i].pixelColor(32, 40);
+        const double luma = 16 + 219 * (0.2126 * decoded.redF() + 0.7152 * decoded.greenF() +
+                                        0.0722 * decoded.blueF());
+        EXPECT_NEAR(frame.plane(0)[40 * frame.stride(0) + 32], luma, 8);
+    }
+}
+
 TEST(VideoExporter, PicturesLeftIdleGoBackBeforeTheEncoderStarts)
 {
     // A picture an earlier render let go stays in the buffer pool for reuse; an MP4 export hands

@@ -1,7 +1,10 @@
 // MP4 export of a 12-slide 1080 x 1350 project at 30 fps (photo-like pictures, text, shapes,
-// transitions, Ken Burns motion, one panning slide) beside the encoder floor: the same frame
-// sequence, decoded from the export and held in memory beforehand, appended to Mp4VideoWriter
-// at the same settings. The ratio export / floor is printed at the end.
+// transitions, Ken Burns motion, one panning slide) beside the encoder floor: x264 alone, through
+// Mp4VideoWriter at the same settings, encoding the very frames the export handed to it, taken
+// from an untimed export and held in memory beforehand. The ratio export / floor is printed at
+// the end, and beside it the ratio to the earlier floor, which encoded the frames decoded back
+// from the MP4 and converted again: the encoding removed part of the pictures' grain, so x264
+// had less to do on those than on the frames the export really gives it.
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -126,14 +129,21 @@ Project benchmarkProject()
     return project;
 }
 
+struct Timing
+{
+    double seconds = std::numeric_limits<double>::infinity();
+    // Processor seconds of the fastest run, all threads together: what drawing adds beside the
+    // encoder shows here even when it hides in the encoder's idle time.
+    double processorSeconds = 0;
+
+    bool isSet() const { return std::isfinite(seconds); }
+};
+
 struct Timings
 {
-    double exportSeconds = std::numeric_limits<double>::infinity();
-    double floorSeconds = std::numeric_limits<double>::infinity();
-    // Processor seconds of the fastest run of each, all threads together: what drawing adds
-    // beside the encoder shows here even when it hides in the encoder's idle time.
-    double exportProcessorSeconds = 0;
-    double floorProcessorSeconds = 0;
+    Timing exporting;
+    Timing floor;
+    Timing decodedFloor;
     qint64 frames = 0;
 };
 
@@ -217,22 +227,33 @@ void BM_ExportProject(benchmark::State& state)
             state.SkipWithError(result.error().description().toStdString().c_str());
             return;
         }
-        if (seconds < timings().exportSeconds)
-            timings().exportProcessorSeconds = BenchmarkSupport::processorSeconds() - processor;
-        timings().exportSeconds = std::min(timings().exportSeconds, seconds);
+        Timing& timing = timings().exporting;
+        if (seconds < timing.seconds) {
+            timing.processorSeconds = BenchmarkSupport::processorSeconds() - processor;
+            timing.seconds = seconds;
+        }
         timings().frames = result->frameCount;
         state.counters["frames"] = double(result->frameCount);
         state.counters["fps"] = double(result->frameCount) / seconds;
     }
 }
 
-void BM_EncoderFloor(benchmark::State& state)
+// The frames the export hands to the encoder, from one export of the project.
+QList<Yuv420Frame> exportedFrames()
 {
-    const QList<QImage> frames = decodedFrames(folder().filePath("export.mp4"));
-    if (frames.isEmpty()) {
-        state.SkipWithError("run BM_ExportProject first: no exported frames to encode");
-        return;
-    }
+    QList<Yuv420Frame> frames;
+    VideoExporter exporter;
+    exporter.observeFrames([&frames](const Yuv420Frame& frame) { frames.append(frame); });
+    if (!exporter.exportProject(project(), folder().filePath("captured.mp4")))
+        frames.clear();
+    return frames;
+}
+
+// Appends every frame to a writer at the export's settings, timed from the writer's creation to
+// the finished file; the fastest run is kept in `timing`.
+template <typename Frame>
+void encodeFrames(benchmark::State& state, const QList<Frame>& frames, Timing& timing)
+{
     const VideoOutputSettings settings = VideoEncoderSettings::videoOutputSettings(
         kWidth, kHeight, kFrameRate,
         VideoEncoderSettings::compressionProfile(project().video.exportPreset));
@@ -247,7 +268,7 @@ void BM_EncoderFloor(benchmark::State& state)
             state.SkipWithError("the writer could not be created");
             return;
         }
-        for (const QImage& frame : frames)
+        for (const Frame& frame : frames)
             if (!(*writer)->append(frame)) {
                 state.SkipWithError("a frame was refused");
                 return;
@@ -257,18 +278,40 @@ void BM_EncoderFloor(benchmark::State& state)
             return;
         }
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        if (seconds < timings().floorSeconds)
-            timings().floorProcessorSeconds = BenchmarkSupport::processorSeconds() - processor;
-        timings().floorSeconds = std::min(timings().floorSeconds, seconds);
+        if (seconds < timing.seconds) {
+            timing.processorSeconds = BenchmarkSupport::processorSeconds() - processor;
+            timing.seconds = seconds;
+        }
         state.counters["frames"] = double(frames.size());
         state.counters["fps"] = double(frames.size()) / seconds;
     }
+}
+
+void BM_EncoderFloor(benchmark::State& state)
+{
+    const QList<Yuv420Frame> frames = exportedFrames();
+    if (frames.isEmpty()) {
+        state.SkipWithError("the export gave no frames to encode");
+        return;
+    }
+    encodeFrames(state, frames, timings().floor);
+}
+
+void BM_DecodedFloor(benchmark::State& state)
+{
+    const QList<QImage> frames = decodedFrames(folder().filePath("export.mp4"));
+    if (frames.isEmpty()) {
+        state.SkipWithError("run BM_ExportProject first: no exported frames to encode");
+        return;
+    }
+    encodeFrames(state, frames, timings().decodedFloor);
 }
 
 } // namespace
 
 BENCHMARK(BM_ExportProject)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_EncoderFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_DecodedFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv)
 {
@@ -276,10 +319,16 @@ int main(int argc, char** argv)
     if (const int status = BenchmarkSupport::run<QGuiApplication>(argc, argv); status != 0)
         return status;
     const Timings& t = timings();
-    if (std::isfinite(t.exportSeconds) && std::isfinite(t.floorSeconds))
+    if (t.exporting.isSet() && t.floor.isSet())
         std::printf("frames %lld: export %.2f s (processor %.1f s), encoder floor %.2f s "
-                    "(processor %.1f s), ratio %.3f (goal <= 1.25)\n",
-                    static_cast<long long>(t.frames), t.exportSeconds, t.exportProcessorSeconds,
-                    t.floorSeconds, t.floorProcessorSeconds, t.exportSeconds / t.floorSeconds);
+                    "(processor %.1f s), ratio %.3f (goal <= 1.05 on 2 and 4 cores, 1.1 on 8)\n",
+                    static_cast<long long>(t.frames), t.exporting.seconds,
+                    t.exporting.processorSeconds, t.floor.seconds, t.floor.processorSeconds,
+                    t.exporting.seconds / t.floor.seconds);
+    if (t.exporting.isSet() && t.decodedFloor.isSet())
+        std::printf("beside the frames decoded back from the MP4: floor %.2f s (processor %.1f s), "
+                    "ratio %.3f\n",
+                    t.decodedFloor.seconds, t.decodedFloor.processorSeconds,
+                    t.exporting.seconds / t.decodedFloor.seconds);
     return 0;
 }
