@@ -62,7 +62,7 @@ Expected<void, VideoExportError> OrderedFrameComposer::compose(Buffer* buffer, c
 }
 
 Expected<void, VideoExportError>
-OrderedFrameComposer::resample(const ScaledLayer& layer, Yuv420Frame& frame, double amount) const
+OrderedFrameComposer::resample(const ScaledLayer& layer, Yuv420Frame& frame, bool whole) const
 {
     Scaled& scaled = *layer.scaled;
     std::call_once(scaled.converted, [&] {
@@ -77,16 +77,15 @@ OrderedFrameComposer::resample(const ScaledLayer& layer, Yuv420Frame& frame, dou
         target.topLeft(),
         QSizeF(target.width() * scaled.planes.width() / scaled.pictureSize.width(),
                target.height() * scaled.planes.height() / scaled.pictureSize.height()));
-    const bool made = amount >= 1 ? frame.assignScaled(scaled.planes, planes, m_size)
-                                  : frame.mixScaled(scaled.planes, planes, amount);
+    const bool made = whole ? frame.assignScaled(scaled.planes, planes, m_size)
+                            : frame.drawScaled(scaled.planes, planes, layer.clip, layer.opacity);
     if (!made)
         return Unexpected(pixelBufferFailure());
     return {};
 }
 
 Expected<void, VideoExportError>
-OrderedFrameComposer::composeScaled(Buffer* buffer, const ScaledLayer& top, double opacity,
-                                    const std::optional<ScaledLayer>& under,
+OrderedFrameComposer::composeScaled(Buffer* buffer, const std::vector<ScaledLayer>& layers,
                                     const QColor& colour) const
 {
     const FrameEnd frameEnd;
@@ -95,15 +94,38 @@ OrderedFrameComposer::composeScaled(Buffer* buffer, const ScaledLayer& top, doub
     FrameScratch::image(FrameScratch::Slot::canvas);
     try {
         Yuv420Frame& frame = buffer->frame;
-        if (under && opacity < 1) {
-            if (auto resampled = resample(*under, frame); !resampled)
-                return resampled;
-            return opacity > 0 ? resample(top, frame, opacity) : Expected<void, VideoExportError>{};
+        const QRect all(QPoint(0, 0), m_size);
+        const auto opaqueOverAll = [&](const ScaledLayer& layer) {
+            return layer.opacity >= 1 && layer.clip == all;
+        };
+        // What the topmost layer that hides all of the frame lies over is not drawn.
+        size_t next = 0;
+        for (size_t i = layers.size(); i-- > 0;) {
+            if (opaqueOverAll(layers[i])) {
+                if (auto resampled = resample(layers[i], frame, true); !resampled)
+                    return resampled;
+                next = i + 1;
+                break;
+            }
         }
-        if (auto resampled = resample(top, frame); !resampled)
-            return resampled;
-        if (!under && opacity < 1 && !frame.mixTowards(colour, m_limitedRange, 1 - opacity))
-            return Unexpected(pixelBufferFailure());
+        if (next == 0) {
+            // A picture fading over the colour is resampled and then mixed towards it.
+            if (layers.size() == 1 && layers.front().clip == all) {
+                if (auto resampled = resample(layers.front(), frame, true); !resampled)
+                    return resampled;
+                if (!frame.mixTowards(colour, m_limitedRange, 1 - layers.front().opacity))
+                    return Unexpected(pixelBufferFailure());
+                return {};
+            }
+            if (!frame.assignSolid(colour, m_limitedRange, m_size))
+                return Unexpected(pixelBufferFailure());
+        }
+        for (size_t i = next; i < layers.size(); ++i) {
+            if (layers[i].opacity <= 0)
+                continue;
+            if (auto resampled = resample(layers[i], frame, false); !resampled)
+                return resampled;
+        }
     } catch (const std::exception&) {
         return Unexpected(VideoExportError{VideoExportError::Reason::renderFailed, {}});
     }
@@ -227,41 +249,60 @@ std::shared_ptr<OrderedFrameComposer::Scaled> OrderedFrameComposer::conversion(Q
 
 Expected<void, VideoExportError> OrderedFrameComposer::appendScaled(Mix mix)
 {
-    // Within a thousandth of a pixel of the frame's edges counts as covering it: the edge pixels
-    // repeat outward.
+    // Within a thousandth of a pixel of the region's edges counts as covering it: the edge
+    // pixels repeat outward.
     constexpr double kSlack = 1e-3;
-    const auto covers = [this](const ScaledPicture& layer) {
-        const QRectF& target = layer.target;
-        return !layer.picture.isNull() && target.left() <= kSlack && target.top() <= kSlack &&
-               target.right() >= m_size.width() - kSlack &&
-               target.bottom() >= m_size.height() - kSlack;
+    const QRect all(QPoint(0, 0), m_size);
+    const auto region = [&all](const ScaledPicture& layer) {
+        return layer.clip ? *layer.clip & all : all;
     };
-    const double opacity = std::isfinite(mix.opacity) ? std::clamp(mix.opacity, 0.0, 1.0) : 0.0;
+    const auto covers = [&region](const ScaledPicture& layer) {
+        const QRectF& target = layer.target;
+        if (layer.picture.isNull() || !std::isfinite(target.left()) ||
+            !std::isfinite(target.top()) || !std::isfinite(target.width()) ||
+            !std::isfinite(target.height()) || !(target.width() > 0) || !(target.height() > 0))
+            return false;
+        const QRect shown = region(layer);
+        return shown.isEmpty() ||
+               (target.left() <= shown.left() + kSlack && target.top() <= shown.top() + kSlack &&
+                target.right() >= shown.right() + 1 - kSlack &&
+                target.bottom() >= shown.bottom() + 1 - kSlack);
+    };
+    const auto opacity = [](const ScaledPicture& layer) {
+        return std::isfinite(layer.opacity) ? std::clamp(layer.opacity, 0.0, 1.0) : 0.0;
+    };
     if (!covers(mix.top) || (mix.under && !covers(*mix.under)) || m_size.width() % 2 != 0 ||
         m_size.height() % 2 != 0)
-        return appendDrawn([mix = std::move(mix), opacity,
-                            frame = QRectF(QPointF(0, 0), QSizeF(m_size))](QPainter& painter) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            if (mix.under)
-                painter.drawImage(mix.under->target, mix.under->picture);
-            else
+        return appendDrawn([mix = std::move(mix), opacity, frame = QRectF(all)](QPainter& painter) {
+            // The canvas is opaque black already.
+            if (mix.colour != QColor(Qt::black))
                 painter.fillRect(frame, mix.colour);
-            painter.setOpacity(opacity);
-            painter.drawImage(mix.top.target, mix.top.picture);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            for (const ScaledPicture* layer : {mix.under ? &*mix.under : nullptr, &mix.top}) {
+                if (!layer)
+                    continue;
+                painter.save();
+                if (layer->clip)
+                    painter.setClipRect(*layer->clip);
+                painter.setOpacity(opacity(*layer));
+                painter.drawImage(layer->target, layer->picture);
+                painter.restore();
+            }
         });
     if (auto room = makeRoom(); !room)
         return room;
     m_still.reset();
-    ScaledLayer top{conversion(std::move(mix.top.picture)), mix.top.target};
-    std::optional<ScaledLayer> under;
-    if (mix.under)
-        under = ScaledLayer{conversion(std::move(mix.under->picture)), mix.under->target};
+    std::vector<ScaledLayer> layers;
+    for (ScaledPicture* layer : {mix.under ? &*mix.under : nullptr, &mix.top})
+        if (layer)
+            layers.push_back(ScaledLayer{conversion(std::move(layer->picture)), layer->target,
+                                         region(*layer), opacity(*layer)});
     Buffer* buffer = freeBuffer();
     buffer->drawing = true;
-    return enqueue(Entry{buffer, nullptr}, [this, buffer, top = std::move(top), opacity,
-                                            under = std::move(under), colour = mix.colour] {
-        return composeScaled(buffer, top, opacity, under, colour);
-    });
+    return enqueue(Entry{buffer, nullptr},
+                   [this, buffer, layers = std::move(layers), colour = mix.colour] {
+                       return composeScaled(buffer, layers, colour);
+                   });
 }
 
 Expected<void, VideoExportError> OrderedFrameComposer::flush()

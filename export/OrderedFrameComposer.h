@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QRectF>
 
 #include <deque>
@@ -45,25 +46,27 @@ public:
     // itself (the same image, not an equal one) is converted once.
     Expected<void, VideoExportError> append(QImage image);
     Expected<void, VideoExportError> appendDrawn(Draw draw);
-    // A picture scaled onto the frame: `target` is where it lies, in frame pixels.
+    // A picture scaled onto the frame: `target` is where it lies, in frame pixels. `clip`, when
+    // set, is the only part of the frame it shows in (a picture moved partly off the frame).
     struct ScaledPicture
     {
         QImage picture;
         QRectF target;
+        std::optional<QRect> clip = std::nullopt;
+        double opacity = 1;
     };
-    // `top` at `opacity` over `under`, or over a solid colour when there is none.
+    // `top` over `under`, over a solid colour.
     struct Mix
     {
         ScaledPicture top;
-        double opacity = 1;
-        std::optional<ScaledPicture> under;
+        std::optional<ScaledPicture> under = std::nullopt;
         QColor colour = Qt::black;
     };
-    // A still moving over the frame, or a fade between stills. Each picture is converted once
-    // while the frames appended so use it, by the first drawing thread that needs it, and every
-    // frame resamples and mixes the converted planes instead of drawing and converting the
-    // pictures. Where a target leaves part of the frame uncovered, the frame is drawn as
-    // appendDrawn() would.
+    // A still moving over the frame, a fade between stills, or stills moved and scaled across
+    // each other. Each picture is converted once while the frames appended so use it, by the
+    // first drawing thread that needs it, and every frame resamples and mixes the converted
+    // planes instead of drawing and converting the pictures. Where a target leaves part of what
+    // it should cover uncovered, the frame is drawn as appendDrawn() would.
     Expected<void, VideoExportError> appendScaled(Mix mix);
     // Hands on every frame appended so far.
     Expected<void, VideoExportError> flush();
@@ -92,6 +95,8 @@ private:
     {
         std::shared_ptr<Scaled> scaled;
         QRectF target;
+        QRect clip; // within the frame
+        double opacity = 1;
     };
     // One frame in flight, in order: the buffer it is converted into, or none when it repeats
     // the still before it.
@@ -114,12 +119,11 @@ private:
                                              const Draw& draw) const;
     // The conversion of a picture appended scaled, the one already made while it is in use.
     std::shared_ptr<Scaled> conversion(QImage picture);
-    // Resamples the layer into `frame`, or mixes it in by `amount` below 1.
+    // Resamples the layer onto all of `frame`, or draws it within its clip at its opacity.
     Expected<void, VideoExportError> resample(const ScaledLayer& layer, Yuv420Frame& frame,
-                                              double amount = 1) const;
-    Expected<void, VideoExportError> composeScaled(Buffer* buffer, const ScaledLayer& top,
-                                                   double opacity,
-                                                   const std::optional<ScaledLayer>& under,
+                                              bool whole) const;
+    Expected<void, VideoExportError> composeScaled(Buffer* buffer,
+                                                   const std::vector<ScaledLayer>& layers,
                                                    const QColor& colour) const;
 
     const QSize m_size;

@@ -98,6 +98,17 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
         painter.restore();
         return;
     }
+    if (const std::optional<TransitionPlacement> placement = placementOf(transition, p, rect)) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        for (const TransitionPlacement::Image& image : {placement->under, placement->top}) {
+            if (!(image.opacity > 0))
+                continue;
+            painter.setOpacity(image.opacity);
+            painter.drawImage(image.rect, image.isNext ? next : current);
+        }
+        painter.restore();
+        return;
+    }
     switch (transition) {
     case T::cut:
         frame.draw(next, r);
@@ -109,6 +120,22 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
     case T::fadeBlack:
     case T::dissolve:
         break; // mixes, drawn above
+    case T::pushLeft:
+    case T::smoothLeft:
+    case T::pushRight:
+    case T::smoothRight:
+    case T::coverLeft:
+    case T::coverRight:
+    case T::coverUp:
+    case T::coverDown:
+    case T::revealLeft:
+    case T::revealRight:
+    case T::revealUp:
+    case T::revealDown:
+    case T::zoomIn:
+    case T::squeezeHorizontal:
+    case T::squeezeVertical:
+        break; // placed, drawn above
     case T::blurFadeStandard:
         drawBlurFadeStandard(frame, current, next, p);
         break;
@@ -129,20 +156,6 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
     case T::smoothDown:
         drawWipe(frame, current, next, e, TransitionDirection::down);
         break;
-    case T::pushLeft:
-    case T::smoothLeft: {
-        const double t = transition == T::pushLeft ? p : e;
-        frame.draw(current, r.translated(-t * w, 0));
-        frame.draw(next, r.translated((1 - t) * w, 0));
-        break;
-    }
-    case T::pushRight:
-    case T::smoothRight: {
-        const double t = transition == T::pushRight ? p : e;
-        frame.draw(current, r.translated(t * w, 0));
-        frame.draw(next, r.translated(-(1 - t) * w, 0));
-        break;
-    }
     case T::slideLeft:
         drawSlideIn(frame, current, next, (1 - e) * w, 0, TransitionDirection::left);
         break;
@@ -155,34 +168,6 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
     case T::slideDown:
         drawSlideIn(frame, current, next, 0, -(1 - e) * h, TransitionDirection::down);
         break;
-    case T::coverLeft:
-    case T::coverRight:
-    case T::coverUp:
-    case T::coverDown: {
-        const double dx = transition == T::coverLeft    ? (1 - e) * w
-                          : transition == T::coverRight ? -(1 - e) * w
-                                                        : 0;
-        const double dy = transition == T::coverUp     ? (1 - e) * h
-                          : transition == T::coverDown ? -(1 - e) * h
-                                                       : 0;
-        frame.draw(current, r);
-        frame.draw(next, r.translated(dx, dy));
-        break;
-    }
-    case T::revealLeft:
-    case T::revealRight:
-    case T::revealUp:
-    case T::revealDown: {
-        const double dx = transition == T::revealLeft    ? -e * w
-                          : transition == T::revealRight ? e * w
-                                                         : 0;
-        const double dy = transition == T::revealUp     ? -e * h
-                          : transition == T::revealDown ? e * h
-                                                        : 0;
-        frame.draw(next, r);
-        frame.draw(current, r.translated(dx, dy));
-        break;
-    }
     case T::circleOpen:
         drawCircleTransition(frame, current, next, e, TransitionMaskMode::open);
         break;
@@ -216,15 +201,6 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
         break;
     case T::fadeGrays:
         drawFadeGrays(frame, current, next, p);
-        break;
-    case T::zoomIn:
-        drawZoomIn(frame, current, next, p);
-        break;
-    case T::squeezeHorizontal:
-        drawSqueeze(frame, current, next, p, TransitionAxis::horizontal);
-        break;
-    case T::squeezeVertical:
-        drawSqueeze(frame, current, next, p, TransitionAxis::vertical);
         break;
     case T::wipeTopLeft:
         drawCornerWipe(frame, current, next, e, TransitionCorner::topLeft);
@@ -292,6 +268,80 @@ TransitionDrawing::mixOf(VideoTimelineTransition transition, double progress)
         return TransitionMix{true, p * p, std::nullopt};
     case T::dissolve:
         return TransitionMix{true, p, std::nullopt};
+    default:
+        return std::nullopt;
+    }
+}
+
+QRect TransitionDrawing::TransitionPlacement::Image::pixels() const
+{
+    const int left = qRound(rect.left()), top = qRound(rect.top());
+    return {left, top, qRound(rect.right()) - left, qRound(rect.bottom()) - top};
+}
+
+std::optional<TransitionDrawing::TransitionPlacement>
+TransitionDrawing::placementOf(VideoTimelineTransition transition, double progress,
+                               const QRectF& rect)
+{
+    using Image = TransitionPlacement::Image;
+    const double p = clamped01(progress);
+    const double e = smoothstep(p);
+    const double w = rect.width();
+    const double h = rect.height();
+    // Offsets are in the frame's y-up convention: a positive dy moves the image toward the top.
+    const auto moved = [&rect](bool isNext, double dx, double dy) {
+        const QRectF pixels = UpFramePainter::toPixels(rect, rect.translated(dx, dy));
+        return Image{isNext, QRectF(QPointF(qRound(pixels.x()), qRound(pixels.y())), rect.size())};
+    };
+    const auto whole = [&rect](bool isNext, double opacity = 1) {
+        return Image{isNext, rect, opacity};
+    };
+    switch (transition) {
+    case T::pushLeft:
+    case T::smoothLeft: {
+        const double t = transition == T::pushLeft ? p : e;
+        return TransitionPlacement{moved(false, -t * w, 0), moved(true, (1 - t) * w, 0)};
+    }
+    case T::pushRight:
+    case T::smoothRight: {
+        const double t = transition == T::pushRight ? p : e;
+        return TransitionPlacement{moved(false, t * w, 0), moved(true, -(1 - t) * w, 0)};
+    }
+    case T::coverLeft:
+        return TransitionPlacement{whole(false), moved(true, (1 - e) * w, 0)};
+    case T::coverRight:
+        return TransitionPlacement{whole(false), moved(true, -(1 - e) * w, 0)};
+    case T::coverUp:
+        return TransitionPlacement{whole(false), moved(true, 0, (1 - e) * h)};
+    case T::coverDown:
+        return TransitionPlacement{whole(false), moved(true, 0, -(1 - e) * h)};
+    case T::revealLeft:
+        return TransitionPlacement{whole(true), moved(false, -e * w, 0)};
+    case T::revealRight:
+        return TransitionPlacement{whole(true), moved(false, e * w, 0)};
+    case T::revealUp:
+        return TransitionPlacement{whole(true), moved(false, 0, -e * h)};
+    case T::revealDown:
+        return TransitionPlacement{whole(true), moved(false, 0, e * h)};
+    case T::zoomIn: {
+        // The next image grows in from 118 % over the current one, which dims a little.
+        const double u = 1 - std::min(e, 1.0);
+        const double scale = 1.18 + (1.0 - 1.18) * (1 - u * u);
+        const QSizeF size(scale * w, scale * h);
+        const QRectF zoomed(rect.center().x() - size.width() / 2,
+                            rect.center().y() - size.height() / 2, size.width(), size.height());
+        return TransitionPlacement{whole(false, 1 - 0.25 * e),
+                                   Image{true, zoomed, e > 0 ? std::min(e, 1.0) : 0.0}};
+    }
+    case T::squeezeHorizontal:
+    case T::squeezeVertical: {
+        // The current image shrinks onto the frame's middle line over the next one.
+        const double f = std::max(1 - e, 0.001);
+        const QRectF squeezed = transition == T::squeezeHorizontal
+                                    ? QRectF(rect.center().x() - f * w / 2, rect.top(), f * w, h)
+                                    : QRectF(rect.left(), rect.center().y() - f * h / 2, w, f * h);
+        return TransitionPlacement{whole(true), Image{false, squeezed}};
+    }
     default:
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QRectF>
 
 #include <optional>
@@ -32,6 +33,31 @@ struct TransitionMix
     bool operator==(const TransitionMix&) const = default;
 };
 std::optional<TransitionMix> mixOf(VideoTimelineTransition transition, double progress);
+
+// A transition frame that only moves and scales its images over black: each is drawn whole into
+// a rectangle of frame pixels, `under` first. An image moved at its own size lies on whole pixels,
+// where the raster engine would round it. The pushes, covers, reveals, the zoom and the squeezes
+// are drawn as one.
+struct TransitionPlacement
+{
+    struct Image
+    {
+        bool isNext = false;
+        QRectF rect; // frame pixels
+        double opacity = 1;
+
+        // The pixels drawing the image into `rect` fills, its edges rounded as the raster
+        // engine rounds them.
+        QRect pixels() const;
+        bool operator==(const Image&) const = default;
+    };
+    Image under;
+    Image top;
+
+    bool operator==(const TransitionPlacement&) const = default;
+};
+std::optional<TransitionPlacement> placementOf(VideoTimelineTransition transition, double progress,
+                                               const QRectF& rect);
 
 // The intro from black (entry) or the outro to black (exit). Cut draws nothing and appends no
 // frame; fade and dissolve fade the image over the black frame; the rest run from or to black.

@@ -116,8 +116,12 @@ void drawBlocks(UpFramePainter& frame, const QImage& image, qint64 blockSize, do
 
 QRectF UpFramePainter::toPixels(const QRectF& up) const
 {
-    return {up.x(), 2 * m_frame.y() + m_frame.height() - up.y() - up.height(), up.width(),
-            up.height()};
+    return toPixels(m_frame, up);
+}
+
+QRectF UpFramePainter::toPixels(const QRectF& frame, const QRectF& up)
+{
+    return {up.x(), 2 * frame.y() + frame.height() - up.y() - up.height(), up.width(), up.height()};
 }
 
 QPointF UpFramePainter::toPixels(const QPointF& up) const
@@ -549,44 +553,6 @@ void TransitionMasks::drawFadeGrays(UpFramePainter& frame, const QImage& current
         frame.draw(monochromeImage(current).value_or(current), r, grey * (1 - s));
     if (grey * s > 0)
         frame.draw(monochromeImage(next).value_or(next), r, grey * s);
-}
-
-void TransitionMasks::drawZoomIn(UpFramePainter& frame, const QImage& current, const QImage& next,
-                                 double progress)
-{
-    const double p = clamped01(progress);
-    const double s = smoothstep(p);
-    const QRectF& r = frame.frame();
-    frame.draw(current, r, 1 - 0.25 * s);
-    if (s <= 0)
-        return;
-    const double u = 1 - std::min(s, 1.0);
-    const double scale = 1.18 + (1.0 - 1.18) * (1 - u * u);
-    const QSizeF size(scale * r.width(), scale * r.height());
-    frame.painter().save();
-    frame.painter().setRenderHint(QPainter::SmoothPixmapTransform, true);
-    frame.draw(next,
-               QRectF(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2,
-                      size.width(), size.height()),
-               std::min(s, 1.0));
-    frame.painter().restore();
-}
-
-void TransitionMasks::drawSqueeze(UpFramePainter& frame, const QImage& current, const QImage& next,
-                                  double progress, TransitionAxis axis)
-{
-    const QRectF& r = frame.frame();
-    frame.draw(next, r);
-    const double f = std::max(1 - smoothstep(clamped01(progress)), 0.001);
-    frame.painter().save();
-    frame.painter().setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (axis == TransitionAxis::horizontal)
-        frame.draw(current,
-                   QRectF(r.center().x() - f * r.width() / 2, r.top(), f * r.width(), r.height()));
-    else
-        frame.draw(current, QRectF(r.left(), r.center().y() - f * r.height() / 2, r.width(),
-                                   f * r.height()));
-    frame.painter().restore();
 }
 
 std::optional<QImage> TransitionMasks::blurredImage(const QImage& image, const QRectF& rect,

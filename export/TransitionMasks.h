@@ -29,6 +29,7 @@ public:
     QPainter& painter() { return m_painter; }
     const QRectF& frame() const { return m_frame; }
     QRectF toPixels(const QRectF& up) const;
+    static QRectF toPixels(const QRectF& frame, const QRectF& up);
     QPointF toPixels(const QPointF& up) const;
 
     // The image scaled into the rectangle; with an alpha, nothing at all when alpha <= 0.
@@ -88,9 +89,6 @@ void drawPixelize(UpFramePainter& frame, const QImage& current, const QImage& ne
                   double progress);
 void drawFadeGrays(UpFramePainter& frame, const QImage& current, const QImage& next,
                    double progress);
-void drawZoomIn(UpFramePainter& frame, const QImage& current, const QImage& next, double progress);
-void drawSqueeze(UpFramePainter& frame, const QImage& current, const QImage& next, double progress,
-                 TransitionAxis axis);
 
 // A Gaussian blur of radius max(min(W, H) x strength, 2) with the edge pixels extended outward,
 // at the image's size; nothing when it cannot be made.

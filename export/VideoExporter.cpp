@@ -304,20 +304,51 @@ private:
         return OrderedFrameComposer::ScaledPicture{side.source, *target};
     }
 
+    // The side's picture where the transition places the side.
+    static OrderedFrameComposer::ScaledPicture
+    placed(OrderedFrameComposer::ScaledPicture side,
+           const TransitionDrawing::TransitionPlacement::Image& image, const QRectF& frame)
+    {
+        const double sx = image.rect.width() / frame.width();
+        const double sy = image.rect.height() / frame.height();
+        const QRectF& target = side.target;
+        side.target = QRectF(image.rect.left() + (target.left() - frame.left()) * sx,
+                             image.rect.top() + (target.top() - frame.top()) * sy,
+                             target.width() * sx, target.height() * sy);
+        if (image.rect != frame)
+            side.clip = image.pixels();
+        side.opacity = image.opacity;
+        return side;
+    }
+
     void appendTransition(Boundary from, Boundary to, T transition, double progress)
     {
-        // A fade of two moving stills mixes their converted pictures.
+        // A fade of two moving stills mixes their converted pictures, and moving them across
+        // each other places them.
         const auto mix = TransitionDrawing::mixOf(transition, progress);
-        const auto current = mix ? scaled(from) : std::nullopt;
-        const auto next = mix ? scaled(to) : std::nullopt;
-        if (current && next) {
+        const auto placement =
+            mix ? std::nullopt
+                : TransitionDrawing::placementOf(transition, progress, m_sink.rect());
+        const auto current = mix || placement ? scaled(from) : std::nullopt;
+        const auto next = mix || placement ? scaled(to) : std::nullopt;
+        if (current && next && mix) {
             OrderedFrameComposer::Mix frame;
             frame.top = mix->topIsNext ? *next : *current;
-            frame.opacity = mix->opacity;
+            frame.top.opacity = mix->opacity;
             if (mix->colour)
                 frame.colour = *mix->colour;
             else
                 frame.under = mix->topIsNext ? current : next;
+            m_sink.appendScaled(std::move(frame));
+            return;
+        }
+        if (current && next && placement) {
+            const auto side = [&](const TransitionDrawing::TransitionPlacement::Image& image) {
+                return placed(image.isNext ? *next : *current, image, m_sink.rect());
+            };
+            OrderedFrameComposer::Mix frame;
+            frame.under = side(placement->under);
+            frame.top = side(placement->top);
             m_sink.appendScaled(std::move(frame));
             return;
         }
@@ -338,7 +369,7 @@ private:
             if (auto picture = scaled(image)) {
                 OrderedFrameComposer::Mix frame;
                 frame.top = std::move(*picture);
-                frame.opacity = *opacity;
+                frame.top.opacity = *opacity;
                 m_sink.appendScaled(std::move(frame));
                 return;
             }

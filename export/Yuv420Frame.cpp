@@ -1,6 +1,7 @@
 #include "export/Yuv420Frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -211,42 +212,62 @@ void mixRow(std::uint8_t* __restrict samples, const std::uint8_t* __restrict tow
         samples[i] = std::uint8_t((samples[i] * keep + towards[i] * weight + 128) >> 8);
 }
 
+// Which samples of a plane are written: columns [left, right), rows [top, bottom).
+struct PlaneRegion
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // One plane: each row blends its two source rows over the columns it reads, then each pixel
 // blends two of those. The blended row has a column to spare past the last one, repeating it, and
 // slack for the last group's load. Below a weight of 256 each scaled row is mixed into the
-// destination's at that weight instead of replacing it.
+// destination's at that weight instead of replacing it. Only the region is written.
 void scalePlane(const std::uint8_t* source, int sourceWidth, int sourceHeight,
-                std::uint8_t* destination, int width, int height, double left, double top,
-                double scaleX, double scaleY, unsigned weight)
+                std::uint8_t* destination, int width, const PlaneRegion& region, double left,
+                double top, double scaleX, double scaleY, unsigned weight)
 {
+    const int count = region.right - region.left;
+    if (count <= 0 || region.bottom <= region.top)
+        return;
     const bool shuffles = hasShuffles();
-    const Taps columns = taps(width, sourceWidth, left, scaleX);
-    const Taps rows = taps(height, sourceHeight, top, scaleY);
+    const Taps columns = taps(count, sourceWidth, left - region.left, scaleX);
+    const Taps rows = taps(region.bottom - region.top, sourceHeight, top - region.top, scaleY);
     const ColumnGroups groups = shuffles ? columnGroups(columns) : ColumnGroups{};
     const int from = columns.first.front();
     const int to = std::min(columns.first.back() + 1, sourceWidth - 1);
     std::vector<std::uint8_t> blended(size_t(sourceWidth) + 17);
-    std::vector<std::uint8_t> scaled(weight < 256 ? size_t(width) : 0);
-    for (int y = 0; y < height; ++y) {
-        const int first = rows.first[size_t(y)];
+    std::vector<std::uint8_t> scaled(weight < 256 ? size_t(count) : 0);
+    for (int y = region.top; y < region.bottom; ++y) {
+        const int first = rows.first[size_t(y - region.top)];
         const std::uint8_t* __restrict upper = source + size_t(first) * size_t(sourceWidth);
         const std::uint8_t* __restrict lower =
             first + 1 < sourceHeight ? upper + sourceWidth : upper;
-        const unsigned down = rows.weight[size_t(y)];
+        const unsigned down = rows.weight[size_t(y - region.top)];
         const unsigned up = 256 - down;
         std::uint8_t* __restrict row = blended.data();
         for (int x = from; x <= to; ++x)
             row[x] = std::uint8_t((upper[x] * up + lower[x] * down + 128) >> 8);
         row[to + 1] = row[to];
-        std::uint8_t* line = destination + size_t(y) * size_t(width);
+        std::uint8_t* line = destination + size_t(y) * size_t(width) + size_t(region.left);
         std::uint8_t* out = weight < 256 ? scaled.data() : line;
         if (shuffles)
             blendColumnGroups(row, columns, groups, out);
         else
-            blendColumns(row, columns, 0, width, out);
+            blendColumns(row, columns, 0, count, out);
         if (weight < 256)
-            mixRow(line, out, size_t(width), weight);
+            mixRow(line, out, size_t(count), weight);
     }
+}
+
+// The samples of one colour in each plane.
+std::array<std::uint8_t, 3> solidSamples(QColor colour, bool limitedRange)
+{
+    const Coefficients& c = limitedRange ? kLimited : kFull;
+    const QRgb pixels[2] = {colour.rgb(), colour.rgb()};
+    std::array<std::uint8_t, 3> samples{};
+    lumaRow(pixels, &samples[0], 1, c);
+    chromaRow(pixels, pixels, &samples[1], &samples[2], 1, c);
+    return samples;
 }
 
 } // namespace
@@ -320,29 +341,56 @@ bool Yuv420Frame::assignScaled(const Yuv420Frame& source, const QRectF& target, 
         return false;
     if (!reserve(size.width(), size.height()))
         return false;
-    scaleFrom(source, target, 256);
+    scaleFrom(source, target, 256, QRect(0, 0, m_width, m_height));
+    return true;
+}
+
+bool Yuv420Frame::assignSolid(QColor colour, bool limitedRange, QSize size)
+{
+    if (size.isEmpty() || size.width() % 2 != 0 || size.height() % 2 != 0)
+        return false;
+    if (!reserve(size.width(), size.height()))
+        return false;
+    const std::array<std::uint8_t, 3> samples = solidSamples(colour, limitedRange);
+    const size_t luma = size_t(m_width) * size_t(m_height);
+    std::fill_n(planeData(0), luma, samples[0]);
+    std::fill_n(planeData(1), luma / 4, samples[1]);
+    std::fill_n(planeData(2), luma / 4, samples[2]);
     return true;
 }
 
 bool Yuv420Frame::mixScaled(const Yuv420Frame& source, const QRectF& target, double amount)
 {
+    return drawScaled(source, target, QRect(0, 0, m_width, m_height), amount);
+}
+
+bool Yuv420Frame::drawScaled(const Yuv420Frame& source, const QRectF& target, const QRect& clip,
+                             double amount)
+{
     if (!isDetached() || source.isNull() || !isDrawableTarget(target))
         return false;
     if (const unsigned weight = mixWeight(amount); weight > 0)
-        scaleFrom(source, target, weight);
+        scaleFrom(source, target, weight, clip & QRect(0, 0, m_width, m_height));
     return true;
 }
 
-void Yuv420Frame::scaleFrom(const Yuv420Frame& source, const QRectF& target, unsigned weight)
+void Yuv420Frame::scaleFrom(const Yuv420Frame& source, const QRectF& target, unsigned weight,
+                            const QRect& clip)
 {
+    if (clip.isEmpty())
+        return;
     const double scaleX = source.width() / target.width();
     const double scaleY = source.height() / target.height();
+    // A chroma sample is written where the centre of its two by two pixels lies in the clip, so
+    // pictures clipped edge to edge share the samples out between them.
+    const PlaneRegion luma{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1};
+    const PlaneRegion chroma{luma.left / 2, luma.top / 2, luma.right / 2, luma.bottom / 2};
     for (int index = 0; index < 3; ++index) {
         // A chroma sample sits at the centre of its two by two pixels, on either side.
         const double unit = index == 0 ? 1 : 0.5;
         scalePlane(source.plane(index), source.stride(index), int(source.height() * unit),
-                   planeData(index), stride(index), int(m_height * unit), target.left() * unit,
-                   target.top() * unit, scaleX, scaleY, weight);
+                   planeData(index), stride(index), index == 0 ? luma : chroma,
+                   target.left() * unit, target.top() * unit, scaleX, scaleY, weight);
     }
 }
 
@@ -350,20 +398,16 @@ bool Yuv420Frame::mixTowards(QColor colour, bool limitedRange, double amount)
 {
     if (!isDetached())
         return false;
-    QImage solid(2, 2, QImage::Format_RGB32);
-    solid.fill(colour.rgb());
-    const Yuv420Frame sample = fromImage(solid, limitedRange);
-    if (sample.isNull())
-        return false;
+    const std::array<std::uint8_t, 3> samples = solidSamples(colour, limitedRange);
     const unsigned weight = mixWeight(amount);
     std::vector<std::uint8_t> row(static_cast<size_t>(m_width));
     for (int index = 0; index < 3; ++index) {
-        std::fill(row.begin(), row.end(), sample.plane(index)[0]);
-        std::uint8_t* samples = planeData(index);
+        std::fill(row.begin(), row.end(), samples[size_t(index)]);
+        std::uint8_t* samplesOfPlane = planeData(index);
         const int rows = index == 0 ? m_height : m_height / 2;
         for (int y = 0; y < rows; ++y)
-            mixRow(samples + size_t(y) * size_t(stride(index)), row.data(), size_t(stride(index)),
-                   weight);
+            mixRow(samplesOfPlane + size_t(y) * size_t(stride(index)), row.data(),
+                   size_t(stride(index)), weight);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 
 #include <cstdint>
@@ -30,6 +31,9 @@ public:
     // little softer at hard colour edges. Into this frame's planes as assign() does; false when
     // memory runs out or the size is not even.
     bool assignScaled(const Yuv420Frame& source, const QRectF& target, QSize size);
+    // This frame at `size` (even), all of it one colour. False when memory runs out or the size
+    // is not even.
+    bool assignSolid(QColor colour, bool limitedRange, QSize size);
 
     bool isNull() const { return !m_planes; }
     int width() const { return m_width; }
@@ -48,6 +52,12 @@ public:
     // place, so false, with nothing changed, for a frame another copy shares (the pixels it
     // holds stay as they are), a null frame or a target it cannot draw.
     bool mixScaled(const Yuv420Frame& source, const QRectF& target, double amount);
+    // The same within `clip` only (whole pixels of this frame), as drawing the picture clipped
+    // there would. A chroma sample follows the pixel at the centre of its two by two: pictures
+    // clipped edge to edge share the frame out between them, and where an edge runs through a
+    // two by two its colour comes from one side.
+    bool drawScaled(const Yuv420Frame& source, const QRectF& target, const QRect& clip,
+                    double amount = 1);
     // The same towards a solid colour.
     bool mixTowards(QColor colour, bool limitedRange, double amount);
 
@@ -55,8 +65,10 @@ private:
     // Planes for a frame of that size, this frame's own when no copy shares them.
     bool reserve(int width, int height);
     std::uint8_t* planeData(int index) const;
-    // Scales `source` into this frame's planes at a weight in 1/256 (256 replaces them).
-    void scaleFrom(const Yuv420Frame& source, const QRectF& target, unsigned weight);
+    // Scales `source` into this frame's planes within `clip` (inside the frame) at a weight in
+    // 1/256 (256 replaces them).
+    void scaleFrom(const Yuv420Frame& source, const QRectF& target, unsigned weight,
+                   const QRect& clip);
 
     std::shared_ptr<std::uint8_t[]> m_planes;
     int m_width = 0;

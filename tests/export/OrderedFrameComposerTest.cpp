@@ -220,8 +220,10 @@ TEST(OrderedFrameComposer, AScaledPictureIsResampledAndAnUncoveredTargetIsDrawn)
 
 TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
 {
-    // One picture over another and one over white, each at an opacity, against the raster
-    // engine drawing the same and converting it.
+    // Pictures over one another and over a colour, at opacities, moved partly off the frame and
+    // squeezed into part of it, against the raster engine drawing the same and converting it. A
+    // clip edge on an odd column gives its two by two's colour to one side, so there only the
+    // luma is compared; a target short of its clip is drawn by the raster engine.
     const QSize size(16, 8);
     QImage first(size, QImage::Format_ARGB32_Premultiplied);
     QImage second(size, QImage::Format_ARGB32_Premultiplied);
@@ -231,11 +233,30 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
             second.setPixel(x, y, qRgb(250 - 10 * y, 12 * x, 40));
         }
     using Mix = OrderedFrameComposer::Mix;
+    using Picture = OrderedFrameComposer::ScaledPicture;
+    const QRectF all(0, 0, 16, 8);
     const QRectF zoom(-0.8, -0.4, 17.6, 8.8);
-    const Mix mixes[] = {
-        {{second, zoom}, 0.3, OrderedFrameComposer::ScaledPicture{first, QRectF(0, 0, 16, 8)}},
-        {{first, zoom}, 0.55, std::nullopt, Qt::white},
-        {{first, zoom}, 0, std::nullopt, Qt::black},
+    const struct
+    {
+        const char* name;
+        Mix mix;
+        bool oddEdge = false;
+    } cases[] = {
+        {"dissolve", {{second, zoom, {}, 0.3}, Picture{first, all}}},
+        {"over white", {{first, zoom, {}, 0.55}, std::nullopt, Qt::white}},
+        {"faded out", {{first, zoom, {}, 0}, std::nullopt, Qt::black}},
+        {"push",
+         {{second, zoom.translated(10, 0), QRect(10, 0, 6, 8)},
+          Picture{first, all.translated(-6, 0), QRect(0, 0, 10, 8)}}},
+        {"push, odd edge",
+         {{second, zoom.translated(9, 0), QRect(9, 0, 7, 8)},
+          Picture{first, all.translated(-7, 0), QRect(0, 0, 9, 8)}},
+         true},
+        {"cover from below",
+         {{second, all.translated(0, 4), QRect(0, 4, 16, 4)}, Picture{first, zoom}}},
+        {"zoom", {{second, QRectF(-1.5, -0.75, 19, 9.5), {}, 0.4}, Picture{first, all, {}, 0.8}}},
+        {"squeeze", {{first, QRectF(4, 0, 8, 8), QRect(4, 0, 8, 8)}, Picture{second, zoom}}},
+        {"short of its clip", {{second, QRectF(2, 0, 14, 8), QRect(0, 0, 16, 8)}}},
     };
     QList<Yuv420Frame> received;
     OrderedFrameComposer composer(size, 2, 0,
@@ -243,24 +264,31 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
                                       received.append(frame);
                                       return {};
                                   });
-    for (const Mix& mix : mixes)
-        ASSERT_TRUE(composer.appendScaled(mix).hasValue());
+    for (const auto& c : cases)
+        ASSERT_TRUE(composer.appendScaled(c.mix).hasValue()) << c.name;
     ASSERT_TRUE(composer.flush().hasValue());
-    ASSERT_EQ(received.size(), 3);
-    for (int i = 0; i < 3; ++i) {
-        const Mix& mix = mixes[i];
+    ASSERT_EQ(received.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Mix& mix = cases[i].mix;
         QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(mix.colour);
         QPainter painter(&drawn);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        if (mix.under)
-            painter.drawImage(mix.under->target, mix.under->picture);
-        painter.setOpacity(mix.opacity);
-        painter.drawImage(mix.top.target, mix.top.picture);
+        for (const Picture* layer : {mix.under ? &*mix.under : nullptr, &mix.top}) {
+            if (!layer)
+                continue;
+            painter.save();
+            if (layer->clip)
+                painter.setClipRect(*layer->clip);
+            painter.setOpacity(layer->opacity);
+            painter.drawImage(layer->target, layer->picture);
+            painter.restore();
+        }
         painter.end();
         const Yuv420Frame expected = Yuv420Frame::fromImage(drawn, true);
-        for (int at = 0; at < 16 * 8 * 3 / 2; ++at)
-            ASSERT_LE(std::abs(received[i].plane(0)[at] - expected.plane(0)[at]), 3)
-                << i << " " << at;
+        const int compared = cases[i].oddEdge ? 16 * 8 : 16 * 8 * 3 / 2;
+        for (int at = 0; at < compared; ++at)
+            ASSERT_LE(std::abs(received[size_t(i)].plane(0)[at] - expected.plane(0)[at]), 3) << at;
     }
 }

@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "export/OrderedFrameComposer.h"
 #include "export/PanoramaPan.h"
 #include "export/TransitionDrawing.h"
+#include "export/VideoExporter.h"
 #include "export/VideoFrameProvider.h"
 #include "export/VideoTimeline.h"
 #include "export/Yuv420Frame.h"
@@ -123,5 +125,50 @@ TEST(ReferenceTransition, HalfwayFramesMatchTheCheckedInPictures)
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(ReferenceImages::matchesReference(halfwayFrame(c.transition),
                                                       QString::fromLatin1(c.name)));
+    }
+}
+
+TEST(ReferenceTransition, PlacedTransitionsComposeAsTheyAreDrawn)
+{
+    // The export composes the pushes, covers, reveals, the zoom and the squeezes from the sides'
+    // converted pictures: its frame must be the drawn one within resampling's rounding (a side is
+    // resampled once instead of drawn and then scaled again), whichever way each side moves.
+    const SlideTransition transitions[] = {
+        SlideTransition::pushLeft,  SlideTransition::smoothRight,
+        SlideTransition::coverUp,   SlideTransition::revealDown,
+        SlideTransition::zoomIn,    SlideTransition::squeezeHorizontal,
+        SlideTransition::coverLeft, SlideTransition::squeezeVertical};
+    for (const SlideTransition transition : transitions) {
+        SCOPED_TRACE(int(transition));
+        const Project project = twoSlideVideo(transition);
+        const auto frames = VideoTimeline::frameDescriptors(project);
+        const VideoTimeline timeline =
+            VideoTimeline::build(frames, project, project.video.frameRate);
+        const qint64 halfway = timeline.introTransitionFrameCount +
+                               timeline.segments.at(0).stillFrameCount +
+                               timeline.segments.at(0).transitionFrameCount / 2;
+        QList<Yuv420Frame> exported;
+        VideoExporter exporter;
+        exporter.observeFrames([&](const Yuv420Frame& frame) { exported.append(frame); });
+        QTemporaryDir dir;
+        ASSERT_TRUE(exporter.exportProject(project, dir.filePath("video.mp4")).hasValue());
+        ASSERT_GT(exported.size(), halfway);
+        const Yuv420Frame drawn = Yuv420Frame::fromImage(halfwayFrame(transition), true);
+        const Yuv420Frame& composed = exported[halfway];
+        ASSERT_EQ(composed.byteCount(), drawn.byteCount());
+        const int luma = int(kWidth * kHeight);
+        double difference = 0;
+        int far = 0;
+        for (int at = 0; at < luma; ++at) {
+            const int d = std::abs(composed.plane(0)[at] - drawn.plane(0)[at]);
+            difference += d;
+            far += d > 8 ? 1 : 0;
+        }
+        EXPECT_LT(difference / luma, 1.5);
+        EXPECT_LT(far, luma / 100);
+        double chroma = 0;
+        for (int at = luma; at < composed.byteCount(); ++at)
+            chroma += std::abs(composed.plane(0)[at] - drawn.plane(0)[at]);
+        EXPECT_LT(chroma / (composed.byteCount() - luma), 1.5);
     }
 }

@@ -178,3 +178,49 @@ TEST(Yuv420Frame, AScaledFrameOntoItsOwnSizeIsTheSourceAndBadTargetsAreRefused)
     EXPECT_FALSE(same.mixTowards(Qt::white, false, 0.5));
     EXPECT_EQ(largestDifference(held, other, 0), 0);
 }
+
+TEST(Yuv420Frame, ClippedDrawsWriteOnlyTheirClipAndShareTheFrameOutEdgeToEdge)
+{
+    // Two pictures clipped edge to edge on an odd column, over a solid frame: every sample comes
+    // from exactly one of them, each as it is resampled onto all of a frame, and a chroma sample
+    // goes with the pixel at the centre of its two by two. A clip past the frame is cut to it.
+    const QSize size(42, 6);
+    const Yuv420Frame left = Yuv420Frame::fromImage(testPicture(size, true), true);
+    const Yuv420Frame right = Yuv420Frame::fromImage(testPicture(size, false), true);
+    const QRectF leftTarget(-7, 0, 42, 6), rightTarget(16.5, -0.5, 44, 7);
+    Yuv420Frame leftWhole, rightWhole, grey;
+    ASSERT_TRUE(leftWhole.assignScaled(left, leftTarget, size));
+    ASSERT_TRUE(rightWhole.assignScaled(right, rightTarget, size));
+    ASSERT_TRUE(grey.assignSolid(QColor(128, 128, 128), true, size));
+    Yuv420Frame frame;
+    ASSERT_TRUE(frame.assignSolid(QColor(128, 128, 128), true, size));
+    ASSERT_TRUE(frame.drawScaled(left, leftTarget, QRect(-4, 0, 21, 6)));
+    ASSERT_TRUE(frame.drawScaled(right, rightTarget, QRect(17, 0, 40, 6)));
+    for (int plane = 0; plane < 3; ++plane) {
+        const int width = frame.stride(plane), rows = plane == 0 ? 6 : 3;
+        const int edge = plane == 0 ? 17 : 8; // the chroma sample over pixels 16 and 17 is right's
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Yuv420Frame& from = x < edge ? leftWhole : rightWhole;
+                const int at = y * width + x;
+                ASSERT_EQ(frame.plane(plane)[at], from.plane(plane)[at])
+                    << plane << " " << x << "," << y;
+            }
+    }
+    // Only the clip changes, mixed in at the amount; an empty clip changes nothing.
+    Yuv420Frame mixed;
+    ASSERT_TRUE(mixed.assignSolid(QColor(128, 128, 128), true, size));
+    ASSERT_TRUE(mixed.drawScaled(left, leftTarget, QRect(4, 2, 10, 2), 0.5));
+    ASSERT_TRUE(mixed.drawScaled(left, leftTarget, QRect(60, 0, 4, 4)));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 42; ++x) {
+            const int at = y * 42 + x;
+            const bool inside = x >= 4 && x < 14 && y >= 2 && y < 4;
+            const int expected =
+                inside ? (grey.plane(0)[at] + leftWhole.plane(0)[at] + 1) / 2 : grey.plane(0)[at];
+            ASSERT_LE(std::abs(mixed.plane(0)[at] - expected), 1) << x << "," << y;
+        }
+    EXPECT_FALSE(frame.assignSolid(Qt::white, true, QSize(41, 6)));
+    const Yuv420Frame held = mixed;
+    EXPECT_FALSE(mixed.drawScaled(left, leftTarget, QRect(0, 0, 42, 6)));
+}
