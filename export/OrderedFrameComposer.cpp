@@ -249,9 +249,9 @@ std::shared_ptr<OrderedFrameComposer::Scaled> OrderedFrameComposer::conversion(Q
 
 Expected<void, VideoExportError> OrderedFrameComposer::appendScaled(Mix mix)
 {
-    // Within a thousandth of a pixel of the region's edges counts as covering it: the edge
-    // pixels repeat outward.
-    constexpr double kSlack = 1e-3;
+    // A target covers the pixels whose centres it holds: the raster engine draws those and
+    // samples the picture's edge pixels for them, as resampling repeats them outward.
+    constexpr double kHalf = 0.5;
     const QRect all(QPoint(0, 0), m_size);
     const auto region = [&all](const ScaledPicture& layer) {
         return layer.clip ? *layer.clip & all : all;
@@ -264,9 +264,9 @@ Expected<void, VideoExportError> OrderedFrameComposer::appendScaled(Mix mix)
             return false;
         const QRect shown = region(layer);
         return shown.isEmpty() ||
-               (target.left() <= shown.left() + kSlack && target.top() <= shown.top() + kSlack &&
-                target.right() >= shown.right() + 1 - kSlack &&
-                target.bottom() >= shown.bottom() + 1 - kSlack);
+               (target.left() <= shown.left() + kHalf && target.top() <= shown.top() + kHalf &&
+                target.right() > shown.right() + 1 - kHalf &&
+                target.bottom() > shown.bottom() + 1 - kHalf);
     };
     const auto opacity = [](const ScaledPicture& layer) {
         return std::isfinite(layer.opacity) ? std::clamp(layer.opacity, 0.0, 1.0) : 0.0;

@@ -223,7 +223,8 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
     // Pictures over one another and over a colour, at opacities, moved partly off the frame and
     // squeezed into part of it, against the raster engine drawing the same and converting it. A
     // clip edge on an odd column gives its two by two's colour to one side, so there only the
-    // luma is compared; a target short of its clip is drawn by the raster engine.
+    // luma is compared. A target holding its clip's pixel centres is resampled, its edge pixels
+    // repeated as the raster engine samples them; one short of them is drawn by the raster engine.
     const QSize size(16, 8);
     QImage first(size, QImage::Format_ARGB32_Premultiplied);
     QImage second(size, QImage::Format_ARGB32_Premultiplied);
@@ -256,6 +257,8 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
          {{second, all.translated(0, 4), QRect(0, 4, 16, 4)}, Picture{first, zoom}}},
         {"zoom", {{second, QRectF(-1.5, -0.75, 19, 9.5), {}, 0.4}, Picture{first, all, {}, 0.8}}},
         {"squeeze", {{first, QRectF(4, 0, 8, 8), QRect(4, 0, 8, 8)}, Picture{second, zoom}}},
+        {"squeezed within half a pixel of its clip",
+         {{first, QRectF(4.3, 0, 7.4, 8), QRect(4, 0, 8, 8)}, Picture{second, zoom}}},
         {"short of its clip", {{second, QRectF(2, 0, 14, 8), QRect(0, 0, 16, 8)}}},
     };
     QList<Yuv420Frame> received;

@@ -1,7 +1,7 @@
-// One drawing thread making the MP4 export's frames of a moving still and of a dissolve between
-// two, at 1080 x 1350: resampled and mixed from the stills' converted pictures, as the export
-// makes them, beside the reference of drawing them with the raster engine and converting the
-// drawn frame.
+// One drawing thread making the MP4 export's frames of a moving still, of a dissolve between two
+// and of a push from one to the other, at 1080 x 1350: resampled, mixed and clipped from the
+// stills' converted pictures, as the export makes them, beside the reference of drawing them with
+// the raster engine and converting the drawn frame.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -109,12 +109,61 @@ void BM_DissolveMixed(benchmark::State& state)
     }
 }
 
+// How far the push has gone at the frame, in whole pixels.
+int pushed(qint64 frame)
+{
+    return int(kSize.width() * double(frame % 12 + 1) / 13);
+}
+
+void BM_PushDrawnThenConverted(benchmark::State& state)
+{
+    const QImage current = panel(1), next = panel(2);
+    QImage outgoing(kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage incoming(kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(kSize, QImage::Format_ARGB32_Premultiplied);
+    Yuv420Frame frame;
+    qint64 index = 0;
+    for (auto _ : state) {
+        drawScaled(outgoing, current, target(index));
+        drawScaled(incoming, next, target(index + 7));
+        canvas.fill(Qt::black);
+        QPainter painter(&canvas);
+        const int shift = pushed(index);
+        painter.drawImage(QPointF(-shift, 0), outgoing);
+        painter.drawImage(QPointF(kSize.width() - shift, 0), incoming);
+        painter.end();
+        frame.assign(canvas, true);
+        benchmark::DoNotOptimize(frame.plane(0));
+        ++index;
+    }
+}
+
+void BM_PushPlaced(benchmark::State& state)
+{
+    const Yuv420Frame current = Yuv420Frame::fromImage(panel(1), true);
+    const Yuv420Frame next = Yuv420Frame::fromImage(panel(2), true);
+    Yuv420Frame frame;
+    qint64 index = 0;
+    for (auto _ : state) {
+        const int shift = pushed(index);
+        frame.assignSolid(Qt::black, true, kSize);
+        frame.drawScaled(current, target(index).translated(-shift, 0),
+                         QRect(0, 0, kSize.width() - shift, kSize.height()));
+        frame.drawScaled(next, target(index + 7).translated(kSize.width() - shift, 0),
+                         QRect(kSize.width() - shift, 0, shift, kSize.height()));
+        benchmark::DoNotOptimize(frame.plane(0));
+        ++index;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_MovingStillDrawnThenConverted)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MovingStillResampled)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DissolveDrawnThenConverted)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DissolveMixed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PushDrawnThenConverted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PushPlaced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
