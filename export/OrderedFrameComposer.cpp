@@ -77,8 +77,16 @@ OrderedFrameComposer::resample(const ScaledLayer& layer, Yuv420Frame& frame, boo
         target.topLeft(),
         QSizeF(target.width() * scaled.planes.width() / scaled.pictureSize.width(),
                target.height() * scaled.planes.height() / scaled.pictureSize.height()));
-    const bool made = whole ? frame.assignScaled(scaled.planes, planes, m_size)
-                            : frame.drawScaled(scaled.planes, planes, layer.clip, layer.opacity);
+    bool made = false;
+    if (whole) {
+        made = frame.assignScaled(scaled.planes, planes, m_size);
+    } else if (layer.coverage) {
+        const std::optional<UpFramePainter::Coverage> covered = layer.coverage();
+        made =
+            !covered || frame.drawScaledThrough(scaled.planes, planes, covered->alpha, covered->at);
+    } else {
+        made = frame.drawScaled(scaled.planes, planes, layer.clip, layer.opacity);
+    }
     if (!made)
         return Unexpected(pixelBufferFailure());
     return {};
@@ -96,7 +104,7 @@ OrderedFrameComposer::composeScaled(Buffer* buffer, const std::vector<ScaledLaye
         Yuv420Frame& frame = buffer->frame;
         const QRect all(QPoint(0, 0), m_size);
         const auto opaqueOverAll = [&](const ScaledLayer& layer) {
-            return layer.opacity >= 1 && layer.clip == all;
+            return layer.opacity >= 1 && layer.clip == all && !layer.coverage;
         };
         // What the topmost layer that hides all of the frame lies over is not drawn.
         size_t next = 0;
@@ -110,7 +118,7 @@ OrderedFrameComposer::composeScaled(Buffer* buffer, const std::vector<ScaledLaye
         }
         if (next == 0) {
             // A picture fading over the colour is resampled and then mixed towards it.
-            if (layers.size() == 1 && layers.front().clip == all) {
+            if (layers.size() == 1 && layers.front().clip == all && !layers.front().coverage) {
                 if (auto resampled = resample(layers.front(), frame, true); !resampled)
                     return resampled;
                 if (!frame.mixTowards(colour, m_limitedRange, 1 - layers.front().opacity))
@@ -285,7 +293,23 @@ Expected<void, VideoExportError> OrderedFrameComposer::appendScaled(Mix mix)
                 if (layer->clip)
                     painter.setClipRect(*layer->clip);
                 painter.setOpacity(opacity(*layer));
-                painter.drawImage(layer->target, layer->picture);
+                if (!layer->coverage) {
+                    painter.drawImage(layer->target, layer->picture);
+                } else if (const auto covered = layer->coverage()) {
+                    // The picture cut to its coverage in a layer, then over the frame.
+                    const QRect bounds(covered->at, covered->alpha.size());
+                    QImage cut(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+                    cut.fill(Qt::transparent);
+                    QPainter layerPainter(&cut);
+                    layerPainter.setRenderHints(painter.renderHints());
+                    layerPainter.translate(-bounds.topLeft());
+                    layerPainter.drawImage(layer->target, layer->picture);
+                    layerPainter.resetTransform();
+                    layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                    layerPainter.drawImage(0, 0, covered->alpha);
+                    layerPainter.end();
+                    painter.drawImage(bounds.topLeft(), cut);
+                }
                 painter.restore();
             }
         });
@@ -296,7 +320,8 @@ Expected<void, VideoExportError> OrderedFrameComposer::appendScaled(Mix mix)
     for (ScaledPicture* layer : {mix.under ? &*mix.under : nullptr, &mix.top})
         if (layer)
             layers.push_back(ScaledLayer{conversion(std::move(layer->picture)), layer->target,
-                                         region(*layer), opacity(*layer)});
+                                         region(*layer), opacity(*layer),
+                                         std::move(layer->coverage)});
     Buffer* buffer = freeBuffer();
     buffer->drawing = true;
     return enqueue(Entry{buffer, nullptr},

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "export/TransitionMasks.h"
 #include "export/VideoExportTypes.h"
 #include "export/Yuv420Frame.h"
 #include "model/Expected.h"
@@ -54,6 +55,9 @@ public:
         QRectF target;
         std::optional<QRect> clip = std::nullopt;
         double opacity = 1;
+        // Where it shows pixel by pixel, made on the drawing thread; none of it shows where
+        // there is no coverage. Unset, it shows all over its clip.
+        std::function<std::optional<UpFramePainter::Coverage>()> coverage = {};
     };
     // `top` over `under`, over a solid colour.
     struct Mix
@@ -97,6 +101,7 @@ private:
         QRectF target;
         QRect clip; // within the frame
         double opacity = 1;
+        std::function<std::optional<UpFramePainter::Coverage>()> coverage;
     };
     // One frame in flight, in order: the buffer it is converted into, or none when it repeats
     // the still before it.

@@ -109,52 +109,20 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
         painter.restore();
         return;
     }
+    if (const std::optional<TransitionMasks::MaskedImages> masked = maskedOf(transition, p, rect)) {
+        drawMaskedImages(frame, current, next, *masked);
+        painter.restore();
+        return;
+    }
     switch (transition) {
     case T::cut:
         frame.draw(next, r);
         break;
-    case T::fade:
-    case T::fadeWhite:
-    case T::fadeFast:
-    case T::fadeSlow:
-    case T::fadeBlack:
-    case T::dissolve:
-        break; // mixes, drawn above
-    case T::pushLeft:
-    case T::smoothLeft:
-    case T::pushRight:
-    case T::smoothRight:
-    case T::coverLeft:
-    case T::coverRight:
-    case T::coverUp:
-    case T::coverDown:
-    case T::revealLeft:
-    case T::revealRight:
-    case T::revealUp:
-    case T::revealDown:
-    case T::zoomIn:
-    case T::squeezeHorizontal:
-    case T::squeezeVertical:
-        break; // placed, drawn above
     case T::blurFadeStandard:
         drawBlurFadeStandard(frame, current, next, p);
         break;
     case T::blurFade:
         drawBlurFade(frame, current, next, p, e);
-        break;
-    case T::wipeLeft:
-        drawWipe(frame, current, next, e, TransitionDirection::left);
-        break;
-    case T::wipeRight:
-        drawWipe(frame, current, next, e, TransitionDirection::right);
-        break;
-    case T::wipeUp:
-    case T::smoothUp:
-        drawWipe(frame, current, next, e, TransitionDirection::up);
-        break;
-    case T::wipeDown:
-    case T::smoothDown:
-        drawWipe(frame, current, next, e, TransitionDirection::down);
         break;
     case T::slideLeft:
         drawSlideIn(frame, current, next, (1 - e) * w, 0, TransitionDirection::left);
@@ -168,64 +136,14 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
     case T::slideDown:
         drawSlideIn(frame, current, next, 0, -(1 - e) * h, TransitionDirection::down);
         break;
-    case T::circleOpen:
-        drawCircleTransition(frame, current, next, e, TransitionMaskMode::open);
-        break;
-    case T::circleClose:
-        drawCircleTransition(frame, current, next, e, TransitionMaskMode::close);
-        break;
-    case T::circleCrop:
-        drawCropTransition(frame, current, next, e, TransitionCropShape::circle);
-        break;
-    case T::rectCrop:
-        drawCropTransition(frame, current, next, e, TransitionCropShape::rect);
-        break;
-    case T::verticalOpen:
-        drawRectCenterTransition(frame, current, next, e, TransitionAxis::vertical,
-                                 TransitionMaskMode::open);
-        break;
-    case T::verticalClose:
-        drawRectCenterTransition(frame, current, next, 1 - e, TransitionAxis::vertical,
-                                 TransitionMaskMode::close);
-        break;
-    case T::horizontalOpen:
-        drawRectCenterTransition(frame, current, next, e, TransitionAxis::horizontal,
-                                 TransitionMaskMode::open);
-        break;
-    case T::horizontalClose:
-        drawRectCenterTransition(frame, current, next, 1 - e, TransitionAxis::horizontal,
-                                 TransitionMaskMode::close);
-        break;
     case T::pixelize:
         drawPixelize(frame, current, next, p);
         break;
     case T::fadeGrays:
         drawFadeGrays(frame, current, next, p);
         break;
-    case T::wipeTopLeft:
-        drawCornerWipe(frame, current, next, e, TransitionCorner::topLeft);
-        break;
-    case T::wipeTopRight:
-        drawCornerWipe(frame, current, next, e, TransitionCorner::topRight);
-        break;
-    case T::wipeBottomLeft:
-        drawCornerWipe(frame, current, next, e, TransitionCorner::bottomLeft);
-        break;
-    case T::wipeBottomRight:
-        drawCornerWipe(frame, current, next, e, TransitionCorner::bottomRight);
-        break;
-    case T::diagonalTopLeft:
-        drawDiagonalWipe(frame, current, next, e, TransitionCorner::topLeft);
-        break;
-    case T::diagonalTopRight:
-        drawDiagonalWipe(frame, current, next, e, TransitionCorner::topRight);
-        break;
-    case T::diagonalBottomLeft:
-        drawDiagonalWipe(frame, current, next, e, TransitionCorner::bottomLeft);
-        break;
-    case T::diagonalBottomRight:
-        drawDiagonalWipe(frame, current, next, e, TransitionCorner::bottomRight);
-        break;
+    default:
+        break; // mixed, placed or masked, drawn above
     }
     painter.restore();
 }
@@ -342,6 +260,58 @@ TransitionDrawing::placementOf(VideoTimelineTransition transition, double progre
                                     : QRectF(rect.left(), rect.center().y() - f * h / 2, w, f * h);
         return TransitionPlacement{whole(true), Image{false, squeezed}};
     }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<TransitionMasks::MaskedImages>
+TransitionDrawing::maskedOf(VideoTimelineTransition transition, double progress, const QRectF& rect)
+{
+    const double e = smoothstep(clamped01(progress));
+    switch (transition) {
+    case T::wipeLeft:
+        return wipeMasks(rect, e, TransitionDirection::left);
+    case T::wipeRight:
+        return wipeMasks(rect, e, TransitionDirection::right);
+    case T::wipeUp:
+    case T::smoothUp:
+        return wipeMasks(rect, e, TransitionDirection::up);
+    case T::wipeDown:
+    case T::smoothDown:
+        return wipeMasks(rect, e, TransitionDirection::down);
+    case T::circleOpen:
+        return circleMasks(rect, e, TransitionMaskMode::open);
+    case T::circleClose:
+        return circleMasks(rect, e, TransitionMaskMode::close);
+    case T::circleCrop:
+        return cropMasks(rect, e, TransitionCropShape::circle);
+    case T::rectCrop:
+        return cropMasks(rect, e, TransitionCropShape::rect);
+    case T::verticalOpen:
+        return rectCenterMasks(rect, e, TransitionAxis::vertical, TransitionMaskMode::open);
+    case T::verticalClose:
+        return rectCenterMasks(rect, 1 - e, TransitionAxis::vertical, TransitionMaskMode::close);
+    case T::horizontalOpen:
+        return rectCenterMasks(rect, e, TransitionAxis::horizontal, TransitionMaskMode::open);
+    case T::horizontalClose:
+        return rectCenterMasks(rect, 1 - e, TransitionAxis::horizontal, TransitionMaskMode::close);
+    case T::wipeTopLeft:
+        return cornerWipeMasks(rect, e, TransitionCorner::topLeft);
+    case T::wipeTopRight:
+        return cornerWipeMasks(rect, e, TransitionCorner::topRight);
+    case T::wipeBottomLeft:
+        return cornerWipeMasks(rect, e, TransitionCorner::bottomLeft);
+    case T::wipeBottomRight:
+        return cornerWipeMasks(rect, e, TransitionCorner::bottomRight);
+    case T::diagonalTopLeft:
+        return diagonalWipeMasks(rect, e, TransitionCorner::topLeft);
+    case T::diagonalTopRight:
+        return diagonalWipeMasks(rect, e, TransitionCorner::topRight);
+    case T::diagonalBottomLeft:
+        return diagonalWipeMasks(rect, e, TransitionCorner::bottomLeft);
+    case T::diagonalBottomRight:
+        return diagonalWipeMasks(rect, e, TransitionCorner::bottomRight);
     default:
         return std::nullopt;
     }

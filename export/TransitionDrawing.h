@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "export/TransitionMasks.h"
 #include "export/VideoExportTypes.h"
 #include "export/VideoTimeline.h"
 #include "model/Expected.h"
@@ -58,6 +59,11 @@ struct TransitionPlacement
 };
 std::optional<TransitionPlacement> placementOf(VideoTimelineTransition transition, double progress,
                                                const QRectF& rect);
+
+// The transitions that show one image through masks over the other (frame up space, as
+// TransitionMasks draws them).
+std::optional<TransitionMasks::MaskedImages> maskedOf(VideoTimelineTransition transition,
+                                                      double progress, const QRectF& rect);
 
 // The intro from black (entry) or the outro to black (exit). Cut draws nothing and appends no
 // frame; fade and dissolve fade the image over the black frame; the rest run from or to black.

@@ -150,11 +150,26 @@ QPainterPath UpFramePainter::rectPath(const QRectF& up)
     return path;
 }
 
-void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const QList<Mask>& masks)
+namespace {
+
+// A view of `size` at the top left of a scratch buffer kept on this thread from frame to frame
+// while a transition runs, made at once as large as the frame: the masks' bounds grow frame after
+// frame, and a buffer regrown to each would be faulted in anew every time.
+QImage scratchView(QImage& store, QSize frame, QSize size, QImage::Format format)
 {
-    // The painter's own clips are aliased, so the masks become an antialiased alpha image that
-    // the image is composited through, inside the masks' bounds only.
-    const QTransform flip(1, 0, 0, -1, 0, 2 * m_frame.y() + m_frame.height());
+    if (store.width() < size.width() || store.height() < size.height())
+        store = QImage(frame.expandedTo(store.size()), format);
+    if (store.isNull())
+        return QImage();
+    return QImage(store.bits(), size.width(), size.height(), store.bytesPerLine(), format);
+}
+
+} // namespace
+
+std::optional<UpFramePainter::Coverage> UpFramePainter::coverage(const QRectF& frame,
+                                                                 const QList<Mask>& masks)
+{
+    const QTransform flip(1, 0, 0, -1, 0, 2 * frame.y() + frame.height());
     QRectF area;
     QList<QPainterPath> paths;
     for (const Mask& mask : masks) {
@@ -163,28 +178,18 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
         paths.append(flip.map(mask.path));
         area |= paths.last().boundingRect();
     }
-    const QRect bounds = area.toAlignedRect() & toPixels(m_frame).toAlignedRect();
+    const QRect pixels = toPixels(frame, frame).toAlignedRect();
+    const QRect bounds = area.toAlignedRect() & pixels;
     if (bounds.isEmpty())
-        return;
-    // Kept on this thread from frame to frame while the transition runs, made at once as large
-    // as the frame: the masks' bounds grow frame after frame, and a buffer regrown to each would
-    // be faulted in anew every time. The coverage is alpha alone, a quarter of a colour buffer;
-    // the layer is made only when the image cannot be composited straight into the frame.
-    const QSize frame = toPixels(m_frame).toAlignedRect().size(); // the bounds lie inside it
-    const auto view = [&bounds, &frame](QImage& store, QImage::Format format) {
-        if (store.width() < bounds.width() || store.height() < bounds.height())
-            store = QImage(frame.expandedTo(store.size()), format);
-        if (store.isNull())
-            return QImage();
-        return QImage(store.bits(), bounds.width(), bounds.height(), store.bytesPerLine(), format);
-    };
-    QImage coverage =
-        view(FrameScratch::image(FrameScratch::Slot::maskCoverage), QImage::Format_Alpha8);
-    if (coverage.isNull())
-        return;
-    coverage.fill(Qt::transparent);
+        return std::nullopt;
+    // Alpha alone, a quarter of a colour buffer.
+    QImage alpha = scratchView(FrameScratch::image(FrameScratch::Slot::maskCoverage), pixels.size(),
+                               bounds.size(), QImage::Format_Alpha8);
+    if (alpha.isNull())
+        return std::nullopt;
+    alpha.fill(Qt::transparent);
     {
-        QPainter painter(&coverage);
+        QPainter painter(&alpha);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.translate(-bounds.topLeft());
         qsizetype index = 0;
@@ -195,6 +200,23 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
                              QColor::fromRgbF(0, 0, 0, float(std::min(mask.alpha, 1.0))));
         }
     }
+    return Coverage{alpha, bounds.topLeft()};
+}
+
+void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const QList<Mask>& masks)
+{
+    // The painter's own clips are aliased, so the masks become an antialiased alpha image that
+    // the image is composited through, inside the masks' bounds only.
+    const std::optional<Coverage> covered = coverage(m_frame, masks);
+    if (!covered)
+        return;
+    const QImage& coverage = covered->alpha;
+    const QRect bounds(covered->at, coverage.size());
+    // The layer is made only when the image cannot be composited straight into the frame.
+    const auto view = [&bounds, frame = toPixels(m_frame).toAlignedRect().size()](
+                          QImage& store, QImage::Format format) {
+        return scratchView(store, frame, bounds.size(), format);
+    };
     if (compositeThroughCoverage(image, toPixels(into), coverage, bounds.topLeft()))
         return;
     QImage layer = view(FrameScratch::image(FrameScratch::Slot::maskLayer),
@@ -294,17 +316,15 @@ QRectF TransitionMasks::wipeRect(const QRectF& rect, double progress, Transition
     return {};
 }
 
-void TransitionMasks::drawWipe(UpFramePainter& frame, const QImage& current, const QImage& next,
-                               double progress, TransitionDirection direction)
+TransitionMasks::MaskedImages TransitionMasks::wipeMasks(const QRectF& r, double progress,
+                                                         TransitionDirection direction)
 {
     // In this up space rect.top() is minY (the bottom edge) and rect.bottom() is maxY.
-    const QRectF& r = frame.frame();
-    frame.draw(current, r);
     const QRectF band = wipeRect(r, progress, direction);
     const bool horizontal =
         direction == TransitionDirection::left || direction == TransitionDirection::right;
     if ((horizontal ? band.width() : band.height()) <= 0)
-        return;
+        return {true, {}};
     QList<Mask> masks{{UpFramePainter::rectPath(band), 1}};
     const double s = featherWidth(r) / kFeatherSteps;
     for (int k = 1; k <= kFeatherSteps; ++k) {
@@ -331,58 +351,41 @@ void TransitionMasks::drawWipe(UpFramePainter& frame, const QImage& current, con
         if (hasArea(strip))
             masks.append({UpFramePainter::rectPath(strip), featherAlpha(k)});
     }
-    frame.drawMasked(next, r, masks);
+    return {true, masks};
 }
 
-void TransitionMasks::drawCircleTransition(UpFramePainter& frame, const QImage& current,
-                                           const QImage& next, double progress,
-                                           TransitionMaskMode mode)
+TransitionMasks::MaskedImages TransitionMasks::circleMasks(const QRectF& r, double progress,
+                                                           TransitionMaskMode mode)
 {
-    const QRectF& r = frame.frame();
     const bool opening = mode == TransitionMaskMode::open;
-    const QImage& below = opening ? current : next;
-    const QImage& inside = opening ? next : current;
     const double radius = maximumRadius(r) * (opening ? progress : 1 - progress);
-    frame.draw(below, r);
-    frame.drawMasked(inside, r, discWithFeather(r, radius));
+    return {opening, discWithFeather(r, radius)};
 }
 
-void TransitionMasks::drawCropTransition(UpFramePainter& frame, const QImage& current,
-                                         const QImage& next, double progress,
-                                         TransitionCropShape shape)
+TransitionMasks::MaskedImages TransitionMasks::cropMasks(const QRectF& r, double progress,
+                                                         TransitionCropShape shape)
 {
-    const QRectF& r = frame.frame();
-    if (shape == TransitionCropShape::circle) {
-        drawCircleTransition(frame, current, next, progress, TransitionMaskMode::close);
-        return;
-    }
-    frame.draw(next, r);
+    if (shape == TransitionCropShape::circle)
+        return circleMasks(r, progress, TransitionMaskMode::close);
     const double w = (1 - progress) * r.width();
     const double h = (1 - progress) * r.height();
     const QRectF kept(r.center().x() - w / 2, r.center().y() - h / 2, w, h);
-    frame.drawMasked(current, r, rectWithFeather(r, kept));
+    return {false, rectWithFeather(r, kept)};
 }
 
-void TransitionMasks::drawRectCenterTransition(UpFramePainter& frame, const QImage& current,
-                                               const QImage& next, double progress,
-                                               TransitionAxis axis, TransitionMaskMode mode)
+TransitionMasks::MaskedImages TransitionMasks::rectCenterMasks(const QRectF& r, double progress,
+                                                               TransitionAxis axis,
+                                                               TransitionMaskMode mode)
 {
-    const QRectF& r = frame.frame();
     const double w = axis == TransitionAxis::vertical ? r.width() : r.width() * progress;
     const double h = axis == TransitionAxis::vertical ? r.height() * progress : r.height();
     const QRectF band(r.center().x() - w / 2, r.center().y() - h / 2, w, h);
-    const bool opening = mode == TransitionMaskMode::open;
-    const QImage& below = opening ? current : next;
-    const QImage& inside = opening ? next : current;
-    frame.draw(below, r);
-    frame.drawMasked(inside, r, rectWithFeather(r, band));
+    return {mode == TransitionMaskMode::open, rectWithFeather(r, band)};
 }
 
-void TransitionMasks::drawCornerWipe(UpFramePainter& frame, const QImage& current,
-                                     const QImage& next, double progress, TransitionCorner corner)
+TransitionMasks::MaskedImages TransitionMasks::cornerWipeMasks(const QRectF& r, double progress,
+                                                               TransitionCorner corner)
 {
-    const QRectF& r = frame.frame();
-    frame.draw(current, r);
     const double w = r.width() * progress;
     const double h = r.height() * progress;
     const bool right =
@@ -390,7 +393,7 @@ void TransitionMasks::drawCornerWipe(UpFramePainter& frame, const QImage& curren
     const bool fromMaxY =
         corner == TransitionCorner::bottomLeft || corner == TransitionCorner::bottomRight;
     const QRectF mask(right ? r.right() - w : r.left(), fromMaxY ? r.bottom() - h : r.top(), w, h);
-    frame.drawMasked(next, r, rectWithFeather(r, mask));
+    return {true, rectWithFeather(r, mask)};
 }
 
 QList<QPointF> TransitionMasks::diagonalMaskPoints(const QRectF& rect, double progress,
@@ -430,14 +433,12 @@ QList<QPointF> TransitionMasks::diagonalMaskPoints(const QRectF& rect, double pr
     return points;
 }
 
-void TransitionMasks::drawDiagonalWipe(UpFramePainter& frame, const QImage& current,
-                                       const QImage& next, double progress, TransitionCorner corner)
+TransitionMasks::MaskedImages TransitionMasks::diagonalWipeMasks(const QRectF& r, double progress,
+                                                                 TransitionCorner corner)
 {
-    const QRectF& r = frame.frame();
-    frame.draw(current, r);
     const QList<QPointF> points = diagonalMaskPoints(r, progress, corner);
     if (points.size() < 3)
-        return;
+        return {true, {}};
     QList<Mask> masks{{polygonPath(points), 1}};
     if (progress > 0 && progress < 1) {
         const double step = featherWidth(r) / std::max(r.width() + r.height(), 1.0);
@@ -448,7 +449,16 @@ void TransitionMasks::drawDiagonalWipe(UpFramePainter& frame, const QImage& curr
                 masks.append({polygonPath(band), featherAlpha(k)});
         }
     }
-    frame.drawMasked(next, r, masks);
+    return {true, masks};
+}
+
+void TransitionMasks::drawMaskedImages(UpFramePainter& frame, const QImage& current,
+                                       const QImage& next, const MaskedImages& images)
+{
+    const QRectF& r = frame.frame();
+    frame.draw(images.insideIsNext ? current : next, r);
+    if (!images.masks.isEmpty())
+        frame.drawMasked(images.insideIsNext ? next : current, r, images.masks);
 }
 
 void TransitionMasks::drawImageWithMovingEdgeFeather(UpFramePainter& frame, const QImage& image,

@@ -43,6 +43,15 @@ public:
         double alpha = 1;
     };
     void drawMasked(const QImage& image, const QRectF& into, const QList<Mask>& masks);
+    // The masks' antialiased coverage (Format_Alpha8) over their bounds in the frame's pixels,
+    // placed at `at`; none where no mask shows or without memory. It lies in this thread's
+    // scratch (FrameScratch::Slot::maskCoverage), so it lasts until the thread draws again.
+    struct Coverage
+    {
+        QImage alpha;
+        QPoint at;
+    };
+    static std::optional<Coverage> coverage(const QRectF& frame, const QList<Mask>& masks);
     static QPainterPath rectPath(const QRectF& up);
 
 private:
@@ -68,18 +77,22 @@ QRectF wipeRect(const QRectF& rect, double progress, TransitionDirection directi
 // (W + H) x progress, walked from (minX, minY); fewer than three points when nothing shows.
 QList<QPointF> diagonalMaskPoints(const QRectF& rect, double progress, TransitionCorner corner);
 
-void drawWipe(UpFramePainter& frame, const QImage& current, const QImage& next, double progress,
-              TransitionDirection direction);
-void drawCircleTransition(UpFramePainter& frame, const QImage& current, const QImage& next,
-                          double progress, TransitionMaskMode mode);
-void drawCropTransition(UpFramePainter& frame, const QImage& current, const QImage& next,
-                        double progress, TransitionCropShape shape);
-void drawRectCenterTransition(UpFramePainter& frame, const QImage& current, const QImage& next,
-                              double progress, TransitionAxis axis, TransitionMaskMode mode);
-void drawCornerWipe(UpFramePainter& frame, const QImage& current, const QImage& next,
-                    double progress, TransitionCorner corner);
-void drawDiagonalWipe(UpFramePainter& frame, const QImage& current, const QImage& next,
-                      double progress, TransitionCorner corner);
+// One image drawn whole into the frame and the other over it through masks (up space). The
+// wipes, circles, crops, openings, corner wipes and diagonals are drawn as one.
+struct MaskedImages
+{
+    bool insideIsNext = true; // the image seen through the masks; the other lies below
+    QList<UpFramePainter::Mask> masks;
+};
+MaskedImages wipeMasks(const QRectF& frame, double progress, TransitionDirection direction);
+MaskedImages circleMasks(const QRectF& frame, double progress, TransitionMaskMode mode);
+MaskedImages cropMasks(const QRectF& frame, double progress, TransitionCropShape shape);
+MaskedImages rectCenterMasks(const QRectF& frame, double progress, TransitionAxis axis,
+                             TransitionMaskMode mode);
+MaskedImages cornerWipeMasks(const QRectF& frame, double progress, TransitionCorner corner);
+MaskedImages diagonalWipeMasks(const QRectF& frame, double progress, TransitionCorner corner);
+void drawMaskedImages(UpFramePainter& frame, const QImage& current, const QImage& next,
+                      const MaskedImages& images);
 // The image drawn into imageRect (offset from bounds by the caller) with its leading edge
 // faded in over up to the feather width while it still has a gap to travel.
 void drawImageWithMovingEdgeFeather(UpFramePainter& frame, const QImage& image,

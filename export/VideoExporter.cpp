@@ -323,14 +323,18 @@ private:
 
     void appendTransition(Boundary from, Boundary to, T transition, double progress)
     {
-        // A fade of two moving stills mixes their converted pictures, and moving them across
-        // each other places them.
+        // A fade of two moving stills mixes their converted pictures; moving them across each
+        // other places them, and a mask shows one through its coverage over the other.
+        const QRectF frameRect = m_sink.rect();
         const auto mix = TransitionDrawing::mixOf(transition, progress);
         const auto placement =
-            mix ? std::nullopt
-                : TransitionDrawing::placementOf(transition, progress, m_sink.rect());
-        const auto current = mix || placement ? scaled(from) : std::nullopt;
-        const auto next = mix || placement ? scaled(to) : std::nullopt;
+            mix ? std::nullopt : TransitionDrawing::placementOf(transition, progress, frameRect);
+        const auto masked = mix || placement
+                                ? std::nullopt
+                                : TransitionDrawing::maskedOf(transition, progress, frameRect);
+        const bool composed = mix || placement || masked;
+        const auto current = composed ? scaled(from) : std::nullopt;
+        const auto next = composed ? scaled(to) : std::nullopt;
         if (current && next && mix) {
             OrderedFrameComposer::Mix frame;
             frame.top = mix->topIsNext ? *next : *current;
@@ -344,11 +348,21 @@ private:
         }
         if (current && next && placement) {
             const auto side = [&](const TransitionDrawing::TransitionPlacement::Image& image) {
-                return placed(image.isNext ? *next : *current, image, m_sink.rect());
+                return placed(image.isNext ? *next : *current, image, frameRect);
             };
             OrderedFrameComposer::Mix frame;
             frame.under = side(placement->under);
             frame.top = side(placement->top);
+            m_sink.appendScaled(std::move(frame));
+            return;
+        }
+        if (current && next && masked) {
+            OrderedFrameComposer::Mix frame;
+            frame.under = masked->insideIsNext ? current : next;
+            frame.top = masked->insideIsNext ? *next : *current;
+            frame.top.coverage = [masks = masked->masks, frameRect] {
+                return UpFramePainter::coverage(frameRect, masks);
+            };
             m_sink.appendScaled(std::move(frame));
             return;
         }

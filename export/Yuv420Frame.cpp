@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -212,6 +214,19 @@ void mixRow(std::uint8_t* __restrict samples, const std::uint8_t* __restrict tow
         samples[i] = std::uint8_t((samples[i] * keep + towards[i] * weight + 128) >> 8);
 }
 
+// The same with a weight (in 1/256) for each sample.
+void mixRowWeighted(std::uint8_t* __restrict samples, const std::uint8_t* __restrict towards,
+                    const std::uint16_t* __restrict weights, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned weight = weights[i];
+        samples[i] = std::uint8_t((samples[i] * (256 - weight) + towards[i] * weight + 128) >> 8);
+    }
+}
+
+// Fills the weights of one row of a region, counted from its left column.
+using RowWeights = std::function<void(int row, std::uint16_t* weights)>;
+
 // Which samples of a plane are written: columns [left, right), rows [top, bottom).
 struct PlaneRegion
 {
@@ -221,10 +236,12 @@ struct PlaneRegion
 // One plane: each row blends its two source rows over the columns it reads, then each pixel
 // blends two of those. The blended row has a column to spare past the last one, repeating it, and
 // slack for the last group's load. Below a weight of 256 each scaled row is mixed into the
-// destination's at that weight instead of replacing it. Only the region is written.
+// destination's at that weight instead of replacing it, or at each sample's own weight where
+// there are row weights. Only the region is written.
 void scalePlane(const std::uint8_t* source, int sourceWidth, int sourceHeight,
                 std::uint8_t* destination, int width, const PlaneRegion& region, double left,
-                double top, double scaleX, double scaleY, unsigned weight)
+                double top, double scaleX, double scaleY, unsigned weight,
+                const RowWeights* rowWeights = nullptr)
 {
     const int count = region.right - region.left;
     if (count <= 0 || region.bottom <= region.top)
@@ -236,7 +253,9 @@ void scalePlane(const std::uint8_t* source, int sourceWidth, int sourceHeight,
     const int from = columns.first.front();
     const int to = std::min(columns.first.back() + 1, sourceWidth - 1);
     std::vector<std::uint8_t> blended(size_t(sourceWidth) + 17);
-    std::vector<std::uint8_t> scaled(weight < 256 ? size_t(count) : 0);
+    const bool mixes = weight < 256 || rowWeights;
+    std::vector<std::uint8_t> scaled(mixes ? size_t(count) : 0);
+    std::vector<std::uint16_t> weights(rowWeights ? size_t(count) : 0);
     for (int y = region.top; y < region.bottom; ++y) {
         const int first = rows.first[size_t(y - region.top)];
         const std::uint8_t* __restrict upper = source + size_t(first) * size_t(sourceWidth);
@@ -249,13 +268,17 @@ void scalePlane(const std::uint8_t* source, int sourceWidth, int sourceHeight,
             row[x] = std::uint8_t((upper[x] * up + lower[x] * down + 128) >> 8);
         row[to + 1] = row[to];
         std::uint8_t* line = destination + size_t(y) * size_t(width) + size_t(region.left);
-        std::uint8_t* out = weight < 256 ? scaled.data() : line;
+        std::uint8_t* out = mixes ? scaled.data() : line;
         if (shuffles)
             blendColumnGroups(row, columns, groups, out);
         else
             blendColumns(row, columns, 0, count, out);
-        if (weight < 256)
+        if (rowWeights) {
+            (*rowWeights)(y, weights.data());
+            mixRowWeighted(line, out, weights.data(), size_t(count));
+        } else if (weight < 256) {
             mixRow(line, out, size_t(count), weight);
+        }
     }
 }
 
@@ -392,6 +415,65 @@ void Yuv420Frame::scaleFrom(const Yuv420Frame& source, const QRectF& target, uns
                    planeData(index), stride(index), index == 0 ? luma : chroma,
                    target.left() * unit, target.top() * unit, scaleX, scaleY, weight);
     }
+}
+
+bool Yuv420Frame::drawScaledThrough(const Yuv420Frame& source, const QRectF& target,
+                                    const QImage& coverage, QPoint at)
+{
+    if (!isDetached() || source.isNull() || !isDrawableTarget(target) ||
+        coverage.format() != QImage::Format_Alpha8)
+        return false;
+    const QRect covered = QRect(at, coverage.size()) & QRect(0, 0, m_width, m_height);
+    if (covered.isEmpty())
+        return true;
+    const double scaleX = source.width() / target.width();
+    const double scaleY = source.height() / target.height();
+    // Luma takes each pixel's coverage; a chroma sample the mean of its two by two's, where a
+    // pixel past the coverage counts as uncovered.
+    const PlaneRegion luma{covered.left(), covered.top(), covered.right() + 1,
+                           covered.bottom() + 1};
+    const PlaneRegion chroma{luma.left / 2, luma.top / 2, (luma.right + 1) / 2,
+                             (luma.bottom + 1) / 2};
+    const RowWeights lumaWeights = [&](int y, std::uint16_t* weights) {
+        const uchar* alpha = coverage.constScanLine(y - at.y()) + (luma.left - at.x());
+        for (int i = 0; i < luma.right - luma.left; ++i)
+            weights[i] = std::uint16_t(alpha[i] + (alpha[i] >> 7));
+    };
+    // A coverage row over the chroma region's pixels: where the region reaches a column past
+    // the coverage (a two by two on an odd edge), that column reads as uncovered.
+    const int offset = luma.left - 2 * chroma.left; // 0 or 1
+    const int count = luma.right - luma.left;
+    std::vector<uchar> upper(size_t(2 * (chroma.right - chroma.left)));
+    std::vector<uchar> lower(upper.size());
+    const auto paddedRow = [&](int y, std::vector<uchar>& into) {
+        if (y < covered.top() || y > covered.bottom()) {
+            std::fill(into.begin(), into.end(), uchar(0));
+            return;
+        }
+        into.front() = 0;
+        into.back() = 0;
+        std::memcpy(into.data() + offset, coverage.constScanLine(y - at.y()) + (luma.left - at.x()),
+                    size_t(count));
+    };
+    const RowWeights chromaWeights = [&](int y, std::uint16_t* weights) {
+        paddedRow(2 * y, upper);
+        paddedRow(2 * y + 1, lower);
+        const uchar* __restrict top = upper.data();
+        const uchar* __restrict bottom = lower.data();
+        for (int i = 0; i < chroma.right - chroma.left; ++i) {
+            const unsigned sum =
+                unsigned(top[2 * i]) + top[2 * i + 1] + bottom[2 * i] + bottom[2 * i + 1];
+            weights[i] = std::uint16_t((sum * 257 + 512) >> 10);
+        }
+    };
+    for (int index = 0; index < 3; ++index) {
+        const double unit = index == 0 ? 1 : 0.5;
+        scalePlane(source.plane(index), source.stride(index), int(source.height() * unit),
+                   planeData(index), stride(index), index == 0 ? luma : chroma,
+                   target.left() * unit, target.top() * unit, scaleX, scaleY, 0,
+                   index == 0 ? &lumaWeights : &chromaWeights);
+    }
+    return true;
 }
 
 bool Yuv420Frame::mixTowards(QColor colour, bool limitedRange, double amount)

@@ -58,6 +58,12 @@ public:
     // two by two its colour comes from one side.
     bool drawScaled(const Yuv420Frame& source, const QRectF& target, const QRect& clip,
                     double amount = 1);
+    // The same through an 8-bit coverage (Format_Alpha8) placed at `at` in this frame's pixels:
+    // each pixel takes the picture by its coverage, a chroma sample by the mean of its two by
+    // two's, as drawing the picture through that coverage would within rounding. Nothing changes
+    // outside it.
+    bool drawScaledThrough(const Yuv420Frame& source, const QRectF& target, const QImage& coverage,
+                           QPoint at);
     // The same towards a solid colour.
     bool mixTowards(QColor colour, bool limitedRange, double amount);
 

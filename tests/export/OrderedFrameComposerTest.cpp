@@ -225,6 +225,7 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
     // clip edge on an odd column gives its two by two's colour to one side, so there only the
     // luma is compared. A target holding its clip's pixel centres is resampled, its edge pixels
     // repeated as the raster engine samples them; one short of them is drawn by the raster engine.
+    // A picture seen through a coverage mixes in by it.
     const QSize size(16, 8);
     QImage first(size, QImage::Format_ARGB32_Premultiplied);
     QImage second(size, QImage::Format_ARGB32_Premultiplied);
@@ -237,6 +238,14 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
     using Picture = OrderedFrameComposer::ScaledPicture;
     const QRectF all(0, 0, 16, 8);
     const QRectF zoom(-0.8, -0.4, 17.6, 8.8);
+    // A soft edge running across the frame, placed partly off it.
+    QImage alpha(12, 7, QImage::Format_Alpha8);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 12; ++x)
+            alpha.scanLine(y)[x] = uchar(std::clamp(40 * x - 60 + 10 * y, 0, 255));
+    const auto covered = [alpha] {
+        return std::optional<UpFramePainter::Coverage>({alpha, QPoint(5, 2)});
+    };
     const struct
     {
         const char* name;
@@ -260,6 +269,9 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
         {"squeezed within half a pixel of its clip",
          {{first, QRectF(4.3, 0, 7.4, 8), QRect(4, 0, 8, 8)}, Picture{second, zoom}}},
         {"short of its clip", {{second, QRectF(2, 0, 14, 8), QRect(0, 0, 16, 8)}}},
+        {"through a coverage", {{second, zoom, {}, 1, covered}, Picture{first, zoom}}},
+        {"short of its frame through a coverage",
+         {{second, QRectF(3, 0, 13, 8), {}, 1, covered}, Picture{first, zoom}}},
     };
     QList<Yuv420Frame> received;
     OrderedFrameComposer composer(size, 2, 0,
@@ -285,7 +297,20 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
             if (layer->clip)
                 painter.setClipRect(*layer->clip);
             painter.setOpacity(layer->opacity);
-            painter.drawImage(layer->target, layer->picture);
+            if (layer->coverage) {
+                const UpFramePainter::Coverage coverage = *layer->coverage();
+                QImage cut(coverage.alpha.size(), QImage::Format_ARGB32_Premultiplied);
+                cut.fill(Qt::transparent);
+                QPainter cutter(&cut);
+                cutter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                cutter.drawImage(layer->target.translated(-coverage.at), layer->picture);
+                cutter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                cutter.drawImage(0, 0, coverage.alpha);
+                cutter.end();
+                painter.drawImage(coverage.at, cut);
+            } else {
+                painter.drawImage(layer->target, layer->picture);
+            }
             painter.restore();
         }
         painter.end();

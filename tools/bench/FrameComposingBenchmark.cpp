@@ -1,7 +1,7 @@
-// One drawing thread making the MP4 export's frames of a moving still, of a dissolve between two
-// and of a push from one to the other, at 1080 x 1350: resampled, mixed and clipped from the
-// stills' converted pictures, as the export makes them, beside the reference of drawing them with
-// the raster engine and converting the drawn frame.
+// One drawing thread making the MP4 export's frames of a moving still, of a dissolve between two,
+// of a push and of a wipe from one to the other, at 1080 x 1350: resampled, mixed, clipped and
+// seen through a mask's coverage from the stills' converted pictures, as the export makes them,
+// beside the reference of drawing them with the raster engine and converting the drawn frame.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 
+#include "export/TransitionMasks.h"
 #include "export/Yuv420Frame.h"
 #include "tools/bench/BenchmarkSupport.h"
 
@@ -72,7 +73,9 @@ void BM_MovingStillResampled(benchmark::State& state)
     }
 }
 
-void BM_DissolveDrawnThenConverted(benchmark::State& state)
+// A transition frame as the raster engine draws it: both stills drawn where the Ken Burns motion
+// puts them, then composed over black, then converted.
+template <typename Compose> void measureDrawnTransition(benchmark::State& state, Compose compose)
 {
     const QImage current = panel(1), next = panel(2);
     QImage outgoing(kSize, QImage::Format_ARGB32_Premultiplied);
@@ -85,9 +88,7 @@ void BM_DissolveDrawnThenConverted(benchmark::State& state)
         drawScaled(incoming, next, target(index + 7));
         canvas.fill(Qt::black);
         QPainter painter(&canvas);
-        painter.drawImage(QPointF(0, 0), outgoing);
-        painter.setOpacity(double(index % 12) / 12);
-        painter.drawImage(QPointF(0, 0), incoming);
+        compose(painter, outgoing, incoming, index);
         painter.end();
         frame.assign(canvas, true);
         benchmark::DoNotOptimize(frame.plane(0));
@@ -95,18 +96,23 @@ void BM_DissolveDrawnThenConverted(benchmark::State& state)
     }
 }
 
-void BM_DissolveMixed(benchmark::State& state)
+// The same frame as the export composes it, from the stills' converted pictures.
+template <typename Compose> void measureComposedTransition(benchmark::State& state, Compose compose)
 {
     const Yuv420Frame current = Yuv420Frame::fromImage(panel(1), true);
     const Yuv420Frame next = Yuv420Frame::fromImage(panel(2), true);
     Yuv420Frame frame;
     qint64 index = 0;
     for (auto _ : state) {
-        frame.assignScaled(current, target(index), kSize);
-        frame.mixScaled(next, target(index + 7), double(index % 12) / 12);
+        compose(frame, current, next, index);
         benchmark::DoNotOptimize(frame.plane(0));
         ++index;
     }
+}
+
+double dissolved(qint64 frame)
+{
+    return double(frame % 12) / 12;
 }
 
 // How far the push has gone at the frame, in whole pixels.
@@ -115,45 +121,74 @@ int pushed(qint64 frame)
     return int(kSize.width() * double(frame % 12 + 1) / 13);
 }
 
+// The wipe's masks at the frame's progress.
+TransitionMasks::MaskedImages wiped(qint64 frame)
+{
+    return TransitionMasks::wipeMasks(QRectF(QPointF(0, 0), QSizeF(kSize)),
+                                      double(frame % 12 + 1) / 13, TransitionDirection::left);
+}
+
+void BM_DissolveDrawnThenConverted(benchmark::State& state)
+{
+    measureDrawnTransition(
+        state, [](QPainter& painter, const QImage& outgoing, const QImage& incoming, qint64 index) {
+            painter.drawImage(QPointF(0, 0), outgoing);
+            painter.setOpacity(dissolved(index));
+            painter.drawImage(QPointF(0, 0), incoming);
+        });
+}
+
+void BM_DissolveMixed(benchmark::State& state)
+{
+    measureComposedTransition(state, [](Yuv420Frame& frame, const Yuv420Frame& current,
+                                        const Yuv420Frame& next, qint64 index) {
+        frame.assignScaled(current, target(index), kSize);
+        frame.mixScaled(next, target(index + 7), dissolved(index));
+    });
+}
+
 void BM_PushDrawnThenConverted(benchmark::State& state)
 {
-    const QImage current = panel(1), next = panel(2);
-    QImage outgoing(kSize, QImage::Format_ARGB32_Premultiplied);
-    QImage incoming(kSize, QImage::Format_ARGB32_Premultiplied);
-    QImage canvas(kSize, QImage::Format_ARGB32_Premultiplied);
-    Yuv420Frame frame;
-    qint64 index = 0;
-    for (auto _ : state) {
-        drawScaled(outgoing, current, target(index));
-        drawScaled(incoming, next, target(index + 7));
-        canvas.fill(Qt::black);
-        QPainter painter(&canvas);
-        const int shift = pushed(index);
-        painter.drawImage(QPointF(-shift, 0), outgoing);
-        painter.drawImage(QPointF(kSize.width() - shift, 0), incoming);
-        painter.end();
-        frame.assign(canvas, true);
-        benchmark::DoNotOptimize(frame.plane(0));
-        ++index;
-    }
+    measureDrawnTransition(
+        state, [](QPainter& painter, const QImage& outgoing, const QImage& incoming, qint64 index) {
+            const int shift = pushed(index);
+            painter.drawImage(QPointF(-shift, 0), outgoing);
+            painter.drawImage(QPointF(kSize.width() - shift, 0), incoming);
+        });
 }
 
 void BM_PushPlaced(benchmark::State& state)
 {
-    const Yuv420Frame current = Yuv420Frame::fromImage(panel(1), true);
-    const Yuv420Frame next = Yuv420Frame::fromImage(panel(2), true);
-    Yuv420Frame frame;
-    qint64 index = 0;
-    for (auto _ : state) {
+    measureComposedTransition(state, [](Yuv420Frame& frame, const Yuv420Frame& current,
+                                        const Yuv420Frame& next, qint64 index) {
         const int shift = pushed(index);
         frame.assignSolid(Qt::black, true, kSize);
         frame.drawScaled(current, target(index).translated(-shift, 0),
                          QRect(0, 0, kSize.width() - shift, kSize.height()));
         frame.drawScaled(next, target(index + 7).translated(kSize.width() - shift, 0),
                          QRect(kSize.width() - shift, 0, shift, kSize.height()));
-        benchmark::DoNotOptimize(frame.plane(0));
-        ++index;
-    }
+    });
+}
+
+void BM_WipeDrawnThenConverted(benchmark::State& state)
+{
+    measureDrawnTransition(
+        state, [](QPainter& painter, const QImage& outgoing, const QImage& incoming, qint64 index) {
+            UpFramePainter up(painter, QRectF(QPointF(0, 0), QSizeF(kSize)));
+            TransitionMasks::drawMaskedImages(up, outgoing, incoming, wiped(index));
+        });
+}
+
+void BM_WipeThroughCoverage(benchmark::State& state)
+{
+    measureComposedTransition(state, [](Yuv420Frame& frame, const Yuv420Frame& current,
+                                        const Yuv420Frame& next, qint64 index) {
+        frame.assignScaled(current, target(index), kSize);
+        const auto coverage =
+            UpFramePainter::coverage(QRectF(QPointF(0, 0), QSizeF(kSize)), wiped(index).masks);
+        if (coverage)
+            frame.drawScaledThrough(next, target(index + 7), coverage->alpha, coverage->at);
+    });
 }
 
 } // namespace
@@ -164,6 +199,8 @@ BENCHMARK(BM_DissolveDrawnThenConverted)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_DissolveMixed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PushDrawnThenConverted)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PushPlaced)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WipeDrawnThenConverted)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WipeThroughCoverage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
