@@ -296,19 +296,8 @@ Expected<void, VideoExportError> OrderedFrameComposer::appendScaled(Mix mix)
                 if (!layer->coverage) {
                     painter.drawImage(layer->target, layer->picture);
                 } else if (const auto covered = layer->coverage()) {
-                    // The picture cut to its coverage in a layer, then over the frame.
-                    const QRect bounds(covered->at, covered->alpha.size());
-                    QImage cut(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-                    cut.fill(Qt::transparent);
-                    QPainter layerPainter(&cut);
-                    layerPainter.setRenderHints(painter.renderHints());
-                    layerPainter.translate(-bounds.topLeft());
-                    layerPainter.drawImage(layer->target, layer->picture);
-                    layerPainter.resetTransform();
-                    layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                    layerPainter.drawImage(0, 0, covered->alpha);
-                    layerPainter.end();
-                    painter.drawImage(bounds.topLeft(), cut);
+                    UpFramePainter(painter, frame)
+                        .drawThrough(layer->picture, layer->target, *covered);
                 }
                 painter.restore();
             }

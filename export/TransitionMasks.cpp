@@ -210,17 +210,19 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
     const std::optional<Coverage> covered = coverage(m_frame, masks);
     if (!covered)
         return;
-    const QImage& coverage = covered->alpha;
-    const QRect bounds(covered->at, coverage.size());
-    // The layer is made only when the image cannot be composited straight into the frame.
-    const auto view = [&bounds, frame = toPixels(m_frame).toAlignedRect().size()](
-                          QImage& store, QImage::Format format) {
-        return scratchView(store, frame, bounds.size(), format);
-    };
-    if (compositeThroughCoverage(image, toPixels(into), coverage, bounds.topLeft()))
+    drawThrough(image, toPixels(into), *covered);
+}
+
+void UpFramePainter::drawThrough(const QImage& image, const QRectF& target, const Coverage& covered)
+{
+    const QImage& coverage = covered.alpha;
+    const QRect bounds(covered.at, coverage.size());
+    if (compositeThroughCoverage(image, target, coverage, bounds.topLeft()))
         return;
-    QImage layer = view(FrameScratch::image(FrameScratch::Slot::maskLayer),
-                        QImage::Format_ARGB32_Premultiplied);
+    // The layer is made only when the image cannot be composited straight into the frame.
+    QImage layer = scratchView(FrameScratch::image(FrameScratch::Slot::maskLayer),
+                               toPixels(m_frame).toAlignedRect().size(), bounds.size(),
+                               QImage::Format_ARGB32_Premultiplied);
     if (layer.isNull())
         return;
     layer.fill(Qt::transparent);
@@ -228,7 +230,7 @@ void UpFramePainter::drawMasked(const QImage& image, const QRectF& into, const Q
         QPainter painter(&layer);
         painter.setRenderHints(m_painter.renderHints());
         painter.translate(-bounds.topLeft());
-        painter.drawImage(toPixels(into), image);
+        painter.drawImage(target, image);
         painter.resetTransform();
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         painter.drawImage(0, 0, coverage);

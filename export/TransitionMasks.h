@@ -52,6 +52,8 @@ public:
         QPoint at;
     };
     static std::optional<Coverage> coverage(const QRectF& frame, const QList<Mask>& masks);
+    // The image drawn into `target` (pixels) as seen through the coverage.
+    void drawThrough(const QImage& image, const QRectF& target, const Coverage& covered);
     static QPainterPath rectPath(const QRectF& up);
 
 private:
