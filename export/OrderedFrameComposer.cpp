@@ -13,6 +13,24 @@ VideoExportError pixelBufferFailure()
     return {VideoExportError::Reason::cannotCreatePixelBuffer, {}};
 }
 
+// The picture through the part of the coverage within its clip: a coverage's antialiased edge
+// can reach a pixel past where the picture is drawn, which then shows none of it.
+bool drawThrough(Yuv420Frame& frame, const Yuv420Frame& planes, const QRectF& target,
+                 const UpFramePainter::Coverage& covered, const QRect& clip)
+{
+    const QImage& alpha = covered.alpha;
+    const QRect area = QRect(covered.at, alpha.size()) & clip;
+    if (area.isEmpty())
+        return true;
+    if (area.size() == alpha.size())
+        return frame.drawScaledThrough(planes, target, alpha, covered.at);
+    const QPoint offset = area.topLeft() - covered.at;
+    const QImage within(alpha.constBits() + qsizetype(offset.y()) * alpha.bytesPerLine() +
+                            offset.x(),
+                        area.width(), area.height(), alpha.bytesPerLine(), QImage::Format_Alpha8);
+    return frame.drawScaledThrough(planes, target, within, area.topLeft());
+}
+
 // Whatever the frame did not use of this thread's scratch goes once it is converted.
 struct FrameEnd
 {
@@ -82,8 +100,7 @@ OrderedFrameComposer::resample(const ScaledLayer& layer, Yuv420Frame& frame, boo
         made = frame.assignScaled(scaled.planes, planes, m_size);
     } else if (layer.coverage) {
         const std::optional<UpFramePainter::Coverage> covered = layer.coverage();
-        made =
-            !covered || frame.drawScaledThrough(scaled.planes, planes, covered->alpha, covered->at);
+        made = !covered || drawThrough(frame, scaled.planes, planes, *covered, layer.clip);
     } else {
         made = frame.drawScaled(scaled.planes, planes, layer.clip, layer.opacity);
     }

@@ -55,8 +55,8 @@ public:
         QRectF target;
         std::optional<QRect> clip = std::nullopt;
         double opacity = 1;
-        // Where it shows pixel by pixel, made on the drawing thread; none of it shows where
-        // there is no coverage. Unset, it shows all over its clip.
+        // Where it shows pixel by pixel within its clip, made on the drawing thread; none of it
+        // shows where there is no coverage. Unset, it shows all over its clip.
         std::function<std::optional<UpFramePainter::Coverage>()> coverage = {};
     };
     // `top` over `under`, over a solid colour.

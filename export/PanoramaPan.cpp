@@ -153,6 +153,20 @@ QColor PanoramaPan::borderColor(const QString& hex)
                             1.0f);
 }
 
+namespace {
+
+// Where the strip lies for the window at the progress: across the content, its height.
+QRectF stripTarget(QSize strip, const QRectF& content, VideoPanDirection direction, double progress)
+{
+    const double travel = std::max(double(strip.width()) - content.width(), 0.0);
+    double q = std::isfinite(progress) ? std::clamp(progress, 0.0, 1.0) : 0.0;
+    if (direction == VideoPanDirection::rightToLeft)
+        q = 1 - q;
+    return {content.left() - travel * q, content.top(), double(strip.width()), content.height()};
+}
+
+} // namespace
+
 void PanoramaPan::drawStripWindow(QPainter& painter, const QImage& strip, const Slide& slide,
                                   const Project& project, VideoPanDirection direction,
                                   double progress, qint64 width, qint64 height)
@@ -160,16 +174,11 @@ void PanoramaPan::drawStripWindow(QPainter& painter, const QImage& strip, const 
     const BorderSettings border = SlideBorderGeometry::effectiveBorder(slide, project);
     const QRectF frame(0, 0, double(width), double(height));
     const QRectF content = SlideBorderGeometry::contentRect(border, frame.size());
-    const double travel = std::max(double(strip.width()) - content.width(), 0.0);
-    double q = std::isfinite(progress) ? std::clamp(progress, 0.0, 1.0) : 0.0;
-    if (direction == VideoPanDirection::rightToLeft)
-        q = 1 - q;
     if (border.width > 0)
         painter.fillRect(frame, borderColor(border.colorHex));
     painter.save();
     painter.setClipRect(content, Qt::IntersectClip);
-    const QRectF target(content.left() - travel * q, content.top(), double(strip.width()),
-                        content.height());
+    const QRectF target = stripTarget(strip.size(), content, direction, progress);
     if (std::abs(content.height() - strip.height()) > 0.5)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(target, strip);
@@ -232,8 +241,19 @@ std::optional<QRectF> PanoramaPan::BoundaryFrame::sourceTarget(const Project& pr
         return QRectF(QPointF(0, 0), QSizeF(size));
     case Kind::kenBurns:
         return KenBurns::panelTarget(size, *frame, project, progress);
-    case Kind::stripWindow:
-        break;
+    case Kind::stripWindow: {
+        // Without a border the window is the strip alone, moved or scaled across the frame.
+        const QRectF frame(QPointF(0, 0), QSizeF(size));
+        if (!slide || size != QSize(int(width), int(height)) ||
+            SlideBorderGeometry::contentRect(SlideBorderGeometry::effectiveBorder(*slide, project),
+                                             frame.size()) != frame)
+            break;
+        const QRectF target = stripTarget(source.size(), frame, direction, progress);
+        if (target.size() != QSizeF(source.size()))
+            return target;
+        // At its own size the raster engine puts it on whole pixels.
+        return QRectF(QPointF(qRound(target.left()), target.top()), target.size());
+    }
     }
     return std::nullopt;
 }

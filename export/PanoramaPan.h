@@ -109,7 +109,7 @@ struct BoundaryFrame
     // size, opaque black beneath, when it is not); null without memory.
     const QImage& draw(const Project& project, QImage& scratch) const;
     // Where the source lies in a frame of that size when the frame is nothing but the source
-    // scaled (ready, or a Ken Burns frame): none for a strip window.
+    // scaled (ready, a Ken Burns frame, or a strip window without a border).
     std::optional<QRectF> sourceTarget(const Project& project, QSize size) const;
 };
 

@@ -40,15 +40,6 @@ void drawMix(UpFramePainter& frame, const QImage& current, const QImage& next,
     frame.draw(mix.topIsNext ? next : current, frame.frame(), mix.opacity);
 }
 
-void drawSlideIn(UpFramePainter& frame, const QImage& current, const QImage& next, double dx,
-                 double dy, TransitionDirection direction)
-{
-    const QRectF& r = frame.frame();
-    frame.painter().setRenderHint(QPainter::SmoothPixmapTransform, true);
-    frame.draw(current, r);
-    drawImageWithMovingEdgeFeather(frame, next, r.translated(dx, dy), r, direction);
-}
-
 void drawBlurFadeStandard(UpFramePainter& frame, const QImage& current, const QImage& next,
                           double p)
 {
@@ -88,8 +79,6 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
 {
     const double p = clamped01(progress);
     const double e = smoothstep(p);
-    const double w = rect.width();
-    const double h = rect.height();
     painter.save();
     UpFramePainter frame(painter, rect);
     const QRectF& r = rect;
@@ -123,18 +112,6 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
         break;
     case T::blurFade:
         drawBlurFade(frame, current, next, p, e);
-        break;
-    case T::slideLeft:
-        drawSlideIn(frame, current, next, (1 - e) * w, 0, TransitionDirection::left);
-        break;
-    case T::slideRight:
-        drawSlideIn(frame, current, next, -(1 - e) * w, 0, TransitionDirection::right);
-        break;
-    case T::slideUp:
-        drawSlideIn(frame, current, next, 0, (1 - e) * h, TransitionDirection::up);
-        break;
-    case T::slideDown:
-        drawSlideIn(frame, current, next, 0, -(1 - e) * h, TransitionDirection::down);
         break;
     case T::pixelize:
         drawPixelize(frame, current, next, p);
@@ -197,6 +174,13 @@ QRect TransitionDrawing::TransitionPlacement::Image::pixels() const
     return {left, top, qRound(rect.right()) - left, qRound(rect.bottom()) - top};
 }
 
+TransitionDrawing::TransitionPlacement::Image
+TransitionDrawing::movedImage(bool isNext, const QRectF& frame, const QRectF& up)
+{
+    const QRectF pixels = UpFramePainter::toPixels(frame, up);
+    return {isNext, QRectF(QPointF(qRound(pixels.x()), qRound(pixels.y())), up.size())};
+}
+
 std::optional<TransitionDrawing::TransitionPlacement>
 TransitionDrawing::placementOf(VideoTimelineTransition transition, double progress,
                                const QRectF& rect)
@@ -208,8 +192,7 @@ TransitionDrawing::placementOf(VideoTimelineTransition transition, double progre
     const double h = rect.height();
     // Offsets are in the frame's y-up convention: a positive dy moves the image toward the top.
     const auto moved = [&rect](bool isNext, double dx, double dy) {
-        const QRectF pixels = UpFramePainter::toPixels(rect, rect.translated(dx, dy));
-        return Image{isNext, QRectF(QPointF(qRound(pixels.x()), qRound(pixels.y())), rect.size())};
+        return movedImage(isNext, rect, rect.translated(dx, dy));
     };
     const auto whole = [&rect](bool isNext, double opacity = 1) {
         return Image{isNext, rect, opacity};
@@ -269,6 +252,8 @@ std::optional<TransitionMasks::MaskedImages>
 TransitionDrawing::maskedOf(VideoTimelineTransition transition, double progress, const QRectF& rect)
 {
     const double e = smoothstep(clamped01(progress));
+    const double w = rect.width();
+    const double h = rect.height();
     switch (transition) {
     case T::wipeLeft:
         return wipeMasks(rect, e, TransitionDirection::left);
@@ -312,6 +297,14 @@ TransitionDrawing::maskedOf(VideoTimelineTransition transition, double progress,
         return diagonalWipeMasks(rect, e, TransitionCorner::bottomLeft);
     case T::diagonalBottomRight:
         return diagonalWipeMasks(rect, e, TransitionCorner::bottomRight);
+    case T::slideLeft:
+        return slideInMasks(rect, rect.translated((1 - e) * w, 0), TransitionDirection::left);
+    case T::slideRight:
+        return slideInMasks(rect, rect.translated(-(1 - e) * w, 0), TransitionDirection::right);
+    case T::slideUp:
+        return slideInMasks(rect, rect.translated(0, (1 - e) * h), TransitionDirection::up);
+    case T::slideDown:
+        return slideInMasks(rect, rect.translated(0, -(1 - e) * h), TransitionDirection::down);
     default:
         return std::nullopt;
     }

@@ -59,9 +59,13 @@ struct TransitionPlacement
 };
 std::optional<TransitionPlacement> placementOf(VideoTimelineTransition transition, double progress,
                                                const QRectF& rect);
+// A frame-sized image drawn into `up` (frame up space) at its own size: the raster engine puts
+// it on whole pixels.
+TransitionPlacement::Image movedImage(bool isNext, const QRectF& frame, const QRectF& up);
 
 // The transitions that show one image through masks over the other (frame up space, as
-// TransitionMasks draws them).
+// TransitionMasks draws them): the wipes, circles, crops, openings, corner wipes, diagonals and
+// the slides, whose incoming image moves in with its leading edge feathered.
 std::optional<TransitionMasks::MaskedImages> maskedOf(VideoTimelineTransition transition,
                                                       double progress, const QRectF& rect);
 

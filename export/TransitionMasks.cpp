@@ -460,16 +460,18 @@ void TransitionMasks::drawMaskedImages(UpFramePainter& frame, const QImage& curr
     const QRectF& r = frame.frame();
     frame.draw(images.insideIsNext ? current : next, r);
     if (!images.masks.isEmpty())
-        frame.drawMasked(images.insideIsNext ? next : current, r, images.masks);
+        frame.drawMasked(images.insideIsNext ? next : current, images.inside.value_or(r),
+                         images.masks);
 }
 
-void TransitionMasks::drawImageWithMovingEdgeFeather(UpFramePainter& frame, const QImage& image,
-                                                     const QRectF& imageRect, const QRectF& bounds,
-                                                     TransitionDirection direction)
+TransitionMasks::MaskedImages TransitionMasks::slideInMasks(const QRectF& bounds,
+                                                            const QRectF& imageRect,
+                                                            TransitionDirection direction)
 {
+    MaskedImages slide{true, {}, imageRect};
     const QRectF visible = imageRect & bounds;
     if (!hasArea(visible))
-        return;
+        return slide;
     const double feather = featherWidth(bounds);
     double gap = 0;
     double extent = 0;
@@ -493,8 +495,8 @@ void TransitionMasks::drawImageWithMovingEdgeFeather(UpFramePainter& frame, cons
     }
     const double f = std::min({gap, feather, extent});
     if (f < 0.5) {
-        frame.drawMasked(image, imageRect, {{UpFramePainter::rectPath(visible), 1}});
-        return;
+        slide.masks.append({UpFramePainter::rectPath(visible), 1});
+        return slide;
     }
     QRectF solid;
     switch (direction) {
@@ -514,7 +516,7 @@ void TransitionMasks::drawImageWithMovingEdgeFeather(UpFramePainter& frame, cons
         break;
     }
     solid &= bounds;
-    QList<Mask> masks;
+    QList<Mask>& masks = slide.masks;
     if (hasArea(solid))
         masks.append({UpFramePainter::rectPath(solid), 1});
     const double s = f / kFeatherSteps;
@@ -538,7 +540,7 @@ void TransitionMasks::drawImageWithMovingEdgeFeather(UpFramePainter& frame, cons
         if (hasArea(strip))
             masks.append({UpFramePainter::rectPath(strip), double(k + 1) / kFeatherSteps});
     }
-    frame.drawMasked(image, imageRect, masks);
+    return slide;
 }
 
 void TransitionMasks::drawPixelize(UpFramePainter& frame, const QImage& current, const QImage& next,

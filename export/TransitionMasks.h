@@ -80,11 +80,13 @@ QRectF wipeRect(const QRectF& rect, double progress, TransitionDirection directi
 QList<QPointF> diagonalMaskPoints(const QRectF& rect, double progress, TransitionCorner corner);
 
 // One image drawn whole into the frame and the other over it through masks (up space). The
-// wipes, circles, crops, openings, corner wipes and diagonals are drawn as one.
+// wipes, circles, crops, openings, corner wipes, diagonals and slides are drawn as one.
 struct MaskedImages
 {
     bool insideIsNext = true; // the image seen through the masks; the other lies below
     QList<UpFramePainter::Mask> masks;
+    // Where the image seen through the masks is drawn at its own size, when not over the frame.
+    std::optional<QRectF> inside = std::nullopt;
 };
 MaskedImages wipeMasks(const QRectF& frame, double progress, TransitionDirection direction);
 MaskedImages circleMasks(const QRectF& frame, double progress, TransitionMaskMode mode);
@@ -93,13 +95,12 @@ MaskedImages rectCenterMasks(const QRectF& frame, double progress, TransitionAxi
                              TransitionMaskMode mode);
 MaskedImages cornerWipeMasks(const QRectF& frame, double progress, TransitionCorner corner);
 MaskedImages diagonalWipeMasks(const QRectF& frame, double progress, TransitionCorner corner);
+// The next image drawn into imageRect (offset from the frame by the caller) over the current
+// one, its leading edge faded in over up to the feather width while it still has a gap to travel.
+MaskedImages slideInMasks(const QRectF& frame, const QRectF& imageRect,
+                          TransitionDirection direction);
 void drawMaskedImages(UpFramePainter& frame, const QImage& current, const QImage& next,
                       const MaskedImages& images);
-// The image drawn into imageRect (offset from bounds by the caller) with its leading edge
-// faded in over up to the feather width while it still has a gap to travel.
-void drawImageWithMovingEdgeFeather(UpFramePainter& frame, const QImage& image,
-                                    const QRectF& imageRect, const QRectF& bounds,
-                                    TransitionDirection direction);
 void drawPixelize(UpFramePainter& frame, const QImage& current, const QImage& next,
                   double progress);
 void drawFadeGrays(UpFramePainter& frame, const QImage& current, const QImage& next,

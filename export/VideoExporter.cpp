@@ -360,6 +360,11 @@ private:
             OrderedFrameComposer::Mix frame;
             frame.under = masked->insideIsNext ? current : next;
             frame.top = masked->insideIsNext ? *next : *current;
+            if (masked->inside)
+                frame.top = placed(
+                    std::move(frame.top),
+                    TransitionDrawing::movedImage(masked->insideIsNext, frameRect, *masked->inside),
+                    frameRect);
             frame.top.coverage = [masks = masked->masks, frameRect] {
                 return UpFramePainter::coverage(frameRect, masks);
             };
@@ -527,6 +532,14 @@ private:
         for (qint64 k = 0; k < stills; ++k, ++c) {
             m_sink.checkCancellation();
             const double progress = double(c) / d;
+            // A still strip is converted once and every window resampled from it; an animated
+            // one changes every frame, and drawing only its window is the cheaper.
+            if (auto picture = animated ? std::nullopt : scaled(window(stillStrip, progress))) {
+                OrderedFrameComposer::Mix moving;
+                moving.top = std::move(*picture);
+                m_sink.appendScaled(std::move(moving));
+                continue;
+            }
             m_sink.appendDrawn([image = strip(), &slide, &project = m_project, direction, progress,
                                 width = m_width, height = m_height](QPainter& painter) {
                 PanoramaPan::drawStripWindow(painter, image, slide, project, direction, progress,

@@ -225,7 +225,7 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
     // clip edge on an odd column gives its two by two's colour to one side, so there only the
     // luma is compared. A target holding its clip's pixel centres is resampled, its edge pixels
     // repeated as the raster engine samples them; one short of them is drawn by the raster engine.
-    // A picture seen through a coverage mixes in by it.
+    // A picture seen through a coverage mixes in by it, and only within its clip.
     const QSize size(16, 8);
     QImage first(size, QImage::Format_ARGB32_Premultiplied);
     QImage second(size, QImage::Format_ARGB32_Premultiplied);
@@ -272,6 +272,8 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
         {"through a coverage", {{second, zoom, {}, 1, covered}, Picture{first, zoom}}},
         {"short of its frame through a coverage",
          {{second, QRectF(3, 0, 13, 8), {}, 1, covered}, Picture{first, zoom}}},
+        {"moved in through a coverage reaching past its clip",
+         {{second, all.translated(8, 0), QRect(8, 0, 8, 8), 1, covered}, Picture{first, all}}},
     };
     QList<Yuv420Frame> received;
     OrderedFrameComposer composer(size, 2, 0,

@@ -100,6 +100,7 @@ TEST(PanoramaPan, WindowTravelsAcrossTheStripInsideTheBorder)
         double progress;
         double borderWidth;
         int redAtContentLeft; // the strip column seen at the content's left edge
+        int stripHeight = 0;  // the content's when 0
     };
     const Case cases[] = {
         {"start", 192, VideoPanDirection::leftToRight, 0, 0, 0},
@@ -108,6 +109,9 @@ TEST(PanoramaPan, WindowTravelsAcrossTheStripInsideTheBorder)
         {"right to left starts at the far end", 192, VideoPanDirection::rightToLeft, 0, 0, 128},
         {"narrow strip has no travel", 40, VideoPanDirection::leftToRight, 1, 0, 0},
         {"inside a border", 168, VideoPanDirection::leftToRight, 1, 8, 120},
+        {"between pixels", 192, VideoPanDirection::leftToRight, 0.3, 0, 38},
+        {"half a pixel on", 192, VideoPanDirection::rightToLeft, 1 - 38.5 / 128, 0, 38},
+        {"scaled to the frame's height", 240, VideoPanDirection::leftToRight, 0.5, 0, 88, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,14 +119,33 @@ TEST(PanoramaPan, WindowTravelsAcrossTheStripInsideTheBorder)
         Project project = tinyProject({slide});
         project.border = BorderSettings{c.borderWidth, "#FFFF00", 0};
         const int inset = int(c.borderWidth);
-        const QImage strip = codedStrip(c.stripWidth, 80 - 2 * inset);
+        const QImage strip =
+            codedStrip(c.stripWidth, c.stripHeight > 0 ? c.stripHeight : 80 - 2 * inset);
         const auto frame = PanoramaPan::makeStripFrameImage(strip, slide, project, c.direction,
                                                             c.progress, 64, 80);
         ASSERT_TRUE(frame.hasValue());
         EXPECT_NEAR(qRed(frame->pixel(inset, 40)), c.redAtContentLeft, 1);
+        // Without a border the window is the strip drawn where its target says, which the
+        // export resamples instead of drawing.
+        const auto target =
+            PanoramaPan::BoundaryFrame::stripWindow(strip, slide, c.direction, c.progress, 64, 80)
+                .sourceTarget(project, QSize(64, 80));
         if (inset > 0) {
             EXPECT_EQ(frame->pixel(1, 1), qRgb(255, 255, 0));
+            EXPECT_FALSE(target.has_value());
+            continue;
         }
+        ASSERT_TRUE(target.has_value());
+        if (target->size() == QSizeF(strip.size())) { // on whole pixels, where drawing puts it
+            EXPECT_EQ(-target->left(), double(qRed(frame->pixel(0, 40))));
+        }
+        QImage drawn(64, 80, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::black);
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(*target, strip);
+        painter.end();
+        EXPECT_EQ(drawn, *frame);
     }
     const PanoramaPan::Frames none;
     const VideoTimeline timeline;

@@ -130,10 +130,10 @@ TEST(ReferenceTransition, HalfwayFramesMatchTheCheckedInPictures)
 
 TEST(ReferenceTransition, ComposedTransitionsMatchTheirDrawing)
 {
-    // The export composes the pushes, covers, reveals, the zoom, the squeezes and the masked
-    // transitions from the sides' converted pictures: its frame must be the drawn one within
-    // resampling's rounding (a side is resampled once instead of drawn and then scaled again),
-    // whichever way each side moves and whichever side the mask shows.
+    // The export composes the pushes, covers, reveals, the zoom, the squeezes, the masked
+    // transitions and the slides from the sides' converted pictures: its frame must be the drawn
+    // one within resampling's rounding (a side is resampled once instead of drawn and then scaled
+    // again), whichever way each side moves and whichever side the mask shows.
     const SlideTransition transitions[] = {
         SlideTransition::pushLeft,        SlideTransition::smoothRight,
         SlideTransition::coverUp,         SlideTransition::revealDown,
@@ -141,7 +141,8 @@ TEST(ReferenceTransition, ComposedTransitionsMatchTheirDrawing)
         SlideTransition::coverLeft,       SlideTransition::squeezeVertical,
         SlideTransition::wipeLeft,        SlideTransition::circleOpen,
         SlideTransition::diagonalTopLeft, SlideTransition::rectCrop,
-        SlideTransition::verticalClose,   SlideTransition::wipeBottomRight};
+        SlideTransition::verticalClose,   SlideTransition::wipeBottomRight,
+        SlideTransition::slideLeft,       SlideTransition::slideUp};
     for (const SlideTransition transition : transitions) {
         SCOPED_TRACE(int(transition));
         const Project project = twoSlideVideo(transition);
