@@ -166,6 +166,62 @@ TEST(TransitionDrawing, WipeEdgeIsFeathered)
         TransitionMasks::diagonalMaskPoints(frameRect, 1, TransitionCorner::bottomRight).size(), 4);
 }
 
+TEST(TransitionDrawing, RectangularMasksCoverAsTheRasterEngineFillsThem)
+{
+    // Masks that are rectangles along the axes are covered without the raster engine: each
+    // pixel by its area inside them, one mask over the other. That must be what filling them
+    // antialiased gives, within the raster engine's own rounding of the area; any other shape
+    // is still filled by the raster engine.
+    const QRectF frame(0, 0, kWidth, kHeight);
+    using Mask = UpFramePainter::Mask;
+    QPainterPath circle;
+    circle.addEllipse(QPointF(30.3, 41.7), 17.2, 12.6);
+    const struct
+    {
+        const char* name;
+        QList<Mask> masks;
+    } cases[] = {
+        {"between pixels", {{UpFramePainter::rectPath(QRectF(3.3, 5.7, 20.45, 31.2)), 1}}},
+        {"partly off the frame", {{UpFramePainter::rectPath(QRectF(-4.6, 50.2, 30, 40)), 0.6}}},
+        {"a wipe's feathered edge",
+         TransitionMasks::wipeMasks(frame, 0.43, TransitionDirection::left).masks},
+        {"a wipe upward", TransitionMasks::wipeMasks(frame, 0.61, TransitionDirection::up).masks},
+        {"a slide's feathered edge",
+         TransitionMasks::slideInMasks(frame, frame.translated(0, 27.35), TransitionDirection::up)
+             .masks},
+        {"over one another",
+         {{UpFramePainter::rectPath(QRectF(10.25, 10.5, 30, 20)), 0.3},
+          {UpFramePainter::rectPath(QRectF(20.75, 15.1, 30.4, 40)), 0.45},
+          {UpFramePainter::rectPath(QRectF(0, 0, 64, 80)), 0.2}}},
+        {"with a circle", {{UpFramePainter::rectPath(QRectF(3.3, 5.7, 20, 30)), 1}, {circle, 0.7}}},
+    };
+    const QTransform flip(1, 0, 0, -1, 0, frame.height());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto covered = UpFramePainter::coverage(frame, c.masks);
+        ASSERT_TRUE(covered.has_value());
+        QImage filled(covered->alpha.size(), QImage::Format_Alpha8);
+        filled.fill(Qt::transparent);
+        QPainter painter(&filled);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(-covered->at);
+        for (const Mask& mask : c.masks)
+            painter.fillPath(flip.map(mask.path), QColor::fromRgbF(0, 0, 0, float(mask.alpha)));
+        painter.end();
+        int worst = 0;
+        double sum = 0;
+        for (int y = 0; y < filled.height(); ++y)
+            for (int x = 0; x < filled.width(); ++x) {
+                const int d =
+                    std::abs(covered->alpha.constScanLine(y)[x] - filled.constScanLine(y)[x]);
+                worst = std::max(worst, d);
+                sum += d;
+            }
+        EXPECT_LE(worst, std::string(c.name) == "with a circle" ? 0 : 6);
+        EXPECT_LT(sum / (filled.width() * filled.height()), 0.5);
+    }
+}
+
 TEST(TransitionDrawing, MaskedImagesComeOutTheSameStraightIntoTheFrameOrThroughALayer)
 {
     // Smooth ramps, partly transparent in one image and with stray alpha bytes in the RGB32 one,
