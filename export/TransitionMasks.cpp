@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <vector>
 
 #include "export/FrameScratch.h"
+#include "export/MaskCoverage.h"
 #include "rendering/Filters.h"
 
 namespace {
@@ -165,86 +165,6 @@ QImage scratchView(QImage& store, QSize frame, QSize size, QImage::Format format
     return QImage(store.bits(), size.width(), size.height(), store.bytesPerLine(), format);
 }
 
-// The rectangle a path is, when it is nothing but one with its edges along the axes.
-std::optional<QRectF> axisAlignedRect(const QPainterPath& path)
-{
-    if (path.elementCount() != 5)
-        return std::nullopt;
-    const QRectF box = path.boundingRect();
-    const QPainterPath::Element first = path.elementAt(0);
-    for (int i = 0; i < 5; ++i) {
-        const QPainterPath::Element element = path.elementAt(i);
-        if (element.isMoveTo() != (i == 0) || (i > 0 && !element.isLineTo()) ||
-            (element.x != box.left() && element.x != box.right()) ||
-            (element.y != box.top() && element.y != box.bottom()))
-            return std::nullopt;
-        if (i > 0) {
-            const QPainterPath::Element before = path.elementAt(i - 1);
-            if (element.x != before.x && element.y != before.y)
-                return std::nullopt;
-        }
-    }
-    const QPainterPath::Element last = path.elementAt(4);
-    if (last.x != first.x || last.y != first.y)
-        return std::nullopt;
-    return box;
-}
-
-// How much of pixel `at` lies between `low` and `high` along one axis.
-double overlap(double low, double high, int at)
-{
-    return std::clamp(std::min(high, at + 1.0) - std::max(low, double(at)), 0.0, 1.0);
-}
-
-// The raster engine's 8-bit product, rounded as it rounds.
-uint byteProduct(uint value, uint factor)
-{
-    const uint t = value * factor;
-    return (t + (t >> 8) + 0x80) >> 8;
-}
-
-struct CoveredRect
-{
-    QRectF rect; // pixels
-    uint alpha = 255;
-};
-
-// Rectangles along the axes cover each pixel by the product of their overlaps with it, one over
-// the other as painting them would combine them. Written straight: the raster engine hands large
-// fills to Qt's thread pool and waits there for threads that the encoder keeps busy. A row like
-// the one above it is copied.
-void coverRects(QImage& alpha, QPoint at, const std::vector<CoveredRect>& rects)
-{
-    const int width = alpha.width();
-    std::vector<double> rowOverlap(rects.size(), -1);
-    std::vector<double> before;
-    for (int y = 0; y < alpha.height(); ++y) {
-        const int py = at.y() + y;
-        for (size_t k = 0; k < rects.size(); ++k)
-            rowOverlap[k] = overlap(rects[k].rect.top(), rects[k].rect.bottom(), py);
-        uchar* row = alpha.scanLine(y);
-        if (y > 0 && rowOverlap == before) {
-            std::memcpy(row, alpha.constScanLine(y - 1), size_t(width));
-            continue;
-        }
-        before = rowOverlap;
-        std::memset(row, 0, size_t(width));
-        for (size_t k = 0; k < rects.size(); ++k) {
-            if (!(rowOverlap[k] > 0))
-                continue;
-            const QRectF& rect = rects[k].rect;
-            const int left = std::max(int(std::floor(rect.left())), at.x());
-            const int right = std::min(int(std::ceil(rect.right())), at.x() + width);
-            for (int px = left; px < right; ++px) {
-                const double covered = overlap(rect.left(), rect.right(), px) * rowOverlap[k];
-                const uint source = byteProduct(rects[k].alpha, uint(std::lround(covered * 255)));
-                uchar& pixel = row[px - at.x()];
-                pixel = uchar(source + byteProduct(pixel, 255 - source));
-            }
-        }
-    }
-}
-
 } // namespace
 
 std::optional<UpFramePainter::Coverage> UpFramePainter::coverage(const QRectF& frame,
@@ -254,18 +174,12 @@ std::optional<UpFramePainter::Coverage> UpFramePainter::coverage(const QRectF& f
     QRectF area;
     QList<QPainterPath> paths;
     QList<QColor> colours;
-    std::vector<CoveredRect> rects;
-    bool allRects = true;
     for (const Mask& mask : masks) {
         if (!(mask.alpha > 0))
             continue;
         paths.append(flip.map(mask.path));
         colours.append(QColor::fromRgbF(0, 0, 0, float(std::min(mask.alpha, 1.0))));
         area |= paths.last().boundingRect();
-        if (const auto rect = allRects ? axisAlignedRect(paths.last()) : std::nullopt)
-            rects.push_back({*rect, uint(colours.last().alpha())});
-        else
-            allRects = false;
     }
     const QRect pixels = toPixels(frame, frame).toAlignedRect();
     const QRect bounds = area.toAlignedRect() & pixels;
@@ -276,10 +190,8 @@ std::optional<UpFramePainter::Coverage> UpFramePainter::coverage(const QRectF& f
                                bounds.size(), QImage::Format_Alpha8);
     if (alpha.isNull())
         return std::nullopt;
-    if (allRects) {
-        coverRects(alpha, bounds.topLeft(), rects);
+    if (MaskCoverage::cover(alpha, bounds.topLeft(), paths, colours))
         return Coverage{alpha, bounds.topLeft()};
-    }
     alpha.fill(Qt::transparent);
     {
         QPainter painter(&alpha);

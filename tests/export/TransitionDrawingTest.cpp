@@ -1,6 +1,8 @@
 #include "export/TransitionDrawing.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 
 #include <gtest/gtest.h>
 
@@ -166,20 +168,34 @@ TEST(TransitionDrawing, WipeEdgeIsFeathered)
         TransitionMasks::diagonalMaskPoints(frameRect, 1, TransitionCorner::bottomRight).size(), 4);
 }
 
-TEST(TransitionDrawing, RectangularMasksCoverAsTheRasterEngineFillsThem)
+TEST(TransitionDrawing, MasksCoverAsTheRasterEngineFillsThem)
 {
-    // Masks that are rectangles along the axes are covered without the raster engine: each
-    // pixel by its area inside them, one mask over the other. That must be what filling them
-    // antialiased gives, within the raster engine's own rounding of the area; any other shape
-    // is still filled by the raster engine.
+    // Rectangles, circles and convex polygons are covered without the raster engine: each pixel
+    // by its area inside them, one mask over the other, which the shapes sampled within the pixel
+    // must bear out. That is near what filling them antialiased gave, whose arcs are flattened
+    // and its areas rounded; any other shape is still filled by the raster engine.
     const QRectF frame(0, 0, kWidth, kHeight);
     using Mask = UpFramePainter::Mask;
-    QPainterPath circle;
-    circle.addEllipse(QPointF(30.3, 41.7), 17.2, 12.6);
+    const auto circle = [](QPointF centre, double radius) {
+        QPainterPath path;
+        path.addEllipse(centre, radius, radius);
+        return path;
+    };
+    const auto polygon = [](const QList<QPointF>& points) {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(points));
+        path.closeSubpath();
+        return path;
+    };
+    const QPainterPath corner =
+        polygon({{4.5, 3.2}, {40.7, 3.2}, {40.7, 20.1}, {20.3, 20.1}, {20.3, 50.6}, {4.5, 50.6}});
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(6.5, 8.2, 40, 50), 9, 9);
     const struct
     {
         const char* name;
         QList<Mask> masks;
+        bool filled = false; // by the raster engine itself
     } cases[] = {
         {"between pixels", {{UpFramePainter::rectPath(QRectF(3.3, 5.7, 20.45, 31.2)), 1}}},
         {"partly off the frame", {{UpFramePainter::rectPath(QRectF(-4.6, 50.2, 30, 40)), 0.6}}},
@@ -193,32 +209,66 @@ TEST(TransitionDrawing, RectangularMasksCoverAsTheRasterEngineFillsThem)
          {{UpFramePainter::rectPath(QRectF(10.25, 10.5, 30, 20)), 0.3},
           {UpFramePainter::rectPath(QRectF(20.75, 15.1, 30.4, 40)), 0.45},
           {UpFramePainter::rectPath(QRectF(0, 0, 64, 80)), 0.2}}},
-        {"with a circle", {{UpFramePainter::rectPath(QRectF(3.3, 5.7, 20, 30)), 1}, {circle, 0.7}}},
+        {"a circle", {{circle(QPointF(30.3, 41.7), 17.2), 0.8}}},
+        {"a circle off the frame", {{circle(QPointF(-3.6, 70.2), 25.35), 1}}},
+        {"an opening circle's feathered edge",
+         TransitionMasks::circleMasks(frame, 0.47, TransitionMaskMode::open).masks},
+        {"a diagonal's feathered edge",
+         TransitionMasks::diagonalWipeMasks(frame, 0.38, TransitionCorner::topLeft).masks},
+        {"a triangle", {{polygon({{50.2, 4.7}, {12.9, 33.3}, {60.1, 75.5}}), 0.9}}},
+        {"a rectangle, a circle and a triangle",
+         {{UpFramePainter::rectPath(QRectF(3.3, 5.7, 20, 30)), 1},
+          {circle(QPointF(40.5, 30.5), 12.3), 0.5},
+          {polygon({{2.2, 78.1}, {62.3, 79.4}, {30.8, 41.6}}), 0.7}}},
+        {"not convex", {{corner, 1}}, true},
+        {"rounded corners", {{rounded, 0.7}}, true},
+        {"a tiny circle", {{circle(QPointF(20.4, 20.6), 1.3), 1}}, true},
     };
     const QTransform flip(1, 0, 0, -1, 0, frame.height());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto covered = UpFramePainter::coverage(frame, c.masks);
         ASSERT_TRUE(covered.has_value());
+        QList<QPainterPath> paths;
+        for (const Mask& mask : c.masks)
+            paths.append(flip.map(mask.path));
         QImage filled(covered->alpha.size(), QImage::Format_Alpha8);
         filled.fill(Qt::transparent);
         QPainter painter(&filled);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.translate(-covered->at);
-        for (const Mask& mask : c.masks)
-            painter.fillPath(flip.map(mask.path), QColor::fromRgbF(0, 0, 0, float(mask.alpha)));
+        for (qsizetype k = 0; k < paths.size(); ++k)
+            painter.fillPath(paths[k], QColor::fromRgbF(0, 0, 0, float(c.masks[k].alpha)));
         painter.end();
-        int worst = 0;
-        double sum = 0;
+        // Where the two differ, the shapes sampled 16 x 16 times in the pixel say how much of
+        // it they cover.
+        const auto sampled = [&](int x, int y) {
+            double value = 0;
+            for (qsizetype k = 0; k < paths.size(); ++k) {
+                int inside = 0;
+                for (int i = 0; i < 256; ++i)
+                    inside += paths[k].contains(
+                        QPointF(x + (i % 16 + 0.5) / 16, y + (i / 16 + 0.5) / 16) + covered->at);
+                const double source = inside / 256.0 * c.masks[k].alpha;
+                value = source + value * (1 - source);
+            }
+            return 255 * value;
+        };
+        double worstFromShapes = 0, fromFilled = 0;
         for (int y = 0; y < filled.height(); ++y)
             for (int x = 0; x < filled.width(); ++x) {
-                const int d =
-                    std::abs(covered->alpha.constScanLine(y)[x] - filled.constScanLine(y)[x]);
-                worst = std::max(worst, d);
-                sum += d;
+                const int ours = covered->alpha.constScanLine(y)[x];
+                const int theirs = filled.constScanLine(y)[x];
+                if (c.filled) {
+                    ASSERT_EQ(ours, theirs) << x << ", " << y;
+                    continue;
+                }
+                fromFilled += std::abs(ours - theirs);
+                if (std::abs(ours - theirs) > 2)
+                    worstFromShapes = std::max(worstFromShapes, std::abs(ours - sampled(x, y)));
             }
-        EXPECT_LE(worst, std::string(c.name) == "with a circle" ? 0 : 6);
-        EXPECT_LT(sum / (filled.width() * filled.height()), 0.5);
+        EXPECT_LE(worstFromShapes, 10);
+        EXPECT_LT(fromFilled / (filled.width() * filled.height()), 1.5);
     }
 }
 
