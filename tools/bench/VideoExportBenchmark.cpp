@@ -4,7 +4,8 @@
 // from an untimed export and held in memory beforehand. The ratio export / floor is printed at
 // the end, and beside it the ratio to the earlier floor, which encoded the frames decoded back
 // from the MP4 and converted again: the encoding removed part of the pictures' grain, so x264
-// had less to do on those than on the frames the export really gives it.
+// had less to do on those than on the frames the export really gives it. BM_ExportBesideFloor
+// alternates the two, an export and then the floor, and prints the ratio of each pair.
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -145,6 +148,8 @@ struct Timings
     Timing floor;
     Timing decodedFloor;
     qint64 frames = 0;
+    // Export over floor, pair by pair, where the two alternate.
+    std::vector<double> pairs;
 };
 
 Timings& timings()
@@ -213,29 +218,33 @@ QList<QImage> decodedFrames(const QString& path)
     return frames;
 }
 
+// One export of the project, timed; the fastest is kept in `fastest`.
+std::optional<Timing> exportOnce(benchmark::State& state, Timing& fastest)
+{
+    const VideoExporter exporter;
+    QElapsedTimer timer;
+    const double processor = BenchmarkSupport::processorSeconds();
+    timer.start();
+    const auto result = exporter.exportProject(project(), folder().filePath("export.mp4"));
+    const Timing timing{double(timer.nsecsElapsed()) / 1e9,
+                        BenchmarkSupport::processorSeconds() - processor};
+    if (!result) {
+        state.SkipWithError(result.error().description().toStdString().c_str());
+        return std::nullopt;
+    }
+    if (timing.seconds < fastest.seconds)
+        fastest = timing;
+    timings().frames = result->frameCount;
+    state.counters["frames"] = double(result->frameCount);
+    state.counters["fps"] = double(result->frameCount) / timing.seconds;
+    return timing;
+}
+
 void BM_ExportProject(benchmark::State& state)
 {
-    const QString destination = folder().filePath("export.mp4");
-    const VideoExporter exporter;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        const double processor = BenchmarkSupport::processorSeconds();
-        timer.start();
-        const auto result = exporter.exportProject(project(), destination);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        if (!result) {
-            state.SkipWithError(result.error().description().toStdString().c_str());
+    for (auto _ : state)
+        if (!exportOnce(state, timings().exporting))
             return;
-        }
-        Timing& timing = timings().exporting;
-        if (seconds < timing.seconds) {
-            timing.processorSeconds = BenchmarkSupport::processorSeconds() - processor;
-            timing.seconds = seconds;
-        }
-        timings().frames = result->frameCount;
-        state.counters["frames"] = double(result->frameCount);
-        state.counters["fps"] = double(result->frameCount) / seconds;
-    }
 }
 
 // The frames the export hands to the encoder, from one export of the project.
@@ -250,41 +259,48 @@ QList<Yuv420Frame> exportedFrames()
 }
 
 // Appends every frame to a writer at the export's settings, timed from the writer's creation to
-// the finished file; the fastest run is kept in `timing`.
+// the finished file; the fastest run is kept in `fastest`.
 template <typename Frame>
-void encodeFrames(benchmark::State& state, const QList<Frame>& frames, Timing& timing)
+std::optional<Timing> encodeOnce(benchmark::State& state, const QList<Frame>& frames,
+                                 Timing& fastest)
 {
     const VideoOutputSettings settings = VideoEncoderSettings::videoOutputSettings(
         kWidth, kHeight, kFrameRate,
         VideoEncoderSettings::compressionProfile(project().video.exportPreset));
     const QString path = folder().filePath("floor.mp4");
-    for (auto _ : state) {
-        QFile(path).open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QElapsedTimer timer;
-        const double processor = BenchmarkSupport::processorSeconds();
-        timer.start();
-        auto writer = Mp4VideoWriter::create(path, settings);
-        if (!writer) {
-            state.SkipWithError("the writer could not be created");
-            return;
-        }
-        for (const Frame& frame : frames)
-            if (!(*writer)->append(frame)) {
-                state.SkipWithError("a frame was refused");
-                return;
-            }
-        if (!(*writer)->finish()) {
-            state.SkipWithError("the file could not be finished");
-            return;
-        }
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        if (seconds < timing.seconds) {
-            timing.processorSeconds = BenchmarkSupport::processorSeconds() - processor;
-            timing.seconds = seconds;
-        }
-        state.counters["frames"] = double(frames.size());
-        state.counters["fps"] = double(frames.size()) / seconds;
+    QFile(path).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QElapsedTimer timer;
+    const double processor = BenchmarkSupport::processorSeconds();
+    timer.start();
+    auto writer = Mp4VideoWriter::create(path, settings);
+    if (!writer) {
+        state.SkipWithError("the writer could not be created");
+        return std::nullopt;
     }
+    for (const Frame& frame : frames)
+        if (!(*writer)->append(frame)) {
+            state.SkipWithError("a frame was refused");
+            return std::nullopt;
+        }
+    if (!(*writer)->finish()) {
+        state.SkipWithError("the file could not be finished");
+        return std::nullopt;
+    }
+    const Timing timing{double(timer.nsecsElapsed()) / 1e9,
+                        BenchmarkSupport::processorSeconds() - processor};
+    if (timing.seconds < fastest.seconds)
+        fastest = timing;
+    state.counters["frames"] = double(frames.size());
+    state.counters["fps"] = double(frames.size()) / timing.seconds;
+    return timing;
+}
+
+template <typename Frame>
+void encodeFrames(benchmark::State& state, const QList<Frame>& frames, Timing& fastest)
+{
+    for (auto _ : state)
+        if (!encodeOnce(state, frames, fastest))
+            return;
 }
 
 void BM_EncoderFloor(benchmark::State& state)
@@ -295,6 +311,24 @@ void BM_EncoderFloor(benchmark::State& state)
         return;
     }
     encodeFrames(state, frames, timings().floor);
+}
+
+// An export, then x264 alone on the frames it made, pair after pair: on a machine shared with
+// others both of a pair meet about the same load, which runs minutes apart need not.
+void BM_ExportBesideFloor(benchmark::State& state)
+{
+    const QList<Yuv420Frame> frames = exportedFrames();
+    if (frames.isEmpty()) {
+        state.SkipWithError("the export gave no frames to encode");
+        return;
+    }
+    for (auto _ : state) {
+        const auto exported = exportOnce(state, timings().exporting);
+        const auto encoded = exported ? encodeOnce(state, frames, timings().floor) : std::nullopt;
+        if (!encoded)
+            return;
+        timings().pairs.push_back(exported->seconds / encoded->seconds);
+    }
 }
 
 void BM_DecodedFloor(benchmark::State& state)
@@ -312,6 +346,7 @@ void BM_DecodedFloor(benchmark::State& state)
 BENCHMARK(BM_ExportProject)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_EncoderFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_DecodedFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ExportBesideFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -325,6 +360,15 @@ int main(int argc, char** argv)
                     static_cast<long long>(t.frames), t.exporting.seconds,
                     t.exporting.processorSeconds, t.floor.seconds, t.floor.processorSeconds,
                     t.exporting.seconds / t.floor.seconds);
+    if (!t.pairs.empty()) {
+        std::vector<double> pairs = t.pairs;
+        std::printf("export then floor, alternating, %zu pairs: ratios", pairs.size());
+        for (const double ratio : pairs)
+            std::printf(" %.3f", ratio);
+        std::sort(pairs.begin(), pairs.end());
+        std::printf(", median %.3f (%.3f-%.3f)\n", pairs[pairs.size() / 2], pairs.front(),
+                    pairs.back());
+    }
     if (t.exporting.isSet() && t.decodedFloor.isSet())
         std::printf("beside the frames decoded back from the MP4: floor %.2f s (processor %.1f s), "
                     "ratio %.3f\n",
