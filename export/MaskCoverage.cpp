@@ -268,8 +268,6 @@ std::optional<std::vector<QPointF>> convexPolygon(const QPainterPath& path)
         if (i > 0 && !element.isLineTo())
             return std::nullopt;
         const QPointF point(element);
-        if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
-            return std::nullopt;
         if (points.empty() || point != points.back())
             points.push_back(point);
     }
@@ -298,6 +296,14 @@ std::optional<Shape> shapeOf(const QPainterPath& path, uint alpha)
     Shape shape;
     shape.alpha = alpha;
     shape.box = path.boundingRect();
+    // Pixel indices are whole numbers: anything not finite, or far past any frame, is left to the
+    // raster engine.
+    constexpr double kFarthest = 1 << 24;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (!(std::abs(element.x) < kFarthest) || !(std::abs(element.y) < kFarthest))
+            return std::nullopt;
+    }
     if (const auto rect = axisAlignedRect(path)) {
         shape.kind = Shape::Kind::rect;
         return shape;
