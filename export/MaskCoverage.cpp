@@ -4,6 +4,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -60,6 +61,16 @@ struct Edge
     double nx = 0, ny = 0; // unit normal, pointing inside
 };
 
+// A polygon with more corners is filled by the raster engine: a pixel's square cut by every
+// edge then has room for all its corners without allocating.
+constexpr size_t kMostCorners = 12;
+
+struct Corners
+{
+    std::array<QPointF, kMostCorners + 4> points;
+    size_t size = 0;
+};
+
 struct Shape
 {
     enum class Kind { rect, circle, polygon };
@@ -74,7 +85,7 @@ struct Shape
     double covered(int x, int y) const; // a pixel the row's span touches but does not cover whole
 };
 
-// The shortest and longest chord of the polygon between two heights: where it crosses each.
+// Where the polygon crosses the line at height y: its leftmost and rightmost points there.
 std::optional<std::pair<double, double>> chord(const std::vector<QPointF>& points, double y)
 {
     double left = INFINITY, right = -INFINITY;
@@ -83,16 +94,13 @@ std::optional<std::pair<double, double>> chord(const std::vector<QPointF>& point
         const QPointF& q = points[(i + 1) % points.size()];
         if ((p.y() - y) * (q.y() - y) > 0)
             continue;
-        double x = p.x();
-        if (p.y() != q.y())
-            x = p.x() + (y - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
-        else {
-            left = std::min({left, p.x(), q.x()});
-            right = std::max({right, p.x(), q.x()});
-            continue;
-        }
-        left = std::min(left, x);
-        right = std::max(right, x);
+        // An edge along the line lies on it whole.
+        const double from = p.y() == q.y()
+                                ? std::min(p.x(), q.x())
+                                : p.x() + (y - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
+        const double to = p.y() == q.y() ? std::max(p.x(), q.x()) : from;
+        left = std::min(left, from);
+        right = std::max(right, to);
     }
     if (left > right)
         return std::nullopt;
@@ -178,32 +186,35 @@ double Shape::covered(int x, int y) const
         return halfPlaneArea(radius - distance, away.x() / distance, away.y() / distance);
     }
     case Kind::polygon: {
-        // The pixel's square cut by each edge in turn; what is left is inside them all.
-        std::vector<QPointF> square{
-            {double(x), double(y)}, {x + 1.0, double(y)}, {x + 1.0, y + 1.0}, {double(x), y + 1.0}};
-        std::vector<QPointF> cut;
+        // The pixel's square cut by each edge in turn; what is left is inside them all. Each cut
+        // adds at most one corner to what stays convex.
+        Corners square;
+        for (const QPointF& corner :
+             {QPointF(x, y), QPointF(x + 1, y), QPointF(x + 1, y + 1), QPointF(x, y + 1)})
+            square.points[square.size++] = corner;
+        Corners cut;
         for (const Edge& edge : edges) {
             const auto inside = [&edge](const QPointF& p) {
                 return edge.nx * (p.x() - edge.from.x()) + edge.ny * (p.y() - edge.from.y());
             };
-            cut.clear();
-            for (size_t i = 0; i < square.size(); ++i) {
-                const QPointF& p = square[i];
-                const QPointF& q = square[(i + 1) % square.size()];
+            cut.size = 0;
+            for (size_t i = 0; i < square.size; ++i) {
+                const QPointF& p = square.points[i];
+                const QPointF& q = square.points[(i + 1) % square.size];
                 const double a = inside(p), b = inside(q);
                 if (a >= 0)
-                    cut.push_back(p);
+                    cut.points[cut.size++] = p;
                 if ((a >= 0) != (b >= 0))
-                    cut.push_back(p + (q - p) * (a / (a - b)));
+                    cut.points[cut.size++] = p + (q - p) * (a / (a - b));
             }
-            square.swap(cut);
-            if (square.size() < 3)
+            square = cut;
+            if (square.size < 3)
                 return 0;
         }
         double area = 0;
-        for (size_t i = 0; i < square.size(); ++i) {
-            const QPointF& p = square[i];
-            const QPointF& q = square[(i + 1) % square.size()];
+        for (size_t i = 0; i < square.size; ++i) {
+            const QPointF& p = square.points[i];
+            const QPointF& q = square.points[(i + 1) % square.size];
             area += p.x() * q.y() - q.x() * p.y();
         }
         return std::clamp(std::abs(area) / 2, 0.0, 1.0);
@@ -212,27 +223,24 @@ double Shape::covered(int x, int y) const
     return 0;
 }
 
-// The rectangle a path is, when it is nothing but one with its edges along the axes.
-std::optional<QRectF> axisAlignedRect(const QPainterPath& path)
+// Whether the path is nothing but the rectangle `box`, its edges along the axes.
+bool isAxisAlignedRect(const QPainterPath& path, const QRectF& box)
 {
     if (path.elementCount() != 5)
-        return std::nullopt;
-    const QRectF box = path.boundingRect();
+        return false;
     for (int i = 0; i < 5; ++i) {
         const QPainterPath::Element element = path.elementAt(i);
         if (element.isMoveTo() != (i == 0) || (i > 0 && !element.isLineTo()) ||
             (element.x != box.left() && element.x != box.right()) ||
             (element.y != box.top() && element.y != box.bottom()))
-            return std::nullopt;
+            return false;
         if (i > 0) {
             const QPainterPath::Element before = path.elementAt(i - 1);
             if (element.x != before.x && element.y != before.y)
-                return std::nullopt;
+                return false;
         }
     }
-    if (QPointF(path.elementAt(4)) != QPointF(path.elementAt(0)))
-        return std::nullopt;
-    return box;
+    return QPointF(path.elementAt(4)) == QPointF(path.elementAt(0));
 }
 
 // A circle as QPainterPath::addEllipse draws one: four quarter arcs around a square.
@@ -273,7 +281,7 @@ std::optional<std::vector<QPointF>> convexPolygon(const QPainterPath& path)
     }
     if (points.size() > 1 && points.back() == points.front())
         points.pop_back();
-    if (points.size() < 3)
+    if (points.size() < 3 || points.size() > kMostCorners)
         return std::nullopt;
     double sign = 0;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -304,7 +312,7 @@ std::optional<Shape> shapeOf(const QPainterPath& path, uint alpha)
         if (!(std::abs(element.x) < kFarthest) || !(std::abs(element.y) < kFarthest))
             return std::nullopt;
     }
-    if (const auto rect = axisAlignedRect(path)) {
+    if (isAxisAlignedRect(path, shape.box)) {
         shape.kind = Shape::Kind::rect;
         return shape;
     }
