@@ -1,24 +1,38 @@
 #include "stock/HttpTransfer.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
 using Failure = HttpTransferOutcome::Failure;
 
+// One transfer across its hops and its one resend.
 struct TransferState
 {
+    QNetworkAccessManager* manager = nullptr;
+    HttpTransferRequest request; // url and headers of the hop under way
+    QDeadlineTimer deadline;
     HttpTransferOutcome outcome;
     int hops = 0;
-    bool answered = false;
+    bool resent = false;
+    bool answerStarted = false; // of the hop under way
     bool contextGone = false;
+    QObject* context = nullptr;
+    QPointer<QObject> guard;
+    std::function<void(HttpTransferOutcome)> done;
 };
+
+void startHop(const std::shared_ptr<TransferState>& state);
 
 // Reads what the reply holds, up to `limit` bytes, straight into `body`: no buffer of the limit's
 // size per read, and no copy beyond the one out of the network layer.
@@ -33,17 +47,97 @@ void appendAvailable(QNetworkReply* reply, QByteArray& body, qint64 limit)
     body.resize(before + qMax<qint64>(got, 0));
 }
 
-} // namespace
-
-QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTransferRequest& request,
-                                 QObject* context, std::function<void(HttpTransferOutcome)> done)
+bool isCredential(const QByteArray& name)
 {
+    return name.compare("authorization", Qt::CaseInsensitive) == 0 ||
+           name.compare("proxy-authorization", Qt::CaseInsensitive) == 0 ||
+           name.compare("cookie", Qt::CaseInsensitive) == 0;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    const QString scheme = a.scheme().toLower();
+    const int defaultPort = scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
+    return scheme == b.scheme().toLower() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort) == b.port(defaultPort);
+}
+
+int statusOf(const QNetworkReply* reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? status.toInt() : 0;
+}
+
+// A redirect the transfer follows itself: the network layer would carry every header along.
+bool isFollowedRedirect(const QNetworkReply* reply)
+{
+    const int status = statusOf(reply);
+    return (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) &&
+           reply->hasRawHeader("Location");
+}
+
+// Where the redirect leads, when the transfer may go there; sets the failure otherwise.
+std::optional<QUrl> redirectTarget(QNetworkReply* reply, TransferState& state)
+{
+    const QUrl from = state.request.url;
+    const QUrl target = from.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+    const QString scheme = target.scheme().toLower();
+    const bool downgrade = from.scheme().toLower() == u"https" && scheme != u"https";
+    if (!target.isValid() || ++state.hops > state.request.maxRedirects ||
+        !state.request.allowedSchemes.contains(scheme) || downgrade) {
+        state.outcome.failure = Failure::refusedRedirect;
+        state.outcome.detail = QStringLiteral("redirect to %1 refused")
+                                   .arg(target.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+        return std::nullopt;
+    }
+    return target;
+}
+
+void answer(QNetworkReply* reply, TransferState& state)
+{
+    HttpTransferOutcome& outcome = state.outcome;
+    const qint64 maxBytes = state.request.maxBytes;
+    if (!outcome.failure && reply->isOpen()) {
+        appendAvailable(reply, outcome.body, maxBytes + 1 - outcome.body.size());
+        if (outcome.body.size() > maxBytes) {
+            outcome.bytesSeen = outcome.body.size();
+            outcome.failure = Failure::tooLarge;
+        }
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    outcome.status = statusOf(reply);
+    if (reply->hasRawHeader("Content-Type"))
+        outcome.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
+    if (outcome.detail.isEmpty())
+        outcome.detail = reply->errorString();
+    if (!outcome.failure) {
+        if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+            outcome.failure = Failure::timedOut;
+        else if (outcome.status >= 300 && outcome.status <= 399 && reply->hasRawHeader("Location"))
+            // A redirect still pointing somewhere is a hop the transfer does not take.
+            outcome.failure = Failure::refusedRedirect;
+        else if ((outcome.status >= 100 && outcome.status <= 199) ||
+                 (outcome.status >= 300 && outcome.status <= 399))
+            outcome.failure = Failure::noFinalAnswer;
+        else if (outcome.status == 0 || (error != QNetworkReply::NoError && outcome.status >= 200 &&
+                                         outcome.status <= 299))
+            // A success status whose body broke off half way is no success.
+            outcome.failure = Failure::transportFailed;
+    }
+    if (outcome.failure)
+        outcome.body.clear();
+    const auto done = std::exchange(state.done, nullptr);
+    if (state.context && (!state.guard || state.contextGone))
+        return;
+    done(std::move(outcome));
+}
+
+void startHop(const std::shared_ptr<TransferState>& state)
+{
+    const HttpTransferRequest& request = state->request;
     QNetworkRequest networkRequest(request.url);
-    // The network layer follows each hop itself and refuses https to http; the checks below
-    // add the allowed schemes and the hop cap.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::NoLessSafeRedirectPolicy);
-    networkRequest.setMaximumRedirectsAllowed(request.maxRedirects);
+                                QNetworkRequest::ManualRedirectPolicy);
     networkRequest.setTransferTimeout(int(request.transferTimeout.count()));
     networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                                 QNetworkRequest::AlwaysNetwork);
@@ -51,13 +145,9 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 
-    QNetworkReply* reply = manager.get(networkRequest);
-    auto state = std::make_shared<TransferState>();
-    state->outcome.finalURL = request.url;
+    QNetworkReply* reply = state->manager->get(networkRequest);
+    state->answerStarted = false;
     const qint64 maxBytes = request.maxBytes;
-    const QSet<QString> schemes = request.allowedSchemes;
-    const int maxRedirects = request.maxRedirects;
-
     const auto abortWith = [reply, state](Failure failure) {
         if (!state->outcome.failure)
             state->outcome.failure = failure;
@@ -65,19 +155,10 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
     };
 
     QObject::connect(
-        reply, &QNetworkReply::redirected, reply,
-        [state, schemes, maxRedirects, abortWith](const QUrl& target) {
-            const QUrl from = state->outcome.finalURL;
-            const QString scheme = target.scheme().toLower();
-            const bool downgrade = from.scheme().toLower() == u"https" && scheme != u"https";
-            if (++state->hops > maxRedirects || !schemes.contains(scheme) || downgrade) {
-                abortWith(Failure::refusedRedirect);
-                return;
-            }
-            state->outcome.finalURL = target;
-        });
-    QObject::connect(
         reply, &QNetworkReply::metaDataChanged, reply, [reply, state, maxBytes, abortWith] {
+            state->answerStarted = true;
+            if (isFollowedRedirect(reply))
+                return;
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (!length.isValid())
                 return;
@@ -90,7 +171,8 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
             }
         });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, maxBytes, abortWith] {
-        if (state->outcome.failure)
+        state->answerStarted = true;
+        if (state->outcome.failure || isFollowedRedirect(reply))
             return;
         const qint64 room = maxBytes - state->outcome.body.size();
         // Read one byte past the cap, so a body of exactly the cap still passes.
@@ -105,68 +187,57 @@ QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTrans
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply,
                      [abortWith] { abortWith(Failure::timedOut); });
-    deadline->start(request.totalTimeout);
+    deadline->start(std::max<qint64>(state->deadline.remainingTime(), 0));
 
     // Ending the caller's object ends its transfers.
     // A widget emits destroyed() while its guarded pointers still hold it, so the flag, not the
     // guard, keeps the answer from reaching a half-destroyed caller.
-    if (context)
-        QObject::connect(context, &QObject::destroyed, reply, [reply, state] {
+    if (state->context)
+        QObject::connect(state->context, &QObject::destroyed, reply, [reply, state] {
             state->contextGone = true;
             reply->abort();
         });
-    QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
 
-    QObject::connect(
-        reply, &QNetworkReply::finished, reply,
-        [reply, state, maxBytes, guard, hasContext, done = std::move(done)] {
-            reply->deleteLater();
-            if (state->answered)
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, state] {
+        reply->deleteLater();
+        if (!state->done)
+            return;
+        const bool ended = state->contextGone || (state->context && !state->guard);
+        if (!state->outcome.failure && !ended && isFollowedRedirect(reply)) {
+            if (const std::optional<QUrl> target = redirectTarget(reply, *state)) {
+                if (!sameOrigin(state->request.url, *target))
+                    state->request.headers.removeIf(
+                        [](const auto& header) { return isCredential(header.first); });
+                state->request.url = *target;
+                state->outcome.finalURL = *target;
+                startHop(state);
                 return;
-            state->answered = true;
-            HttpTransferOutcome& outcome = state->outcome;
-            if (!outcome.failure && reply->isOpen()) {
-                appendAvailable(reply, outcome.body, maxBytes + 1 - outcome.body.size());
-                if (outcome.body.size() > maxBytes) {
-                    outcome.bytesSeen = outcome.body.size();
-                    outcome.failure = Failure::tooLarge;
-                }
             }
-            const QNetworkReply::NetworkError error = reply->error();
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            outcome.status = status.isValid() ? status.toInt() : 0;
-            const QByteArray type = reply->rawHeader("Content-Type");
-            if (reply->hasRawHeader("Content-Type"))
-                outcome.contentType = QString::fromLatin1(type);
-            outcome.detail = reply->errorString();
-            if (!outcome.failure) {
-                if (error == QNetworkReply::OperationCanceledError ||
-                    error == QNetworkReply::TimeoutError)
-                    outcome.failure = Failure::timedOut;
-                else if (error == QNetworkReply::TooManyRedirectsError ||
-                         error == QNetworkReply::InsecureRedirectError ||
-                         (outcome.status >= 300 && outcome.status <= 399 &&
-                          reply->hasRawHeader("Location")))
-                    // A redirect still pointing somewhere is a hop the network layer would not
-                    // take, such as one to a file.
-                    outcome.failure = Failure::refusedRedirect;
-                else if ((outcome.status >= 100 && outcome.status <= 199) ||
-                         (outcome.status >= 300 && outcome.status <= 399))
-                    outcome.failure = Failure::noFinalAnswer;
-                else if (outcome.status == 0 || (error != QNetworkReply::NoError &&
-                                                 outcome.status >= 200 && outcome.status <= 299))
-                    // A success status whose body broke off half way is no
-                    // success.
-                    outcome.failure = Failure::transportFailed;
-            }
-            if (outcome.failure)
-                outcome.body.clear();
-            if (hasContext && (!guard || state->contextGone))
-                return;
-            done(std::move(outcome));
-        });
-    return reply;
+        }
+        if (!state->outcome.failure && !ended && !state->resent && !state->answerStarted &&
+            reply->error() == QNetworkReply::RemoteHostClosedError) {
+            state->resent = true;
+            startHop(state);
+            return;
+        }
+        answer(reply, *state);
+    });
+}
+
+} // namespace
+
+void startHttpTransfer(QNetworkAccessManager& manager, const HttpTransferRequest& request,
+                       QObject* context, std::function<void(HttpTransferOutcome)> done)
+{
+    auto state = std::make_shared<TransferState>();
+    state->manager = &manager;
+    state->request = request;
+    state->deadline = QDeadlineTimer(request.totalTimeout);
+    state->outcome.finalURL = request.url;
+    state->context = context;
+    state->guard = context;
+    state->done = std::move(done);
+    startHop(state);
 }
 
 QString encodedQuery(const QList<std::pair<QString, QString>>& items)

@@ -12,12 +12,13 @@
 #include <utility>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 class QObject;
 
 // One GET with the limits every outside fetch needs: redirects only to allowed schemes and
 // never from https to http, a hop cap, a stall time-out and an overall deadline, and the byte
-// cap enforced from the announced length and while streaming.
+// cap enforced from the announced length and while streaming. Credentials (Authorization,
+// Proxy-Authorization, Cookie) go only to the origin they were given for: a redirect to another
+// scheme, host or port is followed without them.
 struct HttpTransferRequest
 {
     QUrl url;
@@ -44,10 +45,11 @@ struct HttpTransferOutcome
 };
 
 // Starts the transfer and answers exactly once, on the manager's thread, through `done`,
-// unless `context` is destroyed first (then nothing is called and the reply is aborted).
-// The returned reply may be aborted by the caller; it deletes itself after answering.
-QNetworkReply* startHttpTransfer(QNetworkAccessManager& manager, const HttpTransferRequest& request,
-                                 QObject* context, std::function<void(HttpTransferOutcome)> done);
+// unless `context` is destroyed first (then nothing is called and the transfer is aborted).
+// A request the server's side closed before any byte of its answer came is sent once more:
+// the network layer fails every request queued on a connection that one answer broke.
+void startHttpTransfer(QNetworkAccessManager& manager, const HttpTransferRequest& request,
+                       QObject* context, std::function<void(HttpTransferOutcome)> done);
 
 // Each value percent-encoded in full, so "+", "&", "=" and "#" reach the server as sent.
 QString encodedQuery(const QList<std::pair<QString, QString>>& items);

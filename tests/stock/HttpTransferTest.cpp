@@ -234,3 +234,106 @@ TEST(HttpTransfer, RefusesARedirectFromHttpsToHttp)
     EXPECT_TRUE(refused.body.isEmpty());
     EXPECT_TRUE(f.server.requestedPaths().isEmpty());
 }
+
+TEST(HttpTransfer, CredentialsGoOnlyToTheOriginTheyWereGivenFor)
+{
+    LoopbackHttpServer first;
+    LoopbackHttpServer second;
+    QNetworkAccessManager session;
+    // The same machine under another name, and the same host on another port, are other
+    // origins.
+    QUrl elsewhere = second.url("/landing");
+    elsewhere.setHost("localhost");
+    first.route("/away", [elsewhere](QTcpSocket* s) {
+        send(s,
+             LoopbackHttpServer::response(302, {}, "Location: " + elsewhere.toEncoded() + "\r\n"));
+    });
+    first.route("/other-port", [&second](QTcpSocket* s) {
+        send(s, LoopbackHttpServer::response(
+                    307, {}, "Location: " + second.url("/landing").toEncoded() + "\r\n"));
+    });
+    first.route("/stay", [](QTcpSocket* s) {
+        send(s, LoopbackHttpServer::response(301, {}, "Location: /landing\r\n"));
+    });
+    const auto landing = [](QTcpSocket* s) {
+        send(s, LoopbackHttpServer::response(200, "public", "Content-Type: text/plain\r\n"));
+    };
+    first.route("/landing", landing);
+    second.route("/landing", landing);
+
+    const auto fetchWithKey = [&](const QString& path) {
+        HttpTransferRequest request;
+        request.url = first.url(path);
+        request.headers = {{"Authorization", "Client-ID secret"},
+                           {"cookie", "session=secret"},
+                           {"Accept-Version", "v1"}};
+        HttpTransferOutcome unanswered;
+        unanswered.failure = Failure::timedOut;
+        return awaitAnswer<HttpTransferOutcome>(
+                   [&](auto done) { startHttpTransfer(session, request, nullptr, done); }, 8000)
+            .value_or(unanswered);
+    };
+
+    for (const QString& path : {QStringLiteral("/away"), QStringLiteral("/other-port")}) {
+        SCOPED_TRACE(path.toStdString());
+        const HttpTransferOutcome outcome = fetchWithKey(path);
+        EXPECT_FALSE(outcome.failure.has_value()) << outcome.detail.toStdString();
+        EXPECT_EQ(outcome.body, "public");
+        ASSERT_FALSE(second.requests().isEmpty());
+        const auto& sent = second.requests().last().headers;
+        EXPECT_FALSE(sent.contains("authorization"));
+        EXPECT_FALSE(sent.contains("cookie"));
+        EXPECT_EQ(sent.value("accept-version"), "v1");
+    }
+    ASSERT_EQ(first.requests().size(), 2);
+    for (const auto& sent : first.requests())
+        EXPECT_EQ(sent.headers.value("authorization"), "Client-ID secret");
+
+    const HttpTransferOutcome stayed = fetchWithKey("/stay");
+    EXPECT_EQ(stayed.body, "public");
+    EXPECT_EQ(first.requests().last().path, "/landing");
+    EXPECT_EQ(first.requests().last().headers.value("authorization"), "Client-ID secret");
+    EXPECT_EQ(second.requests().size(), 2);
+}
+
+TEST(HttpTransfer, OneTruncatedAnswerFailsOnlyItself)
+{
+    // The good answers come a little later, so requests still wait for a connection to the host
+    // when the broken one ends.
+    LoopbackHttpServer server;
+    QNetworkAccessManager session;
+    server.route("/good", [](QTcpSocket* s) {
+        QTimer::singleShot(100, s, [s] {
+            s->write(
+                "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nContent-Type: text/plain\r\n\r\ngood");
+        });
+    });
+    server.route("/cut", [](QTcpSocket* s) {
+        s->write("HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\nonly the start");
+        s->disconnectFromHost();
+    });
+    std::vector<std::optional<HttpTransferOutcome>> outcomes(15);
+    int answered = 0;
+    for (int i = 0; i < 15; ++i) {
+        HttpTransferRequest request;
+        request.url = server.url(i == 0 ? "/cut" : "/good");
+        startHttpTransfer(session, request, nullptr, [&, i](HttpTransferOutcome outcome) {
+            outcomes[i] = std::move(outcome);
+            ++answered;
+        });
+    }
+    for (int waited = 0; answered < 15 && waited < 8000; waited += 20)
+        spinEvents(20);
+    ASSERT_EQ(answered, 15);
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(i);
+        if (i == 0) {
+            EXPECT_EQ(outcomes[i]->failure, Failure::transportFailed);
+            continue;
+        }
+        EXPECT_FALSE(outcomes[i]->failure.has_value()) << outcomes[i]->detail.toStdString();
+        EXPECT_EQ(outcomes[i]->body, "good");
+    }
+    // The broken answer itself is not asked for again: its server had started to answer.
+    EXPECT_EQ(server.requestedPaths().count("/cut"), 1);
+}

@@ -347,3 +347,28 @@ TEST(StockImageOptions, KeepRawValuesLabelsAndOrder)
     EXPECT_EQ(pixabayValue(StockImageColor::purple), "lilac");
     EXPECT_EQ(unsplashValue(StockImageColor::teal), "teal");
 }
+
+TEST(StockImageClient, KeysNeverFollowARedirectToAnotherHost)
+{
+    Fixture f;
+    LoopbackHttpServer elsewhere;
+    elsewhere.route("/search/photos", [](QTcpSocket* s) { answer(s, 200, kUnsplashPage); });
+    elsewhere.route("/v1/search", [](QTcpSocket* s) { answer(s, 200, kPexelsPage); });
+    for (const QString& path : {QStringLiteral("/search/photos"), QStringLiteral("/v1/search")}) {
+        QUrl target = elsewhere.url(path);
+        target.setHost("localhost");
+        f.server.route(path, [target](QTcpSocket* s) {
+            s->write(
+                LoopbackHttpServer::response(302, {}, "Location: " + target.toEncoded() + "\r\n"));
+            s->disconnectFromHost();
+        });
+    }
+    for (const StockProvider provider : {StockProvider::unsplash, StockProvider::pexels}) {
+        SCOPED_TRACE(int(provider));
+        const StockSearchResult result = f.search(request(provider), "the-key");
+        ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+        EXPECT_EQ(result.value().size(), 1);
+        EXPECT_TRUE(f.server.requests().last().headers.value("authorization").contains("the-key"));
+        EXPECT_FALSE(elsewhere.requests().last().headers.contains("authorization"));
+    }
+}
