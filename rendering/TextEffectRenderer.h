@@ -36,6 +36,9 @@ struct TextEffectDrawing
     // the runs: layers are sized from them.
     QRectF inkRect;
     double largestFontSize = 0;
+    // One flag per run of layout.glyphRuns(), set where the run is in a colour font (emoji);
+    // empty when no run is, and then every copy is drawn by the layout itself.
+    QList<bool> colourRuns;
 };
 
 using TextEffectRoutine = void (*)(const TextEffectDrawing& drawing);

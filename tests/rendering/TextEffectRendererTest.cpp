@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "rendering/TextFonts.h"
 #include "tests/rendering/RenderTestSupport.h"
@@ -312,6 +313,110 @@ TEST(TextEffectRenderer, MarkerBandCoversALineWithRoomOnBothSides)
     EXPECT_GE(band.height(), 0.52 * fs);
     EXPECT_LE(band.left(), rect.left() - 0.18 * fs);
     EXPECT_GE(band.right(), rect.right() + 0.18 * fs - 0.05 * fs);
+}
+
+// Text as people type it: a thumbs-up with a skin tone and a ZWJ sequence, which the layout
+// takes from the colour emoji font.
+QString emojiText(const QString& thumb = QStringLiteral("\U0001F44D\U0001F3FD"))
+{
+    return QStringLiteral("Go ") + thumb + QStringLiteral(" now \u2764\uFE0F\u200D\U0001F525");
+}
+
+QImage drawEmojiText(const QString& string, TextEffect effect)
+{
+    return render(QSize(520, 130), [&](QPainter& p) {
+        TextEffectRenderer::draw(p, text(string, QColor(255, 255, 255), 60), effect,
+                                 QRectF(30, 30, 460, 80), 60, 1);
+    });
+}
+
+// Font engines belong to their thread: a fresh one has drawn nothing before.
+template <typename Work> void onFreshThread(Work&& work)
+{
+    std::thread thread(std::forward<Work>(work));
+    thread.join();
+}
+
+TEST(TextEffectRenderer, ColourGlyphsDrawTheSameAloneAndAfterEveryOtherEffect)
+{
+    const QList<TextEffect> effects = allTextEffects();
+    QList<QImage> alone(effects.size());
+    for (qsizetype i = 0; i < effects.size(); ++i)
+        onFreshThread([&] { alone[i] = drawEmojiText(emojiText(), effects[i]); });
+
+    // The series a carousel makes: no effect, then every other one, twice over, on one thread.
+    QList<QImage> series;
+    onFreshThread([&] {
+        for (int round = 0; round < 2; ++round)
+            for (const TextEffect effect : effects)
+                series.append(drawEmojiText(emojiText(), effect));
+    });
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        SCOPED_TRACE(rawValue(effects[i % effects.size()]).toStdString());
+        EXPECT_EQ(series[i], alone[i % effects.size()]) << "slide " << i + 1;
+    }
+}
+
+TEST(TextEffectRenderer, ColourGlyphsSitWhereThePlainTextPutsThem)
+{
+    // Only the emoji's picture changes with its skin tone; its shape, and so every outline,
+    // shadow and glow made from it, stays. What differs is where the effect shows the picture.
+    const auto pictureBounds = [](TextEffect effect) {
+        const QImage toned = drawEmojiText(emojiText(), effect);
+        const QImage yellow = drawEmojiText(emojiText(QStringLiteral("\U0001F44D")), effect);
+        QRect bounds;
+        for (int y = 0; y < toned.height(); ++y)
+            for (int x = 0; x < toned.width(); ++x) {
+                const QRgb a = toned.pixel(x, y);
+                const QRgb b = yellow.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                        std::abs(qBlue(a) - qBlue(b)) >
+                    90)
+                    bounds |= QRect(x, y, 1, 1);
+            }
+        return bounds;
+    };
+    const QRect plain = pictureBounds(TextEffect::none);
+    ASSERT_GT(plain.width(), 30);
+    for (const TextEffect effect : allTextEffects()) {
+        SCOPED_TRACE(rawValue(effect).toStdString());
+        const QRect shown = pictureBounds(effect);
+        EXPECT_NEAR(shown.left(), plain.left(), 2);
+        EXPECT_NEAR(shown.right(), plain.right(), 2);
+        EXPECT_NEAR(shown.top(), plain.top(), 2);
+        EXPECT_NEAR(shown.bottom(), plain.bottom(), 2);
+    }
+}
+
+TEST(TextEffectRenderer, StrokesRingTheEdgeOfColourGlyphs)
+{
+    // The sticker's white border, 12 % of the size, half of it outside the picture.
+    const AttributedString emoji = text(QStringLiteral("\U0001F44D\U0001F3FD"), Qt::black, 100);
+    const auto inkOf = [&](TextEffect effect) {
+        const QImage image = render(QSize(240, 200), [&](QPainter& p) {
+            TextEffectRenderer::draw(p, emoji, effect, QRectF(60, 20, 160, 160), 100, 1);
+        });
+        return std::make_pair(image, boundsWhere(image, [](QRgb p) { return qAlpha(p) > 128; }));
+    };
+    const auto [plainImage, plain] = inkOf(TextEffect::none);
+    const auto [stickerImage, sticker] = inkOf(TextEffect::sticker);
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_NEAR(plain.left() - sticker.left(), 6, 1.5);
+    EXPECT_NEAR(sticker.right() - plain.right(), 6, 1.5);
+    EXPECT_NEAR(plain.top() - sticker.top(), 6, 1.5);
+    // Where only the border covers, it is white.
+    int borderPixels = 0;
+    double brightness = 0;
+    for (int y = 0; y < stickerImage.height(); ++y)
+        for (int x = 0; x < stickerImage.width(); ++x) {
+            const QRgb p = qUnpremultiply(stickerImage.pixel(x, y));
+            if (qAlpha(plainImage.pixel(x, y)) == 0 && qAlpha(p) > 200) {
+                ++borderPixels;
+                brightness += (qRed(p) + qGreen(p) + qBlue(p)) / 3.0;
+            }
+        }
+    ASSERT_GT(borderPixels, 200);
+    EXPECT_GT(brightness / borderPixels, 235);
 }
 
 TEST(TextEffectRenderer, BrokenSizesDrawWithoutCrashing)
