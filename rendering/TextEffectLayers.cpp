@@ -444,6 +444,15 @@ void drawOver(const TextEffectDrawing& drawing, const QColor& color, QPointF off
     drawCopy(drawing, color, offset, ColourGlyphs::omitted);
 }
 
+double aboveBottom(const TextEffectDrawing& drawing, double fraction)
+{
+    const QRectF& r = drawing.rect;
+    // With y growing upwards the bottom edge is the rectangle's smaller y.
+    if (drawing.yDirection < 0)
+        return r.top() + fraction * r.height();
+    return r.bottom() - fraction * r.height();
+}
+
 void drawGlow(const TextEffectDrawing& drawing, const QColor& color, double blur)
 {
     drawCopy(drawing, Copy{color, {}, Shadow{color, {}, blur}, std::nullopt});

@@ -91,6 +91,10 @@ void drawGradientMaskedText(const TextEffectDrawing& drawing, const QList<QColor
                             const QList<double>& locations, QPointF start, QPointF end,
                             QPointF offset = {}, ColourGlyphs colourGlyphs = ColourGlyphs::omitted);
 
+// The painter's y of the text rectangle at `fraction` of its height above its bottom edge on
+// the slide. Gradients are set out in the export's y-up space, where minY + f × h is this.
+double aboveBottom(const TextEffectDrawing& drawing, double fraction);
+
 // A transparency layer over part of a painter: painted apart at device resolution, then
 // composited onto the painter in one piece (with a shadow, when one is given). The layer's
 // painter has the target's transform, so it draws in the same user space.

@@ -8,8 +8,9 @@
 
 using namespace TextEffectLayers;
 
-// Gradients run between the text rectangle's edges in the painter's own coordinates: with y
-// growing downwards, minY is the top of the text.
+// Gradients are set out between the text rectangle's edges as the export sees them, y up: minY
+// is the bottom of the text on the slide, so a gradient from minY to maxY rises. The canvas
+// draws them the same way.
 namespace TextEffectRenderer {
 
 void drawNeon(const TextEffectDrawing& d)
@@ -51,8 +52,8 @@ void drawGradientGlow(const TextEffectDrawing& d)
     drawGlow(d, withAlpha(electricBlue, 0.24), std::max(0.28 * fs, 2.0));
     drawCopy(d, withAlpha(black(), 0.22), downward(d, 0.018 * fs, 0.028 * fs));
     drawGradientMaskedText(d, {magenta, violet, electricBlue, end}, {0, 0.38, 0.72, 1.0},
-                           QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom()), {},
-                           ColourGlyphs::picture);
+                           QPointF(r.left(), aboveBottom(d, 0)),
+                           QPointF(r.right(), aboveBottom(d, 1)), {}, ColourGlyphs::picture);
     drawOver(d, withAlpha(white(), 0.22), downward(d, -0.004 * fs, -0.016 * fs));
 }
 
@@ -108,7 +109,6 @@ void drawChromeLiquid(const TextEffectDrawing& d)
 {
     const double fs = d.fontSize;
     const QRectF& r = d.rect;
-    const double h = r.height();
     drawGlow(d, withAlpha(white(), 0.22), std::max(0.16 * fs, 2.0));
     drawCopy(d, withAlpha(black(), 0.52), downward(d, 0.03 * fs, 0.04 * fs));
     drawCopy(d, withAlpha(black(), 0.24), downward(d, 0.012 * fs, 0.02 * fs));
@@ -121,12 +121,12 @@ void drawChromeLiquid(const TextEffectDrawing& d)
     drawGradientMaskedText(d,
                            {calibratedWhite(0.03), calibratedWhite(0.98), calibratedWhite(0.28),
                             calibratedWhite(0.96), calibratedWhite(0.12)},
-                           {0, 0.18, 0.46, 0.68, 1.0}, QPointF(r.left(), r.top() + 0.1 * h),
-                           QPointF(r.right(), r.bottom() - 0.05 * h));
+                           {0, 0.18, 0.46, 0.68, 1.0}, QPointF(r.left(), aboveBottom(d, 0.1)),
+                           QPointF(r.right(), aboveBottom(d, 0.95)));
     drawGradientMaskedText(
         d, {withAlpha(white(), 0.05), withAlpha(white(), 0.58), withAlpha(white(), 0.1)},
-        {0, 0.42, 1.0}, QPointF(r.left(), r.top()), QPointF(r.right(), r.top() + 0.42 * h),
-        downward(d, -0.004 * fs, -0.018 * fs));
+        {0, 0.42, 1.0}, QPointF(r.left(), aboveBottom(d, 0)),
+        QPointF(r.right(), aboveBottom(d, 0.42)), downward(d, -0.004 * fs, -0.018 * fs));
     drawOver(d, withAlpha(white(), 0.4), downward(d, -0.01 * fs, -0.03 * fs));
     drawOver(d, withAlpha(black(), 0.22), downward(d, 0.01 * fs, 0.022 * fs));
 }
@@ -151,12 +151,14 @@ void drawHolographic(const TextEffectDrawing& d)
     drawBody(d, withAlpha(lavender, 0.78));
     drawOver(d, withAlpha(aqua, 0.45), downward(d, -s, -0.25 * s));
     drawOver(d, withAlpha(pink, 0.38), downward(d, s, 0.25 * s));
+    // From the upper left of the text to its lower right.
     drawGradientMaskedText(d, {pink, lavender, aqua, mint, pink}, {0, 0.25, 0.52, 0.76, 1.0},
-                           QPointF(r.left(), r.bottom()), QPointF(r.right(), r.top()));
+                           QPointF(r.left(), aboveBottom(d, 1)),
+                           QPointF(r.right(), aboveBottom(d, 0)));
     drawGradientMaskedText(
         d, {withAlpha(white(), 0.1), withAlpha(white(), 0.36), withAlpha(white(), 0.06)},
-        {0, 0.5, 1.0}, QPointF(r.left(), r.top()), QPointF(r.right(), r.top() + 0.55 * r.height()),
-        downward(d, -0.003 * fs, -0.02 * fs));
+        {0, 0.5, 1.0}, QPointF(r.left(), aboveBottom(d, 0)),
+        QPointF(r.right(), aboveBottom(d, 0.55)), downward(d, -0.003 * fs, -0.02 * fs));
     drawOver(d, withAlpha(white(), 0.24), downward(d, 0, -0.018 * fs));
 }
 

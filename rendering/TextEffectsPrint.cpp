@@ -102,15 +102,18 @@ void drawInkDistress(QPainter& painter, const QRectF& rect, double fontSize)
     const double pitch = std::max(0.105 * fs, 5.0);
     const double stripeHeight = std::max(0.018 * fs, 1.0);
     const QColor stripeColor = withAlpha(black(), 0.16);
-    const double first = rect.top() + 0.65 * pitch;
-    const double span = (rect.bottom() - first) / pitch;
+    // The pattern is set out upwards from the bottom edge, as in the export's y-up space: p is
+    // a stripe's lower edge, measured up from the bottom.
+    const double first = 0.65 * pitch;
+    const double span = (rect.height() - first) / pitch;
     const int stripes =
         span > 0 ? int(std::min(std::ceil(span), double(kMaximumDistressStripes))) : 0;
     for (int i = 0; i < stripes; ++i) {
         const double p = first + i * pitch;
-        if (!(p < rect.bottom()))
+        if (!(p < rect.height()))
             break;
-        painter.fillRect(QRectF(rect.left() + ((17 * i) % 31) * 0.006 * fs, p,
+        painter.fillRect(QRectF(rect.left() + ((17 * i) % 31) * 0.006 * fs,
+                                rect.bottom() - p - stripeHeight,
                                 (0.66 + 0.1 * (i % 3)) * rect.width(), stripeHeight),
                          stripeColor);
     }
@@ -123,8 +126,8 @@ void drawInkDistress(QPainter& painter, const QRectF& rect, double fontSize)
     for (int i = 0; i <= 17; ++i) {
         const double size = speckBase * (0.65 + 0.18 * (i % 4));
         const double x = rect.left() + ((37 * i) % 101) / 100.0 * rect.width();
-        const double y = rect.top() + ((53 * i) % 97) / 96.0 * rect.height();
-        painter.drawEllipse(QRectF(x, y, size, 0.62 * size));
+        const double y = ((53 * i) % 97) / 96.0 * rect.height();
+        painter.drawEllipse(QRectF(x, rect.bottom() - y - 0.62 * size, size, 0.62 * size));
     }
     painter.restore();
 }
