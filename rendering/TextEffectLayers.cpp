@@ -162,11 +162,14 @@ void drawPlainRuns(QPainter& painter, const TextEffectDrawing& drawing, QPointF 
     painter.restore();
 }
 
+// The colour glyphs as themselves, at the alpha of `color`; an underline under them takes the
+// colour itself.
 void drawColourPictures(QPainter& painter, const TextEffectDrawing& drawing, QPointF topLeft,
-                        double alpha)
+                        const QColor& color)
 {
     painter.save();
-    painter.setOpacity(painter.opacity() * std::clamp(alpha, 0.0, 1.0));
+    painter.setOpacity(painter.opacity() * std::clamp(double(color.alphaF()), 0.0, 1.0));
+    painter.setPen(QPen(TextEffectLayers::withAlpha(color, 1)));
     drawRuns(painter, drawing, topLeft, true);
     painter.restore();
 }
@@ -243,7 +246,7 @@ void paintCopy(QPainter& painter, const TextEffectDrawing& drawing,
         drawColourSilhouettes(painter, drawing, topLeft, copy.foreground);
         break;
     case TextEffectLayers::ColourGlyphs::picture:
-        drawColourPictures(painter, drawing, topLeft, copy.foreground.alphaF());
+        drawColourPictures(painter, drawing, topLeft, copy.foreground);
         break;
     case TextEffectLayers::ColourGlyphs::omitted:
         break;
@@ -507,7 +510,7 @@ void drawGradientMaskedText(const TextEffectDrawing& drawing, const QList<QColor
     painter.fillRect(copyBounds(drawing, offset), *gradient);
     layer.composite();
     if (!drawing.colourRuns.isEmpty() && colourGlyphs == ColourGlyphs::picture)
-        drawColourPictures(drawing.painter, drawing, topLeft, 1);
+        drawColourPictures(drawing.painter, drawing, topLeft, withAlpha(colors.first(), 1));
 }
 
 } // namespace TextEffectLayers
