@@ -50,6 +50,14 @@ struct Stroke
     double width = 0;
 };
 
+// How a copy shows the glyphs of colour fonts (emoji), which keep their own colours whatever
+// the copy's and have no outline: a stroke always rings their picture's edge.
+enum class ColourGlyphs {
+    silhouette, // their shape in the copy's colour: shadows, extrusions, glows
+    picture,    // themselves, at the alpha of the copy's colour: the body of the text
+    omitted,    // left out: highlights and sheens over the body would veil them
+};
+
 // One layer of a recipe: the whole string with its own attributes, every run in `foreground`.
 struct Copy
 {
@@ -57,10 +65,16 @@ struct Copy
     QPointF offset;
     std::optional<Shadow> shadow;
     std::optional<Stroke> stroke;
+    ColourGlyphs colourGlyphs = ColourGlyphs::silhouette;
 };
 
 void drawCopy(const TextEffectDrawing& drawing, const Copy& copy);
-void drawCopy(const TextEffectDrawing& drawing, const QColor& color, QPointF offset = {});
+void drawCopy(const TextEffectDrawing& drawing, const QColor& color, QPointF offset = {},
+              ColourGlyphs colourGlyphs = ColourGlyphs::silhouette);
+// The body of the text: a copy in `color` at the text rectangle, colour glyphs as themselves.
+void drawBody(const TextEffectDrawing& drawing, const QColor& color);
+// A copy over the body, which leaves colour glyphs out.
+void drawOver(const TextEffectDrawing& drawing, const QColor& color, QPointF offset);
 // A copy in `color` with a shadow of the same colour around it: a soft glow of the text.
 void drawGlow(const TextEffectDrawing& drawing, const QColor& color, double blur);
 
@@ -72,9 +86,14 @@ std::optional<QLinearGradient> linearGradient(const QList<QColor>& colors,
 
 // Draws a copy at `offset` in white, then the gradient through it, so that the gradient shows
 // only where the text is. Where no layer can be made, the text is drawn in the first colour.
+// As the body, the colour glyphs are drawn as themselves over it; otherwise they are left out.
 void drawGradientMaskedText(const TextEffectDrawing& drawing, const QList<QColor>& colors,
                             const QList<double>& locations, QPointF start, QPointF end,
-                            QPointF offset = {});
+                            QPointF offset = {}, ColourGlyphs colourGlyphs = ColourGlyphs::omitted);
+
+// The painter's y of the text rectangle at `fraction` of its height above its bottom edge on
+// the slide. Gradients are set out in the export's y-up space, where minY + f × h is this.
+double aboveBottom(const TextEffectDrawing& drawing, double fraction);
 
 // A transparency layer over part of a painter: painted apart at device resolution, then
 // composited onto the painter in one piece (with a shadow, when one is given). The layer's
@@ -88,8 +107,12 @@ public:
     Layer& operator=(const Layer&) = delete;
 
     // False when the bounds miss the device or the image cannot be allocated.
-    bool isValid() const { return m_painter != nullptr; }
+    bool isValid() const { return m_valid; }
     QPainter& painter() { return *m_painter; }
+    // Ends the layer's painting and gives its pixels, to be worked on before compositing.
+    QImage& finishedImage();
+    // How many of the layer's pixels one unit of the painter's user space spans.
+    double pixelsPerUnit() const { return m_pixelsPerUnit; }
     void composite(const std::optional<Shadow>& shadow = std::nullopt);
 
 private:
@@ -97,6 +120,8 @@ private:
     QRect m_deviceBounds;
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
+    double m_pixelsPerUnit = 1;
+    bool m_valid = false;
 };
 
 // Paints `paint` with a shadow under it, the way a shadow set on a graphics state falls under

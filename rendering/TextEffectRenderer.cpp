@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rendering/ColourFontGlyphs.h"
 #include "rendering/SystemColors.h"
 
 namespace TextEffectRenderer {
@@ -97,9 +98,16 @@ void draw(QPainter& painter, const AttributedString& string, const AttributedTex
         yDirection = 1;
     QRectF inkRect = rect;
     double largestFontSize = fontSize;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        inkRect |= run.boundingRect().translated(rect.topLeft());
-        largestFontSize = std::max(largestFontSize, run.rawFont().pixelSize());
+    QList<bool> colourRuns;
+    const QList<QGlyphRun>& runs = layout.glyphRuns();
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const QRawFont font = runs[i].rawFont();
+        inkRect |= runs[i].boundingRect().translated(rect.topLeft());
+        largestFontSize = std::max(largestFontSize, font.pixelSize());
+        if (ColourFontGlyphs::isColourFont(font)) {
+            colourRuns.resize(runs.size(), false);
+            colourRuns[i] = true;
+        }
     }
     const TextEffectDrawing drawing{painter,
                                     string,
@@ -112,7 +120,8 @@ void draw(QPainter& painter, const AttributedString& string, const AttributedTex
                                     canvasSize,
                                     backdropDrawRect,
                                     inkRect,
-                                    largestFontSize};
+                                    largestFontSize,
+                                    colourRuns};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -36,6 +36,9 @@ struct TextEffectDrawing
     // the runs: layers are sized from them.
     QRectF inkRect;
     double largestFontSize = 0;
+    // One flag per run of layout.glyphRuns(), set where the run is in a colour font (emoji);
+    // empty when no run is, and then every copy is drawn by the layout itself.
+    QList<bool> colourRuns;
 };
 
 using TextEffectRoutine = void (*)(const TextEffectDrawing& drawing);
@@ -81,15 +84,16 @@ void drawLuxuryFoil(const TextEffectDrawing& drawing);
 void drawChromeLiquid(const TextEffectDrawing& drawing);
 void drawHolographic(const TextEffectDrawing& drawing);
 
-// Print and paper effects. The ink stamp ignores the y direction: its offsets and its distress
-// pattern are in the painter's own coordinates.
+// Print and paper effects. The ink stamp ignores the y direction: its offsets are in the
+// painter's own coordinates, its distress pattern is set out from the text's bottom edge.
 void drawSticker(const TextEffectDrawing& drawing);
 void drawPaperCut(const TextEffectDrawing& drawing);
 void drawCinemaTitle(const TextEffectDrawing& drawing);
 void drawInkStamp(const TextEffectDrawing& drawing);
 void drawEditorialMarker(const TextEffectDrawing& drawing);
 // The stripes and specks the ink stamp wears away, painted in translucent black with the
-// painter's composition mode; the same for the same rectangle and font size on every draw.
+// painter's composition mode; the same for the same rectangle and font size on every draw. Set
+// out in the export's y-up space: the first stripe lies 0.65 pitch above the rectangle's bottom.
 void drawInkDistress(QPainter& painter, const QRectF& rect, double fontSize);
 // The three hand-drawn strokes and the tip behind the editorial marker's text.
 void drawMarkerBand(QPainter& painter, const QRectF& rect, double fontSize, const QColor& color,

@@ -8,8 +8,9 @@
 
 using namespace TextEffectLayers;
 
-// Gradients run between the text rectangle's edges in the painter's own coordinates: with y
-// growing downwards, minY is the top of the text.
+// Gradients are set out between the text rectangle's edges as the export sees them, y up: minY
+// is the bottom of the text on the slide, so a gradient from minY to maxY rises. The canvas
+// draws them the same way.
 namespace TextEffectRenderer {
 
 void drawNeon(const TextEffectDrawing& d)
@@ -19,8 +20,8 @@ void drawNeon(const TextEffectDrawing& d)
     drawGlow(d, withAlpha(glow, 0.36), std::max(0.42 * fs, 2.0));
     drawGlow(d, withAlpha(glow, 0.58), std::max(0.25 * fs, 2.0));
     drawGlow(d, withAlpha(glow, 0.88), std::max(0.11 * fs, 2.0));
-    drawCopy(d, glow);
-    drawCopy(d, withAlpha(white(), 0.34), downward(d, 0, -0.01 * fs));
+    drawBody(d, glow);
+    drawOver(d, withAlpha(white(), 0.34), downward(d, 0, -0.01 * fs));
 }
 
 void drawRetroChromatic(const TextEffectDrawing& d)
@@ -34,8 +35,8 @@ void drawRetroChromatic(const TextEffectDrawing& d)
     drawGlow(d, withAlpha(cyan, 0.2), blur);
     drawCopy(d, withAlpha(cyan, 0.82), downward(d, -s, -0.12 * s));
     drawCopy(d, withAlpha(pink, 0.76), downward(d, s, 0.12 * s));
-    drawCopy(d, d.fillColor);
-    drawCopy(d, withAlpha(white(), 0.16), downward(d, 0, -0.012 * fs));
+    drawBody(d, d.fillColor);
+    drawOver(d, withAlpha(white(), 0.16), downward(d, 0, -0.012 * fs));
 }
 
 void drawGradientGlow(const TextEffectDrawing& d)
@@ -51,8 +52,9 @@ void drawGradientGlow(const TextEffectDrawing& d)
     drawGlow(d, withAlpha(electricBlue, 0.24), std::max(0.28 * fs, 2.0));
     drawCopy(d, withAlpha(black(), 0.22), downward(d, 0.018 * fs, 0.028 * fs));
     drawGradientMaskedText(d, {magenta, violet, electricBlue, end}, {0, 0.38, 0.72, 1.0},
-                           QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom()));
-    drawCopy(d, withAlpha(white(), 0.22), downward(d, -0.004 * fs, -0.016 * fs));
+                           QPointF(r.left(), aboveBottom(d, 0)),
+                           QPointF(r.right(), aboveBottom(d, 1)), {}, ColourGlyphs::picture);
+    drawOver(d, withAlpha(white(), 0.22), downward(d, -0.004 * fs, -0.016 * fs));
 }
 
 void drawGlassNeon(const TextEffectDrawing& d)
@@ -82,8 +84,8 @@ void drawGlassNeon(const TextEffectDrawing& d)
     drawCopy(
         d,
         Copy{core, {}, std::nullopt, Stroke{withAlpha(white(), 0.52), std::max(0.018 * fs, 0.9)}});
-    drawCopy(d, core);
-    drawCopy(d, withAlpha(white(), 0.3), downward(d, 0, -0.014 * fs));
+    drawBody(d, core);
+    drawOver(d, withAlpha(white(), 0.3), downward(d, 0, -0.014 * fs));
 }
 
 void drawLuxuryFoil(const TextEffectDrawing& d)
@@ -98,16 +100,15 @@ void drawLuxuryFoil(const TextEffectDrawing& d)
                      {},
                      std::nullopt,
                      Stroke{calibrated(0.54, 0.34, 0.08, 0.92), std::max(0.032 * fs, 1.2)}});
-    drawCopy(d, foil);
-    drawCopy(d, withAlpha(white(), 0.34), downward(d, -0.006 * fs, -0.024 * fs));
-    drawCopy(d, calibrated(0.7, 0.4, 0.08, 0.32), downward(d, 0.008 * fs, 0.025 * fs));
+    drawBody(d, foil);
+    drawOver(d, withAlpha(white(), 0.34), downward(d, -0.006 * fs, -0.024 * fs));
+    drawOver(d, calibrated(0.7, 0.4, 0.08, 0.32), downward(d, 0.008 * fs, 0.025 * fs));
 }
 
 void drawChromeLiquid(const TextEffectDrawing& d)
 {
     const double fs = d.fontSize;
     const QRectF& r = d.rect;
-    const double h = r.height();
     drawGlow(d, withAlpha(white(), 0.22), std::max(0.16 * fs, 2.0));
     drawCopy(d, withAlpha(black(), 0.52), downward(d, 0.03 * fs, 0.04 * fs));
     drawCopy(d, withAlpha(black(), 0.24), downward(d, 0.012 * fs, 0.02 * fs));
@@ -115,18 +116,19 @@ void drawChromeLiquid(const TextEffectDrawing& d)
                      {},
                      std::nullopt,
                      Stroke{calibratedWhite(0.03, 0.74), std::max(0.032 * fs, 1.4)}});
-    drawCopy(d, calibratedWhite(0.82));
+    drawBody(d, calibratedWhite(0.82));
+    // Over the body, the chrome and its sheen leave colour glyphs as they are.
     drawGradientMaskedText(d,
                            {calibratedWhite(0.03), calibratedWhite(0.98), calibratedWhite(0.28),
                             calibratedWhite(0.96), calibratedWhite(0.12)},
-                           {0, 0.18, 0.46, 0.68, 1.0}, QPointF(r.left(), r.top() + 0.1 * h),
-                           QPointF(r.right(), r.bottom() - 0.05 * h));
+                           {0, 0.18, 0.46, 0.68, 1.0}, QPointF(r.left(), aboveBottom(d, 0.1)),
+                           QPointF(r.right(), aboveBottom(d, 0.95)));
     drawGradientMaskedText(
         d, {withAlpha(white(), 0.05), withAlpha(white(), 0.58), withAlpha(white(), 0.1)},
-        {0, 0.42, 1.0}, QPointF(r.left(), r.top()), QPointF(r.right(), r.top() + 0.42 * h),
-        downward(d, -0.004 * fs, -0.018 * fs));
-    drawCopy(d, withAlpha(white(), 0.4), downward(d, -0.01 * fs, -0.03 * fs));
-    drawCopy(d, withAlpha(black(), 0.22), downward(d, 0.01 * fs, 0.022 * fs));
+        {0, 0.42, 1.0}, QPointF(r.left(), aboveBottom(d, 0)),
+        QPointF(r.right(), aboveBottom(d, 0.42)), downward(d, -0.004 * fs, -0.018 * fs));
+    drawOver(d, withAlpha(white(), 0.4), downward(d, -0.01 * fs, -0.03 * fs));
+    drawOver(d, withAlpha(black(), 0.22), downward(d, 0.01 * fs, 0.022 * fs));
 }
 
 void drawHolographic(const TextEffectDrawing& d)
@@ -146,16 +148,18 @@ void drawHolographic(const TextEffectDrawing& d)
                      {},
                      std::nullopt,
                      Stroke{withAlpha(white(), 0.8), std::max(0.038 * fs, 1.6)}});
-    drawCopy(d, withAlpha(lavender, 0.78));
-    drawCopy(d, withAlpha(aqua, 0.45), downward(d, -s, -0.25 * s));
-    drawCopy(d, withAlpha(pink, 0.38), downward(d, s, 0.25 * s));
+    drawBody(d, withAlpha(lavender, 0.78));
+    drawOver(d, withAlpha(aqua, 0.45), downward(d, -s, -0.25 * s));
+    drawOver(d, withAlpha(pink, 0.38), downward(d, s, 0.25 * s));
+    // From the upper left of the text to its lower right.
     drawGradientMaskedText(d, {pink, lavender, aqua, mint, pink}, {0, 0.25, 0.52, 0.76, 1.0},
-                           QPointF(r.left(), r.bottom()), QPointF(r.right(), r.top()));
+                           QPointF(r.left(), aboveBottom(d, 1)),
+                           QPointF(r.right(), aboveBottom(d, 0)));
     drawGradientMaskedText(
         d, {withAlpha(white(), 0.1), withAlpha(white(), 0.36), withAlpha(white(), 0.06)},
-        {0, 0.5, 1.0}, QPointF(r.left(), r.top()), QPointF(r.right(), r.top() + 0.55 * r.height()),
-        downward(d, -0.003 * fs, -0.02 * fs));
-    drawCopy(d, withAlpha(white(), 0.24), downward(d, 0, -0.018 * fs));
+        {0, 0.5, 1.0}, QPointF(r.left(), aboveBottom(d, 0)),
+        QPointF(r.right(), aboveBottom(d, 0.55)), downward(d, -0.003 * fs, -0.02 * fs));
+    drawOver(d, withAlpha(white(), 0.24), downward(d, 0, -0.018 * fs));
 }
 
 } // namespace TextEffectRenderer

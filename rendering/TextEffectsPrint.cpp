@@ -30,7 +30,7 @@ void drawSticker(const TextEffectDrawing& d)
                      {},
                      std::nullopt,
                      Stroke{withAlpha(white(), 0.96), std::max(0.12 * fs, 4.0)}});
-    drawCopy(d, d.fillColor);
+    drawBody(d, d.fillColor);
 }
 
 void drawPaperCut(const TextEffectDrawing& d)
@@ -45,9 +45,9 @@ void drawPaperCut(const TextEffectDrawing& d)
                      {},
                      std::nullopt,
                      Stroke{calibratedWhite(0.99, 0.98), std::max(0.082 * fs, 3.0)}});
-    drawCopy(d, paper);
-    drawCopy(d, withAlpha(white(), 0.22), downward(d, -0.005 * fs, -0.018 * fs));
-    drawCopy(d, withAlpha(black(), 0.07), downward(d, 0.006 * fs, 0.014 * fs));
+    drawBody(d, paper);
+    drawOver(d, withAlpha(white(), 0.22), downward(d, -0.005 * fs, -0.018 * fs));
+    drawOver(d, withAlpha(black(), 0.07), downward(d, 0.006 * fs, 0.014 * fs));
 }
 
 void drawCinemaTitle(const TextEffectDrawing& d)
@@ -63,8 +63,8 @@ void drawCinemaTitle(const TextEffectDrawing& d)
                      {},
                      std::nullopt,
                      Stroke{withAlpha(black(), edgeAlpha), std::max(0.016 * fs, 0.7)}});
-    drawCopy(d, ivory);
-    drawCopy(d, calibrated(1.0, 0.88, 0.62, 0.15), downward(d, 0, -0.014 * fs));
+    drawBody(d, ivory);
+    drawOver(d, calibrated(1.0, 0.88, 0.62, 0.15), downward(d, 0, -0.014 * fs));
 }
 
 void drawInkStamp(const TextEffectDrawing& d)
@@ -76,24 +76,24 @@ void drawInkStamp(const TextEffectDrawing& d)
 
     Layer layer(d.painter, copyBounds(d, {}, bleedWidth).adjusted(-s, -s, s, s));
     if (!layer.isValid()) {
-        drawCopy(d, withAlpha(ink, 0.76));
+        drawBody(d, withAlpha(ink, 0.76));
         return;
     }
     const TextEffectDrawing inLayer = onPainter(d, layer.painter());
     drawCopy(
         inLayer,
         Copy{withAlpha(ink, 0.74), {}, std::nullopt, Stroke{withAlpha(ink, 0.26), bleedWidth}});
-    drawCopy(inLayer, withAlpha(ink, 0.74));
+    drawBody(inLayer, withAlpha(ink, 0.74));
     // Misregistered impressions, offset in the painter's own coordinates.
-    drawCopy(inLayer, withAlpha(ink, 0.26), QPointF(-s, 0));
-    drawCopy(inLayer, withAlpha(ink, 0.2), QPointF(0.8 * s, -0.5 * s));
-    drawCopy(inLayer, withAlpha(ink, 0.18), QPointF(0, 0.7 * s));
+    drawOver(inLayer, withAlpha(ink, 0.26), QPointF(-s, 0));
+    drawOver(inLayer, withAlpha(ink, 0.2), QPointF(0.8 * s, -0.5 * s));
+    drawOver(inLayer, withAlpha(ink, 0.18), QPointF(0, 0.7 * s));
     // Where the pattern paints, it takes ink away in proportion to its alpha.
     layer.painter().setCompositionMode(QPainter::CompositionMode_DestinationOut);
     drawInkDistress(layer.painter(), d.rect, fs);
     layer.composite();
 
-    drawCopy(d, withAlpha(white(), 0.06), QPointF(-0.35 * s, 0.25 * s));
+    drawOver(d, withAlpha(white(), 0.06), QPointF(-0.35 * s, 0.25 * s));
 }
 
 void drawInkDistress(QPainter& painter, const QRectF& rect, double fontSize)
@@ -102,15 +102,18 @@ void drawInkDistress(QPainter& painter, const QRectF& rect, double fontSize)
     const double pitch = std::max(0.105 * fs, 5.0);
     const double stripeHeight = std::max(0.018 * fs, 1.0);
     const QColor stripeColor = withAlpha(black(), 0.16);
-    const double first = rect.top() + 0.65 * pitch;
-    const double span = (rect.bottom() - first) / pitch;
+    // The pattern is set out upwards from the bottom edge, as in the export's y-up space: p is
+    // a stripe's lower edge, measured up from the bottom.
+    const double first = 0.65 * pitch;
+    const double span = (rect.height() - first) / pitch;
     const int stripes =
         span > 0 ? int(std::min(std::ceil(span), double(kMaximumDistressStripes))) : 0;
     for (int i = 0; i < stripes; ++i) {
         const double p = first + i * pitch;
-        if (!(p < rect.bottom()))
+        if (!(p < rect.height()))
             break;
-        painter.fillRect(QRectF(rect.left() + ((17 * i) % 31) * 0.006 * fs, p,
+        painter.fillRect(QRectF(rect.left() + ((17 * i) % 31) * 0.006 * fs,
+                                rect.bottom() - p - stripeHeight,
                                 (0.66 + 0.1 * (i % 3)) * rect.width(), stripeHeight),
                          stripeColor);
     }
@@ -123,8 +126,8 @@ void drawInkDistress(QPainter& painter, const QRectF& rect, double fontSize)
     for (int i = 0; i <= 17; ++i) {
         const double size = speckBase * (0.65 + 0.18 * (i % 4));
         const double x = rect.left() + ((37 * i) % 101) / 100.0 * rect.width();
-        const double y = rect.top() + ((53 * i) % 97) / 96.0 * rect.height();
-        painter.drawEllipse(QRectF(x, y, size, 0.62 * size));
+        const double y = ((53 * i) % 97) / 96.0 * rect.height();
+        painter.drawEllipse(QRectF(x, rect.bottom() - y - 0.62 * size, size, 0.62 * size));
     }
     painter.restore();
 }
@@ -139,8 +142,8 @@ void drawEditorialMarker(const TextEffectDrawing& d)
     drawCopy(d, withAlpha(black(), light ? 0.24 : 0.16), downward(d, 0.011 * fs, 0.02 * fs));
     const QColor edge = light ? withAlpha(black(), 0.18) : withAlpha(white(), 0.2);
     drawCopy(d, Copy{text, {}, std::nullopt, Stroke{edge, std::max(0.012 * fs, 0.7)}});
-    drawCopy(d, text);
-    drawCopy(d, withAlpha(white(), light ? 0.14 : 0.12), downward(d, -0.004 * fs, -0.012 * fs));
+    drawBody(d, text);
+    drawOver(d, withAlpha(white(), light ? 0.14 : 0.12), downward(d, -0.004 * fs, -0.012 * fs));
 }
 
 void drawMarkerBand(QPainter& painter, const QRectF& rect, double fontSize, const QColor& color,

@@ -127,14 +127,15 @@ void drawSoftShadow(const TextEffectDrawing& d)
                      {},
                      Shadow{withAlpha(black(), 0.3), downward(d, 0.018 * fs, 0.045 * fs),
                             std::max(0.11 * fs, 4.0)},
-                     std::nullopt});
+                     std::nullopt,
+                     ColourGlyphs::picture});
 }
 
 void drawHardShadow(const TextEffectDrawing& d)
 {
     const double offset = std::max(0.085 * d.fontSize, 3.0);
     drawCopy(d, withAlpha(black(), 0.66), downward(d, offset, offset));
-    drawCopy(d, d.fillColor);
+    drawBody(d, d.fillColor);
 }
 
 void drawOutline(const TextEffectDrawing& d)
@@ -142,7 +143,7 @@ void drawOutline(const TextEffectDrawing& d)
     const double width = std::max(0.07 * d.fontSize, 2.0);
     // The fill on top hides the inner half of the stroke.
     drawCopy(d, Copy{d.fillColor, {}, std::nullopt, Stroke{withAlpha(black(), 0.92), width}});
-    drawCopy(d, d.fillColor);
+    drawBody(d, d.fillColor);
 }
 
 void drawHighlightPlate(const TextEffectDrawing& d)
@@ -152,7 +153,7 @@ void drawHighlightPlate(const TextEffectDrawing& d)
         isLightColor(d.fillColor) ? withAlpha(black(), 0.42) : calibratedWhite(1, 0.58);
     const QRectF plate = d.rect.adjusted(-0.24 * fs, -0.08 * fs, 0.24 * fs, 0.08 * fs);
     d.painter.fillPath(roundedRect(plate, std::max(0.16 * fs, 6.0)), plateColor);
-    drawCopy(d, d.fillColor);
+    drawBody(d, d.fillColor);
 }
 
 void drawDuotoneOffset(const TextEffectDrawing& d)
@@ -162,7 +163,7 @@ void drawDuotoneOffset(const TextEffectDrawing& d)
         isLightColor(d.fillColor) ? SystemColors::systemPink() : SystemColors::systemCyan();
     drawCopy(d, withAlpha(accent, 0.88), downward(d, offset, 0.35 * offset));
     drawCopy(d, withAlpha(black(), 0.22), downward(d, -0.22 * offset, -0.12 * offset));
-    drawCopy(d, d.fillColor);
+    drawBody(d, d.fillColor);
 }
 
 void drawLetterpress(const TextEffectDrawing& d)
@@ -170,8 +171,8 @@ void drawLetterpress(const TextEffectDrawing& d)
     const double s = std::max(0.014 * d.fontSize, 0.7);
     drawCopy(d, withAlpha(white(), 0.2), downward(d, -0.45 * s, -s));
     drawCopy(d, withAlpha(black(), 0.24), downward(d, 0.55 * s, s));
-    drawCopy(d, withAlpha(d.fillColor, std::max(d.fillColor.alphaF() * 0.92, 0.72)));
-    drawCopy(d, withAlpha(white(), 0.08), downward(d, 0, -0.35 * s));
+    drawBody(d, withAlpha(d.fillColor, std::max(d.fillColor.alphaF() * 0.92, 0.72)));
+    drawOver(d, withAlpha(white(), 0.08), downward(d, 0, -0.35 * s));
 }
 
 void drawFrostedGlass(const TextEffectDrawing& d)
@@ -191,8 +192,8 @@ void drawFrostedGlass(const TextEffectDrawing& d)
                          QPen(withAlpha(white(), 0.58), std::max(0.018 * fs, 1.0)));
 
     drawGlow(d, withAlpha(white(), 0.2), std::max(0.08 * fs, 2.0));
-    drawCopy(d, withAlpha(d.fillColor, std::max(d.fillColor.alphaF() * 0.88, 0.78)));
-    drawCopy(d, withAlpha(white(), 0.22), downward(d, 0, -0.012 * fs));
+    drawBody(d, withAlpha(d.fillColor, std::max(d.fillColor.alphaF() * 0.88, 0.78)));
+    drawOver(d, withAlpha(white(), 0.22), downward(d, 0, -0.012 * fs));
 }
 
 } // namespace TextEffectRenderer

@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "rendering/TextFonts.h"
 #include "tests/rendering/RenderTestSupport.h"
@@ -54,9 +56,12 @@ TEST_P(EveryTextEffect, DrawsTheSameVisibleTextTwiceAndRecoloursEveryRun)
     EXPECT_EQ(first, second);
     EXPECT_FALSE(boundsWhere(first, isVisible).isEmpty());
 
-    // Only "none" keeps the colours of each run; every other effect repaints all of them.
-    const bool blueSurvives = !boundsWhere(first, isPureBlue).isEmpty();
-    EXPECT_EQ(blueSurvives, effect == TextEffect::none);
+    // Only "none" keeps the colours of each run; every other effect repaints all of them, so
+    // the blue half comes out as if it were red like the first.
+    const QImage allRed = drawEffect(text(QStringLiteral("HHHH"), QColor(220, 0, 0)), effect);
+    EXPECT_EQ(first == allRed, effect != TextEffect::none);
+    if (effect == TextEffect::none)
+        EXPECT_FALSE(boundsWhere(first, isPureBlue).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(TextEffectRenderer, EveryTextEffect, ::testing::ValuesIn(allTextEffects()),
@@ -201,13 +206,13 @@ TEST(TextEffectRenderer, LightAndDarkTextPickTheirOwnColours)
     const auto unpremultiplied = [](const QImage& image, QPoint point) {
         return qUnpremultiply(image.pixel(point));
     };
-    // The gradient glow ends at the lower right of the text in gold for light text and in the
+    // The gradient glow ends at the upper right of the text in gold for light text and in the
     // boosted text colour for dark text.
-    const auto lowerRightInk = [](const QImage& image) {
-        QPoint best;
+    const auto upperRightInk = [](const QImage& image) {
+        QPoint best(0, image.height());
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) > 250 && x + y > best.x() + best.y())
+                if (qAlpha(image.pixel(x, y)) > 250 && x - y > best.x() - best.y())
                     best = QPoint(x, y);
         return best;
     };
@@ -219,7 +224,7 @@ TEST(TextEffectRenderer, LightAndDarkTextPickTheirOwnColours)
             TextEffectRenderer::draw(p, string, TextEffect::gradientGlow, QRectF(30, 30, width, 50),
                                      40, 1);
         });
-        return unpremultiplied(image, lowerRightInk(image));
+        return unpremultiplied(image, upperRightInk(image));
     };
     const QRgb gold = glowEnd(Qt::white);
     EXPECT_GT(qRed(gold), 200);
@@ -312,6 +317,199 @@ TEST(TextEffectRenderer, MarkerBandCoversALineWithRoomOnBothSides)
     EXPECT_GE(band.height(), 0.52 * fs);
     EXPECT_LE(band.left(), rect.left() - 0.18 * fs);
     EXPECT_GE(band.right(), rect.right() + 0.18 * fs - 0.05 * fs);
+}
+
+// Text as people type it: a thumbs-up with a skin tone and a ZWJ sequence, which the layout
+// takes from the colour emoji font.
+QString emojiText(const QString& thumb = QStringLiteral("\U0001F44D\U0001F3FD"))
+{
+    return QStringLiteral("Go ") + thumb + QStringLiteral(" now \u2764\uFE0F\u200D\U0001F525");
+}
+
+QImage drawEmojiText(const QString& string, TextEffect effect)
+{
+    return render(QSize(520, 130), [&](QPainter& p) {
+        TextEffectRenderer::draw(p, text(string, QColor(255, 255, 255), 60), effect,
+                                 QRectF(30, 30, 460, 80), 60, 1);
+    });
+}
+
+// Font engines belong to their thread: a fresh one has drawn nothing before.
+template <typename Work> void onFreshThread(Work&& work)
+{
+    std::thread thread(std::forward<Work>(work));
+    thread.join();
+}
+
+TEST(TextEffectRenderer, ColourGlyphsDrawTheSameAloneAndAfterEveryOtherEffect)
+{
+    const QList<TextEffect> effects = allTextEffects();
+    QList<QImage> alone(effects.size());
+    for (qsizetype i = 0; i < effects.size(); ++i)
+        onFreshThread([&] { alone[i] = drawEmojiText(emojiText(), effects[i]); });
+
+    // The series a carousel makes: no effect, then every other one, twice over, on one thread.
+    QList<QImage> series;
+    onFreshThread([&] {
+        for (int round = 0; round < 2; ++round)
+            for (const TextEffect effect : effects)
+                series.append(drawEmojiText(emojiText(), effect));
+    });
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        SCOPED_TRACE(rawValue(effects[i % effects.size()]).toStdString());
+        EXPECT_EQ(series[i], alone[i % effects.size()]) << "slide " << i + 1;
+    }
+}
+
+TEST(TextEffectRenderer, ColourGlyphsSitWhereThePlainTextPutsThem)
+{
+    // Only the emoji's picture changes with its skin tone; its shape, and so every outline,
+    // shadow and glow made from it, stays. What differs is where the effect shows the picture.
+    const auto pictureBounds = [](TextEffect effect) {
+        const QImage toned = drawEmojiText(emojiText(), effect);
+        const QImage yellow = drawEmojiText(emojiText(QStringLiteral("\U0001F44D")), effect);
+        QRect bounds;
+        for (int y = 0; y < toned.height(); ++y)
+            for (int x = 0; x < toned.width(); ++x) {
+                const QRgb a = toned.pixel(x, y);
+                const QRgb b = yellow.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                        std::abs(qBlue(a) - qBlue(b)) >
+                    90)
+                    bounds |= QRect(x, y, 1, 1);
+            }
+        return bounds;
+    };
+    const QRect plain = pictureBounds(TextEffect::none);
+    ASSERT_GT(plain.width(), 30);
+    for (const TextEffect effect : allTextEffects()) {
+        SCOPED_TRACE(rawValue(effect).toStdString());
+        const QRect shown = pictureBounds(effect);
+        EXPECT_NEAR(shown.left(), plain.left(), 2);
+        EXPECT_NEAR(shown.right(), plain.right(), 2);
+        EXPECT_NEAR(shown.top(), plain.top(), 2);
+        EXPECT_NEAR(shown.bottom(), plain.bottom(), 2);
+    }
+}
+
+TEST(TextEffectRenderer, StrokesRingTheEdgeOfColourGlyphs)
+{
+    // The sticker's white border, 12 % of the size, half of it outside the picture.
+    const AttributedString emoji = text(QStringLiteral("\U0001F44D\U0001F3FD"), Qt::black, 100);
+    const auto inkOf = [&](TextEffect effect) {
+        const QImage image = render(QSize(240, 200), [&](QPainter& p) {
+            TextEffectRenderer::draw(p, emoji, effect, QRectF(60, 20, 160, 160), 100, 1);
+        });
+        return std::make_pair(image, boundsWhere(image, [](QRgb p) { return qAlpha(p) > 128; }));
+    };
+    const auto [plainImage, plain] = inkOf(TextEffect::none);
+    const auto [stickerImage, sticker] = inkOf(TextEffect::sticker);
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_NEAR(plain.left() - sticker.left(), 6, 1.5);
+    EXPECT_NEAR(sticker.right() - plain.right(), 6, 1.5);
+    EXPECT_NEAR(plain.top() - sticker.top(), 6, 1.5);
+    // Where only the border covers, it is white.
+    int borderPixels = 0;
+    double brightness = 0;
+    for (int y = 0; y < stickerImage.height(); ++y)
+        for (int x = 0; x < stickerImage.width(); ++x) {
+            const QRgb p = qUnpremultiply(stickerImage.pixel(x, y));
+            if (qAlpha(plainImage.pixel(x, y)) == 0 && qAlpha(p) > 200) {
+                ++borderPixels;
+                brightness += (qRed(p) + qGreen(p) + qBlue(p)) / 3.0;
+            }
+        }
+    ASSERT_GT(borderPixels, 200);
+    EXPECT_GT(brightness / borderPixels, 235);
+}
+
+// The mean colour of the effect's opaque ink in a band across the first of three lines of "I"
+// and one across the last, away from the glyphs' edges where the offset copies show.
+std::pair<QColor, QColor> topAndBottomInk(TextEffect effect, const QColor& fill, double yDirection)
+{
+    const AttributedString string = text(QStringLiteral("I\nI\nI"), fill, 100);
+    const AttributedTextLayout layout(string, 1000);
+    const QRectF rect(40, 20, layout.naturalWidth(), layout.height());
+    const QSize size(int(rect.right()) + 40, int(rect.bottom()) + 20);
+    const auto drawn = [&](TextEffect e) {
+        return render(size, [&](QPainter& p) {
+            TextEffectRenderer::draw(p, string, e, rect, 100, yDirection);
+        });
+    };
+    const QRect ink = boundsWhere(drawn(TextEffect::none), [](QRgb p) { return qAlpha(p) > 250; });
+    const QImage image = drawn(effect);
+    const auto meanOver = [&](double from, double to) {
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = ink.top() + int(from * ink.height()); y <= ink.top() + int(to * ink.height());
+             ++y)
+            for (int x = ink.left() + ink.width() / 3; x <= ink.right() - ink.width() / 3; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) < 250)
+                    continue;
+                r += qRed(p);
+                g += qGreen(p);
+                b += qBlue(p);
+                ++n;
+            }
+        return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+    };
+    return {meanOver(0.05, 0.2), meanOver(0.8, 0.95)};
+}
+
+TEST(TextEffectRenderer, GradientsRiseFromTheBottomOfTheTextAsInTheExport)
+{
+    // The gradients are set out in y-up terms, from the bottom edge of the text on the slide:
+    // the slide's top is the image's top where y grows downwards and its bottom where y grows
+    // upwards.
+    const struct
+    {
+        TextEffect effect;
+        std::function<bool(const QColor& top, const QColor& bottom)> holds;
+    } cases[] = {
+        // Magenta and violet at the bottom, electric blue and gold at the top.
+        {TextEffect::gradientGlow,
+         [](const QColor& top, const QColor& bottom) { return top.green() > bottom.green() + 80; }},
+        // The specular sheen lies over the lower part of the chrome.
+        {TextEffect::chromeLiquid,
+         [](const QColor& top, const QColor& bottom) { return bottom.red() > top.red() + 12; }},
+        // Pink and lavender at the upper left, mint towards the lower right.
+        {TextEffect::holographic,
+         [](const QColor& top, const QColor& bottom) {
+             return top.blue() - top.green() > bottom.blue() - bottom.green() + 60;
+         }},
+    };
+    for (const auto& c : cases)
+        for (const double yDirection : {1.0, -1.0}) {
+            SCOPED_TRACE(rawValue(c.effect).toStdString() + " y " + std::to_string(yDirection));
+            const auto [imageTop, imageBottom] = topAndBottomInk(c.effect, Qt::white, yDirection);
+            ASSERT_TRUE(imageTop.isValid() && imageBottom.isValid());
+            if (yDirection > 0)
+                EXPECT_TRUE(c.holds(imageTop, imageBottom));
+            else
+                EXPECT_TRUE(c.holds(imageBottom, imageTop));
+        }
+}
+
+TEST(TextEffectRenderer, InkDistressStripesRiseFromTheBottomEdge)
+{
+    // At size 100 the pitch is 10.5 and a stripe 1.8 tall: in a rectangle 50 tall the first
+    // lies 6.825 above its bottom edge, the fifth and last 48.825 above it.
+    const double pitch = 10.5;
+    const QRectF rect(10, 10, 200, 50);
+    const QImage image = render(
+        QSize(220, 80), [&](QPainter& p) { TextEffectRenderer::drawInkDistress(p, rect, 100); });
+    QList<int> stripeRows;
+    for (int y = 0; y < image.height(); ++y) {
+        int covered = 0;
+        for (int x = 0; x < image.width(); ++x)
+            covered += qAlpha(image.pixel(x, y)) > 0;
+        if (covered > 120) // a stripe spans two thirds of the width at least; specks are small
+            stripeRows.append(y);
+    }
+    ASSERT_FALSE(stripeRows.isEmpty());
+    EXPECT_NEAR(stripeRows.last() + 1, rect.bottom() - 0.65 * pitch, 1);
+    EXPECT_NEAR(stripeRows.first(), rect.bottom() - 4.65 * pitch - 1.8, 1);
 }
 
 TEST(TextEffectRenderer, BrokenSizesDrawWithoutCrashing)
