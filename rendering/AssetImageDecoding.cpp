@@ -192,6 +192,7 @@ struct ReadImage
 {
     QImage image;
     bool damaged = false;
+    bool inSRGB = false;
 };
 
 std::optional<ReadImage> readWithQt(const QByteArray& bytes, const QByteArray& format,
@@ -216,9 +217,10 @@ std::optional<ReadImage> readWithQt(const QByteArray& bytes, const QByteArray& f
     ReadImage read;
     // A reader that stops part way may still hand over the rows it had.
     const bool whole = reader.read(&read.image);
-    if (read.image.isNull())
+    const bool cutShort = format == "png" && !isCompletePNG(bytes);
+    if (read.image.isNull() && !cutShort)
         return std::nullopt;
-    read.damaged = !whole || (format == "png" && !isCompletePNG(bytes));
+    read.damaged = !whole || cutShort;
     return read;
 }
 
@@ -240,7 +242,7 @@ Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
     std::optional<ReadImage> read;
     if (format == "jpeg") {
         if (auto decoded = JpegImageDecoding::decode(bytes, maxPixelSize, profile))
-            read = ReadImage{std::move(decoded->image), decoded->damaged};
+            read = ReadImage{std::move(decoded->image), decoded->damaged, decoded->inSRGB};
     } else {
         read = readWithQt(bytes, format, limit);
     }
@@ -253,7 +255,8 @@ Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
     if (limit && (image.width() > *limit || image.height() > *limit))
         image = image.scaled(QSize(int(*limit), int(*limit)), Qt::KeepAspectRatio,
                              Qt::SmoothTransformation);
-    image = ColorProfileConverter::convertedToSRGB(std::move(image), profile);
+    if (!read->inSRGB)
+        image = ColorProfileConverter::convertedToSRGB(std::move(image), profile);
     // The pixels are sRGB now, whatever the file said.
     image.setColorSpace(QColorSpace());
     image = upright(image, ImageOrientation::read(bytes));

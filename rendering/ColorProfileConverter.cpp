@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <emmintrin.h>
 #include <lcms2.h>
 #include <map>
 #include <memory>
@@ -106,6 +107,7 @@ enum class PixelKind { bgra8, rgba16, cmyk8, cmyk8Inverted };
 class Profile
 {
 public:
+    // Built with buildLock() held.
     explicit Profile(cmsHPROFILE handle)
         : m_handle(handle)
         , m_space(cmsGetColorSpace(handle))
@@ -144,8 +146,10 @@ public:
             flags |= cmsFLAGS_COPY_ALPHA;
             break;
         case PixelKind::rgba16:
+            // The optimised 16-bit transform is a coarse table that misses by several levels in
+            // the dark saturated colours; deep pictures are rare enough to take the exact road.
             input = output = TYPE_RGBA_16;
-            flags |= cmsFLAGS_COPY_ALPHA;
+            flags |= cmsFLAGS_COPY_ALPHA | cmsFLAGS_NOOPTIMIZE;
             break;
         case PixelKind::cmyk8:
             input = TYPE_CMYK_8;
@@ -199,7 +203,6 @@ private:
 
     std::vector<quint16> greyTable()
     {
-        QMutexLocker locker(&buildLock());
         cmsHTRANSFORM transform =
             cmsCreateTransform(m_handle, TYPE_GRAY_16, srgbProfile(), TYPE_RGB_16,
                                INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
@@ -256,25 +259,66 @@ void forEachBand(int height, const std::function<void(int y)>& row)
     });
 }
 
+// The matrix folded into the tables: for each stored value of each channel, its share of the
+// linear sRGB red, green and blue in kEncodeSteps steps, so a pixel is three table rows added
+// up (one 16-byte load each) and no multiplication.
+struct alignas(16) ChannelShare
+{
+    qint32 rgb[4];
+};
+
+struct FixedMatrixShaper
+{
+    std::array<std::array<ChannelShare, 256>, 3> shares;
+};
+
+FixedMatrixShaper fixedPoint(const MatrixShaper& shaper)
+{
+    FixedMatrixShaper fixed{};
+    for (size_t c = 0; c < 3; ++c)
+        for (size_t v = 0; v < 256; ++v)
+            for (size_t k = 0; k < 3; ++k)
+                fixed.shares[c][v].rgb[k] = qint32(std::lround(
+                    double(shaper.matrix[k * 3 + c]) * shaper.linear[c][v] * (kEncodeSteps - 1)));
+    return fixed;
+}
+
+void convertMatrixShaperRows(const FixedMatrixShaper& fixed, uchar* bits, qsizetype bytesPerLine,
+                             int width, int firstRow, int endRow)
+{
+    const quint8* encode = srgbEncodeTable().data();
+    const ChannelShare* __restrict red = fixed.shares[0].data();
+    const ChannelShare* __restrict green = fixed.shares[1].data();
+    const ChannelShare* __restrict blue = fixed.shares[2].data();
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_set1_epi16(kEncodeSteps - 1);
+    for (int y = firstRow; y < endRow; ++y) {
+        auto* __restrict line = reinterpret_cast<quint32*>(bits + qsizetype(y) * bytesPerLine);
+        for (int x = 0; x < width; ++x) {
+            const quint32 pixel = line[x];
+            const __m128i sum = _mm_add_epi32(
+                _mm_add_epi32(
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(&red[(pixel >> 16) & 0xFF])),
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(&green[(pixel >> 8) & 0xFF]))),
+                _mm_load_si128(reinterpret_cast<const __m128i*>(&blue[pixel & 0xFF])));
+            const __m128i clamped =
+                _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(sum, sum), zero), top);
+            line[x] = (pixel & 0xFF000000u) |
+                      (quint32(encode[_mm_extract_epi16(clamped, 0)]) << 16) |
+                      (quint32(encode[_mm_extract_epi16(clamped, 1)]) << 8) |
+                      quint32(encode[_mm_extract_epi16(clamped, 2)]);
+        }
+    }
+}
+
 void applyMatrixShaper(const MatrixShaper& shaper, QImage& image)
 {
-    const auto& encode = srgbEncodeTable();
+    const FixedMatrixShaper fixed = fixedPoint(shaper);
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     const int width = image.width();
-    const std::array<float, 9>& m = shaper.matrix;
-    const auto& lr = shaper.linear[0];
-    const auto& lg = shaper.linear[1];
-    const auto& lb = shaper.linear[2];
-    const auto index = [](float v) {
-        return size_t(std::clamp(int(v * float(kEncodeSteps - 1) + 0.5f), 0, kEncodeSteps - 1));
-    };
-    forEachBand(image.height(), [&](int y) {
-        uchar* p = image.scanLine(y);
-        for (int x = 0; x < width; ++x, p += 4) {
-            const float r = lr[p[2]], g = lg[p[1]], b = lb[p[0]];
-            p[2] = encode[index(m[0] * r + m[1] * g + m[2] * b)];
-            p[1] = encode[index(m[3] * r + m[4] * g + m[5] * b)];
-            p[0] = encode[index(m[6] * r + m[7] * g + m[8] * b)];
-        }
+    Filters::parallelFor(image.height(), [&](int begin, int end) {
+        convertMatrixShaperRows(fixed, bits, bytesPerLine, width, begin, end);
     });
 }
 
@@ -362,6 +406,63 @@ QImage convertedToSRGB(QImage image, const QByteArray& iccProfile)
     else if (cmsHTRANSFORM transform = profile->transform(PixelKind::bgra8))
         applyTransform(transform, image);
     return image;
+}
+
+struct RowConverter::State
+{
+    std::shared_ptr<Profile> profile;
+    std::optional<FixedMatrixShaper> fixed;
+    cmsHTRANSFORM transform = nullptr;
+    uchar* bits = nullptr;
+    qsizetype bytesPerLine = 0;
+    int width = 0;
+    int height = 0;
+    int done = 0; // rows converted
+};
+
+std::unique_ptr<RowConverter> RowConverter::start(QImage& image, const QByteArray& iccProfile)
+{
+    if (image.isNull() || iccProfile.isEmpty() ||
+        (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32))
+        return nullptr;
+    std::shared_ptr<Profile> profile = profileFor(iccProfile);
+    if (!profile || profile->space() != cmsSigRgbData || profile->isSRGB())
+        return nullptr;
+    auto state = std::make_unique<State>();
+    if (const auto& shaper = profile->matrixShaper())
+        state->fixed = fixedPoint(*shaper);
+    else if (!(state->transform = profile->transform(PixelKind::bgra8)))
+        return nullptr;
+    state->profile = std::move(profile);
+    state->bits = image.bits();
+    state->bytesPerLine = image.bytesPerLine();
+    state->width = image.width();
+    state->height = image.height();
+    return std::unique_ptr<RowConverter>(new RowConverter(std::move(state)));
+}
+
+RowConverter::RowConverter(std::unique_ptr<State> state)
+    : m_state(std::move(state))
+{}
+
+RowConverter::~RowConverter() = default;
+
+void RowConverter::rowsReady(int end)
+{
+    State& state = *m_state;
+    end = std::min(end, state.height);
+    if (end <= state.done)
+        return;
+    if (state.fixed) {
+        convertMatrixShaperRows(*state.fixed, state.bits, state.bytesPerLine, state.width,
+                                state.done, end);
+    } else {
+        for (int y = state.done; y < end; ++y) {
+            uchar* line = state.bits + qsizetype(y) * state.bytesPerLine;
+            cmsDoTransform(state.transform, line, line, cmsUInt32Number(state.width));
+        }
+    }
+    state.done = end;
 }
 
 void convertCMYKRows(const uchar* cmyk, qsizetype bytesPerLine, bool inverted,

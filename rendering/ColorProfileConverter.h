@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <memory>
+
 // Our one door to Little CMS: turns pixels described by an embedded ICC profile into sRGB, the
 // space every bitmap of the renderer is in. Transforms are built once per profile and kept, and
 // pictures are converted in place, band by band over the cores.
@@ -21,5 +23,27 @@ QImage convertedToSRGB(QImage image, const QByteArray& iccProfile);
 // marks Adobe's CMYK for the profile, where 255 means no ink.
 void convertCMYKRows(const uchar* cmyk, qsizetype bytesPerLine, bool inverted,
                      const QByteArray& iccProfile, QImage& destination);
+
+// Converts the rows of an 8-bit RGB32 or ARGB32 picture from the profile to sRGB as the
+// decoder finishes them, while they are still in the cache: converting the whole picture
+// afterwards reads and writes it from memory once more, which costs more than the arithmetic.
+class RowConverter
+{
+public:
+    // None when the profile leaves such a picture as it is (unreadable, sRGB, not RGB). The
+    // picture must stay alive and unshared while rows are converted.
+    static std::unique_ptr<RowConverter> start(QImage& image, const QByteArray& iccProfile);
+    ~RowConverter();
+    RowConverter(const RowConverter&) = delete;
+    RowConverter& operator=(const RowConverter&) = delete;
+
+    // Rows above `end` are final: the ones not converted yet are converted now.
+    void rowsReady(int end);
+
+private:
+    struct State;
+    explicit RowConverter(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace ColorProfileConverter

@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "rendering/ColorProfileConverter.h"
@@ -65,7 +66,8 @@ bool start(jpeg_decompress_struct* info, ErrorManager* errors)
     return jpeg_start_decompress(info) == TRUE;
 }
 
-bool readRows(jpeg_decompress_struct* info, ErrorManager* errors, JSAMPROW* rows)
+bool readRows(jpeg_decompress_struct* info, ErrorManager* errors, JSAMPROW* rows,
+              ColorProfileConverter::RowConverter* converter)
 {
     if (setjmp(errors->jump))
         return false;
@@ -74,6 +76,9 @@ bool readRows(jpeg_decompress_struct* info, ErrorManager* errors, JSAMPROW* rows
                                                     info->output_height - info->output_scanline);
         if (read == 0)
             return false;
+        // The few rows just written are converted while they are in the cache.
+        if (converter)
+            converter->rowsReady(int(info->output_scanline));
     }
     jpeg_finish_decompress(info);
     return true;
@@ -123,9 +128,10 @@ public:
     run(QByteArrayView data, std::optional<qint64> maxSide, const QByteArray& iccProfile)
     {
         m_created = true;
+        // Data that end inside the headers are damaged as well, not something else.
         if (!readHeader(&m_info, &m_errors, reinterpret_cast<const uchar*>(data.data()),
                         static_cast<unsigned long>(data.size())))
-            return std::nullopt;
+            return failed();
         const bool cmyk =
             m_info.jpeg_color_space == JCS_CMYK || m_info.jpeg_color_space == JCS_YCCK;
         const bool grey = m_info.jpeg_color_space == JCS_GRAYSCALE;
@@ -134,7 +140,7 @@ public:
         m_info.scale_denom = 8;
         m_info.dct_method = JDCT_ISLOW;
         if (!start(&m_info, &m_errors))
-            return std::nullopt;
+            return failed();
         const int width = int(m_info.output_width);
         const int height = int(m_info.output_height);
 
@@ -152,7 +158,11 @@ public:
             for (int y = 0; y < height; ++y)
                 rows[size_t(y)] = image.scanLine(y);
         }
-        if (!readRows(&m_info, &m_errors, rows.data())) {
+        // RGB rows are converted to sRGB as they come out of the decoder.
+        std::unique_ptr<ColorProfileConverter::RowConverter> converter;
+        if (!cmyk && !grey)
+            converter = ColorProfileConverter::RowConverter::start(image, iccProfile);
+        if (!readRows(&m_info, &m_errors, rows.data(), converter.get())) {
             // Data that stop decoding part way: the rows never reached are blanked, not left
             // undefined.
             m_errors.damaged = true;
@@ -162,10 +172,18 @@ public:
         if (cmyk)
             ColorProfileConverter::convertCMYKRows(inks.data(), inkStride, m_info.saw_Adobe_marker,
                                                    iccProfile, image);
-        return JpegImageDecoding::Decoded{std::move(image), m_errors.damaged};
+        return JpegImageDecoding::Decoded{std::move(image), m_errors.damaged,
+                                          cmyk || converter != nullptr};
     }
 
 private:
+    std::optional<JpegImageDecoding::Decoded> failed() const
+    {
+        if (m_errors.damaged)
+            return JpegImageDecoding::Decoded{QImage(), true, false};
+        return std::nullopt;
+    }
+
     jpeg_decompress_struct m_info{};
     ErrorManager m_errors{};
     bool m_created = false;

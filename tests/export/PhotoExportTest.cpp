@@ -92,7 +92,7 @@ TEST(PhotoExport, ProfiledCMYKKeepsItsColourAndDamageIsNeverExported)
     QImage green(kWidth, kHeight, QImage::Format_RGB32);
     green.fill(qRgb(39, 179, 85));
     cmsHPROFILE cmyk = PhotoFixtures::tableCMYK();
-    const std::vector<quint8> inks = PhotoFixtures::fromSRGB(green, cmyk, true);
+    const std::vector<quint8> inks = PhotoFixtures::tableCMYKInks(green);
     QTemporaryDir dir;
     const QImage jpeg = exportedJpeg(photoProject(PhotoFixtures::adobeCMYKJpeg(
                                          inks, green.size(), PhotoFixtures::savedProfile(cmyk))),
@@ -107,6 +107,8 @@ TEST(PhotoExport, ProfiledCMYKKeepsItsColourAndDamageIsNeverExported)
     const auto result = ImageExporter().exportProject(photoProject(whole.left(whole.size() / 2)),
                                                       damagedDir.path());
     ASSERT_FALSE(result.hasValue());
+    ASSERT_TRUE(result.error().renderError);
+    EXPECT_EQ(result.error().renderError->reason, RenderingError::Reason::imageDamaged);
     EXPECT_TRUE(QDir(damagedDir.path()).entryList(QDir::Files).isEmpty());
 }
 

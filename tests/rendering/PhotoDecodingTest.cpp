@@ -1,10 +1,12 @@
 #include <QImage>
+#include <QImageIOHandler>
 #include <QImageWriter>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include "PhotoFixtures.h"
+#include "model/ImageOrientation.h"
 #include "model/MediaIntakePolicy.h"
 #include "rendering/AssetImageDecoding.h"
 
@@ -78,6 +80,40 @@ TEST(PhotoDecoding, EveryOrientationComesOutUprightAtFullAndPreviewSize)
         ASSERT_EQ(preview->size(), QSize(32, 24));
         EXPECT_TRUE(isMarker(preview->pixel(2, 2)));
         EXPECT_FALSE(isMarker(preview->pixel(29, 21)));
+    }
+}
+
+// TIFF keeps its orientation in its own first directory, written here by Qt's TIFF writer.
+TEST(PhotoDecoding, TiffOrientationIsTurnedLikeEveryOther)
+{
+    const struct
+    {
+        int orientation;
+        QImageIOHandler::Transformation transformation;
+    } cases[] = {{2, QImageIOHandler::TransformationMirror},
+                 {3, QImageIOHandler::TransformationRotate180},
+                 {6, QImageIOHandler::TransformationRotate90},
+                 {8, QImageIOHandler::TransformationRotate270}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const OrientationCase& stored = kOrientations[c.orientation - 1];
+        QImage raw(stored.swapsSides ? QSize(48, 64) : QSize(64, 48), QImage::Format_RGB32);
+        raw.fill(QColor(20, 40, 220));
+        QPainter painter(&raw);
+        painter.fillRect(stored.markerRight ? raw.width() - 16 : 0,
+                         stored.markerBottom ? raw.height() - 16 : 0, 16, 16, QColor(240, 10, 10));
+        painter.end();
+        QByteArray tiff;
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        writer.setTransformation(c.transformation);
+        ASSERT_TRUE(writer.write(raw));
+        ASSERT_EQ(ImageOrientation::read(tiff), c.orientation);
+        const QImage upright = decoded(tiff);
+        ASSERT_EQ(upright.size(), QSize(64, 48));
+        EXPECT_TRUE(isMarker(upright.pixel(4, 4)));
+        EXPECT_FALSE(isMarker(upright.pixel(59, 43)));
     }
 }
 
@@ -172,6 +208,20 @@ QImage rgbImage(const std::vector<quint8>& pixels, QSize size)
     return image;
 }
 
+// Every pixel of `image` within `tolerance` levels of `expected`.
+void expectNear(const QImage& image, const QImage& expected, int tolerance)
+{
+    ASSERT_EQ(image.size(), expected.size());
+    int worst = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, tolerance);
+}
+
 TEST(PhotoDecoding, EmbeddedProfilesAreConvertedToSRGB)
 {
     const QImage picture = chart();
@@ -183,28 +233,33 @@ TEST(PhotoDecoding, EmbeddedProfilesAreConvertedToSRGB)
     for (const auto& c : rgbCases) {
         SCOPED_TRACE(c.name);
         cmsHPROFILE profile = c.profile();
-        const QImage tagged = rgbImage(fromSRGB(picture, profile, false), picture.size());
-        const QByteArray icc = savedProfile(profile);
-        EXPECT_FALSE(tagged == picture);
+        // Exported by an editor at 16 bits: the chart comes back.
+        const QImage deep = deepFromSRGB(picture, profile);
+        const QByteArray icc = savedProfile(c.profile());
+        {
+            SCOPED_TRACE("16-bit PNG");
+            expectChart(decoded(withPngICCProfile(encoded(deep, "png"), icc)));
+        }
+        // At 8 bits a wide gamut cannot hold every sRGB colour within a level (a dark red in a
+        // cyan moves by several), so the stored pixels are held to their exact conversion.
+        const QImage shallow = deep.convertToFormat(QImage::Format_RGB32);
+        const QByteArray jpeg = encoded(shallow, "jpeg");
         {
             SCOPED_TRACE("JPEG");
-            expectChart(decoded(withJpegICCProfile(encoded(tagged, "jpeg"), icc)));
+            const QImage stored = decoded(jpeg);
+            expectNear(decoded(withJpegICCProfile(jpeg, icc)), exactlyToSRGB(stored, profile), 1);
         }
         {
             SCOPED_TRACE("PNG");
-            expectChart(decoded(withPngICCProfile(encoded(tagged, "png"), icc)));
+            expectNear(decoded(withPngICCProfile(encoded(shallow, "png"), icc)),
+                       exactlyToSRGB(shallow, profile), 1);
         }
-        {
-            // 16 bits per channel take the other road through the converter.
-            SCOPED_TRACE("PNG 16");
-            expectChart(decoded(withPngICCProfile(
-                encoded(tagged.convertToFormat(QImage::Format_RGBX64), "png"), icc)));
-        }
+        cmsCloseProfile(profile);
     }
 
     SCOPED_TRACE("CMYK");
     cmsHPROFILE cmyk = tableCMYK();
-    const std::vector<quint8> inks = fromSRGB(picture, cmyk, true);
+    const std::vector<quint8> inks = tableCMYKInks(picture);
     expectChart(decoded(adobeCMYKJpeg(inks, picture.size(), savedProfile(cmyk))));
 }
 

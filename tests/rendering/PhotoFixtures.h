@@ -157,71 +157,127 @@ inline cmsHPROFILE swappedRedGreen()
     return rgbProfile({0.30, 0.60, 0.64, 0.33, 0.15, 0.06}, false, srgbCurve());
 }
 
-// A table-based CMYK printer profile (Lab connection, 4-D and 3-D tables): inks are the
-// complement of sRGB with no black generation, so every sRGB colour is in its gamut.
+inline double srgbDecoded(double v)
+{
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+inline double srgbEncoded(double v)
+{
+    return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+}
+
+constexpr double kInkGamma = 1.8;
+
+inline cmsToneCurve* tabulated(double (*function)(double))
+{
+    std::vector<cmsUInt16Number> table(4096);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = cmsUInt16Number(std::lround(
+            std::clamp(function(double(i) / double(table.size() - 1)), 0.0, 1.0) * 65535.0));
+    return cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(table.size()), table.data());
+}
+
+// A table-based CMYK printer profile (XYZ connection, curves and CLUTs as printer profiles are
+// built): each ink takes away its share of sRGB's paper light through a 1.8 gamma, black
+// multiplies all three, so every sRGB colour is in its gamut and the inks mean something else
+// than the naive complement. Linear in the device-to-PCS table's own coordinates, so its
+// interpolation adds no error. The PCS-to-device table is only there for a complete profile.
 inline cmsHPROFILE tableCMYK()
 {
     cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
     cmsSetProfileVersion(profile, 2.4);
     cmsSetDeviceClass(profile, cmsSigOutputClass);
     cmsSetColorSpace(profile, cmsSigCmykData);
-    cmsSetPCS(profile, cmsSigLabData);
+    cmsSetPCS(profile, cmsSigXYZData);
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM toLab =
-        cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-    cmsHTRANSFORM fromLab =
-        cmsCreateTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-    struct Context
-    {
-        cmsHTRANSFORM toLab, fromLab;
-    } context{toLab, fromLab};
+    // Linear sRGB to XYZ (D50), the colorant columns.
+    static double toXYZ[9];
+    const cmsTagSignature colorants[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
+                                          cmsSigBlueColorantTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(srgb, colorants[c]));
+        toXYZ[c] = xyz->X, toXYZ[3 + c] = xyz->Y, toXYZ[6 + c] = xyz->Z;
+    }
+    cmsCloseProfile(srgb);
 
+    // Device value to the linear share of paper that shows.
+    cmsToneCurve* paper = tabulated([](double e) { return std::pow(1.0 - e, kInkGamma); });
+    cmsToneCurve* inCurves[4] = {paper, paper, paper, paper};
     cmsPipeline* aToB = cmsPipelineAlloc(nullptr, 4, 3);
-    cmsStage* inkToLab = cmsStageAllocCLut16bit(nullptr, 17, 4, 3, nullptr);
+    cmsPipelineInsertStage(aToB, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, inCurves));
+    cmsStage* inkToXYZ = cmsStageAllocCLut16bit(nullptr, 3, 4, 3, nullptr);
     cmsStageSampleCLut16bit(
-        inkToLab,
-        [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
-            const auto* c = static_cast<Context*>(cargo);
-            const double k = 1.0 - in[3] / 65535.0;
-            const double rgb[3] = {(1.0 - in[0] / 65535.0) * k, (1.0 - in[1] / 65535.0) * k,
-                                   (1.0 - in[2] / 65535.0) * k};
-            cmsCIELab value;
-            cmsDoTransform(c->toLab, rgb, &value, 1);
-            cmsFloat2LabEncoded(out, &value);
+        inkToXYZ,
+        [](const cmsUInt16Number in[], cmsUInt16Number out[], void*) -> cmsInt32Number {
+            const double k = in[3] / 65535.0;
+            const double rgb[3] = {in[0] / 65535.0 * k, in[1] / 65535.0 * k, in[2] / 65535.0 * k};
+            cmsCIEXYZ xyz{toXYZ[0] * rgb[0] + toXYZ[1] * rgb[1] + toXYZ[2] * rgb[2],
+                          toXYZ[3] * rgb[0] + toXYZ[4] * rgb[1] + toXYZ[5] * rgb[2],
+                          toXYZ[6] * rgb[0] + toXYZ[7] * rgb[1] + toXYZ[8] * rgb[2]};
+            cmsFloat2XYZEncoded(out, &xyz);
             return TRUE;
         },
-        &context, 0);
-    cmsPipelineInsertStage(aToB, cmsAT_END, inkToLab);
+        nullptr, 0);
+    cmsPipelineInsertStage(aToB, cmsAT_END, inkToXYZ);
     cmsWriteTag(profile, cmsSigAToB0Tag, aToB);
 
     cmsPipeline* bToA = cmsPipelineAlloc(nullptr, 3, 4);
-    cmsStage* labToInk = cmsStageAllocCLut16bit(nullptr, 33, 3, 4, nullptr);
+    cmsStage* xyzToInk = cmsStageAllocCLut16bit(nullptr, 5, 3, 4, nullptr);
     cmsStageSampleCLut16bit(
-        labToInk,
-        [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
-            const auto* c = static_cast<Context*>(cargo);
-            cmsCIELab value;
-            cmsLabEncoded2Float(&value, in);
-            double rgb[3];
-            cmsDoTransform(c->fromLab, &value, rgb, 1);
-            for (int i = 0; i < 3; ++i)
-                out[i] = cmsUInt16Number(std::lround(std::clamp(1.0 - rgb[i], 0.0, 1.0) * 65535));
-            out[3] = 0;
+        xyzToInk,
+        [](const cmsUInt16Number in[], cmsUInt16Number out[], void*) -> cmsInt32Number {
+            cmsCIEXYZ xyz;
+            cmsXYZEncoded2Float(&xyz, in);
+            const double v[3] = {xyz.X, xyz.Y, xyz.Z};
+            // The inverse of the colorant matrix, by Cramer's rule.
+            const double* m = toXYZ;
+            const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) -
+                               m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                               m[2] * (m[3] * m[7] - m[4] * m[6]);
+            const double inverse[9] = {
+                (m[4] * m[8] - m[5] * m[7]) / det, (m[2] * m[7] - m[1] * m[8]) / det,
+                (m[1] * m[5] - m[2] * m[4]) / det, (m[5] * m[6] - m[3] * m[8]) / det,
+                (m[0] * m[8] - m[2] * m[6]) / det, (m[2] * m[3] - m[0] * m[5]) / det,
+                (m[3] * m[7] - m[4] * m[6]) / det, (m[1] * m[6] - m[0] * m[7]) / det,
+                (m[0] * m[4] - m[1] * m[3]) / det};
+            for (int i = 0; i < 3; ++i) {
+                const double linear =
+                    inverse[i * 3] * v[0] + inverse[i * 3 + 1] * v[1] + inverse[i * 3 + 2] * v[2];
+                // Encoded the CLUT's way: 1 is 0xFFFF; values past the gamut are clipped.
+                out[i] = cmsUInt16Number(std::lround(std::clamp(linear, 0.0, 1.0) * 65535.0));
+            }
+            out[3] = 0xFFFF; // no black: all paper shows
             return TRUE;
         },
-        &context, 0);
-    cmsPipelineInsertStage(bToA, cmsAT_END, labToInk);
+        nullptr, 0);
+    cmsPipelineInsertStage(bToA, cmsAT_END, xyzToInk);
+    cmsToneCurve* ink = tabulated([](double q) { return 1.0 - std::pow(q, 1.0 / kInkGamma); });
+    cmsToneCurve* outCurves[4] = {ink, ink, ink, ink};
+    cmsPipelineInsertStage(bToA, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, outCurves));
     cmsWriteTag(profile, cmsSigBToA0Tag, bToA);
     cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
 
+    cmsFreeToneCurve(paper);
+    cmsFreeToneCurve(ink);
     cmsPipelineFree(aToB);
     cmsPipelineFree(bToA);
-    cmsDeleteTransform(toLab);
-    cmsDeleteTransform(fromLab);
-    cmsCloseProfile(srgb);
-    cmsCloseProfile(lab);
     return profile;
+}
+
+// The inks tableCMYK() gives each pixel (C, M, Y, K bytes, 255 is full ink), computed exactly.
+inline std::vector<quint8> tableCMYKInks(const QImage& picture)
+{
+    std::vector<quint8> inks;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            for (int channel : {qRed(pixel), qGreen(pixel), qBlue(pixel)})
+                inks.push_back(quint8(std::lround(
+                    (1.0 - std::pow(srgbDecoded(channel / 255.0), 1.0 / kInkGamma)) * 255.0)));
+            inks.push_back(0);
+        }
+    return inks;
 }
 
 // The picture's colours carried from sRGB into the profile (RGB in, RGB or CMYK out).
@@ -273,6 +329,56 @@ inline QByteArray adobeCMYKJpeg(const std::vector<quint8>& inks, QSize size, con
     QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
     std::free(out);
     return bytes;
+}
+
+// The picture carried from sRGB into an RGB profile in double precision, kept at 16 bits as an
+// editor exports it.
+inline QImage deepFromSRGB(const QImage& picture, cmsHPROFILE profile)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(srgb, TYPE_RGB_DBL, profile, TYPE_RGB_DBL, INTENT_PERCEPTUAL, 0);
+    QImage out(picture.size(), QImage::Format_RGBX64);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const double in[3] = {qRed(pixel) / 255.0, qGreen(pixel) / 255.0, qBlue(pixel) / 255.0};
+            double converted[3];
+            cmsDoTransform(transform, in, converted, 1);
+            const auto level = [](double v) {
+                return quint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0));
+            };
+            out.setPixelColor(
+                x, y,
+                QColor::fromRgba64(level(converted[0]), level(converted[1]), level(converted[2])));
+        }
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    return out;
+}
+
+// Each pixel of an 8-bit picture in the profile's colours, converted to sRGB in double precision:
+// the best any decoder can do with what the file stores.
+inline QImage exactlyToSRGB(const QImage& stored, cmsHPROFILE profile)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(profile, TYPE_RGB_DBL, srgb, TYPE_RGB_DBL, INTENT_PERCEPTUAL, 0);
+    QImage out(stored.size(), QImage::Format_RGB32);
+    for (int y = 0; y < stored.height(); ++y)
+        for (int x = 0; x < stored.width(); ++x) {
+            const QRgb pixel = stored.pixel(x, y);
+            const double in[3] = {qRed(pixel) / 255.0, qGreen(pixel) / 255.0, qBlue(pixel) / 255.0};
+            double converted[3];
+            cmsDoTransform(transform, in, converted, 1);
+            const auto level = [](double v) {
+                return int(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+            };
+            out.setPixel(x, y, qRgb(level(converted[0]), level(converted[1]), level(converted[2])));
+        }
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    return out;
 }
 
 } // namespace PhotoFixtures

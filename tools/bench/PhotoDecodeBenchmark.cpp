@@ -11,6 +11,7 @@
 
 #include "model/MediaIntakePolicy.h"
 #include "rendering/AssetImageDecoding.h"
+#include "rendering/ColorProfileConverter.h"
 #include "tools/bench/BenchmarkSupport.h"
 
 namespace {
@@ -106,8 +107,20 @@ void BM_DecodeDisplayP3Photo(benchmark::State& state)
     decode(state, taggedPhoto());
 }
 
+// The conversion alone, in place on a decoded photo, for reading the two above.
+void BM_ConvertDisplayP3InPlace(benchmark::State& state)
+{
+    const QByteArray icc = displayP3Profile();
+    QImage image = photoLikePicture();
+    for (auto _ : state) {
+        image = ColorProfileConverter::convertedToSRGB(std::move(image), icc);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ConvertDisplayP3InPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeUntaggedPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeDisplayP3Photo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
