@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "model/AssetImport.h"
 #include "model/ProjectPackageStorage.h"
 
 CarouselProjectDocument::CarouselProjectDocument(QObject* parent)
@@ -83,6 +84,9 @@ void CarouselProjectDocument::addPendingMedia()
     }
     m_pending = {};
     ProjectPackageDocument::addPendingMedia(std::move(files), m_contents);
+    // Sizes brought upright on reading are not an edit of the user's.
+    AssetImport::uprightLegacyImageSizes(m_savedEnvelope.state.project.assets,
+                                         m_contents.managedFiles);
     ++m_revision;
     emit pendingMediaAdded();
 }

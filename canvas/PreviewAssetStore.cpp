@@ -179,7 +179,9 @@ QImage PreviewAssetStore::decodeImage(const Asset& asset, qint64 maxPixelSize,
 {
     if (asset.mediaType == MediaType::video)
         return {};
-    const MediaIntakePolicy policy = MediaIntakePolicy::stillImage();
+    // What the package reader and the renderer accept (up to 64 megapixels), so a photo that
+    // Final and the export show is never a blank slide here; the decode scales while reading.
+    const MediaIntakePolicy policy = MediaIntakePolicy::projectAsset();
     QByteArray bytes;
     switch (asset.source.kind) {
     case AssetSource::Kind::remoteURL:

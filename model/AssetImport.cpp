@@ -183,6 +183,28 @@ std::optional<QString> addBuiltInBrandAsset(const Asset& asset, const QString& s
                                                 envelope);
 }
 
+bool uprightLegacyImageSizes(QList<Asset>& assets, const ManagedFileMap& files)
+{
+    bool changed = false;
+    for (Asset& asset : assets) {
+        if (asset.mediaType != MediaType::image ||
+            asset.source.kind != AssetSource::Kind::managedFile || !asset.width || !asset.height ||
+            *asset.width == *asset.height)
+            continue;
+        const auto file = files.constFind(asset.source.value);
+        if (file == files.cend())
+            continue;
+        const std::optional<MediaPixelDimensions> upright =
+            MediaIntakePolicy::pixelDimensions(*file);
+        if (!upright || *asset.width != upright->height || *asset.height != upright->width)
+            continue;
+        asset.width = upright->width;
+        asset.height = upright->height;
+        changed = true;
+    }
+    return changed;
+}
+
 QSet<QString> unreferencedManagedPaths(const Project& project, const ManagedFileMap& files)
 {
     const QSet<QString> named = namedPaths(project);

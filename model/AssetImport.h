@@ -95,6 +95,12 @@ prepareBuiltInBrandAsset(const BuiltInBrandAsset& badge,
 std::optional<QString> addBuiltInBrandAsset(const Asset& asset, const QString& slideId,
                                             ProjectEnvelope& envelope);
 
+// Projects written before pictures were turned by their EXIF orientation stored a turned photo's
+// size as stored in the file. Such an image asset whose bytes are among the files gets its
+// upright size; a size that is upright already (or unrelated to the file) is left as it is, so
+// reading a project twice never turns it twice. True when an asset changed.
+bool uprightLegacyImageSizes(QList<Asset>& assets, const ManagedFileMap& files);
+
 // Managed files no asset of the project names: what a document may let go of once no undo step
 // can bring their assets back. A path still named by any asset is never among them.
 QSet<QString> unreferencedManagedPaths(const Project& project, const ManagedFileMap& files);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "model/ImageHeaderReader.h"
+#include "model/ImageOrientation.h"
 #include "model/TextUtilities.h"
 
 namespace {
@@ -239,8 +240,11 @@ std::optional<QString> MediaIntakePolicy::fileExtensionForMIMEType(QStringView m
 
 std::optional<MediaPixelDimensions> MediaIntakePolicy::pixelDimensions(QByteArrayView data)
 {
-    const std::optional<ImageHeaderSize> size = ImageHeaderReader::readPixelSize(data);
-    if (!size)
+    const std::optional<ImageHeaderSize> stored = ImageHeaderReader::readPixelSize(data);
+    if (!stored)
         return std::nullopt;
-    return MediaPixelDimensions{size->width, size->height};
+    // Pictures are shown upright, so their size is the upright one.
+    const ImageHeaderSize size =
+        ImageOrientation::uprightSize(*stored, ImageOrientation::read(data));
+    return MediaPixelDimensions{size.width, size.height};
 }

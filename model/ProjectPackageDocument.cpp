@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/AssetImport.h"
 #include "model/AssetReferences.h"
 
 ProjectDocumentError ProjectDocumentError::storage(ProjectStorageError error)
@@ -84,6 +85,8 @@ Expected<OpeningSlideRead, ProjectDocumentError> readPackageOpening(const QStrin
     contents.retainedFiles = std::move(files.retained);
     contents.warnings = std::move(files.warnings);
     contents.sourcePackagePath = absolute;
+    AssetImport::uprightLegacyImageSizes(contents.envelope.state.project.assets,
+                                         contents.managedFiles);
     return read;
 }
 
@@ -149,6 +152,7 @@ void ProjectPackageDocument::addPendingMedia(ManagedFilesRead files,
         if (!contents.retainedFiles.contains(it.key()))
             contents.retainedFiles.insert(it.key(), it.value());
     }
+    AssetImport::uprightLegacyImageSizes(contents.envelope.state.project.assets, files.loaded);
     contents.warnings.append(files.warnings);
     // In path order, as one read lists them.
     std::stable_sort(

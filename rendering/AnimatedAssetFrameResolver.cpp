@@ -65,6 +65,13 @@ AnimatedAssetFrameResolver::frames(const Asset& asset) const
     }
     if (!bytes)
         return Unexpected(bytes.error());
+    // Only GIF and WebP animate; every other picture takes the still decode, which turns it
+    // upright, converts its colour profile and refuses it when damaged.
+    const QByteArray format = AssetImageDecoding::formatForSignature(*bytes);
+    if (format != "gif" && format != "webp") {
+        m_cache.store(Frames(), key, 1);
+        return Frames();
+    }
     if (auto screened = AssetImageDecoding::screen(*bytes, policy); !screened)
         return Unexpected(screened.error());
 

@@ -1,16 +1,23 @@
 #include "rendering/AssetImageDecoding.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QCryptographicHash>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <optional>
+
+#include "model/ImageOrientation.h"
+#include "rendering/ColorProfileConverter.h"
+#include "rendering/EmbeddedColorProfile.h"
+#include "rendering/JpegImageDecoding.h"
 
 namespace {
 
@@ -141,7 +148,83 @@ QByteArray formatForSignature(const QByteArray& bytes)
 
 namespace {
 
-// Without a limit the image is read as stored; with one it is also turned upright.
+// A PNG is whole when its chunks run, each complete, up to IEND.
+bool isCompletePNG(QByteArrayView data)
+{
+    qsizetype offset = 8;
+    while (offset + 12 <= data.size()) {
+        const quint32 length =
+            (quint32(quint8(data[offset])) << 24) | (quint32(quint8(data[offset + 1])) << 16) |
+            (quint32(quint8(data[offset + 2])) << 8) | quint32(quint8(data[offset + 3]));
+        if (qsizetype(length) > data.size() - offset - 12)
+            return false;
+        if (data.sliced(offset + 4, 4) == "IEND")
+            return true;
+        offset += 12 + qsizetype(length);
+    }
+    return false;
+}
+
+// The EXIF orientations as the mirror and turn that bring the stored picture upright.
+QImage upright(const QImage& image, int orientation)
+{
+    switch (orientation) {
+    case 2:
+        return image.mirrored(true, false);
+    case 3:
+        return image.transformed(QTransform().rotate(180));
+    case 4:
+        return image.mirrored(false, true);
+    case 5:
+        return image.mirrored(false, true).transformed(QTransform().rotate(90));
+    case 6:
+        return image.transformed(QTransform().rotate(90));
+    case 7:
+        return image.mirrored(true, false).transformed(QTransform().rotate(90));
+    case 8:
+        return image.transformed(QTransform().rotate(270));
+    default:
+        return image;
+    }
+}
+
+struct ReadImage
+{
+    QImage image;
+    bool damaged = false;
+    bool inSRGB = false;
+};
+
+std::optional<ReadImage> readWithQt(const QByteArray& bytes, const QByteArray& format,
+                                    std::optional<double> limit)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false); // turned below, by the same tag for every format
+    reader.setAllocationLimit(kAllocationLimitMegabytes);
+    if (limit) {
+        // The bound is the same on both sides, so scaling before the orientation turn is exact.
+        const QSize stored = reader.size();
+        if (stored.isValid() && (stored.width() > *limit || stored.height() > *limit)) {
+            const double scale = *limit / double(std::max(stored.width(), stored.height()));
+            reader.setScaledSize(QSize(std::max(1, int(std::lround(stored.width() * scale))),
+                                       std::max(1, int(std::lround(stored.height() * scale)))));
+        }
+    }
+    ReadImage read;
+    // A reader that stops part way may still hand over the rows it had.
+    const bool whole = reader.read(&read.image);
+    const bool cutShort = format == "png" && !isCompletePNG(bytes);
+    if (read.image.isNull() && !cutShort)
+        return std::nullopt;
+    read.damaged = !whole || cutShort;
+    return read;
+}
+
+// Without a limit the image is read at its full size. Either way it comes upright and in sRGB.
 Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
                                                 const MediaIntakePolicy& policy,
                                                 std::optional<qint64> maxPixelSize)
@@ -151,30 +234,32 @@ Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
     const QByteArray format = formatForSignature(bytes);
     if (format.isEmpty())
         return Unexpected(RenderingError::imageDecodeFailed());
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(kAllocationLimitMegabytes);
-    const double limit = double(std::max<qint64>(maxPixelSize.value_or(1), 1));
-    if (maxPixelSize) {
-        reader.setAutoTransform(true);
-        // The bound is the same on both sides, so scaling before the orientation turn is exact.
-        const QSize stored = reader.size();
-        if (stored.isValid() && (stored.width() > limit || stored.height() > limit)) {
-            const double scale = limit / double(std::max(stored.width(), stored.height()));
-            reader.setScaledSize(QSize(std::max(1, int(std::lround(stored.width() * scale))),
-                                       std::max(1, int(std::lround(stored.height() * scale)))));
-        }
+    std::optional<double> limit;
+    if (maxPixelSize)
+        limit = double(std::max<qint64>(*maxPixelSize, 1));
+    const QByteArray profile = EmbeddedColorProfile::read(bytes);
+
+    std::optional<ReadImage> read;
+    if (format == "jpeg") {
+        if (auto decoded = JpegImageDecoding::decode(bytes, maxPixelSize, profile))
+            read = ReadImage{std::move(decoded->image), decoded->damaged, decoded->inSRGB};
+    } else {
+        read = readWithQt(bytes, format, limit);
     }
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
+    if (!read)
         return Unexpected(RenderingError::imageDecodeFailed());
+    if (read->damaged)
+        return Unexpected(RenderingError::imageDamaged());
+    QImage image = std::move(read->image);
     // Readers that ignore the scaled size (or report none) are scaled afterwards.
-    if (maxPixelSize && (image.width() > limit || image.height() > limit))
-        image = image.scaled(QSize(int(limit), int(limit)), Qt::KeepAspectRatio,
+    if (limit && (image.width() > *limit || image.height() > *limit))
+        image = image.scaled(QSize(int(*limit), int(*limit)), Qt::KeepAspectRatio,
                              Qt::SmoothTransformation);
+    if (!read->inSRGB)
+        image = ColorProfileConverter::convertedToSRGB(std::move(image), profile);
+    // The pixels are sRGB now, whatever the file said.
+    image.setColorSpace(QColorSpace());
+    image = upright(image, ImageOrientation::read(bytes));
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return Unexpected(RenderingError::imageDecodeFailed());

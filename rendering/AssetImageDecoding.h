@@ -30,13 +30,15 @@ Expected<QByteArray, RenderingError> localFileBytes(const QString& path,
 // The Qt image format name for the sniffed signature ("png", "gif", …); empty when unknown.
 QByteArray formatForSignature(const QByteArray& bytes);
 
-// Screens the bytes, then decodes the first image as premultiplied ARGB.
+// Screens the bytes, then decodes the first image as premultiplied ARGB: turned upright by its
+// EXIF orientation tag, and converted from its embedded ICC profile to sRGB (untagged pictures
+// are sRGB already). Data that end early or do not decode whole are refused as imageDamaged,
+// never handed over with the missing part filled in.
 Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
                                                   const MediaIntakePolicy& policy);
 
-// Screens the bytes, then decodes the first image turned upright by its orientation tag and
-// scaled while reading so that neither side exceeds maxPixelSize (an image that fits keeps its
-// size). A maxPixelSize below 1 is read as 1.
+// The same decode, scaled while reading so that neither side exceeds maxPixelSize (an image
+// that fits keeps its size). A maxPixelSize below 1 is read as 1.
 Expected<QImage, RenderingError> decodeStillImageThumbnail(const QByteArray& bytes,
                                                            const MediaIntakePolicy& policy,
                                                            qint64 maxPixelSize);

@@ -16,6 +16,11 @@ QString RenderingError::description() const
                                            "An embedded image is not a valid data URL.");
     case Reason::imageDecodeFailed:
         return QCoreApplication::translate("RenderingError", "An image could not be decoded.");
+    case Reason::imageDamaged:
+        return QCoreApplication::translate(
+            "RenderingError",
+            "An image is damaged: its data end early or do not decode whole. Open the original "
+            "photo again and replace the damaged one.");
     case Reason::mediaIntakeRejected:
         if (intakeError)
             return intakeError->description();

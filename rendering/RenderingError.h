@@ -16,6 +16,7 @@ struct RenderingError
         invalidDataURL,
         imageDecodeFailed,
         mediaIntakeRejected,
+        imageDamaged, // the data end early or do not decode whole
     };
     Reason reason = Reason::contextCreationFailed;
     std::optional<MediaIntakeError> intakeError; // mediaIntakeRejected only
@@ -24,6 +25,7 @@ struct RenderingError
     static RenderingError contextCreationFailed() { return {Reason::contextCreationFailed, {}}; }
     static RenderingError invalidDataURL() { return {Reason::invalidDataURL, {}}; }
     static RenderingError imageDecodeFailed() { return {Reason::imageDecodeFailed, {}}; }
+    static RenderingError imageDamaged() { return {Reason::imageDamaged, {}}; }
     static RenderingError mediaIntakeRejected(MediaIntakeError error)
     {
         return {Reason::mediaIntakeRejected, std::move(error)};

@@ -173,7 +173,9 @@ ImageInfoInspectorSection::ImageInfoInspectorSection(QWidget* parent)
     m_import->setToolTip(tr("Import a new image into the Library and use it on this slide"));
     connect(m_import, &QPushButton::clicked, this, [this] {
         if (m_context.slide && m_context.editor)
-            LocalImageImporter::importImage(m_context.slide->id, m_context.editor(), window());
+            LocalImageImporter::reportRefusals(
+                window(), tr("Import Image"),
+                LocalImageImporter::importImage(m_context.slide->id, m_context.editor(), window()));
     });
     m_remove = new QPushButton(symbolIcon(QStringLiteral("photo.badge.minus")), tr("Remove Image"),
                                m_buttons);
@@ -375,8 +377,10 @@ CollageCellInspectorSection::CollageCellInspectorSection(QWidget* parent)
     m_import->setToolTip(tr("Import a new image into the Library and use it in this cell"));
     connect(m_import, &QPushButton::clicked, this, [this] {
         if (m_context.slide && m_cellId && m_context.editor)
-            LocalImageImporter::importImage(*m_cellId, m_context.slide->id, m_context.editor(),
-                                            window());
+            LocalImageImporter::reportRefusals(
+                window(), tr("Import Image"),
+                LocalImageImporter::importImage(*m_cellId, m_context.slide->id, m_context.editor(),
+                                                window()));
     });
     body->addWidget(m_import, 0, Qt::AlignLeft);
     m_sliders = new ImageCropSliders(m_body);

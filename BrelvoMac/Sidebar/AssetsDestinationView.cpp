@@ -280,9 +280,8 @@ void AssetsDestinationView::importAssets()
 {
     const LocalImageImportResult result =
         LocalImageImporter::importImagesToLibrary(m_editor(), window());
-    if (m_interactive && !result.rejectedFilenames.isEmpty())
-        QMessageBox::warning(window(), tr("Import Assets"),
-                             LocalImageImporter::rejectionMessage(result.rejectedFilenames));
+    if (m_interactive)
+        LocalImageImporter::reportRefusals(window(), tr("Import Assets"), result);
 }
 
 void AssetsDestinationView::importStockImages()

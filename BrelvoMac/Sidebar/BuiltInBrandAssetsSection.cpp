@@ -14,6 +14,7 @@
 #include "BrelvoMac/Sidebar/LibraryCardFrame.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
+#include "rendering/AssetImageDecoding.h"
 
 BuiltInBrandAssetCard::BuiltInBrandAssetCard(const BuiltInBrandAsset& asset,
                                              std::function<void()> addAsOverlay, QWidget* parent)
@@ -28,9 +29,9 @@ BuiltInBrandAssetCard::BuiltInBrandAssetCard(const BuiltInBrandAsset& asset,
     preview->setPlaceholder(QStringLiteral("seal"));
     preview->setBadge(tr("BUILT-IN"));
     if (const auto payload = BuiltInBrandAssetCatalog::payload(asset.id)) {
-        const QImage image = QImage::fromData(payload->data);
-        if (!image.isNull())
-            preview->setImage(image, 10);
+        if (const auto image = AssetImageDecoding::decodeStillImage(
+                payload->data, MediaIntakePolicy::stillImage()))
+            preview->setImage(*image, 10);
     }
     column->addWidget(preview);
     auto* texts = new QVBoxLayout;

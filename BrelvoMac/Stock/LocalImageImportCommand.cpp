@@ -1,6 +1,6 @@
 #include "BrelvoMac/Stock/LocalImageImportCommand.h"
 
-#include <QMessageBox>
+#include <QObject>
 
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Stock/LocalImageImporter.h"
@@ -14,9 +14,8 @@ void importForSelectedSlide(NativeWorkspaceView& window)
         return;
     const LocalImageImportResult result =
         LocalImageImporter::importImage(*slideId, window.editor(), &window);
-    if (window.isInteractive() && !result.rejectedFilenames.isEmpty())
-        QMessageBox::warning(&window, QObject::tr("Import Image"),
-                             LocalImageImporter::rejectionMessage(result.rejectedFilenames));
+    if (window.isInteractive())
+        LocalImageImporter::reportRefusals(&window, QObject::tr("Import Image"), result);
 }
 
 } // namespace LocalImageImportCommand

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QMessageBox>
 
 #include "BrelvoMac/FileDialogSetup.h"
-#include "model/MediaIntakePolicy.h"
 #include "model/ProjectDocumentEditor.h"
+#include "rendering/LocalImageCheck.h"
 
 namespace LocalImageImporter {
 
@@ -26,17 +26,22 @@ OpenPanel& installedPanel()
     return panel;
 }
 
+RefusalAlert& installedAlert()
+{
+    static RefusalAlert alert;
+    return alert;
+}
+
 std::optional<QStringList> runFileDialog(QWidget* parent, const ImageOpenPanelRequest& request)
 {
-    QStringList patterns;
-    for (const QByteArray& suffix : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(suffix));
+    // What the still-image intake accepts, not every format Qt happens to read.
+    const QString patterns = QStringLiteral("*.jpg *.jpeg *.png *.webp *.tif *.tiff");
     QFileDialog dialog(parent, request.title);
     FileDialogSetup::prepare(dialog, kKind, request.message);
     dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                        : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(tr("Images (%1)").arg(patterns.join(QLatin1Char(' '))));
+    dialog.setNameFilters({tr("Images (%1)").arg(patterns), tr("All Files (*)")});
     dialog.setLabelText(QFileDialog::Accept, request.prompt);
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -60,11 +65,20 @@ std::optional<QList<ImportedImageFile>> pickFiles(QWidget* parent, const QString
 std::optional<QString> importOne(const ImportedImageFile& file, const ProjectDocumentEditor& editor,
                                  LocalImageImportResult& result)
 {
+    const auto refuse = [&](const QString& reason) {
+        result.rejectedFilenames.append(file.filename);
+        result.refusals.append({file.filename, reason});
+    };
+    if (file.refusal) {
+        refuse(*file.refusal);
+        return std::nullopt;
+    }
     const auto id = editor.importLocalImageAsset(file.path, file.filename, file.width, file.height);
     if (id)
         result.assetIds.append(*id);
     else
-        result.rejectedFilenames.append(file.filename);
+        refuse(tr("It could not be added to the project: it changed or went away while it was "
+                  "read. Try again."));
     return id;
 }
 
@@ -78,13 +92,15 @@ void setOpenPanel(OpenPanel panel)
 QList<ImportedImageFile> importedFiles(const QStringList& paths)
 {
     QList<ImportedImageFile> files;
-    const MediaIntakePolicy policy = MediaIntakePolicy::stillImage();
     for (const QString& path : paths) {
-        ImportedImageFile file{path, QFileInfo(path).fileName(), std::nullopt, std::nullopt};
-        if (const auto payload = policy.loadLocalFile(path);
-            payload.hasValue() && payload.value().pixelDimensions) {
-            file.width = payload.value().pixelDimensions->width;
-            file.height = payload.value().pixelDimensions->height;
+        ImportedImageFile file{path, QFileInfo(path).fileName(), std::nullopt, std::nullopt,
+                               std::nullopt};
+        const auto checked = LocalImageCheck::check(path);
+        if (checked) {
+            file.width = checked->width;
+            file.height = checked->height;
+        } else {
+            file.refusal = checked.error();
         }
         files.append(file);
     }
@@ -130,14 +146,31 @@ LocalImageImportResult importImagesToLibrary(const ProjectDocumentEditor& editor
     return result;
 }
 
-QString rejectionMessage(const QStringList& rejectedFilenames)
+QString rejectionMessage(const QList<LocalImageRefusal>& refusals)
 {
-    if (rejectedFilenames.size() == 1)
-        return tr("The file \u201C%1\u201D is not an image that can be imported.")
-            .arg(rejectedFilenames.first());
-    return tr("%1 files are not images that can be imported: %2")
-        .arg(QString::number(rejectedFilenames.size()),
-             rejectedFilenames.join(QStringLiteral(", ")));
+    if (refusals.size() == 1)
+        return tr("The file \u201C%1\u201D cannot be imported. %2")
+            .arg(refusals.first().filename, refusals.first().reason);
+    QStringList lines{tr("%1 files cannot be imported:").arg(refusals.size())};
+    for (const LocalImageRefusal& refusal : refusals)
+        lines.append(tr("\u201C%1\u201D: %2").arg(refusal.filename, refusal.reason));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void reportRefusals(QWidget* parent, const QString& title, const LocalImageImportResult& result)
+{
+    if (result.refusals.isEmpty())
+        return;
+    const QString message = rejectionMessage(result.refusals);
+    if (const RefusalAlert& alert = installedAlert())
+        alert(parent, title, message);
+    else
+        QMessageBox::warning(parent, title, message);
+}
+
+void setRefusalAlert(RefusalAlert alert)
+{
+    installedAlert() = std::move(alert);
 }
 
 } // namespace LocalImageImporter

@@ -10,13 +10,14 @@
 class ProjectDocumentEditor;
 class QWidget;
 
-// One picked file with the pixel size its metadata tells, when it tells one.
+// One picked file with its upright pixel size, or why it cannot be imported.
 struct ImportedImageFile
 {
     QString path;
     QString filename;
     std::optional<qint64> width;
     std::optional<qint64> height;
+    std::optional<QString> refusal; // the reason, with what the user can do about it
 
     bool operator==(const ImportedImageFile&) const = default;
 };
@@ -32,11 +33,21 @@ struct ImageOpenPanelRequest
     bool operator==(const ImageOpenPanelRequest&) const = default;
 };
 
-// What one import did: the ids of the assets used, and the names of the files refused.
+// A file that was not imported, and why.
+struct LocalImageRefusal
+{
+    QString filename;
+    QString reason;
+
+    bool operator==(const LocalImageRefusal&) const = default;
+};
+
+// What one import did: the ids of the assets used, and the files refused.
 struct LocalImageImportResult
 {
     QStringList assetIds;
     QStringList rejectedFilenames;
+    QList<LocalImageRefusal> refusals; // in the order of rejectedFilenames
 
     bool operator==(const LocalImageImportResult&) const = default;
 };
@@ -59,10 +70,18 @@ LocalImageImportResult importImage(const QString& cellId, const QString& slideId
 LocalImageImportResult importImagesToLibrary(const ProjectDocumentEditor& editor,
                                              QWidget* parent = nullptr);
 
-// The files as the panel step describes them; the size check decides nothing.
+// The files as the panel step describes them, each read and decoded whole: a file the intake
+// refuses, or whose picture is damaged, carries its refusal and is not imported.
 QList<ImportedImageFile> importedFiles(const QStringList& paths);
 
-// "The file “a.jpg” is not an image Brelvo can import." and its plural, for an alert.
-QString rejectionMessage(const QStringList& rejectedFilenames);
+// "The file “a.jpg” cannot be imported." with its reason, or a list of them, for an alert.
+QString rejectionMessage(const QList<LocalImageRefusal>& refusals);
+
+// Shows the refusals of an import in an alert titled `title`; nothing when there are none.
+void reportRefusals(QWidget* parent, const QString& title, const LocalImageImportResult& result);
+// Replaces the alert (tests); an empty function restores it.
+using RefusalAlert =
+    std::function<void(QWidget* parent, const QString& title, const QString& message)>;
+void setRefusalAlert(RefusalAlert alert);
 
 } // namespace LocalImageImporter

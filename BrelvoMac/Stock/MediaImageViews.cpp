@@ -10,6 +10,7 @@
 
 #include "BrelvoMac/Stock/StockMediaServices.h"
 #include "BrelvoMac/SymbolIcons.h"
+#include "rendering/AssetImageDecoding.h"
 #include "stock/MediaPreviewDownloadCache.h"
 
 QLabel* makeInLibraryBadge(QWidget* parent)
@@ -134,7 +135,9 @@ void RemoteImageView::setURL(const std::optional<QUrl>& url, MediaPreviewDownloa
             return;
         QImage image;
         if (result)
-            image = QImage::fromData(result->data);
+            if (auto decoded = AssetImageDecoding::decodeStillImage(
+                    result->data, MediaIntakePolicy::projectAsset()))
+                image = *decoded;
         if (image.isNull()) {
             setFailed();
             return;

@@ -301,6 +301,24 @@ TEST(PreviewAssetStoreTest, RealDecoderRefusesWhatItMustAndBoundsTheSize)
             << c.name;
 }
 
+// Final and the export read photos up to the package's 64 megapixels; the preview must show
+// them too, decoded small.
+TEST(PreviewAssetStoreTest, RealDecoderShowsWhatThePackageHolds)
+{
+    QImage large(8200, 6100, QImage::Format_Grayscale8); // 50 megapixels
+    large.fill(90);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(40);
+    ASSERT_TRUE(writer.write(large));
+    const ManagedFileMap files{{"Assets/pano.jpg", jpeg}};
+    const QImage preview =
+        PreviewAssetStore::decodeImage(managedImage("pano", "Assets/pano.jpg"), 960, files);
+    EXPECT_EQ(preview.size(), QSize(960, 714));
+}
+
 TEST(PreviewAssetStoreTest, QtSchedulerDeliversOnTheMainThread)
 {
     PreviewAssetStore store(64);

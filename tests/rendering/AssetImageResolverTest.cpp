@@ -60,7 +60,7 @@ TEST(AssetImageResolution, DecodesDataURLsAndRefusesBadOnes)
         {"not Base64", "data:image/png;base64,*&^%", Reason::invalidDataURL},
         // Valid Base64 of bytes that are no image: the intake refuses them before decoding.
         {"not an image", dataURL("hello, world"), Reason::mediaIntakeRejected},
-        {"truncated image", dataURL(red.left(40)), Reason::imageDecodeFailed},
+        {"truncated image", dataURL(red.left(40)), Reason::imageDamaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,22 +222,24 @@ TEST(AnimatedFrames, ResolverKeepsAnimationsAndFallsBack)
     const AnimatedAssetFrameResolver small({{"Assets/a.gif", animatedGif({10, 10})}}, fallback, 1);
     EXPECT_EQ(*small.frames(gif), *small.frames(gif));
 
-    const Asset still = asset("s", AssetSource::managedFile("Assets/still.png"));
-    EXPECT_FALSE(resolver.hasAnimatedFrames(still));
-    EXPECT_EQ(firstPixel(resolver.image(still, 12.5)), qRgb(0, 255, 0));
-
     const Asset bad = asset("b", AssetSource::managedFile("Assets/bad.gif"));
     EXPECT_FALSE(resolver.hasAnimatedFrames(bad));
     EXPECT_EQ(failure(resolver.image(bad, 0)), RenderingError::Reason::mediaIntakeRejected);
-
     EXPECT_EQ(fallback->calls, 0);
+
+    // A still picture takes the still decode (upright, in sRGB, refused when damaged).
+    const Asset still = asset("s", AssetSource::managedFile("Assets/still.png"));
+    EXPECT_FALSE(resolver.hasAnimatedFrames(still));
+    EXPECT_EQ(firstPixel(resolver.image(still, 12.5)), QColor(Qt::magenta).rgb());
+    EXPECT_EQ(fallback->calls, 1);
+
     EXPECT_EQ(firstPixel(resolver.image(
                   asset("v", AssetSource::managedFile("Assets/a.gif"), MediaType::video), 0)),
               QColor(Qt::magenta).rgb());
     EXPECT_EQ(
         firstPixel(resolver.image(asset("m", AssetSource::managedFile("Assets/gone.gif")), 0)),
         QColor(Qt::magenta).rgb());
-    EXPECT_EQ(fallback->calls, 2);
+    EXPECT_EQ(fallback->calls, 3);
 }
 
 } // namespace

@@ -134,8 +134,17 @@ TEST_F(LocalImageImporterTest, RefusedFilesChangeNothingAndAreNamed)
     EXPECT_EQ(window.envelope, before);
     EXPECT_FALSE(window.undo.canUndo());
     EXPECT_EQ(result.rejectedFilenames, QStringList{"notes.jpg"});
-    EXPECT_TRUE(
-        LocalImageImporter::rejectionMessage(result.rejectedFilenames).contains("notes.jpg"));
+    ASSERT_EQ(result.refusals.size(), 1);
+    EXPECT_EQ(LocalImageImporter::rejectionMessage(result.refusals),
+              "The file \u201Cnotes.jpg\u201D cannot be imported. It is not a JPEG, PNG, WebP or "
+              "TIFF image.");
+    // The inspector's buttons show what the importer found.
+    QString shown;
+    LocalImageImporter::setRefusalAlert(
+        [&](QWidget*, const QString&, const QString& message) { shown = message; });
+    LocalImageImporter::reportRefusals(nullptr, "Import Image", result);
+    LocalImageImporter::setRefusalAlert({});
+    EXPECT_EQ(shown, LocalImageImporter::rejectionMessage(result.refusals));
 
     // Several files: the good ones are imported, the bad one skipped.
     panel.answer = QStringList{png("a.png", 2, 2), fake, png("b.png", 3, 3)};
@@ -143,6 +152,10 @@ TEST_F(LocalImageImporterTest, RefusedFilesChangeNothingAndAreNamed)
     EXPECT_EQ(library.assetIds.size(), 2);
     EXPECT_EQ(library.rejectedFilenames, QStringList{"notes.jpg"});
     EXPECT_EQ(project().assets.size(), 2);
+    EXPECT_EQ(LocalImageImporter::rejectionMessage(
+                  {{"a.heic", "First reason."}, {"b.txt", "Second reason."}}),
+              "2 files cannot be imported:\n\u201Ca.heic\u201D: First reason.\n\u201Cb.txt\u201D: "
+              "Second reason.");
 }
 
 TEST_F(LocalImageImporterTest, CellImportForAMissingCellOnlyAddsTheAsset)

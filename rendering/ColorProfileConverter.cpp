@@ -1,0 +1,493 @@
+#include "rendering/ColorProfileConverter.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <emmintrin.h>
+#include <lcms2.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "rendering/Filters.h"
+
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 pixels are read as B, G, R, A bytes");
+
+namespace {
+
+constexpr int kEncodeSteps = 16384;
+constexpr int kProfileCacheCapacity = 16;
+// Matrix-shaper profiles are applied by our own table-and-matrix loop, which is several times
+// faster than the general transform on 8-bit pictures; everything else goes through Little CMS.
+constexpr double kIdentityTolerance = 0.002;
+
+// Little CMS keeps caches inside a profile while a transform is built, so building is serial.
+QMutex& buildLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+double srgbEncoded(double v)
+{
+    return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+}
+
+// Linear light in kEncodeSteps steps to 8-bit sRGB.
+const std::array<quint8, kEncodeSteps>& srgbEncodeTable()
+{
+    static const auto table = [] {
+        std::array<quint8, kEncodeSteps> values{};
+        for (int i = 0; i < kEncodeSteps; ++i)
+            values[size_t(i)] =
+                quint8(std::lround(srgbEncoded(double(i) / (kEncodeSteps - 1)) * 255.0));
+        return values;
+    }();
+    return table;
+}
+
+cmsHPROFILE srgbProfile()
+{
+    static const cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    return profile;
+}
+
+using Matrix = std::array<double, 9>;
+
+Matrix colorantMatrix(cmsHPROFILE profile)
+{
+    const auto* red = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, cmsSigRedColorantTag));
+    const auto* green = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, cmsSigGreenColorantTag));
+    const auto* blue = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, cmsSigBlueColorantTag));
+    if (!red || !green || !blue)
+        return {};
+    return {red->X, green->X, blue->X, red->Y, green->Y, blue->Y, red->Z, green->Z, blue->Z};
+}
+
+std::optional<Matrix> inverted(const Matrix& m)
+{
+    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                       m[2] * (m[3] * m[7] - m[4] * m[6]);
+    if (std::abs(det) < 1e-9)
+        return std::nullopt;
+    const double f = 1.0 / det;
+    return Matrix{(m[4] * m[8] - m[5] * m[7]) * f, (m[2] * m[7] - m[1] * m[8]) * f,
+                  (m[1] * m[5] - m[2] * m[4]) * f, (m[5] * m[6] - m[3] * m[8]) * f,
+                  (m[0] * m[8] - m[2] * m[6]) * f, (m[2] * m[3] - m[0] * m[5]) * f,
+                  (m[3] * m[7] - m[4] * m[6]) * f, (m[1] * m[6] - m[0] * m[7]) * f,
+                  (m[0] * m[4] - m[1] * m[3]) * f};
+}
+
+Matrix product(const Matrix& a, const Matrix& b)
+{
+    Matrix m{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 3; ++k)
+                m[size_t(r * 3 + c)] += a[size_t(r * 3 + k)] * b[size_t(k * 3 + c)];
+    return m;
+}
+
+// An 8-bit RGB matrix-shaper profile as tables: stored value to linear light per channel, then
+// one matrix into linear sRGB.
+struct MatrixShaper
+{
+    std::array<std::array<float, 256>, 3> linear;
+    std::array<float, 9> matrix;
+};
+
+enum class PixelKind { bgra8, rgba16, cmyk8, cmyk8Inverted };
+
+class Profile
+{
+public:
+    // Built with buildLock() held.
+    explicit Profile(cmsHPROFILE handle)
+        : m_handle(handle)
+        , m_space(cmsGetColorSpace(handle))
+    {
+        if (m_space == cmsSigRgbData)
+            readMatrixShaper();
+        if (m_space == cmsSigGrayData)
+            m_greyTable = greyTable();
+    }
+    ~Profile()
+    {
+        for (const auto& [kind, transform] : m_transforms)
+            cmsDeleteTransform(transform);
+        cmsCloseProfile(m_handle);
+    }
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+
+    cmsColorSpaceSignature space() const { return m_space; }
+    bool isSRGB() const { return m_isSRGB; }
+    const std::optional<MatrixShaper>& matrixShaper() const { return m_matrixShaper; }
+    // Each grey level as 16-bit sRGB, R G B.
+    const std::vector<quint16>& greyLevels() const { return m_greyTable; }
+
+    // Null when Little CMS cannot join the profile to sRGB for these pixels.
+    cmsHTRANSFORM transform(PixelKind kind)
+    {
+        QMutexLocker locker(&buildLock());
+        if (const auto found = m_transforms.find(kind); found != m_transforms.end())
+            return found->second;
+        cmsUInt32Number input = TYPE_BGRA_8;
+        cmsUInt32Number output = TYPE_BGRA_8;
+        cmsUInt32Number flags = cmsFLAGS_NOCACHE | cmsFLAGS_BLACKPOINTCOMPENSATION;
+        switch (kind) {
+        case PixelKind::bgra8:
+            flags |= cmsFLAGS_COPY_ALPHA;
+            break;
+        case PixelKind::rgba16:
+            // The optimised 16-bit transform is a coarse table that misses by several levels in
+            // the dark saturated colours; deep pictures are rare enough to take the exact road.
+            input = output = TYPE_RGBA_16;
+            flags |= cmsFLAGS_COPY_ALPHA | cmsFLAGS_NOOPTIMIZE;
+            break;
+        case PixelKind::cmyk8:
+            input = TYPE_CMYK_8;
+            break;
+        case PixelKind::cmyk8Inverted:
+            input = TYPE_CMYK_8_REV;
+            break;
+        }
+        cmsHTRANSFORM transform =
+            cmsCreateTransform(m_handle, input, srgbProfile(), output, INTENT_PERCEPTUAL, flags);
+        m_transforms.emplace(kind, transform);
+        return transform;
+    }
+
+private:
+    void readMatrixShaper()
+    {
+        // A profile with tables next to its matrix is read through its tables, as the CMM does.
+        if (!cmsIsMatrixShaper(m_handle) || cmsIsTag(m_handle, cmsSigAToB0Tag) ||
+            cmsIsTag(m_handle, cmsSigAToB1Tag) || cmsIsTag(m_handle, cmsSigAToB2Tag))
+            return;
+        const cmsTagSignature curveTags[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+        MatrixShaper shaper{};
+        bool srgbCurves = true;
+        for (int channel = 0; channel < 3; ++channel) {
+            const auto* curve =
+                static_cast<const cmsToneCurve*>(cmsReadTag(m_handle, curveTags[channel]));
+            if (!curve)
+                return;
+            for (int v = 0; v < 256; ++v) {
+                const float linear = cmsEvalToneCurveFloat(curve, float(v) / 255.0f);
+                shaper.linear[size_t(channel)][size_t(v)] = std::clamp(linear, 0.0f, 1.0f);
+                if (std::abs(srgbEncoded(std::clamp(double(linear), 0.0, 1.0)) * 255.0 - v) > 0.5)
+                    srgbCurves = false;
+            }
+        }
+        const std::optional<Matrix> toSRGB = inverted(colorantMatrix(srgbProfile()));
+        if (!toSRGB)
+            return;
+        const Matrix matrix = product(*toSRGB, colorantMatrix(m_handle));
+        bool identity = true;
+        for (int i = 0; i < 9; ++i) {
+            shaper.matrix[size_t(i)] = float(matrix[size_t(i)]);
+            const double expected = i % 4 == 0 ? 1.0 : 0.0;
+            if (std::abs(matrix[size_t(i)] - expected) > kIdentityTolerance)
+                identity = false;
+        }
+        m_isSRGB = identity && srgbCurves;
+        m_matrixShaper = shaper;
+    }
+
+    std::vector<quint16> greyTable()
+    {
+        cmsHTRANSFORM transform =
+            cmsCreateTransform(m_handle, TYPE_GRAY_16, srgbProfile(), TYPE_RGB_16,
+                               INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
+        if (!transform)
+            return {};
+        std::vector<quint16> levels(65536);
+        for (int i = 0; i < 65536; ++i)
+            levels[size_t(i)] = quint16(i);
+        std::vector<quint16> table(size_t(65536) * 3);
+        cmsDoTransform(transform, levels.data(), table.data(), 65536);
+        cmsDeleteTransform(transform);
+        return table;
+    }
+
+    cmsHPROFILE m_handle;
+    cmsColorSpaceSignature m_space;
+    bool m_isSRGB = false;
+    std::optional<MatrixShaper> m_matrixShaper;
+    std::vector<quint16> m_greyTable;
+    std::map<PixelKind, cmsHTRANSFORM> m_transforms;
+};
+
+// Photos of one camera or phone share their profile, so a handful of profiles cover a project.
+std::shared_ptr<Profile> profileFor(const QByteArray& icc)
+{
+    static QMutex lock;
+    static QHash<QByteArray, std::shared_ptr<Profile>> cache;
+    {
+        QMutexLocker locker(&lock);
+        if (const auto found = cache.constFind(icc); found != cache.cend())
+            return *found;
+    }
+    std::shared_ptr<Profile> profile;
+    {
+        QMutexLocker locker(&buildLock());
+        if (cmsHPROFILE handle =
+                cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())))
+            profile = std::make_shared<Profile>(handle);
+    }
+    if (!profile)
+        return nullptr;
+    QMutexLocker locker(&lock);
+    if (cache.size() >= kProfileCacheCapacity)
+        cache.clear();
+    cache.insert(icc, profile);
+    return profile;
+}
+
+void forEachBand(int height, const std::function<void(int y)>& row)
+{
+    Filters::parallelFor(height, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            row(y);
+    });
+}
+
+// The matrix folded into the tables: for each stored value of each channel, its share of the
+// linear sRGB red, green and blue in kEncodeSteps steps, so a pixel is three table rows added
+// up (one 16-byte load each) and no multiplication.
+struct alignas(16) ChannelShare
+{
+    qint32 rgb[4];
+};
+
+struct FixedMatrixShaper
+{
+    std::array<std::array<ChannelShare, 256>, 3> shares;
+};
+
+FixedMatrixShaper fixedPoint(const MatrixShaper& shaper)
+{
+    FixedMatrixShaper fixed{};
+    for (size_t c = 0; c < 3; ++c)
+        for (size_t v = 0; v < 256; ++v)
+            for (size_t k = 0; k < 3; ++k)
+                fixed.shares[c][v].rgb[k] = qint32(std::lround(
+                    double(shaper.matrix[k * 3 + c]) * shaper.linear[c][v] * (kEncodeSteps - 1)));
+    return fixed;
+}
+
+void convertMatrixShaperRows(const FixedMatrixShaper& fixed, uchar* bits, qsizetype bytesPerLine,
+                             int width, int firstRow, int endRow)
+{
+    const quint8* encode = srgbEncodeTable().data();
+    const ChannelShare* __restrict red = fixed.shares[0].data();
+    const ChannelShare* __restrict green = fixed.shares[1].data();
+    const ChannelShare* __restrict blue = fixed.shares[2].data();
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_set1_epi16(kEncodeSteps - 1);
+    for (int y = firstRow; y < endRow; ++y) {
+        auto* __restrict line = reinterpret_cast<quint32*>(bits + qsizetype(y) * bytesPerLine);
+        for (int x = 0; x < width; ++x) {
+            const quint32 pixel = line[x];
+            const __m128i sum = _mm_add_epi32(
+                _mm_add_epi32(
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(&red[(pixel >> 16) & 0xFF])),
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(&green[(pixel >> 8) & 0xFF]))),
+                _mm_load_si128(reinterpret_cast<const __m128i*>(&blue[pixel & 0xFF])));
+            const __m128i clamped =
+                _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(sum, sum), zero), top);
+            line[x] = (pixel & 0xFF000000u) |
+                      (quint32(encode[_mm_extract_epi16(clamped, 0)]) << 16) |
+                      (quint32(encode[_mm_extract_epi16(clamped, 1)]) << 8) |
+                      quint32(encode[_mm_extract_epi16(clamped, 2)]);
+        }
+    }
+}
+
+void applyMatrixShaper(const MatrixShaper& shaper, QImage& image)
+{
+    const FixedMatrixShaper fixed = fixedPoint(shaper);
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const int width = image.width();
+    Filters::parallelFor(image.height(), [&](int begin, int end) {
+        convertMatrixShaperRows(fixed, bits, bytesPerLine, width, begin, end);
+    });
+}
+
+void applyTransform(cmsHTRANSFORM transform, QImage& image)
+{
+    const int width = image.width();
+    forEachBand(image.height(), [&](int y) {
+        uchar* line = image.scanLine(y);
+        cmsDoTransform(transform, line, line, cmsUInt32Number(width));
+    });
+}
+
+// Grey pixels (or the green of RGB ones, which a grey profile can only mean as grey) to sRGB.
+QImage greyToSRGB(const Profile& profile, const QImage& image)
+{
+    const std::vector<quint16>& table = profile.greyLevels();
+    const bool deep = image.format() == QImage::Format_Grayscale16 || image.depth() == 64;
+    QImage result(image.size(), deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    const int width = image.width();
+    forEachBand(image.height(), [&](int y) {
+        const uchar* in = image.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            quint16 grey = 0;
+            quint16 alpha = 0xFFFF;
+            switch (image.format()) {
+            case QImage::Format_Grayscale8:
+                grey = quint16(in[x] * 257);
+                break;
+            case QImage::Format_Grayscale16:
+                grey = reinterpret_cast<const quint16*>(in)[x];
+                break;
+            case QImage::Format_RGBA64:
+            case QImage::Format_RGBX64:
+                grey = reinterpret_cast<const quint16*>(in)[x * 4 + 1];
+                alpha = reinterpret_cast<const quint16*>(in)[x * 4 + 3];
+                break;
+            default:
+                grey = quint16(in[x * 4 + 1] * 257);
+                alpha = quint16(in[x * 4 + 3] * 257);
+                break;
+            }
+            const quint16* rgb = &table[size_t(grey) * 3];
+            if (deep) {
+                quint16* out = reinterpret_cast<quint16*>(result.scanLine(y)) + x * 4;
+                out[0] = rgb[0], out[1] = rgb[1], out[2] = rgb[2], out[3] = alpha;
+            } else {
+                uchar* out = result.scanLine(y) + x * 4;
+                out[2] = uchar((rgb[0] + 128) / 257), out[1] = uchar((rgb[1] + 128) / 257);
+                out[0] = uchar((rgb[2] + 128) / 257), out[3] = uchar((alpha + 128) / 257);
+            }
+        }
+    });
+    return result;
+}
+
+} // namespace
+
+namespace ColorProfileConverter {
+
+QImage convertedToSRGB(QImage image, const QByteArray& iccProfile)
+{
+    if (image.isNull() || iccProfile.isEmpty())
+        return image;
+    const std::shared_ptr<Profile> profile = profileFor(iccProfile);
+    if (!profile)
+        return image;
+    if (profile->space() == cmsSigGrayData) {
+        if (profile->greyLevels().empty())
+            return image;
+        return greyToSRGB(*profile, image);
+    }
+    if (profile->space() != cmsSigRgbData || profile->isSRGB())
+        return image;
+
+    const bool deep = image.depth() == 64 || image.format() == QImage::Format_Grayscale16;
+    if (deep) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_RGBA64 : QImage::Format_RGBX64);
+        if (cmsHTRANSFORM transform = profile->transform(PixelKind::rgba16))
+            applyTransform(transform, image);
+        return image;
+    }
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (const auto& shaper = profile->matrixShaper())
+        applyMatrixShaper(*shaper, image);
+    else if (cmsHTRANSFORM transform = profile->transform(PixelKind::bgra8))
+        applyTransform(transform, image);
+    return image;
+}
+
+struct RowConverter::State
+{
+    std::shared_ptr<Profile> profile;
+    std::optional<FixedMatrixShaper> fixed;
+    cmsHTRANSFORM transform = nullptr;
+    uchar* bits = nullptr;
+    qsizetype bytesPerLine = 0;
+    int width = 0;
+    int height = 0;
+    int done = 0; // rows converted
+};
+
+std::unique_ptr<RowConverter> RowConverter::start(QImage& image, const QByteArray& iccProfile)
+{
+    if (image.isNull() || iccProfile.isEmpty() ||
+        (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32))
+        return nullptr;
+    std::shared_ptr<Profile> profile = profileFor(iccProfile);
+    if (!profile || profile->space() != cmsSigRgbData || profile->isSRGB())
+        return nullptr;
+    auto state = std::make_unique<State>();
+    if (const auto& shaper = profile->matrixShaper())
+        state->fixed = fixedPoint(*shaper);
+    else if (!(state->transform = profile->transform(PixelKind::bgra8)))
+        return nullptr;
+    state->profile = std::move(profile);
+    state->bits = image.bits();
+    state->bytesPerLine = image.bytesPerLine();
+    state->width = image.width();
+    state->height = image.height();
+    return std::unique_ptr<RowConverter>(new RowConverter(std::move(state)));
+}
+
+RowConverter::RowConverter(std::unique_ptr<State> state)
+    : m_state(std::move(state))
+{}
+
+RowConverter::~RowConverter() = default;
+
+void RowConverter::rowsReady(int end)
+{
+    State& state = *m_state;
+    end = std::min(end, state.height);
+    if (end <= state.done)
+        return;
+    if (state.fixed) {
+        convertMatrixShaperRows(*state.fixed, state.bits, state.bytesPerLine, state.width,
+                                state.done, end);
+    } else {
+        for (int y = state.done; y < end; ++y) {
+            uchar* line = state.bits + qsizetype(y) * state.bytesPerLine;
+            cmsDoTransform(state.transform, line, line, cmsUInt32Number(state.width));
+        }
+    }
+    state.done = end;
+}
+
+void convertCMYKRows(const uchar* cmyk, qsizetype bytesPerLine, bool inverted,
+                     const QByteArray& iccProfile, QImage& destination)
+{
+    const int width = destination.width();
+    const std::shared_ptr<Profile> profile =
+        iccProfile.isEmpty() ? nullptr : profileFor(iccProfile);
+    cmsHTRANSFORM transform = nullptr;
+    if (profile && profile->space() == cmsSigCmykData)
+        transform = profile->transform(inverted ? PixelKind::cmyk8Inverted : PixelKind::cmyk8);
+    forEachBand(destination.height(), [&](int y) {
+        const uchar* in = cmyk + qsizetype(y) * bytesPerLine;
+        auto* out = reinterpret_cast<QRgb*>(destination.scanLine(y));
+        if (transform) {
+            cmsDoTransform(transform, in, out, cmsUInt32Number(width));
+            for (int x = 0; x < width; ++x)
+                out[x] |= 0xFF000000u;
+            return;
+        }
+        // Untagged CMYK keeps the reading it always had: the stored values as Adobe writes
+        // them (255 is no ink), multiplied by the black.
+        for (int x = 0; x < width; ++x, in += 4)
+            out[x] = qRgb(in[3] * in[0] / 255, in[3] * in[1] / 255, in[3] * in[2] / 255);
+    });
+}
+
+} // namespace ColorProfileConverter

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// The ICC profile embedded in JPEG (APP2 "ICC_PROFILE" segments, in their sequence order), PNG
+// (iCCP), WebP (ICCP) or TIFF (tag 34675) data; empty when there is none or it is malformed.
+// Reads headers only and never past the data.
+namespace EmbeddedColorProfile {
+
+QByteArray read(QByteArrayView data);
+
+// A profile larger than this is not read (the largest printer profiles are a few megabytes).
+constexpr qsizetype kMaximumProfileBytes = 16 * 1024 * 1024;
+
+} // namespace EmbeddedColorProfile

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include "model/Expected.h"
+#include "model/MediaIntakePolicy.h"
+#include "rendering/RenderingError.h"
+
+// The check a picked file passes before it is imported as a still image: the still-image
+// intake, then a whole decode, so that a picture cut short or a format we cannot read is refused
+// with its reason before anything is stored.
+namespace LocalImageCheck {
+
+// The upright pixel size of an importable file, else why it cannot be imported.
+Expected<MediaPixelDimensions, QString> check(const QString& absolutePath);
+
+// Why the intake refused the data, in words for the user with what they can do about it.
+// `head` (the first bytes of the file, when it could be read) names formats the intake cannot
+// tell, such as HEIC.
+QString refusalReason(const MediaIntakeError& error, QByteArrayView head = {});
+QString refusalReason(const RenderingError& error, QByteArrayView head = {});
+
+} // namespace LocalImageCheck

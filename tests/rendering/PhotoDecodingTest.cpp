@@ -1,0 +1,292 @@
+#include <QImage>
+#include <QImageIOHandler>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "PhotoFixtures.h"
+#include "model/ImageOrientation.h"
+#include "model/MediaIntakePolicy.h"
+#include "rendering/AssetImageDecoding.h"
+
+namespace {
+
+using namespace PhotoFixtures;
+
+const MediaIntakePolicy kPolicy = MediaIntakePolicy::projectAsset();
+
+QImage decoded(const QByteArray& bytes)
+{
+    auto image = AssetImageDecoding::decodeStillImage(bytes, kPolicy);
+    if (!image) {
+        ADD_FAILURE() << image.error().description().toStdString();
+        return {};
+    }
+    return *image;
+}
+
+bool isMarker(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+// Where the stored picture's first row and column lie on the upright picture, as EXIF defines
+// each orientation: the stored corner that must come out at the upright top left.
+struct OrientationCase
+{
+    int orientation;
+    bool swapsSides;
+    bool markerRight;  // in the stored picture
+    bool markerBottom; // in the stored picture
+};
+
+const OrientationCase kOrientations[] = {
+    {1, false, false, false}, {2, false, true, false}, {3, false, true, true},
+    {4, false, false, true},  {5, true, false, false}, {6, true, false, true},
+    {7, true, true, true},    {8, true, true, false},
+};
+
+QByteArray storedPhoto(const OrientationCase& c)
+{
+    const QSize upright(64, 48);
+    QImage stored(c.swapsSides ? upright.transposed() : upright, QImage::Format_RGB32);
+    stored.fill(QColor(20, 40, 220));
+    QPainter painter(&stored);
+    painter.fillRect(c.markerRight ? stored.width() - 16 : 0,
+                     c.markerBottom ? stored.height() - 16 : 0, 16, 16, QColor(240, 10, 10));
+    painter.end();
+    return withExifOrientation(encoded(stored, "jpeg", 95), c.orientation);
+}
+
+TEST(PhotoDecoding, EveryOrientationComesOutUprightAtFullAndPreviewSize)
+{
+    for (const OrientationCase& c : kOrientations) {
+        SCOPED_TRACE(c.orientation);
+        const QByteArray photo = storedPhoto(c);
+        const auto size = MediaIntakePolicy::pixelDimensions(photo);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(*size, (MediaPixelDimensions{64, 48}));
+
+        const QImage full = decoded(photo);
+        ASSERT_EQ(full.size(), QSize(64, 48));
+        EXPECT_TRUE(isMarker(full.pixel(4, 4)));
+        EXPECT_FALSE(isMarker(full.pixel(59, 4)));
+        EXPECT_FALSE(isMarker(full.pixel(4, 43)));
+        EXPECT_FALSE(isMarker(full.pixel(59, 43)));
+
+        const auto preview = AssetImageDecoding::decodeStillImageThumbnail(photo, kPolicy, 32);
+        ASSERT_TRUE(preview);
+        ASSERT_EQ(preview->size(), QSize(32, 24));
+        EXPECT_TRUE(isMarker(preview->pixel(2, 2)));
+        EXPECT_FALSE(isMarker(preview->pixel(29, 21)));
+    }
+}
+
+// TIFF keeps its orientation in its own first directory, written here by Qt's TIFF writer.
+TEST(PhotoDecoding, TiffOrientationIsTurnedLikeEveryOther)
+{
+    const struct
+    {
+        int orientation;
+        QImageIOHandler::Transformation transformation;
+    } cases[] = {{2, QImageIOHandler::TransformationMirror},
+                 {3, QImageIOHandler::TransformationRotate180},
+                 {6, QImageIOHandler::TransformationRotate90},
+                 {8, QImageIOHandler::TransformationRotate270}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const OrientationCase& stored = kOrientations[c.orientation - 1];
+        QImage raw(stored.swapsSides ? QSize(48, 64) : QSize(64, 48), QImage::Format_RGB32);
+        raw.fill(QColor(20, 40, 220));
+        QPainter painter(&raw);
+        painter.fillRect(stored.markerRight ? raw.width() - 16 : 0,
+                         stored.markerBottom ? raw.height() - 16 : 0, 16, 16, QColor(240, 10, 10));
+        painter.end();
+        QByteArray tiff;
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        writer.setTransformation(c.transformation);
+        ASSERT_TRUE(writer.write(raw));
+        ASSERT_EQ(ImageOrientation::read(tiff), c.orientation);
+        const QImage upright = decoded(tiff);
+        ASSERT_EQ(upright.size(), QSize(64, 48));
+        EXPECT_TRUE(isMarker(upright.pixel(4, 4)));
+        EXPECT_FALSE(isMarker(upright.pixel(59, 43)));
+    }
+}
+
+QImage noisePicture()
+{
+    QImage image(256, 192, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, qRgb(x, y, int(seed >> 24)));
+        }
+    return image;
+}
+
+TEST(PhotoDecoding, PicturesCutShortAreRefusedAsDamaged)
+{
+    const QImage picture = noisePicture();
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        writer.write(picture);
+    }
+    const struct
+    {
+        const char* name;
+        QByteArray whole;
+    } cases[] = {
+        {"baseline JPEG", encoded(picture, "jpeg", 90)},
+        {"progressive JPEG", progressive},
+        {"PNG", encoded(picture, "png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decoded(c.whole).size(), picture.size());
+        const auto cut =
+            AssetImageDecoding::decodeStillImage(c.whole.left(c.whole.size() / 2), kPolicy);
+        ASSERT_FALSE(cut.hasValue());
+        EXPECT_EQ(cut.error().reason, RenderingError::Reason::imageDamaged);
+        const auto cutPreview = AssetImageDecoding::decodeStillImageThumbnail(
+            c.whole.left(c.whole.size() / 2), kPolicy, 64);
+        ASSERT_FALSE(cutPreview.hasValue());
+        EXPECT_EQ(cutPreview.error().reason, RenderingError::Reason::imageDamaged);
+    }
+}
+
+// A colour chart of flat 16-pixel patches, aligned on JPEG blocks so compression leaves them
+// flat.
+const QRgb kChart[] = {
+    qRgb(39, 179, 85),   qRgb(115, 82, 68),   qRgb(194, 150, 130), qRgb(98, 122, 157),
+    qRgb(87, 108, 67),   qRgb(133, 128, 177), qRgb(103, 189, 170), qRgb(214, 126, 44),
+    qRgb(80, 91, 166),   qRgb(193, 90, 99),   qRgb(94, 60, 108),   qRgb(157, 188, 64),
+    qRgb(224, 163, 46),  qRgb(56, 61, 150),   qRgb(70, 148, 73),   qRgb(175, 54, 60),
+    qRgb(231, 199, 31),  qRgb(187, 86, 149),  qRgb(8, 133, 161),   qRgb(243, 243, 242),
+    qRgb(160, 160, 160), qRgb(85, 85, 85),    qRgb(52, 52, 52),    qRgb(20, 20, 20),
+};
+constexpr int kPatch = 16;
+constexpr int kColumns = 6;
+
+QImage chart()
+{
+    QImage image(kColumns * kPatch, 4 * kPatch, QImage::Format_RGB32);
+    for (int i = 0; i < 24; ++i)
+        for (int y = 0; y < kPatch; ++y)
+            for (int x = 0; x < kPatch; ++x)
+                image.setPixel(i % kColumns * kPatch + x, i / kColumns * kPatch + y, kChart[i]);
+    return image;
+}
+
+void expectChart(const QImage& image)
+{
+    ASSERT_EQ(image.size(), QSize(kColumns * kPatch, 4 * kPatch));
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i);
+        const QRgb got =
+            image.pixel(i % kColumns * kPatch + kPatch / 2, i / kColumns * kPatch + kPatch / 2);
+        EXPECT_NEAR(qRed(got), qRed(kChart[i]), 3);
+        EXPECT_NEAR(qGreen(got), qGreen(kChart[i]), 3);
+        EXPECT_NEAR(qBlue(got), qBlue(kChart[i]), 3);
+    }
+}
+
+QImage rgbImage(const std::vector<quint8>& pixels, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(image.scanLine(y), pixels.data() + size_t(y) * size.width() * 4,
+                    size_t(size.width()) * 4);
+    return image;
+}
+
+// Every pixel of `image` within `tolerance` levels of `expected`.
+void expectNear(const QImage& image, const QImage& expected, int tolerance)
+{
+    ASSERT_EQ(image.size(), expected.size());
+    int worst = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, tolerance);
+}
+
+TEST(PhotoDecoding, EmbeddedProfilesAreConvertedToSRGB)
+{
+    const QImage picture = chart();
+    const struct
+    {
+        const char* name;
+        cmsHPROFILE (*profile)();
+    } rgbCases[] = {{"Display P3", displayP3}, {"Adobe RGB", adobeRGB}, {"ProPhoto", proPhoto}};
+    for (const auto& c : rgbCases) {
+        SCOPED_TRACE(c.name);
+        cmsHPROFILE profile = c.profile();
+        // Exported by an editor at 16 bits: the chart comes back.
+        const QImage deep = deepFromSRGB(picture, profile);
+        const QByteArray icc = savedProfile(c.profile());
+        {
+            SCOPED_TRACE("16-bit PNG");
+            expectChart(decoded(withPngICCProfile(encoded(deep, "png"), icc)));
+        }
+        // At 8 bits a wide gamut cannot hold every sRGB colour within a level (a dark red in a
+        // cyan moves by several), so the stored pixels are held to their exact conversion.
+        const QImage shallow = deep.convertToFormat(QImage::Format_RGB32);
+        const QByteArray jpeg = encoded(shallow, "jpeg");
+        {
+            SCOPED_TRACE("JPEG");
+            const QImage stored = decoded(jpeg);
+            expectNear(decoded(withJpegICCProfile(jpeg, icc)), exactlyToSRGB(stored, profile), 1);
+        }
+        {
+            SCOPED_TRACE("PNG");
+            expectNear(decoded(withPngICCProfile(encoded(shallow, "png"), icc)),
+                       exactlyToSRGB(shallow, profile), 1);
+        }
+        cmsCloseProfile(profile);
+    }
+
+    SCOPED_TRACE("CMYK");
+    cmsHPROFILE cmyk = tableCMYK();
+    const std::vector<quint8> inks = tableCMYKInks(picture);
+    expectChart(decoded(adobeCMYKJpeg(inks, picture.size(), savedProfile(cmyk))));
+}
+
+TEST(PhotoDecoding, ProfilesChangeWhatThePixelsMean)
+{
+    QImage red(32, 32, QImage::Format_RGB32);
+    red.fill(qRgb(200, 30, 30));
+    const QImage swapped =
+        decoded(withPngICCProfile(encoded(red, "png"), savedProfile(swappedRedGreen())));
+    const QRgb pixel = swapped.pixel(16, 16);
+    EXPECT_NEAR(qRed(pixel), 30, 3);
+    EXPECT_NEAR(qGreen(pixel), 200, 3);
+    EXPECT_NEAR(qBlue(pixel), 30, 3);
+
+    // A grey profile of linear light: the middle level is brighter in sRGB.
+    QImage grey(32, 32, QImage::Format_Grayscale8);
+    grey.fill(128);
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    const QByteArray greyProfile = savedProfile(cmsCreateGrayProfile(cmsD50_xyY(), linear));
+    cmsFreeToneCurve(linear);
+    const QRgb lifted = decoded(withJpegICCProfile(encoded(grey, "jpeg"), greyProfile)).pixel(8, 8);
+    EXPECT_NEAR(qRed(lifted), 188, 3);
+    EXPECT_NEAR(qGreen(lifted), 188, 3);
+
+    // Untagged pictures, CMYK ones included, read as they always did.
+    const QImage plain = chart();
+    expectChart(decoded(encoded(plain, "jpeg")));
+}
+
+} // namespace

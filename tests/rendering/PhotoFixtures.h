@@ -1,0 +1,384 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+#include <QtEndian>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <lcms2.h>
+#include <vector>
+
+// Photos made the way cameras and phones write them: JPEGs with an APP1 Exif orientation and
+// APP2 ICC_PROFILE segments, PNGs with an iCCP chunk, and the ICC profiles themselves.
+namespace PhotoFixtures {
+
+inline QByteArray encoded(const QImage& image, const char* format, int quality = 100)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
+// The segment goes right after SOI, where writers put APP1 and APP2.
+inline QByteArray withJpegSegment(QByteArray jpeg, quint8 marker, const QByteArray& payload)
+{
+    QByteArray segment;
+    segment.append(char(0xFF)).append(char(marker));
+    const int length = int(payload.size()) + 2;
+    segment.append(char(length >> 8)).append(char(length & 0xFF)).append(payload);
+    jpeg.insert(2, segment);
+    return jpeg;
+}
+
+// A little-endian TIFF block with one IFD0 entry: Orientation.
+inline QByteArray exifOrientationBlock(int orientation)
+{
+    QByteArray tiff("II\x2a\x00\x08\x00\x00\x00", 8);
+    tiff.append("\x01\x00", 2);                              // one entry
+    tiff.append("\x12\x01\x03\x00\x01\x00\x00\x00", 8);      // 0x0112, SHORT, count 1
+    tiff.append(char(orientation)).append(QByteArray(3, 0)); // value
+    tiff.append(QByteArray(4, 0));                           // no next IFD
+    return tiff;
+}
+
+inline QByteArray withExifOrientation(const QByteArray& jpeg, int orientation)
+{
+    return withJpegSegment(jpeg, 0xE1,
+                           QByteArray("Exif\0\0", 6) + exifOrientationBlock(orientation));
+}
+
+inline QByteArray withJpegICCProfile(QByteArray jpeg, const QByteArray& icc)
+{
+    constexpr qsizetype kChunk = 65519;
+    const int count = int((icc.size() + kChunk - 1) / kChunk);
+    // Inserted last chunk first, each right after SOI, so they end up in order.
+    for (int i = count - 1; i >= 0; --i) {
+        QByteArray payload("ICC_PROFILE\0", 12);
+        payload.append(char(i + 1)).append(char(count)).append(icc.mid(i * kChunk, kChunk));
+        jpeg = withJpegSegment(jpeg, 0xE2, payload);
+    }
+    return jpeg;
+}
+
+inline quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline QByteArray withPngICCProfile(QByteArray png, const QByteArray& icc)
+{
+    // qCompress is a zlib stream behind a 4-byte length.
+    const QByteArray body = QByteArray("icc\0\0", 5) + qCompress(icc, 9).mid(4);
+    QByteArray chunk(4, 0);
+    qToBigEndian(quint32(body.size()), chunk.data());
+    const QByteArray typed = QByteArray("iCCP") + body;
+    chunk.append(typed);
+    QByteArray crc(4, 0);
+    qToBigEndian(crc32(typed), crc.data());
+    chunk.append(crc);
+    png.insert(8 + 25, chunk); // after the signature and IHDR
+    return png;
+}
+
+inline QByteArray savedProfile(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), 0);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+inline cmsToneCurve* srgbCurve()
+{
+    const cmsFloat64Number parameters[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    return cmsBuildParametricToneCurve(nullptr, 4, parameters);
+}
+
+// An RGB matrix-shaper profile with the given primaries (x, y of red, green, blue), D65 or D50
+// white and one transfer curve for the three channels.
+inline cmsHPROFILE rgbProfile(std::array<double, 6> primaries, bool d50White, cmsToneCurve* curve)
+{
+    cmsCIExyY white;
+    if (d50White)
+        white = *cmsD50_xyY();
+    else
+        white = {0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE triple{{primaries[0], primaries[1], 1.0},
+                                 {primaries[2], primaries[3], 1.0},
+                                 {primaries[4], primaries[5], 1.0}};
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &triple, curves);
+    cmsFreeToneCurve(curve);
+    return profile;
+}
+
+inline cmsHPROFILE displayP3()
+{
+    return rgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060}, false, srgbCurve());
+}
+
+inline cmsHPROFILE adobeRGB()
+{
+    return rgbProfile({0.64, 0.33, 0.21, 0.71, 0.15, 0.06}, false,
+                      cmsBuildGamma(nullptr, 563.0 / 256.0));
+}
+
+inline cmsHPROFILE proPhoto()
+{
+    return rgbProfile({0.7347, 0.2653, 0.1596, 0.8404, 0.0366, 0.0001}, true,
+                      cmsBuildGamma(nullptr, 1.8));
+}
+
+// sRGB with the red and green primaries exchanged: a red pixel means green.
+inline cmsHPROFILE swappedRedGreen()
+{
+    return rgbProfile({0.30, 0.60, 0.64, 0.33, 0.15, 0.06}, false, srgbCurve());
+}
+
+inline double srgbDecoded(double v)
+{
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+inline double srgbEncoded(double v)
+{
+    return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+}
+
+constexpr double kInkGamma = 1.8;
+
+inline cmsToneCurve* tabulated(double (*function)(double))
+{
+    std::vector<cmsUInt16Number> table(4096);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = cmsUInt16Number(std::lround(
+            std::clamp(function(double(i) / double(table.size() - 1)), 0.0, 1.0) * 65535.0));
+    return cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(table.size()), table.data());
+}
+
+// A table-based CMYK printer profile (XYZ connection, curves and CLUTs as printer profiles are
+// built): each ink takes away its share of sRGB's paper light through a 1.8 gamma, black
+// multiplies all three, so every sRGB colour is in its gamut and the inks mean something else
+// than the naive complement. Linear in the device-to-PCS table's own coordinates, so its
+// interpolation adds no error. The PCS-to-device table is only there for a complete profile.
+inline cmsHPROFILE tableCMYK()
+{
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 2.4);
+    cmsSetDeviceClass(profile, cmsSigOutputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigXYZData);
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    // Linear sRGB to XYZ (D50), the colorant columns.
+    static double toXYZ[9];
+    const cmsTagSignature colorants[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
+                                          cmsSigBlueColorantTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(srgb, colorants[c]));
+        toXYZ[c] = xyz->X, toXYZ[3 + c] = xyz->Y, toXYZ[6 + c] = xyz->Z;
+    }
+    cmsCloseProfile(srgb);
+
+    // Device value to the linear share of paper that shows.
+    cmsToneCurve* paper = tabulated([](double e) { return std::pow(1.0 - e, kInkGamma); });
+    cmsToneCurve* inCurves[4] = {paper, paper, paper, paper};
+    cmsPipeline* aToB = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsPipelineInsertStage(aToB, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, inCurves));
+    cmsStage* inkToXYZ = cmsStageAllocCLut16bit(nullptr, 3, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(
+        inkToXYZ,
+        [](const cmsUInt16Number in[], cmsUInt16Number out[], void*) -> cmsInt32Number {
+            const double k = in[3] / 65535.0;
+            const double rgb[3] = {in[0] / 65535.0 * k, in[1] / 65535.0 * k, in[2] / 65535.0 * k};
+            cmsCIEXYZ xyz{toXYZ[0] * rgb[0] + toXYZ[1] * rgb[1] + toXYZ[2] * rgb[2],
+                          toXYZ[3] * rgb[0] + toXYZ[4] * rgb[1] + toXYZ[5] * rgb[2],
+                          toXYZ[6] * rgb[0] + toXYZ[7] * rgb[1] + toXYZ[8] * rgb[2]};
+            cmsFloat2XYZEncoded(out, &xyz);
+            return TRUE;
+        },
+        nullptr, 0);
+    cmsPipelineInsertStage(aToB, cmsAT_END, inkToXYZ);
+    cmsWriteTag(profile, cmsSigAToB0Tag, aToB);
+
+    cmsPipeline* bToA = cmsPipelineAlloc(nullptr, 3, 4);
+    cmsStage* xyzToInk = cmsStageAllocCLut16bit(nullptr, 5, 3, 4, nullptr);
+    cmsStageSampleCLut16bit(
+        xyzToInk,
+        [](const cmsUInt16Number in[], cmsUInt16Number out[], void*) -> cmsInt32Number {
+            cmsCIEXYZ xyz;
+            cmsXYZEncoded2Float(&xyz, in);
+            const double v[3] = {xyz.X, xyz.Y, xyz.Z};
+            // The inverse of the colorant matrix, by Cramer's rule.
+            const double* m = toXYZ;
+            const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) -
+                               m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                               m[2] * (m[3] * m[7] - m[4] * m[6]);
+            const double inverse[9] = {
+                (m[4] * m[8] - m[5] * m[7]) / det, (m[2] * m[7] - m[1] * m[8]) / det,
+                (m[1] * m[5] - m[2] * m[4]) / det, (m[5] * m[6] - m[3] * m[8]) / det,
+                (m[0] * m[8] - m[2] * m[6]) / det, (m[2] * m[3] - m[0] * m[5]) / det,
+                (m[3] * m[7] - m[4] * m[6]) / det, (m[1] * m[6] - m[0] * m[7]) / det,
+                (m[0] * m[4] - m[1] * m[3]) / det};
+            for (int i = 0; i < 3; ++i) {
+                const double linear =
+                    inverse[i * 3] * v[0] + inverse[i * 3 + 1] * v[1] + inverse[i * 3 + 2] * v[2];
+                // Encoded the CLUT's way: 1 is 0xFFFF; values past the gamut are clipped.
+                out[i] = cmsUInt16Number(std::lround(std::clamp(linear, 0.0, 1.0) * 65535.0));
+            }
+            out[3] = 0xFFFF; // no black: all paper shows
+            return TRUE;
+        },
+        nullptr, 0);
+    cmsPipelineInsertStage(bToA, cmsAT_END, xyzToInk);
+    cmsToneCurve* ink = tabulated([](double q) { return 1.0 - std::pow(q, 1.0 / kInkGamma); });
+    cmsToneCurve* outCurves[4] = {ink, ink, ink, ink};
+    cmsPipelineInsertStage(bToA, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, outCurves));
+    cmsWriteTag(profile, cmsSigBToA0Tag, bToA);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+
+    cmsFreeToneCurve(paper);
+    cmsFreeToneCurve(ink);
+    cmsPipelineFree(aToB);
+    cmsPipelineFree(bToA);
+    return profile;
+}
+
+// The inks tableCMYK() gives each pixel (C, M, Y, K bytes, 255 is full ink), computed exactly.
+inline std::vector<quint8> tableCMYKInks(const QImage& picture)
+{
+    std::vector<quint8> inks;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            for (int channel : {qRed(pixel), qGreen(pixel), qBlue(pixel)})
+                inks.push_back(quint8(std::lround(
+                    (1.0 - std::pow(srgbDecoded(channel / 255.0), 1.0 / kInkGamma)) * 255.0)));
+            inks.push_back(0);
+        }
+    return inks;
+}
+
+// The picture's colours carried from sRGB into the profile (RGB in, RGB or CMYK out).
+inline std::vector<quint8> fromSRGB(const QImage& picture, cmsHPROFILE profile, bool cmyk)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(srgb, TYPE_BGRA_8, profile, cmyk ? TYPE_CMYK_8 : TYPE_BGRA_8,
+                           INTENT_PERCEPTUAL, cmsFLAGS_BLACKPOINTCOMPENSATION);
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<quint8> out(size_t(rgb.width()) * size_t(rgb.height()) * 4, 255);
+    for (int y = 0; y < rgb.height(); ++y)
+        cmsDoTransform(transform, rgb.constScanLine(y), out.data() + size_t(y) * rgb.width() * 4,
+                       cmsUInt32Number(rgb.width()));
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    return out;
+}
+
+// libjpeg marks CMYK with Adobe's APP14, whose convention is inverted inks (255: no ink), as
+// the photo editors write them.
+inline QByteArray adobeCMYKJpeg(const std::vector<quint8>& inks, QSize size, const QByteArray& icc)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
+                           unsigned(icc.size()));
+    std::vector<quint8> row(size_t(size.width()) * 4);
+    for (int y = 0; y < size.height(); ++y) {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = quint8(255 - inks[size_t(y) * row.size() + i]);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
+}
+
+// The picture carried from sRGB into an RGB profile in double precision, kept at 16 bits as an
+// editor exports it.
+inline QImage deepFromSRGB(const QImage& picture, cmsHPROFILE profile)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(srgb, TYPE_RGB_DBL, profile, TYPE_RGB_DBL, INTENT_PERCEPTUAL, 0);
+    QImage out(picture.size(), QImage::Format_RGBX64);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const double in[3] = {qRed(pixel) / 255.0, qGreen(pixel) / 255.0, qBlue(pixel) / 255.0};
+            double converted[3];
+            cmsDoTransform(transform, in, converted, 1);
+            const auto level = [](double v) {
+                return quint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0));
+            };
+            out.setPixelColor(
+                x, y,
+                QColor::fromRgba64(level(converted[0]), level(converted[1]), level(converted[2])));
+        }
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    return out;
+}
+
+// Each pixel of an 8-bit picture in the profile's colours, converted to sRGB in double precision:
+// the best any decoder can do with what the file stores.
+inline QImage exactlyToSRGB(const QImage& stored, cmsHPROFILE profile)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(profile, TYPE_RGB_DBL, srgb, TYPE_RGB_DBL, INTENT_PERCEPTUAL, 0);
+    QImage out(stored.size(), QImage::Format_RGB32);
+    for (int y = 0; y < stored.height(); ++y)
+        for (int x = 0; x < stored.width(); ++x) {
+            const QRgb pixel = stored.pixel(x, y);
+            const double in[3] = {qRed(pixel) / 255.0, qGreen(pixel) / 255.0, qBlue(pixel) / 255.0};
+            double converted[3];
+            cmsDoTransform(transform, in, converted, 1);
+            const auto level = [](double v) {
+                return int(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+            };
+            out.setPixel(x, y, qRgb(level(converted[0]), level(converted[1]), level(converted[2])));
+        }
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    return out;
+}
+
+} // namespace PhotoFixtures
