@@ -425,13 +425,18 @@ void applyFrameworkRoleVisualDefaults(Slide& slide, const Project& project,
         // A step's number stays in the heading beside the goal ("Step 2: How to ..."), so the
         // steps of one tutorial never show the same heading.
         const QString title = frameworkTitle(slideTemplate, brief);
+        QList<TextBlock> blocks = hookValueCTAPracticalTextBlocks(
+            l("PRACTICAL INFO"), title, hookValueCTASupport(slideTemplate, brief),
+            hookValueCTAPracticalSteps(brief), c.practical);
+        // The longer heading of a step beside a goal is set smaller, so that it keeps to two
+        // lines above the caption.
+        if (frameworkItemTitle(slideTemplate) && present(brief.goal))
+            blocks[1].style.fontSize = 52;
         applyLook(slide, project, "#F4F7FA", {row(0.41), row(0.57), row(0.73)},
                   {{"target", 0.115, 0.445, 0.036, c.practical, 0.82},
                    {"lightbulb", 0.115, 0.605, 0.036, c.practical, 0.82},
                    {"arrow-right", 0.115, 0.765, 0.036, c.practical, 0.82}},
-                  hookValueCTAPracticalTextBlocks(l("PRACTICAL INFO"), title,
-                                                  hookValueCTASupport(slideTemplate, brief),
-                                                  hookValueCTAPracticalSteps(brief), c.practical));
+                  std::move(blocks));
         return;
     }
     case SlideRole::cta: {
