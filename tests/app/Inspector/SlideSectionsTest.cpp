@@ -241,6 +241,8 @@ TEST(SlideSections, EveryLookSliderEndIsStoredAndSaveable)
     single.assetId = QStringLiteral("a");
     Slide collage = collageSlide(QStringLiteral("classic-2x2"), 1, 4);
     collage.cells[0].assetId = QStringLiteral("a");
+    for (CollageCell& cell : collage.cells)
+        cell.frame = UnitRect{0, 0, 0.5, 0.5}; // a saveable cell, so only the look is judged
 
     struct Scope
     {
