@@ -78,14 +78,28 @@ std::optional<QString> normalizedBriefValue(QStringView text)
     return simplified;
 }
 
-std::optional<QString> frameworkStepTitle(const CarouselFrameworkSlideTemplate& slideTemplate)
+std::optional<QString> frameworkItemTitle(const CarouselFrameworkSlideTemplate& slideTemplate)
 {
-    static const QRegularExpression kStep(QStringLiteral("^step \\d+$"),
+    static const QRegularExpression kItem(QStringLiteral("^(step|item|option) (\\d+|[a-z])$"),
                                           QRegularExpression::CaseInsensitiveOption);
     QString title = slideTemplate.title.simplified();
-    if (!kStep.match(title).hasMatch())
+    if (!kItem.match(title).hasMatch())
         return std::nullopt;
     return title;
+}
+
+QString frameworkItemBody(const CarouselFrameworkSlideTemplate& slideTemplate,
+                          const QString& sentence)
+{
+    if (!frameworkItemTitle(slideTemplate))
+        return sentence;
+    const std::optional<QString> own =
+        normalizedBriefValue(slideTemplate.caption.value_or(QString()));
+    if (!own || normalizedBriefValue(sentence) == own)
+        return sentence;
+    if (!normalizedBriefValue(sentence))
+        return *own;
+    return *own + u' ' + sentence;
 }
 
 QString frameworkTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
@@ -95,23 +109,28 @@ QString frameworkTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
         return slideTemplate.title;
     const Fields f(brief);
     const QString& fallback = slideTemplate.title;
+    const std::optional<QString> item = frameworkItemTitle(slideTemplate);
     switch (slideTemplate.role) {
     case SlideRole::hook:
         return f.topic ? l("Why ") + *f.topic + l(" matters") : fallback;
     case SlideRole::value:
+        if (item && f.goal)
+            return *item + l(": ") + capitalized(*f.goal);
         if (f.goal)
             return l("Value: ") + *f.goal;
-        return f.topic ? l("Key idea for ") + *f.topic : fallback;
+        if (!f.topic)
+            return fallback;
+        return (item ? *item + l(": Key idea for ") : l("Key idea for ")) + *f.topic;
     case SlideRole::example:
-        return f.topic ? *f.topic + l(" in practice") : fallback;
+        if (!f.topic)
+            return fallback;
+        return (item ? *item + l(": ") : QString()) + *f.topic + l(" in practice");
     case SlideRole::diagram:
         return f.topic ? *f.topic + l(" map") : fallback;
     case SlideRole::practicalInfo:
         if (!f.goal)
             return fallback;
-        if (const std::optional<QString> step = frameworkStepTitle(slideTemplate))
-            return *step + l(": How to ") + *f.goal;
-        return l("How to ") + *f.goal;
+        return (item ? *item + l(": How to ") : l("How to ")) + *f.goal;
     case SlideRole::proof:
         return l("Proof point");
     case SlideRole::cta:
@@ -259,8 +278,10 @@ QString hookValueCTAHeadline(const CarouselFrameworkSlideTemplate& slideTemplate
     return slideTemplate.title;
 }
 
-QString hookValueCTASupport(const CarouselFrameworkSlideTemplate& slideTemplate,
-                            const CarouselFrameworkBrief& brief)
+namespace {
+
+QString briefSupport(const CarouselFrameworkSlideTemplate& slideTemplate,
+                     const CarouselFrameworkBrief& brief)
 {
     const Fields f(brief);
     const auto fallback = [&] {
@@ -294,6 +315,14 @@ QString hookValueCTASupport(const CarouselFrameworkSlideTemplate& slideTemplate,
     default:
         return fallback();
     }
+}
+
+} // namespace
+
+QString hookValueCTASupport(const CarouselFrameworkSlideTemplate& slideTemplate,
+                            const CarouselFrameworkBrief& brief)
+{
+    return frameworkItemBody(slideTemplate, briefSupport(slideTemplate, brief));
 }
 
 QString hookValueCTANote(const CarouselFrameworkSlideTemplate& slideTemplate,

@@ -17,9 +17,13 @@ namespace ProjectMutations {
 // Trimmed, every inner run of white space and line breaks one blank; none when nothing is left.
 std::optional<QString> normalizedBriefValue(QStringView text);
 
-// The template's title when it numbers one of several steps ("Step 2"); none otherwise. Such a
-// practical slide keeps its step next to the brief's goal, or its slides would read alike.
-std::optional<QString> frameworkStepTitle(const CarouselFrameworkSlideTemplate& slideTemplate);
+// The template's title when it names one of several like slides of a framework ("Step 2",
+// "Item 1", "Option A"); none otherwise. Such a slide keeps its item in the heading and its own
+// caption in the body next to the brief's sentences, or the like slides would read alike.
+std::optional<QString> frameworkItemTitle(const CarouselFrameworkSlideTemplate& slideTemplate);
+// The sentence of a body line, led by the template's own caption on an item's slide.
+QString frameworkItemBody(const CarouselFrameworkSlideTemplate& slideTemplate,
+                          const QString& sentence);
 QString frameworkTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
                        const CarouselFrameworkBrief& brief);
 std::optional<QString> frameworkCaption(const CarouselFrameworkSlideTemplate& slideTemplate,

@@ -385,9 +385,12 @@ void applyFrameworkRoleVisualDefaults(Slide& slide, const Project& project,
                 FrameworkDraftPalette::dark(c.hook)));
         return;
     case SlideRole::value: {
-        const QString title = present(brief.topic)  ? l("Make the mechanism visible")
-                              : present(brief.goal) ? l("Make the promise measurable")
-                                                    : l("Make the value concrete");
+        const QString phrase = present(brief.topic)  ? l("Make the mechanism visible")
+                               : present(brief.goal) ? l("Make the promise measurable")
+                                                     : l("Make the value concrete");
+        // One of several items of a list leads with its own item, or the items read alike.
+        const std::optional<QString> item = frameworkItemTitle(slideTemplate);
+        const QString title = item ? *item + l(": ") + phrase : phrase;
         applyLook(
             slide, project, "#FAFAF7",
             {bar(c.value),
@@ -419,21 +422,21 @@ void applyFrameworkRoleVisualDefaults(Slide& slide, const Project& project,
             return ShapeSpec{{0.08, y, 0.84, 0.12}, l("#FFFFFF"), c.lightStroke, 0.002, 0.06,
                              cardShadow()};
         };
-        // Next to a goal the heading has no room for the step's number; the label carries it.
-        const std::optional<QString> step = frameworkStepTitle(slideTemplate);
-        const std::optional<QString> goal = normalizedBriefValue(brief.goal);
-        const bool stepInLabel = step && goal;
-        const QString label =
-            stepInLabel ? l("PRACTICAL INFO \u00B7 ") + step->toUpper() : l("PRACTICAL INFO");
-        const QString title =
-            stepInLabel ? l("How to ") + *goal : frameworkTitle(slideTemplate, brief);
+        // A step's number stays in the heading beside the goal ("Step 2: How to ..."), so the
+        // steps of one tutorial never show the same heading.
+        const QString title = frameworkTitle(slideTemplate, brief);
+        QList<TextBlock> blocks = hookValueCTAPracticalTextBlocks(
+            l("PRACTICAL INFO"), title, hookValueCTASupport(slideTemplate, brief),
+            hookValueCTAPracticalSteps(brief), c.practical);
+        // The longer heading of a step beside a goal is set smaller, so that it keeps to two
+        // lines above the caption.
+        if (frameworkItemTitle(slideTemplate) && present(brief.goal))
+            blocks[1].style.fontSize = 52;
         applyLook(slide, project, "#F4F7FA", {row(0.41), row(0.57), row(0.73)},
                   {{"target", 0.115, 0.445, 0.036, c.practical, 0.82},
                    {"lightbulb", 0.115, 0.605, 0.036, c.practical, 0.82},
                    {"arrow-right", 0.115, 0.765, 0.036, c.practical, 0.82}},
-                  hookValueCTAPracticalTextBlocks(label, title,
-                                                  hookValueCTASupport(slideTemplate, brief),
-                                                  hookValueCTAPracticalSteps(brief), c.practical));
+                  std::move(blocks));
         return;
     }
     case SlideRole::cta: {

@@ -43,13 +43,6 @@ QString nameKey(const QString& name)
     return trimmedWhitespaceAndNewlines(name).toLower();
 }
 
-// Removes every entry that points at the position.
-void forgetPosition(QHash<QString, qsizetype>& table, qsizetype position)
-{
-    table.removeIf(
-        [&](const QHash<QString, qsizetype>::iterator it) { return it.value() == position; });
-}
-
 Expected<QList<QString>, CanvasComponentTransferError>
 signaturesOf(const QList<CanvasComponent>& components)
 {
@@ -102,6 +95,8 @@ importComponents(const QList<CanvasComponent>& components,
     if (!incomingSignatures.hasValue())
         return Unexpected(incomingSignatures.error());
 
+    // Matches are looked up in the library as it was before the import: the components of one
+    // package never match each other, so two of equal content both count as new.
     QHash<QString, qsizetype> bySignature;
     QHash<QString, qsizetype> byName;
     for (qsizetype i = 0; i < library.components.size(); ++i) {
@@ -129,8 +124,6 @@ importComponents(const QList<CanvasComponent>& components,
                 CanvasComponent& existing = library.components[*match];
                 existing =
                     CanvasComponent{existing.id, existing.name, incoming.objects, std::nullopt};
-                forgetPosition(bySignature, *match);
-                bySignature.insert(signature, *match);
                 ++result.replacedDuplicateCount;
                 continue;
             }
@@ -143,9 +136,6 @@ importComponents(const QList<CanvasComponent>& components,
                                  : uniqueImportedComponentName(incoming.name, library);
         library.components.append(CanvasComponent{id, name, incoming.objects, std::nullopt});
         result.importedIds.append(id);
-        const qsizetype position = library.components.size() - 1;
-        bySignature.insert(signature, position);
-        byName.insert(nameKey(name), position);
     }
 
     if (library != envelope.state.project.componentLibrary)

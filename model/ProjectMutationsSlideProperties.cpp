@@ -44,6 +44,33 @@ std::optional<QString> trimmedFontName(const std::optional<QString>& name)
     return trimmed;
 }
 
+// A look is held to the ranges the validator accepts, or the document could no longer be saved.
+ImageLook storedLook(ImageLook look)
+{
+    look.filterIntensity = clampedToRange(look.filterIntensity, 0, 100);
+    look.brightness = clampedToRange(look.brightness, -100, 100);
+    look.contrast = clampedToRange(look.contrast, 0, 3);
+    look.saturation = clampedToRange(look.saturation, 0, 3);
+    look.temperature = clampedToRange(look.temperature, -100, 100);
+    look.fade = clampedToRange(look.fade, 0, 100);
+    look.vignette = clampedToRange(look.vignette, 0, 100);
+    look.grainAmount = clampedToRange(look.grainAmount, 0, 100);
+    look.grainSize = clampedToRange(look.grainSize, 1, 100);
+    look.grainRoughness = clampedToRange(look.grainRoughness, 0, 100);
+    look.blurRadius = clampedToRange(look.blurRadius, 0, 80);
+    if (look.creativeEffect) {
+        CreativeEffect& effect = *look.creativeEffect;
+        effect.amount = clampedToRange(effect.amount, 0, 100);
+        effect.exposure = clampedToRange(effect.exposure, -100, 100);
+        effect.contrast = clampedToRange(effect.contrast, -100, 100);
+        effect.grain = clampedToRange(effect.grain, 0, 100);
+        effect.halation = clampedToRange(effect.halation, 0, 100);
+        effect.print = clampedToRange(effect.print, 0, 100);
+        effect.motion = clampedToRange(effect.motion, 0, 100);
+    }
+    return look;
+}
+
 std::optional<double> clampedOptional(std::optional<double> value, double lo, double hi)
 {
     if (!value)
@@ -117,7 +144,7 @@ void setSlideSpan(qint64 span, const QString& slideId, ProjectEnvelope& envelope
 
 void setSlideImageLook(const ImageLook& look, const QString& slideId, ProjectEnvelope& envelope)
 {
-    changeSlide(slideId, envelope, [&](Slide& slide) { slide.imageLook = look; });
+    changeSlide(slideId, envelope, [&](Slide& slide) { slide.imageLook = storedLook(look); });
 }
 
 void setSlideCrop(const CropSettings& crop, const QString& slideId, ProjectEnvelope& envelope)
@@ -194,7 +221,8 @@ void setSlideCollagePreset(const QString& presetId, const QString& slideId,
 void setCollageCellImageLook(const ImageLook& look, const QString& cellId, const QString& slideId,
                              ProjectEnvelope& envelope)
 {
-    changeCell(cellId, slideId, envelope, [&](CollageCell& cell) { cell.imageLook = look; });
+    changeCell(cellId, slideId, envelope,
+               [&](CollageCell& cell) { cell.imageLook = storedLook(look); });
 }
 
 void setCollageCellOverlay(double overlay, const QString& cellId, const QString& slideId,

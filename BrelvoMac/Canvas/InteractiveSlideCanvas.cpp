@@ -339,13 +339,27 @@ QList<CanvasAccessibleObject> InteractiveSlideCanvas::accessibleObjects() const
     return objects;
 }
 
-void InteractiveSlideCanvas::commitRichTextBlock(const RichTextBlock& block,
-                                                 const std::optional<TypingUndoEdit>& typing)
+std::optional<RichTextBlock>
+InteractiveSlideCanvas::commitRichTextBlock(const RichTextBlock& block,
+                                            const std::optional<TypingUndoEdit>& typing)
 {
     if (!m_slide || !m_host.gestures.editor)
-        return;
-    if (const std::optional<ProjectDocumentEditor> editor = m_host.gestures.editor())
-        (typing ? editor->typing(*typing) : *editor).setRichTextBlock(block, block.id, m_slide->id);
+        return std::nullopt;
+    const std::optional<ProjectDocumentEditor> editor = m_host.gestures.editor();
+    if (!editor)
+        return std::nullopt;
+    (typing ? editor->typing(*typing) : *editor).setRichTextBlock(block, block.id, m_slide->id);
+    // Read back at once: when the store changed nothing, no refresh will follow.
+    const Project stored = editor->currentProject();
+    for (const Slide& slide : stored.slides) {
+        if (slide.id != m_slide->id)
+            continue;
+        for (const RichTextBlock& candidate : slide.richTextBlocks) {
+            if (candidate.id == block.id)
+                return candidate;
+        }
+    }
+    return std::nullopt;
 }
 
 void InteractiveSlideCanvas::endRichTextEditing()

@@ -98,8 +98,10 @@ public:
     // slide.
     QList<CanvasAccessibleObject> accessibleObjects() const;
     // The island's edit of the edited block ("Edit Rich Text Block"), and its end of editing.
-    void commitRichTextBlock(const RichTextBlock& block,
-                             const std::optional<TypingUndoEdit>& typing = std::nullopt);
+    // The block as the document holds it once stored (the store may clamp what was sent); none
+    // without an editor or once the block is gone.
+    std::optional<RichTextBlock> commitRichTextBlock(const RichTextBlock& block,
+                                                     const std::optional<TypingUndoEdit>& typing);
     void endRichTextEditing();
 
 signals:

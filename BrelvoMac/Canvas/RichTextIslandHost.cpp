@@ -57,11 +57,12 @@ QWidget* RichTextIslandHost::clearIslandWidget()
     return widget;
 }
 
-void RichTextIslandHost::commit(const RichTextBlock& block,
-                                const std::optional<TypingUndoEdit>& typing)
+std::optional<RichTextBlock> RichTextIslandHost::commit(const RichTextBlock& block,
+                                                        const std::optional<TypingUndoEdit>& typing)
 {
-    if (m_canvas)
-        m_canvas->commitRichTextBlock(block, typing);
+    if (!m_canvas)
+        return std::nullopt;
+    return m_canvas->commitRichTextBlock(block, typing);
 }
 
 void RichTextIslandHost::requestEndEditing()

@@ -49,9 +49,11 @@ public:
     QWidget* islandWidget() const { return m_widget; }
 
     // The island's two callbacks.
-    // With `typing`, a keystroke that continues a burst of typing joins its undo step.
-    void commit(const RichTextBlock& block,
-                const std::optional<TypingUndoEdit>& typing = std::nullopt);
+    // With `typing`, a keystroke that continues a burst of typing joins its undo step. Returns
+    // the block as stored, which the island shows even when the store left the document as it
+    // was (a clamped value brings no refresh).
+    std::optional<RichTextBlock> commit(const RichTextBlock& block,
+                                        const std::optional<TypingUndoEdit>& typing = std::nullopt);
     void requestEndEditing();
 
     // Re-reads the layout and places the widget; the canvas and the scroll area call it.

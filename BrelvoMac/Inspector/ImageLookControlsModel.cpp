@@ -244,7 +244,8 @@ QList<ImageLookSliderSpec> classicAdjustmentSliders()
     using V = ImageLookValueText;
     QList<ImageLookSliderSpec> sliders = {
         lookSlider(tr("Intensity"), &ImageLook::filterIntensity, 0, 100, 1, V::percent, 0),
-        lookSlider(tr("Brightness"), &ImageLook::brightness, -180, 180, 1, V::signedInteger, 0),
+        // The ends are the stored look's limits, so a drag never makes a document unsaveable.
+        lookSlider(tr("Brightness"), &ImageLook::brightness, -100, 100, 1, V::signedInteger, 0),
         lookSlider(tr("Contrast"), &ImageLook::contrast, 0, 2, 0.01, V::multiplier, 1),
     };
     sliders.append(commonFineTuneSliders());
@@ -256,7 +257,7 @@ QList<ImageLookSliderSpec> textureSliders()
     using V = ImageLookValueText;
     return {
         lookSlider(tr("Grain"), &ImageLook::grainAmount, 0, 100, 1, V::percent, 0),
-        lookSlider(tr("Grain Size"), &ImageLook::grainSize, 0, 100, 1, V::integer, 10),
+        lookSlider(tr("Grain Size"), &ImageLook::grainSize, 1, 100, 1, V::integer, 10),
         lookSlider(tr("Grain Roughness"), &ImageLook::grainRoughness, 0, 100, 1, V::integer, 50),
         blurSlider(),
     };

@@ -248,8 +248,11 @@ void RichTextEditorIslandView::textChanged()
 void RichTextEditorIslandView::apply(const RichTextInlineStyleCommand& command)
 {
     QTextCursor cursor = m_textEdit->textCursor();
-    if (!cursor.hasSelection())
+    if (!cursor.hasSelection()) {
+        // Nothing was stored: the fields go back to the style at the caret.
+        refreshToolbar();
         return;
+    }
     const int anchor = cursor.anchor();
     const int position = cursor.position();
     m_isApplyingProgrammaticUpdate = true;

@@ -10,14 +10,22 @@ RichTextEditorIslandView* installRichTextEditorIsland(RichTextIslandHost& host,
 {
     auto* island = new RichTextEditorIslandView();
     QPointer<RichTextIslandHost> guard(&host);
-    island->onRichTextBlockChange = [guard](const RichTextBlock& block) {
-        if (guard)
-            guard->commit(block);
+    // Every edit settles on what the document stored, so each field shows the stored value.
+    const auto settle = [guard, island](const std::optional<RichTextBlock>& stored) {
+        if (!guard || !stored)
+            return;
+        if (const std::optional<RichTextEditorIslandLayout> layout = guard->layout())
+            island->update(*stored, layout->textRect, layout->toolbarRect,
+                           layout->target.fontReferenceWidth);
     };
-    island->onRichTextBlockTyped = [guard](const RichTextBlock& block,
-                                           const TypingUndoEdit& typed) {
+    island->onRichTextBlockChange = [guard, settle](const RichTextBlock& block) {
         if (guard)
-            guard->commit(block, typed);
+            settle(guard->commit(block));
+    };
+    island->onRichTextBlockTyped = [guard, settle](const RichTextBlock& block,
+                                                   const TypingUndoEdit& typed) {
+        if (guard)
+            settle(guard->commit(block, typed));
     };
     island->onRequestEndEditing = [guard] {
         if (guard)

@@ -88,6 +88,20 @@ TEST(ComponentPackagePreflight, ReadsLenientlyAndListsWhatThePackageNeeds)
     EXPECT_EQ(p.importResult.skippedDuplicateCount, 1);
 }
 
+// The review's "Already saved" counts only matches with the project library, never two equal
+// components of the package itself.
+TEST(ComponentPackagePreflight, EqualPackageComponentsAreNotAlreadySaved)
+{
+    const auto preflight =
+        ComponentPackagePreflight::make(packageJson({textComponent("a", "Lemon badge A", "lemon"),
+                                                     textComponent("b", "Lemon badge B", "lemon")}),
+                                        envelopeWithSlides(1), environment());
+    ASSERT_TRUE(preflight.hasValue());
+    EXPECT_EQ(preflight->importResult.importedCount(), 2);
+    EXPECT_EQ(preflight->importResult.skippedDuplicateCount, 0);
+    EXPECT_TRUE(preflight->conflictingComponentNames.isEmpty());
+}
+
 TEST(ComponentPackagePreflight, BlockingFindingsAndReadFailures)
 {
     const CanvasComponent plain = textComponent("a", "Plain");

@@ -100,26 +100,50 @@ TEST(ProjectMutationsComponentImport, PoliciesSkipReplaceOrKeepBoth)
     }
 }
 
-TEST(ProjectMutationsComponentImport, RepeatedIncomingComponentsMeetEachOther)
+// Components of one package never match each other, only what the library held before: two
+// badges of equal content, or two of one name, both come in as new under every policy.
+TEST(ProjectMutationsComponentImport, PackageComponentsNeverMatchEachOther)
 {
+    const QList<CanvasComponent> badges = {textComponent("a", "Lemon badge A", "lemon"),
+                                           textComponent("b", "Lemon badge B", "lemon")};
+    const QList<CanvasComponent> stars = {textComponent("s", "Star", "one"),
+                                          textComponent("t", "Star", "two")};
+    for (const auto policy :
+         {CanvasComponentImportConflictPolicy::skip, CanvasComponentImportConflictPolicy::replace,
+          CanvasComponentImportConflictPolicy::keepBoth}) {
+        SCOPED_TRACE(rawValue(policy).toStdString());
+        ProjectEnvelope envelope = envelopeWithSlides(1);
+        const auto result = importComponents(badges + stars, policy, envelope);
+        ASSERT_TRUE(result.hasValue());
+        EXPECT_EQ(*result,
+                  (CanvasComponentImportResult{
+                      {"component-1", "component-2", "component-3", "component-4"}, 0, 0, 0}));
+        QStringList names;
+        for (const CanvasComponent& component : envelope.state.project.componentLibrary.components)
+            names << component.name;
+        // A name taken earlier in the same import is still not reused.
+        EXPECT_EQ(names, (QStringList{"Lemon badge A", "Lemon badge B", "Star", "Star Copy"}));
+    }
+
+    // Under replace both match the saved component, and nothing is added.
     const CanvasComponent a = textComponent("a", "Hero", "same");
     const CanvasComponent b = textComponent("b", "Other", "same");
-    ProjectEnvelope skip = envelopeWithSlides(1);
-    EXPECT_EQ(
-        importComponents({a, b}, CanvasComponentImportConflictPolicy::skip, skip)->importedIds,
-        QList<QString>{"component-1"});
-
-    ProjectEnvelope keep = envelopeWithSlides(1);
-    importComponents({a, b}, CanvasComponentImportConflictPolicy::keepBoth, keep);
-    EXPECT_EQ(keep.state.project.componentLibrary.components[1].name, QStringLiteral("Other Copy"));
-
-    // Under replace with only duplicates nothing is added.
     ProjectEnvelope replace = envelopeWithSlides(1);
     importComponents({a}, CanvasComponentImportConflictPolicy::skip, replace);
     const auto replaced =
         importComponents({b, a}, CanvasComponentImportConflictPolicy::replace, replace);
     EXPECT_TRUE(replaced->importedIds.isEmpty());
     EXPECT_EQ(replaced->replacedDuplicateCount, 2);
+    EXPECT_EQ(replace.state.project.componentLibrary.components.size(), 1);
+
+    // Under keep both a content match with a saved component is named as a copy.
+    const auto kept =
+        importComponents({b, a}, CanvasComponentImportConflictPolicy::keepBoth, replace);
+    EXPECT_EQ(kept->keptDuplicateCount, 2);
+    EXPECT_EQ(replace.state.project.componentLibrary.components[1].name,
+              QStringLiteral("Other Copy"));
+    EXPECT_EQ(replace.state.project.componentLibrary.components[2].name,
+              QStringLiteral("Hero Copy"));
 
     // An incoming name in capitals with blanks matches by name.
     ProjectEnvelope named = logoAndBadge();

@@ -3,6 +3,9 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+#include <limits>
+
+#include "model/ProjectValidator.h"
 
 using namespace ProjectMutations;
 
@@ -67,6 +70,44 @@ TEST(ProjectMutationsSlideProperties, NumbersAreClamped)
         c.apply(c.given, envelope);
         EXPECT_EQ(c.read(slide(envelope, 0)), c.expected);
     }
+}
+
+// A look is stored within the ranges the validator accepts, or the document could not be saved
+// until the user found the value and moved it back.
+TEST(ProjectMutationsSlideProperties, ImageLooksAreHeldToTheSaveableRanges)
+{
+    for (const double outside : {1e9, -1e9, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(outside);
+        ImageLook look;
+        for (double* field :
+             {&look.filterIntensity, &look.brightness, &look.contrast, &look.saturation,
+              &look.temperature, &look.fade, &look.vignette, &look.grainAmount, &look.grainSize,
+              &look.grainRoughness, &look.blurRadius})
+            *field = outside;
+        look.creativeEffect = CreativeEffect{QStringLiteral("analog-heat"),
+                                             outside,
+                                             outside,
+                                             outside,
+                                             outside,
+                                             outside,
+                                             outside,
+                                             outside};
+        ProjectEnvelope envelope = threeSlides();
+        const QString cellId = slide(envelope, 2).cells.at(0).id;
+        setSlideImageLook(look, QStringLiteral("a"), envelope);
+        setCollageCellImageLook(look, cellId, QStringLiteral("c"), envelope);
+        const auto verdict = ProjectValidator().validate(envelope);
+        EXPECT_TRUE(verdict.hasValue()) << verdict.error().description().toStdString();
+        EXPECT_EQ(slide(envelope, 0).imageLook.brightness, outside > 0 ? 100 : -100);
+        EXPECT_EQ(slide(envelope, 2).cells.at(0).imageLook.grainSize, outside > 0 ? 100 : 1);
+    }
+    // Values inside the ranges are kept as given.
+    ImageLook tuned;
+    tuned.brightness = -37.5;
+    tuned.grainSize = 1;
+    ProjectEnvelope envelope = threeSlides();
+    setSlideImageLook(tuned, QStringLiteral("a"), envelope);
+    EXPECT_EQ(slide(envelope, 0).imageLook, tuned);
 }
 
 TEST(ProjectMutationsSlideProperties, SpanDependsOnTheLayout)

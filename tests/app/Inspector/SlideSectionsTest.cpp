@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Inspector/ImageLookControls.h"
 #include "BrelvoMac/Inspector/InspectorSectionPlan.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
 #include "BrelvoMac/Inspector/LegacyTextColorField.h"
@@ -16,6 +17,7 @@
 #include "BrelvoMac/Inspector/SlideSectionRules.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
+#include "model/ProjectValidator.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/Inspector/InspectorTestWindow.h"
 
@@ -228,4 +230,73 @@ TEST(SlideSections, CollagePresetClearsTheCellTheCellSectionShows)
     EXPECT_EQ(inspector.undo().undoActionName(), QStringLiteral("Change Collage Preset"));
     EXPECT_TRUE(inspector.window->state().canvasSelection().isNone());
     EXPECT_EQ(cell->shownCellId(), QStringLiteral("cell-1"));
+}
+
+// Every look slider of every scope, driven to both ends, stores its end exactly and leaves a
+// document that can still be saved: a slider wider than the stored range fails either way.
+TEST(SlideSections, EveryLookSliderEndIsStoredAndSaveable)
+{
+    Slide single = ProjectMutations::newSlide(QStringLiteral("slide-1"), QStringLiteral("Slide 1"));
+    single.layout = SlideLayout::singleImage;
+    single.assetId = QStringLiteral("a");
+    Slide collage = collageSlide(QStringLiteral("classic-2x2"), 1, 4);
+    collage.cells[0].assetId = QStringLiteral("a");
+    for (CollageCell& cell : collage.cells)
+        cell.frame = UnitRect{0, 0, 0.5, 0.5}; // a saveable cell, so only the look is judged
+
+    struct Scope
+    {
+        const char* name;
+        Slide slide;
+        std::function<ImageLookControls*(InspectorWindow&)> controls;
+        std::function<ImageLook(const Slide&)> stored;
+    };
+    const QList<Scope> scopes = {
+        {"slide image", single,
+         [](InspectorWindow& inspector) {
+             auto* section = inspector.section<ImageLookInspectorSection>(
+                 QStringLiteral("image"), InspectorSectionKind::imageLook);
+             return section ? section->controls() : nullptr;
+         },
+         [](const Slide& slide) { return slide.imageLook; }},
+        {"collage cell", collage,
+         [](InspectorWindow& inspector) {
+             inspector.window->editState()->setSelectedCellId(QStringLiteral("cell-1"));
+             auto* section = inspector.section<CollageCellInspectorSection>(
+                 QStringLiteral("image"), InspectorSectionKind::collageCell);
+             return section ? section->lookControls() : nullptr;
+         },
+         [](const Slide& slide) { return slide.cells.at(0).imageLook; }},
+    };
+    for (const Scope& scope : scopes) {
+        SCOPED_TRACE(scope.name);
+        InspectorWindow inspector(envelopeWith(scope.slide, {image(QStringLiteral("a"))}));
+        ImageLookControls* controls = scope.controls(inspector);
+        ASSERT_NE(controls, nullptr);
+        int driven = 0;
+        for (ImageLookMode mode : {ImageLookMode::colorPreset, ImageLookMode::creativeEffect}) {
+            controls->modeButton(mode)->click();
+            ASSERT_EQ(controls->shownMode(), mode);
+            for (InspectorSlider* slider : controls->findChildren<InspectorSlider*>()) {
+                if (!slider->isVisibleTo(controls))
+                    continue;
+                InspectorSliderTrack* track = slider->track();
+                for (const auto& [key, end] :
+                     {std::pair{Qt::Key_End, track->hi()}, std::pair{Qt::Key_Home, track->lo()}}) {
+                    SCOPED_TRACE(slider->title().toStdString() +
+                                 (key == Qt::Key_End ? " end" : " start"));
+                    QTest::keyClick(track, key);
+                    QApplication::processEvents(); // the inspector shows what was stored
+                    const auto verdict =
+                        ProjectValidator().validate(inspector.window->document().envelope());
+                    EXPECT_TRUE(verdict.hasValue()) << verdict.error().description().toStdString();
+                    // What the refreshed slider shows is what was stored.
+                    EXPECT_EQ(slider->value(), end);
+                    ++driven;
+                }
+            }
+        }
+        EXPECT_EQ(driven, 2 * 23); // 11 classic and 12 creative sliders, both ends
+        EXPECT_NE(scope.stored(inspector.slide()), ImageLook::neutral());
+    }
 }

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -137,6 +138,42 @@ TEST(RichTextIslandWindow, TypingEditsTheDocumentAndTheSelectionReachesTheWindow
     EXPECT_FALSE(w.state().richTextInlineSelection);
     w.select(1, 3); // the hidden island no longer writes
     EXPECT_FALSE(w.state().richTextInlineSelection);
+}
+
+// A value the store clamps shows as stored, also when the clamp leaves the document as it was
+// and so brings no refresh; on a caret nothing is stored and the field shows the text's size.
+TEST(RichTextIslandWindow, FieldsShowTheStoredValueAfterAnEdit)
+{
+    EditingWindow w;
+    ASSERT_TRUE(w.island());
+    RichTextIslandToolbar* toolbar = w.island()->toolbar();
+    const auto type = [](QLineEdit* field, const QString& text) {
+        field->setText(text);
+        field->setModified(true);
+        emit field->editingFinished();
+    };
+    const auto storedSize = [&w] {
+        for (const RichTextRun& run : w.stored().runs) {
+            if (run.range.location == 0 && run.style.fontSize)
+                return *run.style.fontSize;
+        }
+        return w.stored().baseStyle.fontSize;
+    };
+    w.select(0, 2);
+    for (const char* typed : {"9", "9", "11"}) {
+        SCOPED_TRACE(typed);
+        type(toolbar->sizeField(), QString::fromLatin1(typed));
+        EXPECT_EQ(storedSize(), 12);
+        EXPECT_EQ(toolbar->sizeField()->text(), QStringLiteral("12"));
+        QApplication::processEvents();
+        EXPECT_EQ(toolbar->sizeField()->text(), QStringLiteral("12"));
+        EXPECT_FALSE(w.island()->sync().pendingFingerprint());
+    }
+
+    w.select(1, 1);
+    type(toolbar->sizeField(), QStringLiteral("200"));
+    EXPECT_EQ(storedSize(), 12);
+    EXPECT_EQ(toolbar->sizeField()->text(), QStringLiteral("12"));
 }
 
 TEST(RichTextIslandWindow, DeletingTheEditedBlockEndsEditing)
