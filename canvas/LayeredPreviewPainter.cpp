@@ -338,7 +338,7 @@ void LayeredPreviewPainter::drawSteps(QPainter& painter, const QList<DrawStep>& 
             continue;
         }
         flush();
-        LegacyCopyPreviewLayer::draw(painter, slide, contentSize);
+        LegacyCopyPreviewLayer::draw(painter, slide, space);
     }
     flush();
 }
