@@ -15,6 +15,7 @@
 #include "canvas/PreviewImageLook.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
+#include "rendering/SlideDrawnObjectIndex.h"
 #include "rendering/SlideRenderer.h"
 #include "rendering/SlideTextDrawing.h"
 
@@ -289,7 +290,8 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
             const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
                                                             QRectF(QPointF(0, 0), space.strip));
             const SlideTextDrawing::ScopedTextLayoutCache layouts(*m_layoutCache);
-            drawSteps(painter, steps, 0, steps.size(), slide, project, contentSize, space);
+            drawSteps(painter, steps, 0, steps.size(), SlideDrawnObjectIndex(slide), slide, project,
+                      space);
         }
         m_frame.setDevicePixelRatio(ratio);
     }
@@ -317,16 +319,16 @@ QList<LayeredPreviewPainter::DrawStep> LayeredPreviewPainter::drawSteps(const Sl
 }
 
 void LayeredPreviewPainter::drawSteps(QPainter& painter, const QList<DrawStep>& steps,
-                                      qsizetype from, qsizetype to, const Slide& slide,
-                                      const Project& project, QSizeF contentSize,
-                                      const CanvasExportSpace& space)
+                                      qsizetype from, qsizetype to,
+                                      const SlideDrawnObjectIndex& drawn, const Slide& slide,
+                                      const Project& project, const CanvasExportSpace& space)
 {
     QList<CanvasObjectReference> run;
     const auto flush = [&] {
         if (!run.isEmpty()) {
             painter.save();
             space.apply(painter);
-            m_renderer->drawStripObjects(painter, run, slide, project, space.strip,
+            m_renderer->drawStripObjects(painter, run, drawn, project, space.strip,
                                          space.fontReferenceWidth, nullptr, 0);
             painter.restore();
         }
@@ -364,6 +366,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
     if (edited < 0)
         return false;
     const CanvasExportSpace space = CanvasExportSpace::make(slide, project, contentSize, panels);
+    const SlideDrawnObjectIndex drawn(slide);
     const QSize size = m_frame.size();
     const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
                                                     QRectF(QPointF(0, 0), space.strip));
@@ -386,7 +389,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
         {
             QPainter painter(&layers.below);
             RenderBitmap::prepare(painter, ratio);
-            drawSteps(painter, steps, 0, edited, slide, project, contentSize, space);
+            drawSteps(painter, steps, 0, edited, drawn, slide, project, space);
         }
         if (edited + 1 < steps.size()) {
             layers.above = RenderBitmap::make(size);
@@ -394,7 +397,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
                 return false;
             QPainter painter(&layers.above);
             RenderBitmap::prepare(painter, ratio);
-            drawSteps(painter, steps, edited + 1, steps.size(), slide, project, contentSize, space);
+            drawSteps(painter, steps, edited + 1, steps.size(), drawn, slide, project, space);
         }
         layers.aboveBounds = paintedPixels(layers.above);
         m_objectLayers = std::move(layers);
@@ -410,7 +413,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
         painter.setClipRect(dirty);
         painter.save();
         RenderBitmap::prepare(painter, ratio);
-        drawSteps(painter, steps, edited, edited + 1, slide, project, contentSize, space);
+        drawSteps(painter, steps, edited, edited + 1, drawn, slide, project, space);
         painter.restore();
         const QRect above = dirty.intersected(m_objectLayers->aboveBounds);
         if (!above.isEmpty())
