@@ -206,10 +206,12 @@ const QImage& LayeredPreviewPainter::baseLayer(const Slide& slide, const Project
     m_baseSize = contentSize;
     m_baseRatio = devicePixelRatio;
     m_baseLook = settledLookKey;
+    m_baseHoldsObjects = false;
     if (m_base.isNull())
         return m_base;
     ++m_baseBuilds;
     if (!settledLook.isNull() && settledLook.size() == m_base.size()) {
+        m_baseHoldsObjects = EditLookRenderFingerprint::coversObjects(slide);
         QPainter painter(&m_base);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), settledLook);
@@ -265,8 +267,10 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
         return m_frame;
     }
     const QList<DrawStep> steps = drawSteps(slide);
-    // An edit of one object while nothing else changed redraws only that object.
+    // An edit of one object while nothing else changed redraws only that object; not where the
+    // slide's looks reach its objects, as the base layer asks for their render then.
     const bool redrawn = sameFrame && sameSurroundings && steps == m_frameSteps &&
+                         !EditLookRenderFingerprint::coversObjects(slide) &&
                          CanvasObjectChanges::withoutObjects(*m_frameSlide) ==
                              CanvasObjectChanges::withoutObjects(slide) &&
                          redrawObject(slide, steps, project, contentSize, panels, ratio);
@@ -281,7 +285,8 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
         // Drawn in pixels scaled by the painter, as the base layer was.
         m_frame.setDevicePixelRatio(1);
         ++m_frameBuilds;
-        {
+        // A settled render of the whole panel already holds the objects and the copy.
+        if (!m_baseHoldsObjects) {
             QPainter painter(&m_frame);
             RenderBitmap::prepare(painter, ratio);
             const CanvasExportSpace space =

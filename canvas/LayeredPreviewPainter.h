@@ -29,7 +29,9 @@ class TextLayoutCache;
 // renderer draws the objects and the layout's copy laid out at the export's size and scaled
 // down, so they sit and break lines as in the export; gradients take the canvas's quicker form,
 // looks too until an edit settles and the look store's export render of the picture layer
-// arrives, and frosted text shows the backdrop store's render of the slide without its text.
+// arrives (of the whole panel, objects and copy included, under a creative effect or grain,
+// which reach them in the export), and frosted text shows the backdrop store's render of the
+// slide without its text.
 // Images come from the asset store and are asked for when missing. Main thread only.
 class LayeredPreviewPainter
 {
@@ -110,6 +112,7 @@ private:
     double m_baseRatio = 0;
     quint64 m_baseRevision = 0;
     QImage m_base;
+    bool m_baseHoldsObjects = false; // a settled whole-panel render
     int m_baseBuilds = 0;
 
     QImage m_frame;
