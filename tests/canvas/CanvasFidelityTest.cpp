@@ -210,7 +210,7 @@ TEST(CanvasFidelity, SettledLookMatchesTheExportAtEveryRatio)
         EXPECT_LT(settledError, 5.5);
         EXPECT_NEAR(settledSky.mean, exportSky.mean, 3.0);
 
-        // An object edit keeps the settled picture; a look edit shows the approximation at once.
+        // A look edit shows the approximation at once, and its own render once it settles.
         Scene edited = scene;
         edited.slide.imageLook.vignette = 80;
         canvas.frame(edited, size, ratio);
