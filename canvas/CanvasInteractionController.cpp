@@ -44,6 +44,15 @@ CanvasInteractionController::targetForTap(QPointF point, const Slide& slide, QSi
     return hits.first();
 }
 
+std::optional<CanvasHitTarget>
+CanvasInteractionController::targetForToggle(QPointF point, const Slide& slide, QSizeF size) const
+{
+    const QList<CanvasHitTarget> hits = m_resolver.targets(point, slide, size);
+    if (hits.isEmpty())
+        return std::nullopt;
+    return hits.first();
+}
+
 std::optional<CanvasObjectDragStart>
 CanvasInteractionController::dragStart(QPointF point, const Slide& slide, QSizeF size) const
 {

@@ -45,6 +45,9 @@ public:
 
     std::optional<CanvasHitTarget> targetForTap(QPointF point, const Slide& slide, QSizeF size,
                                                 const CanvasSelection& initialSelection) const;
+    // What a Shift or Ctrl tap toggles: the front target under the point, whatever is selected.
+    std::optional<CanvasHitTarget> targetForToggle(QPointF point, const Slide& slide,
+                                                   QSizeF size) const;
     // The drag start for an object target under the point, or none (cells, empty spots).
     std::optional<CanvasObjectDragStart> dragStart(QPointF point, const Slide& slide,
                                                    QSizeF size) const;

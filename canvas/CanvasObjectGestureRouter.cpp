@@ -315,11 +315,13 @@ void CanvasObjectGestureRouter::dragEnded(const CanvasDragValue& value,
                                                                    : m_bindings.canvasSelection();
     if (length(value.translation()) <= kTapDistance) {
         updateObjectCycleContext(start);
-        if (const auto tapped = m_controller.targetForTap(start, slide, m_size, initial)) {
-            if (togglesSelection(modifiers))
+        // A toggle takes what lies under the pointer; only a plain tap walks down the stack,
+        // which from a selected object would toggle whatever lies beneath it instead.
+        if (togglesSelection(modifiers)) {
+            if (const auto tapped = m_controller.targetForToggle(start, slide, m_size))
                 m_bindings.toggleSelection(tapped->selection());
-            else
-                m_bindings.selectAlone(tapped->selection());
+        } else if (const auto tapped = m_controller.targetForTap(start, slide, m_size, initial)) {
+            m_bindings.selectAlone(tapped->selection());
         }
     } else if (m_activeDrag) {
         CanvasObjectDragState state = *m_activeDrag;

@@ -6,16 +6,19 @@
 
 #include <cmath>
 
+#include "canvas/CanvasExportSpace.h"
 #include "canvas/CanvasObjectChanges.h"
 #include "canvas/FinalRenderPreview.h"
 #include "canvas/PreviewAssetSourceFingerprint.h"
 #include "canvas/PreviewLogging.h"
 #include "model/StableHash.h"
 #include "model/TextUtilities.h"
+#include "rendering/CreativeEffectCatalog.h"
 #include "rendering/ImageLookRenderer.h"
 #include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
+#include "rendering/SlideBorderGeometry.h"
 #include "rendering/SlideRenderer.h"
 
 namespace {
@@ -25,6 +28,14 @@ const QColor kControlBackground(0xFF, 0xFF, 0xFF);
 } // namespace
 
 namespace EditLookRenderFingerprint {
+
+bool coversObjects(const Slide& slide)
+{
+    const ImageLook& look = slide.imageLook;
+    const bool effect =
+        look.creativeEffect && CreativeEffectCatalog::definition(look.creativeEffect->id);
+    return effect || (std::isfinite(look.grainAmount) && look.grainAmount > 0);
+}
 
 bool needsRender(const Slide& slide)
 {
@@ -38,9 +49,12 @@ bool needsRender(const Slide& slide)
 
 Slide lookSlide(const Slide& slide)
 {
-    Slide look = CanvasObjectChanges::withoutObjects(slide);
-    look.title.clear();
-    look.caption.reset();
+    Slide look = slide;
+    if (!coversObjects(slide)) {
+        look = CanvasObjectChanges::withoutObjects(slide);
+        look.title.clear();
+        look.caption.reset();
+    }
     look.timing = {};
     look.watermarkMode = WatermarkMode::hidden;
     look.border.reset();
@@ -54,8 +68,15 @@ QString key(const Project& project, const Slide& slide, const ManagedFileMap& ma
     assets.reserve(project.assets.size());
     for (const Asset& asset : project.assets)
         assets.append(FinalPreviewRenderFingerprint::assetFingerprint(asset));
+    // The whole panel is laid out in the export's space, inside the border in force.
+    const QRectF exportContent = SlideBorderGeometry::contentRect(
+        SlideBorderGeometry::effectiveBorder(slide, project),
+        QSizeF(double(project.resolution.width), double(project.resolution.height)));
+    const QString space = coversObjects(slide) ? defaultNumberText(exportContent.width()) + u'x' +
+                                                     defaultNumberText(exportContent.height())
+                                               : QString();
     const QString projectPart = QStringList{project.id, defaultNumberText(project.sharpening),
-                                            assets.join(QStringLiteral("||"))}
+                                            space, assets.join(QStringLiteral("||"))}
                                     .join(QStringLiteral("::"));
     const QJsonValue encoded = JsonCodec<Slide>::encode(lookSlide(slide));
     const QString slidePart =
@@ -145,6 +166,48 @@ void EditLookRenderStore::finish(const QString& key, Expected<QImage, RenderingE
     }
 }
 
+namespace {
+
+// Every panel as the export draws it in its own space, inside the border, scaled into the
+// canvas's pixels side by side: the panel looks reach each finished panel, so they are seeded and
+// applied panel by panel as there.
+Expected<QImage, RenderingError> renderWholePanels(const SlideRenderer& renderer,
+                                                   const EditLookRenderStore::Request& request,
+                                                   QImage image)
+{
+    const qint64 panels = std::max<qint64>(request.panelCount, 1);
+    const CanvasExportSpace space =
+        CanvasExportSpace::make(request.slide, request.project, request.contentSize, panels);
+    Project project = request.project;
+    project.border.width = 0;
+    project.border.cornerRadius = 0;
+    const Slide slide = EditLookRenderFingerprint::lookSlide(request.slide);
+    const auto rendered = renderer.renderSlide(
+        slide, project, RenderOptions{QSizeF(space.fontReferenceWidth, space.strip.height()), 1.0});
+    if (!rendered)
+        return Unexpected(rendered.error());
+    QPainter painter(&image);
+    if (!painter.isActive())
+        return Unexpected(RenderingError::contextCreationFailed());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const double width = double(image.width()) / double(panels);
+    for (const RenderedPanel& panel : *rendered) {
+        const QRectF target(width * double(panel.index), 0, width, image.height());
+        // Halved steps keep the scaling smooth where the panel is many times the canvas.
+        QImage source = panel.image;
+        while (source.width() > 2 * target.width() + 1 && source.height() > 2 * target.height())
+            source =
+                source.scaled(source.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(target, source);
+    }
+    painter.end();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+} // namespace
+
 Expected<QImage, RenderingError> EditLookRenderStore::renderLook(const Request& request)
 {
     const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(request.managedFiles));
@@ -158,6 +221,8 @@ Expected<QImage, RenderingError> EditLookRenderStore::renderLook(const Request& 
     QImage image = RenderBitmap::make(*pixels);
     if (image.isNull())
         return Unexpected(RenderingError::contextCreationFailed());
+    if (EditLookRenderFingerprint::coversObjects(request.slide))
+        return renderWholePanels(renderer, request, std::move(image));
     {
         QPainter painter(&image);
         if (!painter.isActive())

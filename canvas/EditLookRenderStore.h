@@ -20,12 +20,17 @@
 // The edit canvas draws looks through a quick approximation while an edit runs; once the edit
 // settles it shows the slide's picture layer (background, picture, collage, layout backdrop)
 // drawn by the export's own look pipeline at the canvas's pixel size, so that no look is judged
-// from a picture the export contradicts.
+// from a picture the export contradicts. A creative effect or panel grain reaches the whole
+// finished panel in the export, so then the render is of the whole panel: picture, canvas
+// objects and layout copy, as the export draws them.
 namespace EditLookRenderFingerprint {
 
-// A look on the slide or on one of its collage cells.
+// A look on the slide or on one of its collage cells, or its panel looks.
 bool needsRender(const Slide& slide);
-// The picture layer only: no canvas objects, copy, timing, watermark or border of its own.
+// The slide's creative effect or grain, which reach its canvas objects and copy too.
+bool coversObjects(const Slide& slide);
+// The layers the slide's looks reach: the picture layer, and with coversObjects its canvas
+// objects and copy as well; never its timing, watermark or border of its own.
 Slide lookSlide(const Slide& slide);
 
 QString key(const Project& project, const Slide& slide, const ManagedFileMap& managedFiles,
@@ -69,8 +74,9 @@ public:
     int renderCount() const { return m_renderCount; }
     void setObserver(Observer observer) { m_observer = std::move(observer); }
 
-    // The picture layer through the slide renderer over the managed files, with the export's
-    // looks, sharpening, creative effect and grain, in device pixels of the ratio.
+    // The look slide through the slide renderer over the managed files, with the export's
+    // looks, sharpening, creative effect and grain, in device pixels of the ratio; a whole panel
+    // is drawn at the export's size and scaled down, as its text lays out there.
     static Expected<QImage, RenderingError> renderLook(const Request& request);
 
 private:

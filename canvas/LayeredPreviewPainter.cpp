@@ -15,6 +15,7 @@
 #include "canvas/PreviewImageLook.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
+#include "rendering/SlideDrawnObjectIndex.h"
 #include "rendering/SlideRenderer.h"
 #include "rendering/SlideTextDrawing.h"
 
@@ -205,10 +206,12 @@ const QImage& LayeredPreviewPainter::baseLayer(const Slide& slide, const Project
     m_baseSize = contentSize;
     m_baseRatio = devicePixelRatio;
     m_baseLook = settledLookKey;
+    m_baseHoldsObjects = false;
     if (m_base.isNull())
         return m_base;
     ++m_baseBuilds;
     if (!settledLook.isNull() && settledLook.size() == m_base.size()) {
+        m_baseHoldsObjects = EditLookRenderFingerprint::coversObjects(slide);
         QPainter painter(&m_base);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), settledLook);
@@ -264,8 +267,10 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
         return m_frame;
     }
     const QList<DrawStep> steps = drawSteps(slide);
-    // An edit of one object while nothing else changed redraws only that object.
+    // An edit of one object while nothing else changed redraws only that object; not where the
+    // slide's looks reach its objects, as the base layer asks for their render then.
     const bool redrawn = sameFrame && sameSurroundings && steps == m_frameSteps &&
+                         !EditLookRenderFingerprint::coversObjects(slide) &&
                          CanvasObjectChanges::withoutObjects(*m_frameSlide) ==
                              CanvasObjectChanges::withoutObjects(slide) &&
                          redrawObject(slide, steps, project, contentSize, panels, ratio);
@@ -280,7 +285,8 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
         // Drawn in pixels scaled by the painter, as the base layer was.
         m_frame.setDevicePixelRatio(1);
         ++m_frameBuilds;
-        {
+        // A settled render of the whole panel already holds the objects and the copy.
+        if (!m_baseHoldsObjects) {
             QPainter painter(&m_frame);
             RenderBitmap::prepare(painter, ratio);
             const CanvasExportSpace space =
@@ -289,7 +295,8 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
             const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
                                                             QRectF(QPointF(0, 0), space.strip));
             const SlideTextDrawing::ScopedTextLayoutCache layouts(*m_layoutCache);
-            drawSteps(painter, steps, 0, steps.size(), slide, project, contentSize, space);
+            drawSteps(painter, steps, 0, steps.size(), SlideDrawnObjectIndex(slide), slide, project,
+                      space);
         }
         m_frame.setDevicePixelRatio(ratio);
     }
@@ -317,16 +324,16 @@ QList<LayeredPreviewPainter::DrawStep> LayeredPreviewPainter::drawSteps(const Sl
 }
 
 void LayeredPreviewPainter::drawSteps(QPainter& painter, const QList<DrawStep>& steps,
-                                      qsizetype from, qsizetype to, const Slide& slide,
-                                      const Project& project, QSizeF contentSize,
-                                      const CanvasExportSpace& space)
+                                      qsizetype from, qsizetype to,
+                                      const SlideDrawnObjectIndex& drawn, const Slide& slide,
+                                      const Project& project, const CanvasExportSpace& space)
 {
     QList<CanvasObjectReference> run;
     const auto flush = [&] {
         if (!run.isEmpty()) {
             painter.save();
             space.apply(painter);
-            m_renderer->drawStripObjects(painter, run, slide, project, space.strip,
+            m_renderer->drawStripObjects(painter, run, drawn, project, space.strip,
                                          space.fontReferenceWidth, nullptr, 0);
             painter.restore();
         }
@@ -338,7 +345,7 @@ void LayeredPreviewPainter::drawSteps(QPainter& painter, const QList<DrawStep>& 
             continue;
         }
         flush();
-        LegacyCopyPreviewLayer::draw(painter, slide, contentSize);
+        LegacyCopyPreviewLayer::draw(painter, slide, space);
     }
     flush();
 }
@@ -364,6 +371,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
     if (edited < 0)
         return false;
     const CanvasExportSpace space = CanvasExportSpace::make(slide, project, contentSize, panels);
+    const SlideDrawnObjectIndex drawn(slide);
     const QSize size = m_frame.size();
     const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
                                                     QRectF(QPointF(0, 0), space.strip));
@@ -386,7 +394,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
         {
             QPainter painter(&layers.below);
             RenderBitmap::prepare(painter, ratio);
-            drawSteps(painter, steps, 0, edited, slide, project, contentSize, space);
+            drawSteps(painter, steps, 0, edited, drawn, slide, project, space);
         }
         if (edited + 1 < steps.size()) {
             layers.above = RenderBitmap::make(size);
@@ -394,7 +402,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
                 return false;
             QPainter painter(&layers.above);
             RenderBitmap::prepare(painter, ratio);
-            drawSteps(painter, steps, edited + 1, steps.size(), slide, project, contentSize, space);
+            drawSteps(painter, steps, edited + 1, steps.size(), drawn, slide, project, space);
         }
         layers.aboveBounds = paintedPixels(layers.above);
         m_objectLayers = std::move(layers);
@@ -410,7 +418,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
         painter.setClipRect(dirty);
         painter.save();
         RenderBitmap::prepare(painter, ratio);
-        drawSteps(painter, steps, edited, edited + 1, slide, project, contentSize, space);
+        drawSteps(painter, steps, edited, edited + 1, drawn, slide, project, space);
         painter.restore();
         const QRect above = dirty.intersected(m_objectLayers->aboveBounds);
         if (!above.isEmpty())

@@ -17,6 +17,7 @@
 struct CanvasExportSpace;
 class EditTextBackdropStore;
 class PreviewAssetStore;
+class SlideDrawnObjectIndex;
 class SlideRenderer;
 namespace SlideTextDrawing {
 class TextLayoutCache;
@@ -25,10 +26,12 @@ class TextLayoutCache;
 // Draws the live edit preview of one slide inside its border: background, picture with its
 // look, collage cells and layout backdrops from a cached layer; canvas objects below the first
 // visible text, the layout's title and caption, and the remaining objects on top. The
-// renderer draws the objects laid out at the export's size and scaled down, so they look and
-// break lines as in the export; gradients and the layout copy take the canvas's quicker forms,
+// renderer draws the objects and the layout's copy laid out at the export's size and scaled
+// down, so they sit and break lines as in the export; gradients take the canvas's quicker form,
 // looks too until an edit settles and the look store's export render of the picture layer
-// arrives, and frosted text shows the backdrop store's render of the slide without its text.
+// arrives (of the whole panel, objects and copy included, under a creative effect or grain,
+// which reach them in the export), and frosted text shows the backdrop store's render of the
+// slide without its text.
 // Images come from the asset store and are asked for when missing. Main thread only.
 class LayeredPreviewPainter
 {
@@ -81,7 +84,7 @@ private:
 
     static QList<DrawStep> drawSteps(const Slide& slide);
     void drawSteps(QPainter& painter, const QList<DrawStep>& steps, qsizetype from, qsizetype to,
-                   const Slide& slide, const Project& project, QSizeF contentSize,
+                   const SlideDrawnObjectIndex& drawn, const Slide& slide, const Project& project,
                    const CanvasExportSpace& space);
     bool redrawObject(const Slide& slide, const QList<DrawStep>& steps, const Project& project,
                       QSizeF contentSize, qint64 panels, double ratio);
@@ -109,6 +112,7 @@ private:
     double m_baseRatio = 0;
     quint64 m_baseRevision = 0;
     QImage m_base;
+    bool m_baseHoldsObjects = false; // a settled whole-panel render
     int m_baseBuilds = 0;
 
     QImage m_frame;

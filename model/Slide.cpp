@@ -140,14 +140,24 @@ QList<CanvasObjectReference> Slide::sanitizedCanvasObjectOrder(
     const QList<RichTextBlock>& richTextBlocks, const QList<ShapeOverlay>& shapeOverlays,
     const QList<MediaOverlay>& mediaOverlays, const QList<IconOverlay>& iconOverlays)
 {
-    const QList<CanvasObjectReference> legacy = legacyCanvasObjectOrder(
-        textBlocks, richTextBlocks, shapeOverlays, mediaOverlays, iconOverlays);
-    const QSet<CanvasObjectReference> existing(legacy.cbegin(), legacy.cend());
+    const qsizetype count = textBlocks.size() + richTextBlocks.size() + shapeOverlays.size() +
+                            mediaOverlays.size() + iconOverlays.size();
+    QSet<CanvasObjectReference> existing;
+    existing.reserve(count);
+    const auto insertAll = [&existing](const auto& objects, CanvasObjectReferenceKind kind) {
+        for (const auto& object : objects)
+            existing.insert(CanvasObjectReference{kind, object.id});
+    };
+    insertAll(textBlocks, CanvasObjectReferenceKind::textBlock);
+    insertAll(richTextBlocks, CanvasObjectReferenceKind::richTextBlock);
+    insertAll(shapeOverlays, CanvasObjectReferenceKind::shapeOverlay);
+    insertAll(mediaOverlays, CanvasObjectReferenceKind::mediaOverlay);
+    insertAll(iconOverlays, CanvasObjectReferenceKind::iconOverlay);
 
     QList<CanvasObjectReference> result;
-    result.reserve(legacy.size());
+    result.reserve(count);
     QSet<CanvasObjectReference> taken;
-    taken.reserve(legacy.size());
+    taken.reserve(count);
     if (order) {
         for (const CanvasObjectReference& reference : *order) {
             if (existing.contains(reference) && !taken.contains(reference)) {
@@ -156,6 +166,11 @@ QList<CanvasObjectReference> Slide::sanitizedCanvasObjectOrder(
             }
         }
     }
+    // A stored order that places every object needs no sorting for the rest, as there is none.
+    if (result.size() == existing.size())
+        return result;
+    const QList<CanvasObjectReference> legacy = legacyCanvasObjectOrder(
+        textBlocks, richTextBlocks, shapeOverlays, mediaOverlays, iconOverlays);
     for (const CanvasObjectReference& reference : legacy) {
         if (!taken.contains(reference)) {
             result.append(reference);

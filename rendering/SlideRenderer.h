@@ -16,6 +16,7 @@
 #include "rendering/RenderOptions.h"
 #include "rendering/RenderingError.h"
 
+class SlideDrawnObjectIndex;
 struct SlideRenderPlan;
 
 using RenderProgressHandler = std::function<void(const RenderedCarouselProgress&)>;
@@ -121,6 +122,11 @@ public:
     void drawStripObjects(QPainter& painter, const QList<CanvasObjectReference>& references,
                           const Slide& slide, const Project& project, QSizeF stripSize,
                           double fontReferenceWidth,
+                          const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
+    // The same with the slide's objects looked up in an index built once for the whole paint.
+    void drawStripObjects(QPainter& painter, const QList<CanvasObjectReference>& references,
+                          const SlideDrawnObjectIndex& objects, const Project& project,
+                          QSizeF stripSize, double fontReferenceWidth,
                           const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
 
     // Where drawStripObjects may paint the object over a strip of that size: empty when it draws

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "rendering/SlideDrawnObjectIndex.h"
 #include "rendering/SlideIconDrawing.h"
 #include "rendering/SlideOverlayDrawing.h"
 #include "rendering/SlideRenderer.h"
@@ -111,30 +112,41 @@ void SlideRenderer::drawStripObjects(QPainter& painter,
                                      const MediaOverlayFrameResolving* frameResolver,
                                      double mediaTime) const
 {
+    drawStripObjects(painter, references, SlideDrawnObjectIndex(slide), project, canvasSize,
+                     fontReferenceWidth, frameResolver, mediaTime);
+}
+
+void SlideRenderer::drawStripObjects(QPainter& painter,
+                                     const QList<CanvasObjectReference>& references,
+                                     const SlideDrawnObjectIndex& objects, const Project& project,
+                                     QSizeF canvasSize, double fontReferenceWidth,
+                                     const MediaOverlayFrameResolving* frameResolver,
+                                     double mediaTime) const
+{
     for (const CanvasObjectReference& reference : references) {
         switch (reference.kind) {
         case CanvasObjectReferenceKind::textBlock:
-            if (const TextBlock* block = findVisibleText(slide.textBlocks, reference.id))
+            if (const auto* block = objects.find<TextBlock>(reference.id))
                 SlideTextDrawing::drawFreeTextBlock(painter, *block, canvasSize,
                                                     fontReferenceWidth);
             break;
         case CanvasObjectReferenceKind::richTextBlock:
-            if (const RichTextBlock* block = findVisibleText(slide.richTextBlocks, reference.id))
+            if (const auto* block = objects.find<RichTextBlock>(reference.id))
                 SlideTextDrawing::drawRichTextBlock(painter, *block, canvasSize,
                                                     fontReferenceWidth);
             break;
         case CanvasObjectReferenceKind::shapeOverlay:
-            if (const ShapeOverlay* shape = findVisible(slide.shapeOverlays, reference.id))
+            if (const auto* shape = objects.find<ShapeOverlay>(reference.id))
                 SlideOverlayDrawing::drawShapeOverlays(painter, {*shape}, project, canvasSize,
                                                        *m_assetResolver);
             break;
         case CanvasObjectReferenceKind::mediaOverlay:
-            if (const MediaOverlay* overlay = findVisible(slide.mediaOverlays, reference.id))
+            if (const auto* overlay = objects.find<MediaOverlay>(reference.id))
                 SlideOverlayDrawing::drawMediaOverlays(painter, {*overlay}, project, canvasSize,
                                                        *m_assetResolver, frameResolver, mediaTime);
             break;
         case CanvasObjectReferenceKind::iconOverlay:
-            if (const IconOverlay* icon = findVisible(slide.iconOverlays, reference.id))
+            if (const auto* icon = objects.find<IconOverlay>(reference.id))
                 SlideIconDrawing::drawIconOverlays(painter, {*icon}, canvasSize);
             break;
         }

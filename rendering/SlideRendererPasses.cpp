@@ -7,6 +7,7 @@
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
 #include "rendering/SlideBorderDrawing.h"
+#include "rendering/SlideDrawnObjectIndex.h"
 #include "rendering/SlideRenderPlan.h"
 #include "rendering/SlideRenderer.h"
 
@@ -91,11 +92,12 @@ SlideRenderer::renderPlan(const SlideRenderPlan& plan, const Slide& slide, const
     if (image.isNull())
         return Unexpected(RenderingError::contextCreationFailed());
     const CanvasObjectOrderSegments segments = slide.canvasObjectOrderSegmentsAtFirstVisibleText();
+    const SlideDrawnObjectIndex drawn(slide);
     const auto drawObjects = [&](QPainter& painter, const QList<CanvasObjectReference>& objects) {
         if (objects.isEmpty())
             return;
         drawThroughWindow(painter, plan, [&] {
-            drawStripObjects(painter, objects, slide, project, plan.stripSize,
+            drawStripObjects(painter, objects, drawn, project, plan.stripSize,
                              plan.fontReferenceWidth, frameResolver, mediaTime);
         });
     };

@@ -205,12 +205,12 @@ TEST(CanvasFidelity, SettledLookMatchesTheExportAtEveryRatio)
                     "export %.1f/%.2f, approximation %.1f/%.2f, settled %.1f/%.2f\n",
                     ratio, movingError, settledError, exportSky.mean, exportSky.deviation,
                     movingSky.mean, movingSky.deviation, settledSky.mean, settledSky.deviation);
-        // Measured 5.98 at ratio 1 and 6.02 at 1.5, nearly all of it grain drawn at the canvas's
-        // size (the approximation: 21.5 and 21.1).
-        EXPECT_LT(settledError, 6.5);
+        // Measured 4.46 at ratio 1 and 3.48 at 1.5, nearly all of it grain, drawn at the export's
+        // size and scaled down with the panel (the approximation: 21.5 and 21.1).
+        EXPECT_LT(settledError, 5.5);
         EXPECT_NEAR(settledSky.mean, exportSky.mean, 3.0);
 
-        // An object edit keeps the settled picture; a look edit shows the approximation at once.
+        // A look edit shows the approximation at once, and its own render once it settles.
         Scene edited = scene;
         edited.slide.imageLook.vignette = 80;
         canvas.frame(edited, size, ratio);
@@ -218,6 +218,125 @@ TEST(CanvasFidelity, SettledLookMatchesTheExportAtEveryRatio)
         canvas.scheduler->settle();
         canvas.frame(edited, size, ratio);
         EXPECT_EQ(canvas.painter.settledLookBuildCount(), 2);
+    }
+}
+
+TEST(CanvasFidelity, SettledCreativeEffectAndGrainReachTextAndCardsAsInTheExport)
+{
+    // The effect warms the whole panel in the export: the black title and the white card too.
+    Scene scene;
+    scene.addPhoto();
+    scene.slide.imageLook.creativeEffect =
+        CreativeEffect::freshlySelected(QStringLiteral("analog-heat"));
+    scene.slide.imageLook.grainAmount = 40;
+    TextBlock title;
+    title.id = QStringLiteral("t");
+    title.text = QStringLiteral("WARM TITLE");
+    title.style.fontSize = 120;
+    title.style.fontWeight = 900;
+    title.style.colorHex = QStringLiteral("#000000");
+    title.frame = {0.08, 0.08, 0.84, 0.2};
+    scene.slide.textBlocks = {title};
+    ShapeOverlay card;
+    card.id = QStringLiteral("card");
+    card.kind = ShapeOverlayKind::roundedRectangle;
+    card.fillColorHex = QStringLiteral("#FFFFFF");
+    card.frame = {0.15, 0.55, 0.7, 0.3};
+    scene.slide.shapeOverlays = {card};
+    scene.slide.normalizeCanvasObjectOrder();
+    const QImage exported = scene.exported();
+    ASSERT_EQ(exported.size(), kExport);
+    const QRect titleBox(130, 120, 820, 240);
+    const QRect cardBox(200, 780, 680, 360);
+
+    for (const double ratio : {1.0, 1.5}) {
+        SCOPED_TRACE(ratio);
+        Canvas canvas(scene);
+        const QSizeF size(432, 540);
+        const QImage moving = atExportSize(canvas.moving(scene, size, ratio));
+        const QImage settled = atExportSize(canvas.settled(scene, size, ratio));
+        const auto errorIn = [&](const QImage& image, QRect box) {
+            return meanAbsoluteError(image.copy(box), exported.copy(box));
+        };
+        std::printf("ratio %.1f: title error approximation %.2f, settled %.2f; card %.2f, %.2f; "
+                    "whole %.2f, %.2f\n",
+                    ratio, errorIn(moving, titleBox), errorIn(settled, titleBox),
+                    errorIn(moving, cardBox), errorIn(settled, cardBox),
+                    meanAbsoluteError(moving, exported), meanAbsoluteError(settled, exported));
+        // Measured 5.30 and 3.87 over the title, 1.57 and 1.33 over the card, 3.72 and 2.98 in
+        // all; with the effect on the picture alone 15.3, 3.53 and 6.3.
+        EXPECT_LT(errorIn(settled, titleBox), 7.5);
+        EXPECT_LT(errorIn(settled, cardBox), 2.5);
+        EXPECT_LT(meanAbsoluteError(settled, exported), 4.5);
+
+        // A moved card shows at once, drawn over the approximation, until the edit settles.
+        Scene moved = scene;
+        moved.slide.shapeOverlays[0].frame.y = 0.6;
+        const QImage unsettled = atExportSize(canvas.frame(moved, size, ratio));
+        EXPECT_GT(qGray(unsettled.pixel(540, 1180)), 200); // below where the card was
+        canvas.scheduler->settle();
+        const QImage resettled = atExportSize(canvas.frame(moved, size, ratio));
+        EXPECT_LT(meanAbsoluteError(resettled, moved.exported()), 4.5);
+    }
+}
+
+TEST(CanvasFidelity, LayoutCopySitsWhereTheExportPutsItAtEveryRatio)
+{
+    struct Case
+    {
+        SlideLayout layout;
+        const char* title;
+    };
+    const Case cases[] = {
+        {SlideLayout::cover, "One line"},
+        {SlideLayout::cover, "Summer reading list for slow weekends"},
+        {SlideLayout::credits, "Thanks"},
+        {SlideLayout::credits, "Photography and words by the whole team"},
+        {SlideLayout::title, "Editorial"},
+    };
+    // The first and last rows holding ink of the title (red) or of the caption (green).
+    const auto inkRows = [](const QImage& image, bool title) {
+        QPair<int, int> rows{-1, -1};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                const int lead = title ? qRed(p) - qGreen(p) : qGreen(p) - qRed(p);
+                if (lead > 110) {
+                    if (rows.first < 0)
+                        rows.first = y;
+                    rows.second = y;
+                    break;
+                }
+            }
+        return rows;
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.slide.layout = c.layout;
+        scene.slide.background = SlideBackground::solid(QStringLiteral("#203040"));
+        scene.slide.title = QString::fromUtf8(c.title);
+        scene.slide.caption = QStringLiteral("Swipe for more");
+        scene.slide.titleColor = QStringLiteral("#FF2020");
+        scene.slide.captionColor = QStringLiteral("#20FF20");
+        const QImage exported = scene.exported();
+        for (const double ratio : {1.0, 1.5}) {
+            SCOPED_TRACE(QStringLiteral("%1 \"%2\" at ratio %3")
+                             .arg(rawValue(c.layout), scene.slide.title)
+                             .arg(ratio)
+                             .toStdString());
+            Canvas canvas(scene);
+            const QImage drawn = canvas.frame(scene, QSizeF(432, 540), ratio);
+            const QImage reference =
+                exported.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            for (const bool title : {true, false}) {
+                SCOPED_TRACE(title ? "title" : "caption");
+                const QPair<int, int> drawnRows = inkRows(drawn, title);
+                const QPair<int, int> referenceRows = inkRows(reference, title);
+                ASSERT_GE(referenceRows.first, 0);
+                EXPECT_NEAR(drawnRows.first, referenceRows.first, 1);
+                EXPECT_NEAR(drawnRows.second, referenceRows.second, 1);
+            }
+        }
     }
 }
 

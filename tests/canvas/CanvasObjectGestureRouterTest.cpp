@@ -35,8 +35,9 @@ struct Scene
     bool toolbarHit = false;
     CanvasObjectGestureRouter router;
 
-    explicit Scene(const Slide& slide)
-        : router(bindings())
+    explicit Scene(const Slide& slide,
+                   const CollagePresetRegistry& registry = CollagePresetRegistry::shared())
+        : router(bindings(), registry)
     {
         document.state.project.slides = {slide};
         router.setSnappingPreference([] { return true; });
@@ -135,6 +136,39 @@ TEST(CanvasObjectGestureRouter, TapsSelectWalkDownTheStackAndToggleWithShiftOrCt
     EXPECT_EQ(scene.selection.objectSelectionSet.selections,
               (QList<CanvasSelection>{sel(K::shapeOverlay, "c")}));
     EXPECT_EQ(scene.writes, 0);
+}
+
+TEST(CanvasObjectGestureRouter, ShiftTapTogglesTheTargetUnderThePointerOverASelection)
+{
+    // A card (cell c2, or a shape) lies over a background (cell c1, or another shape), an icon on
+    // the card. With the card selected, a Shift tap on the icon adds the icon and keeps the card.
+    const UnitRect iconFrame{0.35, 0.35, 0.1, 0.1};
+    const QPointF onIcon(400, 400);
+    const CollagePresetRegistry cells =
+        registryWithAreas({area({0, 0, 1000, 1000}, 0), area({200, 200, 400, 400}, 1)});
+    Slide collage = collageSlide(2);
+    collage.iconOverlays = {icon("i", iconFrame)};
+    collage.normalizeCanvasObjectOrder();
+    Scene onCells(collage, cells);
+    onCells.selection.selectAlone(CanvasSelection::collageCell(kSlide, QStringLiteral("c2")));
+    onCells.tap(onIcon, Qt::ShiftModifier);
+    EXPECT_EQ(onCells.selection.cellId, QStringLiteral("c2"));
+    EXPECT_EQ(onCells.selection.objectSelectionSet.selections,
+              (QList<CanvasSelection>{sel(K::iconOverlay, "i")}));
+
+    Slide shapes = slideWith({shape("back", {0, 0, 1, 1}), shape("card", {0.2, 0.2, 0.4, 0.4})});
+    shapes.iconOverlays = {icon("i", iconFrame)};
+    shapes.normalizeCanvasObjectOrder();
+    Scene onShapes(shapes);
+    onShapes.tap({500, 500});
+    ASSERT_EQ(onShapes.selectedId(), "card");
+    onShapes.tap(onIcon, Qt::ShiftModifier);
+    EXPECT_EQ(onShapes.selection.objectSelectionSet.selections,
+              (QList<CanvasSelection>{sel(K::iconOverlay, "i"), sel(K::shapeOverlay, "card")}));
+    // A second Shift tap there takes the icon out again.
+    onShapes.tap(onIcon, Qt::ShiftModifier);
+    EXPECT_EQ(onShapes.selection.objectSelectionSet.selections,
+              (QList<CanvasSelection>{sel(K::shapeOverlay, "card")}));
 }
 
 TEST(CanvasObjectGestureRouter, DragMovesThePressedOrSelectedObjectAndCommitsOnce)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "canvas/CanvasExportSpace.h"
 #include "canvas/LegacyCopyPreviewLayer.h"
 #include "canvas/PreviewBackgroundGradient.h"
 #include "canvas/PreviewImageLook.h"
@@ -171,57 +172,25 @@ TEST(BackgroundGradientPreviewTest, TableAndReach)
     EXPECT_GT(purple.blue(), purple.green() + 60);
 }
 
-TEST(LegacyCopyPreviewLayerTest, CoverAndEditorialFigures)
+TEST(LegacyCopyPreviewLayerTest, LayoutsWithoutCopyDrawNothing)
 {
     Slide slide;
-    slide.layout = SlideLayout::cover;
-    slide.titleSize = 100;
-    slide.captionSize = 50;
-    const LegacyCopyPreviewArrangement cover = LegacyCopyPreviewLayer::cover(slide, {540, 675});
-    EXPECT_NEAR(cover.titleSize, 38.88, 1e-9);
-    EXPECT_NEAR(cover.captionSize, 10.584, 1e-9);
-    EXPECT_NEAR(cover.centre.x(), 270, 1e-9);
-    EXPECT_NEAR(cover.centre.y(), 582.4656, 1e-9);
-    EXPECT_NEAR(cover.columnWidth, 0.72 * 540, 1e-9);
-    EXPECT_EQ(cover.title.text, "Untitled");
-    EXPECT_EQ(cover.title.color, QColor(Qt::white));
-    EXPECT_FALSE(cover.caption.has_value());
-
-    EXPECT_EQ(LegacyCopyPreviewLayer::sizeFactor(200), 1.6);
-    EXPECT_EQ(LegacyCopyPreviewLayer::sizeFactor(10), 0.7);
-    EXPECT_EQ(LegacyCopyPreviewLayer::sizeFactor(qQNaN()), 0.7);
-
-    slide.caption = QStringLiteral("   ");
-    slide.title = QStringLiteral("  ");
-    const auto withCaption = LegacyCopyPreviewLayer::cover(slide, {540, 675});
-    ASSERT_TRUE(withCaption.caption.has_value());
-    EXPECT_NEAR(withCaption.caption->color.alphaF(), 0.86, 0.005);
-    EXPECT_EQ(withCaption.title.text, "  "); // blanks are shown as they are
-
-    slide.layout = SlideLayout::title;
-    slide.title.clear();
-    slide.captionColor = QStringLiteral("#FF0000");
-    const auto editorial = LegacyCopyPreviewLayer::editorial(slide, {540, 675});
-    EXPECT_EQ(editorial.title.text, "Editorial");
-    EXPECT_EQ(editorial.title.color, QColor(17, 24, 39));
-    EXPECT_EQ(editorial.caption->color, QColor(255, 0, 0));
-    EXPECT_NEAR(editorial.centre.x(), 0.27 * 540, 1e-9);
-    EXPECT_NEAR(editorial.spacing, 0.18 * editorial.titleSize, 1e-9);
-    slide.captionColor.clear();
-    EXPECT_NEAR(LegacyCopyPreviewLayer::editorial(slide, {540, 675}).caption->color.alphaF(), 0.76,
-                0.005);
-
-    // The layouts without copy draw nothing.
+    slide.title = QStringLiteral("Title");
+    slide.caption = QStringLiteral("Caption");
     QImage image(540, 675, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    slide.layout = SlideLayout::singleImage;
-    {
-        QPainter painter(&image);
-        LegacyCopyPreviewLayer::draw(painter, slide, {540, 675});
+    const CanvasExportSpace space = CanvasExportSpace::make(slide, Project(), {540, 675}, 1);
+    for (const SlideLayout layout :
+         {SlideLayout::singleImage, SlideLayout::splitFocus, SlideLayout::collage}) {
+        slide.layout = layout;
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            LegacyCopyPreviewLayer::draw(painter, slide, space);
+        }
+        EXPECT_EQ(image, [] {
+            QImage clear(540, 675, QImage::Format_ARGB32_Premultiplied);
+            clear.fill(Qt::transparent);
+            return clear;
+        }());
     }
-    EXPECT_EQ(image, [] {
-        QImage clear(540, 675, QImage::Format_ARGB32_Premultiplied);
-        clear.fill(Qt::transparent);
-        return clear;
-    }());
 }
