@@ -87,25 +87,51 @@ struct ParagraphRange
 {
     qsizetype start = 0;
     qsizetype end = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
 };
 
+bool isParagraphBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+}
+
 // Paragraphs end at line feeds, carriage returns (a CR LF pair is one break) and paragraph
-// separators; a line separator breaks a line inside its paragraph.
+// separators; a line separator breaks a line inside its paragraph. Neighbouring paragraphs of
+// one direction share a range, breaks included: a layout holds them all at the cost of one.
 QList<ParagraphRange> paragraphRanges(const QString& text)
 {
     QList<ParagraphRange> ranges;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\n' && c != u'\r' && c != QChar::ParagraphSeparator)
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isParagraphBreak(text.at(i)))
             continue;
-        ranges.append({start, i});
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+        const Qt::LayoutDirection direction =
+            TextDirection::paragraphDirection(QStringView(text).mid(start, i - start));
+        if (!ranges.isEmpty() && ranges.last().direction == direction)
+            ranges.last().end = i;
+        else
+            ranges.append({start, i, direction});
+        if (i < text.size() && text.at(i) == u'\r' && i + 1 < text.size() &&
+            text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
-    ranges.append({start, text.size()});
     return ranges;
+}
+
+// Breaks inside a range become line separators so that one layout holds its paragraphs; the
+// replacement keeps every UTF-16 index where it was.
+QString layoutText(QStringView text)
+{
+    QString result = text.toString();
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result.at(i);
+        if (c == u'\r' && i + 1 < result.size() && result.at(i + 1) == u'\n')
+            result[i] = QChar(0x200B);
+        else if (isParagraphBreak(c))
+            result[i] = QChar::LineSeparator;
+    }
+    return result;
 }
 
 // The spans over a paragraph, with each emoji run cut out as one piece in the attributes of
@@ -205,7 +231,8 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString& string, doubl
 
     double top = 0;
     for (const ParagraphRange range : paragraphRanges(text)) {
-        const QString paragraphText = text.mid(range.start, range.end - range.start);
+        const QString paragraphText =
+            layoutText(QStringView(text).mid(range.start, range.end - range.start));
         // An empty paragraph is as tall as the break that makes it.
         const QFont paragraphFont =
             paragraphText.isEmpty() && !text.isEmpty()
@@ -214,7 +241,7 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString& string, doubl
                 : baseFont;
         auto layout = std::make_unique<QTextLayout>(
             paragraphText, QFont(paragraphFont, layoutDevice()), layoutDevice());
-        const Qt::LayoutDirection direction = TextDirection::paragraphDirection(paragraphText);
+        const Qt::LayoutDirection direction = range.direction;
         QTextOption option(qtAlignment(paragraph.alignment, direction));
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setUseDesignMetrics(true);
