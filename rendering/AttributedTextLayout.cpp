@@ -159,8 +159,10 @@ QList<Piece> paragraphPieces(const AttributedString& string, ParagraphRange para
     QList<EmojiTextRuns::Run> runs;
     const QStringView text =
         QStringView(string.text()).mid(paragraph.start, paragraph.end - paragraph.start);
-    if (!string.spans().isEmpty() && EmojiTextRuns::emojiFontInstalled())
+    if (!string.spans().isEmpty())
         runs = EmojiTextRuns::find(text);
+    if (!runs.isEmpty() && !EmojiTextRuns::emojiFontInstalled())
+        runs.clear();
     qsizetype at = paragraph.start;
     for (const EmojiTextRuns::Run& run : runs) {
         if (!EmojiTextRuns::emojiFontCovers(text.mid(run.location, run.length)))

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QRawFont>
 
+#include <algorithm>
 #include <unicode/uchar.h>
 
 namespace {
@@ -163,7 +164,8 @@ QString emojiFamily()
 
 bool emojiFontInstalled()
 {
-    return emojiRawFont().isValid();
+    static const bool installed = emojiRawFont().isValid();
+    return installed;
 }
 
 } // namespace EmojiTextRuns
