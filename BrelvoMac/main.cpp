@@ -15,6 +15,7 @@
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Stock/LocalImageImportCommand.h"
 #include "BrelvoMac/Stock/StockImagePickerView.h"
+#include "icons/EmojiLibraryCatalog.h"
 #include "icons/SymbolIconMapping.h"
 #include "model/AppIdentity.h"
 #include "rendering/RenderBitmap.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(AppIcon::icon());
     // Desktops match the window to its desktop entry by this name.
     QGuiApplication::setDesktopFileName(applicationIdentifier());
+    // Which emoji the colour font draws whole is found by shaping them all, off this thread.
+    EmojiLibraryCatalog::prepareOfferedEntries();
 
     NativeWorkspaceView::Services services = NativeWorkspaceView::services();
     services.exportCarouselImages = &SelectedSlideExporter::exportProject;

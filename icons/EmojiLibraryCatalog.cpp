@@ -1,5 +1,8 @@
 #include "icons/EmojiLibraryCatalog.h"
 
+#include <future>
+#include <mutex>
+
 #include "icons/EmojiFontCoverage.h"
 #include "icons/EmojiLibraryTable.h"
 
@@ -33,14 +36,42 @@ const QList<EmojiLibraryEntry>& parsedEntries()
     return entries;
 }
 
+QList<EmojiLibraryEntry> drawableEntries()
+{
+    const auto draws = EmojiFontCoverage::installedFontShaping();
+    return draws ? EmojiFontCoverage::drawableEntries(parsedEntries(), *draws) : parsedEntries();
+}
+
+namespace {
+
+// Shaping the whole table takes a good part of a tenth of a second: a worker does it while the
+// first window comes up.
+std::shared_future<QList<EmojiLibraryEntry>>& offeredFuture()
+{
+    static std::shared_future<QList<EmojiLibraryEntry>> future;
+    return future;
+}
+
+std::mutex& offeredMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+void prepareOfferedEntries()
+{
+    const std::lock_guard lock(offeredMutex());
+    if (!offeredFuture().valid())
+        offeredFuture() = std::async(std::launch::async, drawableEntries).share();
+}
+
 const QList<EmojiLibraryEntry>& offeredEntries()
 {
-    static const QList<EmojiLibraryEntry> entries = [] {
-        const auto covers = EmojiFontCoverage::installedFontCoverage();
-        return covers ? EmojiFontCoverage::drawableEntries(parsedEntries(), *covers)
-                      : parsedEntries();
-    }();
-    return entries;
+    prepareOfferedEntries();
+    const std::shared_future<QList<EmojiLibraryEntry>>& future = offeredFuture();
+    return future.get();
 }
 
 } // namespace EmojiLibraryCatalog

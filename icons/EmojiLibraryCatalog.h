@@ -22,9 +22,14 @@ namespace EmojiLibraryCatalog {
 
 // The built-in table's entries, parsed once.
 const QList<EmojiLibraryEntry>& parsedEntries();
-// The entries the installed colour-emoji font draws, worked out once on first use; the whole
-// table when there is no such font to ask.
+// The entries the installed colour-emoji font draws each as one glyph, worked out once on a
+// worker thread; the whole table when there is no such font to ask. Waits for the worker when
+// it has not finished yet.
 const QList<EmojiLibraryEntry>& offeredEntries();
+// Starts that work in the background, once; the application calls it at launch.
+void prepareOfferedEntries();
+// The same work done at once on the calling thread, for measuring it.
+QList<EmojiLibraryEntry> drawableEntries();
 // Parses table text: lines of four tab-separated fields whose third names a category exactly;
 // other lines are dropped, fields are taken as stored.
 QList<EmojiLibraryEntry> parse(QByteArrayView table);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "rendering/AttributedString.h"
 
@@ -15,9 +16,12 @@ class QPainter;
 class QTextLayout;
 
 // One attributed string laid out for a width: lines break at words (a word longer than the
-// width breaks inside it), each line is as tall as its fonts times the paragraph's line-height
-// multiple, and the glyphs sit at the bottom of their line. Layout always uses a 72-dpi
-// device, so sizes are points and one point is one pixel at scale 1.
+// width breaks inside it), each line is as tall as its text fonts times the paragraph's
+// line-height multiple, and the glyphs sit at the bottom of their line. Each paragraph runs in
+// the direction of its first strong character, and its leading and trailing alignments follow
+// that direction. Emoji are drawn with the colour-emoji font, which sets no line's height.
+// Layout always uses a 72-dpi device, so sizes are points and one point is one pixel at
+// scale 1.
 class AttributedTextLayout
 {
 public:
@@ -43,7 +47,8 @@ public:
     const QList<QGlyphRun>& glyphRuns() const;
 
 private:
-    std::unique_ptr<QTextLayout> m_layout;
+    // One layout per paragraph, each line placed in the coordinates of the whole text.
+    std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;
     double m_width = 0;
     double m_height = 0;
     double m_naturalWidth = 0;

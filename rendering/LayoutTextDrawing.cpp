@@ -7,6 +7,7 @@
 #include "model/Project.h"
 #include "rendering/SlideTextDrawing.h"
 #include "rendering/SystemColors.h"
+#include "rendering/TextDirection.h"
 #include "rendering/TextFonts.h"
 
 namespace {
@@ -32,19 +33,27 @@ void drawLines(QPainter& painter, const TextLines& lines)
     const QFont font = SlideTextDrawing::font(lines.family, lines.fontSize, lines.weight);
     const QStringList wrapped =
         SlideTextDrawing::wrappedLines(lines.text, font, lines.wrapWidth, lines.maxLines);
+    // A right-to-left title runs and aligns from the right edge of its column.
+    const bool rightToLeft = TextDirection::paragraphDirection(lines.text) == Qt::RightToLeft;
     painter.save();
     painter.setFont(font);
     painter.setPen(lines.color);
+    painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     for (int i = 0; i < wrapped.size(); ++i) {
         const QRectF rect(lines.x, lines.top + i * lines.lineHeight, lines.wrapWidth,
                           lines.lineHeight);
-        // Left aligned and clipped at the wrap width, never wrapped again.
+        // Aligned to its start and clipped at the wrap width, never wrapped again.
         painter.save();
         painter.setClipRect(
             QRectF(rect.left(), rect.top() - rect.height(), rect.width(), rect.height() * 3),
             Qt::IntersectClip);
-        painter.drawText(QRectF(rect.left(), rect.top(), 1e6, rect.height() * 2),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, wrapped[i]);
+        const QRectF band = rightToLeft
+                                ? QRectF(rect.right() - 1e6, rect.top(), 1e6, rect.height() * 2)
+                                : QRectF(rect.left(), rect.top(), 1e6, rect.height() * 2);
+        const Qt::Alignment alignment = rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        painter.drawText(band,
+                         int(alignment | Qt::AlignAbsolute | Qt::AlignTop) | Qt::TextSingleLine,
+                         wrapped[i]);
         painter.restore();
     }
     painter.restore();

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "BrelvoMac/Inspector/EmojiTextHighlighter.h"
 #include "BrelvoMac/TypingUndoKeystroke.h"
 #include "model/ProjectDocumentEditor.h"
 
@@ -21,6 +22,7 @@ public:
         , m_write(std::move(write))
     {
         setTabChangesFocus(true);
+        new EmojiTextHighlighter(document());
         connect(this, &QPlainTextEdit::textChanged, this, [this] {
             if (!m_refreshing)
                 m_write(toPlainText());

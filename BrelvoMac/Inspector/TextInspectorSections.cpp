@@ -25,6 +25,7 @@
 #include "BrelvoMac/Inspector/TypingLineEdit.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
+#include "rendering/TextScriptCoverage.h"
 
 namespace {
 
@@ -36,6 +37,14 @@ QString wholeNumber(double value)
 QString wholePercent(double value)
 {
     return wholeNumber(value) + u'%';
+}
+
+// A script of the text that no installed font draws shows as boxes: the line names it.
+void showFontNotice(QLabel* label, const QString& text)
+{
+    const std::optional<QString> notice = TextScriptCoverage::missingFontNotice(text);
+    label->setText(notice.value_or(QString()));
+    label->setVisible(notice.has_value());
 }
 
 void showText(QLineEdit* field, const QString& text)
@@ -300,6 +309,7 @@ private:
             m_card);
         m_textEditor->setAccessibleName(tr("Text"));
         content()->addWidget(grouped(new TextBoxWell(m_textEditor, m_card)));
+        m_textFontNotice = grouped(caption());
 
         auto* convert = grouped(new QPushButton(symbolIcon(QStringLiteral("textformat")),
                                                 tr("Convert to Rich Text"), m_card));
@@ -385,6 +395,7 @@ private:
                        pickerRows(TextBlockSelection::textBlockTitles(slide), slide.textBlocks),
                        block.id);
         m_textEditor->present(block.id, block.text);
+        showFontNotice(m_textFontNotice, block.text);
         m_textVisible->setChecked(m_fields.isVisible());
         m_textLocked->setChecked(m_fields.isLocked());
         const TextBlockSelection::ArrangeAvailability arrange =
@@ -522,6 +533,7 @@ private:
 
         m_richPanel = grouped(new RichTextBlockFormattingPanel(m_card));
         content()->addWidget(m_richPanel);
+        m_richFontNotice = grouped(caption());
         connect(m_richPanel, &RichTextBlockFormattingPanel::startCanvasEditing, this,
                 [this] { startCanvasEditing(); });
         connect(m_richPanel, &RichTextBlockFormattingPanel::fontNameEdited, this,
@@ -643,6 +655,7 @@ private:
         const std::optional<QString> note = RichTextFormattingRules::unavailableNote(block);
         m_richNote->setText(note.value_or(QString()));
         m_richNote->setVisible(note.has_value());
+        showFontNotice(m_richFontNotice, block.text);
 
         const CanvasFrameOriginBounds bounds =
             CanvasFrameOrigin::richTextOriginBounds(block, project(), slide);
@@ -679,7 +692,7 @@ private:
             widget->setVisible(m_text.has_value());
         for (QWidget* widget : m_richGroup) {
             // The note shows only for some blocks; refreshRich sets it, so it never flickers.
-            if (widget != m_richNote || !m_rich)
+            if ((widget != m_richNote && widget != m_richFontNotice) || !m_rich)
                 widget->setVisible(m_rich.has_value());
         }
         if (m_text)
@@ -715,6 +728,8 @@ private:
     QList<QToolButton*> m_richArrange;
     RichTextBlockFormattingPanel* m_richPanel = nullptr;
     QLabel* m_richNote = nullptr;
+    QLabel* m_textFontNotice = nullptr;
+    QLabel* m_richFontNotice = nullptr;
     InspectorDisclosureGroup* m_richTransform = nullptr;
     InspectorSlider* m_richX = nullptr;
     InspectorSlider* m_richY = nullptr;

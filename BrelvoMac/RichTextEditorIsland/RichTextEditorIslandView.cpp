@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "BrelvoMac/Inspector/EmojiTextHighlighter.h"
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandDocument.h"
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandToolbar.h"
 #include "rendering/RichTextAttributedRunCodec.h"
@@ -44,6 +45,8 @@ RichTextIslandTextEdit::RichTextIslandTextEdit(QWidget* parent)
 {
     setObjectName(QStringLiteral("richTextIslandTextEdit"));
     setAccessibleName(tr("Rich Text Canvas Editor"));
+    // Emoji sequences show whole while editing, as the canvas draws them.
+    new EmojiTextHighlighter(document());
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
     setFrameShape(QFrame::NoFrame);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "icons/EmojiLibraryCatalog.h"
 #include "icons/EmojiLibraryTable.h"
 
 namespace {
@@ -64,20 +65,53 @@ TEST(EmojiFontCoverage, FiltersTheTableByARealFontsCharacterMap)
     EXPECT_EQ(drawn[1].title, "Cloud");
 }
 
-TEST(EmojiFontCoverage, OffersWhatTheInstalledColourFontDraws)
+TEST(EmojiFontCoverage, ASequenceCountsWhenTheColourFontShapesItIntoOneGlyph)
 {
-    const auto covers = EmojiFontCoverage::installedFontCoverage();
+    const auto draws = EmojiFontCoverage::installedFontShaping();
+    if (!draws)
+        GTEST_SKIP() << "no colour-emoji font";
+    const struct
+    {
+        const char* name;
+        QString sequence;
+        bool drawn;
+    } cases[] = {
+        {"single", QStringLiteral("\U0001F600"), true},
+        {"presentation selector", QStringLiteral("\u2764\uFE0F"), true},
+        {"joined", QStringLiteral("\U0001F3F3\uFE0F\u200D\U0001F308"), true},
+        {"skin tone", QStringLiteral("\U0001F44D\U0001F3FD"), true},
+        {"flag", QStringLiteral("\U0001F1EB\U0001F1F7"), true},
+        {"keycap", QStringLiteral("#\uFE0F\u20E3"), true},
+        // Every part is in the font, but not the sequence: its parts side by side.
+        {"joined parts the font does not join", QStringLiteral("\U0001F431\u200D\U0001F355"),
+         false},
+        // Two regional indicators of no region: the font's stand-in flag.
+        {"flag of no region", QStringLiteral("\U0001F1E6\U0001F1E6"), false},
+        {"missing glyph", QStringLiteral("\uE000"), false},
+        {"two emoji", QStringLiteral("\U0001F600\U0001F600"), false},
+        {"empty", QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ((*draws)(c.sequence), c.drawn);
+    }
+}
+
+TEST(EmojiFontCoverage, OffersWhatTheInstalledColourFontDrawsWhole)
+{
+    const auto draws = EmojiFontCoverage::installedFontShaping();
     const QList<EmojiLibraryEntry>& offered = EmojiLibraryCatalog::offeredEntries();
-    if (!covers) {
+    if (!draws) {
         EXPECT_EQ(offered.size(), EmojiLibraryTable::rowCount);
         return;
     }
     RecordProperty("offered", int(offered.size()));
-    EXPECT_TRUE((*covers)(0x1F600));
-    EXPECT_FALSE((*covers)(u'\u0378')); // unassigned
     EXPECT_LE(offered.size(), EmojiLibraryTable::rowCount);
     EXPECT_GT(offered.size(), EmojiLibraryTable::rowCount / 2);
+    QSet<QString> offeredSequences;
     for (const EmojiLibraryEntry& entry : offered)
-        ASSERT_TRUE(EmojiFontCoverage::drawsSequence(entry.symbolName, *covers))
+        offeredSequences.insert(entry.symbolName);
+    for (const EmojiLibraryEntry& entry : EmojiLibraryCatalog::parsedEntries())
+        EXPECT_EQ(offeredSequences.contains(entry.symbolName), (*draws)(entry.symbolName))
             << entry.title.toStdString();
 }

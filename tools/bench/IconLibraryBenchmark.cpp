@@ -1,11 +1,14 @@
 // The icon library's search beside a bare case-insensitive containment test over the same
-// items' joined texts, and building every catalog list beside inflating the embedded icon sets.
+// items' joined texts, building every catalog list beside inflating the embedded icon sets, and
+// shaping the emoji table with the colour font beside reading its character map.
 
 #include <QGuiApplication>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
 
+#include "icons/EmojiFontCoverage.h"
+#include "icons/EmojiLibraryCatalog.h"
 #include "icons/IconLibraryCatalog.h"
 #include "icons/IconVectorCatalog.h"
 #include "icons/IconVectorEmbeddedData.h"
@@ -103,6 +106,36 @@ void BM_ReferenceInflateIconSets(benchmark::State& state)
                 QByteArrayView(set.base64, qsizetype(set.length)), qsizetype(set.bytes)));
 }
 
+// Which emoji the colour font draws whole: the font opened and every sequence of the table
+// shaped (the worker's whole job), beside asking the character map for each code point alone.
+void BM_OfferedEmojiByShaping(benchmark::State& state)
+{
+    EmojiLibraryCatalog::parsedEntries();
+    qsizetype offered = 0;
+    for (auto _ : state) {
+        const QList<EmojiLibraryEntry> entries = EmojiLibraryCatalog::drawableEntries();
+        offered = entries.size();
+        benchmark::DoNotOptimize(entries.constData());
+    }
+    state.counters["offered"] = double(offered);
+}
+
+void BM_ReferenceOfferedEmojiByCharacterMap(benchmark::State& state)
+{
+    EmojiLibraryCatalog::parsedEntries();
+    qsizetype offered = 0;
+    for (auto _ : state) {
+        const auto covers = EmojiFontCoverage::installedFontCoverage();
+        const QList<EmojiLibraryEntry> entries =
+            covers
+                ? EmojiFontCoverage::drawableEntries(EmojiLibraryCatalog::parsedEntries(), *covers)
+                : EmojiLibraryCatalog::parsedEntries();
+        offered = entries.size();
+        benchmark::DoNotOptimize(entries.constData());
+    }
+    state.counters["offered"] = double(offered);
+}
+
 } // namespace
 
 BENCHMARK(BM_FilterPhosphorOneLetter)->Unit(benchmark::kMicrosecond);
@@ -111,6 +144,8 @@ BENCHMARK(BM_FilterPhosphorThreeWords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceContainsThreeWords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAllCatalogLists)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceInflateIconSets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfferedEmojiByShaping)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceOfferedEmojiByCharacterMap)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringView>
+#include <Qt>
+
+namespace TextDirection {
+
+// The direction a paragraph is written in, from its first strong character (a letter of a
+// left-to-right script, or of Hebrew, Arabic and the other right-to-left scripts), skipping
+// what lies inside directional isolates; left to right when it has none. This is how the text
+// editors decide it, so that text is drawn where it was typed.
+Qt::LayoutDirection paragraphDirection(QStringView paragraph);
+
+} // namespace TextDirection
