@@ -269,7 +269,8 @@ void logDecoding(const char* what, const QString& path, const SoundtrackDecoding
         qCWarning(lcExport).noquote() << line;
 }
 
-// Decodes at most the wanted number of stereo frames at 48 kHz, as interleaved floats.
+// Decodes at most the wanted number of stereo frames at 48 kHz, as interleaved floats. A mono
+// soundtrack plays at its own level in both channels.
 Expected<std::vector<float>, VideoExportError>
 decodeSoundtrack(const QString& path, AVFormatContext* input, int streamIndex, qint64 wantedFrames,
                  const FFmpeg::QuietLog& quiet)
@@ -289,6 +290,12 @@ decodeSoundtrack(const QString& path, AVFormatContext* input, int streamIndex, q
         &swr, &stereo, AV_SAMPLE_FMT_FLT, SoundtrackMuxer::kSampleRate, &sourceLayout,
         codec->sample_fmt, codec->sample_rate, 0, nullptr);
     const FFmpeg::Resampler resampler(swr);
+    // The resampler spreads a lone channel over left and right 3 dB down each, as it would a
+    // surround mix's centre; a mono soundtrack is one voice for both ears and keeps its level.
+    const double monoToStereo[2] = {1.0, 1.0};
+    if (allocated >= 0 && sourceLayout.nb_channels == 1 &&
+        FFmpeg::api().swr_set_matrix(swr, monoToStereo, 1) < 0)
+        return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
     if (allocated < 0 || FFmpeg::api().swr_init(swr) < 0)
         return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
 

@@ -318,3 +318,39 @@ TEST(SoundtrackMuxer, TheCheckShowsItsProgressStopsWhenAskedAndSeesTheFileChange
     ASSERT_TRUE(SoundFixtures::write(path, bytes));
     EXPECT_FALSE(SoundtrackMuxer::checkSoundtrackFile(path).hasValue());
 }
+
+// A mono soundtrack is one voice for both ears, not a centre channel mixed down 3 dB.
+TEST(SoundtrackMuxer, MonoAndStereoSoundtracksKeepTheirLevel)
+{
+    const struct
+    {
+        const char* name;
+        Sound sound;
+    } cases[] = {
+        {"mono speech", SoundFixtures::speech(2, 44100, 1)},
+        {"stereo music", SoundFixtures::music(2, 48000, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString mp3 = dir.filePath("track.mp3");
+        const QString silent = dir.filePath("silent.mp4");
+        const QString destination = dir.filePath("final.mp4");
+        ASSERT_TRUE(writeMp3(mp3, c.sound));
+        ASSERT_TRUE(writeSilentVideo(silent, 10, 5));
+        const auto muxed = SoundtrackMuxer::muxAudio(soundtrack(mp3), silent, destination, 2);
+        ASSERT_TRUE(muxed.hasValue()) << muxed.error().description().toStdString();
+
+        const Sound source = ExportTestFixtures::decodeAudio(mp3);
+        const Sound written = ExportTestFixtures::decodeAudio(destination);
+        ASSERT_EQ(source.channels, c.sound.channels);
+        ASSERT_EQ(written.channels, 2);
+        EXPECT_NEAR(double(written.frames()) / written.sampleRate, 2, 0.05);
+        for (int channel = 0; channel < 2; ++channel) {
+            SCOPED_TRACE(channel);
+            const double expected =
+                ExportTestFixtures::rmsDecibels(source, std::min(channel, source.channels - 1));
+            EXPECT_NEAR(ExportTestFixtures::rmsDecibels(written, channel), expected, 0.2);
+        }
+    }
+}
