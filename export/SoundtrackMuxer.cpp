@@ -535,8 +535,11 @@ SoundtrackMuxer::checkSoundtrackFile(const QString& path, const SoundtrackCheckP
     if (!FFmpeg::load())
         return Unexpected(VideoExportError::writer(FFmpeg::loadError()));
     auto identity = screenSoundtrack(path);
-    if (!identity)
+    if (!identity) {
+        qCWarning(lcExport).noquote() << "Soundtrack check of" << QFileInfo(path).fileName()
+                                      << "refused before decoding:" << identity.error().detail;
         return Unexpected(identity.error());
+    }
     if (VerifiedFiles::shared().contains(*identity))
         return {};
 
