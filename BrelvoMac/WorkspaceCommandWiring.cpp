@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QUrl>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
@@ -13,6 +15,7 @@
 #include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
+#include "BrelvoMac/SoundtrackFileCheck.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
@@ -62,14 +65,51 @@ std::optional<QString> chooseSoundtrackFile(NativeWorkspaceView& window)
     return dialog.selectedFiles().constFirst();
 }
 
-void chooseAudioTrack(NativeWorkspaceView& window, WorkspaceCommandContext& context)
+// The chosen file is checked on a thread of its own, decoded whole; a long one shows its progress
+// and can be cancelled. It becomes the soundtrack only once it has passed.
+void chooseAudioTrack(NativeWorkspaceView& window, WorkspaceCommandContext&)
 {
     if (!window.isInteractive())
         return;
-    const std::optional<QString> refused = WorkspaceSlideCommands::chooseAudioTrack(
-        context, [&window] { return chooseSoundtrackFile(window); });
-    if (refused)
-        QMessageBox::warning(&window, QObject::tr("Choose Audio Track"), *refused);
+    const std::optional<QString> path = chooseSoundtrackFile(window);
+    if (!path)
+        return;
+    // A second choice replaces a check still running.
+    for (SoundtrackFileCheck* running : window.findChildren<SoundtrackFileCheck*>())
+        running->cancel();
+    auto* check = new SoundtrackFileCheck(*path, &window);
+    auto* progress = new QProgressDialog(
+        QObject::tr("Checking \u201c%1\u201d...").arg(QFileInfo(*path).fileName()),
+        QObject::tr("Cancel"), 0, 1000, &window);
+    progress->setWindowTitle(QObject::tr("Choose Audio Track"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    // A short file passes before the dialog would show.
+    progress->setMinimumDuration(400);
+    progress->setValue(0);
+    QObject::connect(check, &SoundtrackFileCheck::progressed, progress,
+                     [progress](double fraction) { progress->setValue(int(fraction * 1000)); });
+    QObject::connect(progress, &QProgressDialog::canceled, check, &SoundtrackFileCheck::cancel);
+    QObject::connect(check, &SoundtrackFileCheck::finished, &window,
+                     [window = QPointer<NativeWorkspaceView>(&window), check,
+                      progress](const std::optional<QString>& problem, bool cancelled) {
+                         const QString chosen = check->path();
+                         // Gone before the alert, whose own event loop would neither delete it
+                         // later nor keep it from showing itself when its time comes.
+                         delete progress;
+                         check->deleteLater();
+                         if (cancelled || !window)
+                             return;
+                         if (problem) {
+                             QMessageBox::warning(window, QObject::tr("Choose Audio Track"),
+                                                  *problem);
+                             return;
+                         }
+                         window->perform([&chosen](WorkspaceCommandContext& context) {
+                             WorkspaceSlideCommands::useAudioTrack(context, chosen);
+                         });
+                     });
 }
 
 void forward(const QAction* action)

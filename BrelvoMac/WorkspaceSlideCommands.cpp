@@ -130,32 +130,24 @@ bool isAcceptableSoundtrackFile(const QString& path)
     return S_ISREG(status.st_mode);
 }
 
-std::optional<QString> soundtrackFileProblem(const QString& path)
+std::optional<QString> soundtrackFileProblem(const QString& path,
+                                             const std::function<bool(double)>& progress)
 {
     // Checked before FFmpeg opens anything, so a pipe or device is never read.
     if (!isAcceptableSoundtrackFile(path))
         return QObject::tr("The chosen item is not a regular local file and cannot be used as "
                            "the soundtrack.");
-    if (auto usable = SoundtrackMuxer::checkSoundtrackFile(path); !usable)
+    if (auto usable = SoundtrackMuxer::checkSoundtrackFile(path, progress); !usable)
         return usable.error().description();
     return std::nullopt;
 }
 
-std::optional<QString> chooseAudioTrack(WorkspaceCommandContext& context,
-                                        const std::function<std::optional<QString>()>& chooseFile)
+void useAudioTrack(WorkspaceCommandContext& context, const QString& path)
 {
-    if (!chooseFile)
-        return std::nullopt;
-    const std::optional<QString> path = chooseFile();
-    if (!path)
-        return std::nullopt;
-    if (std::optional<QString> problem = soundtrackFileProblem(*path))
-        return problem;
     VideoSettings video = currentVideo(context);
-    video.audio.filePath = *path;
+    video.audio.filePath = path;
     video.audio.isEnabled = true;
     context.editor.setVideoSettings(video);
-    return std::nullopt;
 }
 
 void removeAudioTrack(WorkspaceCommandContext& context)

@@ -36,13 +36,14 @@ void setGlobalPanDirection(WorkspaceCommandContext& context, VideoPanDirection d
 // A soundtrack must be an existing regular file on the local file system: no directory,
 // device, pipe or socket, and no URL.
 bool isAcceptableSoundtrackFile(const QString& path);
-// Why `path` cannot be the soundtrack, or nothing when it is a regular local file that
-// decodes as MP3 audio, as the MP4 export will read it.
-std::optional<QString> soundtrackFileProblem(const QString& path);
-// `chooseFile` runs the open panel and answers the chosen path, or nothing when cancelled.
-// A chosen file that cannot be the soundtrack is not stored; the answer says why.
-std::optional<QString> chooseAudioTrack(WorkspaceCommandContext& context,
-                                        const std::function<std::optional<QString>()>& chooseFile);
+// Why `path` cannot be the soundtrack, or nothing when it is a regular local file whose bytes
+// are MP3 and which decodes whole, as the MP4 export will read it. Decoding takes a while for a
+// long file, so this runs off the GUI thread (SoundtrackFileCheck); `progress` sees the share
+// done and may stop it.
+std::optional<QString> soundtrackFileProblem(const QString& path,
+                                             const std::function<bool(double)>& progress = {});
+// Makes the checked file the soundtrack and turns it on, keeping the fades.
+void useAudioTrack(WorkspaceCommandContext& context, const QString& path);
 void removeAudioTrack(WorkspaceCommandContext& context);
 
 } // namespace WorkspaceSlideCommands

@@ -78,4 +78,23 @@ DrainStatus drainEncoder(AVCodecContext* encoder, AVPacket* packet, AVFormatCont
 // such as the encoder's statistics, at debug level). Idempotent.
 void routeLogToExportCategory();
 
+// While it lives, FFmpeg's warnings and errors raised on this thread are counted instead of
+// logged, so that a damaged file's per-frame complaints can become one line of the caller's.
+// Other threads log as before.
+class QuietLog
+{
+public:
+    QuietLog();
+    ~QuietLog();
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+    qint64 withheld() const;
+    // The first message withheld on this thread since the outermost scope opened.
+    QString firstWithheld() const;
+
+private:
+    qint64 m_withheldBefore = 0;
+};
+
 } // namespace FFmpeg

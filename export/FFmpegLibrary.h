@@ -64,7 +64,8 @@ extern "C" {
     F(swr_convert)                                                                                 \
     F(swr_free)                                                                                    \
     F(swr_get_out_samples)                                                                         \
-    F(swr_init)
+    F(swr_init)                                                                                    \
+    F(swr_set_matrix)
 
 namespace FFmpeg {
 

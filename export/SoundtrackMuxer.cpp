@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QMutex>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -12,12 +15,14 @@ extern "C" {
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 #include <vector>
 
 #include "export/ExclusiveTemporaryFile.h"
 #include "export/ExportLogging.h"
 #include "export/FFmpegHolders.h"
+#include "export/Mp3Signature.h"
 #include "export/SoundtrackLoop.h"
 #include "model/TextUtilities.h"
 
@@ -35,9 +40,50 @@ VideoExportError soundtrackError(const QString& text)
     return {Reason::soundtrackFailed, text};
 }
 
-// The soundtrack as a regular local file, opened as MP3 over the file protocol only.
-Expected<void, VideoExportError> openSoundtrack(const QString& path, FFmpeg::InputFormat& input,
-                                                int& streamIndex)
+// What the file was when it was screened: a check is only as good as the file is unchanged.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Files decoded whole without damage in this process, so an export of a soundtrack that was
+// checked when it was chosen does not decode it whole again while it is unchanged.
+class VerifiedFiles
+{
+public:
+    static VerifiedFiles& shared()
+    {
+        static VerifiedFiles files;
+        return files;
+    }
+    bool contains(const FileIdentity& file)
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_files.contains(file);
+    }
+    void insert(const FileIdentity& file)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_files.contains(file))
+            return;
+        if (m_files.size() >= 16)
+            m_files.removeFirst();
+        m_files.append(file);
+    }
+
+private:
+    QMutex m_mutex;
+    QList<FileIdentity> m_files;
+};
+
+// The soundtrack must be a regular local file within the size cap whose bytes are MP3: ID3v2
+// tags, then MPEG audio frames one after another. Only the head of the file is read.
+Expected<FileIdentity, VideoExportError> screenSoundtrack(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat info = {};
@@ -50,11 +96,33 @@ Expected<void, VideoExportError> openSoundtrack(const QString& path, FFmpeg::Inp
     if (info.st_size > SoundtrackMuxer::kMaxSoundtrackBytes)
         return Unexpected(
             soundtrackError(tr("The soundtrack \u201c%1\u201d is too large to use.").arg(path)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Unexpected(
+            soundtrackError(tr("The soundtrack \u201c%1\u201d could not be read (%2).")
+                                .arg(path, file.errorString())));
+    const Mp3Signature::Recognition recognised = Mp3Signature::recognise(file);
+    if (!recognised.isMp3 && !recognised.otherFormat.isEmpty())
+        return Unexpected(soundtrackError(
+            tr("The soundtrack \u201c%1\u201d holds %2 audio, not MP3. Convert it to MP3 to use "
+               "it.")
+                .arg(path, recognised.otherFormat)));
+    if (!recognised.isMp3)
+        return Unexpected(soundtrackError(
+            tr("The soundtrack \u201c%1\u201d could not be read as MP3 audio.").arg(path)));
+    return FileIdentity{info.st_dev, info.st_ino, qint64(info.st_size), qint64(info.st_mtim.tv_sec),
+                        qint64(info.st_mtim.tv_nsec)};
+}
 
+// The screened soundtrack, opened as MP3 over the file protocol only; FFmpeg reads it from the
+// path in small pieces.
+Expected<void, VideoExportError> openSoundtrack(const QString& path, FFmpeg::InputFormat& input,
+                                                int& streamIndex)
+{
     AVDictionary* options = nullptr;
     FFmpeg::api().av_dict_set(&options, "protocol_whitelist", "file", 0);
     const AVInputFormat* mp3 = FFmpeg::api().av_find_input_format("mp3");
-    const QByteArray url = "file:" + native;
+    const QByteArray url = "file:" + QFile::encodeName(path);
     AVFormatContext* context = nullptr;
     const int opened = FFmpeg::api().avformat_open_input(&context, url.constData(), mp3, &options);
     FFmpeg::api().av_dict_free(&options);
@@ -72,19 +140,145 @@ Expected<void, VideoExportError> openSoundtrack(const QString& path, FFmpeg::Inp
     return {};
 }
 
-// Decodes at most the wanted number of stereo frames at 48 kHz, as interleaved floats.
-Expected<std::vector<float>, VideoExportError>
-decodeSoundtrack(AVFormatContext* input, int streamIndex, qint64 wantedFrames)
+// Decodes the soundtrack's frames in order, counting those the decoder refuses or marks as
+// damaged. The file's bytes pass through FFmpeg's small read buffer; nothing holds it whole.
+class SoundtrackDecoding
 {
-    AVStream* stream = input->streams[streamIndex];
-    const AVCodec* decoder = FFmpeg::api().avcodec_find_decoder(stream->codecpar->codec_id);
-    const FFmpeg::Codec codec(decoder ? FFmpeg::api().avcodec_alloc_context3(decoder) : nullptr);
-    if (!codec || FFmpeg::api().avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0)
-        return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
-    // With the packets' time base the decoder can account for the samples it skips.
-    codec->pkt_timebase = stream->time_base;
-    if (FFmpeg::api().avcodec_open2(codec.get(), decoder, nullptr) < 0)
-        return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
+public:
+    Expected<void, VideoExportError> open(AVFormatContext* input, int streamIndex)
+    {
+        m_input = input;
+        m_streamIndex = streamIndex;
+        AVStream* stream = input->streams[streamIndex];
+        const AVCodec* decoder = FFmpeg::api().avcodec_find_decoder(stream->codecpar->codec_id);
+        m_codec.reset(decoder ? FFmpeg::api().avcodec_alloc_context3(decoder) : nullptr);
+        if (!m_codec ||
+            FFmpeg::api().avcodec_parameters_to_context(m_codec.get(), stream->codecpar) < 0)
+            return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
+        // With the packets' time base the decoder can account for the samples it skips.
+        m_codec->pkt_timebase = stream->time_base;
+        // A frame that reads past its end is an error rather than concealed noise.
+        m_codec->err_recognition |= AV_EF_CRCCHECK | AV_EF_BUFFER;
+        if (FFmpeg::api().avcodec_open2(m_codec.get(), decoder, nullptr) < 0)
+            return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
+        m_packet = FFmpeg::makePacket();
+        m_frame = FFmpeg::makeFrame();
+        if (!m_packet || !m_frame)
+            return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
+        return {};
+    }
+
+    // What the progress is a share of.
+    void setFileSize(qint64 bytes) { m_fileSize = std::max<qint64>(bytes, 1); }
+    const AVCodecContext* codec() const { return m_codec.get(); }
+    qint64 frames() const { return m_frames; }
+    qint64 damaged() const { return m_damaged; }
+
+    // Hands each decoded frame to `take` until it answers false or the stream has ended, the
+    // decoder flushed. `progress` sees the share of the file read so far and may stop the
+    // decoding (false); run then answers false.
+    bool run(const std::function<bool(const AVFrame*)>& take,
+             const std::function<bool(double)>& progress = {})
+    {
+        bool wanted = true;
+        const auto receive = [&] {
+            for (;;) {
+                const int received =
+                    FFmpeg::api().avcodec_receive_frame(m_codec.get(), m_frame.get());
+                if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+                    return;
+                if (received < 0) {
+                    ++m_damaged;
+                    return;
+                }
+                ++m_frames;
+                if (m_frame->decode_error_flags != 0)
+                    ++m_damaged;
+                if (wanted && !take(m_frame.get()))
+                    wanted = false;
+                FFmpeg::api().av_frame_unref(m_frame.get());
+            }
+        };
+        qint64 packets = 0;
+        while (wanted && FFmpeg::api().av_read_frame(m_input, m_packet.get()) >= 0) {
+            if (m_packet->stream_index == m_streamIndex) {
+                const int sent = FFmpeg::api().avcodec_send_packet(m_codec.get(), m_packet.get());
+                if (sent < 0 && sent != AVERROR(EAGAIN))
+                    ++m_damaged;
+                receive();
+            }
+            const qint64 position = m_packet->pos;
+            FFmpeg::api().av_packet_unref(m_packet.get());
+            if (progress && ++packets % 16 == 0 && position >= 0 &&
+                !progress(std::clamp(double(position) / double(m_fileSize), 0.0, 1.0)))
+                return false;
+        }
+        if (wanted) {
+            FFmpeg::api().avcodec_send_packet(m_codec.get(), nullptr);
+            receive();
+        }
+        return true;
+    }
+
+private:
+    AVFormatContext* m_input = nullptr;
+    int m_streamIndex = -1;
+    FFmpeg::Codec m_codec;
+    FFmpeg::Packet m_packet;
+    FFmpeg::Frame m_frame;
+    qint64 m_frames = 0;
+    qint64 m_damaged = 0;
+    qint64 m_fileSize = 1;
+};
+
+// More damaged frames than a cut at either end and a glitch or two leave in a real MP3 mean the
+// bytes are something else that decodes as noise.
+constexpr qint64 kTolerableDamagedFrames = 4;
+
+Expected<void, VideoExportError> judgeDecoding(const QString& path,
+                                               const SoundtrackDecoding& decoding)
+{
+    if (decoding.frames() == 0)
+        return Unexpected(soundtrackError(
+            tr("The soundtrack \u201c%1\u201d could not be read as MP3 audio.").arg(path)));
+    if (decoding.damaged() > kTolerableDamagedFrames)
+        return Unexpected(soundtrackError(
+            tr("The soundtrack \u201c%1\u201d is damaged: %2 of its %3 MP3 frames could not be "
+               "decoded.")
+                .arg(path)
+                .arg(decoding.damaged())
+                .arg(decoding.frames() + decoding.damaged())));
+    return {};
+}
+
+// One line for the whole decode, however many complaints FFmpeg had.
+void logDecoding(const char* what, const QString& path, const SoundtrackDecoding& decoding,
+                 const FFmpeg::QuietLog& quiet, bool usable)
+{
+    const QString first = quiet.firstWithheld();
+    const QString line =
+        QStringLiteral("%1 %2: %3 frames decoded, %4 damaged, %5 decoder messages withheld%6")
+            .arg(QString::fromLatin1(what), QFileInfo(path).fileName())
+            .arg(decoding.frames())
+            .arg(decoding.damaged())
+            .arg(quiet.withheld())
+            .arg(first.isEmpty() ? QString() : QStringLiteral(" (first: %1)").arg(first));
+    if (usable)
+        qCDebug(lcExport).noquote() << line;
+    else
+        qCWarning(lcExport).noquote() << line;
+}
+
+// Decodes at most the wanted number of stereo frames at 48 kHz, as interleaved floats. A mono
+// soundtrack plays at its own level in both channels.
+Expected<std::vector<float>, VideoExportError>
+decodeSoundtrack(const QString& path, AVFormatContext* input, int streamIndex, qint64 wantedFrames,
+                 const FFmpeg::QuietLog& quiet)
+{
+    SoundtrackDecoding decoding;
+    if (auto opened = decoding.open(input, streamIndex); !opened)
+        return Unexpected(opened.error());
+    const AVCodecContext* codec = decoding.codec();
 
     SwrContext* swr = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
@@ -96,16 +290,18 @@ decodeSoundtrack(AVFormatContext* input, int streamIndex, qint64 wantedFrames)
         &swr, &stereo, AV_SAMPLE_FMT_FLT, SoundtrackMuxer::kSampleRate, &sourceLayout,
         codec->sample_fmt, codec->sample_rate, 0, nullptr);
     const FFmpeg::Resampler resampler(swr);
+    // The resampler spreads a lone channel over left and right 3 dB down each, as it would a
+    // surround mix's centre; a mono soundtrack is one voice for both ears and keeps its level.
+    const double monoToStereo[2] = {1.0, 1.0};
+    if (allocated >= 0 && sourceLayout.nb_channels == 1 &&
+        FFmpeg::api().swr_set_matrix(swr, monoToStereo, 1) < 0)
+        return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
     if (allocated < 0 || FFmpeg::api().swr_init(swr) < 0)
         return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
 
     std::vector<float> samples;
     samples.reserve(
         size_t(std::min<qint64>(wantedFrames, qint64(SoundtrackMuxer::kSampleRate) * 600)) * 2);
-    const FFmpeg::Packet packet = FFmpeg::makePacket();
-    const FFmpeg::Frame frame = FFmpeg::makeFrame();
-    if (!packet || !frame)
-        return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
     const auto convert = [&](const AVFrame* source) {
         const int capacity =
             FFmpeg::api().swr_get_out_samples(swr, source ? source->nb_samples : 0);
@@ -121,23 +317,16 @@ decodeSoundtrack(AVFormatContext* input, int streamIndex, qint64 wantedFrames)
         samples.resize(at + size_t(std::max(converted, 0)) * 2);
     };
     const auto enough = [&] { return qint64(samples.size() / 2) >= wantedFrames; };
-    const auto receive = [&] {
-        while (FFmpeg::api().avcodec_receive_frame(codec.get(), frame.get()) == 0) {
-            convert(frame.get());
-            FFmpeg::api().av_frame_unref(frame.get());
-        }
-    };
-    while (!enough() && FFmpeg::api().av_read_frame(input, packet.get()) >= 0) {
-        if (packet->stream_index == streamIndex &&
-            FFmpeg::api().avcodec_send_packet(codec.get(), packet.get()) >= 0)
-            receive();
-        FFmpeg::api().av_packet_unref(packet.get());
-    }
-    if (!enough()) {
-        FFmpeg::api().avcodec_send_packet(codec.get(), nullptr);
-        receive();
+    decoding.run([&](const AVFrame* frame) {
+        convert(frame);
+        return !enough();
+    });
+    if (!enough())
         convert(nullptr);
-    }
+    auto usable = judgeDecoding(path, decoding);
+    logDecoding("Soundtrack for the export", path, decoding, quiet, bool(usable));
+    if (!usable)
+        return Unexpected(usable.error());
     if (samples.empty())
         return Unexpected(VideoExportError{Reason::cannotAddAudioTrack, {}});
     if (qint64(samples.size() / 2) > wantedFrames)
@@ -331,29 +520,51 @@ int interleave(SilentVideo& video, const SoundtrackLoop& loop, MovieOutput& outp
 
 } // namespace
 
-Expected<void, VideoExportError> SoundtrackMuxer::checkSoundtrack(const VideoAudioSettings& audio)
+Expected<void, VideoExportError>
+SoundtrackMuxer::checkSoundtrack(const VideoAudioSettings& audio,
+                                 const SoundtrackCheckProgress& progress)
 {
     if (!audio.hasPlayableFile())
         return {};
-    return checkSoundtrackFile(trimmedWhitespaceAndNewlines(*audio.filePath));
+    return checkSoundtrackFile(trimmedWhitespaceAndNewlines(*audio.filePath), progress);
 }
 
-Expected<void, VideoExportError> SoundtrackMuxer::checkSoundtrackFile(const QString& path)
+Expected<void, VideoExportError>
+SoundtrackMuxer::checkSoundtrackFile(const QString& path, const SoundtrackCheckProgress& progress)
 {
     if (!FFmpeg::load())
         return Unexpected(VideoExportError::writer(FFmpeg::loadError()));
-    FFmpeg::routeLogToExportCategory();
+    auto identity = screenSoundtrack(path);
+    if (!identity) {
+        qCWarning(lcExport).noquote() << "Soundtrack check of" << QFileInfo(path).fileName()
+                                      << "refused before decoding:" << identity.error().detail;
+        return Unexpected(identity.error());
+    }
+    if (VerifiedFiles::shared().contains(*identity))
+        return {};
+
+    const FFmpeg::QuietLog quiet;
     FFmpeg::InputFormat input;
     int streamIndex = -1;
-    auto opened = openSoundtrack(path, input, streamIndex);
-    if (opened && !decodeSoundtrack(input.get(), streamIndex, 1))
-        opened = Unexpected(VideoExportError{});
-    // The MP3 reader opens nearly any bytes it can scan for frames (a WAV, say); only audio
-    // that decodes shows the file is usable.
-    if (!opened && opened.error().reason != Reason::soundtrackFailed)
+    if (auto opened = openSoundtrack(path, input, streamIndex); !opened) {
+        if (opened.error().reason == Reason::soundtrackFailed)
+            return opened;
         return Unexpected(soundtrackError(
             tr("The soundtrack \u201c%1\u201d could not be read as MP3 audio.").arg(path)));
-    return opened;
+    }
+    SoundtrackDecoding decoding;
+    if (!decoding.open(input.get(), streamIndex))
+        return Unexpected(soundtrackError(
+            tr("The soundtrack \u201c%1\u201d could not be read as MP3 audio.").arg(path)));
+    decoding.setFileSize(identity->size);
+    // Every frame is decoded: damage anywhere in the file would be heard in some export.
+    if (!decoding.run([](const AVFrame*) { return true; }, progress))
+        return Unexpected(VideoExportError{Reason::cancelled, {}});
+    auto usable = judgeDecoding(path, decoding);
+    logDecoding("Soundtrack check of", path, decoding, quiet, bool(usable));
+    if (usable)
+        VerifiedFiles::shared().insert(*identity);
+    return usable;
 }
 
 Expected<void, VideoExportError> SoundtrackMuxer::muxAudio(const VideoAudioSettings& audio,
@@ -376,12 +587,15 @@ Expected<void, VideoExportError> SoundtrackMuxer::muxAudio(const VideoAudioSetti
     auto video = openSilentVideo(silentVideoPath, fallbackDuration);
     if (!video)
         return Unexpected(video.error());
+    if (auto screened = screenSoundtrack(path); !screened)
+        return Unexpected(screened.error());
+    const FFmpeg::QuietLog quiet;
     FFmpeg::InputFormat soundtrack;
     int audioIndex = -1;
     if (auto opened = openSoundtrack(path, soundtrack, audioIndex); !opened)
         return opened;
     const qint64 totalFrames = qint64(std::llround(video->duration * kSampleRate));
-    auto source = decodeSoundtrack(soundtrack.get(), audioIndex, totalFrames);
+    auto source = decodeSoundtrack(path, soundtrack.get(), audioIndex, totalFrames, quiet);
     if (!source)
         return Unexpected(source.error());
     if (qint64(source->size() / 2) < totalFrames)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "export/VideoExportTypes.h"
 #include "model/Expected.h"
 #include "model/VideoSettings.h"
@@ -15,12 +17,21 @@ namespace SoundtrackMuxer {
 inline constexpr qint64 kMaxSoundtrackBytes = qint64(512) << 20;
 inline constexpr int kSampleRate = 48000;
 
-// Opens the soundtrack as an export would, so a missing or unreadable file is reported before
-// any frame is rendered. Only a regular local file is opened, always as MP3.
-Expected<void, VideoExportError> checkSoundtrack(const VideoAudioSettings& audio);
-// The same check for one path, as a chooser needs it: a regular local file whose first audio
-// decodes as MP3. The error's description says why the file cannot be used.
-Expected<void, VideoExportError> checkSoundtrackFile(const QString& path);
+// Sees the share of the file checked so far, from 0 to 1; answering false stops the check,
+// which then fails with Reason::cancelled.
+using SoundtrackCheckProgress = std::function<bool(double fraction)>;
+
+// Checks the soundtrack as an export would read it, so a missing or unusable file is reported
+// before any frame is rendered. Only a regular local file is opened, always as MP3.
+Expected<void, VideoExportError> checkSoundtrack(const VideoAudioSettings& audio,
+                                                 const SoundtrackCheckProgress& progress = {});
+// The same check for one path, as a chooser needs it: a regular local file whose bytes are MP3
+// (ID3v2 tags, then MPEG audio frames in sequence) and which decodes whole with no more than a
+// few damaged frames. The error's description says why the file cannot be used. Takes as long as
+// decoding the file, so it belongs off the GUI thread; a file that passed and has not changed
+// since passes at once.
+Expected<void, VideoExportError> checkSoundtrackFile(const QString& path,
+                                                     const SoundtrackCheckProgress& progress = {});
 
 // Writes the combined movie to a new file beside the destination and renames it over the
 // destination only when complete; a failure leaves the destination as it was. A blank path

@@ -615,9 +615,21 @@ VideoExporter::exportProject(const Project& project, const QString& destination,
             fail(Reason::noFrames);
         const VideoAudioSettings& audio = project.video.audio;
         const bool withSoundtrack = audio.hasPlayableFile();
-        // A soundtrack that cannot be read fails the export before any frame is rendered.
-        if (withSoundtrack)
-            check(SoundtrackMuxer::checkSoundtrack(audio));
+        // A soundtrack that cannot be read fails the export before any frame is rendered. One
+        // checked when it was chosen and unchanged since passes at once; another is decoded
+        // whole here, which can take a while for a long file.
+        if (withSoundtrack) {
+            const QString checking = tr("Checking soundtrack...");
+            stage(checking, 0, std::nullopt, 0.04);
+            int reported = 0;
+            check(SoundtrackMuxer::checkSoundtrack(audio, [&](double fraction) {
+                if (const int percent = int(fraction * 100); percent > reported) {
+                    reported = percent;
+                    stage(checking, 0, std::nullopt, 0.04 + 0.04 * fraction);
+                }
+                return !stopToken.stop_requested();
+            }));
+        }
 
         const qint64 width = project.resolution.width;
         const qint64 height = project.resolution.height;

@@ -556,30 +556,24 @@ TEST(WorkspaceSlideCommands, SoundtrackIsALocalMp3AndKeepsItsFades)
     const std::pair<QString, QString> refusals[] = {
         {fifo, notAFile},
         {missing, notAFile},
-        {wav,
-         QStringLiteral("The soundtrack \u201c%1\u201d could not be read as MP3 audio.").arg(wav)},
-        {empty, QStringLiteral("The soundtrack \u201c%1\u201d could not be opened as MP3 audio")
+        {wav, QStringLiteral("The soundtrack \u201c%1\u201d holds WAV audio, not MP3.").arg(wav)},
+        {empty, QStringLiteral("The soundtrack \u201c%1\u201d could not be read as MP3 audio.")
                     .arg(empty)},
     };
     for (const auto& [path, reason] : refusals) {
         SCOPED_TRACE(path.toStdString());
-        const std::optional<QString> refused =
-            Slides::chooseAudioTrack(c, [&] { return std::optional<QString>(path); });
+        const std::optional<QString> refused = Slides::soundtrackFileProblem(path);
         ASSERT_TRUE(refused.has_value());
         EXPECT_TRUE(refused->startsWith(reason)) << refused->toStdString();
     }
-    EXPECT_EQ(Slides::chooseAudioTrack(c, [] { return std::optional<QString>(); }), std::nullopt);
-    EXPECT_EQ(w.writes, 0);
-    EXPECT_EQ(w.document.state.project.video.audio.filePath, std::nullopt);
+    EXPECT_EQ(Slides::soundtrackFileProblem(mp3), std::nullopt);
 
-    EXPECT_EQ(Slides::chooseAudioTrack(c, [&] { return std::optional<QString>(mp3); }),
-              std::nullopt);
+    Slides::useAudioTrack(c, mp3);
     const VideoAudioSettings& audio = w.document.state.project.video.audio;
     EXPECT_EQ(audio.filePath, mp3);
     EXPECT_TRUE(audio.isEnabled);
     EXPECT_EQ(audio.fadeInDuration, 2);
-    EXPECT_EQ(Slides::chooseAudioTrack(c, [&] { return std::optional<QString>(mp3); }),
-              std::nullopt);
+    Slides::useAudioTrack(c, mp3);
     EXPECT_EQ(w.writes, 1); // the same file again changes nothing
 
     Slides::removeAudioTrack(c);

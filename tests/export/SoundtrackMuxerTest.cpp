@@ -1,6 +1,8 @@
 #include "export/SoundtrackMuxer.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -18,7 +20,10 @@ extern "C" {
 
 namespace {
 
+using ExportTestFixtures::writeMp3;
 using ExportTestFixtures::writeSineMp3;
+using SoundFixtures::Sound;
+using SoundFixtures::WavSamples;
 
 bool writeSilentVideo(const QString& path, int frames, int fps)
 {
@@ -119,8 +124,233 @@ TEST(SoundtrackMuxer, TheFileCheckSaysWhyAFileCannotBeTheSoundtrack)
     };
     const QString tone = dir.filePath("tone.mp3");
     EXPECT_EQ(why(tone),
-              QString("The soundtrack \u201c%1\u201d could not be read as MP3 audio.").arg(tone));
+              QString("The soundtrack \u201c%1\u201d holds WAV audio, not MP3. Convert it "
+                      "to MP3 to use it.")
+                  .arg(tone));
     const QString missing = dir.filePath("missing.mp3");
     EXPECT_EQ(why(missing),
               QString("The soundtrack \u201c%1\u201d could not be found.").arg(missing));
+}
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Counts what the export category logs while it lives, warnings and debug lines alike.
+class ExportLogCount
+{
+public:
+    ExportLogCount()
+    {
+        s_lines = 0;
+        QLoggingCategory::setFilterRules(QStringLiteral("com.brelvo.Brelvo.Export.debug=true"));
+        m_previous = qInstallMessageHandler(&ExportLogCount::handle);
+    }
+    ~ExportLogCount()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules({});
+    }
+    int lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString&)
+    {
+        if (context.category && QByteArray(context.category) == "com.brelvo.Brelvo.Export")
+            ++s_lines;
+    }
+    static inline std::atomic<int> s_lines = 0;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+// WAVs as recorders and editors write them, of voices, music and noise, named ".mp3": the MP3
+// reader scans them for frame headers and found some, so they were taken and exported as noise.
+TEST(SoundtrackMuxer, AWavNamedMp3IsRefusedAndTheSameSoundAsMp3IsTaken)
+{
+    struct Case
+    {
+        const char* name;
+        Sound sound;
+        WavSamples samples;
+        bool tagged; // an ID3v2 tag before the RIFF header, as some taggers write
+    };
+    const Case cases[] = {
+        {"speech 8 kHz mono", SoundFixtures::speech(0.4, 8000, 1), WavSamples::pcm16, false},
+        {"speech 16 kHz mono", SoundFixtures::speech(2, 16000, 1, 2), WavSamples::pcm16, false},
+        {"speech 22 kHz stereo 24-bit", SoundFixtures::speech(3, 22050, 2, 3), WavSamples::pcm24,
+         false},
+        {"speech 44.1 kHz mono", SoundFixtures::speech(5, 44100, 1, 4), WavSamples::pcm16, true},
+        {"speech 48 kHz stereo float", SoundFixtures::speech(1.2, 48000, 2, 5), WavSamples::float32,
+         false},
+        {"speech 12 kHz stereo", SoundFixtures::speech(6, 12000, 2, 6), WavSamples::pcm16, false},
+        {"music 44.1 kHz stereo", SoundFixtures::music(2, 44100, 2), WavSamples::pcm16, false},
+        {"music 11 kHz mono 8-bit", SoundFixtures::music(0.7, 11025, 1), WavSamples::pcm8, false},
+        {"music 32 kHz stereo", SoundFixtures::music(4, 32000, 2), WavSamples::pcm16, true},
+        {"noise 44.1 kHz stereo", SoundFixtures::noiseBursts(1, 44100, 2), WavSamples::pcm16,
+         false},
+        {"noise 48 kHz mono 24-bit", SoundFixtures::noiseBursts(0.3, 48000, 1, 8),
+         WavSamples::pcm24, false},
+        {"noise 24 kHz stereo float", SoundFixtures::noiseBursts(2.5, 24000, 2, 9),
+         WavSamples::float32, false},
+    };
+    QTemporaryDir dir;
+    const QString silent = dir.filePath("silent.mp4");
+    const QString destination = dir.filePath("final.mp4");
+    ASSERT_TRUE(writeSilentVideo(silent, 4, 2));
+    ASSERT_TRUE(SoundFixtures::write(destination, "old export"));
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.filePath(QString("wav %1.mp3").arg(index));
+        const QString mp3 = dir.filePath(QString("mp3 %1.mp3").arg(index++));
+        QByteArray bytes = SoundFixtures::wav(c.sound, c.samples);
+        if (c.tagged)
+            bytes.prepend(QByteArray("ID3\x04\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, 'T'));
+        ASSERT_TRUE(SoundFixtures::write(wav, bytes));
+        ASSERT_TRUE(writeMp3(mp3, c.sound));
+
+        const auto refused = SoundtrackMuxer::checkSoundtrackFile(wav);
+        ASSERT_FALSE(refused.hasValue());
+        EXPECT_EQ(refused.error().description(),
+                  QString("The soundtrack \u201c%1\u201d holds WAV audio, not MP3. Convert it to "
+                          "MP3 to use it.")
+                      .arg(wav));
+        // The export refuses it the same way and leaves the destination alone.
+        const auto exported = SoundtrackMuxer::muxAudio(soundtrack(wav), silent, destination, 2);
+        ASSERT_FALSE(exported.hasValue());
+        EXPECT_EQ(exported.error(), refused.error());
+        EXPECT_EQ(readAll(destination), "old export");
+
+        const auto taken = SoundtrackMuxer::checkSoundtrackFile(mp3);
+        EXPECT_TRUE(taken.hasValue()) << taken.error().description().toStdString();
+    }
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeIf([](const QString& name) { return name.endsWith(".mp3"); });
+    EXPECT_EQ(left, QStringList({"final.mp4", "silent.mp4"}));
+}
+
+// An MP3 whose start is sound but whose frames turn into something else is decoded whole when it
+// is checked: a glitch or two pass, more are refused, and FFmpeg's complaint about every frame
+// becomes one line of the log.
+TEST(SoundtrackMuxer, AnMp3DamagedPastAFewFramesIsRefusedInOneLogLine)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("voice.mp3");
+    ASSERT_TRUE(writeMp3(source, SoundFixtures::speech(8, 44100, 2)));
+    const QByteArray mp3 = readAll(source);
+    const QByteArray pcm =
+        SoundFixtures::wav(SoundFixtures::noiseBursts(4, 44100, 2), WavSamples::pcm16);
+    const qsizetype middle = mp3.size() / 2;
+
+    QByteArray glitch = mp3;
+    glitch.replace(middle, 60, QByteArray(60, '\x55'));
+    QByteArray overwritten = mp3;
+    overwritten.replace(middle - mp3.size() / 4, mp3.size() / 2, pcm.left(mp3.size() / 2));
+    // Frame headers with nothing sound behind them, as a file of sync bytes holds.
+    QByteArray syncTail = mp3.left(middle);
+    for (int i = 0; i < 20000; ++i)
+        syncTail.append(QByteArray("\xFF\xFB\x90\x64\x00\x00\x00\x00\xFF\xFF\x00\x00", 12));
+
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool taken;
+    } cases[] = {
+        {"one glitch", glitch, true},
+        {"half overwritten by PCM", overwritten, false},
+        {"sync bytes after the voice", syncTail, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString("%1.mp3").arg(c.name));
+        ASSERT_TRUE(SoundFixtures::write(path, c.bytes));
+        const ExportLogCount log;
+        const auto checked = SoundtrackMuxer::checkSoundtrackFile(path);
+        EXPECT_EQ(checked.hasValue(), c.taken);
+        if (!c.taken) {
+            ASSERT_FALSE(checked.hasValue());
+            EXPECT_TRUE(checked.error().description().startsWith(
+                QString("The soundtrack \u201c%1\u201d is damaged: ").arg(path)))
+                << checked.error().description().toStdString();
+        }
+        EXPECT_EQ(log.lines(), 1);
+    }
+}
+
+TEST(SoundtrackMuxer, TheCheckShowsItsProgressStopsWhenAskedAndSeesTheFileChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("music.mp3");
+    ASSERT_TRUE(writeMp3(path, SoundFixtures::music(5, 44100, 2)));
+
+    const auto stopped = SoundtrackMuxer::checkSoundtrackFile(path, [](double) { return false; });
+    ASSERT_FALSE(stopped.hasValue());
+    EXPECT_EQ(stopped.error().reason, VideoExportError::Reason::cancelled);
+
+    QList<double> seen;
+    ASSERT_TRUE(SoundtrackMuxer::checkSoundtrackFile(path, [&](double fraction) {
+                    seen.append(fraction);
+                    return true;
+                }).hasValue());
+    ASSERT_GE(seen.size(), 3);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen.last(), 0.8);
+    EXPECT_LE(seen.last(), 1.0);
+
+    // Passed and unchanged, it passes again without decoding; rewritten, it is decoded again.
+    seen.clear();
+    ASSERT_TRUE(SoundtrackMuxer::checkSoundtrackFile(path, [&](double fraction) {
+                    seen.append(fraction);
+                    return true;
+                }).hasValue());
+    EXPECT_TRUE(seen.isEmpty());
+    QByteArray bytes = readAll(path);
+    const QByteArray pcm =
+        SoundFixtures::wav(SoundFixtures::speech(4, 44100, 2), WavSamples::pcm16);
+    bytes.replace(bytes.size() / 3, bytes.size() / 3, pcm.mid(44, bytes.size() / 3));
+    ASSERT_TRUE(SoundFixtures::write(path, bytes));
+    EXPECT_FALSE(SoundtrackMuxer::checkSoundtrackFile(path).hasValue());
+}
+
+// A mono soundtrack is one voice for both ears, not a centre channel mixed down 3 dB.
+TEST(SoundtrackMuxer, MonoAndStereoSoundtracksKeepTheirLevel)
+{
+    const struct
+    {
+        const char* name;
+        Sound sound;
+    } cases[] = {
+        {"mono speech", SoundFixtures::speech(2, 44100, 1)},
+        {"stereo music", SoundFixtures::music(2, 48000, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString mp3 = dir.filePath("track.mp3");
+        const QString silent = dir.filePath("silent.mp4");
+        const QString destination = dir.filePath("final.mp4");
+        ASSERT_TRUE(writeMp3(mp3, c.sound));
+        ASSERT_TRUE(writeSilentVideo(silent, 10, 5));
+        const auto muxed = SoundtrackMuxer::muxAudio(soundtrack(mp3), silent, destination, 2);
+        ASSERT_TRUE(muxed.hasValue()) << muxed.error().description().toStdString();
+
+        const Sound source = ExportTestFixtures::decodeAudio(mp3);
+        const Sound written = ExportTestFixtures::decodeAudio(destination);
+        ASSERT_EQ(source.channels, c.sound.channels);
+        ASSERT_EQ(written.channels, 2);
+        EXPECT_NEAR(double(written.frames()) / written.sampleRate, 2, 0.05);
+        for (int channel = 0; channel < 2; ++channel) {
+            SCOPED_TRACE(channel);
+            const double expected =
+                ExportTestFixtures::rmsDecibels(source, std::min(channel, source.channels - 1));
+            EXPECT_NEAR(ExportTestFixtures::rmsDecibels(written, channel), expected, 0.2);
+        }
+    }
 }

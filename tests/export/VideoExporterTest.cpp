@@ -242,11 +242,13 @@ TEST(VideoExporter, FailuresLeaveTheDestinationAsItWas)
              p.video.audio.filePath = folder + "/missing.mp3";
          },
          false, VideoExportError::Reason::soundtrackFailed, false},
-        {"soundtrack that is no MP3",
+        {"soundtrack that is a WAV of speech",
          [](Project& p, const QString& folder) {
              p.video.audio.isEnabled = true;
              p.video.audio.filePath = folder + "/tone.mp3";
-             SoundFixtures::write(folder + "/tone.mp3", SoundFixtures::sineWav());
+             SoundFixtures::write(folder + "/tone.mp3",
+                                  SoundFixtures::wav(SoundFixtures::speech(3, 22050, 2, 3),
+                                                     SoundFixtures::WavSamples::pcm24));
          },
          false, VideoExportError::Reason::soundtrackFailed, false},
         {"export size the encoder refuses",
@@ -305,6 +307,9 @@ TEST(VideoExporter, SoundtrackRunsUnderTheWholeVideo)
                 stages.append(p.message);
         });
     ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+    // Checked before the first frame, muxed after the last.
+    EXPECT_LT(stages.indexOf("Checking soundtrack..."), stages.indexOf("Preparing MP4 writer..."));
+    EXPECT_GE(stages.indexOf("Checking soundtrack..."), 0);
     EXPECT_TRUE(stages.contains("Adding soundtrack..."));
     const Mp4Probe probe = Mp4Probe::read(destination, false);
     ASSERT_TRUE(probe.hasAudio);

@@ -1,5 +1,6 @@
 #include "BrelvoMac/Inspector/SettingsInspectorSections.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
 #include "BrelvoMac/Inspector/LayoutPresetSelector.h"
+#include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "tests/app/EditorTestWindow.h"
 
 namespace {
@@ -120,6 +122,43 @@ TEST(SettingsInspectorSections, ChooseMp3IsTheWindowsCommandInTheAudioRow)
     QPushButton* remove = fixture.find<QPushButton>(QStringLiteral("Remove"));
     ASSERT_TRUE(remove);
     EXPECT_EQ(remove->parentWidget(), choose->parentWidget());
+}
+
+// The name sizes itself to nothing so that it gives way; beside its buttons in the inspector's
+// column it still gets the room left, and shows its start and its extension.
+TEST(SettingsInspectorSections, TheSoundtrackNameShowsElidedInTheMiddle)
+{
+    SectionOverDocument fixture(InspectorSectionKind::videoSettings);
+    const QString name =
+        QStringLiteral("Summer Campaign 2026 - Final Master (Extended Radio Edit) v3.mp3");
+    fixture.window.envelope.state.project.video.audio.filePath = "/music/" + name;
+    fixture.window.envelope.state.project.video.audio.isEnabled = true;
+    fixture.refresh();
+    QPushButton* choose = fixture.find<QPushButton>(QStringLiteral("Choose MP3"));
+    ASSERT_TRUE(choose);
+    ElidedLabel* label = choose->parentWidget()->findChild<ElidedLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->fullText(), name);
+
+    // The column's default width, where the buttons leave the name a few characters, and a wide
+    // column.
+    const struct
+    {
+        int width;
+        const char *start, *end;
+    } widths[] = {{290, "S", "3"}, {420, "Summer", ".mp3"}};
+    for (const auto& c : widths) {
+        SCOPED_TRACE(c.width);
+        fixture.section->resize(c.width, fixture.section->sizeHint().height());
+        fixture.section->show();
+        QApplication::processEvents();
+        const QString shown = label->text();
+        EXPECT_GE(label->width(), 5 * label->fontMetrics().averageCharWidth());
+        EXPECT_TRUE(shown.startsWith(QLatin1String(c.start))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QLatin1String(c.end))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_LE(label->geometry().right(), choose->geometry().left());
+    }
 }
 
 TEST(SettingsInspectorSections, PresetAndFrameRateAreOneStep)

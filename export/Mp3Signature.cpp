@@ -1,0 +1,163 @@
+#include "export/Mp3Signature.h"
+
+#include <QByteArray>
+
+namespace {
+
+// Kilobits per second by bit-rate index; index 0 (free format) and 15 are refused.
+constexpr int kMpeg1BitRates[3][16] = {
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0}, // Layer I
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},    // Layer II
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},     // Layer III
+};
+constexpr int kMpeg2BitRates[3][16] = {
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0}, // Layer I
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},      // Layers II, III
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+};
+constexpr int kMpeg1SampleRates[3] = {44100, 48000, 32000};
+
+// The longest frame there is: MPEG-2.5 Layer II at 160 kbit/s and 8 kHz.
+constexpr int kLongestFrame = 2881;
+constexpr int kMaxTags = 8;
+// Taggers pad past the size they write; real files have a few kilobytes of zeros at most.
+constexpr qint64 kMaxPadding = 64 * 1024;
+
+QByteArray readAt(QIODevice& device, qint64 offset, qint64 length)
+{
+    if (!device.seek(offset))
+        return {};
+    return device.read(length);
+}
+
+// The size of an ID3v2 tag starting at `bytes` (10 of them), header and footer included.
+qint64 id3v2TagBytes(const QByteArray& bytes)
+{
+    if (bytes.size() < 10 || !bytes.startsWith("ID3"))
+        return 0;
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    if (b[3] == 0xFF || b[4] == 0xFF || ((b[6] | b[7] | b[8] | b[9]) & 0x80))
+        return 0;
+    const qint64 size = (qint64(b[6]) << 21) | (qint64(b[7]) << 14) | (qint64(b[8]) << 7) | b[9];
+    const bool footer = b[5] & 0x10;
+    return 10 + size + (footer ? 10 : 0);
+}
+
+// What a file that ends its frames here may carry after them.
+bool isTrailingTag(const QByteArray& bytes, qsizetype at)
+{
+    const QByteArray rest = bytes.mid(at, 9);
+    return rest.startsWith("TAG") || rest.startsWith("APETAGEX") || rest.startsWith("LYRICS") ||
+           rest.startsWith("ID3");
+}
+
+QString wellKnownFormat(const QByteArray& head)
+{
+    const auto at = [&head](qsizetype offset, const char* tag) {
+        return head.mid(offset, qsizetype(qstrlen(tag))) == tag;
+    };
+    if ((at(0, "RIFF") || at(0, "RF64")) && at(8, "WAVE"))
+        return QStringLiteral("WAV");
+    if (at(0, "FORM") && (at(8, "AIFF") || at(8, "AIFC")))
+        return QStringLiteral("AIFF");
+    if (at(0, "fLaC"))
+        return QStringLiteral("FLAC");
+    if (at(0, "OggS"))
+        return QStringLiteral("Ogg");
+    if (at(4, "ftyp"))
+        return QStringLiteral("MPEG-4");
+    if (at(0, "#!AMR"))
+        return QStringLiteral("AMR");
+    // ADTS shares MPEG audio's sync word, with the layer bits that MPEG audio reserves.
+    if (head.size() >= 2 && uchar(head[0]) == 0xFF && (uchar(head[1]) & 0xF6) == 0xF0)
+        return QStringLiteral("AAC");
+    return {};
+}
+
+} // namespace
+
+namespace Mp3Signature {
+
+std::optional<FrameHeader> parseFrameHeader(const uchar* b)
+{
+    if (b[0] != 0xFF || (b[1] & 0xE0) != 0xE0)
+        return std::nullopt;
+    const int versionBits = (b[1] >> 3) & 3;
+    const int layerBits = (b[1] >> 1) & 3;
+    const int bitRateIndex = b[2] >> 4;
+    const int sampleRateIndex = (b[2] >> 2) & 3;
+    if (versionBits == 1 || layerBits == 0 || sampleRateIndex == 3)
+        return std::nullopt;
+    FrameHeader header;
+    header.version = versionBits == 3 ? 10 : versionBits == 2 ? 20 : 25;
+    header.layer = 4 - layerBits;
+    const int(*table)[16] = header.version == 10 ? kMpeg1BitRates : kMpeg2BitRates;
+    header.bitRate = table[header.layer - 1][bitRateIndex] * 1000;
+    if (header.bitRate == 0)
+        return std::nullopt;
+    header.sampleRate = kMpeg1SampleRates[sampleRateIndex] / (header.version == 10   ? 1
+                                                              : header.version == 20 ? 2
+                                                                                     : 4);
+    const int padding = (b[2] >> 1) & 1;
+    if (header.layer == 1)
+        header.frameBytes = (12 * header.bitRate / header.sampleRate + padding) * 4;
+    else if (header.layer == 3 && header.version != 10)
+        header.frameBytes = 72 * header.bitRate / header.sampleRate + padding;
+    else
+        header.frameBytes = 144 * header.bitRate / header.sampleRate + padding;
+    return header;
+}
+
+Recognition recognise(QIODevice& device)
+{
+    Recognition result;
+    const qint64 size = device.size();
+    qint64 at = 0;
+    bool tagged = false;
+    for (int tags = 0; tags < kMaxTags; ++tags) {
+        const qint64 tag = id3v2TagBytes(readAt(device, at, 10));
+        if (tag == 0)
+            break;
+        at += tag;
+        tagged = true;
+    }
+    if (tagged) {
+        const QByteArray padding = readAt(device, at, kMaxPadding);
+        qsizetype zeros = 0;
+        while (zeros < padding.size() && padding[zeros] == '\0')
+            ++zeros;
+        at += zeros;
+    }
+
+    const QByteArray window = readAt(device, at, qint64(kFramesInSequence) * kLongestFrame + 16);
+    result.otherFormat = wellKnownFormat(window.left(16));
+    if (!result.otherFormat.isEmpty())
+        return result;
+
+    const auto* bytes = reinterpret_cast<const uchar*>(window.constData());
+    std::optional<FrameHeader> first;
+    qsizetype offset = 0;
+    int frames = 0;
+    while (frames < kFramesInSequence && offset + 4 <= window.size()) {
+        const std::optional<FrameHeader> header = parseFrameHeader(bytes + offset);
+        // One stream keeps its version, layer and sample rate from frame to frame.
+        if (!header ||
+            (first && (header->version != first->version || header->layer != first->layer ||
+                       header->sampleRate != first->sampleRate)))
+            break;
+        if (!first)
+            first = header;
+        offset += header->frameBytes;
+        ++frames;
+    }
+    const bool endsHere =
+        frames > 0 && offset <= window.size() &&
+        (at + offset == size || (offset < window.size() && isTrailingTag(window, offset)));
+    if (frames >= kFramesInSequence || endsHere) {
+        result.isMp3 = true;
+        result.firstFrame = at;
+    }
+    return result;
+}
+
+} // namespace Mp3Signature

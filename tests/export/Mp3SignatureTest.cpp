@@ -1,0 +1,101 @@
+#include "export/Mp3Signature.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include "tests/export/SoundFixtures.h"
+
+namespace {
+
+Mp3Signature::Recognition recognise(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return Mp3Signature::recognise(buffer);
+}
+
+QByteArray id3(int size, bool footer = false)
+{
+    QByteArray tag("ID3\x04\x00", 5);
+    tag.append(char(footer ? 0x10 : 0));
+    for (int shift : {21, 14, 7, 0})
+        tag.append(char((size >> shift) & 0x7F));
+    return tag + QByteArray(size, 'T') +
+           (footer ? QByteArray("3DI\x04\x00\x10\x00\x00\x00\x00", 10) : QByteArray());
+}
+
+} // namespace
+
+TEST(Mp3Signature, FrameLengthsOfEachVersionAndLayer)
+{
+    const struct
+    {
+        const char* header;
+        int version, layer, bitRate, sampleRate, frameBytes;
+    } cases[] = {
+        {"\xFF\xFB\x90\xC4", 10, 3, 128000, 44100, 417}, // MPEG-1 Layer III
+        {"\xFF\xFB\x92\xC4", 10, 3, 128000, 44100, 418}, // padded
+        {"\xFF\xF3\x84\xC4", 20, 3, 64000, 24000, 192},  // MPEG-2 Layer III
+        {"\xFF\xE3\x48\xC4", 25, 3, 32000, 8000, 288},   // MPEG-2.5 Layer III
+        {"\xFF\xFD\xA0\x04", 10, 2, 192000, 44100, 626}, // MPEG-1 Layer II
+        {"\xFF\xFF\x10\x04", 10, 1, 32000, 44100, 32},   // MPEG-1 Layer I
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const auto header =
+            Mp3Signature::parseFrameHeader(reinterpret_cast<const uchar*>(c.header));
+        ASSERT_TRUE(header);
+        EXPECT_EQ(*header, (Mp3Signature::FrameHeader{c.version, c.layer, c.bitRate, c.sampleRate,
+                                                      c.frameBytes}));
+    }
+    // Free format, bit rate 15, reserved sample rate, reserved version, reserved layer.
+    for (const char* refused : {"\xFF\xFB\x00\xC4", "\xFF\xFB\xF0\xC4", "\xFF\xFB\x9C\xC4",
+                                "\xFF\xEB\x90\xC4", "\xFF\xF9\x90\xC4", "RIFF"})
+        EXPECT_FALSE(Mp3Signature::parseFrameHeader(reinterpret_cast<const uchar*>(refused)));
+}
+
+TEST(Mp3Signature, TagsThenFramesInSequenceAreMp3)
+{
+    const QByteArray frames = SoundFixtures::silentMp3(12);
+    const QByteArray wav = SoundFixtures::sineWav(0.1);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool isMp3;
+        qint64 firstFrame;
+        const char* otherFormat;
+    } cases[] = {
+        {"bare frames", frames, true, 0, ""},
+        {"tag", id3(300) + frames, true, 310, ""},
+        {"tag with footer and padding", id3(40, true) + QByteArray(500, '\0') + frames, true, 560,
+         ""},
+        {"two tags", id3(20) + id3(30) + frames, true, 70, ""},
+        {"two frames and an ID3v1 tag", SoundFixtures::silentMp3(2) + "TAG" + QByteArray(125, ' '),
+         true, 0, ""},
+        {"two frames ending the file", SoundFixtures::silentMp3(2), true, 0, ""},
+        {"a gap after the second frame", SoundFixtures::silentMp3(2) + QByteArray(3, '\0') + frames,
+         false, -1, ""},
+        {"junk before the frames", QByteArray(7, 'x') + frames, false, -1, ""},
+        {"WAV", wav, false, -1, "WAV"},
+        {"WAV behind a tag", id3(100) + wav, false, -1, "WAV"},
+        {"FLAC", QByteArray("fLaC\0\0\0\x22", 8) + QByteArray(64, '\0'), false, -1, "FLAC"},
+        {"ADTS", QByteArray("\xFF\xF1\x50\x80\x02\x1F\xFC", 7).repeated(10), false, -1, "AAC"},
+        {"MPEG-4",
+         QByteArray("\0\0\0\x20"
+                    "ftypM4A ",
+                    12) +
+             QByteArray(64, '\0'),
+         false, -1, "MPEG-4"},
+        {"empty", QByteArray(), false, -1, ""},
+        {"tag alone", id3(50), false, -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mp3Signature::Recognition seen = recognise(c.bytes);
+        EXPECT_EQ(seen.isMp3, c.isMp3);
+        EXPECT_EQ(seen.firstFrame, c.firstFrame);
+        EXPECT_EQ(seen.otherFormat, QString::fromLatin1(c.otherFormat));
+    }
+}
