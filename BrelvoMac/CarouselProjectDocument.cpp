@@ -120,6 +120,14 @@ void CarouselProjectDocument::setManagedFiles(ManagedFileMap managedFiles)
     // An edit's files start from all of the package's.
     addPendingMedia();
     m_contents.managedFiles = std::move(managedFiles);
+    // Stored bytes no file of the document shares any more would only be held for nothing.
+    m_contents.storedFiles.removeIf([this](const StoredManagedFiles::iterator it) {
+        const auto shares = [&](const ManagedFileMap& map) {
+            const auto found = map.constFind(it.key());
+            return found != map.cend() && found->constData() == it->bytes.constData();
+        };
+        return !shares(m_contents.managedFiles) && !shares(m_contents.retainedFiles);
+    });
     ++m_revision;
 }
 
@@ -158,11 +166,13 @@ CarouselProjectDocument::saveTo(const QString& packagePath,
     // stays as it is and the document is not marked modified by it.
     ProjectDocumentContents written = contents();
     written.envelope.state.selectedSlideId = selectedSlideId;
-    const auto result = ProjectPackageDocument::writePackage(written, absolute);
+    StoredManagedFiles stored;
+    const auto result = ProjectPackageDocument::writePackage(written, absolute, &stored);
     if (!result)
         return result;
     const bool wasModified = isModified();
     m_contents.sourcePackagePath = absolute;
+    m_contents.storedFiles = std::move(stored);
     m_savedEnvelope = m_contents.envelope;
     m_isFlatFile = false;
     if (m_filePath != absolute) {

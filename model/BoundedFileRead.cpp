@@ -57,8 +57,10 @@ Expected<QByteArray, int> readAtMost(int descriptor, qint64 readLimit, qint64 si
 
 } // namespace
 
-Expected<QByteArray, BoundedFileReadFailure>
-readBoundedFile(int folder, const QByteArray& name, qint64 maxBytes, FinalLinkPolicy policy)
+Expected<QByteArray, BoundedFileReadFailure> readBoundedFile(int folder, const QByteArray& name,
+                                                             qint64 maxBytes,
+                                                             FinalLinkPolicy policy,
+                                                             struct stat* status)
 {
     if (name.isEmpty() || name.contains('\0'))
         return failure(Reason::missing);
@@ -102,5 +104,9 @@ readBoundedFile(int folder, const QByteArray& name, qint64 maxBytes, FinalLinkPo
                                  : read.value().size();
         return failure(Reason::tooLarge, 0, grown);
     }
+    if (status && read.value().size() == opened.st_size)
+        *status = opened;
+    else if (status)
+        *status = {};
     return std::move(read).value();
 }

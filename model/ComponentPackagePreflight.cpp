@@ -25,6 +25,51 @@ struct RawComponentPackage
     QList<CanvasComponent> components;
 };
 
+// The components array taken out of the package's object and decoded in order, each
+// component's JSON let go of once it is decoded, so the document and the records of a large
+// package are never held whole at once. Fails as decoding "components" with the reader would.
+QList<CanvasComponent> takeComponents(QJsonObject& object)
+{
+    const QString path = jsonChildPath(QString(), "components");
+    QJsonArray array = JsonObjectReader(object, QString()).node("components").array();
+    object.remove(QLatin1String("components")); // the array is now held here alone
+    QList<CanvasComponent> components;
+    components.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString childPath = path + u'[' + QString::number(i) + u']';
+        components.append(JsonCodec<CanvasComponent>::decode(JsonNode(array.at(i), childPath)));
+        array[i] = QJsonValue();
+    }
+    return components;
+}
+
+// readRaw of bytes the caller gives up: they go as soon as they are parsed.
+Expected<RawComponentPackage, CanvasComponentTransferError> readRawReleasing(QByteArray bytes)
+{
+    auto parsed = parseJsonDocument(bytes);
+    bytes = QByteArray();
+    if (!parsed.hasValue())
+        return Unexpected(CanvasComponentTransferError{parsed.error()});
+    QJsonValue root = std::move(parsed).value();
+    try {
+        QJsonObject object = JsonNode(root, QString()).object().object();
+        root = QJsonValue();
+        RawComponentPackage raw;
+        raw.components = takeComponents(object);
+        const JsonObjectReader reader(std::move(object), QString());
+        raw.appIdentifier =
+            reader.valueOr<QString>("appIdentifier", CanvasComponentPackage::currentAppIdentifier);
+        raw.schemaVersion = reader.valueOr<qint64>("schemaVersion", 1);
+        if (auto manifest = reader.optional<CanvasComponentPackageManifest>("manifest"))
+            raw.manifest = std::move(*manifest);
+        else
+            raw.manifest = CanvasComponentPackageManifest::make(raw.components);
+        return raw;
+    } catch (const JsonDecodingError& error) {
+        return Unexpected(CanvasComponentTransferError{error});
+    }
+}
+
 Expected<RawComponentPackage, CanvasComponentTransferError> readRaw(const QByteArray& bytes)
 {
     const auto parsed = parseJsonDocument(bytes);
@@ -181,17 +226,15 @@ ComponentPackagePreflight::sortedSameNameConflicts(const QList<CanvasComponent>&
     return names;
 }
 
-Expected<ComponentPackagePreflight, CanvasComponentTransferError>
-ComponentPackagePreflight::make(const QByteArray& bytes, const ProjectEnvelope& currentEnvelope,
-                                const ComponentDependencyEnvironment& environment)
-{
-    auto read = readRaw(bytes);
-    if (!read.hasValue())
-        return Unexpected(read.error());
-    const RawComponentPackage& raw = read.value();
+namespace {
 
+ComponentPackagePreflight preflightOf(const RawComponentPackage& raw,
+                                      const ProjectEnvelope& currentEnvelope,
+                                      const ComponentDependencyEnvironment& environment)
+{
+    using P = ComponentPackagePreflight;
     ComponentPackagePreflight preflight;
-    preflight.requiredFonts = sortedFonts(raw.components);
+    preflight.requiredFonts = P::sortedFonts(raw.components);
     QSet<QString> installed;
     for (const QString& name : environment.availableFontNames)
         installed.insert(name.toLower());
@@ -202,12 +245,13 @@ ComponentPackagePreflight::make(const QByteArray& bytes, const ProjectEnvelope& 
 
     const QSet<IconOverlayProvider> available(environment.availableIconProviders.cbegin(),
                                               environment.availableIconProviders.cend());
-    preflight.requiredIconProviders = sortedIconProviders(raw.components);
+    preflight.requiredIconProviders = P::sortedIconProviders(raw.components);
     for (IconOverlayProvider provider : std::as_const(preflight.requiredIconProviders)) {
         if (!available.contains(provider))
             preflight.unavailableIconProviders.append(provider);
     }
-    preflight.missingIcons = sortedMissingIcons(raw.components, available, environment.iconExists);
+    preflight.missingIcons =
+        P::sortedMissingIcons(raw.components, available, environment.iconExists);
 
     for (const CanvasComponent& component : raw.components) {
         if (component.containsProjectMediaReference())
@@ -216,7 +260,7 @@ ComponentPackagePreflight::make(const QByteArray& bytes, const ProjectEnvelope& 
     std::stable_sort(preflight.mediaDependentComponents.begin(),
                      preflight.mediaDependentComponents.end());
     preflight.conflictingComponentNames =
-        sortedSameNameConflicts(raw.components, currentEnvelope.state.project.componentLibrary);
+        P::sortedSameNameConflicts(raw.components, currentEnvelope.state.project.componentLibrary);
 
     const auto tr = [](const char* text) {
         return QCoreApplication::translate("ComponentPackagePreflight", text);
@@ -246,13 +290,53 @@ ComponentPackagePreflight::make(const QByteArray& bytes, const ProjectEnvelope& 
     return preflight;
 }
 
+} // namespace
+
+Expected<ComponentPackagePreflight, CanvasComponentTransferError>
+ComponentPackagePreflight::make(const QByteArray& bytes, const ProjectEnvelope& currentEnvelope,
+                                const ComponentDependencyEnvironment& environment)
+{
+    const auto read = readRaw(bytes);
+    if (!read.hasValue())
+        return Unexpected(read.error());
+    return preflightOf(read.value(), currentEnvelope, environment);
+}
+
+Expected<ComponentPackageRead, CanvasComponentTransferError>
+ComponentPackagePreflight::read(QByteArray bytes, const ProjectEnvelope& currentEnvelope,
+                                const ComponentDependencyEnvironment& environment)
+{
+    auto raw = readRawReleasing(std::move(bytes));
+    if (!raw.hasValue())
+        return Unexpected(raw.error());
+    ComponentPackageRead read;
+    read.preflight = preflightOf(raw.value(), currentEnvelope, environment);
+    // What decode() would make of the same bytes: it reads them as leniently, then validates.
+    CanvasComponentPackage package;
+    package.appIdentifier = std::move(raw.value().appIdentifier);
+    package.schemaVersion = raw.value().schemaVersion;
+    package.manifest = std::move(raw.value().manifest);
+    package.components = std::move(raw.value().components);
+    if (const auto verdict = package.validateForPortableTransfer(); !verdict.hasValue())
+        read.packageError = verdict.error();
+    else
+        read.components = std::move(package.components);
+    return read;
+}
+
 QList<CanvasComponent>
 ComponentPackagePreflight::components(const CanvasComponentPackage& package,
                                       const QHash<QString, QString>& fontMappings)
 {
+    return components(package.components, fontMappings);
+}
+
+QList<CanvasComponent>
+ComponentPackagePreflight::components(QList<CanvasComponent> components,
+                                      const QHash<QString, QString>& fontMappings)
+{
     if (fontMappings.isEmpty())
-        return package.components;
-    QList<CanvasComponent> components = package.components;
+        return components;
     for (CanvasComponent& component : components) {
         for (CanvasComponentObject& object : component.objects) {
             if (const TextBlock* text = object.textBlock()) {

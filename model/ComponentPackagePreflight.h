@@ -36,6 +36,8 @@ void sortProviders(QList<IconOverlayProvider>& providers);
 bool less(const QString& a, const QString& b);
 } // namespace ComponentNameOrder
 
+struct ComponentPackageRead;
+
 // A package checked against this installation and the open project before it is imported.
 struct ComponentPackagePreflight
 {
@@ -63,8 +65,18 @@ struct ComponentPackagePreflight
     make(const QByteArray& bytes, const ProjectEnvelope& currentEnvelope,
          const ComponentDependencyEnvironment& environment);
 
+    // make() and the decoding of the same bytes in one read, for a preflight followed by an
+    // import: the bytes go once parsed and each component's JSON once decoded, so a large
+    // package is held once as records rather than as bytes, a document and records twice over.
+    static Expected<ComponentPackageRead, CanvasComponentTransferError>
+    read(QByteArray bytes, const ProjectEnvelope& currentEnvelope,
+         const ComponentDependencyEnvironment& environment);
+
     // Each text font whose trimmed name the mapping names takes the chosen family.
     static QList<CanvasComponent> components(const CanvasComponentPackage& package,
+                                             const QHash<QString, QString>& fontMappings);
+    // The same on components given up by the caller, changed where they are.
+    static QList<CanvasComponent> components(QList<CanvasComponent> components,
                                              const QHash<QString, QString>& fontMappings);
 
     static QStringList sortedFonts(const QList<CanvasComponent>& components);
@@ -77,4 +89,13 @@ struct ComponentPackagePreflight
                                                const CanvasComponentLibrary& currentLibrary);
 
     bool operator==(const ComponentPackagePreflight&) const = default;
+};
+
+struct ComponentPackageRead
+{
+    ComponentPackagePreflight preflight;
+    // The package's components as CanvasComponentPackageCodec::decode gives them, or the error
+    // it fails with.
+    QList<CanvasComponent> components;
+    std::optional<CanvasComponentTransferError> packageError;
 };

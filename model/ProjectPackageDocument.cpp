@@ -84,6 +84,7 @@ Expected<OpeningSlideRead, ProjectDocumentError> readPackageOpening(const QStrin
     contents.managedFiles = std::move(files.loaded);
     contents.retainedFiles = std::move(files.retained);
     contents.warnings = std::move(files.warnings);
+    contents.storedFiles = std::move(files.stored);
     contents.sourcePackagePath = absolute;
     AssetImport::uprightLegacyImageSizes(contents.envelope.state.project.assets,
                                          contents.managedFiles);
@@ -153,6 +154,15 @@ void ProjectPackageDocument::addPendingMedia(ManagedFilesRead files,
             contents.retainedFiles.insert(it.key(), it.value());
     }
     AssetImport::uprightLegacyImageSizes(contents.envelope.state.project.assets, files.loaded);
+    // Only what the document still holds as read can be linked by a save.
+    for (auto it = files.stored.cbegin(); it != files.stored.cend(); ++it) {
+        const auto held = [&](const ManagedFileMap& map) {
+            const auto found = map.constFind(it.key());
+            return found != map.cend() && found->constData() == it->bytes.constData();
+        };
+        if (held(contents.managedFiles) || held(contents.retainedFiles))
+            contents.storedFiles.insert(it.key(), it.value());
+    }
     contents.warnings.append(files.warnings);
     // In path order, as one read lists them.
     std::stable_sort(
@@ -173,7 +183,7 @@ ProjectPackageDocument::packagedEnvelopeAndFiles(const ProjectDocumentContents& 
 
 Expected<void, ProjectDocumentError>
 ProjectPackageDocument::writePackage(const ProjectDocumentContents& document,
-                                     const QString& destination)
+                                     const QString& destination, StoredManagedFiles* stored)
 {
     const PackagedEnvelope packaged = packagedEnvelopeAndFiles(document);
     const auto bytes = ProjectCodec().encode(packaged.envelope);
@@ -188,8 +198,10 @@ ProjectPackageDocument::writePackage(const ProjectDocumentContents& document,
             referenced.contains(warning.path) && !packaged.files.contains(warning.path))
             carried.paths.append(warning.path);
     }
-    const auto written =
-        ProjectPackageStorage::writePackage(destination, *bytes, packaged.files, carried);
+    const ProjectPackageStorage::LinkableFiles linkable{document.sourcePackagePath,
+                                                        document.storedFiles};
+    const auto written = ProjectPackageStorage::writePackage(destination, *bytes, packaged.files,
+                                                             carried, linkable, stored);
     if (!written)
         return Unexpected(ProjectDocumentError::storage(written.error()));
     return {};

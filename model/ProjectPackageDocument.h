@@ -21,6 +21,9 @@ struct ProjectDocumentContents
     // The package the document was read from: unreadable media still referenced there are
     // carried into the next save. After saving elsewhere, point it at the new package.
     QString sourcePackagePath;
+    // The managed files that package holds, as read or last saved: a save links those still
+    // the same on both sides instead of writing them again.
+    StoredManagedFiles storedFiles;
 
     bool operator==(const ProjectDocumentContents&) const = default;
 };
@@ -83,7 +86,10 @@ void addPendingMedia(ManagedFilesRead files, ProjectDocumentContents& contents);
 PackagedEnvelope packagedEnvelopeAndFiles(const ProjectDocumentContents& document);
 
 // Packages, encodes and writes the whole package; nothing is written when a step fails.
+// `stored`, when given, receives the new package's managed files for the document's
+// storedFiles, once it points at the destination.
 Expected<void, ProjectDocumentError> writePackage(const ProjectDocumentContents& document,
-                                                  const QString& destination);
+                                                  const QString& destination,
+                                                  StoredManagedFiles* stored = nullptr);
 
 } // namespace ProjectPackageDocument

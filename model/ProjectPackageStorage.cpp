@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "model/BoundedFileRead.h"
 #include "model/FileDescriptor.h"
@@ -69,8 +70,11 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// Always a new file (O_EXCL): a file already in a package may be a hard link shared with an
+// earlier package, and is never written into. `status` receives the synced file's status.
 // 0, or the errno of the failure.
-int writeFileAt(int folder, const QByteArray& name, const QByteArray& bytes)
+int writeFileAt(int folder, const QByteArray& name, const QByteArray& bytes,
+                struct stat* status = nullptr)
 {
     const FileDescriptor file(
         ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0644));
@@ -78,7 +82,49 @@ int writeFileAt(int folder, const QByteArray& name, const QByteArray& bytes)
         return errno;
     if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0)
         return errno;
+    if (status && ::fstat(file.get(), status) != 0)
+        return errno;
     return 0;
+}
+
+qint64 nanoseconds(const timespec& time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+StoredManagedFile storedFile(const QByteArray& bytes, const struct stat& info, bool synced)
+{
+    StoredManagedFile stored;
+    stored.bytes = bytes;
+    stored.device = info.st_dev;
+    stored.inode = info.st_ino;
+    stored.size = info.st_size;
+    stored.modifiedNanoseconds = nanoseconds(info.st_mtim);
+    stored.changedNanoseconds = nanoseconds(info.st_ctim);
+    stored.synced = synced;
+    return stored;
+}
+
+// The same file, not written since: linking it or removing another of its names changes only
+// its change time.
+bool sameContentsOnDisk(const StoredManagedFile& stored, const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && stored.inode != 0 && quint64(info.st_dev) == stored.device &&
+           quint64(info.st_ino) == stored.inode && qint64(info.st_size) == stored.size &&
+           nanoseconds(info.st_mtim) == stored.modifiedNanoseconds;
+}
+
+// Untouched since it was stamped: not even linked or unlinked elsewhere, which an in-place
+// writer that restores the modification time could not hide either.
+bool unchangedOnDisk(const StoredManagedFile& stored, const struct stat& info)
+{
+    return sameContentsOnDisk(stored, info) &&
+           nanoseconds(info.st_ctim) == stored.changedNanoseconds;
+}
+
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
 FileDescriptor makeFolderAt(int parent, const QByteArray& name, int& error)
@@ -92,8 +138,9 @@ FileDescriptor makeFolderAt(int parent, const QByteArray& name, int& error)
     return folder;
 }
 
-// The names in an open folder, without "." and ".."; nullopt when it cannot be listed.
-std::optional<QList<QByteArray>> folderEntries(int folder)
+// The names in an open folder, without "." and ".."; nullopt when it cannot be listed. With
+// foldersOnly, the entries the listing itself shows not to be folders are left out.
+std::optional<QList<QByteArray>> folderEntries(int folder, bool foldersOnly = false)
 {
     const int listFd = ::dup(folder);
     DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
@@ -104,6 +151,8 @@ std::optional<QList<QByteArray>> folderEntries(int folder)
     }
     QList<QByteArray> children;
     while (const dirent* entry = ::readdir(dir)) {
+        if (foldersOnly && entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
+            continue;
         const QByteArray child(entry->d_name);
         if (child != "." && child != "..")
             children.append(child);
@@ -131,12 +180,13 @@ void removeTreeAt(int parent, const QByteArray& name)
 }
 
 // Syncs every folder of a tree, so the entries that name its files survive a power loss; the
-// files themselves were synced as they were written. Links are not followed. 0, or an errno.
+// files themselves were synced as they were written. Links are not followed, and files are not
+// opened to tell them from folders. 0, or an errno.
 int syncFoldersOf(int folder, int depth = 0)
 {
     if (depth > 64)
         return ELOOP;
-    const auto children = folderEntries(folder);
+    const auto children = folderEntries(folder, true);
     if (!children)
         return EIO;
     for (const QByteArray& child : *children) {
@@ -255,6 +305,82 @@ int carryManagedEntry(int fromRoot, int toRoot, const QString& path, QSet<QStrin
     return 0;
 }
 
+// The folders of one file's path after another, below a root: the folders the previous path
+// shares are kept open, so files taken in sorted order open (or make) each folder once.
+class FolderWalk
+{
+public:
+    enum class Mode { open, make };
+
+    FolderWalk(int root, Mode mode)
+        : m_root(root)
+        , m_mode(mode)
+    {}
+
+    // The folder holding the file the pieces name; -1 and the errno when it cannot be had.
+    int folderOf(const QStringList& pieces, int& error)
+    {
+        const qsizetype depth = pieces.size() - 1;
+        qsizetype kept = 0;
+        while (kept < m_names.size() && kept < depth && m_names.at(kept) == pieces.at(kept))
+            ++kept;
+        m_names.resize(kept);
+        m_folders.resize(size_t(kept));
+        error = 0;
+        if (m_root < 0) {
+            error = EBADF;
+            return -1;
+        }
+        for (qsizetype i = kept; i < depth; ++i) {
+            const int parent = i == 0 ? m_root : m_folders.back().get();
+            const QByteArray name = nativeName(pieces.at(i));
+            FileDescriptor next = m_mode == Mode::make ? makeFolderAt(parent, name, error)
+                                                       : openFolderAt(parent, name);
+            if (!next.isValid()) {
+                if (error == 0)
+                    error = errno;
+                return -1;
+            }
+            m_names.append(pieces.at(i));
+            m_folders.push_back(std::move(next));
+        }
+        return depth == 0 ? m_root : m_folders.back().get();
+    }
+
+private:
+    int m_root;
+    Mode m_mode;
+    QStringList m_names;
+    std::vector<FileDescriptor> m_folders;
+};
+
+// Links the source package's file into the staging folder when it is still the stored file;
+// false when the bytes must be written instead (another file system, links refused, the file
+// changed). What was linked is checked to be that file, since the name may have changed hands
+// between the look and the link.
+bool linkStoredFile(int sourceFolder, int folder, const QByteArray& name,
+                    const StoredManagedFile& stored, bool replaceCarried)
+{
+    struct stat info = {};
+    if (sourceFolder < 0 ||
+        ::fstatat(sourceFolder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !unchangedOnDisk(stored, info))
+        return false;
+    const auto link = [&] {
+        return ::linkat(sourceFolder, name.constData(), folder, name.constData(), 0) == 0;
+    };
+    // A carried folder may already hold an entry of that name; the managed file wins.
+    if (!link() && !(errno == EEXIST && replaceCarried &&
+                     ::unlinkat(folder, name.constData(), 0) == 0 && link()))
+        return false;
+    struct stat linked = {};
+    if (::fstatat(folder, name.constData(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameContentsOnDisk(stored, linked))
+        return true;
+    ::unlinkat(folder, name.constData(), 0);
+    return false;
+}
+
 std::optional<ProjectStorageError> firstPathConflict(const QStringList& paths)
 {
     // Sorted, a file that is also a folder comes right before the files below it.
@@ -340,6 +466,37 @@ QByteArray makeStagingFolder(int parent, const QByteArray& name, FileDescriptor&
     }
     error = EEXIST;
     return {};
+}
+
+// The new package's files as they stand once the old package is gone: removing the old names
+// of linked files changed their change times. A linked file that changed otherwise meanwhile
+// is left out, so no later save links it.
+StoredManagedFiles stampedAsTheyStand(int parent, const QByteArray& name,
+                                      StoredManagedFiles stamped, const QSet<QString>& writtenPaths)
+{
+    const FileDescriptor package = openFolderAt(parent, name);
+    FolderWalk folders(package.get(), FolderWalk::Mode::open);
+    for (auto it = stamped.begin(); it != stamped.end();) {
+        if (writtenPaths.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        const QStringList pieces = it.key().split(u'/');
+        int error = 0;
+        const int folder = folders.folderOf(pieces, error);
+        struct stat info = {};
+        if (folder < 0 ||
+            ::fstatat(folder, nativeName(pieces.last()).constData(), &info, AT_SYMLINK_NOFOLLOW) !=
+                0 ||
+            !sameContentsOnDisk(it.value(), info)) {
+            it = stamped.erase(it);
+            continue;
+        }
+        // Synced now: by an earlier save, or by the file system's sync before the swap.
+        it.value() = storedFile(it.value().bytes, info, true);
+        ++it;
+    }
+    return stamped;
 }
 
 } // namespace
@@ -484,8 +641,9 @@ ManagedFilesRead ProjectPackageStorage::collectManagedFiles(const QString& packa
                          : ManagedFileWarning::Reason::missing);
             continue;
         }
-        auto read =
-            readBoundedFile(parent, nativeName(pieces.last()), readLimit, FinalLinkPolicy::refused);
+        struct stat status = {};
+        auto read = readBoundedFile(parent, nativeName(pieces.last()), readLimit,
+                                    FinalLinkPolicy::refused, &status);
         if (!read.hasValue()) {
             warn(read.error().reason == ReadFailure::missing
                      ? ManagedFileWarning::Reason::missing
@@ -493,6 +651,8 @@ ManagedFilesRead ProjectPackageStorage::collectManagedFiles(const QString& packa
             continue;
         }
         QByteArray bytes = std::move(read).value();
+        if (status.st_ino != 0)
+            result.stored.insert(path, storedFile(bytes, status, false));
         const auto checked = policy.validate(bytes, std::nullopt, QUrl::fromLocalFile(path));
         if (checked) {
             result.loaded.insert(path, std::move(bytes));
@@ -506,7 +666,8 @@ ManagedFilesRead ProjectPackageStorage::collectManagedFiles(const QString& packa
 
 Expected<void, ProjectStorageError>
 ProjectPackageStorage::writePackage(const QString& destination, const QByteArray& projectJson,
-                                    const ManagedFileMap& files, const CarriedEntries& carried)
+                                    const ManagedFileMap& files, const CarriedEntries& carried,
+                                    const LinkableFiles& linkable, StoredManagedFiles* written)
 {
     QStringList paths;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
@@ -533,6 +694,8 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
     if (staging.isEmpty())
         return Unexpected(writeError(destination, stagingError));
 
+    StoredManagedFiles stamped;
+    QSet<QString> writtenPaths;
     const auto removeStaging = [&] { removeTreeAt(parent.get(), staging); };
     const auto fail = [&](int error) {
         removeStaging();
@@ -577,25 +740,45 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
             if (!makeFolderAt(root.get(), folder, error).isValid())
                 return fail(error);
         }
+        const FileDescriptor linkSource(linkable.files.isEmpty()
+                                            ? -1
+                                            : ::open(nativeName(linkable.sourcePackage).constData(),
+                                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        FolderWalk sourceFolders(linkSource.get(), FolderWalk::Mode::open);
+        FolderWalk folders(root.get(), FolderWalk::Mode::make);
+        bool linkedUnsynced = false;
         for (const QString& path : paths) {
             const QStringList pieces = path.split(u'/');
-            FileDescriptor folder;
-            int at = root.get();
-            for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
-                FileDescriptor next = makeFolderAt(at, nativeName(pieces.at(i)), error);
-                if (!next.isValid())
-                    return fail(error);
-                folder = std::move(next);
-                at = folder.get();
-            }
+            const int at = folders.folderOf(pieces, error);
+            if (at < 0)
+                return fail(error);
             const QByteArray fileName = nativeName(pieces.last());
-            error = writeFileAt(at, fileName, files.value(path));
+            const QByteArray& bytes = files.constFind(path).value();
+            if (const auto stored = linkable.files.constFind(path);
+                stored != linkable.files.cend() && sameBytes(stored->bytes, bytes)) {
+                int sourceError = 0;
+                const int from = sourceFolders.folderOf(pieces, sourceError);
+                if (linkStoredFile(from, at, fileName, *stored, !carried.paths.isEmpty())) {
+                    linkedUnsynced = linkedUnsynced || !stored->synced;
+                    stamped.insert(path, *stored); // stamped again once the package stands
+                    continue;
+                }
+            }
+            struct stat status = {};
+            error = writeFileAt(at, fileName, bytes, &status);
             // A carried folder may already hold an entry of that name; the written file wins.
             if (error == EEXIST && !carried.paths.isEmpty() && ::unlinkat(at, fileName, 0) == 0)
-                error = writeFileAt(at, fileName, files.value(path));
+                error = writeFileAt(at, fileName, bytes, &status);
             if (error != 0)
                 return fail(error);
+            stamped.insert(path, storedFile(bytes, status, true));
+            writtenPaths.insert(path);
         }
+        // A file found in a package rather than written by a save may still wait to be
+        // written back. One sync of the file system writes back all such files at once, where
+        // syncing each linked file would wait for a journal commit per file.
+        if (linkedUnsynced && ::syncfs(root.get()) != 0)
+            return fail(errno);
         error = syncFoldersOf(root.get());
         if (error != 0)
             return fail(error);
@@ -633,5 +816,7 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
         removeTreeAt(parent.get(), aside);
     }
     ::fsync(parent.get());
+    if (written)
+        *written = stampedAsTheyStand(parent.get(), name, std::move(stamped), writtenPaths);
     return {};
 }

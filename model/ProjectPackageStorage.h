@@ -50,11 +50,32 @@ struct ManagedFileWarning
     bool operator==(const ManagedFileWarning&) const = default;
 };
 
+// A managed file as it stands in a package: the bytes read from it or written to it, and the
+// file's identity and times then. While the bytes a save would write and the file on disk both
+// still match, the save links the file into the new package instead of writing it again. No
+// writer of ours ever writes into an existing file, so a linked file stays what it was.
+struct StoredManagedFile
+{
+    QByteArray bytes; // shares the document's copy
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNanoseconds = 0;
+    qint64 changedNanoseconds = 0;
+    // Written and synced by a save: durable as it stands. A file found in a package may still
+    // be waiting for the system to write it back, so a save that links it syncs first.
+    bool synced = false;
+
+    bool operator==(const StoredManagedFile&) const = default;
+};
+using StoredManagedFiles = QMap<QString, StoredManagedFile>; // by canonical managed path
+
 struct ManagedFilesRead
 {
     ManagedFileMap loaded;   // accepted by the intake policy
     ManagedFileMap retained; // rejected, raw bytes to be written back unchanged
     QList<ManagedFileWarning> warnings;
+    StoredManagedFiles stored; // the files loaded or retained, as found
 };
 
 // The on-disk side of a project: a folder with project.json, Assets/ and RenderCache/, or a
@@ -90,6 +111,13 @@ struct CarriedEntries
     QStringList paths; // canonical managed paths
 };
 
+// Files of an earlier package that a save may link instead of writing their bytes again.
+struct LinkableFiles
+{
+    QString sourcePackage;
+    StoredManagedFiles files;
+};
+
 // Writes a whole package into a new sibling folder and swaps it in for the destination;
 // whatever was at the destination is removed only after the new package is complete, and a
 // failure leaves it untouched. Only canonical managed paths are written. Carried entries come
@@ -97,9 +125,12 @@ struct CarriedEntries
 // the save with linkedMediaFolder. Every folder of the package is synced before the swap.
 // The staging folder is locked while the save runs; staging and replaced siblings of earlier
 // saves that no live save holds are removed first, without following links.
-Expected<void, ProjectStorageError> writePackage(const QString& destination,
-                                                 const QByteArray& projectJson,
-                                                 const ManagedFileMap& files,
-                                                 const CarriedEntries& carried = {});
+// A file whose bytes and file on disk both still match its linkable entry is hard linked from
+// the source package (same file system only; a failed link falls back to writing the bytes).
+// `written`, when given, receives every managed file of the new package as it now stands.
+Expected<void, ProjectStorageError>
+writePackage(const QString& destination, const QByteArray& projectJson, const ManagedFileMap& files,
+             const CarriedEntries& carried = {}, const LinkableFiles& linkable = {},
+             StoredManagedFiles* written = nullptr);
 
 } // namespace ProjectPackageStorage

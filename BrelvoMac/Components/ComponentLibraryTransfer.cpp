@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <utility>
 
 #include "BrelvoMac/Components/ComponentImportPreflightDialog.h"
 #include "model/CanvasComponentPackage.h"
@@ -53,63 +54,58 @@ std::optional<Result> inBackground(const ComponentTransferDialogs& dialogs, cons
     return std::move(*result);
 }
 
-using Preflight = Expected<ComponentPackagePreflight, CanvasComponentTransferError>;
-using Components = Expected<QList<CanvasComponent>, CanvasComponentTransferError>;
+using PackageRead = Expected<ComponentPackageRead, CanvasComponentTransferError>;
 
 // The preflight, the review, the font mapping, the conflict question, the import and its report:
-// everything after the bytes are in hand. Without a given package the bytes are decoded.
+// everything after the bytes are in hand. The bytes are read once, in the background, for both
+// the preflight and the import, and are let go of there once parsed. The components of a given
+// package are imported as they are rather than as read back from its bytes.
 std::optional<CanvasComponentImportResult>
-importBytes(const QByteArray& bytes, const std::optional<CanvasComponentPackage>& given,
+importBytes(QByteArray bytes, const std::optional<CanvasComponentPackage>& given,
             const ProjectDocumentEditor& editor, const QString& sourceName,
             const ComponentTransferDialogs& dialogs)
 {
     // The trial import reads only the project's library.
     ProjectEnvelope envelope;
     envelope.state.project = editor.currentProject();
-    const std::optional<Preflight> preflight = inBackground<Preflight>(
+    // Held apart from the step, which the runner may copy, so that the one copy can be dropped.
+    auto held = std::make_shared<QByteArray>(std::move(bytes));
+    std::optional<PackageRead> read = inBackground<PackageRead>(
         dialogs, tr("Checking the components..."),
-        [bytes, envelope = std::move(envelope), environment = environmentOf(dialogs)] {
-            return ComponentPackagePreflight::make(bytes, envelope, environment);
+        [held, envelope = std::move(envelope), environment = environmentOf(dialogs)] {
+            return ComponentPackagePreflight::read(std::exchange(*held, QByteArray()), envelope,
+                                                   environment);
         });
-    if (!preflight)
+    if (!read)
         return std::nullopt;
-    if (!preflight->hasValue()) {
-        showError(preflight->error(), importFailedTitle(), dialogs);
+    if (!read->hasValue()) {
+        showError(read->error(), importFailedTitle(), dialogs);
         return std::nullopt;
     }
+    ComponentPackageRead& package = read->value();
+    const ComponentPackagePreflight& preflight = package.preflight;
     const ComponentImportPreflightDecision decision =
-        ComponentImportPreflightDialog::run(preflight->value(), dialogs);
+        ComponentImportPreflightDialog::run(preflight, dialogs);
     if (!decision.shouldImport)
         return std::nullopt;
 
-    const QHash<QString, QString> mappings = decision.fontMappings;
-    const std::optional<Components> components =
-        given ? std::optional<Components>(ComponentPackagePreflight::components(*given, mappings))
-              : inBackground<Components>(
-                    dialogs, tr("Reading the components..."), [bytes, mappings]() -> Components {
-                        auto decoded = CanvasComponentPackageCodec::decode(bytes);
-                        if (!decoded.hasValue())
-                            return Unexpected(decoded.error());
-                        return ComponentPackagePreflight::components(decoded.value(), mappings);
-                    });
-    if (!components)
-        return std::nullopt;
-    if (!components->hasValue()) {
-        showError(components->error(), importFailedTitle(), dialogs);
+    if (!given && package.packageError) {
+        showError(*package.packageError, importFailedTitle(), dialogs);
         return std::nullopt;
     }
+    const QList<CanvasComponent> components = ComponentPackagePreflight::components(
+        given ? given->components : std::exchange(package.components, {}), decision.fontMappings);
 
     CanvasComponentImportConflictPolicy policy = CanvasComponentImportConflictPolicy::skip;
-    if (const qint64 duplicates = preflight->value().importResult.skippedDuplicateCount;
-        duplicates > 0) {
-        const auto chosen = conflictPolicy(duplicates, preflight->value().conflictingComponentNames,
+    if (const qint64 duplicates = preflight.importResult.skippedDuplicateCount; duplicates > 0) {
+        const auto chosen = conflictPolicy(duplicates, preflight.conflictingComponentNames,
                                            ComponentTransferTexts::projectLibrary(), dialogs);
         if (!chosen)
             return std::nullopt;
         policy = *chosen;
     }
 
-    const auto result = editor.importComponents(components->value(), policy);
+    const auto result = editor.importComponents(components, policy);
     if (!result.hasValue()) {
         showError(result.error(), importFailedTitle(), dialogs);
         return std::nullopt;
@@ -196,12 +192,12 @@ void importComponents(const ProjectDocumentEditor& editor, const ComponentTransf
     const std::optional<QString> path = dialogs.chooseImportFile();
     if (!path || path->isEmpty())
         return;
-    const auto bytes = CanvasComponentPackageCodec::readFileBytes(*path);
+    auto bytes = CanvasComponentPackageCodec::readFileBytes(*path);
     if (!bytes.hasValue()) {
         showError(bytes.error(), importFailedTitle(), dialogs);
         return;
     }
-    importBytes(bytes.value(), std::nullopt, editor, tr("package"), dialogs);
+    importBytes(std::move(bytes).value(), std::nullopt, editor, tr("package"), dialogs);
 }
 
 std::optional<CanvasComponentImportResult>
@@ -213,12 +209,12 @@ importComponents(const QList<CanvasComponent>& components, const ProjectDocument
         showError(package.error(), importFailedTitle(), dialogs);
         return std::nullopt;
     }
-    const auto bytes = CanvasComponentPackageCodec::encode(package.value());
+    auto bytes = CanvasComponentPackageCodec::encode(package.value());
     if (!bytes.hasValue()) {
         showError(bytes.error(), importFailedTitle(), dialogs);
         return std::nullopt;
     }
-    return importBytes(bytes.value(), package.value(), editor, sourceName, dialogs);
+    return importBytes(std::move(bytes).value(), package.value(), editor, sourceName, dialogs);
 }
 
 std::optional<CanvasComponentImportResult>

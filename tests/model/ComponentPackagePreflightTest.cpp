@@ -166,6 +166,57 @@ TEST(ComponentPackagePreflight, BlockingFindingsAndReadFailures)
     }
 }
 
+// The one read an import makes decides as the preflight and the decoding of the same bytes did,
+// failing or not, with the same errors, while taking the package's JSON apart as it goes.
+TEST(ComponentPackagePreflight, OneReadGivesThePreflightAndTheDecodedComponents)
+{
+    const CanvasComponent plain = textComponent("a", "Plain");
+    const CanvasComponent logo = textComponent("b", " logo ");
+    QJsonObject brokenObject;
+    brokenObject["id"] = "c";
+    brokenObject["name"] = "Broken";
+    brokenObject["objects"] = "not a list";
+    const QByteArray packages[] = {
+        packageJson({plain, logo}),
+        packageJson({plain, logo}, [](QJsonObject& o) { o["appIdentifier"] = "com.other"; }),
+        packageJson({plain}, [](QJsonObject& o) { o["schemaVersion"] = 2; }),
+        packageJson({plain, plain}),
+        packageJson({}),
+        packageJson({component("m", "Hero", {CanvasComponentObject(media("media-1"))})}),
+        packageJson({plain},
+                    [&](QJsonObject& o) {
+                        QJsonArray components = o["components"].toArray();
+                        components.append(brokenObject);
+                        o["components"] = components;
+                    }),
+        packageJson({plain}, [](QJsonObject& o) { o["components"] = "none"; }),
+        packageJson({plain}, [](QJsonObject& o) { o["manifest"] = QJsonObject{}; }),
+        "not json",
+        "[1, 2]",
+        "{}",
+    };
+    for (const QByteArray& bytes : packages) {
+        SCOPED_TRACE(bytes.left(80).toStdString());
+        const auto preflight =
+            ComponentPackagePreflight::make(bytes, projectWithLogo(), environment());
+        const auto decoded = CanvasComponentPackageCodec::decode(bytes);
+        const auto read = ComponentPackagePreflight::read(bytes, projectWithLogo(), environment());
+        ASSERT_EQ(read.hasValue(), preflight.hasValue());
+        if (!read.hasValue()) {
+            EXPECT_EQ(read.error(), preflight.error());
+            continue;
+        }
+        EXPECT_EQ(read.value().preflight, preflight.value());
+        if (decoded.hasValue()) {
+            EXPECT_EQ(read.value().packageError, std::nullopt);
+            EXPECT_EQ(read.value().components, decoded.value().components);
+        } else {
+            EXPECT_EQ(read.value().packageError, decoded.error());
+            EXPECT_TRUE(read.value().components.isEmpty());
+        }
+    }
+}
+
 TEST(ComponentPackagePreflight, FontMappingRewritesOnlyMappedNames)
 {
     RichTextBlock rich;

@@ -473,6 +473,169 @@ TEST(ProjectPackageDocument, NextSaveRemovesWhatAKilledSaveLeftBehind)
     EXPECT_EQ(readFile(path + "/Assets/originals/big.png"), document.managedFiles.first());
 }
 
+namespace {
+
+struct stat statusOf(const QString& path)
+{
+    struct stat info = {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+// Same-sized other bytes written into the file itself, its modification time put back, as a
+// tool that edits in place and keeps times would leave it.
+void overwriteInPlaceKeepingTheTime(const QString& path)
+{
+    const struct stat before = statusOf(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const QByteArray other(before.st_size, 'x');
+    ASSERT_EQ(::write(fd, other.constData(), other.size()), other.size());
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+}
+
+} // namespace
+
+// A save links the media the package already holds unchanged, and writes the others: changed
+// in the document, changed on disk even with the time put back, gone from the package, or on
+// another file system. A later change never goes into a file two packages share.
+TEST(ProjectPackageDocument, SavingAgainLinksUnchangedMediaAndWritesTheRest)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    const QStringList names = {"Assets/originals/a.png", "Assets/originals/b.png",
+                               "Assets/originals/c.png", "Assets/giphy/d.gif"};
+    ProjectDocumentContents document;
+    document.envelope = envelopeWith({managed("a", names[0]), managed("b", names[1]),
+                                      managed("c", names[2]), managed("d", names[3])});
+    document.managedFiles = {{names[0], kPng},
+                             {names[1], ImageFixtures::png(4, 4)},
+                             {names[2], ImageFixtures::png(5, 5)},
+                             {names[3], kGif}};
+    StoredManagedFiles stored;
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(document, path, &stored).hasValue());
+    ASSERT_EQ(stored.keys(), document.managedFiles.keys());
+    const auto inode = [&](const QString& package, const QString& name) {
+        return statusOf(package + u'/' + name).st_ino;
+    };
+    EXPECT_EQ(stored.value(names[0]).inode, inode(path, names[0]));
+    document.sourcePackagePath = path;
+    document.storedFiles = stored;
+
+    const ino_t firstInodes[] = {inode(path, names[0]), inode(path, names[1]),
+                                 inode(path, names[2]), inode(path, names[3])};
+    const QByteArray changed = ImageFixtures::png(7, 7);
+    document.managedFiles.insert(names[1], changed);
+    overwriteInPlaceKeepingTheTime(path + u'/' + names[2]);
+    ASSERT_TRUE(QFile::remove(path + u'/' + names[3]));
+    StoredManagedFiles again;
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(document, path, &again).hasValue());
+    EXPECT_EQ(inode(path, names[0]), firstInodes[0]);
+    EXPECT_EQ(statusOf(path + u'/' + names[0]).st_nlink, 1u); // the old package is gone
+    EXPECT_NE(inode(path, names[1]), firstInodes[1]);
+    EXPECT_NE(inode(path, names[2]), firstInodes[2]);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(readFile(path + u'/' + name), document.managedFiles.value(name));
+        EXPECT_EQ(again.value(name).inode, inode(path, name));
+        EXPECT_EQ(again.value(name).bytes, document.managedFiles.value(name));
+    }
+
+    // A package as opened links as well, and saved elsewhere the copy shares its files; a
+    // change to the copy is a new file there, the original's stays as it was.
+    const auto opened = ProjectPackageDocument::read(path);
+    ASSERT_TRUE(opened.hasValue());
+    QStringList sortedNames = names;
+    sortedNames.sort();
+    EXPECT_EQ(opened->storedFiles.keys(), sortedNames);
+    const QString copy = dir.filePath("Copy.brelvo");
+    StoredManagedFiles copied;
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(*opened, copy, &copied).hasValue());
+    EXPECT_EQ(inode(copy, names[0]), firstInodes[0]);
+    ProjectDocumentContents copyDocument = *opened;
+    copyDocument.sourcePackagePath = copy;
+    copyDocument.storedFiles = copied;
+    copyDocument.managedFiles.insert(names[0], changed);
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(copyDocument, copy).hasValue());
+    EXPECT_EQ(readFile(copy + u'/' + names[0]), changed);
+    EXPECT_EQ(readFile(path + u'/' + names[0]), kPng);
+    EXPECT_EQ(inode(path, names[0]), firstInodes[0]);
+
+    // Where nothing can be linked, every file is written.
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/brelvo-test-XXXXXX"));
+    if (elsewhere.isValid() && statusOf(elsewhere.path()).st_dev != statusOf(path).st_dev) {
+        const QString other = elsewhere.filePath("P.brelvo");
+        ASSERT_TRUE(ProjectPackageDocument::writePackage(*opened, other).hasValue());
+        for (const QString& name : names)
+            EXPECT_EQ(readFile(other + u'/' + name), opened->managedFiles.value(name));
+    }
+}
+
+// Saves killed at any moment, linking most files and writing one, leave a whole package: every
+// file there with one of its versions, and the next open and save go on from it.
+TEST(ProjectPackageDocument, KilledSavesThatLinkLeaveAWholePackage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    ProjectDocumentContents document;
+    QList<Asset> assets;
+    for (int i = 0; i < 120; ++i) {
+        const QString name = QStringLiteral("Assets/originals/p%1.png").arg(i);
+        assets.append(managed(QStringLiteral("p%1").arg(i), name));
+        document.managedFiles.insert(name, ImageFixtures::png(1 + i % 12, 1 + i / 12));
+    }
+    const QString moving = QStringLiteral("Assets/originals/p0.png");
+    const QByteArray versions[] = {kPng, ImageFixtures::png(30, 30) + QByteArray(1 << 20, '\0')};
+    document.envelope = envelopeWith(assets);
+    document.managedFiles.insert(moving, versions[0]);
+    StoredManagedFiles stored;
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(document, path, &stored).hasValue());
+    document.sourcePackagePath = QFileInfo(path).absoluteFilePath();
+    document.storedFiles = stored;
+
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int save = 1;; ++save) {
+                document.managedFiles.insert(moving, versions[save % 2]);
+                StoredManagedFiles written;
+                if (ProjectPackageDocument::writePackage(document, path, &written))
+                    document.storedFiles = std::move(written);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 + 7 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const auto opened = ProjectPackageDocument::read(path);
+        ASSERT_TRUE(opened.hasValue());
+        for (const ManagedFileWarning& warning : opened->warnings)
+            EXPECT_EQ(warning.reason, ManagedFileWarning::Reason::rejected)
+                << warning.path.toStdString();
+        ASSERT_EQ(opened->managedFiles.size() + opened->retainedFiles.size(), 120);
+        for (auto it = document.managedFiles.cbegin(); it != document.managedFiles.cend(); ++it) {
+            const QByteArray found =
+                opened->managedFiles.value(it.key(), opened->retainedFiles.value(it.key()));
+            if (it.key() == moving)
+                EXPECT_TRUE(found == versions[0] || found == versions[1]);
+            else
+                EXPECT_EQ(found, it.value()) << it.key().toStdString();
+        }
+        ASSERT_TRUE(ProjectPackageDocument::writePackage(*opened, path, &stored).hasValue());
+        document.storedFiles = stored;
+        document.managedFiles.insert(
+            moving, opened->managedFiles.value(moving, opened->retainedFiles.value(moving)));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"P.brelvo"}));
+}
+
 TEST(ProjectPackageDocument, OverlappingManagedPathsFailBeforeAnythingIsWritten)
 {
     QTemporaryDir dir;

@@ -426,8 +426,8 @@ TEST(ComponentLibraryTransfer, ALargeImportInTheBackgroundCompletes)
     ticks.stop();
 
     EXPECT_GT(ticksWhileRunning, 3);
-    EXPECT_EQ(background.labels,
-              (QStringList{"Checking the components...", "Reading the components..."}));
+    // One read of the package serves the preflight and the import.
+    EXPECT_EQ(background.labels, QStringList{"Checking the components..."});
     EXPECT_EQ(fake.titles(), QStringList{"Components Imported"});
     ASSERT_EQ(window.project().componentLibrary.components.size(), 200);
     EXPECT_EQ(window.project().componentLibrary.components.at(199).objects.size(), 25);
