@@ -99,6 +99,7 @@ class ImageInfoInspectorSection final : public CardInspectorSection
 
 public:
     explicit ImageInfoInspectorSection(QWidget* parent = nullptr);
+    ~ImageInfoInspectorSection() override;
 
     AssetLibraryPickerButton* picker() const { return m_picker; }
     QPushButton* importButton() const { return m_import; }
@@ -106,9 +107,12 @@ public:
     QLabel* fileLabel() const { return m_file; }
     QLabel* pixelsLabel() const { return m_pixels; }
     QLabel* emptyLabel() const { return m_empty; }
+    // Says so when the slide's picture is damaged, once its preview decode has found it.
+    QLabel* damagedLabel() const { return m_damaged; }
 
 private:
     void update(const InspectorContext& context) override;
+    void showDamage();
 
     AssetLibraryPickerButton* m_picker = nullptr;
     QWidget* m_buttons = nullptr;
@@ -119,6 +123,9 @@ private:
     QWidget* m_pixelsRow = nullptr;
     QLabel* m_pixels = nullptr;
     QLabel* m_empty = nullptr;
+    QLabel* m_damaged = nullptr;
+    std::optional<Asset> m_asset;
+    int m_previewObserver = 0;
 };
 
 class ImageCropInspectorSection final : public CardInspectorSection
