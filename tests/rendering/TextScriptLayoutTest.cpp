@@ -330,6 +330,8 @@ TEST(TextScriptLayout, ACoverTitleDrawsItsTextAsATextBlockDoes)
         block.style.fontSize = 0.072 * 1080;
         block.style.fontWeight = 700;
         block.style.lineHeight = 1;
+        block.style.letterSpacing = 0;
+        block.style.alignment = TextAlignment::leading;
         block.style.colorHex = QStringLiteral("#FFFFFF");
         const QImage expected = render(
             QSize(1080, 1350),
