@@ -16,9 +16,7 @@
 #include "BrelvoMac/Stock/LocalImageImporter.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
-#include "canvas/PreviewAssetStore.h"
 #include "model/ProjectDocumentEditor.h"
-#include "rendering/LocalImageCheck.h"
 
 namespace {
 
@@ -197,31 +195,11 @@ ImageInfoInspectorSection::ImageInfoInspectorSection(QWidget* parent)
     m_pixels = addValueRow(tr("Pixels"), QStringLiteral("imagePixels"), &m_pixelsRow);
     m_empty = secondaryText(tr("No image attached"), m_card);
     content()->addWidget(m_empty);
-    m_damaged = new QLabel(m_card);
-    m_damaged->setObjectName(QStringLiteral("imageDamaged"));
-    m_damaged->setTextFormat(Qt::PlainText);
-    m_damaged->setWordWrap(true);
-    QPalette warning = m_damaged->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xD7, 0x00, 0x15));
-    m_damaged->setPalette(warning);
-    m_damaged->setVisible(false);
-    content()->addWidget(m_damaged);
-    // The picker's previews decode the library's pictures: a damaged one shows there first.
-    m_previewObserver = m_picker->previewAssets().addChangeObserver([this] { showDamage(); });
 }
 
-ImageInfoInspectorSection::~ImageInfoInspectorSection()
+QLabel* ImageInfoInspectorSection::damagedLabel() const
 {
-    m_picker->previewAssets().removeChangeObserver(m_previewObserver);
-}
-
-void ImageInfoInspectorSection::showDamage()
-{
-    const std::optional<RenderingError> failure =
-        m_asset ? m_picker->previewAssets().failure(*m_asset) : std::nullopt;
-    const bool damaged = failure && failure->reason == RenderingError::Reason::imageDamaged;
-    m_damaged->setText(damaged ? LocalImageCheck::refusalReason(*failure) : QString());
-    m_damaged->setVisible(damaged);
+    return m_picker->damagedLabel();
 }
 
 void ImageInfoInspectorSection::update(const InspectorContext& context)
@@ -244,8 +222,6 @@ void ImageInfoInspectorSection::update(const InspectorContext& context)
     if (asset)
         m_file->setText(SlideImageRules::fileText(*asset));
     m_pixels->setText(pixels.value_or(QString()));
-    m_asset = asset;
-    showDamage();
 }
 
 ImageCropInspectorSection::ImageCropInspectorSection(QWidget* parent)

@@ -99,7 +99,6 @@ class ImageInfoInspectorSection final : public CardInspectorSection
 
 public:
     explicit ImageInfoInspectorSection(QWidget* parent = nullptr);
-    ~ImageInfoInspectorSection() override;
 
     AssetLibraryPickerButton* picker() const { return m_picker; }
     QPushButton* importButton() const { return m_import; }
@@ -108,11 +107,10 @@ public:
     QLabel* pixelsLabel() const { return m_pixels; }
     QLabel* emptyLabel() const { return m_empty; }
     // Says so when the slide's picture is damaged, once its preview decode has found it.
-    QLabel* damagedLabel() const { return m_damaged; }
+    QLabel* damagedLabel() const;
 
 private:
     void update(const InspectorContext& context) override;
-    void showDamage();
 
     AssetLibraryPickerButton* m_picker = nullptr;
     QWidget* m_buttons = nullptr;
@@ -123,9 +121,6 @@ private:
     QWidget* m_pixelsRow = nullptr;
     QLabel* m_pixels = nullptr;
     QLabel* m_empty = nullptr;
-    QLabel* m_damaged = nullptr;
-    std::optional<Asset> m_asset;
-    int m_previewObserver = 0;
 };
 
 class ImageCropInspectorSection final : public CardInspectorSection
