@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "BrelvoMac/Canvas/CanvasAccessibility.h"
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "BrelvoMac/TypingUndoKeystroke.h"
 #include "canvas/CanvasAccent.h"
@@ -541,15 +542,17 @@ void InteractiveSlideCanvas::announceSelection()
     const CanvasSelection selection = m_host.gestures.canvasSelection
                                           ? m_host.gestures.canvasSelection()
                                           : CanvasSelection::none();
+    const bool wasAnnounced = m_announcedSelection.has_value();
     m_announcedSelection = selection.storageValue();
     if (!hasFocus() || !QAccessible::isActive())
         return;
     auto* canvas = dynamic_cast<InteractiveSlideCanvasAccessible*>(
         QAccessible::queryAccessibleInterface(this));
     QAccessibleInterface* child = canvas ? canvas->selectedChild() : nullptr;
-    if (!child)
+    // Once the selection is cleared the reader is back on the canvas itself.
+    if (!child && !(wasAnnounced && canvas))
         return;
-    QAccessibleEvent focus(child, QAccessible::Focus);
+    QAccessibleEvent focus(child ? child : canvas, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
 }
 
@@ -711,15 +714,22 @@ const QImage& InteractiveSlideCanvas::cardImage()
 
 void InteractiveSlideCanvas::paintFocusFrame(QPainter& painter)
 {
-    // Around the card, in the room its shadow leaves, in the palette's accent.
+    // Around the card, in the room its shadow leaves, in the palette's accent. A rim of the
+    // window's colour on either side keeps the line clear of the grey shadow under it.
     const QRectF canvas(QPointF(kShadowRoom, kShadowRoom), m_canvasSize);
     const double gap = kCardMargin + 3;
     const QRectF frame = canvas.adjusted(-gap, -gap, gap, gap);
+    const double radius = kCardCornerRadius + 3;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(frame, kCardCornerRadius + 3, kCardCornerRadius + 3);
+    const QColor rim = palette().color(QPalette::Window);
+    const QColor line = InterfaceContrast::atLeast(palette().color(QPalette::Highlight), rim,
+                                                   palette().color(QPalette::WindowText));
+    painter.setPen(QPen(rim, 4));
+    painter.drawRoundedRect(frame, radius, radius);
+    painter.setPen(QPen(line, 2));
+    painter.drawRoundedRect(frame, radius, radius);
     painter.restore();
 }
 

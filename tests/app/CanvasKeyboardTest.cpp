@@ -11,6 +11,7 @@
 #include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/TypingUndoKeystroke.h"
@@ -147,9 +148,11 @@ TEST(CanvasKeyboard, FocusFrameShowsOnlyWhileTheCanvasHasTheKeyboard)
     const QPoint onFrame(InteractiveSlideCanvas::kShadowRoom - InteractiveSlideCanvas::kCardMargin -
                              3,
                          w.canvas->height() / 2);
-    const QColor accent = w.canvas->palette().color(QPalette::Highlight);
     const QImage focused = w.canvas->grab().toImage();
-    EXPECT_EQ(focused.pixelColor(onFrame).rgb(), accent.rgb());
+    const QColor accent = focused.pixelColor(onFrame);
+    const QColor rim = focused.pixelColor(onFrame - QPoint(2, 0));
+    EXPECT_EQ(rim.rgb(), w.canvas->palette().color(QPalette::Window).rgb());
+    EXPECT_GE(InterfaceContrast::ratio(accent, rim), InterfaceContrast::kNonTextMinimum);
     w.window->sidebarView()->slideList()->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     const QImage unfocused = w.canvas->grab().toImage();
