@@ -16,6 +16,7 @@
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/TypingUndoKeystroke.h"
 #include "BrelvoMac/WorkspaceAlert.h"
+#include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -191,6 +192,16 @@ TEST(CanvasKeyboard, CommandsLeaveTheKeyboardInTheDocument)
     EXPECT_EQ(w.window->state().canvasSelection().kind, CanvasSelection::Kind::richTextBlock);
     w.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.slide().textBlocks.size(), 1) << "Ctrl+Z undoes the conversion";
+
+    // The same from the Object menu, with the keyboard in the slide list.
+    w.window->editState()->setSelectedTextBlockId(QStringLiteral("t"));
+    QApplication::processEvents();
+    w.window->sidebarView()->slideList()->setFocus(Qt::TabFocusReason);
+    WorkspaceCommandWiring::workspaceCommandActions(*w.window).convertSelectedTextBlockToRichText();
+    QApplication::processEvents();
+    EXPECT_EQ(w.slide().richTextBlocks.size(), 1);
+    EXPECT_EQ(w.focus(), static_cast<QWidget*>(w.canvas));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
 
     // Add Slide: the new slide's row, from which Up goes back to the slide before it.
     w.key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
