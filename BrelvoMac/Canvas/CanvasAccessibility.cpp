@@ -65,6 +65,8 @@ public:
         const std::optional<CanvasAccessibleObject> found = element();
         s.selectable = !found || !found->isHandle;
         s.selected = found && found->isSelected;
+        s.focusable = s.selectable;
+        s.focused = s.selected && m_canvas && m_canvas->hasFocus();
         s.invalid = !found;
         return s;
     }
@@ -143,6 +145,21 @@ QAccessibleInterface* InteractiveSlideCanvasAccessible::childAt(int x, int y) co
     // The front-most kind is listed last.
     for (int i = int(objects.size()) - 1; i >= 0; --i) {
         if (objects.at(i).rect.contains(local))
+            return child(i);
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* InteractiveSlideCanvasAccessible::focusChild() const
+{
+    return canvas()->hasFocus() ? selectedChild() : nullptr;
+}
+
+QAccessibleInterface* InteractiveSlideCanvasAccessible::selectedChild() const
+{
+    const QList<CanvasAccessibleObject> objects = canvas()->accessibleObjects();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (objects.at(i).isSelected && !objects.at(i).isHandle)
             return child(i);
     }
     return nullptr;

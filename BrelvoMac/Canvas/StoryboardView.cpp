@@ -21,6 +21,8 @@ StoryboardView::StoryboardView(QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(true);
+    // The canvas inside is the Tab stop; the scroll area around it would be a blank one.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->installEventFilter(this);
     m_scrollContent = new QWidget(m_scroll);
     auto* centring = new QGridLayout(m_scrollContent);
