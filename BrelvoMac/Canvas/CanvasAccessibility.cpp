@@ -92,7 +92,7 @@ public:
     {
         QAccessible::State s;
         const std::optional<CanvasAccessibleObject> found = element();
-        s.selectable = !isHandleKey(m_key);
+        s.selectable = !found || !found->isHandle;
         s.selected = found && found->isSelected;
         s.invalid = !found;
         return s;

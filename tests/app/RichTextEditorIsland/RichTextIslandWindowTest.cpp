@@ -420,6 +420,7 @@ TEST(RichTextIslandWindow, F6AndCtrlTabMoveBetweenTextAndBar)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), controls.last());
     QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
 
     // Back to the text with its selection kept, and in again with Ctrl+Tab; Escape leaves too.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
