@@ -127,9 +127,6 @@ RichTextEditorIslandView::RichTextEditorIslandView(QWidget* parent)
     m_toolbar = new RichTextIslandToolbar(this);
     m_toolbar->onCommand = [this](const RichTextInlineStyleCommand& command) { apply(command); };
     m_toolbar->onChooseColor = [this] { chooseColor(); };
-    m_textEdit->installEventFilter(this);
-    for (QWidget* control : m_toolbar->focusableControls())
-        control->installEventFilter(this);
     connect(m_textEdit, &QTextEdit::textChanged, this, &RichTextEditorIslandView::textChanged);
     connect(m_textEdit, &QTextEdit::cursorPositionChanged, this,
             &RichTextEditorIslandView::refreshToolbar);
@@ -215,6 +212,20 @@ void RichTextEditorIslandView::placeToolbar()
     const QRect geometry = QRectF(x, y, width, height).toAlignedRect();
     if (m_toolbar->geometry() != geometry)
         m_toolbar->setGeometry(geometry);
+}
+
+void RichTextEditorIslandView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // On the application, and installed last, so that the island sees its keys before the
+    // window's menu, which lets its shortcuts win over text fields.
+    qApp->installEventFilter(this);
+}
+
+void RichTextEditorIslandView::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
 }
 
 void RichTextEditorIslandView::moveEvent(QMoveEvent* event)
@@ -461,7 +472,10 @@ bool RichTextEditorIslandView::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
     const bool inToolbar = watched != m_textEdit;
+    if (!widget || (inToolbar && !m_toolbar->focusableControls().contains(widget)))
+        return QWidget::eventFilter(watched, event);
     const IslandKey key = islandKey(*static_cast<QKeyEvent*>(event), inToolbar);
     if (key == IslandKey::none)
         return QWidget::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Inspector/LayoutPresetCards.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "tests/app/AppTestSupport.h"
@@ -266,21 +267,35 @@ TEST(AccessibilityTree, HandleCardAndScopeActionsWork)
     w.window->editState()->clearCanvasSelection();
     w.window->editState()->inspectorScopeRawValue = u"slide"_qs;
     QApplication::processEvents();
-    QList<QAccessibleInterface*> all = w.all();
-    QAccessibleInterface* cover = named(all, QAccessible::RadioButton, u"Cover"_qs);
-    QAccessibleInterface* collage = named(all, QAccessible::RadioButton, u"2x2 Collage"_qs);
-    ASSERT_TRUE(cover && collage);
-    EXPECT_TRUE(cover->state().checkable);
-    EXPECT_TRUE(cover->state().checked);
-    EXPECT_FALSE(collage->state().checked);
-    ASSERT_TRUE(collage->actionInterface());
-    collage->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    const auto checkedCards = [&w] {
+        QStringList titles;
+        int cards = 0;
+        for (const LayoutPresetCardContent& content : LayoutPresetCards::allCards()) {
+            QAccessibleInterface* card = named(w.all(), QAccessible::RadioButton, content.title);
+            if (!card)
+                continue;
+            ++cards;
+            EXPECT_TRUE(card->state().checkable);
+            if (card->state().checked)
+                titles.append(content.title);
+        }
+        EXPECT_EQ(cards, LayoutPresetCards::allCards().size());
+        return titles;
+    };
+    const SlideLayoutPreset current =
+        slideLayoutPresetFor(w.window->document().project().slides[0]);
+    EXPECT_EQ(checkedCards(), QStringList{LayoutPresetCards::content(current).title});
+    const SlideLayoutPreset other = current == SlideLayoutPreset::collage2x2
+                                        ? SlideLayoutPreset::caption
+                                        : SlideLayoutPreset::collage2x2;
+    QAccessibleInterface* card =
+        named(w.all(), QAccessible::RadioButton, LayoutPresetCards::content(other).title);
+    ASSERT_TRUE(card && card->actionInterface());
+    card->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QApplication::processEvents();
-    EXPECT_EQ(slideLayoutPresetFor(w.window->document().project().slides[0]),
-              SlideLayoutPreset::collage2x2);
-    all = w.all();
-    EXPECT_TRUE(named(all, QAccessible::RadioButton, u"2x2 Collage"_qs)->state().checked);
-    EXPECT_FALSE(named(all, QAccessible::RadioButton, u"Cover"_qs)->state().checked);
+    EXPECT_EQ(slideLayoutPresetFor(w.window->document().project().slides[0]), other);
+    EXPECT_EQ(checkedCards(), QStringList{LayoutPresetCards::content(other).title});
+    QList<QAccessibleInterface*> all = w.all();
 
     // A scope segment's toggle switches the inspector, not only the segment.
     QAccessibleInterface* textScope = nullptr;
