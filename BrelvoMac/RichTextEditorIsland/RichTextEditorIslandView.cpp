@@ -206,9 +206,18 @@ void RichTextEditorIslandView::placeToolbar()
                          : room.center().x() - width / 2;
     const double height =
         std::max<double>(m_toolbar->heightForWidth(int(width)), m_toolbarRect.height());
-    // A wrapped bar grows upwards, never above the island's top margin.
-    const double y =
-        std::max(m_toolbarRect.bottom() - height, std::min(kMargin, m_toolbarRect.y()));
+    // A wrapped bar grows upwards, never above the island's top margin; where that would cover
+    // the text, it goes below the text instead when there is room.
+    const double top = std::min(kMargin, m_toolbarRect.y());
+    double y = m_toolbarRect.bottom() - height;
+    if (y < top) {
+        y = top;
+        const QRect text = m_textEdit->geometry();
+        const double below = text.bottom() + 1 + kMargin;
+        if (height > m_toolbarRect.height() && y + height > text.top() &&
+            below + height <= this->height() - kMargin)
+            y = below;
+    }
     const QRect geometry = QRectF(x, y, width, height).toAlignedRect();
     if (m_toolbar->geometry() != geometry)
         m_toolbar->setGeometry(geometry);
