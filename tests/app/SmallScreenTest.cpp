@@ -88,13 +88,17 @@ TEST(SmallScreen, TextScopeAndOverviewFitTheSmallestWindow)
     window.setInteractive(false);
     window.resize(kRoom);
     window.show();
-    for (const bool overview : {false, true}) {
-        SCOPED_TRACE(overview ? "overview" : "slide");
+    enum class Shown { slide, editingOnCanvas, overview };
+    for (const Shown shown : {Shown::slide, Shown::editingOnCanvas, Shown::overview}) {
+        SCOPED_TRACE(int(shown));
         {
             auto edit = window.editState();
             edit->inspectorScopeRawValue = QStringLiteral("text");
             edit->setSelectedRichTextBlockId(rich.id);
-            if (overview)
+            // The inspector then shows the editing badge and the paused typography.
+            edit->editingRichTextBlockId =
+                shown == Shown::editingOnCanvas ? std::optional(rich.id) : std::nullopt;
+            if (shown == Shown::overview)
                 edit->setSidebarSelection(WorkspaceSidebarSelection::projectOverview());
         }
         QApplication::processEvents();
