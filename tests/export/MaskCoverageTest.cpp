@@ -43,6 +43,11 @@ TEST(MaskCoverage, PolygonsMatchTheRasterEngineAndSliversAreLeftToIt)
 {
     const double x = 10;
     const double ulp = std::nextafter(x, 11.0) - x;
+    // Three corners one ulp apart across the sliver: their edges point every way at once.
+    const double across = 31.774655875568889;
+    const double step = std::nextafter(across, 32.0) - across;
+    const double down = 3.6971102092073247;
+    const double stepDown = std::nextafter(down, 4.0) - down;
     struct Case
     {
         const char* name;
@@ -55,8 +60,16 @@ TEST(MaskCoverage, PolygonsMatchTheRasterEngineAndSliversAreLeftToIt)
         {"sliver, corners one ulp apart", {{x, 5}, {x + ulp, 5}, {x + 3e-6, 25}}},
         {"sliver, upwards", {{x + 3e-6, 5}, {x + ulp, 25}, {x, 25}}},
         {"sliver, across", {{5, x}, {25, x + 3e-6}, {5, x + ulp}}},
+        {"corners one ulp apart, upright",
+         {{across, 9.4133614407068951},
+          {across + step, 18.833553200734361},
+          {across + 2 * step, 48.614337824824695}}},
+        {"corners one ulp apart, lying",
+         {{2.2745601338547461, down},
+          {14.368153637209309, down + stepDown},
+          {13.115167705458962, down + 2 * stepDown}}},
     };
-    const QSize size(32, 32);
+    const QSize size(64, 64);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QPainterPath path = polygon(c.corners);
