@@ -112,3 +112,27 @@ WorkspaceAlert ExportCommandTexts::stopQuestion(const QString& destination)
     alert.escapeButton = 1;
     return alert;
 }
+
+WorkspaceAlert ExportCommandTexts::closeQuestion(const QString& documentName,
+                                                 const QStringList& destinations)
+{
+    QStringList names;
+    for (const QString& destination : destinations)
+        names.append(QStringLiteral("“%1”").arg(QFileInfo(destination).fileName()));
+    WorkspaceAlert alert;
+    alert.icon = WorkspaceAlert::Icon::warning;
+    alert.title =
+        destinations.size() == 1
+            ? tr("“%1” is still exporting. Stop the export and close it?").arg(documentName)
+            : tr("“%1” is still running %2 exports. Stop them and close it?")
+                  .arg(documentName)
+                  .arg(destinations.size());
+    alert.informativeText =
+        tr("Closing the window stops the export. Nothing is written, and %1 stays as it was.")
+            .arg(QLocale().createSeparatedList(names));
+    alert.buttons = {{tr("Stop Export and Close"), WorkspaceAlert::Role::destructive},
+                     {tr("Cancel"), WorkspaceAlert::Role::reject}};
+    alert.defaultButton = 1;
+    alert.escapeButton = 1;
+    return alert;
+}

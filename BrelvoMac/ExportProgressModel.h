@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -46,5 +47,8 @@ QString mp4SuccessText(qint64 frameCount, qint64 frameRate);
 // Asked when the user closes a running export's progress window: "Stop Export" or "Continue"
 // (Enter and Escape continue).
 WorkspaceAlert stopQuestion(const QString& destination);
+// Asked when the user closes a document window whose exports still run: "Stop Export and
+// Close" or "Cancel" (Enter and Escape cancel, keeping the window and the exports).
+WorkspaceAlert closeQuestion(const QString& documentName, const QStringList& destinations);
 
 } // namespace ExportCommandTexts

@@ -31,6 +31,7 @@
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandHostBinding.h"
+#include "BrelvoMac/SelectedSlideExporter.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
@@ -798,11 +799,14 @@ void NativeWorkspaceView::showEvent(QShowEvent* event)
 
 void NativeWorkspaceView::closeEvent(QCloseEvent* event)
 {
-    if (!m_closeConfirmed && !confirmClose()) {
+    // The exports are asked about first and stopped only once the window really closes.
+    if (!m_closeConfirmed &&
+        !(SelectedSlideExporter::confirmStopOnClose(*this) && confirmClose())) {
         event->ignore();
         return;
     }
     m_closeConfirmed = true;
+    SelectedSlideExporter::stopExports(*this);
     ObjectGroupsFloatingPanelController& panel = ObjectGroupsFloatingPanelController::shared();
     if (m_documentWindow && panel.parentWindow() == m_documentWindow.data())
         panel.close();

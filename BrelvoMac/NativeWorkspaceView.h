@@ -83,6 +83,7 @@ public:
     {
         m_alertPresenter = std::move(presenter);
     }
+    bool hasAlertPresenter() const { return m_alertPresenter.has_value(); }
 
     ProjectSidebarView* sidebarView() const { return m_sidebar; }
     WorkspaceContentView* contentView() const { return m_content; }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <stop_token>
+#include <vector>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/ExportDestinationGuard.h"
@@ -117,6 +118,16 @@ void showInformation(QWidget* parent, const QString& title, const QString& text)
         WorkspaceAlert::notice(WorkspaceAlert::Icon::information, title, text), parent);
 }
 
+ImageExportError stagingFailed(const QString& path, int systemError, const QString& detail)
+{
+    ImageExportError error;
+    error.reason = ImageExportError::Reason::writeFailed;
+    error.path = path;
+    error.systemError = systemError;
+    error.detail = detail;
+    return error;
+}
+
 // Writes the series into a hidden folder beside its files and moves each file into place only
 // when every one was written: a failed or stopped export leaves the folder as it was, and
 // nothing is deleted that the export did not write.
@@ -127,21 +138,18 @@ exportSeriesThroughStaging(const Project& project, const ManagedFileMap& files,
 {
     QTemporaryDir staging(QDir(directory).filePath(QStringLiteral(".brelvo-export-XXXXXX")));
     if (!staging.isValid()) {
-        ImageExportError error;
-        error.reason = ImageExportError::Reason::writeFailed;
-        error.path = directory;
-        error.detail = staging.errorString();
-        return Unexpected(error);
+        const int error = errno;
+        return Unexpected(stagingFailed(QDir(directory).filePath(QStringLiteral(".brelvo-export")),
+                                        error, staging.errorString()));
     }
-    auto written = ImageExporter(rendererFor(files))
-                       .exportProject(project, staging.path(), std::nullopt, std::nullopt, report);
+    auto written =
+        ImageExporter(rendererFor(files))
+            .exportProject(project, staging.path(), std::nullopt, std::nullopt, report, stop);
     if (!written)
         return written;
     if (stop.stop_requested()) {
         ImageExportError error;
-        error.reason = ImageExportError::Reason::writeFailed;
-        error.path = directory;
-        error.detail = tr("The export was stopped.");
+        error.reason = ImageExportError::Reason::cancelled;
         return Unexpected(error);
     }
     CarouselImageExportResult result;
@@ -150,21 +158,40 @@ exportSeriesThroughStaging(const Project& project, const ManagedFileMap& files,
         const QString target = QDir(directory).filePath(QFileInfo(staged).fileName());
         if (::rename(QFile::encodeName(staged).constData(),
                      QFile::encodeName(target).constData()) != 0) {
-            ImageExportError error;
-            error.reason = ImageExportError::Reason::writeFailed;
-            error.path = target;
-            error.detail = qt_error_string(errno);
-            return Unexpected(error);
+            const int error = errno;
+            return Unexpected(stagingFailed(target, error, qt_error_string(error)));
         }
         result.fileURLs.append(target);
     }
     return result;
 }
 
-// Runs `work` on its own thread; the quitting application asks it to stop and waits for it,
-// so no export outlives the objects it reports to.
+// The exports each document window started and that still run, so that closing the window
+// can ask about them and stop them.
+struct WindowExport
+{
+    QPointer<NativeWorkspaceView> window;
+    std::shared_ptr<std::stop_source> stop;
+    QString destination;
+};
+
+std::vector<WindowExport>& windowExports()
+{
+    static std::vector<WindowExport> exports; // main thread only
+    return exports;
+}
+
+void forgetExport(const std::shared_ptr<std::stop_source>& stop)
+{
+    std::erase_if(windowExports(), [&](const WindowExport& entry) { return entry.stop == stop; });
+}
+
+// Runs `work` on its own thread and `done` on the main thread after it. The quitting
+// application asks it to stop and waits for it, so no export outlives the objects it reports
+// to. The thread is deleted on every path: after `done`, or on quitting, where `done` is left
+// out, the window it would report to being gone.
 template <class Result>
-void runInBackground(QObject* context, std::shared_ptr<std::stop_source> stop,
+void runInBackground(std::shared_ptr<std::stop_source> stop,
                      std::function<Result(std::stop_token)> work,
                      std::function<void(const Result&)> done)
 {
@@ -175,8 +202,10 @@ void runInBackground(QObject* context, std::shared_ptr<std::stop_source> stop,
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, thread, [thread, stop] {
             stop->request_stop();
             thread->wait();
+            delete thread; // drops the finished call below, still queued
         });
-    QObject::connect(thread, &QThread::finished, context, [thread, result, done, quitting] {
+    // The thread itself is the context: it lives on the main thread and outlives any window.
+    QObject::connect(thread, &QThread::finished, thread, [thread, result, done, quitting] {
         QObject::disconnect(quitting);
         thread->deleteLater();
         if (*result && done)
@@ -195,6 +224,25 @@ void SelectedSlideExporter::showExportError(QWidget* parent, const QString& titl
                                                        ExportCommandTexts::errorAlertText(
                                                            description, {}, {}, domain, code)),
                                 parent);
+}
+
+bool SelectedSlideExporter::confirmStopOnClose(NativeWorkspaceView& window)
+{
+    QStringList destinations;
+    for (const WindowExport& entry : windowExports())
+        if (entry.window == &window && !entry.stop->stop_requested())
+            destinations.append(entry.destination);
+    if (destinations.isEmpty() || (!window.isInteractive() && !window.hasAlertPresenter()))
+        return true;
+    return window.alertPresenter().present(ExportCommandTexts::closeQuestion(
+               window.document().displayName(), destinations)) == 0;
+}
+
+void SelectedSlideExporter::stopExports(NativeWorkspaceView& window)
+{
+    for (const WindowExport& entry : windowExports())
+        if (entry.window == &window)
+            entry.stop->request_stop();
 }
 
 bool SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
@@ -216,8 +264,9 @@ bool SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
     offerStop(progress, window, stop, directory);
     QPointer<NativeWorkspaceView> owner(&window);
     using Result = Expected<CarouselImageExportResult, ImageExportError>;
+    windowExports().push_back({owner, stop, directory});
     runInBackground<Result>(
-        &window, stop,
+        stop,
         [project, files, directory, progress](std::stop_token token) {
             return exportSeriesThroughStaging(
                 project, files, directory, token, [progress](const ImageExportProgress& report) {
@@ -234,6 +283,7 @@ bool SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
                 });
         },
         [progress, owner, finished, claim, stop](const Result& result) {
+            forgetExport(stop);
             finishProgress(progress, owner);
             if (finished)
                 finished(result);
@@ -265,8 +315,9 @@ bool SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QS
     offerStop(progress, window, stop, destination);
     QPointer<NativeWorkspaceView> owner(&window);
     using Result = Expected<VideoExportResult, VideoExportError>;
+    windowExports().push_back({owner, stop, destination});
     runInBackground<Result>(
-        &window, stop,
+        stop,
         [project, files, destination, progress](std::stop_token stop) {
             auto frames = std::make_shared<AnimatedAssetFrameResolver>(
                 files, std::make_shared<DefaultAssetImageResolver>());
@@ -288,6 +339,7 @@ bool SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QS
                     stop);
         },
         [progress, owner, finished, claim, stop](const Result& result) {
+            forgetExport(stop);
             finishProgress(progress, owner);
             if (finished)
                 finished(result);

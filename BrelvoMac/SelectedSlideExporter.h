@@ -33,6 +33,12 @@ bool startCarouselExport(NativeWorkspaceView& window, const QString& directory,
                          CarouselFinished finished = {});
 bool startMP4Export(NativeWorkspaceView& window, const QString& destination,
                     VideoFinished finished = {});
+// Closing a document window: true when it may close, after asking whether to stop the exports
+// it runs (a window that is not interactive and has no scripted alerts is not asked); then
+// stopExports() stops them, and their files are not written.
+bool confirmStopOnClose(NativeWorkspaceView& window);
+void stopExports(NativeWorkspaceView& window);
+
 Expected<ImageExportResult, ImageExportError>
 exportPNGTo(NativeWorkspaceView& window, const QString& slideId, const QString& destination);
 

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "export/FileNameBytes.h"
+
 namespace {
 
 QString systemErrorText(int error)
@@ -26,7 +28,7 @@ ExclusiveTemporaryFile::createBeside(const QString& destination, const QString& 
     const QFileInfo info(destination);
     int lastError = EEXIST;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = u'.' + info.fileName().left(120) + u'.' +
+        const QString name = u'.' + FileNameBytes::truncated(info.fileName(), 120) + u'.' +
                              QUuid::createUuid().toString(QUuid::WithoutBraces) + suffix;
         const QString path = info.absolutePath() + u'/' + name;
         const int fd = ::open(QFile::encodeName(path).constData(),

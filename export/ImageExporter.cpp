@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -18,11 +18,16 @@
 #include <utility>
 #include <vector>
 
+#include "export/FileNameBytes.h"
 #include "model/OrderedWork.h"
 #include "model/ThreadBudget.h"
 #include "rendering/RenderBitmap.h"
 
 namespace {
+
+// The series names its files "<stem>-NN.jpg" and writes each first as ".<name>.saving-<13>"
+// beside it; both, and the suggested names of the other exports, stay within one file name.
+constexpr qsizetype kMaxStemBytes = 200;
 
 QString tr(const char* text)
 {
@@ -39,25 +44,13 @@ QString twoDigits(qint64 value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-Expected<void, ImageExportError> writeAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ImageExportError error;
-        error.reason = ImageExportError::Reason::writeFailed;
-        error.path = path;
-        error.detail = file.errorString();
-        return Unexpected(error);
-    }
-    return {};
-}
-
 ImageExportError writeFailed(const QString& path, int error)
 {
     ImageExportError failure;
     failure.reason = ImageExportError::Reason::writeFailed;
     failure.path = path;
     failure.detail = QString::fromLocal8Bit(std::strerror(error));
+    failure.systemError = error;
     return failure;
 }
 
@@ -153,9 +146,66 @@ private:
     QString m_staged;
 };
 
-ImageExportError encodingFailed()
+ImageExportError encodingFailed(const QString& path = {})
 {
-    return {ImageExportError::Reason::imageEncodingFailed, {}, std::nullopt, {}, {}};
+    ImageExportError error;
+    error.reason = ImageExportError::Reason::imageEncodingFailed;
+    error.path = path;
+    return error;
+}
+
+ImageExportError cancelled()
+{
+    ImageExportError error;
+    error.reason = ImageExportError::Reason::cancelled;
+    return error;
+}
+
+// What went wrong in writing a file, and what the user can do about it.
+QString writeFailureText(const QString& path, int systemError, const QString& detail)
+{
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    const QString folder = file.dir().dirName();
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        return tr("\u201c%1\u201d could not be saved because the disk is full. Free some space or "
+                  "choose another folder, then export again.")
+            .arg(name);
+    case EACCES:
+    case EPERM:
+        return tr("\u201c%1\u201d could not be saved because Brelvo may not write in the folder "
+                  "\u201c%2\u201d. Choose another folder, or allow writing in this one.")
+            .arg(name, folder);
+    case EROFS:
+        return tr("\u201c%1\u201d could not be saved because the folder \u201c%2\u201d is on a "
+                  "read-only disk. Choose another folder.")
+            .arg(name, folder);
+    case ENOENT:
+    case ENOTDIR:
+        return tr("The folder \u201c%1\u201d is no longer there. Choose another folder and export "
+                  "again.")
+            .arg(folder);
+    case ENAMETOOLONG:
+        return tr("\u201c%1\u201d could not be saved because its name is too long for this disk. "
+                  "Choose a shorter name and export again.")
+            .arg(name);
+    case EISDIR:
+        return tr("\u201c%1\u201d could not be saved because a folder of that name is in the way. "
+                  "Rename or remove that folder, or choose another one.")
+            .arg(name);
+    case EIO:
+        return tr("\u201c%1\u201d could not be saved because the disk reported an error. Check "
+                  "the disk, or choose another folder.")
+            .arg(name);
+    default:
+        break;
+    }
+    const QString reason = detail.isEmpty() ? tr("the file system refused it") : detail;
+    return tr("\u201c%1\u201d could not be saved (%2). Check that the folder can be written and "
+              "has free space, then export again.")
+        .arg(name, reason);
 }
 
 } // namespace
@@ -175,14 +225,32 @@ QString ImageExportError::description() const
 {
     switch (reason) {
     case Reason::slideNotFound:
-        return tr("The operation couldn\u2019t be completed. (Brelvo.ImageExportError error 0.)");
-    case Reason::imageEncodingFailed:
-        return tr("The operation couldn\u2019t be completed. (Brelvo.ImageExportError error 1.)");
-    case Reason::renderFailed:
-        return renderError ? renderError->description() : QString();
+        return tr("The slide to export is no longer in the project. Select a slide and export "
+                  "again.");
+    case Reason::imageEncodingFailed: {
+        if (path.isEmpty() && !slideId.isEmpty())
+            return tr("The slide has no panels to export. Check its layout, then export again.");
+        if (path.isEmpty())
+            return tr("There is nothing to export: the carousel has no slides. Add a slide, then "
+                      "export again.");
+        const bool png = QFileInfo(path).suffix().compare(u"png", Qt::CaseInsensitive) == 0;
+        return png ? tr("\u201c%1\u201d could not be made into a PNG image. Export it as JPEG, or "
+                        "at a smaller export size.")
+                         .arg(QFileInfo(path).fileName())
+                   : tr("\u201c%1\u201d could not be made into a JPEG image. Export it as PNG, or "
+                        "at a smaller export size.")
+                         .arg(QFileInfo(path).fileName());
+    }
+    case Reason::renderFailed: {
+        const QString why = renderError ? renderError->description()
+                                        : tr("Brelvo ran out of memory or met damaged media.");
+        return slideNumber > 0 ? tr("Slide %1 could not be drawn. %2").arg(slideNumber).arg(why)
+                               : tr("The slide could not be drawn. %1").arg(why);
+    }
     case Reason::writeFailed:
-        return tr("The file \u201c%1\u201d couldn\u2019t be saved: %2")
-            .arg(QFileInfo(path).fileName(), detail);
+        return writeFailureText(path, systemError, detail);
+    case Reason::cancelled:
+        return tr("The export was stopped. No image files were written.");
     }
     return {};
 }
@@ -210,7 +278,9 @@ QString ImageExporter::normalizedBasename(const QString& text)
     }
     if (!piece.isEmpty())
         pieces.append(piece);
-    const QString joined = pieces.join(u'-');
+    QString joined = FileNameBytes::truncated(pieces.join(u'-'), kMaxStemBytes);
+    while (joined.endsWith(u'-'))
+        joined.chop(1);
     return joined.isEmpty() ? QStringLiteral("carousel") : joined;
 }
 
@@ -232,11 +302,10 @@ ImageExporter::encodedData(const QImage& image, ImageExportFormat format, double
     return bytes;
 }
 
-Expected<CarouselImageExportResult, ImageExportError>
-ImageExporter::exportProject(const Project& project, const QString& directory,
-                             const std::optional<QString>& basename,
-                             std::optional<ImageExportFormat> format,
-                             const ImageExportProgressHandler& progressHandler) const
+Expected<CarouselImageExportResult, ImageExportError> ImageExporter::exportProject(
+    const Project& project, const QString& directory, const std::optional<QString>& basename,
+    std::optional<ImageExportFormat> format, const ImageExportProgressHandler& progressHandler,
+    std::stop_token stop) const
 {
     // Declared first, so it runs once the pictures and staged files below are gone.
     const RenderBitmap::IdleMemoryReturn idleMemory;
@@ -272,6 +341,8 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
         frames.size(), threads, 2 * threads,
         [&](qsizetype index) -> Expected<StagedFile, ImageExportError> {
             const RenderedCarouselFrame& frame = frames.at(index);
+            if (stop.stop_requested())
+                return Unexpected(cancelled());
             drawing.acquire();
             struct Release
             {
@@ -284,17 +355,22 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
                 }
                 ~Release() { now(); }
             } release{drawing};
+            if (stop.stop_requested())
+                return Unexpected(cancelled());
             auto image = m_renderer.renderCarouselFrame(project, options, frame);
             if (!image) {
                 ImageExportError error;
                 error.reason = ImageExportError::Reason::renderFailed;
                 error.renderError = image.error();
+                error.slideNumber = frame.slideIndex + 1;
                 return Unexpected(error);
             }
-            const auto encoded = encodedData(*image, chosen, project.jpegQuality);
+            if (stop.stop_requested())
+                return Unexpected(cancelled());
+            auto encoded = encodedData(*image, chosen, project.jpegQuality);
             image = QImage(); // the bytes are all that is kept
             if (!encoded)
-                return Unexpected(encoded.error());
+                return Unexpected(encodingFailed(pathOf(frame.globalIndex)));
             release.now();
             return StagedFile::write(pathOf(frame.globalIndex), *encoded);
         },
@@ -308,10 +384,12 @@ ImageExporter::exportProject(const Project& project, const QString& directory,
                                                  tr("%1 of %2 images rendered").arg(c).arg(t), c, t,
                                                  fraction);
             });
-            return true;
+            return !stop.stop_requested();
         });
     if (!staged)
         return Unexpected(staged.error());
+    if (stop.stop_requested())
+        return Unexpected(cancelled());
     if (frames.isEmpty())
         return Unexpected(encodingFailed());
     const qint64 total = frames.size();
@@ -343,7 +421,9 @@ ImageExporter::exportSlide(const QString& slideId, const Project& project,
                            std::optional<ImageExportFormat> format) const
 {
     const Slide* slide = nullptr;
+    qint64 slideNumber = 0;
     for (const Slide& candidate : project.slides) {
+        ++slideNumber;
         if (candidate.id == slideId) {
             slide = &candidate;
             break;
@@ -363,10 +443,14 @@ ImageExporter::exportSlide(const QString& slideId, const Project& project,
         ImageExportError error;
         error.reason = ImageExportError::Reason::renderFailed;
         error.renderError = panels.error();
+        error.slideNumber = slideNumber;
         return Unexpected(error);
     }
-    if (panels->isEmpty())
-        return Unexpected(encodingFailed());
+    if (panels->isEmpty()) {
+        ImageExportError error = encodingFailed();
+        error.slideId = slideId;
+        return Unexpected(error);
+    }
 
     const QFileInfo chosenFile(destination);
     const QString suffix = chosenFile.suffix();
@@ -379,8 +463,11 @@ ImageExporter::exportSlide(const QString& slideId, const Project& project,
         }
         auto bytes = encodedData(panel.image, chosen, project.jpegQuality);
         if (!bytes)
-            return Unexpected(bytes.error());
-        if (auto written = writeAtomically(path, *bytes); !written)
+            return Unexpected(encodingFailed(path));
+        auto staged = StagedFile::write(path, *bytes);
+        if (!staged)
+            return Unexpected(staged.error());
+        if (auto written = staged->commit(); !written)
             return Unexpected(written.error());
     }
     return ImageExportResult{destination, panels->size()};

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 #include "model/Expected.h"
 #include "model/Project.h"
@@ -43,12 +44,14 @@ struct CarouselImageExportResult
 // Why an image export stopped; render and file errors travel with it unchanged.
 struct ImageExportError
 {
-    enum class Reason { slideNotFound, imageEncodingFailed, renderFailed, writeFailed };
+    enum class Reason { slideNotFound, imageEncodingFailed, renderFailed, writeFailed, cancelled };
     Reason reason = Reason::imageEncodingFailed;
     QString slideId;                           // slideNotFound
     std::optional<RenderingError> renderError; // renderFailed
-    QString path;                              // writeFailed
-    QString detail;                            // writeFailed: the file system's message
+    qint64 slideNumber = 0;                    // renderFailed: from 1, 0 when not known
+    QString path;        // imageEncodingFailed (empty: nothing to export), writeFailed
+    QString detail;      // writeFailed: the file system's message
+    int systemError = 0; // writeFailed: its errno, 0 when not known
 
     QString description() const; // shown to the user
     bool operator==(const ImageExportError&) const = default;
@@ -68,11 +71,14 @@ public:
     static Expected<QByteArray, ImageExportError>
     encodedData(const QImage& image, ImageExportFormat format, double jpegQuality);
 
+    // A stop request ends it within the images being drawn, with `cancelled`: the files staged
+    // so far are removed, so the folder is left as it was.
     Expected<CarouselImageExportResult, ImageExportError>
     exportProject(const Project& project, const QString& directory,
                   const std::optional<QString>& basename = std::nullopt,
                   std::optional<ImageExportFormat> format = std::nullopt,
-                  const ImageExportProgressHandler& progressHandler = {}) const;
+                  const ImageExportProgressHandler& progressHandler = {},
+                  std::stop_token stop = {}) const;
 
     Expected<ImageExportResult, ImageExportError>
     exportSlide(const QString& slideId, const Project& project, const QString& destination,

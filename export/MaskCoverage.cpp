@@ -16,6 +16,11 @@ namespace {
 // circle is small, and filled by the raster engine.
 constexpr double kSmallestCircle = 2;
 
+// A polygon of less area than this (in square pixels) is a sliver whose edges' directions come
+// from differences near rounding: it shows at most a level or two anywhere, and the raster
+// engine fills it as it fills the other degenerate shapes.
+constexpr double kSmallestPolygonArea = 1.0 / 64;
+
 // The raster engine's 8-bit product, rounded as it rounds.
 uint byteProduct(uint value, uint factor)
 {
@@ -325,6 +330,15 @@ std::optional<Shape> shapeOf(const QPainterPath& path, uint alpha)
     }
     const auto points = convexPolygon(path);
     if (!points)
+        return std::nullopt;
+    // Taken from the first corner, so that far from the origin the products keep their digits.
+    double twiceArea = 0;
+    for (size_t i = 1; i + 1 < points->size(); ++i) {
+        const QPointF p = (*points)[i] - points->front();
+        const QPointF q = (*points)[i + 1] - points->front();
+        twiceArea += p.x() * q.y() - q.x() * p.y();
+    }
+    if (!(std::abs(twiceArea) / 2 >= kSmallestPolygonArea))
         return std::nullopt;
     shape.kind = Shape::Kind::polygon;
     shape.points = *points;

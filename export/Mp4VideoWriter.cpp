@@ -209,14 +209,13 @@ Expected<void, VideoExportError> Mp4VideoWriter::append(const Yuv420Frame& pictu
     if (picture.isNull() || picture.width() != s.codec->width ||
         picture.height() != s.codec->height)
         return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});
-    // The encoder takes a reference to the planes instead of a copy; the reference keeps them.
-    auto* kept = new std::shared_ptr<const std::uint8_t[]>(picture.storage());
+    // The encoder takes a reference to the planes instead of a copy: a copy of the frame keeps
+    // them, and letting go of it hands them back to the composer that may draw into them again.
+    auto* kept = new Yuv420Frame(picture);
     AVBufferRef* buffer = FFmpeg::api().av_buffer_create(
         const_cast<std::uint8_t*>(picture.plane(0)), size_t(picture.byteCount()),
-        [](void* opaque, std::uint8_t*) {
-            delete static_cast<std::shared_ptr<const std::uint8_t[]>*>(opaque);
-        },
-        kept, AV_BUFFER_FLAG_READONLY);
+        [](void* opaque, std::uint8_t*) { delete static_cast<Yuv420Frame*>(opaque); }, kept,
+        AV_BUFFER_FLAG_READONLY);
     if (!buffer) {
         delete kept;
         return Unexpected(VideoExportError{VideoExportError::Reason::cannotCreatePixelBuffer, {}});

@@ -58,9 +58,9 @@ const QList<PerformanceBenchmarkScenario>& PerformanceBenchmarkScenario::default
 {
     using ID = PerformanceBenchmarkScenarioID;
     static const QList<PerformanceBenchmarkScenario> scenarios = {
-        {ID::nominal12, 12, 1080, 1350, 30, 1000, std::nullopt},
-        {ID::highRealistic20, 20, 1080, 1350, 30, 1000, 1'000'000'000},
-        {ID::stress30, 30, 1080, 1350, 30, 1000, 1'500'000'000},
+        {ID::nominal12, 12, 1080, 1350, 30, 1000, 550'000'000},
+        {ID::highRealistic20, 20, 1080, 1350, 30, 1000, 550'000'000},
+        {ID::stress30, 30, 1080, 1350, 30, 1000, 600'000'000},
     };
     return scenarios;
 }

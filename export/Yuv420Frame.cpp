@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -295,6 +296,47 @@ std::array<std::uint8_t, 3> solidSamples(QColor colour, bool limitedRange)
 
 } // namespace
 
+SharedPlanes SharedPlanes::allocate(std::size_t bytes)
+{
+    SharedPlanes planes;
+    auto* block = new (std::nothrow) Block;
+    if (!block)
+        return planes;
+    block->bytes = new (std::nothrow) std::uint8_t[bytes];
+    if (!block->bytes) {
+        delete block;
+        return planes;
+    }
+    planes.m_block = block;
+    return planes;
+}
+
+SharedPlanes::SharedPlanes(const SharedPlanes& other) noexcept
+    : m_block(other.m_block)
+{
+    // A new holder only comes from an existing one, which orders it.
+    if (m_block)
+        m_block->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+SharedPlanes::SharedPlanes(SharedPlanes&& other) noexcept
+    : m_block(std::exchange(other.m_block, nullptr))
+{}
+
+SharedPlanes& SharedPlanes::operator=(SharedPlanes other) noexcept
+{
+    std::swap(m_block, other.m_block);
+    return *this;
+}
+
+SharedPlanes::~SharedPlanes()
+{
+    if (m_block && m_block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete[] m_block->bytes;
+        delete m_block;
+    }
+}
+
 Yuv420Frame Yuv420Frame::fromImage(const QImage& image, bool limitedRange)
 {
     Yuv420Frame frame;
@@ -332,7 +374,7 @@ bool Yuv420Frame::assign(const QImage& image, bool limitedRange)
         padded[slot][size_t(width) - 1] = line[sourceWidth - 1];
         return padded[slot].get();
     };
-    std::uint8_t* luma = m_planes.get();
+    std::uint8_t* luma = m_planes.data();
     std::uint8_t* cb = luma + size_t(width) * size_t(height);
     std::uint8_t* cr = cb + size_t(width / 2) * size_t(height / 2);
     for (int y = 0; y < height; y += 2) {
@@ -498,7 +540,7 @@ bool Yuv420Frame::reserve(int width, int height)
 {
     if (isDetached() && width == m_width && height == m_height)
         return true;
-    m_planes.reset(new (std::nothrow) std::uint8_t[size_t(width) * size_t(height) * 3 / 2]);
+    m_planes = SharedPlanes::allocate(size_t(width) * size_t(height) * 3 / 2);
     if (!m_planes) {
         m_width = m_height = 0;
         return false;
@@ -520,11 +562,11 @@ std::uint8_t* Yuv420Frame::planeData(int index) const
     const size_t lumaBytes = size_t(m_width) * size_t(m_height);
     switch (index) {
     case 0:
-        return m_planes.get();
+        return m_planes.data();
     case 1:
-        return m_planes.get() + lumaBytes;
+        return m_planes.data() + lumaBytes;
     default:
-        return m_planes.get() + lumaBytes + lumaBytes / 4;
+        return m_planes.data() + lumaBytes + lumaBytes / 4;
     }
 }
 

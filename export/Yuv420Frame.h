@@ -5,8 +5,36 @@
 #include <QRect>
 #include <QRectF>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+
+// Plane bytes shared by the frames that copy them. Letting go of them releases what the copy
+// read and wrote, and unique() acquires it: a frame that finds itself the last holder and
+// draws into its planes again writes after the last read of every other thread, never during.
+class SharedPlanes
+{
+public:
+    SharedPlanes() = default;
+    // Null when memory runs out.
+    static SharedPlanes allocate(std::size_t bytes);
+    SharedPlanes(const SharedPlanes& other) noexcept;
+    SharedPlanes(SharedPlanes&& other) noexcept;
+    SharedPlanes& operator=(SharedPlanes other) noexcept;
+    ~SharedPlanes();
+
+    explicit operator bool() const { return m_block != nullptr; }
+    std::uint8_t* data() const { return m_block ? m_block->bytes : nullptr; }
+    bool unique() const { return m_block && m_block->holders.load(std::memory_order_acquire) == 1; }
+
+private:
+    struct Block
+    {
+        std::atomic<long> holders{1};
+        std::uint8_t* bytes = nullptr;
+    };
+    Block* m_block = nullptr;
+};
 
 // An opaque picture in 8-bit 4:2:0 BT.709 YCbCr at an even size, the form the H.264 encoder
 // takes. Converting once on a drawing thread keeps the encoder's own thread free for encoding,
@@ -42,10 +70,9 @@ public:
     const std::uint8_t* plane(int index) const;
     int stride(int index) const { return index == 0 ? m_width : m_width / 2; }
     qsizetype byteCount() const;
-    // True when no other copy shares the planes.
-    bool isDetached() const { return m_planes && m_planes.use_count() == 1; }
-    // The shared planes, for a consumer that must keep them alive beyond this copy.
-    std::shared_ptr<const std::uint8_t[]> storage() const { return m_planes; }
+    // True when no other copy shares the planes; every other copy's use of them then happened
+    // before this returns (see SharedPlanes).
+    bool isDetached() const { return m_planes.unique(); }
 
     // Moves every sample `amount` (0 to 1) of the way towards `source` scaled as assignScaled()
     // does, as drawing it over this frame at that opacity would, converting being linear. In
@@ -76,7 +103,7 @@ private:
     void scaleFrom(const Yuv420Frame& source, const QRectF& target, unsigned weight,
                    const QRect& clip);
 
-    std::shared_ptr<std::uint8_t[]> m_planes;
+    SharedPlanes m_planes;
     int m_width = 0;
     int m_height = 0;
 };

@@ -27,18 +27,25 @@ Unexpected<BoundedFileReadFailure> openFailure(int error, FinalLinkPolicy policy
     return failure(Reason::failed, error);
 }
 
+// A read that may be stopped looks at its stop token after each piece of this size.
+constexpr qint64 kStoppablePiece = qint64(4) << 20;
+
 // Up to readLimit bytes, retrying interrupted reads; the errno of a read that went wrong.
-Expected<QByteArray, int> readAtMost(int descriptor, qint64 readLimit, qint64 sizeHint)
+Expected<QByteArray, int> readAtMost(int descriptor, qint64 readLimit, qint64 sizeHint,
+                                     const std::stop_token& stop)
 {
     QByteArray data;
     data.reserve(std::min<qint64>(std::max<qint64>(sizeHint, 0) + 1, readLimit));
     while (data.size() < readLimit) {
+        if (stop.stop_requested())
+            return Unexpected(ECANCELED);
         const qsizetype start = data.size();
         // Up to the reserved size in one go, so that a file of the expected size is read into
         // its buffer without regrowing it (which would copy it) for the read that sees its end.
         const qsizetype room = data.capacity() - start;
-        const qsizetype want =
-            std::min<qint64>(readLimit - start, room > 0 ? room : qint64(1) << 16);
+        qint64 want = std::min<qint64>(readLimit - start, room > 0 ? room : qint64(1) << 16);
+        if (stop.stop_possible())
+            want = std::min(want, kStoppablePiece);
         data.resize(start + want);
         const ssize_t got = ::read(descriptor, data.data() + start, want);
         if (got < 0) {
@@ -57,10 +64,9 @@ Expected<QByteArray, int> readAtMost(int descriptor, qint64 readLimit, qint64 si
 
 } // namespace
 
-Expected<QByteArray, BoundedFileReadFailure> readBoundedFile(int folder, const QByteArray& name,
-                                                             qint64 maxBytes,
-                                                             FinalLinkPolicy policy,
-                                                             struct stat* status)
+Expected<QByteArray, BoundedFileReadFailure>
+readBoundedFile(int folder, const QByteArray& name, qint64 maxBytes, FinalLinkPolicy policy,
+                struct stat* status, std::stop_token stop)
 {
     if (name.isEmpty() || name.contains('\0'))
         return failure(Reason::missing);
@@ -94,7 +100,7 @@ Expected<QByteArray, BoundedFileReadFailure> readBoundedFile(int folder, const Q
 
     // One byte past the limit tells a file that grew while it was read.
     const qint64 readLimit = limit == std::numeric_limits<qint64>::max() ? limit : limit + 1;
-    auto read = readAtMost(file.get(), readLimit, opened.st_size);
+    auto read = readAtMost(file.get(), readLimit, opened.st_size, stop);
     if (!read.hasValue())
         return failure(Reason::failed, read.error());
     if (read.value().size() > limit) {

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <stop_token>
+
 #include "model/Expected.h"
 
 struct stat;
@@ -24,8 +26,8 @@ struct BoundedFileReadFailure
 // the folder descriptor (AT_FDCWD for the working folder) without blocking on a FIFO; the
 // size is checked on the opened file before the read, and a file that grows past the limit
 // while it is read is too large. `status`, when given, receives the opened file's status as it
-// was before the read; it is zeroed when the read found another size than that.
-Expected<QByteArray, BoundedFileReadFailure> readBoundedFile(int folder, const QByteArray& name,
-                                                             qint64 maxBytes,
-                                                             FinalLinkPolicy policy,
-                                                             struct stat* status = nullptr);
+// was before the read; it is zeroed when the read found another size than that. A stop request
+// ends the read within a few megabytes: failed, with ECANCELED.
+Expected<QByteArray, BoundedFileReadFailure>
+readBoundedFile(int folder, const QByteArray& name, qint64 maxBytes, FinalLinkPolicy policy,
+                struct stat* status = nullptr, std::stop_token stop = {});

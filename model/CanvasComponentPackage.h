@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stop_token>
 #include <variant>
 
 #include "model/CanvasComponent.h"
@@ -178,9 +179,11 @@ enum class FinalLink { followed, refused };
 // The bytes of a package file: an absolute path to a regular file, at most
 // kMaxPackageFileBytes, the size checked before reading. A followed link is resolved once
 // and must lead to a regular file, which is checked before and after it is opened; a link to
-// anything else is refused for what it leads to.
+// anything else is refused for what it leads to. A stop request ends the read early, as a read
+// failure with ECANCELED.
 Expected<QByteArray, CanvasComponentTransferError>
-readFileBytes(const QString& path, FinalLink finalLink = FinalLink::followed);
+readFileBytes(const QString& path, FinalLink finalLink = FinalLink::followed,
+              std::stop_token stop = {});
 Expected<CanvasComponentPackage, CanvasComponentTransferError>
 readFile(const QString& path, FinalLink finalLink = FinalLink::followed);
 // Encodes and replaces the file atomically; a failure leaves any earlier file as it was.

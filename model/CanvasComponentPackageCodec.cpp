@@ -70,8 +70,8 @@ Expected<CanvasComponentPackage, CanvasComponentTransferError> decode(const QByt
     return package;
 }
 
-Expected<QByteArray, CanvasComponentTransferError> readFileBytes(const QString& path,
-                                                                 FinalLink finalLink)
+Expected<QByteArray, CanvasComponentTransferError>
+readFileBytes(const QString& path, FinalLink finalLink, std::stop_token stop)
 {
     // No working-directory fallback: the caller resolves the path the user chose.
     if (!path.startsWith(u'/'))
@@ -79,7 +79,8 @@ Expected<QByteArray, CanvasComponentTransferError> readFileBytes(const QString& 
     auto read =
         readBoundedFile(AT_FDCWD, QFile::encodeName(path), kMaxPackageFileBytes,
                         finalLink == FinalLink::followed ? FinalLinkPolicy::followedToRegularFile
-                                                         : FinalLinkPolicy::refused);
+                                                         : FinalLinkPolicy::refused,
+                        nullptr, stop);
     if (read.hasValue())
         return std::move(read).value();
     const BoundedFileReadFailure& failure = read.error();

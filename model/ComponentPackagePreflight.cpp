@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "model/ProjectMutationsComponents.h"
 #include "model/TextUtilities.h"
@@ -28,7 +29,9 @@ struct RawComponentPackage
 // The components array taken out of the package's object and decoded in order, each
 // component's JSON let go of once it is decoded, so the document and the records of a large
 // package are never held whole at once. Fails as decoding "components" with the reader would.
-QList<CanvasComponent> takeComponents(QJsonObject& object)
+// Stopped: the components decoded so far, and `stopped` set.
+QList<CanvasComponent> takeComponents(QJsonObject& object, const std::stop_token& stop,
+                                      bool& stopped)
 {
     const QString path = jsonChildPath(QString(), "components");
     QJsonArray array = JsonObjectReader(object, QString()).node("components").array();
@@ -36,6 +39,10 @@ QList<CanvasComponent> takeComponents(QJsonObject& object)
     QList<CanvasComponent> components;
     components.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
+        if (stop.stop_requested()) {
+            stopped = true;
+            return components;
+        }
         const QString childPath = path + u'[' + QString::number(i) + u']';
         components.append(JsonCodec<CanvasComponent>::decode(JsonNode(array.at(i), childPath)));
         array[i] = QJsonValue();
@@ -44,18 +51,24 @@ QList<CanvasComponent> takeComponents(QJsonObject& object)
 }
 
 // readRaw of bytes the caller gives up: they go as soon as they are parsed.
-Expected<RawComponentPackage, CanvasComponentTransferError> readRawReleasing(QByteArray bytes)
+Expected<RawComponentPackage, CanvasComponentTransferError>
+readRawReleasing(QByteArray bytes, const std::stop_token& stop)
 {
     auto parsed = parseJsonDocument(bytes);
     bytes = QByteArray();
     if (!parsed.hasValue())
         return Unexpected(CanvasComponentTransferError{parsed.error()});
+    if (stop.stop_requested())
+        return Unexpected(ComponentPackagePreflight::cancelledRead());
     QJsonValue root = std::move(parsed).value();
     try {
         QJsonObject object = JsonNode(root, QString()).object().object();
         root = QJsonValue();
         RawComponentPackage raw;
-        raw.components = takeComponents(object);
+        bool stopped = false;
+        raw.components = takeComponents(object, stop, stopped);
+        if (stopped)
+            return Unexpected(ComponentPackagePreflight::cancelledRead());
         const JsonObjectReader reader(std::move(object), QString());
         raw.appIdentifier =
             reader.valueOr<QString>("appIdentifier", CanvasComponentPackage::currentAppIdentifier);
@@ -228,9 +241,11 @@ ComponentPackagePreflight::sortedSameNameConflicts(const QList<CanvasComponent>&
 
 namespace {
 
+// Stopped before the trial import, it leaves the import result empty; the caller drops it.
 ComponentPackagePreflight preflightOf(const RawComponentPackage& raw,
                                       const ProjectEnvelope& currentEnvelope,
-                                      const ComponentDependencyEnvironment& environment)
+                                      const ComponentDependencyEnvironment& environment,
+                                      const std::stop_token& stop = {})
 {
     using P = ComponentPackagePreflight;
     ComponentPackagePreflight preflight;
@@ -250,8 +265,16 @@ ComponentPackagePreflight preflightOf(const RawComponentPackage& raw,
         if (!available.contains(provider))
             preflight.unavailableIconProviders.append(provider);
     }
-    preflight.missingIcons =
-        P::sortedMissingIcons(raw.components, available, environment.iconExists);
+    // Once stopped, no more icons are looked up: the caller drops what this finds.
+    const auto iconExists = [&](IconOverlayProvider provider, const QString& name) {
+        return stop.stop_requested() ||
+               (environment.iconExists && environment.iconExists(provider, name));
+    };
+    preflight.missingIcons = P::sortedMissingIcons(
+        raw.components, available,
+        environment.iconExists
+            ? std::function<bool(IconOverlayProvider, const QString&)>(iconExists)
+            : std::function<bool(IconOverlayProvider, const QString&)>());
 
     for (const CanvasComponent& component : raw.components) {
         if (component.containsProjectMediaReference())
@@ -275,7 +298,7 @@ ComponentPackagePreflight preflightOf(const RawComponentPackage& raw,
         preflight.blockingMessages.append(
             tr("Component packages must contain at least one component."));
 
-    if (preflight.mediaDependentComponents.isEmpty()) {
+    if (preflight.mediaDependentComponents.isEmpty() && !stop.stop_requested()) {
         ProjectEnvelope trial = currentEnvelope;
         const auto result = ProjectMutations::importComponents(
             raw.components, CanvasComponentImportConflictPolicy::skip, trial);
@@ -302,15 +325,24 @@ ComponentPackagePreflight::make(const QByteArray& bytes, const ProjectEnvelope& 
     return preflightOf(read.value(), currentEnvelope, environment);
 }
 
+CanvasComponentTransferError ComponentPackagePreflight::cancelledRead()
+{
+    return {CanvasComponentPackageFileError{
+        CanvasComponentPackageFileError::Reason::readFailed, {}, ECANCELED}};
+}
+
 Expected<ComponentPackageRead, CanvasComponentTransferError>
 ComponentPackagePreflight::read(QByteArray bytes, const ProjectEnvelope& currentEnvelope,
-                                const ComponentDependencyEnvironment& environment)
+                                const ComponentDependencyEnvironment& environment,
+                                std::stop_token stop)
 {
-    auto raw = readRawReleasing(std::move(bytes));
+    auto raw = readRawReleasing(std::move(bytes), stop);
     if (!raw.hasValue())
         return Unexpected(raw.error());
     ComponentPackageRead read;
-    read.preflight = preflightOf(raw.value(), currentEnvelope, environment);
+    read.preflight = preflightOf(raw.value(), currentEnvelope, environment, stop);
+    if (stop.stop_requested())
+        return Unexpected(cancelledRead());
     // What decode() would make of the same bytes: it reads them as leniently, then validates.
     CanvasComponentPackage package;
     package.appIdentifier = std::move(raw.value().appIdentifier);

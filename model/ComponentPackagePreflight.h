@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <stop_token>
 
 #include "model/CanvasComponent.h"
 #include "model/CanvasComponentPackage.h"
@@ -68,9 +69,12 @@ struct ComponentPackagePreflight
     // make() and the decoding of the same bytes in one read, for a preflight followed by an
     // import: the bytes go once parsed and each component's JSON once decoded, so a large
     // package is held once as records rather than as bytes, a document and records twice over.
+    // A stop request ends it between two components or two steps, as cancelledRead() does.
     static Expected<ComponentPackageRead, CanvasComponentTransferError>
     read(QByteArray bytes, const ProjectEnvelope& currentEnvelope,
-         const ComponentDependencyEnvironment& environment);
+         const ComponentDependencyEnvironment& environment, std::stop_token stop = {});
+    // What a stopped read or file read ends with: a read failure with ECANCELED.
+    static CanvasComponentTransferError cancelledRead();
 
     // Each text font whose trimmed name the mapping names takes the chosen family.
     static QList<CanvasComponent> components(const CanvasComponentPackage& package,

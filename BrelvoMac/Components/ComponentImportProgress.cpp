@@ -73,9 +73,10 @@ private:
 
 } // namespace
 
-bool run(QWidget* parent, const QString& label, std::function<void()> work)
+bool run(QWidget* parent, const QString& label, std::function<void(std::stop_token)> work)
 {
     auto promise = std::make_shared<QPromise<void>>();
+    auto stop = std::make_shared<std::stop_source>();
     QFutureWatcher<void> watcher;
     const HeldWindowInput held(parent ? parent->window() : nullptr);
     QProgressDialog progress(label, tr("Cancel"), 0, 0, parent);
@@ -91,6 +92,7 @@ bool run(QWidget* parent, const QString& label, std::function<void()> work)
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
     const auto cancel = [&] {
         cancelled = true;
+        stop->request_stop();
         loop.quit();
     };
     // The Cancel button, and Escape, which only rejects the dialog.
@@ -98,8 +100,8 @@ bool run(QWidget* parent, const QString& label, std::function<void()> work)
     QObject::connect(&progress, &QDialog::rejected, &loop, cancel);
     watcher.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        work();
+    QThreadPool::globalInstance()->start([promise, stop, work = std::move(work)] {
+        work(stop->get_token());
         promise->finish();
     });
     progress.setValue(0); // starts the dialog's show delay

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <stop_token>
 
 class QWidget;
 
@@ -15,8 +16,9 @@ namespace ComponentImportProgress {
 constexpr int kShowAfterMs = 400;
 
 // Runs `work` on the thread pool and waits for it in a local event loop, the progress dialog
-// window-modal over `parent`'s window. False when the user cancelled: the work then finishes
-// unobserved, so it must own everything it touches.
-bool run(QWidget* parent, const QString& label, std::function<void()> work);
+// window-modal over `parent`'s window. False when the user cancelled: the work is then told to
+// stop through its token and ends unobserved, so it must own everything it touches and look at
+// the token often enough that nothing, quitting included, waits long for it.
+bool run(QWidget* parent, const QString& label, std::function<void(std::stop_token)> work);
 
 } // namespace ComponentImportProgress

@@ -41,40 +41,58 @@ ComponentDependencyEnvironment environmentOf(const ComponentTransferDialogs& dia
 }
 
 // One pure step of an import through the dialogs' background runner; none after a cancel. The
-// step owns its inputs: after a cancel it runs on, unobserved.
+// step owns its inputs: after a cancel it is told to stop and ends unobserved.
 template <class Result>
 std::optional<Result> inBackground(const ComponentTransferDialogs& dialogs, const QString& label,
-                                   std::function<Result()> step)
+                                   std::function<Result(std::stop_token)> step)
 {
     if (!dialogs.runInBackground)
-        return step();
+        return step({});
     auto result = std::make_shared<std::optional<Result>>();
-    if (!dialogs.runInBackground(label, [result, step = std::move(step)] { *result = step(); }))
+    if (!dialogs.runInBackground(label, [result, step = std::move(step)](std::stop_token stop) {
+            *result = step(stop);
+        }))
         return std::nullopt;
     return std::move(*result);
 }
 
 using PackageRead = Expected<ComponentPackageRead, CanvasComponentTransferError>;
 
-// The preflight, the review, the font mapping, the conflict question, the import and its report:
-// everything after the bytes are in hand. The bytes are read once, in the background, for both
-// the preflight and the import, and are let go of there once parsed. The components of a given
-// package are imported as they are rather than as read back from its bytes.
+// The package's bytes: those of a file, read in the background, or ones in hand.
+struct PackageSource
+{
+    QString path;
+    QByteArray bytes;
+};
+
+// The file read, the preflight, the review, the font mapping, the conflict question, the import
+// and its report. The bytes are read once, in the background, for both the preflight and the
+// import, and are let go of there once parsed. The components of a given package are imported
+// as they are rather than as read back from its bytes.
 std::optional<CanvasComponentImportResult>
-importBytes(QByteArray bytes, const std::optional<CanvasComponentPackage>& given,
-            const ProjectDocumentEditor& editor, const QString& sourceName,
-            const ComponentTransferDialogs& dialogs)
+importPackage(PackageSource source, const std::optional<CanvasComponentPackage>& given,
+              const ProjectDocumentEditor& editor, const QString& sourceName,
+              const ComponentTransferDialogs& dialogs)
 {
     // The trial import reads only the project's library.
     ProjectEnvelope envelope;
     envelope.state.project = editor.currentProject();
     // Held apart from the step, which the runner may copy, so that the one copy can be dropped.
-    auto held = std::make_shared<QByteArray>(std::move(bytes));
+    auto held = std::make_shared<PackageSource>(std::move(source));
     std::optional<PackageRead> read = inBackground<PackageRead>(
         dialogs, tr("Checking the components..."),
-        [held, envelope = std::move(envelope), environment = environmentOf(dialogs)] {
-            return ComponentPackagePreflight::read(std::exchange(*held, QByteArray()), envelope,
-                                                   environment);
+        [held, envelope = std::move(envelope),
+         environment = environmentOf(dialogs)](std::stop_token stop) -> PackageRead {
+            PackageSource taken = std::exchange(*held, PackageSource());
+            if (!taken.path.isEmpty()) {
+                auto bytes = CanvasComponentPackageCodec::readFileBytes(
+                    taken.path, CanvasComponentPackageCodec::FinalLink::followed, stop);
+                if (!bytes.hasValue())
+                    return Unexpected(bytes.error());
+                taken.bytes = std::move(bytes).value();
+            }
+            return ComponentPackagePreflight::read(std::move(taken.bytes), envelope, environment,
+                                                   stop);
         });
     if (!read)
         return std::nullopt;
@@ -192,12 +210,7 @@ void importComponents(const ProjectDocumentEditor& editor, const ComponentTransf
     const std::optional<QString> path = dialogs.chooseImportFile();
     if (!path || path->isEmpty())
         return;
-    auto bytes = CanvasComponentPackageCodec::readFileBytes(*path);
-    if (!bytes.hasValue()) {
-        showError(bytes.error(), importFailedTitle(), dialogs);
-        return;
-    }
-    importBytes(std::move(bytes).value(), std::nullopt, editor, tr("package"), dialogs);
+    importPackage({*path, {}}, std::nullopt, editor, tr("package"), dialogs);
 }
 
 std::optional<CanvasComponentImportResult>
@@ -214,7 +227,8 @@ importComponents(const QList<CanvasComponent>& components, const ProjectDocument
         showError(bytes.error(), importFailedTitle(), dialogs);
         return std::nullopt;
     }
-    return importBytes(std::move(bytes).value(), package.value(), editor, sourceName, dialogs);
+    return importPackage({{}, std::move(bytes).value()}, package.value(), editor, sourceName,
+                         dialogs);
 }
 
 std::optional<CanvasComponentImportResult>

@@ -172,7 +172,8 @@ ComponentTransferDialogs ComponentTransferDialogs::forWindow(QWidget* parent)
     };
     dialogs.fontFamilies = &ComponentEnvironment::fontFamilies;
     dialogs.environment = &ComponentEnvironment::current;
-    dialogs.runInBackground = [window](const QString& label, std::function<void()> work) {
+    dialogs.runInBackground = [window](const QString& label,
+                                       std::function<void(std::stop_token)> work) {
         return ComponentImportProgress::run(window, label, std::move(work));
     };
     return dialogs;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 #include "BrelvoMac/WorkspaceAlert.h"
 #include "model/ComponentPackagePreflight.h"
@@ -37,10 +38,11 @@ struct ComponentTransferDialogs
     std::function<ComponentFontMappingAnswer(const ComponentFontMappingRequest&)> fontMapping;
     std::function<QStringList()> fontFamilies;
     std::function<ComponentDependencyEnvironment()> environment;
-    // Runs an import's slow, pure steps (the preflight, the decoding) away from the GUI thread
-    // behind a progress indication titled by the text; false when the user cancelled. The work
-    // owns what it touches. Without it the steps run in place.
-    std::function<bool(const QString&, std::function<void()>)> runInBackground;
+    // Runs an import's slow, pure steps (the file read, the preflight, the decoding) away from
+    // the GUI thread behind a progress indication titled by the text; false when the user
+    // cancelled, after asking the work to stop through its token. The work owns what it touches.
+    // Without it the steps run in place.
+    std::function<bool(const QString&, std::function<void(std::stop_token)>)> runInBackground;
 
     // The real panels and alerts, modal to the parent's window.
     static ComponentTransferDialogs forWindow(QWidget* parent);

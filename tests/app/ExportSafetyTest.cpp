@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -199,4 +200,52 @@ TEST(ExportSafety, AnImageSeriesAsksBeforeReplacingAndAStoppedOneWritesNothing)
     EXPECT_EQ(entries(root.path()), (QStringList{"trip-01.jpg", "trip-02.jpg", "trip-05.jpg"}));
     EXPECT_NE(readFile(root.path() + "/trip-01.jpg"), QByteArray("old one"));
     EXPECT_EQ(readFile(root.path() + "/trip-05.jpg"), QByteArray("old five"));
+}
+
+// Closing a document window while its export runs asks first; Cancel keeps both, and closing
+// stops the export, writes nothing and still ends it (its thread is deleted with it) although
+// the window it reported to is gone.
+TEST(ExportSafety, ClosingTheWindowDuringAnExportAsksThenStopsItAndWritesNothing)
+{
+    for (const bool video : {true, false}) {
+        SCOPED_TRACE(video ? "MP4" : "image series");
+        QTemporaryDir root;
+        auto* w = new ScriptedWindow(video ? 3 : 40, 30.0);
+        if (!video) {
+            w->window->editor().perform(QStringLiteral("Test Setup"), [](ProjectEnvelope& e) {
+                e.state.project.resolution = {540, 675};
+            });
+        }
+        const QString clip = QDir(root.path()).filePath("clip.mp4");
+        std::optional<bool> cancelled;
+        if (video) {
+            ASSERT_TRUE(SelectedSlideExporter::startMP4Export(*w->window, clip, [&](const auto& r) {
+                cancelled = !r && r.error().reason == VideoExportError::Reason::cancelled;
+            }));
+        } else {
+            ASSERT_TRUE(SelectedSlideExporter::startCarouselExport(
+                *w->window, root.path(), [&](const auto& r) {
+                    cancelled = !r && r.error().reason == ImageExportError::Reason::cancelled;
+                }));
+        }
+        const QPointer<NativeWorkspaceView> window(w->window);
+
+        EXPECT_FALSE(window->close()); // Cancel, the escape button
+        ASSERT_EQ(w->asked.size(), 1);
+        const WorkspaceAlert question = w->asked.at(0);
+        EXPECT_EQ(question.buttons.at(question.escapeButton).role, WorkspaceAlert::Role::reject);
+        EXPECT_EQ(question.escapeButton, question.defaultButton);
+        EXPECT_TRUE(question.informativeText.contains(video ? QStringLiteral("clip.mp4")
+                                                            : QFileInfo(root.path()).fileName()));
+        EXPECT_FALSE(cancelled.has_value());
+
+        w->answer = [](const WorkspaceAlert&) { return 0; }; // "Stop Export and Close"
+        EXPECT_TRUE(window->close());
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled.has_value(), 30000);
+        EXPECT_TRUE(*cancelled);
+        EXPECT_EQ(entries(root.path()), QStringList());
+        EXPECT_FALSE(RunningExports::shared().runningExportFor(video ? clip : root.path()));
+        delete w;
+    }
 }

@@ -7,7 +7,9 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <stop_token>
 
 namespace {
 
@@ -196,4 +198,137 @@ TEST(ImageExporter, JpegQualityIsClampedAndPngIgnoresIt)
     EXPECT_NE(encode(ImageExportFormat::jpeg, 0.2), encode(ImageExportFormat::jpeg, 1.0));
     EXPECT_EQ(encode(ImageExportFormat::png, 0.1), encode(ImageExportFormat::png, 1.0));
     EXPECT_FALSE(ImageExporter::encodedData(QImage(), ImageExportFormat::png, 1).hasValue());
+}
+
+// A long title names the files after as much of it as fits: each file and the hidden name it is
+// staged under stay within a file name's 255 bytes, cut between two characters.
+TEST(ImageExporter, LongTitlesStillExport)
+{
+    const QString decomposedA = QStringLiteral("a\u0308");
+    const QString titles[] = {QString(300, u'a'), QString(200, QChar(0x00E4)),
+                              decomposedA.repeated(150), QString(150, QChar(0x6F22)),
+                              QStringLiteral("Spring ") + QString(250, u'x')};
+    for (const QString& title : titles) {
+        SCOPED_TRACE(title.left(8).toStdString());
+        QTemporaryDir dir;
+        const Project project = smallProject({slideWith("a"), slideWith("b")}, title);
+        const auto result = ImageExporter().exportProject(project, dir.path());
+        ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+        ASSERT_EQ(namesIn(dir.path()).size(), 2);
+        const QString stem = ImageExporter::normalizedBasename(title);
+        EXPECT_LE(QFile::encodeName(stem).size(), 200);
+        EXPECT_GE(QFile::encodeName(stem).size(), 190);
+        EXPECT_FALSE(stem.endsWith(u'-'));
+        // A whole starting piece of the full stem, never half a character.
+        EXPECT_TRUE(
+            title.toLower()
+                .normalized(QString::NormalizationForm_C)
+                .startsWith(stem.normalized(QString::NormalizationForm_C).replace(u'-', u' ')));
+        EXPECT_FALSE(stem.endsWith(u'a') && title.startsWith(decomposedA));
+    }
+}
+
+// Every failure says what went wrong in words, names the file or slide, and what to do next.
+TEST(ImageExporter, FailuresExplainThemselvesAndWhatToDo)
+{
+    using Reason = ImageExportError::Reason;
+    struct Case
+    {
+        const char* name;
+        ImageExportError error;
+        QStringList words;
+    };
+    const auto written = [](int systemError) {
+        ImageExportError error;
+        error.reason = Reason::writeFailed;
+        error.path = QStringLiteral("/media/card/Trip/trip-03.jpg");
+        error.systemError = systemError;
+        error.detail = QStringLiteral("Some system text");
+        return error;
+    };
+    ImageExportError missing;
+    missing.reason = Reason::slideNotFound;
+    missing.slideId = QStringLiteral("s9");
+    ImageExportError nothing;
+    nothing.reason = Reason::imageEncodingFailed;
+    ImageExportError encoding = nothing;
+    encoding.path = QStringLiteral("/out/trip-02.jpg");
+    ImageExportError drawn;
+    drawn.reason = Reason::renderFailed;
+    drawn.slideNumber = 4;
+    drawn.renderError = RenderingError{RenderingError::Reason::imageDecodeFailed, std::nullopt};
+    ImageExportError stopped;
+    stopped.reason = Reason::cancelled;
+    const Case cases[] = {
+        {"slide gone", missing, {"no longer in the project", "Select a slide"}},
+        {"no slides", nothing, {"no slides", "Add a slide"}},
+        {"encoder", encoding, {"trip-02.jpg", "JPEG", "Export it as PNG"}},
+        {"render", drawn, {"Slide 4", "An image could not be decoded."}},
+        {"disk full", written(ENOSPC), {"trip-03.jpg", "disk is full", "Free some space"}},
+        {"not allowed", written(EACCES), {"trip-03.jpg", "\u201cTrip\u201d", "another folder"}},
+        {"read-only", written(EROFS), {"read-only", "another folder"}},
+        {"folder gone", written(ENOENT), {"\u201cTrip\u201d", "no longer there"}},
+        {"name too long", written(ENAMETOOLONG), {"too long", "shorter name"}},
+        {"folder in the way", written(EISDIR), {"folder of that name"}},
+        {"other", written(EXDEV), {"trip-03.jpg", "Some system text", "export again"}},
+        {"stopped", stopped, {"stopped", "No image files"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = c.error.description();
+        EXPECT_FALSE(text.contains(u"operation couldn")) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"ImageExportError")) << text.toStdString();
+        for (const QString& word : c.words)
+            EXPECT_TRUE(text.contains(word)) << text.toStdString() << " / " << word.toStdString();
+    }
+
+    // The real failures carry what their texts need.
+    QTemporaryDir dir;
+    QList<Slide> slides{slideWith("a"), slideWith("b"), slideWith("c")};
+    Project project = smallProject(slides, QStringLiteral("Five"));
+    QDir(dir.path()).mkdir("five-02.jpg");
+    const auto blocked = ImageExporter().exportProject(project, dir.path());
+    ASSERT_FALSE(blocked.hasValue());
+    EXPECT_EQ(blocked.error().systemError, EISDIR);
+    EXPECT_TRUE(blocked.error().description().contains(u"five-02.jpg"));
+
+    slides[1].layout = SlideLayout::singleImage;
+    slides[1].assetId = QStringLiteral("broken");
+    project.slides = slides;
+    Asset broken;
+    broken.id = QStringLiteral("broken");
+    broken.source = AssetSource::embeddedDataURL(QStringLiteral("data:image/png,nobase64"));
+    project.assets = {broken};
+    const auto unreadable = ImageExporter().exportProject(project, dir.path());
+    ASSERT_FALSE(unreadable.hasValue());
+    EXPECT_TRUE(unreadable.error().description().startsWith(u"Slide 2 could not be drawn."))
+        << unreadable.error().description().toStdString();
+}
+
+// Stop takes effect within the images being drawn, not after the whole series, and leaves the
+// folder as it was.
+TEST(ImageExporter, AStopEndsTheSeriesWithinTheImagesBeingDrawn)
+{
+    QTemporaryDir dir;
+    QList<Slide> slides;
+    for (int i = 0; i < 60; ++i)
+        slides.append(slideWith(QStringLiteral("s%1").arg(i)));
+    Project project = smallProject(slides, QStringLiteral("Long"));
+    project.resolution = {540, 675};
+    std::stop_source stop;
+    int renderedAfterStop = 0;
+    const auto result = ImageExporter().exportProject(
+        project, dir.path(), std::nullopt, std::nullopt,
+        [&](const ImageExportProgress& progress) {
+            if (progress.completedImages == 0)
+                return;
+            if (stop.stop_requested())
+                ++renderedAfterStop;
+            stop.request_stop();
+        },
+        stop.get_token());
+    ASSERT_FALSE(result.hasValue());
+    EXPECT_EQ(result.error().reason, ImageExportError::Reason::cancelled);
+    EXPECT_EQ(renderedAfterStop, 0); // no image is taken on after the stop
+    EXPECT_EQ(namesIn(dir.path()), QStringList());
 }

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -321,4 +323,73 @@ TEST(OrderedFrameComposer, AMixOfScaledPicturesMatchesItsDrawing)
         for (int at = 0; at < compared; ++at)
             ASSERT_LE(std::abs(received[size_t(i)].plane(0)[at] - expected.plane(0)[at]), 3) << at;
     }
+}
+
+// The receiver hands each frame to another thread that reads every sample of every plane and
+// then lets it go, as the encoder does; the composer draws into the same planes again as soon
+// as they come back. Every frame read holds its own colour whole, and under ThreadSanitizer the
+// hand-back is seen as ordering the reader's last reads before the next drawing.
+TEST(OrderedFrameComposer, PlanesComeBackOnlyAfterTheReceiverReadThem)
+{
+    const QSize size(64, 32);
+    constexpr int kFrames = 120;
+    constexpr int kHeld = 2;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::pair<int, Yuv420Frame>> queue;
+    bool done = false;
+    int wrong = 0;
+    int read = 0;
+    std::thread reader([&] {
+        for (;;) {
+            std::pair<int, Yuv420Frame> item;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return done || !queue.empty(); });
+                if (queue.empty())
+                    return;
+                item = std::move(queue.front());
+                queue.pop_front();
+            }
+            changed.notify_all();
+            const std::array<int, 3> colour = expected(item.first);
+            int mismatches = 0;
+            for (int plane = 0; plane < 3; ++plane) {
+                const int rows = plane == 0 ? size.height() : size.height() / 2;
+                const std::uint8_t* samples = item.second.plane(plane);
+                for (int i = 0; i < rows * item.second.stride(plane); ++i)
+                    mismatches += samples[i] != colour[size_t(plane)];
+            }
+            item.second = Yuv420Frame(); // handed back here, on the reading thread
+            std::lock_guard lock(mutex);
+            wrong += mismatches;
+            ++read;
+        }
+    });
+    int index = 0;
+    {
+        OrderedFrameComposer composer(
+            size, 3, kHeld, [&](Yuv420Frame frame) -> Expected<void, VideoExportError> {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return queue.size() < size_t(kHeld); });
+                queue.emplace_back(index++, std::move(frame));
+                changed.notify_all();
+                return {};
+            });
+        for (int i = 0; i < kFrames; ++i)
+            ASSERT_TRUE(composer
+                            .appendDrawn([i, size](QPainter& painter) {
+                                painter.fillRect(QRect(QPoint(), size), QColor(colourOf(i)));
+                            })
+                            .hasValue());
+        ASSERT_TRUE(composer.flush().hasValue());
+    }
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    changed.notify_all();
+    reader.join();
+    EXPECT_EQ(read, kFrames);
+    EXPECT_EQ(wrong, 0);
 }

@@ -52,17 +52,28 @@ TEST(PerformanceBenchmarkGate, RegressionsAtAndAboveTheAllowedRatio)
 TEST(PerformanceBenchmarkGate, MemoryLimitAloneDecidesWithoutABaseline)
 {
     const PerformanceBenchmarkGate gate(0.1);
+    struct Case
+    {
+        ID id;
+        qint64 limit;
+    };
+    for (const Case& c : {Case{ID::nominal12, 550'000'000}, Case{ID::highRealistic20, 550'000'000},
+                          Case{ID::stress30, 600'000'000}}) {
+        const auto scenario = PerformanceBenchmarkScenario::scenario(c.id);
+        SCOPED_TRACE(rawValue(c.id).toStdString());
+        EXPECT_EQ(scenario.peakFootprintLimitBytes, c.limit);
+        PerformanceBenchmarkSnapshot snapshot;
+        snapshot.peakFootprintBytes = c.limit;
+        EXPECT_TRUE(gate.passes(snapshot, scenario, std::nullopt)); // equal to the limit
+        snapshot.peakFootprintBytes = c.limit + 1;
+        EXPECT_FALSE(gate.passes(snapshot, scenario, std::nullopt));
+    }
     PerformanceBenchmarkSnapshot snapshot;
-    snapshot.peakFootprintBytes = 1'500'000'000;
-    const auto stress = PerformanceBenchmarkScenario::scenario(ID::stress30);
-    EXPECT_TRUE(gate.passes(snapshot, stress, std::nullopt)); // equal to the limit
-    snapshot.peakFootprintBytes = 1'500'000'001;
-    const auto findings = gate.evaluate(snapshot, stress, std::nullopt);
+    snapshot.peakFootprintBytes = 600'000'001;
+    const auto findings =
+        gate.evaluate(snapshot, PerformanceBenchmarkScenario::scenario(ID::stress30), std::nullopt);
     ASSERT_EQ(findings.size(), 1);
-    EXPECT_EQ(findings[0].message,
-              u"stress-30 peak footprint 1500000001 exceeds limit 1500000000.");
-    EXPECT_TRUE(
-        gate.passes(snapshot, PerformanceBenchmarkScenario::scenario(ID::nominal12), std::nullopt));
+    EXPECT_EQ(findings[0].message, u"stress-30 peak footprint 600000001 exceeds limit 600000000.");
 }
 
 TEST(PerformanceBenchmarkGate, SnapshotJsonKeepsOptionalKeysOptional)

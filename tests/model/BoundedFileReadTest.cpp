@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -119,3 +120,22 @@ TEST_F(BoundedFileReadFixture, ReportsTheSizeSeenAndTheSystemError)
 }
 
 } // namespace
+
+// A read asked to stop ends as a failure with ECANCELED; one that may be stopped but is not
+// reads the whole file, piece by piece.
+TEST_F(BoundedFileReadFixture, AStopEndsTheRead)
+{
+    const QByteArray large(9 << 20, 'x');
+    write("large", large);
+    std::stop_source stop;
+    const auto whole = readBoundedFile(m_folder.get(), "large", large.size(), Policy::refused,
+                                       nullptr, stop.get_token());
+    ASSERT_TRUE(whole.hasValue());
+    EXPECT_EQ(whole.value(), large);
+    stop.request_stop();
+    const auto stopped = readBoundedFile(m_folder.get(), "large", large.size(), Policy::refused,
+                                         nullptr, stop.get_token());
+    ASSERT_FALSE(stopped.hasValue());
+    EXPECT_EQ(stopped.error().reason, Reason::failed);
+    EXPECT_EQ(stopped.error().systemError, ECANCELED);
+}

@@ -217,6 +217,44 @@ TEST(ComponentPackagePreflight, OneReadGivesThePreflightAndTheDecodedComponents)
     }
 }
 
+// A read that was asked to stop ends as a cancelled read, whether it was stopped before it
+// began or while it was decoding.
+TEST(ComponentPackagePreflight, AStoppedReadEndsAsCancelled)
+{
+    QList<CanvasComponent> many;
+    for (int i = 0; i < 50; ++i)
+        many.append(textComponent(QStringLiteral("c%1").arg(i), QStringLiteral("Card %1").arg(i)));
+    const QByteArray bytes = packageJson(many);
+    std::stop_source stopped;
+    stopped.request_stop();
+    const auto read = ComponentPackagePreflight::read(bytes, projectWithLogo(), environment(),
+                                                      stopped.get_token());
+    ASSERT_FALSE(read.hasValue());
+    EXPECT_EQ(read.error(), ComponentPackagePreflight::cancelledRead());
+
+    // Stopped at the first icon looked up: nothing more is looked up.
+    std::stop_source stop;
+    int lookUps = 0;
+    ComponentDependencyEnvironment looking = environment();
+    looking.iconExists = [&](IconOverlayProvider, const QString&) {
+        ++lookUps;
+        stop.request_stop();
+        return true;
+    };
+    QList<CanvasComponent> icons;
+    for (int i = 0; i < 20; ++i) {
+        icons.append(component(
+            QStringLiteral("c%1").arg(i), QStringLiteral("Badge %1").arg(i),
+            {CanvasComponentObject(icon(QStringLiteral("i%1").arg(i), IconOverlayProvider::lucide,
+                                        QStringLiteral("star-%1").arg(i)))}));
+    }
+    const auto looked = ComponentPackagePreflight::read(packageJson(icons), projectWithLogo(),
+                                                        looking, stop.get_token());
+    ASSERT_FALSE(looked.hasValue());
+    EXPECT_EQ(looked.error(), ComponentPackagePreflight::cancelledRead());
+    EXPECT_EQ(lookUps, 1);
+}
+
 TEST(ComponentPackagePreflight, FontMappingRewritesOnlyMappedNames)
 {
     RichTextBlock rich;

@@ -71,18 +71,30 @@ std::optional<PerformanceBenchmarkSnapshot> readBaseline(const QString& path,
     return std::nullopt;
 }
 
-int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool quick, int scale,
-                const QString& baselinePath, double allowedRegression)
+struct RunOptions
+{
+    bool quick = false;
+    bool shortSlides = false;
+    int scale = 1;
+    std::optional<qint64> peakLimitBytes; // instead of the scenario's
+    QString baselinePath;
+    double allowedRegression = 0.1;
+};
+
+int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, const RunOptions& run)
 {
     PerformanceBenchmarkScenario scenario = PerformanceBenchmarkScenario::scenario(id);
-    scenario.width *= scale;
-    scenario.height *= scale;
+    scenario.width *= run.scale;
+    scenario.height *= run.scale;
+    if (run.peakLimitBytes)
+        scenario.peakFootprintLimitBytes = run.peakLimitBytes;
     const QString name = rawValue(id);
     const QString folder = QDir(outDir).filePath(name);
     QDir(folder).removeRecursively();
     QDir().mkpath(folder + "/images");
 
-    const BenchmarkScenarioProject fixture = BenchmarkScenarioProject::make(scenario, quick);
+    const BenchmarkScenarioProject fixture =
+        BenchmarkScenarioProject::make(scenario, run.quick, run.shortSlides);
     // The renderer and the frame resolver the application's export commands make.
     const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles),
                                  CollagePresetRegistry::shared());
@@ -131,8 +143,9 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, bool q
     }
     out.close();
 
-    const PerformanceBenchmarkGate gate(allowedRegression);
-    const auto baseline = baselinePath.isEmpty() ? std::nullopt : readBaseline(baselinePath, id);
+    const PerformanceBenchmarkGate gate(run.allowedRegression);
+    const auto baseline =
+        run.baselinePath.isEmpty() ? std::nullopt : readBaseline(run.baselinePath, id);
     const auto findings = gate.evaluate(snapshot, scenario, baseline);
     std::printf("%s: image series %.3f s, MP4 %.3f s, %lld video frames, %lld bytes written, peak "
                 "%lld MB (%lld MB after the image series)\n",
@@ -211,12 +224,18 @@ int main(int argc, char** argv)
     const QCommandLineOption scaleOption(
         "scale", "Export at this many times the scenario's width and height (large outputs).",
         "factor", "1");
+    const QCommandLineOption shortSlidesOption(
+        "short-slides", "Each slide shown for the shortest time a slide can last: the same "
+                        "pictures in fewer video frames.");
+    const QCommandLineOption peakLimitOption(
+        "peak-limit-mb",
+        "Judge the peak against this limit (10^6 bytes) instead of the scenario's.", "megabytes");
     const QCommandLineOption childOption("child", "Run one scenario in this process.");
     // Makes each child abort at once, so a test sees how the harness reports a crash.
     QCommandLineOption abortOption("abort-child-for-test");
     abortOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({scenarioOption, outOption, baselineOption, ratioOption, quickOption,
-                       scaleOption, childOption, abortOption});
+                       scaleOption, shortSlidesOption, peakLimitOption, childOption, abortOption});
     parser.process(app);
 
     QList<PerformanceBenchmarkScenarioID> ids;
@@ -242,6 +261,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The scale must be a whole number from 1 to 4\n");
         return 2;
     }
+    std::optional<qint64> peakLimit;
+    if (parser.isSet(peakLimitOption)) {
+        bool limitOk = false;
+        const qint64 megabytes = parser.value(peakLimitOption).toLongLong(&limitOk);
+        if (!limitOk || megabytes < 1 || megabytes > 1'000'000) {
+            std::fprintf(stderr, "The peak limit must be a whole number of megabytes\n");
+            return 2;
+        }
+        peakLimit = megabytes * 1'000'000;
+    }
     const QString outDir = QDir(parser.value(outOption)).absolutePath();
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "The folder '%s' could not be created\n", qPrintable(outDir));
@@ -254,8 +283,9 @@ int main(int argc, char** argv)
         std::abort();
     }
     if (parser.isSet(childOption))
-        return runScenario(ids.first(), outDir, parser.isSet(quickOption), scale,
-                           parser.value(baselineOption), ratio);
+        return runScenario(ids.first(), outDir,
+                           {parser.isSet(quickOption), parser.isSet(shortSlidesOption), scale,
+                            peakLimit, parser.value(baselineOption), ratio});
 
     int status = 0;
     for (const PerformanceBenchmarkScenarioID id : ids) {
@@ -268,6 +298,10 @@ int main(int argc, char** argv)
                                  parser.value(ratioOption)};
         if (parser.isSet(quickOption))
             arguments.append("--quick");
+        if (parser.isSet(shortSlidesOption))
+            arguments.append("--short-slides");
+        if (parser.isSet(peakLimitOption))
+            arguments << "--peak-limit-mb" << parser.value(peakLimitOption);
         arguments << "--scale" << QString::number(scale);
         if (parser.isSet(baselineOption))
             arguments << "--baseline" << parser.value(baselineOption);

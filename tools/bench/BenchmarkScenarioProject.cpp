@@ -121,7 +121,8 @@ Slide scenarioSlide(int index)
 } // namespace
 
 BenchmarkScenarioProject
-BenchmarkScenarioProject::make(const PerformanceBenchmarkScenario& scenario, bool quick)
+BenchmarkScenarioProject::make(const PerformanceBenchmarkScenario& scenario, bool quick,
+                               bool shortSlides)
 {
     BenchmarkScenarioProject result;
     Project& project = result.project;
@@ -130,7 +131,7 @@ BenchmarkScenarioProject::make(const PerformanceBenchmarkScenario& scenario, boo
     project.resolution =
         quick ? ExportResolution{270, 338} : ExportResolution{scenario.width, scenario.height};
     project.video.frameRate = quick ? 10 : scenario.frameRate;
-    project.video.slideDuration = quick ? 0.5 : 3;
+    project.video.slideDuration = quick ? 0.5 : shortSlides ? 0.25 : 3;
     project.video.usesSlideTransitions = true;
     project.video.entryTransition = SlideTransition::fade;
     project.video.exitTransition = SlideTransition::fade;

@@ -14,6 +14,9 @@ struct BenchmarkScenarioProject
     Project project;
     ManagedFileMap managedFiles;
 
-    // quick: a few small slides, for a CI run that only checks the harness works.
-    static BenchmarkScenarioProject make(const PerformanceBenchmarkScenario& scenario, bool quick);
+    // quick: a few small slides, for a CI run that only checks the harness works. shortSlides:
+    // the scenario's slides, each shown for the shortest time a slide can last, its transitions
+    // kept, so that a guard of the peak runs the same pictures in fewer video frames.
+    static BenchmarkScenarioProject make(const PerformanceBenchmarkScenario& scenario, bool quick,
+                                         bool shortSlides = false);
 };

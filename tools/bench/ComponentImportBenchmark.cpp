@@ -85,8 +85,8 @@ ComponentTransferDialogs dialogs(const QString& path)
             }};
     };
     // On the thread pool, as the window's progress runner does, waited for.
-    d.runInBackground = [](const QString&, std::function<void()> work) {
-        QThreadPool::globalInstance()->start(std::move(work));
+    d.runInBackground = [](const QString&, std::function<void(std::stop_token)> work) {
+        QThreadPool::globalInstance()->start([work = std::move(work)] { work({}); });
         QThreadPool::globalInstance()->waitForDone();
         return true;
     };
@@ -102,7 +102,7 @@ void referenceImport(const ProjectDocumentEditor& editor, const ComponentTransfe
     using Components = Expected<QList<CanvasComponent>, CanvasComponentTransferError>;
     const auto inBackground = [&](auto step) {
         auto result = std::make_shared<std::optional<decltype(step())>>();
-        dialogs.runInBackground({}, [result, step] { *result = step(); });
+        dialogs.runInBackground({}, [result, step](std::stop_token) { *result = step(); });
         return std::move(*result);
     };
     const auto bytes = CanvasComponentPackageCodec::readFileBytes(*dialogs.chooseImportFile());

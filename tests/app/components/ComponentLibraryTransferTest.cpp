@@ -137,14 +137,16 @@ struct HeldBackground
 
     void install(ComponentTransferDialogs& dialogs)
     {
-        dialogs.runInBackground = [this](const QString& label, std::function<void()> work) {
+        dialogs.runInBackground = [this](const QString& label,
+                                         std::function<void(std::stop_token)> work) {
             labels.append(label);
-            return ComponentImportProgress::run(&window, label,
-                                                [this, release = release, work = std::move(work)] {
-                                                    work();
-                                                    ++stepsDone;
-                                                    release->acquire();
-                                                });
+            return ComponentImportProgress::run(
+                &window, label,
+                [this, release = release, work = std::move(work)](std::stop_token stop) {
+                    work(stop);
+                    ++stepsDone;
+                    release->acquire();
+                });
         };
     }
     QProgressDialog* progress() const { return window.findChild<QProgressDialog*>(); }
@@ -432,4 +434,65 @@ TEST(ComponentLibraryTransfer, ALargeImportInTheBackgroundCompletes)
     ASSERT_EQ(window.project().componentLibrary.components.size(), 200);
     EXPECT_EQ(window.project().componentLibrary.components.at(199).objects.size(), 25);
     EXPECT_EQ(window.undo.undoActionName(), "Import Components");
+}
+
+// Cancel stops the background work where it is: no further icon is looked up once the user
+// cancelled, so nothing (quitting included) waits for the rest of a large package.
+TEST(ComponentLibraryTransfer, CancelStopsTheBackgroundWorkWithinOneStep)
+{
+    QTemporaryDir dir;
+    QList<CanvasComponent> components;
+    for (int c = 0; c < 300; ++c) {
+        IconOverlay icon;
+        icon.id = QStringLiteral("icon-%1").arg(c);
+        icon.symbolName = QStringLiteral("star-%1").arg(c);
+        components.append(CanvasComponent{QStringLiteral("c-%1").arg(c),
+                                          QStringLiteral("Badge %1").arg(c),
+                                          {CanvasComponentObject(icon)},
+                                          std::nullopt});
+    }
+    EditorTestWindow window;
+    const ProjectEnvelope before = window.envelope;
+    FakeDialogs fake;
+    fake.importFile = writePackage(dir, components);
+    ComponentTransferDialogs dialogs = fake.dialogs();
+
+    // The first look-up waits until the test has pressed Cancel.
+    auto lookUps = std::make_shared<std::atomic<int>>(0);
+    auto cancelled = std::make_shared<std::binary_semaphore>(0);
+    dialogs.environment = [lookUps, cancelled] {
+        return ComponentDependencyEnvironment{
+            {"inter"},
+            {IconOverlayProvider::lucide},
+            [lookUps, cancelled](IconOverlayProvider, const QString&) {
+                if (lookUps->fetch_add(1) == 0)
+                    cancelled->try_acquire_for(std::chrono::seconds(20));
+                return true;
+            }};
+    };
+    QWidget owner;
+    owner.show();
+    dialogs.runInBackground = [&owner](const QString& label,
+                                       std::function<void(std::stop_token)> work) {
+        return ComponentImportProgress::run(&owner, label, std::move(work));
+    };
+    QTimer ticks;
+    bool pressed = false;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        auto* progress = owner.findChild<QProgressDialog*>();
+        if (!progress || pressed || lookUps->load() == 0)
+            return;
+        pressed = true;
+        progress->findChild<QPushButton*>()->click(); // Cancel
+        cancelled->release();
+    });
+    ticks.start(1);
+    ComponentLibraryTransfer::importComponents(window.editor(), dialogs);
+    ticks.stop();
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+
+    EXPECT_EQ(lookUps->load(), 1);
+    EXPECT_TRUE(fake.alerts.isEmpty());
+    EXPECT_EQ(window.envelope, before);
 }
