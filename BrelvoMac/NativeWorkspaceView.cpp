@@ -615,20 +615,20 @@ QSizeF NativeWorkspaceView::objectGroupsPanelPreferredContentSize() const
             : QList<CanvasComponent>();
     const ObjectPanelContentState content = ObjectPanelContentState::make(
         m_document->project(), m_state.resolvedSelectedSlideId(), globalComponents);
-    const double height = ObjectPanelSizing::requiredHeight(content, mode);
-    return QSizeF(340, std::max(std::ceil(height + 26), 400.0));
+    return objectPanelWantedContentSize(content, mode);
 }
 
-void NativeWorkspaceView::refreshObjectGroupsPanel()
+void NativeWorkspaceView::refreshObjectGroupsPanel(bool evenHidden)
 {
     ObjectGroupsFloatingPanelController& controller = ObjectGroupsFloatingPanelController::shared();
     QWidget* window = resolvedDocumentWindow();
     QWidget* panel = controller.panel();
     if (!panel)
         return;
-    // Only an open panel builds its rows, a slide's worth of them.
-    const QSizeF size = objectGroupsPanelPreferredContentSize();
     controller.attach(panel, window);
+    // A hidden panel catches up when the show command brings it back.
+    if (!evenHidden && !panel->isVisible())
+        return;
     // One view per panel, updated in place: a rebuild would drop a name being typed.
     auto* view = qobject_cast<ObjectGroupsFloatingPanelView*>(controller.content());
     if (!view) {
@@ -636,7 +636,7 @@ void NativeWorkspaceView::refreshObjectGroupsPanel()
         controller.setContent(view);
     }
     view->refresh(objectsPanelContext());
-    controller.resizePanel(panel, size);
+    controller.resizePanel(panel, view->wantedContentSize());
 }
 
 ObjectsPanelContext NativeWorkspaceView::objectsPanelContext()
@@ -675,7 +675,7 @@ void NativeWorkspaceView::showObjectGroupsPanel()
     QWidget* window = resolvedDocumentWindow();
     QWidget* panel = controller.resolvedPanel(window);
     controller.attach(panel, window);
-    refreshObjectGroupsPanel();
+    refreshObjectGroupsPanel(true);
     panel->show();
     panel->raise();
     panel->activateWindow();

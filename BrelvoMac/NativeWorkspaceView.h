@@ -159,7 +159,8 @@ public:
 
     // The shared objects panel.
     QSizeF objectGroupsPanelPreferredContentSize() const;
-    void refreshObjectGroupsPanel();
+    // A hidden panel is left as it is unless `evenHidden`.
+    void refreshObjectGroupsPanel(bool evenHidden = false);
     void showObjectGroupsPanel();
     QWidget* resolvedDocumentWindow() const;
 

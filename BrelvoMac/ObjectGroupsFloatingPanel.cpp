@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -55,6 +57,19 @@ QRect availableArea(const QWidget* panel)
 }
 
 } // namespace
+
+QRect onScreen(QRect frame, const QRect& area)
+{
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    return frame;
+}
 
 ObjectPanelContentState
 ObjectPanelContentState::make(const Project& project, const std::optional<QString>& selectedSlideId,
@@ -186,6 +201,13 @@ double ObjectPanelSizing::requiredHeight(const ObjectPanelContentState& state,
     return 184;
 }
 
+QSizeF objectPanelWantedContentSize(const ObjectPanelContentState& state,
+                                    ObjectFloatingPanelMode mode)
+{
+    const double height = ObjectPanelSizing::requiredHeight(state, mode);
+    return QSizeF(340, std::max(std::ceil(height + 26), 400.0));
+}
+
 QSizeF objectPanelFittedSize(QSizeF wanted, QSizeF current, std::optional<QSizeF> last,
                              QSizeF screenArea, QSizeF minimum)
 {
@@ -270,22 +292,9 @@ void ObjectGroupsFloatingPanelController::resizePanel(QWidget* panel, QSizeF con
     if (std::abs(fitted.width() - current.width()) <= 1 &&
         std::abs(fitted.height() - current.height()) <= 1)
         return;
-    const QRect before = panel->frameGeometry();
     panel->resize(fitted.toSize());
     // Keep the top-left corner, then keep the frame on the screen area.
-    QRect frame(before.topLeft(),
-                QSize(before.width() - int(current.width()) + fitted.toSize().width(),
-                      before.height() - int(current.height()) + fitted.toSize().height()));
-    if (frame.right() > area.right())
-        frame.moveRight(area.right());
-    if (frame.left() < area.left())
-        frame.moveLeft(area.left());
-    if (frame.bottom() > area.bottom())
-        frame.moveBottom(area.bottom());
-    if (frame.top() < area.top())
-        frame.moveTop(area.top());
-    if (frame.topLeft() != before.topLeft())
-        panel->move(frame.topLeft());
+    keepOnScreen(panel);
 }
 
 void ObjectGroupsFloatingPanelController::setContent(QWidget* content)
@@ -303,13 +312,72 @@ void ObjectGroupsFloatingPanelController::setContent(QWidget* content)
     m_content = content;
 }
 
+bool ObjectGroupsFloatingPanelController::isPanelCloseKey(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Cancel) || event->matches(QKeySequence::Close);
+}
+
 bool ObjectGroupsFloatingPanelController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_panel.data() &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-         event->type() == QEvent::Hide))
+    if (watched != m_panel.data())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Ctrl+W here closes the panel, not the document window it belongs to.
+        if (isPanelCloseKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        // What no control of the panel took: Escape and Ctrl+W close it.
+        if (isPanelCloseKey(static_cast<QKeyEvent*>(event))) {
+            hidePanel();
+            return true;
+        }
+        break;
+    case QEvent::Show:
+        // The window manager adds its frame once the panel is mapped.
+        QTimer::singleShot(0, this, [this] { keepOnScreen(m_panel.data()); });
         saveFrame();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+        saveFrame();
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void ObjectGroupsFloatingPanelController::hidePanel()
+{
+    if (!m_panel)
+        return;
+    m_panel->hide();
+    if (QWidget* window = m_parentWindow.data()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void ObjectGroupsFloatingPanelController::keepOnScreen(QWidget* panel)
+{
+    if (!panel)
+        return;
+    const QRect area = availableArea(panel);
+    const QRect frame = panel->frameGeometry();
+    const QSize margins = frame.size() - panel->size();
+    // A frame taller or wider than the area gives up content room first.
+    const QSize fitting(std::min(panel->width(), area.width() - margins.width()),
+                        std::min(panel->height(), area.height() - margins.height()));
+    if (fitting != panel->size())
+        panel->resize(fitting.expandedTo(panel->minimumSize()));
+    const QRect placed = onScreen(QRect(frame.topLeft(), panel->size() + margins), area);
+    if (placed.topLeft() != frame.topLeft())
+        panel->move(placed.topLeft());
 }
 
 void ObjectGroupsFloatingPanelController::saveFrame() const

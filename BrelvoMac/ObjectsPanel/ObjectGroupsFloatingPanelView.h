@@ -9,12 +9,14 @@
 #include "BrelvoMac/Components/ComponentTransferDialogs.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
+#include "BrelvoMac/ObjectsPanel/SlideObjectRowDelegate.h"
 #include "BrelvoMac/WorkspaceAlert.h"
 #include "model/ProjectDocumentEditor.h"
 #include "model/ProjectPackage.h"
 
 class QAction;
 class QButtonGroup;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMimeData;
@@ -24,7 +26,8 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class ObjectGroupsControlSurface;
-class SlideObjectPanelRow;
+class SlideObjectListModel;
+class SlideObjectListView;
 
 // What the panel gets from its document window on every refresh.
 class GlobalComponentLibraryStore;
@@ -67,8 +70,10 @@ public:
     void refresh(ObjectsPanelContext context);
 
     const ObjectPanelContentState& contentState() const { return m_content; }
+    // The content size to ask the panel window for in the shown mode.
+    QSizeF wantedContentSize() const;
     ObjectFloatingPanelMode mode() const { return m_context.mode; }
-    SlideObjectPanelRow* row(const QString& itemId) const { return m_rows.value(itemId); }
+    SlideObjectListView* objectList() const { return m_objectList; }
     ObjectGroupsControlSurface* groupsSurface() const { return m_groups; }
     ComponentsControlSurface* projectComponentsSurface() const { return m_projectComponents; }
     GlobalComponentsControlSurface* globalComponentsSurface() const { return m_globalComponents; }
@@ -86,6 +91,7 @@ public:
     bool dropObject(const SlideObjectPanelItem& target, ObjectPanelDropPlacement placement,
                     const QMimeData* data, QObject* source);
     void requestObjectDeletion(const SlideObjectPanelItem& item);
+    void triggerRowAction(const SlideObjectPanelItem& item, SlideObjectRowDelegate::Button button);
     void createObjectGroupFromSelection();
     void highlightCreatedComponent(const QString& componentId);
 
@@ -96,6 +102,12 @@ private:
     void refreshHeader();
     void refreshObjects();
     void refreshGroups();
+    QWidget* buildPicker();
+    QHBoxLayout* buildHeader();
+    void buildObjectsPage();
+    void buildObjectList(QWidget* parent);
+    void buildGroupsPage();
+    void buildComponentPages();
     std::optional<CanvasObjectReference> droppedReference(const QMimeData* data,
                                                           QObject* source) const;
     bool isOwnDrag(QObject* source) const;
@@ -121,8 +133,8 @@ private:
     QLineEdit* m_newGroupName = nullptr;
     QPushButton* m_createGroup = nullptr;
     QLabel* m_selectedCount = nullptr;
-    QVBoxLayout* m_rowList = nullptr;
-    QHash<QString, SlideObjectPanelRow*> m_rows;
+    SlideObjectListModel* m_objectRows = nullptr;
+    SlideObjectListView* m_objectList = nullptr;
 
     QStackedWidget* m_groupsPage = nullptr;
     ObjectGroupsControlSurface* m_groups = nullptr;
