@@ -618,7 +618,7 @@ QSizeF NativeWorkspaceView::objectGroupsPanelPreferredContentSize() const
     return objectPanelWantedContentSize(content, mode);
 }
 
-void NativeWorkspaceView::refreshObjectGroupsPanel(bool evenHidden)
+void NativeWorkspaceView::refreshObjectGroupsPanel()
 {
     ObjectGroupsFloatingPanelController& controller = ObjectGroupsFloatingPanelController::shared();
     QWidget* window = resolvedDocumentWindow();
@@ -627,7 +627,7 @@ void NativeWorkspaceView::refreshObjectGroupsPanel(bool evenHidden)
         return;
     controller.attach(panel, window);
     // A hidden panel catches up when the show command brings it back.
-    if (!evenHidden && !panel->isVisible())
+    if (!panel->isVisible())
         return;
     // One view per panel, updated in place: a rebuild would drop a name being typed.
     auto* view = qobject_cast<ObjectGroupsFloatingPanelView*>(controller.content());
@@ -675,8 +675,9 @@ void NativeWorkspaceView::showObjectGroupsPanel()
     QWidget* window = resolvedDocumentWindow();
     QWidget* panel = controller.resolvedPanel(window);
     controller.attach(panel, window);
-    refreshObjectGroupsPanel(true);
+    // Shown first, so the refresh fills it; nothing paints in between.
     panel->show();
+    refreshObjectGroupsPanel();
     panel->raise();
     panel->activateWindow();
 }

@@ -159,8 +159,7 @@ public:
 
     // The shared objects panel.
     QSizeF objectGroupsPanelPreferredContentSize() const;
-    // A hidden panel is left as it is unless `evenHidden`.
-    void refreshObjectGroupsPanel(bool evenHidden = false);
+    void refreshObjectGroupsPanel();
     void showObjectGroupsPanel();
     QWidget* resolvedDocumentWindow() const;
 

@@ -52,11 +52,22 @@ SlideObjectListView::SlideObjectListView(SlideObjectListModel* model, Actions ac
     setMouseTracking(true);
     setDragEnabled(true);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false); // painted here, against the fixed row halves
     setDragDropMode(QAbstractItemView::DragDrop);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     SlideObjectListAccessible::installFactory();
+    // A new order (a move, a drop) keeps the keyboard on the row it was on.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const SlideObjectPanelItem* item = currentItem();
+        m_currentBeforeReset = item ? item->id : QString();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        const int row = m_model->rowOf(m_currentBeforeReset);
+        if (row >= 0)
+            selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+    });
 }
 
 void SlideObjectListView::showSelection(const QSet<CanvasSelection>& selected)
@@ -92,9 +103,15 @@ bool SlideObjectListView::renameRow(const QString& itemId)
     if (row < 0)
         return false;
     const QModelIndex index = m_model->index(row);
-    setCurrentIndex(index);
-    scrollTo(index);
-    return edit(index, QAbstractItemView::EditKeyPressed, nullptr);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    // Naming a row selects it, as a click on it does.
+    if (!selectionModel()->isSelected(index) && m_actions.select) {
+        const SlideObjectPanelItem item = m_model->rows().at(row);
+        m_actions.select(item, Qt::NoModifier);
+    }
+    const QModelIndex target = m_model->index(m_model->rowOf(itemId));
+    scrollTo(target);
+    return edit(target, QAbstractItemView::EditKeyPressed, nullptr);
 }
 
 void SlideObjectListView::selectRow(const SlideObjectPanelItem& item,

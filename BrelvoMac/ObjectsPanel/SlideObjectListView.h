@@ -83,4 +83,5 @@ private:
     QPersistentModelIndex m_pressIndex;
     std::optional<Button> m_pressedButton;
     std::optional<std::pair<QPersistentModelIndex, ObjectPanelDropPlacement>> m_dropIndicator;
+    QString m_currentBeforeReset;
 };

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -647,6 +648,30 @@ TEST(ObjectsPanelController, FirstShowBesideTheWindowThenAtTheSavedFrame)
     EXPECT_LE((again->pos() - moved).manhattanLength(), 4);
     EXPECT_GT((again->pos() - parent.frameGeometry().topLeft() - QPoint(48, 120)).manhattanLength(),
               20);
+    controller.close();
+    QSettings().remove(ObjectGroupsFloatingPanelController::frameSettingsKey());
+}
+
+TEST(ObjectsPanelController, TheWindowStaysWithinTheScreensAvailableArea)
+{
+    QSettings().remove(ObjectGroupsFloatingPanelController::frameSettingsKey());
+    ObjectGroupsFloatingPanelController& controller = ObjectGroupsFloatingPanelController::shared();
+    QWidget parent;
+    parent.show();
+    QWidget* panel = controller.resolvedPanel(&parent);
+    panel->show();
+    const QRect area = panel->screen()->availableGeometry();
+    // Low on the screen, then asked for far more height than the screen has.
+    panel->move(area.left() + 40, area.bottom() - 200);
+    controller.resizePanel(panel, QSizeF(340, 5000));
+    EXPECT_LE(panel->height(), int(area.height() * 0.86));
+    EXPECT_TRUE(area.contains(panel->frameGeometry())) << panel->frameGeometry().y();
+    // Past the right edge: moved back in.
+    panel->move(area.right() - 100, area.top() + 10);
+    controller.keepOnScreen(panel);
+    EXPECT_TRUE(area.contains(panel->frameGeometry()));
+    EXPECT_EQ(onScreen(QRect(900, 950, 340, 200), QRect(0, 0, 1000, 1000)),
+              QRect(660, 800, 340, 200));
     controller.close();
     QSettings().remove(ObjectGroupsFloatingPanelController::frameSettingsKey());
 }
