@@ -337,12 +337,18 @@ bool ObjectGroupsFloatingPanelController::eventFilter(QObject* watched, QEvent* 
         }
         break;
     case QEvent::Show:
-        // The window manager adds its frame once the panel is mapped.
+        m_sinceShown.start();
         QTimer::singleShot(0, this, [this] { keepOnScreen(m_panel.data()); });
         saveFrame();
         break;
     case QEvent::Move:
     case QEvent::Resize:
+        // The window manager frames the panel a moment after it shows, which may push its
+        // bottom off the screen; later moves are the user's own.
+        if (m_sinceShown.isValid() && m_sinceShown.elapsed() < 1000)
+            QTimer::singleShot(0, this, [this] { keepOnScreen(m_panel.data()); });
+        saveFrame();
+        break;
     case QEvent::Hide:
         saveFrame();
         break;
@@ -368,8 +374,15 @@ void ObjectGroupsFloatingPanelController::keepOnScreen(QWidget* panel)
     if (!panel)
         return;
     const QRect area = availableArea(panel);
-    const QRect frame = panel->frameGeometry();
-    const QSize margins = frame.size() - panel->size();
+    QRect frame = panel->frameGeometry();
+    QSize margins = frame.size() - panel->size();
+    // Before the window manager has framed the panel, its document window's frame is the
+    // best guess of the frame it will get.
+    if (margins.isNull() && m_parentWindow) {
+        const QWidget* window = m_parentWindow.data();
+        margins = window->frameGeometry().size() - window->size();
+        frame.setSize(frame.size() + margins);
+    }
     // A frame taller or wider than the area gives up content room first.
     const QSize fitting(std::min(panel->width(), area.width() - margins.width()),
                         std::min(panel->height(), area.height() - margins.height()));

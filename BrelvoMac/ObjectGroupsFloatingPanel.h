@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -103,6 +104,7 @@ private:
     QPointer<QWidget> m_parentWindow;
     QPointer<QWidget> m_content;
     std::optional<QSizeF> m_lastAutomaticContentSize;
+    QElapsedTimer m_sinceShown;
 };
 
 // The frame moved into the area, right and bottom edges first.

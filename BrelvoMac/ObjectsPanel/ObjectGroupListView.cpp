@@ -206,7 +206,7 @@ void ObjectGroupListModel::setRows(QList<ObjectGroupRowModel> rows)
 {
     bool sameIds = rows.size() == m_rows.size();
     for (qsizetype i = 0; sameIds && i < rows.size(); ++i)
-        sameIds = rows[i].group.id == m_rows[i].group.id;
+        sameIds = rows.at(i).group.id == m_rows.at(i).group.id;
     if (!sameIds) {
         beginResetModel();
         m_rows = std::move(rows);
@@ -214,7 +214,7 @@ void ObjectGroupListModel::setRows(QList<ObjectGroupRowModel> rows)
         return;
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (!(rows[i] == m_rows[i])) {
+        if (!(rows.at(i) == m_rows.at(i))) {
             m_rows[i] = std::move(rows[i]);
             emit dataChanged(index(int(i)), index(int(i)));
         }
@@ -322,7 +322,7 @@ bool ObjectGroupListView::renameRow(const QString& groupId)
         return false;
     const QModelIndex index = m_model->index(row);
     setCurrentIndex(index);
-    return edit(index, QAbstractItemView::EditKeyPressed, nullptr);
+    return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
 void ObjectGroupListView::showActionsMenu(const QString& groupId)

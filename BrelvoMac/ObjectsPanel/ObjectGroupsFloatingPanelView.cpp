@@ -447,7 +447,7 @@ void ObjectGroupsFloatingPanelView::buildObjectList(QWidget* parent)
     m_objectList = new SlideObjectListView(m_objectRows, std::move(actions), parent);
 }
 
-void ObjectGroupsFloatingPanelView::triggerRowAction(const SlideObjectPanelItem& item,
+void ObjectGroupsFloatingPanelView::triggerRowAction(SlideObjectPanelItem item,
                                                      SlideObjectRowDelegate::Button button)
 {
     if (!m_content.selectedSlide)
@@ -498,7 +498,7 @@ void ObjectGroupsFloatingPanelView::refreshGroups()
     m_groups->refresh(std::move(context));
 }
 
-void ObjectGroupsFloatingPanelView::selectObjectRow(const SlideObjectPanelItem& item,
+void ObjectGroupsFloatingPanelView::selectObjectRow(SlideObjectPanelItem item,
                                                     Qt::KeyboardModifiers modifiers)
 {
     if (!m_content.selectedSlide)
@@ -513,7 +513,7 @@ void ObjectGroupsFloatingPanelView::selectObjectRow(const SlideObjectPanelItem& 
         m_context.setSelection(next.selection);
 }
 
-QMimeData* ObjectGroupsFloatingPanelView::beginObjectDrag(const SlideObjectPanelItem& item)
+QMimeData* ObjectGroupsFloatingPanelView::beginObjectDrag(SlideObjectPanelItem item)
 {
     m_anchor = item.selection;
     m_dragged = item.reference;
@@ -562,7 +562,7 @@ bool ObjectGroupsFloatingPanelView::acceptsDrop(const QMimeData* data, QObject* 
     return data && data->hasText() && droppedReference(data, source).has_value();
 }
 
-bool ObjectGroupsFloatingPanelView::dropObject(const SlideObjectPanelItem& target,
+bool ObjectGroupsFloatingPanelView::dropObject(SlideObjectPanelItem target,
                                                ObjectPanelDropPlacement placement,
                                                const QMimeData* data, QObject* source)
 {
@@ -590,7 +590,7 @@ ObjectGroupsFloatingPanelView::objectDeletionAlert(const std::optional<QString>&
                                         false);
 }
 
-void ObjectGroupsFloatingPanelView::requestObjectDeletion(const SlideObjectPanelItem& item)
+void ObjectGroupsFloatingPanelView::requestObjectDeletion(SlideObjectPanelItem item)
 {
     if (!m_content.selectedSlide)
         return;

@@ -83,15 +83,16 @@ public:
     std::optional<CanvasObjectReference> draggedObjectReference() const { return m_dragged; }
     std::optional<QString> highlightedComponentId() const { return m_highlightedComponentId; }
 
-    // The row operations, as the rows call them.
-    void selectObjectRow(const SlideObjectPanelItem& item, Qt::KeyboardModifiers modifiers);
-    QMimeData* beginObjectDrag(const SlideObjectPanelItem& item);
+    // The row operations, as the rows call them. They take their row by value: each one
+    // refreshes the rows it came from.
+    void selectObjectRow(SlideObjectPanelItem item, Qt::KeyboardModifiers modifiers);
+    QMimeData* beginObjectDrag(SlideObjectPanelItem item);
     void endObjectDrag();
     bool acceptsDrop(const QMimeData* data, QObject* source) const;
-    bool dropObject(const SlideObjectPanelItem& target, ObjectPanelDropPlacement placement,
+    bool dropObject(SlideObjectPanelItem target, ObjectPanelDropPlacement placement,
                     const QMimeData* data, QObject* source);
-    void requestObjectDeletion(const SlideObjectPanelItem& item);
-    void triggerRowAction(const SlideObjectPanelItem& item, SlideObjectRowDelegate::Button button);
+    void requestObjectDeletion(SlideObjectPanelItem item);
+    void triggerRowAction(SlideObjectPanelItem item, SlideObjectRowDelegate::Button button);
     void createObjectGroupFromSelection();
     void highlightCreatedComponent(const QString& componentId);
 

@@ -8,30 +8,33 @@ void SlideObjectListModel::setRows(QList<SlideObjectPanelItem> rows)
 {
     bool sameIds = rows.size() == m_rows.size();
     for (qsizetype i = 0; sameIds && i < rows.size(); ++i)
-        sameIds = rows[i].id == m_rows[i].id;
+        sameIds = rows.at(i).id == m_rows.at(i).id;
     if (!sameIds) {
         beginResetModel();
         m_rows = std::move(rows);
         m_rowById.clear();
         m_rowById.reserve(m_rows.size());
         for (qsizetype i = 0; i < m_rows.size(); ++i)
-            m_rowById.insert(m_rows[i].id, int(i));
+            m_rowById.insert(m_rows.at(i).id, int(i));
         endResetModel();
         return;
     }
-    // Same rows in the same places: report runs of changed rows.
+    // Same rows in the same places: take the new list whole (shared, not copied) and report
+    // the runs of rows whose content changed.
+    QList<std::pair<int, int>> changed;
     qsizetype runStart = -1;
     for (qsizetype i = 0; i <= rows.size(); ++i) {
-        const bool changed = i < rows.size() && !(rows[i] == m_rows[i]);
-        if (changed) {
-            m_rows[i] = std::move(rows[i]);
-            if (runStart < 0)
-                runStart = i;
-        } else if (runStart >= 0) {
-            emit dataChanged(index(int(runStart)), index(int(i - 1)));
+        const bool differs = i < rows.size() && !(rows.at(i) == m_rows.at(i));
+        if (differs && runStart < 0)
+            runStart = i;
+        if (!differs && runStart >= 0) {
+            changed.append({int(runStart), int(i - 1)});
             runStart = -1;
         }
     }
+    m_rows = std::move(rows);
+    for (const auto& [first, last] : changed)
+        emit dataChanged(index(first), index(last));
 }
 
 const SlideObjectPanelItem* SlideObjectListModel::item(const QModelIndex& index) const

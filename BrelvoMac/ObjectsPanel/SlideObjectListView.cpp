@@ -111,7 +111,7 @@ bool SlideObjectListView::renameRow(const QString& itemId)
     }
     const QModelIndex target = m_model->index(m_model->rowOf(itemId));
     scrollTo(target);
-    return edit(target, QAbstractItemView::EditKeyPressed, nullptr);
+    return edit(target, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
 void SlideObjectListView::selectRow(const SlideObjectPanelItem& item,

@@ -51,6 +51,10 @@ struct PanelWindow
         window->showObjectGroupsPanel();
         view = qobject_cast<ObjectGroupsFloatingPanelView*>(
             ObjectGroupsFloatingPanelController::shared().content());
+        // The show command makes the panel the key window, as the keys below expect.
+        QWidget* panel = ObjectGroupsFloatingPanelController::shared().panel();
+        panel->activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(panel);
     }
     ~PanelWindow()
     {
@@ -89,6 +93,15 @@ bool dropOn(SlideObjectListView* list, QMimeData* data, const QPoint& point)
     QDropEvent drop(QPointF(point), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &drop);
     return enter.isAccepted() && drop.isAccepted();
+}
+
+// The open name editor of a list; a closed one waits for its deletion, hidden.
+QLineEdit* nameEditor(QWidget* list, const QString& name)
+{
+    for (QLineEdit* field : list->findChildren<QLineEdit*>(name))
+        if (field->isVisible())
+            return field;
+    return nullptr;
 }
 
 const SlideObjectPanelItem& itemOf(SlideObjectListView* list, const QString& id)
@@ -186,7 +199,7 @@ TEST(ObjectsPanelView, F2RenamesAndReturnCommitsOnce)
     list->setFocus();
     click(list, kB);
     QTest::keyClick(list, Qt::Key_F2);
-    auto* field = list->findChild<QLineEdit*>(QStringLiteral("objectRowName"));
+    auto* field = nameEditor(list, QStringLiteral("objectRowName"));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), QStringLiteral("Star"));
     EXPECT_EQ(field->placeholderText(), QStringLiteral("Object name"));
@@ -203,7 +216,7 @@ TEST(ObjectsPanelView, F2RenamesAndReturnCommitsOnce)
     // Return opens the editor too; clearing the name brings the default title back and never
     // stores it as a name.
     QTest::keyClick(list, Qt::Key_Return);
-    field = list->findChild<QLineEdit*>(QStringLiteral("objectRowName"));
+    field = nameEditor(list, QStringLiteral("objectRowName"));
     ASSERT_NE(field, nullptr);
     field->clear();
     QTest::keyClick(field, Qt::Key_Return);
@@ -214,7 +227,7 @@ TEST(ObjectsPanelView, F2RenamesAndReturnCommitsOnce)
 
     // Escape in the editor gives the name up and leaves the panel open.
     QTest::keyClick(list, Qt::Key_F2);
-    field = list->findChild<QLineEdit*>(QStringLiteral("objectRowName"));
+    field = nameEditor(list, QStringLiteral("objectRowName"));
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, QStringLiteral("Dropped"));
     QTest::keyClick(field, Qt::Key_Escape);
@@ -347,11 +360,14 @@ TEST(ObjectsPanelView, TabReachesTheListAndEscapeOrCtrlWCloseOnlyThePanel)
     QWidget* panelWindow = controller.panel();
     ASSERT_NE(panelWindow, nullptr);
     panelWindow->activateWindow();
-    panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-objects"))->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panelWindow));
+    QWidget* at = panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-objects"));
+    at->setFocus(Qt::OtherFocusReason);
     bool reached = false;
-    for (int i = 0; i < 12 && !reached; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        reached = QApplication::focusWidget() == panel.view->objectList();
+    for (int i = 0; i < 12 && at && !reached; ++i) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        reached = at == panel.view->objectList();
     }
     EXPECT_TRUE(reached);
 
@@ -480,10 +496,11 @@ TEST(ObjectsPanelView, GroupsModeRenamesByKeysAndDeletesWithItsMembers)
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_F2);
-    auto* field = list->findChild<QLineEdit*>(QStringLiteral("groupName"));
+    auto* field = nameEditor(list, QStringLiteral("groupName"));
     ASSERT_NE(field, nullptr);
     field->setText(QStringLiteral("Footer"));
     QTest::keyClick(field, Qt::Key_Return);
+    panel.settle(); // the editor commits on the next turn
     EXPECT_EQ(panel.slide().objectGroups[0].name, QStringLiteral("Footer"));
     EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Rename Object Group"));
     panel.window->undo();
