@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "canvas/CanvasObjectChanges.h"
 #include "model/StableHash.h"
 #include "model/TextUtilities.h"
 
@@ -87,6 +88,56 @@ ObjectPanelContentState::make(const Project& project, const std::optional<QStrin
             }
         }
     }
+    state.components = project.componentLibrary.components;
+    state.globalComponents = globalComponents;
+    return state;
+}
+
+ObjectPanelContentState
+ObjectPanelContentState::make(const Project& project, const std::optional<QString>& selectedSlideId,
+                              const QList<CanvasComponent>& globalComponents,
+                              const ObjectPanelContentState& previous)
+{
+    // An edit of a few objects of the same slide, its order kept, rebuilds only their rows.
+    constexpr qsizetype kMostRebuiltRows = 16;
+    std::optional<Slide> slide;
+    if (selectedSlideId && previous.selectedSlide &&
+        previous.selectedSlide->id == *selectedSlideId) {
+        for (const Slide& candidate : project.slides) {
+            if (candidate.id == *selectedSlideId) {
+                slide = candidate;
+                break;
+            }
+        }
+    }
+    if (!slide)
+        return make(project, selectedSlideId, globalComponents);
+    const QList<CanvasObjectReference> before =
+        previous.selectedSlide->sanitizedCanvasObjectOrder();
+    const QList<CanvasObjectReference> after = slide->sanitizedCanvasObjectOrder();
+    const qsizetype count = after.size();
+    const auto changed =
+        previous.slideObjects.size() == count
+            ? CanvasObjectChanges::changedObjects(*previous.selectedSlide, *slide, before, after)
+            : std::nullopt;
+    if (!changed || changed->size() > kMostRebuiltRows)
+        return make(project, selectedSlideId, globalComponents);
+    QList<SlideObjectPanelItem> rows = previous.slideObjects;
+    qsizetype position = 0;
+    for (const CanvasObjectReference& reference : *changed) {
+        // The changed references come in the order's sequence.
+        while (position < count && !(after.at(position) == reference))
+            ++position;
+        const auto item = SlideObjectPanelItem::item(reference, *slide, position, count);
+        if (position == count || !item)
+            return make(project, selectedSlideId, globalComponents);
+        rows[count - 1 - position] = *item;
+    }
+    ObjectPanelContentState state;
+    state.projectTitle = project.title;
+    state.selectedSlide = slide;
+    state.slideObjects = std::move(rows);
+    state.groups = slide->objectGroups;
     state.components = project.componentLibrary.components;
     state.globalComponents = globalComponents;
     return state;

@@ -32,6 +32,11 @@ struct ObjectPanelContentState
     static ObjectPanelContentState make(const Project& project,
                                         const std::optional<QString>& selectedSlideId,
                                         const QList<CanvasComponent>& globalComponents);
+    // The same, keeping the rows of `previous` whose objects the edit since then left alone.
+    static ObjectPanelContentState make(const Project& project,
+                                        const std::optional<QString>& selectedSlideId,
+                                        const QList<CanvasComponent>& globalComponents,
+                                        const ObjectPanelContentState& previous);
 
     QString subtitle(ObjectFloatingPanelMode mode) const;
     QString countText(ObjectFloatingPanelMode mode) const;

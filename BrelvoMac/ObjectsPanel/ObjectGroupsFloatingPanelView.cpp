@@ -337,7 +337,7 @@ void ObjectGroupsFloatingPanelView::refresh(ObjectsPanelContext context)
 {
     m_context = std::move(context);
     m_content = ObjectPanelContentState::make(m_context.project, m_context.selectedSlideId,
-                                              m_context.globalComponents);
+                                              m_context.globalComponents, m_content);
     showMode();
 }
 
