@@ -31,7 +31,9 @@ bool isKey(const QKeyEvent* event, QKeyCombination key)
 
 SlideObjectListView::SlideObjectListView(SlideObjectListModel* model, Actions actions,
                                          QWidget* parent)
-    : QListView(parent)
+    // The factory comes first: with a reader running, setting the model below already asks for
+    // the list's interface.
+    : QListView((SlideObjectListAccessible::installFactory(), parent))
     , m_model(model)
     , m_delegate(new SlideObjectRowDelegate(this))
     , m_actions(std::move(actions))
@@ -57,7 +59,6 @@ SlideObjectListView::SlideObjectListView(SlideObjectListModel* model, Actions ac
     setDragDropMode(QAbstractItemView::DragDrop);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    SlideObjectListAccessible::installFactory();
     // A new order (a move, a drop) keeps the keyboard on the row it was on.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         const SlideObjectPanelItem* item = currentItem();
