@@ -629,8 +629,7 @@ QSizeF NativeWorkspaceView::objectGroupsPanelPreferredContentSize() const
             : QList<CanvasComponent>();
     const ObjectPanelContentState content = ObjectPanelContentState::make(
         m_document->project(), m_state.resolvedSelectedSlideId(), globalComponents);
-    const double height = ObjectPanelSizing::requiredHeight(content, mode);
-    return QSizeF(340, std::max(std::ceil(height + 26), 400.0));
+    return objectPanelWantedContentSize(content, mode);
 }
 
 void NativeWorkspaceView::refreshObjectGroupsPanel()
@@ -640,9 +639,10 @@ void NativeWorkspaceView::refreshObjectGroupsPanel()
     QWidget* panel = controller.panel();
     if (!panel)
         return;
-    // Only an open panel builds its rows, a slide's worth of them.
-    const QSizeF size = objectGroupsPanelPreferredContentSize();
     controller.attach(panel, window);
+    // A hidden panel catches up when the show command brings it back.
+    if (!panel->isVisible())
+        return;
     // One view per panel, updated in place: a rebuild would drop a name being typed.
     auto* view = qobject_cast<ObjectGroupsFloatingPanelView*>(controller.content());
     if (!view) {
@@ -650,7 +650,7 @@ void NativeWorkspaceView::refreshObjectGroupsPanel()
         controller.setContent(view);
     }
     view->refresh(objectsPanelContext());
-    controller.resizePanel(panel, size);
+    controller.resizePanel(panel, view->wantedContentSize());
 }
 
 ObjectsPanelContext NativeWorkspaceView::objectsPanelContext()
@@ -689,8 +689,9 @@ void NativeWorkspaceView::showObjectGroupsPanel()
     QWidget* window = resolvedDocumentWindow();
     QWidget* panel = controller.resolvedPanel(window);
     controller.attach(panel, window);
-    refreshObjectGroupsPanel();
+    // Shown first, so the refresh fills it; nothing paints in between.
     panel->show();
+    refreshObjectGroupsPanel();
     panel->raise();
     panel->activateWindow();
 }

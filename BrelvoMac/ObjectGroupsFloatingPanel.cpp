@@ -4,14 +4,17 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
+#include "canvas/CanvasObjectChanges.h"
 #include "model/StableHash.h"
 #include "model/TextUtilities.h"
 
@@ -56,6 +59,19 @@ QRect availableArea(const QWidget* panel)
 
 } // namespace
 
+QRect onScreen(QRect frame, const QRect& area)
+{
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    return frame;
+}
+
 ObjectPanelContentState
 ObjectPanelContentState::make(const Project& project, const std::optional<QString>& selectedSlideId,
                               const QList<CanvasComponent>& globalComponents)
@@ -72,6 +88,56 @@ ObjectPanelContentState::make(const Project& project, const std::optional<QStrin
             }
         }
     }
+    state.components = project.componentLibrary.components;
+    state.globalComponents = globalComponents;
+    return state;
+}
+
+ObjectPanelContentState
+ObjectPanelContentState::make(const Project& project, const std::optional<QString>& selectedSlideId,
+                              const QList<CanvasComponent>& globalComponents,
+                              const ObjectPanelContentState& previous)
+{
+    // An edit of a few objects of the same slide, its order kept, rebuilds only their rows.
+    constexpr qsizetype kMostRebuiltRows = 16;
+    std::optional<Slide> slide;
+    if (selectedSlideId && previous.selectedSlide &&
+        previous.selectedSlide->id == *selectedSlideId) {
+        for (const Slide& candidate : project.slides) {
+            if (candidate.id == *selectedSlideId) {
+                slide = candidate;
+                break;
+            }
+        }
+    }
+    if (!slide)
+        return make(project, selectedSlideId, globalComponents);
+    const QList<CanvasObjectReference> before =
+        previous.selectedSlide->sanitizedCanvasObjectOrder();
+    const QList<CanvasObjectReference> after = slide->sanitizedCanvasObjectOrder();
+    const qsizetype count = after.size();
+    const auto changed =
+        previous.slideObjects.size() == count
+            ? CanvasObjectChanges::changedObjects(*previous.selectedSlide, *slide, before, after)
+            : std::nullopt;
+    if (!changed || changed->size() > kMostRebuiltRows)
+        return make(project, selectedSlideId, globalComponents);
+    QList<SlideObjectPanelItem> rows = previous.slideObjects;
+    qsizetype position = 0;
+    for (const CanvasObjectReference& reference : *changed) {
+        // The changed references come in the order's sequence.
+        while (position < count && !(after.at(position) == reference))
+            ++position;
+        const auto item = SlideObjectPanelItem::item(reference, *slide, position, count);
+        if (position == count || !item)
+            return make(project, selectedSlideId, globalComponents);
+        rows[count - 1 - position] = *item;
+    }
+    ObjectPanelContentState state;
+    state.projectTitle = project.title;
+    state.selectedSlide = slide;
+    state.slideObjects = std::move(rows);
+    state.groups = slide->objectGroups;
     state.components = project.componentLibrary.components;
     state.globalComponents = globalComponents;
     return state;
@@ -186,6 +252,13 @@ double ObjectPanelSizing::requiredHeight(const ObjectPanelContentState& state,
     return 184;
 }
 
+QSizeF objectPanelWantedContentSize(const ObjectPanelContentState& state,
+                                    ObjectFloatingPanelMode mode)
+{
+    const double height = ObjectPanelSizing::requiredHeight(state, mode);
+    return QSizeF(340, std::max(std::ceil(height + 26), 400.0));
+}
+
 QSizeF objectPanelFittedSize(QSizeF wanted, QSizeF current, std::optional<QSizeF> last,
                              QSizeF screenArea, QSizeF minimum)
 {
@@ -270,22 +343,9 @@ void ObjectGroupsFloatingPanelController::resizePanel(QWidget* panel, QSizeF con
     if (std::abs(fitted.width() - current.width()) <= 1 &&
         std::abs(fitted.height() - current.height()) <= 1)
         return;
-    const QRect before = panel->frameGeometry();
     panel->resize(fitted.toSize());
     // Keep the top-left corner, then keep the frame on the screen area.
-    QRect frame(before.topLeft(),
-                QSize(before.width() - int(current.width()) + fitted.toSize().width(),
-                      before.height() - int(current.height()) + fitted.toSize().height()));
-    if (frame.right() > area.right())
-        frame.moveRight(area.right());
-    if (frame.left() < area.left())
-        frame.moveLeft(area.left());
-    if (frame.bottom() > area.bottom())
-        frame.moveBottom(area.bottom());
-    if (frame.top() < area.top())
-        frame.moveTop(area.top());
-    if (frame.topLeft() != before.topLeft())
-        panel->move(frame.topLeft());
+    keepOnScreen(panel);
 }
 
 void ObjectGroupsFloatingPanelController::setContent(QWidget* content)
@@ -303,13 +363,85 @@ void ObjectGroupsFloatingPanelController::setContent(QWidget* content)
     m_content = content;
 }
 
+bool ObjectGroupsFloatingPanelController::isPanelCloseKey(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Cancel) || event->matches(QKeySequence::Close);
+}
+
 bool ObjectGroupsFloatingPanelController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_panel.data() &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-         event->type() == QEvent::Hide))
+    if (watched != m_panel.data())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Ctrl+W here closes the panel, not the document window it belongs to.
+        if (isPanelCloseKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        // What no control of the panel took: Escape and Ctrl+W close it.
+        if (isPanelCloseKey(static_cast<QKeyEvent*>(event))) {
+            hidePanel();
+            return true;
+        }
+        break;
+    case QEvent::Show:
+        m_sinceShown.start();
+        QTimer::singleShot(0, this, [this] { keepOnScreen(m_panel.data()); });
         saveFrame();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The window manager frames the panel a moment after it shows, which may push its
+        // bottom off the screen; later moves are the user's own.
+        if (m_sinceShown.isValid() && m_sinceShown.elapsed() < 1000)
+            QTimer::singleShot(0, this, [this] { keepOnScreen(m_panel.data()); });
+        saveFrame();
+        break;
+    case QEvent::Hide:
+        saveFrame();
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void ObjectGroupsFloatingPanelController::hidePanel()
+{
+    if (!m_panel)
+        return;
+    m_panel->hide();
+    if (QWidget* window = m_parentWindow.data()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void ObjectGroupsFloatingPanelController::keepOnScreen(QWidget* panel)
+{
+    if (!panel)
+        return;
+    const QRect area = availableArea(panel);
+    QRect frame = panel->frameGeometry();
+    QSize margins = frame.size() - panel->size();
+    // Before the window manager has framed the panel, its document window's frame is the
+    // best guess of the frame it will get.
+    if (margins.isNull() && m_parentWindow) {
+        const QWidget* window = m_parentWindow.data();
+        margins = window->frameGeometry().size() - window->size();
+        frame.setSize(frame.size() + margins);
+    }
+    // A frame taller or wider than the area gives up content room first.
+    const QSize fitting(std::min(panel->width(), area.width() - margins.width()),
+                        std::min(panel->height(), area.height() - margins.height()));
+    if (fitting != panel->size())
+        panel->resize(fitting.expandedTo(panel->minimumSize()));
+    const QRect placed = onScreen(QRect(frame.topLeft(), panel->size() + margins), area);
+    if (placed.topLeft() != frame.topLeft())
+        panel->move(placed.topLeft());
 }
 
 void ObjectGroupsFloatingPanelController::saveFrame() const

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+
+class QKeyEvent;
 
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
@@ -28,6 +32,11 @@ struct ObjectPanelContentState
     static ObjectPanelContentState make(const Project& project,
                                         const std::optional<QString>& selectedSlideId,
                                         const QList<CanvasComponent>& globalComponents);
+    // The same, keeping the rows of `previous` whose objects the edit since then left alone.
+    static ObjectPanelContentState make(const Project& project,
+                                        const std::optional<QString>& selectedSlideId,
+                                        const QList<CanvasComponent>& globalComponents,
+                                        const ObjectPanelContentState& previous);
 
     QString subtitle(ObjectFloatingPanelMode mode) const;
     QString countText(ObjectFloatingPanelMode mode) const;
@@ -49,6 +58,11 @@ namespace ObjectPanelSizing {
 double requiredHeight(const ObjectPanelContentState& state, ObjectFloatingPanelMode mode);
 
 } // namespace ObjectPanelSizing
+
+// What the workspace asks the panel window for: 340 wide, and the content height plus the
+// header's 26, never under 400.
+QSizeF objectPanelWantedContentSize(const ObjectPanelContentState& state,
+                                    ObjectFloatingPanelMode mode);
 
 // The one floating objects panel of the application. It belongs to the document window that
 // showed it last, or the one that last became active while it was visible.
@@ -80,6 +94,11 @@ public:
     QWidget* content() const { return m_content.data(); }
     // Closes and forgets the panel; the next show makes a new one.
     void close();
+    // Hides the panel as its close button does and gives the keys back to its window.
+    void hidePanel();
+    // Moves the panel's frame into its screen's available area, shrinking it if it must.
+    void keepOnScreen(QWidget* panel);
+    static bool isPanelCloseKey(const QKeyEvent* event);
 
 private:
     ObjectGroupsFloatingPanelController() = default;
@@ -90,7 +109,11 @@ private:
     QPointer<QWidget> m_parentWindow;
     QPointer<QWidget> m_content;
     std::optional<QSizeF> m_lastAutomaticContentSize;
+    QElapsedTimer m_sinceShown;
 };
+
+// The frame moved into the area, right and bottom edges first.
+QRect onScreen(QRect frame, const QRect& area);
 
 // The content size one fit chooses: `current` is the panel's content size now, `last` what the
 // previous fit chose (none on the first fit), `screenArea` where the panel lies.

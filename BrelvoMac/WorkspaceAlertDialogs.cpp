@@ -1,5 +1,7 @@
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +9,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
+
+#include <memory>
 
 namespace {
 
@@ -108,6 +113,19 @@ void focusDefaultButton(QMessageBox& box)
     };
     focus(false);
     QTimer::singleShot(0, &box, [focus] { focus(true); });
+    // A menu or panel that closes late (a row's menu in a tool window, a file dialog) may
+    // take the activation back to a window the box blocks, where no key reaches anything:
+    // while the box is the modal one, it takes the activation back, a few times at most.
+    auto takenBack = std::make_shared<int>(0);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box,
+                     [guard, focus, takenBack](QWindow* window) {
+                         if (!guard || !window || !guard->isVisible() || *takenBack >= 5 ||
+                             window == guard->windowHandle() ||
+                             QApplication::activeModalWidget() != guard.data())
+                             return;
+                         ++*takenBack;
+                         focus(true);
+                     });
 }
 
 WorkspaceAlertPresenter presenter(QWidget* parent)

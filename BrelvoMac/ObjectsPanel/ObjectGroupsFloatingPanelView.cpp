@@ -19,7 +19,8 @@
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelEdits.h"
-#include "BrelvoMac/ObjectsPanel/SlideObjectPanelRow.h"
+#include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
+#include "BrelvoMac/ObjectsPanel/SlideObjectListView.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/GlobalComponentLibraryStore.h"
@@ -106,6 +107,18 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
     stack->setContentsMargins(12, 10, 12, 12);
     stack->setSpacing(10);
 
+    stack->addWidget(buildPicker());
+    stack->addLayout(buildHeader());
+    m_pages = new QStackedWidget(this);
+    stack->addWidget(m_pages, 1);
+
+    buildObjectsPage();
+    buildGroupsPage();
+    buildComponentPages();
+}
+
+QWidget* ObjectGroupsFloatingPanelView::buildPicker()
+{
     // The mode picker, one segment per mode.
     auto* picker = new QWidget(this);
     picker->setAccessibleName(tr("Object Panel Mode"));
@@ -132,8 +145,11 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
             m_context.setMode(mode);
         showMode();
     });
-    stack->addWidget(picker);
+    return picker;
+}
 
+QHBoxLayout* ObjectGroupsFloatingPanelView::buildHeader()
+{
     // The scope header.
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
@@ -179,11 +195,11 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
                                          });
     m_scopeActions->setMenu(menu);
     header->addWidget(m_scopeActions, 0, Qt::AlignBottom);
-    stack->addLayout(header);
+    return header;
+}
 
-    m_pages = new QStackedWidget(this);
-    stack->addWidget(m_pages, 1);
-
+void ObjectGroupsFloatingPanelView::buildObjectsPage()
+{
     // Objects: no slide, or the slide's rows under the group creation controls.
     m_objectsPage = new QStackedWidget(m_pages);
     m_objectsPage->addWidget(unavailableContent(
@@ -223,22 +239,26 @@ ObjectGroupsFloatingPanelView::ObjectGroupsFloatingPanelView(QWidget* parent)
     m_selectedCount->setForegroundRole(QPalette::PlaceholderText);
     controls->addWidget(m_selectedCount);
     objectsLayout->addWidget(m_groupControls);
-    m_rowList = new QVBoxLayout;
-    m_rowList->setSpacing(4);
-    objectsLayout->addLayout(m_rowList);
-    objectsLayout->addStretch(1);
-    m_objectsPage->addWidget(scrolling(objects, m_objectsPage));
+    buildObjectList(objects);
+    objectsLayout->addWidget(m_objectList, 1);
+    m_objectsPage->addWidget(objects);
     m_pages->addWidget(m_objectsPage);
+}
 
+void ObjectGroupsFloatingPanelView::buildGroupsPage()
+{
     // Groups: no slide, or the slide's groups.
     m_groupsPage = new QStackedWidget(m_pages);
     m_groupsPage->addWidget(unavailableContent(
         QStringLiteral("rectangle.stack"), tr("No Slide Selected"),
         tr("Select a slide to manage object groups."), Qt::AlignCenter, m_groupsPage));
     m_groups = new ObjectGroupsControlSurface;
-    m_groupsPage->addWidget(scrolling(m_groups, m_groupsPage));
+    m_groupsPage->addWidget(m_groups);
     m_pages->addWidget(m_groupsPage);
+}
 
+void ObjectGroupsFloatingPanelView::buildComponentPages()
+{
     // The component libraries, in their compact layout.
     const auto dialogs = [this] {
         return m_context.componentDialogs ? m_context.componentDialogs()
@@ -296,11 +316,28 @@ ProjectDocumentEditor ObjectGroupsFloatingPanelView::editor() const
     return m_context.editor();
 }
 
+QSizeF ObjectGroupsFloatingPanelView::wantedContentSize() const
+{
+    QSizeF size = objectPanelWantedContentSize(m_content, m_context.mode);
+    QWidget* surface = nullptr;
+    if (m_context.mode == ObjectFloatingPanelMode::components)
+        surface = m_projectComponents;
+    else if (m_context.mode == ObjectFloatingPanelMode::globalComponents)
+        surface = m_globalComponents;
+    if (surface) {
+        // Component rows draw taller than their nominal 56 points with the application font:
+        // ask for the room they take, so a library of ten shows whole where the screen allows.
+        const int chrome = layout()->sizeHint().height() - m_pages->sizeHint().height();
+        size.setHeight(std::max(size.height(), double(chrome + surface->sizeHint().height())));
+    }
+    return size;
+}
+
 void ObjectGroupsFloatingPanelView::refresh(ObjectsPanelContext context)
 {
     m_context = std::move(context);
     m_content = ObjectPanelContentState::make(m_context.project, m_context.selectedSlideId,
-                                              m_context.globalComponents);
+                                              m_context.globalComponents, m_content);
     showMode();
 }
 
@@ -371,27 +408,21 @@ void ObjectGroupsFloatingPanelView::refreshObjects()
     const QList<SlideObjectPanelItem>& items = m_content.slideObjects;
     m_objectsNoObjects->setVisible(items.isEmpty());
     m_groupControls->setVisible(!items.isEmpty());
+    m_objectList->setVisible(!items.isEmpty());
     const qsizetype selected =
         m_context.selection.removingInvalidSelections(&slide).objectReferences(slide).size();
     m_selectedCount->setText(QString::number(selected) + tr(" selected"));
     m_newGroupName->setEnabled(selected >= 2);
     m_createGroup->setEnabled(selected >= 2);
 
-    QSet<QString> wanted;
-    for (const SlideObjectPanelItem& item : items)
-        wanted.insert(item.id);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (!wanted.contains(it.key())) {
-            it.value()->hide();
-            m_rowList->removeWidget(it.value());
-            it.value()->deleteLater(); // it may be the row whose button runs this refresh
-            it = m_rows.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_objectRows->setRows(items);
+    m_objectList->showSelection(QSet<CanvasSelection>(m_context.selection.selections.cbegin(),
+                                                      m_context.selection.selections.cend()));
+}
 
-    SlideObjectPanelRow::Actions actions;
+void ObjectGroupsFloatingPanelView::buildObjectList(QWidget* parent)
+{
+    SlideObjectListView::Actions actions;
     actions.select = [this](const SlideObjectPanelItem& item, Qt::KeyboardModifiers modifiers) {
         selectObjectRow(item, modifiers);
     };
@@ -399,28 +430,8 @@ void ObjectGroupsFloatingPanelView::refreshObjects()
         if (m_content.selectedSlide)
             ObjectsPanelEdits::renameObject(editor(), item, name, *m_content.selectedSlide);
     };
-    actions.moveForward = [this](const SlideObjectPanelItem& item) {
-        if (m_content.selectedSlide)
-            editor().moveCanvasObjectFromObjectsPanel(item.reference, m_content.selectedSlide->id,
-                                                      MediaOverlayLayerMove::forward);
-    };
-    actions.moveBackward = [this](const SlideObjectPanelItem& item) {
-        if (m_content.selectedSlide)
-            editor().moveCanvasObjectFromObjectsPanel(item.reference, m_content.selectedSlide->id,
-                                                      MediaOverlayLayerMove::backward);
-    };
-    actions.toggleVisibility = [this](const SlideObjectPanelItem& item) {
-        if (m_content.selectedSlide)
-            ObjectsPanelEdits::setObjectVisibility(editor(), !item.isVisible, item,
-                                                   *m_content.selectedSlide);
-    };
-    actions.toggleLock = [this](const SlideObjectPanelItem& item) {
-        if (m_content.selectedSlide)
-            ObjectsPanelEdits::setObjectLocked(editor(), !item.isLocked, item,
-                                               *m_content.selectedSlide);
-    };
-    actions.requestDelete = [this](const SlideObjectPanelItem& item) {
-        requestObjectDeletion(item);
+    actions.trigger = [this](const SlideObjectPanelItem& item, SlideObjectListView::Button button) {
+        triggerRowAction(item, button);
     };
     actions.beginDrag = [this](const SlideObjectPanelItem& item) { return beginObjectDrag(item); };
     actions.endDrag = [this] { endObjectDrag(); };
@@ -432,26 +443,35 @@ void ObjectGroupsFloatingPanelView::refreshObjects()
                                 QObject* source) {
         return dropObject(target, placement, data, source);
     };
+    m_objectRows = new SlideObjectListModel(this);
+    m_objectList = new SlideObjectListView(m_objectRows, std::move(actions), parent);
+}
 
-    // Sets and the layout's slots, not searches, so a refresh stays linear in the rows.
-    const QSet<CanvasSelection> members(m_context.selection.selections.cbegin(),
-                                        m_context.selection.selections.cend());
-    int index = 0;
-    for (const SlideObjectPanelItem& item : items) {
-        const bool isSelected = members.contains(item.selection);
-        SlideObjectPanelRow* row = m_rows.value(item.id);
-        if (!row) {
-            row = new SlideObjectPanelRow(item, actions, m_rowList->parentWidget());
-            m_rows.insert(item.id, row);
-        }
-        row->setItem(item, isSelected);
-        const QLayoutItem* slot = m_rowList->itemAt(index);
-        if (!slot || slot->widget() != row) {
-            m_rowList->removeWidget(row);
-            m_rowList->insertWidget(index, row);
-        }
-        row->show();
-        ++index;
+void ObjectGroupsFloatingPanelView::triggerRowAction(SlideObjectPanelItem item,
+                                                     SlideObjectRowDelegate::Button button)
+{
+    if (!m_content.selectedSlide)
+        return;
+    const Slide& slide = *m_content.selectedSlide;
+    using Button = SlideObjectRowDelegate::Button;
+    switch (button) {
+    case Button::moveForward:
+        editor().moveCanvasObjectFromObjectsPanel(item.reference, slide.id,
+                                                  MediaOverlayLayerMove::forward);
+        break;
+    case Button::moveBackward:
+        editor().moveCanvasObjectFromObjectsPanel(item.reference, slide.id,
+                                                  MediaOverlayLayerMove::backward);
+        break;
+    case Button::visibility:
+        ObjectsPanelEdits::setObjectVisibility(editor(), !item.isVisible, item, slide);
+        break;
+    case Button::lock:
+        ObjectsPanelEdits::setObjectLocked(editor(), !item.isLocked, item, slide);
+        break;
+    case Button::deleteObject:
+        requestObjectDeletion(item);
+        break;
     }
 }
 
@@ -478,7 +498,7 @@ void ObjectGroupsFloatingPanelView::refreshGroups()
     m_groups->refresh(std::move(context));
 }
 
-void ObjectGroupsFloatingPanelView::selectObjectRow(const SlideObjectPanelItem& item,
+void ObjectGroupsFloatingPanelView::selectObjectRow(SlideObjectPanelItem item,
                                                     Qt::KeyboardModifiers modifiers)
 {
     if (!m_content.selectedSlide)
@@ -493,7 +513,7 @@ void ObjectGroupsFloatingPanelView::selectObjectRow(const SlideObjectPanelItem& 
         m_context.setSelection(next.selection);
 }
 
-QMimeData* ObjectGroupsFloatingPanelView::beginObjectDrag(const SlideObjectPanelItem& item)
+QMimeData* ObjectGroupsFloatingPanelView::beginObjectDrag(SlideObjectPanelItem item)
 {
     m_anchor = item.selection;
     m_dragged = item.reference;
@@ -542,7 +562,7 @@ bool ObjectGroupsFloatingPanelView::acceptsDrop(const QMimeData* data, QObject* 
     return data && data->hasText() && droppedReference(data, source).has_value();
 }
 
-bool ObjectGroupsFloatingPanelView::dropObject(const SlideObjectPanelItem& target,
+bool ObjectGroupsFloatingPanelView::dropObject(SlideObjectPanelItem target,
                                                ObjectPanelDropPlacement placement,
                                                const QMimeData* data, QObject* source)
 {
@@ -570,7 +590,7 @@ ObjectGroupsFloatingPanelView::objectDeletionAlert(const std::optional<QString>&
                                         false);
 }
 
-void ObjectGroupsFloatingPanelView::requestObjectDeletion(const SlideObjectPanelItem& item)
+void ObjectGroupsFloatingPanelView::requestObjectDeletion(SlideObjectPanelItem item)
 {
     if (!m_content.selectedSlide)
         return;

@@ -9,12 +9,14 @@
 #include "BrelvoMac/Components/ComponentTransferDialogs.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
+#include "BrelvoMac/ObjectsPanel/SlideObjectRowDelegate.h"
 #include "BrelvoMac/WorkspaceAlert.h"
 #include "model/ProjectDocumentEditor.h"
 #include "model/ProjectPackage.h"
 
 class QAction;
 class QButtonGroup;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMimeData;
@@ -24,7 +26,8 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class ObjectGroupsControlSurface;
-class SlideObjectPanelRow;
+class SlideObjectListModel;
+class SlideObjectListView;
 
 // What the panel gets from its document window on every refresh.
 class GlobalComponentLibraryStore;
@@ -67,8 +70,10 @@ public:
     void refresh(ObjectsPanelContext context);
 
     const ObjectPanelContentState& contentState() const { return m_content; }
+    // The content size to ask the panel window for in the shown mode.
+    QSizeF wantedContentSize() const;
     ObjectFloatingPanelMode mode() const { return m_context.mode; }
-    SlideObjectPanelRow* row(const QString& itemId) const { return m_rows.value(itemId); }
+    SlideObjectListView* objectList() const { return m_objectList; }
     ObjectGroupsControlSurface* groupsSurface() const { return m_groups; }
     ComponentsControlSurface* projectComponentsSurface() const { return m_projectComponents; }
     GlobalComponentsControlSurface* globalComponentsSurface() const { return m_globalComponents; }
@@ -78,14 +83,16 @@ public:
     std::optional<CanvasObjectReference> draggedObjectReference() const { return m_dragged; }
     std::optional<QString> highlightedComponentId() const { return m_highlightedComponentId; }
 
-    // The row operations, as the rows call them.
-    void selectObjectRow(const SlideObjectPanelItem& item, Qt::KeyboardModifiers modifiers);
-    QMimeData* beginObjectDrag(const SlideObjectPanelItem& item);
+    // The row operations, as the rows call them. They take their row by value: each one
+    // refreshes the rows it came from.
+    void selectObjectRow(SlideObjectPanelItem item, Qt::KeyboardModifiers modifiers);
+    QMimeData* beginObjectDrag(SlideObjectPanelItem item);
     void endObjectDrag();
     bool acceptsDrop(const QMimeData* data, QObject* source) const;
-    bool dropObject(const SlideObjectPanelItem& target, ObjectPanelDropPlacement placement,
+    bool dropObject(SlideObjectPanelItem target, ObjectPanelDropPlacement placement,
                     const QMimeData* data, QObject* source);
-    void requestObjectDeletion(const SlideObjectPanelItem& item);
+    void requestObjectDeletion(SlideObjectPanelItem item);
+    void triggerRowAction(SlideObjectPanelItem item, SlideObjectRowDelegate::Button button);
     void createObjectGroupFromSelection();
     void highlightCreatedComponent(const QString& componentId);
 
@@ -96,6 +103,12 @@ private:
     void refreshHeader();
     void refreshObjects();
     void refreshGroups();
+    QWidget* buildPicker();
+    QHBoxLayout* buildHeader();
+    void buildObjectsPage();
+    void buildObjectList(QWidget* parent);
+    void buildGroupsPage();
+    void buildComponentPages();
     std::optional<CanvasObjectReference> droppedReference(const QMimeData* data,
                                                           QObject* source) const;
     bool isOwnDrag(QObject* source) const;
@@ -121,8 +134,8 @@ private:
     QLineEdit* m_newGroupName = nullptr;
     QPushButton* m_createGroup = nullptr;
     QLabel* m_selectedCount = nullptr;
-    QVBoxLayout* m_rowList = nullptr;
-    QHash<QString, SlideObjectPanelRow*> m_rows;
+    SlideObjectListModel* m_objectRows = nullptr;
+    SlideObjectListView* m_objectList = nullptr;
 
     QStackedWidget* m_groupsPage = nullptr;
     ObjectGroupsControlSurface* m_groups = nullptr;

@@ -1,107 +1,134 @@
-// The objects panel on a slide of 50 objects: refreshing the panel in place after a selection
-// change, beside building the panel from scratch and beside rendering the reference slide in
-// the same run. Run under the offscreen platform and compare the three times.
+// The objects panel of a document window on one slide of many shapes, each case beside its
+// reference in the same run: opening the panel on 10,000 shapes beside opening it on 100, with
+// the resident memory the open panel adds; and the window's refresh after one shape edit with
+// the panel open beside the same refresh with it closed. Run under the offscreen platform.
 #include <QApplication>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <unistd.h>
 
-#include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
-#include "ReferenceSlideFixture.h"
-#include "model/DocumentUndoCoordinator.h"
-#include "model/ProjectMutationsOverlays.h"
+#include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "model/ProjectMutationsSlides.h"
-#include "model/ProjectMutationsText.h"
-#include "model/UndoManager.h"
-#include "rendering/SlideRenderer.h"
 #include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
-constexpr int kObjects = 50;
+const QString kSlideId = QStringLiteral("slide-1");
 
-struct PanelDocument
+ProjectEnvelope manyShapes(int count)
 {
-    ProjectEnvelope envelope;
-    DocumentUndoCoordinator coordinator;
-    UndoManager undo;
-
-    PanelDocument()
-    {
-        envelope = ProjectEnvelope::emptyProject(QStringLiteral("Bench"));
-        envelope.state.project.slides = {
-            ProjectMutations::newSlide(QStringLiteral("slide-1"), QStringLiteral("Slide 1"))};
-        for (int i = 0; i < kObjects; ++i) {
-            if (i % 2)
-                ProjectMutations::appendTextBlock(QStringLiteral("slide-1"), envelope);
-            else
-                ProjectMutations::appendShapeOverlay(ShapeOverlayKind::circle,
-                                                     QStringLiteral("slide-1"), envelope);
-        }
+    ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("Bench"));
+    Slide slide = ProjectMutations::newSlide(kSlideId, QStringLiteral("Slide 1"));
+    const int side = 100;
+    for (int i = 0; i < count; ++i) {
+        ShapeOverlay shape;
+        shape.id = QStringLiteral("shape-%1").arg(i);
+        shape.kind = ShapeOverlayKind::rectangle;
+        shape.frame = UnitRect{0.01 * (i % side), 0.01 * (i / side % side), 0.008, 0.008};
+        slide.shapeOverlays.append(shape);
     }
+    slide.normalizeCanvasObjectOrder();
+    envelope.state.project.slides = {slide};
+    envelope.state.selectedSlideId = kSlideId;
+    return envelope;
+}
 
-    ObjectsPanelContext context(int selected)
-    {
-        ObjectsPanelContext context;
-        context.project = envelope.state.project;
-        context.selectedSlideId = QStringLiteral("slide-1");
-        const Slide& slide = context.project.slides.first();
-        const auto order = slide.sanitizedCanvasObjectOrder();
-        context.selection = CanvasObjectSelectionSet{
-            {CanvasSelection::object(order.at(selected % order.size()), slide.id)}};
-        context.editor = [this] {
-            return ProjectDocumentEditor(
-                {[this] { return envelope; }, [this](ProjectEnvelope e) { envelope = e; }},
-                coordinator, &undo);
-        };
-        return context;
-    }
-};
-
-void BM_ObjectsPanelRefreshAfterSelection(benchmark::State& state)
+std::unique_ptr<NativeWorkspaceView> shownWindow(int shapes)
 {
-    PanelDocument document;
-    ObjectGroupsFloatingPanelView view;
-    view.resize(340, 800);
-    view.show();
-    view.refresh(document.context(0));
+    ProjectDocumentContents contents;
+    contents.envelope = manyShapes(shapes);
+    auto window = std::make_unique<NativeWorkspaceView>(
+        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+    window->setInteractive(false);
+    window->show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    return window;
+}
+
+// What this process holds in memory now, in bytes.
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+void closePanel()
+{
+    ObjectGroupsFloatingPanelController::shared().close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    int next = 1;
-    for (auto _ : state) {
-        view.refresh(document.context(next++));
-        QApplication::processEvents();
-    }
 }
-BENCHMARK(BM_ObjectsPanelRefreshAfterSelection)->Unit(benchmark::kMicrosecond);
 
-void BM_ObjectsPanelBuildFromScratch(benchmark::State& state)
+void BM_OpenObjectsPanel(benchmark::State& state)
 {
-    PanelDocument document;
-    int next = 0;
+    const int shapes = int(state.range(0));
+    auto window = shownWindow(shapes);
+    // The memory the first opening adds, with its first paint.
+    const double before = residentBytes();
+    window->showObjectGroupsPanel();
+    QApplication::processEvents();
+    const double after = residentBytes();
+    closePanel();
     for (auto _ : state) {
-        auto view = std::make_unique<ObjectGroupsFloatingPanelView>();
-        view->resize(340, 800);
-        view->show();
-        view->refresh(document.context(next++));
-        QApplication::processEvents();
+        window->showObjectGroupsPanel();
+        QApplication::processEvents(); // the panel's first paint
+        state.PauseTiming();
+        closePanel();
+        state.ResumeTiming();
     }
+    state.counters["panelMB"] = (after - before) / (1024.0 * 1024.0);
+    window.reset();
 }
-BENCHMARK(BM_ObjectsPanelBuildFromScratch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenObjectsPanel)
+    ->ArgNames({"shapes"})
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The reference: the reference slide rendered at export size.
-void BM_RenderReferenceSlide(benchmark::State& state)
+void BM_RefreshAfterShapeEdit(benchmark::State& state)
 {
-    const ReferenceSlideFixture::Fixture fixture = ReferenceSlideFixture::makeFixture(1, false);
-    const SlideRenderer renderer(fixture.resolver);
-    const RenderOptions options = RenderOptions::forExport(1080, 1350);
-    const Slide& slide = fixture.project.slides.first();
-    if (!renderer.renderSlide(slide, fixture.project, options)) // warms the asset caches
-        state.SkipWithError("render failed");
-    for (auto _ : state) {
-        auto panels = renderer.renderSlide(slide, fixture.project, options);
-        benchmark::DoNotOptimize(panels);
-    }
+    const int shapes = int(state.range(0));
+    const bool panel = state.range(1) != 0;
+    auto window = shownWindow(shapes);
+    const double before = residentBytes();
+    if (panel)
+        window->showObjectGroupsPanel();
+    QApplication::processEvents();
+    ShapeOverlay shape = window->document().project().slides.at(0).shapeOverlays.at(shapes / 2);
+    int step = 0;
+    const auto edit = [&] {
+        shape.opacity = step++ % 2 ? 0.5 : 0.6;
+        window->editor().setShapeOverlay(shape, shape.id, kSlideId);
+        QApplication::processEvents();
+    };
+    for (int i = 0; i < 3; ++i)
+        edit();
+    const double warm = residentBytes();
+    for (auto _ : state)
+        edit();
+    if (window->document().project().slides.at(0).shapeOverlays.at(shapes / 2).opacity !=
+        shape.opacity)
+        state.SkipWithError("the edit did not reach the document");
+    state.counters["windowMB"] = (warm - before) / (1024.0 * 1024.0);
+    window.reset();
+    if (panel)
+        closePanel();
 }
-BENCHMARK(BM_RenderReferenceSlide)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshAfterShapeEdit)
+    ->ArgNames({"shapes", "panel"})
+    ->Args({10'000, 0})
+    ->Args({10'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

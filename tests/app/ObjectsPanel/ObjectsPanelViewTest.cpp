@@ -1,12 +1,17 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -17,9 +22,12 @@
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
+#include "BrelvoMac/ObjectsPanel/ObjectGroupListView.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
-#include "BrelvoMac/ObjectsPanel/SlideObjectPanelRow.h"
+#include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
+#include "BrelvoMac/ObjectsPanel/SlideObjectListView.h"
+#include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "model/GlobalComponentLibraryStore.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ObjectsPanel/ObjectsPanelFixture.h"
@@ -43,6 +51,10 @@ struct PanelWindow
         window->showObjectGroupsPanel();
         view = qobject_cast<ObjectGroupsFloatingPanelView*>(
             ObjectGroupsFloatingPanelController::shared().content());
+        // The show command makes the panel the key window, as the keys below expect.
+        QWidget* panel = ObjectGroupsFloatingPanelController::shared().panel();
+        panel->activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(panel);
     }
     ~PanelWindow()
     {
@@ -54,25 +66,76 @@ struct PanelWindow
     void settle() const { QApplication::processEvents(); }
 };
 
-// Enter, then drop; the result tells whether the row took the drop.
-bool dropOn(SlideObjectPanelRow* row, QMimeData* data, int y)
+QPoint rowPoint(SlideObjectListView* list, const QString& id, int y = 12)
 {
-    QDragEnterEvent enter(QPoint(20, y), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &enter);
-    QDropEvent drop(QPointF(20, y), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &drop);
+    const QRect row = list->rowRect(id);
+    return QPoint(row.left() + 30, row.top() + y);
+}
+
+void click(SlideObjectListView* list, const QString& id, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rowPoint(list, id));
+}
+
+void clickButton(SlideObjectListView* list, const QString& id, SlideObjectListView::Button button)
+{
+    const QRect rect = SlideObjectRowDelegate::buttonRect(list->rowRect(id), button);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Enter, then drop on the row's viewport point; the result tells whether the list took it.
+bool dropOn(SlideObjectListView* list, QMimeData* data, const QPoint& point)
+{
+    QDragEnterEvent enter(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDragMoveEvent move(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QDropEvent drop(QPointF(point), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
     return enter.isAccepted() && drop.isAccepted();
 }
 
-void focus(QWidget* widget, QEvent::Type type)
+// The open name editor of a list; a closed one waits for its deletion, hidden.
+QLineEdit* nameEditor(QWidget* list, const QString& name)
 {
-    QFocusEvent event(type, Qt::OtherFocusReason);
-    QApplication::sendEvent(widget, &event);
+    for (QLineEdit* field : list->findChildren<QLineEdit*>(name))
+        if (field->isVisible())
+            return field;
+    return nullptr;
+}
+
+const SlideObjectPanelItem& itemOf(SlideObjectListView* list, const QString& id)
+{
+    return list->listModel()->rows().at(list->listModel()->rowOf(id));
+}
+
+bool rowSelected(SlideObjectListView* list, const QString& id)
+{
+    return list->selectionModel()->isSelected(
+        list->listModel()->index(list->listModel()->rowOf(id)));
 }
 
 const CanvasObjectReference refA{CanvasObjectReferenceKind::textBlock, QStringLiteral("a")};
 const CanvasObjectReference refB{CanvasObjectReferenceKind::shapeOverlay, QStringLiteral("b")};
 const CanvasObjectReference refC{CanvasObjectReferenceKind::iconOverlay, QStringLiteral("c")};
+const QString kA = QStringLiteral("textBlock:a");
+const QString kB = QStringLiteral("shapeOverlay:b");
+const QString kC = QStringLiteral("iconOverlay:c");
+
+// Answers every alert with its first button and keeps what was asked.
+struct AlertLog
+{
+    QList<WorkspaceAlert> asked;
+    void install(NativeWorkspaceView& window)
+    {
+        window.setAlertPresenter(WorkspaceAlertPresenter(
+            [this](const WorkspaceAlert& alert) {
+                asked.append(alert);
+                return 0;
+            },
+            {}));
+    }
+};
 
 } // namespace
 
@@ -80,27 +143,28 @@ TEST(ObjectsPanelView, ARowDropReordersInOneUndoStep)
 {
     PanelWindow panel(threeObjectSlide());
     ASSERT_NE(panel.view, nullptr);
-    SlideObjectPanelRow* top = panel.view->row(QStringLiteral("iconOverlay:c"));
-    SlideObjectPanelRow* bottom = panel.view->row(QStringLiteral("textBlock:a"));
-    ASSERT_TRUE(top && bottom);
+    SlideObjectListView* list = panel.view->objectList();
+    ASSERT_EQ(list->listModel()->rowCount(), 3);
 
     // The top row dropped on the lower half of the bottom row becomes the back-most object.
-    QMimeData* data = panel.view->beginObjectDrag(top->item());
-    EXPECT_TRUE(dropOn(bottom, data, 30));
+    QMimeData* data = panel.view->beginObjectDrag(itemOf(list, kC));
+    EXPECT_TRUE(dropOn(list, data, rowPoint(list, kA, 30)));
     delete data;
     panel.settle();
     EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refC, refA, refB}));
     EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Reorder Objects"));
     EXPECT_FALSE(panel.view->draggedObjectReference().has_value());
-    // The rows follow in place: the same widgets, in the new order (front-most on top).
-    EXPECT_EQ(panel.view->row(QStringLiteral("iconOverlay:c")), top);
-    panel.view->layout()->activate();
-    panel.settle();
-    SlideObjectPanelRow* middle = panel.view->row(QStringLiteral("shapeOverlay:b"));
-    ASSERT_NE(middle, nullptr);
-    EXPECT_LT(middle->mapTo(panel.view, QPoint()).y(), bottom->mapTo(panel.view, QPoint()).y());
-    EXPECT_LT(bottom->mapTo(panel.view, QPoint()).y(), top->mapTo(panel.view, QPoint()).y());
+    // The rows follow, front-most on top.
+    EXPECT_LT(list->rowRect(kB).top(), list->rowRect(kA).top());
+    EXPECT_LT(list->rowRect(kA).top(), list->rowRect(kC).top());
 
+    // The upper half of a row puts the dragged row above it.
+    data = panel.view->beginObjectDrag(itemOf(list, kC));
+    EXPECT_TRUE(dropOn(list, data, rowPoint(list, kB, 10)));
+    delete data;
+    panel.settle();
+    EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refA, refB, refC}));
+    panel.window->undo();
     panel.window->undo();
     EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refA, refB, refC}));
 }
@@ -108,160 +172,358 @@ TEST(ObjectsPanelView, ARowDropReordersInOneUndoStep)
 TEST(ObjectsPanelView, PlainTextFromElsewhereNeverReorders)
 {
     PanelWindow panel(threeObjectSlide());
-    SlideObjectPanelRow* bottom = panel.view->row(QStringLiteral("textBlock:a"));
+    SlideObjectListView* list = panel.view->objectList();
     // A text that looks like a row id, while a row drag of this panel is still recorded.
-    QMimeData* own =
-        panel.view->beginObjectDrag(panel.view->row(QStringLiteral("iconOverlay:c"))->item());
-    delete own;
+    delete panel.view->beginObjectDrag(itemOf(list, kC));
     QMimeData foreign;
-    foreign.setText(QStringLiteral("iconOverlay:c"));
+    foreign.setText(kC);
     EXPECT_FALSE(panel.view->acceptsDrop(&foreign, nullptr));
-    EXPECT_FALSE(dropOn(bottom, &foreign, 30));
+    EXPECT_FALSE(dropOn(list, &foreign, rowPoint(list, kA, 30)));
     panel.settle();
     EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refA, refB, refC}));
     EXPECT_FALSE(panel.window->undoManager().canUndo());
 
     // The private type naming a row of another slide is refused as well.
     QMimeData other;
-    other.setText(QStringLiteral("iconOverlay:c"));
+    other.setText(kC);
     other.setData(ObjectGroupsFloatingPanelView::rowMimeType(), "slide-9\niconOverlay:c");
     EXPECT_FALSE(panel.view->acceptsDrop(&other, nullptr));
     panel.view->endObjectDrag();
     EXPECT_FALSE(panel.view->draggedObjectReference().has_value());
 }
 
-TEST(ObjectsPanelView, ReturnThenFocusLossCommitsTheNameOnce)
+TEST(ObjectsPanelView, F2RenamesAndReturnCommitsOnce)
 {
     PanelWindow panel(threeObjectSlide());
-    SlideObjectPanelRow* row = panel.view->row(QStringLiteral("shapeOverlay:b"));
-    QLineEdit* field = row->nameField();
-    focus(field, QEvent::FocusIn);
+    SlideObjectListView* list = panel.view->objectList();
+    list->setFocus();
+    click(list, kB);
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* field = nameEditor(list, QStringLiteral("objectRowName"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Star"));
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Object name"));
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral(" Badge "));
     QTest::keyClick(field, Qt::Key_Return);
-    focus(field, QEvent::FocusOut);
     panel.settle();
     EXPECT_EQ(panel.slide().shapeOverlays[0].objectName, QStringLiteral("Badge"));
-    EXPECT_EQ(field->text(), QStringLiteral("Badge"));
     EXPECT_EQ(panel.window->undoManager().undoCount(), 1);
     EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Edit Shape"));
+    EXPECT_EQ(SlideObjectListModel::detailText(itemOf(list, kB)),
+              QStringLiteral("Shape - Custom name"));
 
-    // Clearing the name brings the default title back and never stores it as a name.
-    focus(field, QEvent::FocusIn);
+    // Return opens the editor too; clearing the name brings the default title back and never
+    // stores it as a name.
+    QTest::keyClick(list, Qt::Key_Return);
+    field = nameEditor(list, QStringLiteral("objectRowName"));
+    ASSERT_NE(field, nullptr);
     field->clear();
     QTest::keyClick(field, Qt::Key_Return);
-    focus(field, QEvent::FocusOut);
     panel.settle();
     EXPECT_FALSE(panel.slide().shapeOverlays[0].objectName.has_value());
-    EXPECT_EQ(field->text(), QStringLiteral("Star"));
+    EXPECT_EQ(itemOf(list, kB).title, QStringLiteral("Star"));
     EXPECT_EQ(panel.window->undoManager().undoCount(), 2);
 
-    panel.window->undo();
-    panel.window->undo();
+    // Escape in the editor gives the name up and leaves the panel open.
+    QTest::keyClick(list, Qt::Key_F2);
+    field = nameEditor(list, QStringLiteral("objectRowName"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("Dropped"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    panel.settle();
     EXPECT_FALSE(panel.slide().shapeOverlays[0].objectName.has_value());
-    EXPECT_FALSE(panel.window->undoManager().canUndo());
+    EXPECT_TRUE(ObjectGroupsFloatingPanelController::shared().isPanelVisible());
+    EXPECT_EQ(panel.window->undoManager().undoCount(), 2);
 }
 
-TEST(ObjectsPanelView, ClicksShareTheCanvasSelection)
+TEST(ObjectsPanelView, ClicksAndKeysShareTheCanvasSelection)
 {
     PanelWindow panel(threeObjectSlide());
     const QString slideId = QStringLiteral("slide-1");
-    SlideObjectPanelRow* top = panel.view->row(QStringLiteral("iconOverlay:c"));
-    SlideObjectPanelRow* bottom = panel.view->row(QStringLiteral("textBlock:a"));
-    QTest::mouseClick(top, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    QTest::mouseClick(bottom, Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 4));
+    SlideObjectListView* list = panel.view->objectList();
+    click(list, kC);
+    click(list, kA, Qt::ShiftModifier);
     const QList<CanvasSelection> expected = {CanvasSelection::object(refC, slideId),
                                              CanvasSelection::object(refB, slideId),
                                              CanvasSelection::object(refA, slideId)};
     EXPECT_EQ(panel.window->state().activeObjectSelectionSet(), expected);
     EXPECT_EQ(panel.window->state().canvasSelection(), expected.first());
-    EXPECT_TRUE(panel.view->row(QStringLiteral("shapeOverlay:b"))->isSelected());
+    EXPECT_TRUE(rowSelected(list, kB));
 
     // Ctrl-click removes one; a canvas selection shows in the rows.
-    QTest::mouseClick(bottom, Qt::LeftButton, Qt::ControlModifier, QPoint(4, 4));
-    EXPECT_FALSE(bottom->isSelected());
+    click(list, kA, Qt::ControlModifier);
+    EXPECT_FALSE(rowSelected(list, kA));
     panel.window->editState()->setCanvasObjectSelectionSet(
         {CanvasSelection::object(refA, slideId)});
-    EXPECT_TRUE(bottom->isSelected());
-    EXPECT_FALSE(top->isSelected());
+    EXPECT_TRUE(rowSelected(list, kA));
+    EXPECT_FALSE(rowSelected(list, kC));
+
+    // The arrows move and select from there; Shift+arrow makes a range from the anchor.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(panel.window->state().activeObjectSelectionSet(),
+              QList<CanvasSelection>{CanvasSelection::object(refB, slideId)});
+    QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(panel.window->state().activeObjectSelectionSet().size(), 2);
+    EXPECT_TRUE(rowSelected(list, kC));
+    EXPECT_TRUE(rowSelected(list, kB));
+    // Ctrl+arrow moves alone, Ctrl+Space adds the row it reached.
+    QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(panel.window->state().activeObjectSelectionSet().size(), 2);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(panel.window->state().activeObjectSelectionSet().size(), 3);
 
     // With two selected, a group is made and the name field is emptied.
     panel.window->editState()->setCanvasObjectSelectionSet(
         {CanvasSelection::object(refA, slideId), CanvasSelection::object(refB, slideId)});
     ASSERT_TRUE(panel.view->createGroupButton()->isEnabled());
     panel.view->newGroupNameField()->setText(QStringLiteral(" Hero "));
-    panel.view->createObjectGroupFromSelection();
+    QTest::mouseClick(panel.view->createGroupButton(), Qt::LeftButton);
     ASSERT_EQ(panel.slide().objectGroups.size(), 1);
     EXPECT_EQ(panel.slide().objectGroups[0].name, QStringLiteral("Hero"));
     EXPECT_TRUE(panel.view->newGroupNameField()->text().isEmpty());
 }
 
-TEST(ObjectsPanelView, RowButtonsAndDeletion)
+TEST(ObjectsPanelView, RowButtonsAndTheirKeys)
 {
     PanelWindow panel(threeObjectSlide());
-    SlideObjectPanelRow* shape = panel.view->row(QStringLiteral("shapeOverlay:b"));
-    shape->findChild<QToolButton*>(QStringLiteral("toggleVisibility"))->click();
+    SlideObjectListView* list = panel.view->objectList();
+    clickButton(list, kB, SlideObjectListView::Button::visibility);
     panel.settle();
     EXPECT_FALSE(panel.slide().shapeOverlays[0].isVisible);
     EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Edit Shape"));
-    EXPECT_EQ(shape->findChild<QToolButton*>(QStringLiteral("toggleVisibility"))->toolTip(),
-              QStringLiteral("Show Object"));
-    EXPECT_FALSE(panel.view->row(QStringLiteral("iconOverlay:c"))
-                     ->findChild<QToolButton*>(QStringLiteral("moveForward"))
-                     ->isEnabled());
+    EXPECT_EQ(
+        SlideObjectRowDelegate::text(itemOf(list, kB), SlideObjectListView::Button::visibility),
+        QStringLiteral("Show Object"));
+    // The front-most row cannot move forward: its button does nothing.
+    clickButton(list, kC, SlideObjectListView::Button::moveForward);
+    EXPECT_EQ(panel.window->undoManager().undoCount(), 1);
+    // A button click leaves the selection alone.
+    EXPECT_TRUE(panel.window->state().activeObjectSelectionSet().isEmpty());
 
-    // The anchor row is deleted after confirmation; the anchor moves to what stays selected.
-    QList<WorkspaceAlert> asked;
-    panel.window->setAlertPresenter(WorkspaceAlertPresenter(
-        [&](const WorkspaceAlert& alert) {
-            asked.append(alert);
-            return 0;
-        },
-        {}));
-    QTest::mouseClick(shape, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    QTest::mouseClick(panel.view->row(QStringLiteral("iconOverlay:c")), Qt::LeftButton,
-                      Qt::ControlModifier, QPoint(4, 4));
-    shape->findChild<QToolButton*>(QStringLiteral("deleteObject"))->click();
+    // With the list focused, the Object menu's layer keys move the current row.
+    list->setFocus();
+    click(list, kA);
+    QTest::keyClick(list, Qt::Key_BracketRight, Qt::ControlModifier);
     panel.settle();
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].title, QStringLiteral("Delete Object?"));
-    EXPECT_EQ(asked[0].informativeText, QStringLiteral("This will remove Star from the slide."));
-    EXPECT_TRUE(panel.slide().shapeOverlays.isEmpty());
-    EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Delete Object"));
-    EXPECT_EQ(panel.view->row(QStringLiteral("shapeOverlay:b")), nullptr);
-    EXPECT_EQ(panel.view->selectionAnchor(),
-              CanvasSelection::object(refC, QStringLiteral("slide-1")));
+    EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refB, refA, refC}));
+    EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Arrange Object"));
+    QTest::keyClick(list, Qt::Key_BracketLeft, Qt::ControlModifier);
+    panel.settle();
+    EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refA, refB, refC}));
+    QTest::keyClick(list, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    panel.settle();
+    EXPECT_TRUE(panel.slide().textBlocks[0].isLocked);
+    EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Edit Text Block"));
 }
 
-TEST(ObjectsPanelView, GroupsModeRenamesLocksAndDeletesWithItsMembers)
+TEST(ObjectsPanelView, DeleteAsksFirstAndRepairsTheAnchor)
+{
+    PanelWindow panel(threeObjectSlide());
+    SlideObjectListView* list = panel.view->objectList();
+    AlertLog alerts;
+    alerts.install(*panel.window);
+    click(list, kB);
+    click(list, kC, Qt::ControlModifier);
+    // Back to the anchor row with the keys, then Delete.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Delete);
+    panel.settle();
+    ASSERT_EQ(alerts.asked.size(), 1);
+    EXPECT_EQ(alerts.asked[0].title, QStringLiteral("Delete Object?"));
+    EXPECT_EQ(alerts.asked[0].informativeText,
+              QStringLiteral("This will remove Star from the slide."));
+    EXPECT_TRUE(panel.slide().shapeOverlays.isEmpty());
+    EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Delete Object"));
+    EXPECT_EQ(list->listModel()->rowOf(kB), -1);
+    EXPECT_EQ(panel.view->selectionAnchor(),
+              CanvasSelection::object(refC, QStringLiteral("slide-1")));
+
+    // The button asks as well; "Cancel" keeps the object.
+    panel.window->setAlertPresenter(WorkspaceAlertPresenter(
+        [&](const WorkspaceAlert& alert) {
+            alerts.asked.append(alert);
+            return alert.escapeButton;
+        },
+        {}));
+    clickButton(list, kA, SlideObjectListView::Button::deleteObject);
+    EXPECT_EQ(alerts.asked.size(), 2);
+    EXPECT_EQ(panel.slide().textBlocks.size(), 1);
+}
+
+TEST(ObjectsPanelView, TabReachesTheListAndEscapeOrCtrlWCloseOnlyThePanel)
+{
+    PanelWindow panel(threeObjectSlide());
+    ObjectGroupsFloatingPanelController& controller = ObjectGroupsFloatingPanelController::shared();
+    QWidget* panelWindow = controller.panel();
+    ASSERT_NE(panelWindow, nullptr);
+    panelWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panelWindow));
+    QWidget* at = panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-objects"));
+    at->setFocus(Qt::OtherFocusReason);
+    bool reached = false;
+    for (int i = 0; i < 12 && at && !reached; ++i) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        reached = at == panel.view->objectList();
+    }
+    EXPECT_TRUE(reached);
+
+    // Escape closes the panel and gives the keys back to the document window.
+    QTest::keyClick(panel.view->objectList(), Qt::Key_Escape);
+    EXPECT_FALSE(controller.isPanelVisible());
+    EXPECT_TRUE(panel.window->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.window->isActiveWindow(); }, 1000));
+
+    // Ctrl+W in the panel closes the panel, not the document.
+    panel.window->showObjectGroupsPanel();
+    ASSERT_TRUE(controller.isPanelVisible());
+    panel.view->newGroupNameField()->setFocus();
+    QTest::keyClick(panel.view->newGroupNameField(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(controller.isPanelVisible());
+    EXPECT_TRUE(panel.window->isVisible());
+}
+
+TEST(ObjectsPanelView, LongNamesAreElidedWithinThePanel)
+{
+    Slide slide = threeObjectSlide();
+    MediaOverlay media;
+    media.id = QStringLiteral("m");
+    media.assetId = QString(400, QLatin1Char('x'));
+    slide.mediaOverlays.append(media);
+    slide.shapeOverlays[0].objectName = QString(300, QLatin1Char('W'));
+    slide.canvasObjectOrder.append({CanvasObjectReferenceKind::mediaOverlay, QStringLiteral("m")});
+    PanelWindow panel(slide);
+    QWidget* panelWindow = ObjectGroupsFloatingPanelController::shared().panel();
+    panel.settle();
+    panelWindow->layout()->activate();
+    SlideObjectListView* list = panel.view->objectList();
+    EXPECT_LE(panelWindow->width(), 340 + 1);
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    const QRect row = list->rowRect(QStringLiteral("mediaOverlay:m"));
+    EXPECT_LE(
+        SlideObjectRowDelegate::buttonRect(row, SlideObjectListView::Button::deleteObject).right(),
+        list->viewport()->width());
+    const QRect create(panel.view->createGroupButton()->mapTo(panel.view, QPoint()),
+                       panel.view->createGroupButton()->size());
+    EXPECT_LE(create.right(), panel.view->width());
+}
+
+TEST(ObjectsPanelView, RowsTakeTheTextColourOfThePalette)
+{
+    PanelWindow panel(threeObjectSlide());
+    SlideObjectListView* list = panel.view->objectList();
+    const auto brightestInName = [&](const QPalette& palette) {
+        list->setPalette(palette);
+        list->viewport()->setPalette(palette);
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect name = SlideObjectRowDelegate::nameRect(list->rowRect(kB));
+        int brightest = 0;
+        int darkest = 255;
+        for (int y = name.top(); y < name.top() + name.height() / 2; ++y)
+            for (int x = name.left(); x < name.left() + 40; ++x) {
+                brightest = std::max(brightest, qGray(image.pixel(x, y)));
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            }
+        return std::pair{brightest, darkest};
+    };
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    EXPECT_GT(brightestInName(dark).first, 200); // light glyphs on the dark rows
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(245, 245, 245));
+    light.setColor(QPalette::Base, QColor(255, 255, 255));
+    light.setColor(QPalette::Text, QColor(20, 20, 20));
+    EXPECT_LT(brightestInName(light).second, 60);
+}
+
+TEST(ObjectsPanelView, ScreenReadersReadEachRowWithItsStatesAndActions)
+{
+    Slide slide = threeObjectSlide();
+    slide.shapeOverlays[0].isVisible = false;
+    slide.shapeOverlays[0].isLocked = true;
+    PanelWindow panel(slide);
+    SlideObjectListView* list = panel.view->objectList();
+    click(list, kB);
+    QAccessibleInterface* listInterface = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(listInterface, nullptr);
+    EXPECT_EQ(listInterface->role(), QAccessible::List);
+    ASSERT_EQ(listInterface->childCount(), 3);
+    QAccessibleInterface* shape = listInterface->child(1);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->role(), QAccessible::ListItem);
+    EXPECT_EQ(shape->text(QAccessible::Name), QStringLiteral("Star"));
+    EXPECT_EQ(shape->text(QAccessible::Description), QStringLiteral("Shape, hidden, locked"));
+    EXPECT_TRUE(shape->state().selected);
+    EXPECT_FALSE(listInterface->child(0)->state().selected);
+    EXPECT_EQ(listInterface->indexOfChild(shape), 1);
+    EXPECT_EQ(listInterface->child(0)->text(QAccessible::Name), QStringLiteral("Icon"));
+    EXPECT_EQ(listInterface->child(0)->text(QAccessible::Description), QStringLiteral("Emoji"));
+
+    QAccessibleActionInterface* actions = shape->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QStringList names = actions->actionNames();
+    for (const char* name : {"Rename", "Move Forward", "Move Backward", "Show Object",
+                             "Unlock Object", "Delete Object"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    // The front-most row offers no forward move.
+    EXPECT_FALSE(listInterface->child(0)->actionInterface()->actionNames().contains(
+        QStringLiteral("Move Forward")));
+    actions->doAction(QStringLiteral("Show Object"));
+    panel.settle();
+    EXPECT_TRUE(panel.slide().shapeOverlays[0].isVisible);
+    EXPECT_EQ(shape->text(QAccessible::Description), QStringLiteral("Shape, locked"));
+    listInterface->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(panel.window->state().activeObjectSelectionSet(),
+              QList<CanvasSelection>{CanvasSelection::object(refA, QStringLiteral("slide-1"))});
+}
+
+TEST(ObjectsPanelView, GroupsModeRenamesByKeysAndDeletesWithItsMembers)
 {
     Slide slide = threeObjectSlide();
     slide.objectGroups = {{QStringLiteral("g1"), QStringLiteral("Hero"), {refA, refB}}};
     PanelWindow panel(slide);
     panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-groups"))->click();
     EXPECT_EQ(panel.window->state().objectFloatingPanelModeRawValue, QStringLiteral("groups"));
-    ObjectGroupRow* row = panel.view->groupsSurface()->row(QStringLiteral("g1"));
-    ASSERT_NE(row, nullptr);
+    ObjectGroupListView* list = panel.view->groupsSurface()->list();
+    ASSERT_EQ(list->listModel()->rowCount(), 1);
 
-    QLineEdit* field = row->nameField();
-    focus(field, QEvent::FocusIn);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* field = nameEditor(list, QStringLiteral("groupName"));
+    ASSERT_NE(field, nullptr);
     field->setText(QStringLiteral("Footer"));
     QTest::keyClick(field, Qt::Key_Return);
-    focus(field, QEvent::FocusOut);
+    panel.settle(); // the editor commits on the next turn
     EXPECT_EQ(panel.slide().objectGroups[0].name, QStringLiteral("Footer"));
     EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Rename Object Group"));
     panel.window->undo();
-    EXPECT_EQ(field->text(), QStringLiteral("Hero"));
+    EXPECT_EQ(list->listModel()->rows()[0].group.name, QStringLiteral("Hero"));
 
-    // Select the group's members, then delete group and objects after the question.
-    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    // A click on the row selects the group's members; Space does the same.
+    const QRect row = list->rowRect(QStringLiteral("g1"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center() - QPoint(40, 0));
     EXPECT_EQ(panel.window->state().activeObjectSelectionSet().size(), 2);
-    EXPECT_TRUE(row->model().isSelected);
+    EXPECT_TRUE(list->listModel()->rows()[0].isSelected);
+    EXPECT_EQ(panel.view->groupsSurface()
+                  ->actionsMenu(list->listModel()->rows()[0], list)
+                  ->actions()
+                  .at(2)
+                  ->text(),
+              QStringLiteral("Lock Members"));
+
+    // Delete group and objects, after the question.
     panel.window->setAlertPresenter(
         WorkspaceAlertPresenter([](const WorkspaceAlert&) { return 0; }, {}));
-    const QList<QAction*> items = row->actionsButton()->menu()->actions();
+    QMenu* menu = panel.view->groupsSurface()->actionsMenu(list->listModel()->rows()[0], list);
+    const QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), 6);
-    EXPECT_EQ(items[2]->text(), QStringLiteral("Lock Members"));
     items[5]->trigger();
     panel.settle();
     EXPECT_TRUE(panel.slide().objectGroups.isEmpty());
@@ -271,6 +533,27 @@ TEST(ObjectsPanelView, GroupsModeRenamesLocksAndDeletesWithItsMembers)
     EXPECT_EQ(panel.window->undoManager().undoActionName(),
               QStringLiteral("Delete Group and Objects"));
     EXPECT_TRUE(panel.view->groupsSurface()->isShowingEmptyState());
+}
+
+TEST(ObjectsPanelView, AnAlertFromThePanelKeepsTheKeysOnItsDefaultButton)
+{
+    PanelWindow panel(threeObjectSlide());
+    panel.window->setAlertPresenter(WorkspaceAlertDialogs::presenter(panel.window.get()));
+    QWidget* panelWindow = ObjectGroupsFloatingPanelController::shared().panel();
+    SlideObjectListView* list = panel.view->objectList();
+    QString focused;
+    QTimer::singleShot(0, panel.window.get(), [&] {
+        // A closing menu hands the activation back to the panel after the alert came up.
+        panelWindow->activateWindow();
+        QTest::qWait(100);
+        if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()))
+            focused = button->text();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    clickButton(list, kB, SlideObjectListView::Button::deleteObject);
+    EXPECT_EQ(focused, QStringLiteral("Cancel"));
+    EXPECT_EQ(panel.slide().shapeOverlays.size(), 1);
 }
 
 TEST(ObjectsPanelView, ProjectComponentsModeListsAndInsertsTheProjectsComponents)
@@ -302,9 +585,11 @@ TEST(ObjectsPanelView, ASavedOrAddedComponentIsShownHighlighted)
 
     // "Save as Component" in the groups mode: highlighted in the project list, then not.
     panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-groups"))->click();
-    ObjectGroupRow* group = panel.view->groupsSurface()->row(QStringLiteral("g1"));
-    ASSERT_NE(group, nullptr);
-    group->actionsButton()->menu()->actions()[1]->trigger();
+    ObjectGroupListView* groups = panel.view->groupsSurface()->list();
+    ASSERT_EQ(groups->listModel()->rowCount(), 1);
+    std::unique_ptr<QMenu> menu(
+        panel.view->groupsSurface()->actionsMenu(groups->listModel()->rows()[0], groups));
+    menu->actions()[1]->trigger();
     panel.settle();
     ASSERT_EQ(panel.window->document().project().componentLibrary.components.size(), 1);
     const QString saved = panel.window->document().project().componentLibrary.components[0].id;
@@ -380,6 +665,30 @@ TEST(ObjectsPanelController, FirstShowBesideTheWindowThenAtTheSavedFrame)
     EXPECT_LE((again->pos() - moved).manhattanLength(), 4);
     EXPECT_GT((again->pos() - parent.frameGeometry().topLeft() - QPoint(48, 120)).manhattanLength(),
               20);
+    controller.close();
+    QSettings().remove(ObjectGroupsFloatingPanelController::frameSettingsKey());
+}
+
+TEST(ObjectsPanelController, TheWindowStaysWithinTheScreensAvailableArea)
+{
+    QSettings().remove(ObjectGroupsFloatingPanelController::frameSettingsKey());
+    ObjectGroupsFloatingPanelController& controller = ObjectGroupsFloatingPanelController::shared();
+    QWidget parent;
+    parent.show();
+    QWidget* panel = controller.resolvedPanel(&parent);
+    panel->show();
+    const QRect area = panel->screen()->availableGeometry();
+    // Low on the screen, then asked for far more height than the screen has.
+    panel->move(area.left() + 40, area.bottom() - 200);
+    controller.resizePanel(panel, QSizeF(340, 5000));
+    EXPECT_LE(panel->height(), int(area.height() * 0.86));
+    EXPECT_TRUE(area.contains(panel->frameGeometry())) << panel->frameGeometry().y();
+    // Past the right edge: moved back in.
+    panel->move(area.right() - 100, area.top() + 10);
+    controller.keepOnScreen(panel);
+    EXPECT_TRUE(area.contains(panel->frameGeometry()));
+    EXPECT_EQ(onScreen(QRect(900, 950, 340, 200), QRect(0, 0, 1000, 1000)),
+              QRect(660, 800, 340, 200));
     controller.close();
     QSettings().remove(ObjectGroupsFloatingPanelController::frameSettingsKey());
 }

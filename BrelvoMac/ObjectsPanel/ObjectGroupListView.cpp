@@ -1,0 +1,449 @@
+#include "BrelvoMac/ObjectsPanel/ObjectGroupListView.h"
+
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include "BrelvoMac/ScaledFont.h"
+#include "BrelvoMac/SymbolIcons.h"
+
+namespace {
+
+constexpr int kRowSpacing = 7;
+constexpr int kVerticalInset = 5;
+constexpr int kHorizontalInset = 6;
+constexpr int kSpacing = 8;
+constexpr int kSelectWidth = 16;
+constexpr int kActionsWidth = 20;
+
+QRect selectRect(const QRect& row)
+{
+    return QRect(row.left() + kHorizontalInset, row.top(), kSelectWidth, row.height());
+}
+
+QRect actionsRect(const QRect& row)
+{
+    return QRect(row.right() + 1 - kHorizontalInset - kActionsWidth, row.top(), kActionsWidth,
+                 row.height());
+}
+
+QRect textRect(const QRect& row)
+{
+    const int left = selectRect(row).right() + 1 + kSpacing;
+    const int right = actionsRect(row).left() - 2 * kSpacing;
+    return QRect(left, row.top() + kVerticalInset, std::max(0, right - left),
+                 row.height() - 2 * kVerticalInset);
+}
+
+QFont nameFont(const QFont& base)
+{
+    return scaledFont(base, 0.95, QFont::Medium);
+}
+
+QFont summaryFont(const QFont& base)
+{
+    return scaledFont(base, 0.85, QFont::Normal);
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+const ObjectGroupRowModel* rowOf(const QModelIndex& index)
+{
+    const auto* model = qobject_cast<const ObjectGroupListModel*>(index.model());
+    return model ? model->row(index) : nullptr;
+}
+
+class ObjectGroupRowDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    std::function<void(const ObjectGroupRowModel&, const QString&)> rename;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const ObjectGroupRowModel* row = rowOf(index);
+        if (!row)
+            return;
+        const QPalette& palette = option.palette;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        const QColor accent = palette.color(QPalette::Highlight);
+        const QColor text = palette.color(QPalette::Active, QPalette::Text);
+        if (row->isSelected) {
+            painter->fillPath(path, withAlpha(accent, 0.14));
+            painter->setPen(QPen(withAlpha(accent, 0.35), 1));
+        } else {
+            painter->setPen(QPen(withAlpha(text, 0.22), 1));
+        }
+        painter->drawPath(path);
+        if (option.state.testFlag(QStyle::State_HasFocus)) {
+            painter->setPen(QPen(accent, 1.5));
+            painter->drawPath(path);
+        }
+        const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const auto drawSymbol = [&](const QString& name, const QRect& frame, const QColor& colour,
+                                    double side) {
+            const QPixmap pixmap = symbolPixmap(name, colour, side, dpr);
+            painter->drawPixmap(QRectF(frame.center().x() - side / 2 + 0.5,
+                                       frame.center().y() - side / 2 + 0.5, side, side),
+                                pixmap, QRectF(pixmap.rect()));
+        };
+        drawSymbol(row->isSelected ? QStringLiteral("checkmark.circle.fill")
+                                   : QStringLiteral("scope"),
+                   selectRect(option.rect), row->isSelected ? accent : text, 13);
+        drawSymbol(QStringLiteral("ellipsis.circle"), actionsRect(option.rect), text, 15);
+
+        const QRect texts = textRect(option.rect);
+        const QFontMetrics nameMetrics(nameFont(option.font));
+        const QFontMetrics summaryMetrics(summaryFont(option.font));
+        const int height = nameMetrics.height() + 2 + summaryMetrics.height();
+        const int top = texts.top() + std::max(0, (texts.height() - height) / 2);
+        painter->setFont(nameFont(option.font));
+        painter->setPen(row->group.name.isEmpty() ? withAlpha(text, 0.5) : text);
+        const QString name = row->group.name.isEmpty() ? tr("Group Name") : row->group.name;
+        painter->drawText(QRect(texts.left(), top, texts.width(), nameMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          nameMetrics.elidedText(name, Qt::ElideRight, texts.width()));
+        painter->setFont(summaryFont(option.font));
+        painter->setPen(withAlpha(text, 0.68));
+        painter->drawText(
+            QRect(texts.left(), top + nameMetrics.height() + 2, texts.width(),
+                  summaryMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            summaryMetrics.elidedText(row->memberSummary(), Qt::ElideRight, texts.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        const int text = QFontMetrics(nameFont(option.font)).height() + 2 +
+                         QFontMetrics(summaryFont(option.font)).height();
+        return QSize(2 * kHorizontalInset + kSelectWidth + kActionsWidth + 3 * kSpacing + 80,
+                     std::max(42, text + 2 * kVerticalInset));
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex&) const override
+    {
+        auto* field = new QLineEdit(parent);
+        field->setObjectName(QStringLiteral("groupName"));
+        field->setPlaceholderText(tr("Group Name"));
+        field->setAccessibleName(tr("Group Name"));
+        field->setFont(nameFont(option.font));
+        return field;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* field = qobject_cast<QLineEdit*>(editor); field && rowOf(index)) {
+            field->setText(rowOf(index)->group.name);
+            field->selectAll();
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        const auto* field = qobject_cast<QLineEdit*>(editor);
+        const ObjectGroupRowModel* row = rowOf(index);
+        if (!field || !row)
+            return;
+        const ObjectGroupNameCommit commit = commitObjectGroupName(row->group, field->text());
+        if (commit.rename && rename) {
+            const ObjectGroupRowModel copy = *row;
+            rename(copy, *commit.rename);
+        }
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override
+    {
+        const QRect texts = textRect(option.rect);
+        const int height = std::min(texts.height(), editor->sizeHint().height());
+        editor->setGeometry(texts.left() - 2, texts.top(), texts.width() + 2, height);
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event && event->type() == QEvent::ToolTip) {
+            if (selectRect(option.rect).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), tr("Select Group"), view);
+                return true;
+            }
+            if (actionsRect(option.rect).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), tr("Group Actions"), view);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+};
+
+bool isPlainKey(const QKeyEvent* event, Qt::Key key)
+{
+    return event->key() == key &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+}
+
+} // namespace
+
+void ObjectGroupListModel::setRows(QList<ObjectGroupRowModel> rows)
+{
+    bool sameIds = rows.size() == m_rows.size();
+    for (qsizetype i = 0; sameIds && i < rows.size(); ++i)
+        sameIds = rows.at(i).group.id == m_rows.at(i).group.id;
+    if (!sameIds) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!(rows.at(i) == m_rows.at(i))) {
+            m_rows[i] = std::move(rows[i]);
+            emit dataChanged(index(int(i)), index(int(i)));
+        }
+    }
+}
+
+const ObjectGroupRowModel* ObjectGroupListModel::row(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
+        return nullptr;
+    return &m_rows[index.row()];
+}
+
+int ObjectGroupListModel::rowOf(const QString& groupId) const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].group.id == groupId)
+            return int(i);
+    }
+    return -1;
+}
+
+int ObjectGroupListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ObjectGroupListModel::data(const QModelIndex& index, int role) const
+{
+    const ObjectGroupRowModel* model = row(index);
+    if (!model)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return model->group.name.isEmpty() ? tr("Group Name") : model->group.name;
+    case Qt::EditRole:
+        return model->group.name;
+    case Qt::AccessibleDescriptionRole:
+    case Qt::ToolTipRole:
+        return model->memberSummary();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ObjectGroupListModel::flags(const QModelIndex& index) const
+{
+    return row(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                      : Qt::NoItemFlags;
+}
+
+ObjectGroupListView::ObjectGroupListView(ObjectGroupListModel* model, Actions actions,
+                                         QWidget* parent)
+    : QListView(parent)
+    , m_model(model)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("objectGroupList"));
+    setAccessibleName(tr("Slide Groups"));
+    setModel(m_model);
+    auto* delegate = new ObjectGroupRowDelegate(this);
+    delegate->rename = m_actions.rename;
+    setItemDelegate(delegate);
+    setUniformItemSizes(true);
+    setSpacing(kRowSpacing / 2);
+    setSelectionMode(QAbstractItemView::MultiSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ObjectGroupListView::showSelection);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &ObjectGroupListView::showSelection);
+}
+
+QRect ObjectGroupListView::rowRect(const QString& groupId) const
+{
+    const int row = m_model->rowOf(groupId);
+    return row < 0 ? QRect() : visualRect(m_model->index(row));
+}
+
+QRect ObjectGroupListView::actionsButtonRect(const QString& groupId) const
+{
+    const QRect row = rowRect(groupId);
+    return row.isNull() ? QRect() : actionsRect(row);
+}
+
+void ObjectGroupListView::showSelection()
+{
+    QItemSelection rows;
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        if (m_model->rows()[i].isSelected)
+            rows.select(m_model->index(i), m_model->index(i));
+    }
+    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+}
+
+bool ObjectGroupListView::renameRow(const QString& groupId)
+{
+    const int row = m_model->rowOf(groupId);
+    if (row < 0)
+        return false;
+    const QModelIndex index = m_model->index(row);
+    setCurrentIndex(index);
+    return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void ObjectGroupListView::showActionsMenu(const QString& groupId)
+{
+    const int row = m_model->rowOf(groupId);
+    if (row < 0 || !m_actions.makeMenu)
+        return;
+    const ObjectGroupRowModel model = m_model->rows()[row];
+    QMenu* menu = m_actions.makeMenu(model, this);
+    const QRect button = actionsRect(visualRect(m_model->index(row)));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(viewport()->mapToGlobal(button.bottomLeft()));
+}
+
+void ObjectGroupListView::select(const QModelIndex& index)
+{
+    if (const ObjectGroupRowModel* row = m_model->row(index); row && m_actions.select) {
+        const ObjectGroupRowModel copy = *row;
+        m_actions.select(copy);
+    }
+}
+
+QItemSelectionModel::SelectionFlags ObjectGroupListView::selectionCommand(const QModelIndex&,
+                                                                          const QEvent*) const
+{
+    return QItemSelectionModel::NoUpdate;
+}
+
+bool ObjectGroupListView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && state() != EditingState) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isPlainKey(key, Qt::Key_Delete) || isPlainKey(key, Qt::Key_Backspace) ||
+            isPlainKey(key, Qt::Key_F2) || isPlainKey(key, Qt::Key_Return) ||
+            isPlainKey(key, Qt::Key_Enter) || isPlainKey(key, Qt::Key_Space)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QListView::event(event);
+}
+
+void ObjectGroupListView::keyPressEvent(QKeyEvent* event)
+{
+    if (state() == EditingState) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    const ObjectGroupRowModel* row = m_model->row(currentIndex());
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+        event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        if (!currentIndex().isValid() && m_model->rowCount() > 0)
+            selectionModel()->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
+        else
+            QListView::keyPressEvent(event);
+        event->accept();
+        return;
+    }
+    if (!row) {
+        event->ignore();
+        return;
+    }
+    if (isPlainKey(event, Qt::Key_Space)) {
+        select(currentIndex());
+    } else if (isPlainKey(event, Qt::Key_F2) || isPlainKey(event, Qt::Key_Return) ||
+               isPlainKey(event, Qt::Key_Enter)) {
+        renameRow(row->group.id);
+    } else if (isPlainKey(event, Qt::Key_Delete) || isPlainKey(event, Qt::Key_Backspace)) {
+        if (m_actions.remove) {
+            const ObjectGroupRowModel copy = *row;
+            m_actions.remove(copy);
+        }
+    } else if (event->key() == Qt::Key_Menu ||
+               (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        showActionsMenu(row->group.id);
+    } else {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void ObjectGroupListView::mousePressEvent(QMouseEvent* event)
+{
+    if (state() == EditingState)
+        QListView::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    m_pressIndex = indexAt(event->position().toPoint());
+    if (m_pressIndex.isValid())
+        selectionModel()->setCurrentIndex(m_pressIndex, QItemSelectionModel::NoUpdate);
+    event->accept();
+}
+
+void ObjectGroupListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    const ObjectGroupRowModel* row = m_model->row(index);
+    if (row && index == m_pressIndex && event->button() == Qt::LeftButton) {
+        if (actionsRect(visualRect(index)).contains(point))
+            showActionsMenu(row->group.id);
+        else
+            select(index); // the select mark and the rest of the row alike
+    }
+    m_pressIndex = QPersistentModelIndex();
+    event->accept();
+}
+
+void ObjectGroupListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (const ObjectGroupRowModel* row = m_model->row(index);
+        row && textRect(visualRect(index)).contains(event->position().toPoint()))
+        renameRow(row->group.id);
+    event->accept();
+}
+
+void ObjectGroupListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index =
+        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    if (const ObjectGroupRowModel* row = m_model->row(index))
+        showActionsMenu(row->group.id);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+
+#include <functional>
+#include <optional>
+
+#include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
+
+class QMenu;
+
+// The groups of one slide as list rows, in stored order.
+class ObjectGroupListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(QList<ObjectGroupRowModel> rows);
+    const QList<ObjectGroupRowModel>& rows() const { return m_rows; }
+    const ObjectGroupRowModel* row(const QModelIndex& index) const;
+    int rowOf(const QString& groupId) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QList<ObjectGroupRowModel> m_rows;
+};
+
+// The groups list of the objects panel: one delegate paints the select mark, the name, the
+// member summary and the actions button of each row; the keys reach the same actions.
+class ObjectGroupListView final : public QListView
+{
+    Q_OBJECT
+
+public:
+    struct Actions
+    {
+        std::function<void(const ObjectGroupRowModel&)> select;
+        std::function<void(const ObjectGroupRowModel&, const QString&)> rename;
+        std::function<void(const ObjectGroupRowModel&)> remove;
+        // The actions menu of a row, owned by the caller of exec.
+        std::function<QMenu*(const ObjectGroupRowModel&, QWidget* parent)> makeMenu;
+    };
+
+    ObjectGroupListView(ObjectGroupListModel* model, Actions actions, QWidget* parent = nullptr);
+
+    ObjectGroupListModel* listModel() const { return m_model; }
+    QRect rowRect(const QString& groupId) const;
+    QRect actionsButtonRect(const QString& groupId) const;
+    bool renameRow(const QString& groupId);
+    void showActionsMenu(const QString& groupId);
+    // The rows whose group the window's selection is, marked for screen readers.
+    void showSelection();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
+private:
+    void select(const QModelIndex& index);
+
+    ObjectGroupListModel* m_model = nullptr;
+    Actions m_actions;
+    QPersistentModelIndex m_pressIndex;
+};

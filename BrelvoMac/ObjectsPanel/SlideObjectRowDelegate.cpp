@@ -1,0 +1,267 @@
+#include "BrelvoMac/ObjectsPanel/SlideObjectRowDelegate.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
+#include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
+#include "BrelvoMac/ScaledFont.h"
+#include "BrelvoMac/SymbolIcons.h"
+
+namespace {
+
+constexpr int kHorizontalPadding = 8;
+constexpr int kVerticalPadding = 6;
+constexpr int kSpacing = 8;
+constexpr int kIconWidth = 18;
+
+int buttonWidth(SlideObjectRowDelegate::Button button)
+{
+    using Button = SlideObjectRowDelegate::Button;
+    return button == Button::moveForward || button == Button::moveBackward ? 16 : 18;
+}
+
+int buttonsWidth()
+{
+    int width = 0;
+    for (SlideObjectRowDelegate::Button button : SlideObjectRowDelegate::kButtons)
+        width += buttonWidth(button) + kSpacing;
+    return width - kSpacing;
+}
+
+const SlideObjectPanelItem* itemOf(const QModelIndex& index)
+{
+    const auto* model = qobject_cast<const SlideObjectListModel*>(index.model());
+    return model ? model->item(index) : nullptr;
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+} // namespace
+
+SlideObjectRowDelegate::SlideObjectRowDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+{}
+
+QFont SlideObjectRowDelegate::nameFont(const QFont& base)
+{
+    return scaledFont(base, 0.92, QFont::DemiBold);
+}
+
+QFont SlideObjectRowDelegate::detailFont(const QFont& base)
+{
+    return scaledFont(base, 0.82, QFont::Normal);
+}
+
+QRect SlideObjectRowDelegate::buttonRect(const QRect& row, Button button)
+{
+    int x = row.right() + 1 - kHorizontalPadding - buttonsWidth();
+    for (Button each : kButtons) {
+        if (each == button)
+            return QRect(x, row.top() + kVerticalPadding, buttonWidth(each),
+                         row.height() - 2 * kVerticalPadding);
+        x += buttonWidth(each) + kSpacing;
+    }
+    return {};
+}
+
+std::optional<SlideObjectRowDelegate::Button> SlideObjectRowDelegate::buttonAt(const QRect& row,
+                                                                               const QPoint& point)
+{
+    for (Button button : kButtons) {
+        // Half the spacing on each side counts, so a click between two buttons hits one.
+        if (buttonRect(row, button).adjusted(-kSpacing / 2, 0, kSpacing / 2, 0).contains(point))
+            return button;
+    }
+    return std::nullopt;
+}
+
+QRect SlideObjectRowDelegate::nameRect(const QRect& row)
+{
+    const int left = row.left() + kHorizontalPadding + kIconWidth + kSpacing;
+    const int right = row.right() + 1 - kHorizontalPadding - buttonsWidth() - 6;
+    return QRect(left, row.top() + kVerticalPadding, std::max(0, right - left),
+                 row.height() - 2 * kVerticalPadding);
+}
+
+QString SlideObjectRowDelegate::symbol(const SlideObjectPanelItem& item, Button button)
+{
+    switch (button) {
+    case Button::moveForward:
+        return QStringLiteral("chevron.up");
+    case Button::moveBackward:
+        return QStringLiteral("chevron.down");
+    case Button::visibility:
+        return item.isVisible ? QStringLiteral("eye") : QStringLiteral("eye.slash");
+    case Button::lock:
+        return item.isLocked ? QStringLiteral("lock.fill") : QStringLiteral("lock.open");
+    case Button::deleteObject:
+        return QStringLiteral("trash");
+    }
+    return {};
+}
+
+QString SlideObjectRowDelegate::text(const SlideObjectPanelItem& item, Button button)
+{
+    switch (button) {
+    case Button::moveForward:
+        return tr("Move Forward");
+    case Button::moveBackward:
+        return tr("Move Backward");
+    case Button::visibility:
+        return item.isVisible ? tr("Hide Object") : tr("Show Object");
+    case Button::lock:
+        return item.isLocked ? tr("Unlock Object") : tr("Lock Object");
+    case Button::deleteObject:
+        return tr("Delete Object");
+    }
+    return {};
+}
+
+bool SlideObjectRowDelegate::isEnabled(const SlideObjectPanelItem& item, Button button)
+{
+    switch (button) {
+    case Button::moveForward:
+        return item.canMoveForward;
+    case Button::moveBackward:
+        return item.canMoveBackward;
+    default:
+        return true;
+    }
+}
+
+void SlideObjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    const SlideObjectPanelItem* item = itemOf(index);
+    if (!item)
+        return;
+    const QPalette& palette = option.palette;
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QRect row = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath background;
+    background.addRoundedRect(QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter->fillPath(background, selected ? withAlpha(palette.color(QPalette::Highlight), 0.22)
+                                           : withAlpha(palette.color(QPalette::Text), 0.08));
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        painter->setPen(QPen(palette.color(QPalette::Highlight), 1.5));
+        painter->drawPath(background);
+    }
+
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const QColor secondary = withAlpha(text, 0.68);
+    const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+
+    const QRect iconFrame(row.left() + kHorizontalPadding, row.top(), kIconWidth, row.height());
+    const QPixmap icon = symbolPixmap(item->systemImage, secondary, 14, dpr);
+    painter->drawPixmap(
+        QRectF(iconFrame.center().x() - 7 + 0.5, iconFrame.center().y() - 7 + 0.5, 14, 14), icon,
+        QRectF(icon.rect()));
+
+    const QRect names = nameRect(row);
+    const QFont name = nameFont(option.font);
+    const QFont detail = detailFont(option.font);
+    const QFontMetrics nameMetrics(name);
+    const QFontMetrics detailMetrics(detail);
+    const int textHeight = nameMetrics.height() + 1 + detailMetrics.height();
+    const int top = names.top() + std::max(0, (names.height() - textHeight) / 2);
+    painter->setFont(name);
+    painter->setPen(text);
+    painter->drawText(QRect(names.left(), top, names.width(), nameMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      nameMetrics.elidedText(item->title, Qt::ElideRight, names.width()));
+    painter->setFont(detail);
+    painter->setPen(secondary);
+    painter->drawText(
+        QRect(names.left(), top + nameMetrics.height() + 1, names.width(), detailMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        detailMetrics.elidedText(SlideObjectListModel::detailText(*item), Qt::ElideRight,
+                                 names.width()));
+
+    const QColor disabled = withAlpha(text, 0.3);
+    for (Button button : kButtons) {
+        const QRect frame = buttonRect(row, button);
+        const QPixmap pixmap = symbolPixmap(symbol(*item, button),
+                                            isEnabled(*item, button) ? text : disabled, 13, dpr);
+        painter->drawPixmap(
+            QRectF(frame.center().x() - 6.5 + 0.5, frame.center().y() - 6.5 + 0.5, 13, 13), pixmap,
+            QRectF(pixmap.rect()));
+    }
+    painter->restore();
+}
+
+QSize SlideObjectRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    const int text = QFontMetrics(nameFont(option.font)).height() + 1 +
+                     QFontMetrics(detailFont(option.font)).height();
+    const int minimumWidth =
+        2 * kHorizontalPadding + kIconWidth + kSpacing + 80 + 6 + buttonsWidth();
+    return QSize(minimumWidth, std::max(int(kObjectPanelRowHeight), text + 2 * kVerticalPadding));
+}
+
+QWidget* SlideObjectRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                              const QModelIndex&) const
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QStringLiteral("objectRowName"));
+    field->setPlaceholderText(tr("Object name"));
+    field->setFont(nameFont(option.font));
+    field->setAccessibleName(tr("Object name"));
+    return field;
+}
+
+void SlideObjectRowDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* field = qobject_cast<QLineEdit*>(editor)) {
+        field->setText(index.data(Qt::EditRole).toString());
+        field->selectAll();
+    }
+}
+
+void SlideObjectRowDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
+                                          const QModelIndex& index) const
+{
+    const auto* field = qobject_cast<QLineEdit*>(editor);
+    const SlideObjectPanelItem* item = itemOf(index);
+    if (!field || !item)
+        return;
+    const ObjectRowNameCommit commit = commitObjectRowName(*item, field->text());
+    if (commit.rename && rename) {
+        const SlideObjectPanelItem copy = *item; // the rename refreshes the model
+        rename(copy, *commit.rename);
+    }
+}
+
+void SlideObjectRowDelegate::updateEditorGeometry(QWidget* editor,
+                                                  const QStyleOptionViewItem& option,
+                                                  const QModelIndex&) const
+{
+    const QRect names = nameRect(option.rect);
+    const int height = std::min(names.height(), editor->sizeHint().height());
+    editor->setGeometry(names.left() - 2, names.top() + (names.height() - height) / 2,
+                        names.width() + 2, height);
+}
+
+bool SlideObjectRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                       const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const SlideObjectPanelItem* item = itemOf(index);
+    if (event && item && event->type() == QEvent::ToolTip) {
+        if (const auto button = buttonAt(option.rect, event->pos())) {
+            QToolTip::showText(event->globalPos(), text(*item, *button), view,
+                               buttonRect(option.rect, *button));
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
+
+// Paints one layer row of the objects panel in the palette in force: the kind's symbol, the
+// name and detail elided to the row's width, and the five row buttons. It also edits the name
+// in place; the commit goes to `rename`.
+class SlideObjectRowDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    enum class Button { moveForward, moveBackward, visibility, lock, deleteObject };
+    static constexpr std::array<Button, 5> kButtons = {Button::moveForward, Button::moveBackward,
+                                                       Button::visibility, Button::lock,
+                                                       Button::deleteObject};
+
+    explicit SlideObjectRowDelegate(QObject* parent = nullptr);
+
+    std::function<void(const SlideObjectPanelItem&, const QString&)> rename;
+
+    // Where a button lies in a row's rectangle, and which button (if any) a point hits.
+    static QRect buttonRect(const QRect& row, Button button);
+    static std::optional<Button> buttonAt(const QRect& row, const QPoint& point);
+    static QRect nameRect(const QRect& row);
+    static QString symbol(const SlideObjectPanelItem& item, Button button);
+    static QString text(const SlideObjectPanelItem& item, Button button);
+    static bool isEnabled(const SlideObjectPanelItem& item, Button button);
+    static QFont nameFont(const QFont& base);
+    static QFont detailFont(const QFont& base);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+};
