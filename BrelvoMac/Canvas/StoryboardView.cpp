@@ -21,6 +21,8 @@ StoryboardView::StoryboardView(QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(true);
+    // Not a Tab stop of its own: nothing on it would say what it is.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->installEventFilter(this);
     m_scrollContent = new QWidget(m_scroll);
     auto* centring = new QGridLayout(m_scrollContent);
