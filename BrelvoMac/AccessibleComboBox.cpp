@@ -55,8 +55,15 @@ public:
     {
         if (t == QAccessible::Value)
             return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
-        // The widget's own rule: its accessible name, else its buddy label's text.
-        return QAccessibleWidget::text(t);
+        // The widget's own rule: its accessible name, else its buddy label's text; then its
+        // tooltip, and the choice itself only for a menu that has nothing else.
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty()) {
+            text = combo()->toolTip();
+            if (text.isEmpty())
+                text = combo()->currentText();
+        }
+        return text;
     }
 
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }

@@ -47,10 +47,12 @@ QColor primary(const QPalette& palette)
 QColor focusRing(const QPalette& palette, const QColor& surface)
 {
     const QColor text = palette.color(QPalette::WindowText);
+    // A little above the minimum: antialiasing blends the ring's edge into what lies under it.
+    constexpr double minimum = InterfaceContrast::kNonTextMinimum + 0.3;
     const QColor ring =
-        InterfaceContrast::atLeast(accent(palette), palette.color(QPalette::Window), text);
+        InterfaceContrast::atLeast(accent(palette), palette.color(QPalette::Window), text, minimum);
     // Mixing towards the text colour only moves it further from the window as well.
-    return InterfaceContrast::atLeast(ring, surface, text);
+    return InterfaceContrast::atLeast(ring, surface, text, minimum);
 }
 
 QColor chosenSegmentFill(const QPalette& palette)
@@ -60,9 +62,9 @@ QColor chosenSegmentFill(const QPalette& palette)
     const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
     const QColor tint(mix(button.red(), accent.red()), mix(button.green(), accent.green()),
                       mix(button.blue(), accent.blue()));
-    // The style draws the other segments a little lighter than the button colour on a dark
-    // palette; the chosen one must stand out against what is drawn.
-    const QColor others = button.lightness() < 128 ? button.lighter(125) : button;
+    // The style draws the other segments with a gradient up to about half again as light as
+    // the button colour; the chosen one must stand out against all of it.
+    const QColor others = button.lighter(150);
     QColor fill = InterfaceContrast::atLeast(tint, others, accent);
     if (InterfaceContrast::ratio(fill, others) < InterfaceContrast::kNonTextMinimum)
         fill = InterfaceContrast::atLeast(fill, others, palette.color(QPalette::ButtonText));

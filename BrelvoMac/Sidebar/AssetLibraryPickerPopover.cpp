@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/ItemActivationKeys.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
 #include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
@@ -80,10 +81,13 @@ public:
         }
         painter->drawPath(shape);
         if (option.state.testFlag(QStyle::State_HasFocus)) {
-            // The keyboard's tile: a ring just outside the tile, apart from the chosen one.
+            // The keyboard's tile: a ring inside the outline, so it shows on the chosen tile too.
             QPainterPath ring;
-            ring.addRoundedRect(QRectF(tile).adjusted(-0.5, -0.5, 0.5, 0.5), 8.5, 8.5);
-            painter->setPen(QPen(accent, 3));
+            ring.addRoundedRect(QRectF(tile).adjusted(4, 4, -4, -4), 5, 5);
+            painter->setPen(
+                QPen(InterfaceContrast::atLeast(accent, option.palette.color(QPalette::Base),
+                                                option.palette.color(QPalette::Text)),
+                     2));
             painter->drawPath(ring);
         }
         const QRect inner = tile.adjusted(7, 7, -7, -7);

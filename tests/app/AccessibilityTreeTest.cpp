@@ -281,6 +281,10 @@ TEST(AccessibilityTree, ControlsAndWindowsSayWhatTheyActOn)
                               AssetSource::managedFile(QStringLiteral("Assets/originals/p.png")),
                               MediaType::image, QStringLiteral("harbour.png"));
     contents.envelope.state.project.assets = {photo};
+    PublicationCredit credit;
+    credit.id = QStringLiteral("c");
+    credit.authorName = QStringLiteral("Ann Lee");
+    contents.envelope.state.project.publicationCredits = {credit};
     contents.envelope.state.project.video.audio.filePath = QStringLiteral("/nowhere/song.mp3");
     contents.envelope.state.project.video.audio.isEnabled = true;
     NativeWorkspaceView window(
@@ -335,7 +339,7 @@ TEST(AccessibilityTree, ControlsAndWindowsSayWhatTheyActOn)
     EXPECT_EQ(settingsNode->text(QAccessible::Name), u"Settings"_qs);
     QStringList keyButtons;
     for (QAccessibleInterface* node : tree(settingsNode))
-        if (node->role() == QAccessible::Button)
+        if (node->role() == QAccessible::Button || node->role() == QAccessible::CheckBox)
             keyButtons.append(node->text(QAccessible::Name));
     for (const char* expected :
          {"Show Unsplash Key", "Save Unsplash Key", "Clear Unsplash Key", "Show GIPHY Key"})

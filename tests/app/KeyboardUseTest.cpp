@@ -7,8 +7,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,6 +19,7 @@
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/CommandMenuMnemonics.h"
 #include "BrelvoMac/DocumentMenuBar.h"
 #include "BrelvoMac/DocumentMenuModel.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
@@ -175,7 +178,7 @@ TEST(KeyboardUse, AlertOpensWithFocusOnItsDefaultButton)
             box->reject();
     });
     WorkspaceAlertDialogs::exec(alert, window.get());
-    EXPECT_EQ(focusedTitle, defaultTitle);
+    EXPECT_EQ(CommandMenuMnemonics::plain(focusedTitle), defaultTitle);
 }
 
 TEST(KeyboardUse, UndoShowsTheSlideItChanged)
@@ -402,9 +405,15 @@ TEST(KeyboardUse, AlertButtonsAnswerToTheirMnemonics)
             auto* box = window->findChild<QMessageBox*>();
             if (!box)
                 return;
+            // Mnemonics answer in the active window.
+            box->activateWindow();
+            QTest::qWaitForWindowActive(box);
             for (QAbstractButton* button : box->buttons())
                 shown.append(button->text());
             QTest::keyClick(box, c.key, Qt::AltModifier);
+            // The button presses itself as a click would, a moment later.
+            for (int i = 0; i < 100 && box->isVisible(); ++i)
+                QTest::qWait(10);
             if (box->isVisible())
                 box->reject();
         });
@@ -416,7 +425,7 @@ TEST(KeyboardUse, AlertButtonsAnswerToTheirMnemonics)
     }
 }
 
-TEST(KeyboardUse, TabWalksTheWindowFromLeftToRightThroughNamedVisibleStopsOnly)
+TEST(KeyboardUse, TabWalksTheWindowFromTopLeftToBottomRightThroughNamedVisibleStopsOnly)
 {
     const auto window = shownWindow();
     QWidget* start = window->sidebarView()->slideList();
@@ -433,25 +442,38 @@ TEST(KeyboardUse, TabWalksTheWindowFromLeftToRightThroughNamedVisibleStopsOnly)
         QApplication::processEvents();
     }
     ASSERT_GT(stops.size(), 5);
-    int area = 0; // 0 sidebar, 1 middle, 2 inspector
-    for (QWidget* stop : stops) {
-        const QString kind = QString::fromLatin1(stop->metaObject()->className());
-        SCOPED_TRACE(kind.toStdString());
+    QStringList walked;
+    for (QWidget* stop : stops)
+        walked.append(QString::fromLatin1(stop->metaObject()->className()) + u':' +
+                      QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name));
+    SCOPED_TRACE(walked.join(u" > ").toStdString());
+    // The toolbar along the top, then the sidebar, the middle and the inspector: once round the
+    // window, the areas fall back only where Tab wraps from the inspector to the toolbar.
+    const QToolBar* toolbar = window->findChild<QToolBar*>();
+    ASSERT_TRUE(toolbar);
+    const auto areaOf = [&window, toolbar](QWidget* stop) {
+        if (toolbar->isAncestorOf(stop))
+            return 0;
+        if (window->sidebarView()->isAncestorOf(stop))
+            return 1;
+        return window->inspectorView()->isAncestorOf(stop) ? 3 : 2;
+    };
+    int wraps = 0;
+    QSet<int> seen;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        QWidget* stop = stops[i];
+        SCOPED_TRACE(walked[i].toStdString());
+        seen.insert(areaOf(stop));
+        if (areaOf(stop) < areaOf(stops[(i + stops.size() - 1) % stops.size()]))
+            ++wraps;
         EXPECT_TRUE(stop->isVisible());
         EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(stop) &&
                      !qobject_cast<QAbstractItemView*>(stop) &&
                      !DocumentMenuBar::isTextInputWidget(stop))
             << "a scroll area is no stop of its own";
-        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(stop);
-        ASSERT_TRUE(node);
-        EXPECT_FALSE(node->text(QAccessible::Name).isEmpty());
-        const int here = window->sidebarView()->isAncestorOf(stop)     ? 0
-                         : window->inspectorView()->isAncestorOf(stop) ? 2
-                                                                       : 1;
-        if (stop != stops.constFirst() && window->sidebarView()->isAncestorOf(stop) && area == 2)
-            break; // wrapped around to the start
-        EXPECT_GE(here, area) << "left to right";
-        area = std::max(area, here);
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty());
     }
-    EXPECT_EQ(area, 2) << "Tab reaches the inspector";
+    EXPECT_EQ(wraps, 1);
+    EXPECT_EQ(seen, (QSet<int>{0, 1, 2, 3}));
 }
