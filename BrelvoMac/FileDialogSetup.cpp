@@ -1,10 +1,12 @@
 #include "BrelvoMac/FileDialogSetup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -70,6 +72,17 @@ void prepare(QFileDialog& dialog, const QString& kind, const QString& message)
                                 : dialog.screen();
     dialog.resize(initialSize(settings().value(kSizeKey).toSize(),
                               screen ? screen->availableGeometry() : QRect()));
+}
+
+int exec(QFileDialog& dialog)
+{
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const int result = dialog.exec();
+    if (focused && focused->isVisible() && focused->isEnabled()) {
+        focused->window()->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    return result;
 }
 
 void remember(const QFileDialog& dialog, const QString& kind, const QString& chosen)

@@ -23,6 +23,11 @@ QSize initialSize(const QSize& remembered, const QRect& screenArea);
 
 // Applies the start folder of `kind`, the message label and the size. Call before exec().
 void prepare(QFileDialog& dialog, const QString& kind, const QString& message = {});
+// Runs the dialog, then gives the keyboard back to the widget that had it, visibly: its window
+// is activated again and the widget focused, so its focus ring shows and a screen reader hears
+// it. Without this a window manager can leave the document window inactive in Qt's eyes once a
+// dialog opened from a menu is accepted, with keys going to stops nobody sees.
+int exec(QFileDialog& dialog);
 // After an accepted dialog: remembers the folder of the chosen item and the dialog's size.
 void remember(const QFileDialog& dialog, const QString& kind, const QString& chosen);
 

@@ -37,6 +37,7 @@
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
+#include "BrelvoMac/WorkspaceFocus.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
 #include "model/GlobalComponentLibraryStore.h"
 #include "model/ProjectMutationsSettings.h"
@@ -300,6 +301,9 @@ void NativeWorkspaceView::refreshViews()
 {
     // Taken before the views run, so a view that writes the state brings a second refresh.
     m_refreshedInputs = viewInputs();
+    QWidget* const focusedBefore = QApplication::focusWidget();
+    const bool hadFocus = focusedBefore && isAncestorOf(focusedBefore);
+    const QPointer<QWidget> focused = hadFocus ? focusedBefore : nullptr;
     const Project& project = m_document->project();
     m_sidebar->refresh(project, m_state.resolvedSidebarSelection());
     m_content->storyboard()->observeEditingRichTextBlockId(m_state.editingRichTextBlockId);
@@ -309,6 +313,11 @@ void NativeWorkspaceView::refreshViews()
     refreshInspector();
     m_toolbar->refresh();
     refreshUndoActions();
+    // A refresh that hid the focused control (its inspector gave way to another, as Convert to
+    // Rich Text does) leaves the keyboard where Qt moved it next, often on the slide search; it
+    // stays in the document instead.
+    if (hadFocus && (!focused || !focused->isVisibleTo(this)))
+        WorkspaceFocus::focusCanvas(*this);
     emit refreshed();
 }
 
@@ -517,8 +526,12 @@ WorkspaceAlertPresenter NativeWorkspaceView::alertPresenter()
 void NativeWorkspaceView::beginRenameSelectedSlide()
 {
     const WorkspaceAlertPresenter presenter = alertPresenter();
+    const QString before = m_state.selectedSlide() ? m_state.selectedSlide()->title : QString();
     perform(
         [this, &presenter](WorkspaceCommandContext& context) { m_rename.run(context, presenter); });
+    // Once renamed, the keyboard is on the slide's row; a cancelled prompt leaves it alone.
+    if (m_state.selectedSlide() && m_state.selectedSlide()->title != before)
+        WorkspaceFocus::focusSelectedSlideRow(*this);
 }
 
 void NativeWorkspaceView::requestDeleteSelectedObject()

@@ -104,7 +104,7 @@ private:
 
 std::optional<QString> run(PackageAwareFileDialog& dialog)
 {
-    if (dialog.exec() != QDialog::Accepted)
+    if (FileDialogSetup::exec(dialog) != QDialog::Accepted)
         return std::nullopt;
     QString chosen = dialog.chosen();
     if (chosen.isEmpty() && !dialog.selectedFiles().isEmpty())
@@ -170,7 +170,7 @@ std::optional<QString> ProjectFileDialogs::chooseJSONFile(QWidget* parent, const
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setLabelText(QFileDialog::Accept, prompt);
     dialog.setNameFilter(QObject::tr("JSON files (*.json *.JSON)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogSetup::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
     if (chosen.isEmpty())

@@ -478,7 +478,7 @@ SupportDiagnostics::exportSupportBundleWithSavePanel(QWidget* parent)
     // The dialog would judge the name as typed; the final name is confirmed below.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectFile(defaultBundleName(now));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogSetup::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
     FileDialogSetup::remember(dialog, QStringLiteral("supportBundle"), chosen);

@@ -17,6 +17,7 @@
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/SoundtrackFileCheck.h"
 #include "BrelvoMac/WorkspaceContentView.h"
+#include "BrelvoMac/WorkspaceFocus.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
 #include "canvas/CanvasTextMeasurer.h"
@@ -59,7 +60,7 @@ std::optional<QString> chooseSoundtrackFile(NativeWorkspaceView& window)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(QObject::tr("MP3 Audio (*.mp3 *.MP3)"));
     dialog.setLabelText(QFileDialog::Accept, QObject::tr("Choose"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogSetup::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     FileDialogSetup::remember(dialog, QStringLiteral("audio"), dialog.selectedFiles().constFirst());
     return dialog.selectedFiles().constFirst();
@@ -205,9 +206,19 @@ WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
         });
     };
 
-    record.addSlide = onContext(&Slides::addSlide);
+    // The keyboard stays in the document after these: on the new slide's row, so Up and Down
+    // go on through the slides, and on the converted block.
+    const auto then = [&window](std::function<void()> run, void (*focus)(View&)) {
+        return [window = QPointer<View>(&window), run = std::move(run), focus] {
+            run();
+            if (window)
+                focus(*window);
+        };
+    };
+    const auto slideRow = &WorkspaceFocus::focusSelectedSlideRow;
+    record.addSlide = then(onContext(&Slides::addSlide), slideRow);
     record.createSlidesFromFramework = onView(&View::showFrameworkPicker);
-    record.duplicateSlide = onContext(&Slides::duplicateSelectedSlide);
+    record.duplicateSlide = then(onContext(&Slides::duplicateSelectedSlide), slideRow);
     record.deleteSlide = onContext(&Slides::deleteSelectedSlide);
     record.renameSelectedSlide = onView(&View::beginRenameSelectedSlide);
     record.moveSelectedSlideUp = onContext(&Slides::moveSelectedSlideUp);
@@ -229,7 +240,7 @@ WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
     record.duplicateSelectedObject = onContext(&Objects::duplicateSelectedObject);
     record.duplicateSelectedObjectGroup = onContext(&Objects::duplicateSelectedObjectGroup);
     record.convertSelectedTextBlockToRichText =
-        onContext(&Objects::convertSelectedTextBlockToRichText);
+        then(onContext(&Objects::convertSelectedTextBlockToRichText), &WorkspaceFocus::focusCanvas);
     record.deleteSelectedObject = onView(&View::requestDeleteSelectedObject);
     record.toggleSelectedObjectLock = onContext(&Objects::toggleSelectedObjectLock);
     record.toggleSelectedObjectGroupMembersLock =

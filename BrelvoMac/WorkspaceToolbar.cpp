@@ -6,6 +6,7 @@
 
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/SymbolIcons.h"
+#include "BrelvoMac/WorkspaceFocus.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
 
@@ -52,8 +53,10 @@ WorkspaceToolbar::WorkspaceToolbar(NativeWorkspaceView& window)
     addWidget(menuButton(tr("Export"), QStringLiteral("square.and.arrow.up"), exportMenu, this));
 
     auto* insertMenu = new QMenu(this);
-    m_addSlide = add(insertMenu, tr("Add Slide"), QStringLiteral("plus"),
-                     [this] { m_window.perform(&WorkspaceSlideCommands::addSlide); });
+    m_addSlide = add(insertMenu, tr("Add Slide"), QStringLiteral("plus"), [this] {
+        m_window.perform(&WorkspaceSlideCommands::addSlide);
+        WorkspaceFocus::focusSelectedSlideRow(m_window);
+    });
     m_createFromFramework =
         add(insertMenu, tr("Create from Framework"), QStringLiteral("list.bullet.rectangle"),
             [this] { m_window.showFrameworkPicker(); });

@@ -1,5 +1,8 @@
 #include "canvas/CanvasEditCommit.h"
 
+#include "model/CanvasObjectKinds.h"
+#include "model/ProjectMutationsObjects.h"
+
 namespace CanvasEditCommit {
 
 void commitFrame(const ProjectDocumentEditor& editor, const UnitRect& frame,
@@ -41,6 +44,39 @@ void commitResize(const ProjectDocumentEditor& editor, const CanvasObjectResizeR
                 return resized(block.frame, block.style.fontSize, result.textFontSize);
             });
     commitFrame(editor, result.frame, selection, slide);
+}
+
+bool commitFrames(const ProjectDocumentEditor& editor, const QList<CanvasLiveEdit>& edits,
+                  const Slide& slide)
+{
+    QList<CanvasComponentObject> changed;
+    QList<QString> ids;
+    std::optional<CanvasObjectReferenceKind> lastKind;
+    for (const CanvasLiveEdit& edit : edits) {
+        const std::optional<CanvasObjectReferenceKind> kind = edit.selection.objectKind();
+        if (!kind)
+            continue;
+        visitCanvasObjectKind(*kind, [&](auto row) {
+            const auto* found = decltype(row)::find(slide, edit.selection.objectId);
+            if (!found || found->frame == edit.frame)
+                return;
+            auto copy = *found;
+            copy.frame = edit.frame;
+            changed.append(CanvasComponentObject(std::move(copy)));
+            ids.append(edit.selection.objectId);
+            lastKind = kind;
+        });
+    }
+    if (changed.isEmpty())
+        return false;
+    const QString name =
+        QStringLiteral("Edit ") + QLatin1String(canvasObjectKindInfo(*lastKind).actionNoun);
+    const QString slideId = slide.id;
+    editor.perform(name, [&](ProjectEnvelope& envelope) {
+        for (qsizetype i = 0; i < changed.size(); ++i)
+            ProjectMutations::setObject(changed.at(i), ids.at(i), slideId, envelope);
+    });
+    return true;
 }
 
 } // namespace CanvasEditCommit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/CanvasLiveInteractionState.h"
 #include "canvas/CanvasObjectResizeEngine.h"
 #include "model/CanvasSelection.h"
 #include "model/ProjectDocumentEditor.h"
@@ -16,5 +17,9 @@ void commitFrame(const ProjectDocumentEditor& editor, const UnitRect& frame,
 // A resize: text and rich text take their new font size with the frame.
 void commitResize(const ProjectDocumentEditor& editor, const CanvasObjectResizeResult& result,
                   const CanvasSelection& selection, const Slide& slide);
+// The frames of several objects in one transaction, named after the last object's kind as a
+// drag of them is; objects whose frame stays as it is are left out. Whether any frame changed.
+bool commitFrames(const ProjectDocumentEditor& editor, const QList<CanvasLiveEdit>& edits,
+                  const Slide& slide);
 
 } // namespace CanvasEditCommit

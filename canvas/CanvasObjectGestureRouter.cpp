@@ -578,3 +578,75 @@ void CanvasObjectGestureRouter::cycleObjects(CanvasObjectCycleDirection directio
                                     m_bindings.canvasSelection(), direction))
         m_bindings.selectAlone(target->selection());
 }
+
+// Keyboard
+
+bool CanvasObjectGestureRouter::selectAdjacentObject(CanvasObjectCycleDirection direction)
+{
+    if (!m_slide || m_pointer || !m_bindings.canvasSelection || !m_bindings.selectAlone)
+        return false;
+    QList<CanvasHitTarget> frontToBack;
+    const QList<CanvasHitTarget> all = m_resolver.allTargets(*m_slide, m_size);
+    for (auto it = all.crbegin(); it != all.crend(); ++it)
+        if (it->kind != CanvasHitTargetKind::collageCell)
+            frontToBack.append(*it);
+    const std::optional<CanvasHitTarget> next = CanvasKeyboardNavigation::adjacentObject(
+        frontToBack, m_bindings.canvasSelection(), direction);
+    if (!next)
+        return false;
+    m_bindings.selectAlone(next->selection());
+    return true;
+}
+
+bool CanvasObjectGestureRouter::nudgeSelection(QSizeF step, Qt::KeyboardModifiers modifiers,
+                                               qint64 timeMs)
+{
+    if (!m_slide || m_pointer || m_activeDrag || m_activeResize || !m_bindings.canvasSelection)
+        return false;
+    const CanvasSelection primary = m_bindings.canvasSelection();
+    const CanvasObjectSelectionSet set = m_bindings.objectSelectionSet
+                                             ? m_bindings.objectSelectionSet()
+                                             : CanvasObjectSelectionSet{};
+    CanvasSelection pressed = primary;
+    if (!pressed.objectKind() && !set.selections.isEmpty())
+        pressed = set.selections.first();
+    if (!pressed.objectKind())
+        return false;
+    const QList<CanvasSelection> moving = set.count() >= 2 && set.selections.contains(pressed)
+                                              ? set.selections
+                                              : QList<CanvasSelection>{pressed};
+    // The write below refreshes this router's slide, so the press works on a copy.
+    const Slide slide = *m_slide;
+    if (!m_nudge.continues(slide, moving, step)) {
+        m_nudge.reset();
+        const std::optional<CanvasHitTarget> target =
+            m_resolver.selectedTarget(slide, m_size, pressed);
+        const std::optional<CanvasInteractionKind> kind =
+            target ? interactionKind(target->kind) : std::nullopt;
+        const std::optional<UnitRect> startFrame = target ? frame(*target) : std::nullopt;
+        if (!target || !kind || !startFrame)
+            return false;
+        const QList<CanvasGroupMoveItem> items =
+            PreviewCanvasSlide::groupMoveItemsIfDraggingSelectedGroup(pressed, set, slide, m_size,
+                                                                      m_defaultMeasurer);
+        m_nudge.begin(
+            slide, moving,
+            CanvasObjectDragState{{*target, pressed, *kind}, *startFrame, {}, primary, items});
+    }
+    const std::optional<CanvasGroupMoveResult> result =
+        m_nudge.advance(step, m_size, moveContext(modifiers));
+    const std::optional<ProjectDocumentEditor> editor =
+        m_bindings.editor ? m_bindings.editor() : std::nullopt;
+    if (result && editor) {
+        QStringList keys{QStringLiteral("canvas-nudge"), slide.id};
+        for (const CanvasSelection& member : moving)
+            keys.append(member.storageValue().value_or(QString()));
+        // Presses that a snap holds write nothing and so leave the burst's chain unbroken.
+        const TypingUndoEdit keystroke{
+            keys.join(u'|'), m_nudgePresses, m_nudgePresses + 1, timeMs, {}};
+        if (CanvasEditCommit::commitFrames(editor->typing(keystroke), result->edits, slide))
+            ++m_nudgePresses;
+    }
+    m_nudge.settle(m_slide ? *m_slide : slide, result && !result->guides.isEmpty());
+    return true;
+}

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "canvas/CanvasEditCommit.h"
+#include "canvas/CanvasKeyboardNudge.h"
 #include "canvas/CanvasMoveGeometry.h"
 #include "canvas/CanvasObjectResizeEngine.h"
 #include "canvas/CanvasPointerEvent.h"
@@ -116,6 +117,14 @@ public:
     bool canCycleObjects() const;
     void cycleObjects(CanvasObjectCycleDirection direction);
 
+    // The focused canvas's keys. Tab's walk selects the object beside the selected one in the
+    // stacking order and answers false past either end, where the focus moves on.
+    bool selectAdjacentObject(CanvasObjectCycleDirection direction);
+    // An arrow key's move of the selected objects by `step` canvas points, snapping as a drag
+    // does; the presses of one burst (see TypingUndoCoalescer) are one undo step. False when
+    // no object is selected or a pointer gesture runs.
+    bool nudgeSelection(QSizeF step, Qt::KeyboardModifiers modifiers, qint64 timeMs);
+
     const CanvasLiveInteractionState& live() const { return m_live; }
     const std::optional<CanvasObjectDragState>& activeDrag() const { return m_activeDrag; }
     const std::optional<CanvasObjectResizeState>& activeResize() const { return m_activeResize; }
@@ -164,4 +173,6 @@ private:
     std::optional<CanvasObjectResizeState> m_activeResize;
     std::optional<CanvasSelection> m_pendingTapInitialSelection;
     std::optional<CanvasObjectCycleContext> m_lastCycleContext;
+    CanvasKeyboardNudge m_nudge;
+    qint64 m_nudgePresses = 0;
 };

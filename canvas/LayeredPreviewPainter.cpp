@@ -1,12 +1,14 @@
 #include "canvas/LayeredPreviewPainter.h"
 
 #include <QGuiApplication>
+#include <QHash>
 
 #include <cmath>
 #include <cstring>
 
 #include "canvas/CanvasExportSpace.h"
 #include "canvas/CanvasObjectChanges.h"
+#include "canvas/DamagedPicturePlaceholder.h"
 #include "canvas/EditLookRenderStore.h"
 #include "canvas/EditTextBackdropStore.h"
 #include "canvas/LegacyCopyPreviewLayer.h"
@@ -24,7 +26,7 @@ namespace {
 const QColor kControlBackground(0xFF, 0xFF, 0xFF);
 
 // Hands the renderer the store's preview images; a missing one starts its decode and draws as
-// absent until the store announces it.
+// absent until the store announces it, and a damaged one draws as the card that says so.
 class PreviewStoreImageResolver final : public AssetImageResolving
 {
 public:
@@ -37,13 +39,30 @@ public:
         if (asset.mediaType == MediaType::video)
             return std::optional<QImage>();
         QImage image = m_store.image(asset);
-        if (image.isNull())
+        if (image.isNull()) {
+            const std::optional<RenderingError> failure = m_store.failure(asset);
+            if (failure && failure->reason == RenderingError::Reason::imageDamaged)
+                return std::optional<QImage>(placeholder(asset));
             return std::optional<QImage>();
+        }
         return std::optional<QImage>(std::move(image));
     }
 
 private:
+    // One card per proportion, made once: the same image each paint keeps the layers cached.
+    QImage placeholder(const Asset& asset) const
+    {
+        const QString key = QString::number(asset.width.value_or(0)) + u'x' +
+                            QString::number(asset.height.value_or(0));
+        auto found = m_placeholders.constFind(key);
+        if (found == m_placeholders.cend())
+            found = m_placeholders.insert(
+                key, DamagedPicturePlaceholder::image(asset, m_store.maxPixelSize()));
+        return found.value();
+    }
+
     PreviewAssetStore& m_store;
+    mutable QHash<QString, QImage> m_placeholders; // main thread only, as the store
 };
 
 // Pictures are drawn through the quick look approximation, so a look edit shows at once.

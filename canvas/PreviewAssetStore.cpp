@@ -12,8 +12,22 @@
 
 PreviewAssetStore::PreviewAssetStore(qint64 maxPixelSize, Decoder decoder,
                                      std::shared_ptr<PreviewTaskScheduler> scheduler)
+    : PreviewAssetStore(
+          maxPixelSize, std::move(scheduler),
+          decoder ? CheckedDecoder(
+                        [decoder](const Asset& asset, qint64 size,
+                                  const ManagedFileMap& files) -> Expected<QImage, RenderingError> {
+                            return decoder(asset, size, files);
+                        })
+                  : CheckedDecoder())
+{}
+
+PreviewAssetStore::PreviewAssetStore(qint64 maxPixelSize,
+                                     std::shared_ptr<PreviewTaskScheduler> scheduler,
+                                     CheckedDecoder decoder)
     : m_maxPixelSize(maxPixelSize)
-    , m_decoder(decoder ? std::move(decoder) : Decoder(&PreviewAssetStore::decodeImage))
+    , m_decoder(decoder ? std::move(decoder)
+                        : CheckedDecoder(&PreviewAssetStore::decodeCheckedImage))
     , m_runner(std::move(scheduler))
 {}
 
@@ -28,8 +42,24 @@ QImage PreviewAssetStore::image(const Asset& asset)
     const QString key = cacheKey(asset);
     if (std::optional<QImage> cached = m_images.value(key))
         return *cached;
-    load(asset, key);
-    return {};
+    if (!m_failures.contains(key))
+        load(asset, key);
+    return QImage();
+}
+
+std::optional<RenderingError> PreviewAssetStore::failure(const Asset& asset) const
+{
+    const auto found = m_failures.constFind(cacheKey(asset));
+    if (found == m_failures.cend())
+        return std::nullopt;
+    return found.value();
+}
+
+void PreviewAssetStore::forgetImages()
+{
+    m_images.removeAll();
+    m_failures.clear();
+    ++m_revision;
 }
 
 void PreviewAssetStore::load(const Asset& asset, const QString& key)
@@ -40,21 +70,23 @@ void PreviewAssetStore::load(const Asset& asset, const QString& key)
     const quint64 generation = m_generation;
     const qint64 maxPixelSize = m_maxPixelSize;
     const ManagedFileMap files = m_managedFiles;
-    const Decoder decoder = m_decoder;
+    const CheckedDecoder decoder = m_decoder;
     m_runner.run(
         [decoder, asset, maxPixelSize, files] {
             QElapsedTimer timer;
             timer.start();
-            QImage image = decoder(asset, maxPixelSize, files);
+            Expected<QImage, RenderingError> image = decoder(asset, maxPixelSize, files);
             return std::pair(std::move(image), double(timer.nsecsElapsed()) / 1.0e6);
         },
-        [this, key, assetId = asset.id, generation](std::pair<QImage, double> decoded) {
+        [this, key, assetId = asset.id,
+         generation](std::pair<Expected<QImage, RenderingError>, double> decoded) {
             finishLoad(key, assetId, generation, decoded.first, decoded.second);
         });
 }
 
 void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, quint64 generation,
-                                   const QImage& image, double milliseconds)
+                                   const Expected<QImage, RenderingError>& decoded,
+                                   double milliseconds)
 {
     // A decode from before the managed files changed read the old bytes: drop it, and leave a
     // newer decode of the same key alone.
@@ -64,6 +96,15 @@ void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, q
         return;
     }
     m_loadingKeys.remove(key);
+    if (!decoded) {
+        qCInfo(lcPreviewAssets, "Preview asset decode failed id=%s: %s", qUtf8Printable(assetId),
+               qUtf8Printable(decoded.error().description()));
+        m_failures.insert(key, decoded.error());
+        ++m_revision;
+        scheduleChangeNotification();
+        return;
+    }
+    const QImage& image = *decoded;
     if (image.isNull()) {
         qCDebug(lcPreviewAssets, "Preview asset decode skipped id=%s ms=%f",
                 qUtf8Printable(assetId), milliseconds);
@@ -106,8 +147,7 @@ void PreviewAssetStore::preheat(const QList<Asset>& assets)
     if (m_preheatedProjectKey) {
         if (*m_preheatedProjectKey == setKey)
             return;
-        m_images.removeAll();
-        ++m_revision;
+        forgetImages();
     }
     m_preheatedProjectKey = setKey;
     for (const Asset* asset : images) {
@@ -132,10 +172,8 @@ void PreviewAssetStore::updateManagedFiles(const ManagedFileMap& managedFiles)
     m_managedFiles = managedFiles;
     m_managedFilesKey = fingerprint;
     m_preheatedProjectKey.reset();
-    if (!onlyAdded) {
-        m_images.removeAll();
-        ++m_revision;
-    }
+    if (!onlyAdded)
+        forgetImages();
     // Decodes under way read the old files; their results are dropped when they arrive, so the
     // keys are free for a fresh decode now.
     ++m_generation;
@@ -177,37 +215,45 @@ void PreviewAssetStore::deliverChangeNotification()
 QImage PreviewAssetStore::decodeImage(const Asset& asset, qint64 maxPixelSize,
                                       const ManagedFileMap& managedFiles)
 {
+    const Expected<QImage, RenderingError> image =
+        decodeCheckedImage(asset, maxPixelSize, managedFiles);
+    return image ? *image : QImage();
+}
+
+Expected<QImage, RenderingError>
+PreviewAssetStore::decodeCheckedImage(const Asset& asset, qint64 maxPixelSize,
+                                      const ManagedFileMap& managedFiles)
+{
     if (asset.mediaType == MediaType::video)
-        return {};
+        return QImage();
     // What the package reader and the renderer accept (up to 64 megapixels), so a photo that
     // Final and the export show is never a blank slide here; the decode scales while reading.
     const MediaIntakePolicy policy = MediaIntakePolicy::projectAsset();
     QByteArray bytes;
     switch (asset.source.kind) {
     case AssetSource::Kind::remoteURL:
-        return {};
+        return QImage();
     case AssetSource::Kind::managedFile: {
         const auto found = managedFiles.constFind(asset.source.value);
         if (found == managedFiles.cend())
-            return {};
+            return QImage();
         bytes = found.value();
         break;
     }
     case AssetSource::Kind::fileReference: {
         auto read = AssetImageDecoding::localFileBytes(asset.source.value, policy);
         if (!read)
-            return {};
+            return Unexpected(read.error());
         bytes = *read;
         break;
     }
     case AssetSource::Kind::embeddedDataURL: {
         auto decoded = AssetImageDecoding::dataURLBytes(asset.source.value, policy);
         if (!decoded)
-            return {};
+            return Unexpected(decoded.error());
         bytes = *decoded;
         break;
     }
     }
-    auto image = AssetImageDecoding::decodeStillImageThumbnail(bytes, policy, maxPixelSize);
-    return image ? *image : QImage();
+    return AssetImageDecoding::decodeStillImageThumbnail(bytes, policy, maxPixelSize);
 }

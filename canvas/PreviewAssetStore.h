@@ -15,7 +15,9 @@
 #include "canvas/PreviewTaskScheduler.h"
 #include "model/Asset.h"
 #include "model/CostAwareCache.h"
+#include "model/Expected.h"
 #include "model/ProjectPackage.h"
+#include "rendering/RenderingError.h"
 
 // A per-view cache of downscaled asset images. Decoding runs on one background thread, each key
 // at most once at a time; new images are announced to observers at most once per 16 ms. Every
@@ -28,6 +30,9 @@ public:
     // Produces the image of an asset no larger than maxPixelSize on either side, or a null
     // image. Runs off the main thread on values copied at load time.
     using Decoder = std::function<QImage(const Asset&, qint64 maxPixelSize, const ManagedFileMap&)>;
+    // The same with the reason when there is no image: bytes that exist and cannot be used.
+    using CheckedDecoder = std::function<Expected<QImage, RenderingError>(
+        const Asset&, qint64 maxPixelSize, const ManagedFileMap&)>;
     using Observer = std::function<void()>;
 
     static constexpr qint64 kMaximumTotalPixels = 24'000'000;
@@ -36,6 +41,8 @@ public:
     // The default decoder and scheduler are the real ones.
     explicit PreviewAssetStore(qint64 maxPixelSize, Decoder decoder = {},
                                std::shared_ptr<PreviewTaskScheduler> scheduler = {});
+    PreviewAssetStore(qint64 maxPixelSize, std::shared_ptr<PreviewTaskScheduler> scheduler,
+                      CheckedDecoder decoder);
     PreviewAssetStore(const PreviewAssetStore&) = delete;
     PreviewAssetStore& operator=(const PreviewAssetStore&) = delete;
 
@@ -47,7 +54,11 @@ public:
     CostAwareCache<QString, QImage>& images() { return m_images; }
 
     // The lookup every view does: the cached image, or a null image after starting its decode.
+    // An asset whose decode failed is not decoded again until its files change.
     QImage image(const Asset& asset);
+    // Why the asset's last decode gave no image (a damaged picture, a refused file), if it
+    // failed; announced like a new image.
+    std::optional<RenderingError> failure(const Asset& asset) const;
     // Starts a background decode unless one for the key is under way; does not look into the
     // cache (callers do).
     void load(const Asset& asset, const QString& key);
@@ -74,7 +85,10 @@ public:
     // The preheat form of a source: managed files add "|bytes:" and their current byte count.
     QString preheatSourceFingerprint(const Asset& asset) const;
 
-    // The real decoder: intake screening, then a scaled, orientation-corrected read.
+    // The real decoder: intake screening, then a scaled, orientation-corrected read. No image
+    // and no error: nothing to decode (a video, a remote or missing source).
+    static Expected<QImage, RenderingError>
+    decodeCheckedImage(const Asset& asset, qint64 maxPixelSize, const ManagedFileMap& managedFiles);
     static QImage decodeImage(const Asset& asset, qint64 maxPixelSize,
                               const ManagedFileMap& managedFiles);
 
@@ -82,11 +96,13 @@ private:
     void scheduleChangeNotification();
     void deliverChangeNotification();
     void finishLoad(const QString& key, const QString& assetId, quint64 generation,
-                    const QImage& image, double milliseconds);
+                    const Expected<QImage, RenderingError>& image, double milliseconds);
+    void forgetImages();
 
     const qint64 m_maxPixelSize;
-    Decoder m_decoder;
+    CheckedDecoder m_decoder;
     CostAwareCache<QString, QImage> m_images{kMaximumTotalPixels};
+    QHash<QString, RenderingError> m_failures;
     // Key → the managed-files generation its decode started under.
     QHash<QString, quint64> m_loadingKeys;
     std::optional<QString> m_preheatedProjectKey;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "model/Project.h"
+#include "rendering/AttributedTextLayout.h"
+#include "rendering/EmojiTextRuns.h"
 #include "rendering/SlideTextDrawing.h"
 #include "rendering/SystemColors.h"
 #include "rendering/TextDirection.h"
@@ -26,19 +28,43 @@ struct TextLines
     double top; // of line 0, from the top edge
 };
 
+// Wide enough that a wrapped line never breaks again: the lines were made to fit their column.
+constexpr double kUnwrappedWidth = 100000;
+
+// One wrapped line as the text blocks draw it: emoji sequences whole in the colour-emoji font,
+// and the direction of the whole title, led by its mark, even where the line itself starts
+// with a word of the other direction.
+AttributedString lineString(const QString& line, const QFont& font, const QColor& color,
+                            bool rightToLeft)
+{
+    TextAttributes attributes;
+    attributes.font = font;
+    attributes.foregroundColor = color;
+    attributes.paragraphStyle = TextParagraphStyle{};
+    const QChar mark(rightToLeft ? 0x200F : 0x200E);
+    return AttributedString(mark + line, attributes);
+}
+
 void drawLines(QPainter& painter, const TextLines& lines)
 {
     if (lines.text.isEmpty())
         return;
     const QFont font = SlideTextDrawing::font(lines.family, lines.fontSize, lines.weight);
-    const QStringList wrapped =
-        SlideTextDrawing::wrappedLines(lines.text, font, lines.wrapWidth, lines.maxLines);
-    // A right-to-left title runs and aligns from the right edge of its column.
     const bool rightToLeft = TextDirection::paragraphDirection(lines.text) == Qt::RightToLeft;
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(lines.color);
-    painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QStringList wrapped;
+    if (EmojiTextRuns::find(lines.text).isEmpty()) {
+        wrapped = SlideTextDrawing::wrappedLines(lines.text, font, lines.wrapWidth, lines.maxLines);
+    } else {
+        // The colour-emoji font sets the width of the emoji, as it draws them.
+        wrapped = SlideTextDrawing::wrappedLines(
+            lines.text,
+            [&](const QString& candidate) {
+                return AttributedTextLayout(lineString(candidate, font, lines.color, rightToLeft),
+                                            kUnwrappedWidth)
+                    .naturalWidth();
+            },
+            lines.wrapWidth, lines.maxLines);
+    }
     for (int i = 0; i < wrapped.size(); ++i) {
         const QRectF rect(lines.x, lines.top + i * lines.lineHeight, lines.wrapWidth,
                           lines.lineHeight);
@@ -47,16 +73,13 @@ void drawLines(QPainter& painter, const TextLines& lines)
         painter.setClipRect(
             QRectF(rect.left(), rect.top() - rect.height(), rect.width(), rect.height() * 3),
             Qt::IntersectClip);
-        const QRectF band = rightToLeft
-                                ? QRectF(rect.right() - 1e6, rect.top(), 1e6, rect.height() * 2)
-                                : QRectF(rect.left(), rect.top(), 1e6, rect.height() * 2);
-        const Qt::Alignment alignment = rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-        painter.drawText(band,
-                         int(alignment | Qt::AlignAbsolute | Qt::AlignTop) | Qt::TextSingleLine,
-                         wrapped[i]);
+        const AttributedTextLayout layout(lineString(wrapped[i], font, lines.color, rightToLeft),
+                                          kUnwrappedWidth);
+        // A right-to-left title runs and aligns from the right edge of its column.
+        const double left = rightToLeft ? rect.right() - kUnwrappedWidth : rect.left();
+        layout.draw(painter, QPointF(left, rect.top()));
         painter.restore();
     }
-    painter.restore();
 }
 
 double sizeFactor(double value)
@@ -150,12 +173,15 @@ void drawWatermark(QPainter& painter, const Slide& slide, const Project& project
     const QRectF band(width * 0.08, height * 0.05, width * 0.84, height * 0.05);
     const QFontMetricsF metrics(font, painter.device());
     const QString text = metrics.elidedText(*watermark->text, Qt::ElideRight, band.width());
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(withAlpha(SystemColors::secondaryLabel(), watermark->opacity));
-    painter.drawText(QRectF(band.left(), band.top(), band.width(), std::max(band.height(), 1e4)),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
-    painter.restore();
+    TextAttributes attributes;
+    attributes.font = font;
+    attributes.foregroundColor = withAlpha(SystemColors::secondaryLabel(), watermark->opacity);
+    TextParagraphStyle centred;
+    centred.alignment = TextAlignment::center;
+    attributes.paragraphStyle = centred;
+    // On one line, as the elided text fits it; its emoji drawn whole like any text's.
+    const AttributedTextLayout layout(AttributedString(text, attributes), kUnwrappedWidth);
+    layout.draw(painter, QPointF(band.center().x() - kUnwrappedWidth / 2, band.top()));
 }
 
 } // namespace LayoutTextDrawing

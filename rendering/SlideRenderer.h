@@ -167,4 +167,9 @@ private:
 
     Expected<std::optional<QImage>, RenderingError>
     resolveImage(const Project& project, const std::optional<QString>& id) const;
+    // The error of a damaged picture among the slide's visible media overlays and image-filled
+    // shapes: those are drawn without reporting, and a slide must not come out with one left
+    // out.
+    std::optional<RenderingError> damagedObjectPicture(const Slide& slide,
+                                                       const Project& project) const;
 };

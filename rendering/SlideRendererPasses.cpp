@@ -88,6 +88,8 @@ SlideRenderer::renderPlan(const SlideRenderPlan& plan, const Slide& slide, const
     const auto pixels = RenderBitmap::pixelSize(plan.size, s);
     if (!pixels)
         return Unexpected(pixels.error());
+    if (std::optional<RenderingError> damaged = damagedObjectPicture(slide, project))
+        return Unexpected(*damaged);
     QImage image = RenderBitmap::make(*pixels);
     if (image.isNull())
         return Unexpected(RenderingError::contextCreationFailed());

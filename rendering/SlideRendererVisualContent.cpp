@@ -97,6 +97,34 @@ SlideRenderer::resolveImage(const Project& project, const std::optional<QString>
     return std::optional<QImage>();
 }
 
+std::optional<RenderingError> SlideRenderer::damagedObjectPicture(const Slide& slide,
+                                                                  const Project& project) const
+{
+    const auto damaged = [&](const QString& id) -> std::optional<RenderingError> {
+        const auto asset = std::find_if(project.assets.begin(), project.assets.end(),
+                                        [&](const Asset& a) { return a.id == id; });
+        if (asset == project.assets.end() || asset->mediaType != MediaType::image)
+            return std::nullopt;
+        const AssetImageResult image = m_assetResolver->image(*asset);
+        if (!image && image.error().reason == RenderingError::Reason::imageDamaged)
+            return image.error();
+        return std::nullopt;
+    };
+    for (const MediaOverlay& overlay : slide.mediaOverlays) {
+        if (!overlay.isVisible)
+            continue;
+        if (auto error = damaged(overlay.assetId))
+            return error;
+    }
+    for (const ShapeOverlay& shape : slide.shapeOverlays) {
+        if (!shape.isVisible || shape.fillMode != ShapeOverlayFillMode::image || !shape.fillAssetId)
+            continue;
+        if (auto error = damaged(*shape.fillAssetId))
+            return error;
+    }
+    return std::nullopt;
+}
+
 Expected<bool, RenderingError>
 SlideRenderer::drawVisualContent(QPainter& painter, const Slide& slide, const Project& project,
                                  QSizeF size, qint64 panelIndex, qint64 panelCount) const

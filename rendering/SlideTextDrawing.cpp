@@ -259,6 +259,15 @@ QColor legacyTextColor(const QString& colorHex, const QString& fallbackHex)
 
 QStringList wrappedLines(const QString& text, const QFont& font, double maxWidth, int maxLines)
 {
+    const QFontMetricsF metrics(font, measuringDevice());
+    return wrappedLines(
+        text, [&](const QString& line) { return metrics.horizontalAdvance(line); }, maxWidth,
+        maxLines);
+}
+
+QStringList wrappedLines(const QString& text, const std::function<double(const QString&)>& width,
+                         double maxWidth, int maxLines)
+{
     QStringList words;
     QString word;
     for (QChar c : text) {
@@ -272,12 +281,11 @@ QStringList wrappedLines(const QString& text, const QFont& font, double maxWidth
     if (!word.isEmpty())
         words.append(word);
 
-    const QFontMetricsF metrics(font, measuringDevice());
     QStringList lines;
     QString current;
     for (const QString& next : words) {
         const QString candidate = current.isEmpty() ? next : current + u' ' + next;
-        if (metrics.horizontalAdvance(candidate) > maxWidth && !current.isEmpty()) {
+        if (width(candidate) > maxWidth && !current.isEmpty()) {
             lines.append(current);
             current = next;
         } else {

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,9 @@ QColor legacyTextColor(const QString& colorHex, const QString& fallbackHex);
 // too wide for any line standing alone; beyond maxLines the last kept line loses its last two
 // characters and ends in "…".
 QStringList wrappedLines(const QString& text, const QFont& font, double maxWidth, int maxLines);
+// The same, with the width of a candidate line measured by `width`.
+QStringList wrappedLines(const QString& text, const std::function<double(const QString&)>& width,
+                         double maxWidth, int maxLines);
 
 // While one is alive on its thread, frosted-glass text reads `image`, lying over `drawRect` of
 // the painter's user space, instead of what the painter's device holds so far. A null image

@@ -1,12 +1,33 @@
 #include "BrelvoMac/Canvas/CanvasAccessibility.h"
 
+#include <QCoreApplication>
+#include <QLineF>
+
+#include <cmath>
+
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 
 namespace {
 
+const QString kHandlePrefix = QStringLiteral("handle/");
+
+// What a key names: a handle, a text of either kind, or another object.
+bool isHandleKey(const QString& key)
+{
+    return key.startsWith(kHandlePrefix);
+}
+
+bool isTextKey(const QString& key)
+{
+    return key.startsWith(QString::number(int(CanvasOverlayMember::text)) + u'/') ||
+           key.startsWith(QStringLiteral("hit/") +
+                          QString::number(int(CanvasHitTargetKind::richTextBlock)) + u'/');
+}
+
 // One object of the canvas, found again by its key on every question, so it always answers
-// for the slide as shown now.
-class CanvasObjectAccessible : public QAccessibleInterface
+// for the slide as shown now. A resize handle is a button whose increase and decrease actions
+// drag it 10 points out from the object or in towards it, one undo step each.
+class CanvasObjectAccessible : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
     CanvasObjectAccessible(InteractiveSlideCanvas* canvas, QString key)
@@ -39,6 +60,12 @@ public:
         case QAccessible::Value:
             return found->value;
         case QAccessible::Description:
+            // The AT-SPI bridge of this Qt carries no text value: readers hear "Selected" or
+            // "Not selected" through the description.
+            if (found->value.isEmpty())
+                return found->hint;
+            return found->hint.isEmpty() ? found->value
+                                         : found->value + QStringLiteral(". ") + found->hint;
         case QAccessible::Help:
             return found->hint;
         default:
@@ -56,8 +83,10 @@ public:
     }
     QAccessible::Role role() const override
     {
-        // The key tells handles from objects even once the element is gone.
-        return m_key.startsWith(u"handle/") ? QAccessible::Grip : QAccessible::Graphic;
+        // The key tells the kind even once the element is gone.
+        if (isHandleKey(m_key))
+            return QAccessible::Button;
+        return isTextKey(m_key) ? QAccessible::StaticText : QAccessible::Graphic;
     }
     QAccessible::State state() const override
     {
@@ -65,11 +94,77 @@ public:
         const std::optional<CanvasAccessibleObject> found = element();
         s.selectable = !found || !found->isHandle;
         s.selected = found && found->isSelected;
+        s.focusable = s.selectable;
+        s.focused = s.selected && m_canvas && m_canvas->hasFocus();
         s.invalid = !found;
         return s;
     }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface && isHandleKey(m_key))
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!handle())
+            return {};
+        return {increaseAction(), decreaseAction()};
+    }
+    QString localizedActionDescription(const QString& name) const override
+    {
+        if (name == increaseAction())
+            return QCoreApplication::translate("SlideCanvas",
+                                               "Enlarge the object from this corner");
+        if (name == decreaseAction())
+            return QCoreApplication::translate("SlideCanvas", "Shrink the object from this corner");
+        return {};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == increaseAction())
+            resizeBy(kActionStep);
+        else if (name == decreaseAction())
+            resizeBy(-kActionStep);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    static constexpr double kActionStep = 10; // canvas points along each axis
+
+    // The handle of the selected object that this key names, as the router has it now.
+    std::optional<CanvasObjectResizeHandle> handle() const
+    {
+        if (!m_canvas || !isHandleKey(m_key))
+            return std::nullopt;
+        for (const CanvasObjectResizeHandle& h : m_canvas->router().selectedObjectResizeHandles())
+            if (kHandlePrefix + h.id() == m_key)
+                return h;
+        return std::nullopt;
+    }
+
+    // As a drag of the handle, away from the object's centre (or towards it), released at once;
+    // snapping is left out so that each step is exactly the same.
+    void resizeBy(double step)
+    {
+        const std::optional<CanvasObjectResizeHandle> found = handle();
+        if (!found || found->target.isLocked)
+            return;
+        QPointF centre;
+        const QList<CanvasObjectResizeHandle> all =
+            m_canvas->router().selectedObjectResizeHandles();
+        for (const CanvasObjectResizeHandle& h : all)
+            centre += h.position / double(all.size());
+        const QLineF outward(centre, found->position);
+        if (outward.length() <= 0)
+            return;
+        const QPointF direction = (found->position - centre) / outward.length();
+        const QPointF end = found->position + direction * step * std::sqrt(2.0);
+        m_canvas->router().resizeEnded(CanvasDragValue{found->position, end}, *found,
+                                       Qt::AltModifier);
+    }
+
     std::optional<CanvasAccessibleObject> element() const
     {
         if (!m_canvas)
@@ -143,6 +238,21 @@ QAccessibleInterface* InteractiveSlideCanvasAccessible::childAt(int x, int y) co
     // The front-most kind is listed last.
     for (int i = int(objects.size()) - 1; i >= 0; --i) {
         if (objects.at(i).rect.contains(local))
+            return child(i);
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* InteractiveSlideCanvasAccessible::focusChild() const
+{
+    return canvas()->hasFocus() ? selectedChild() : nullptr;
+}
+
+QAccessibleInterface* InteractiveSlideCanvasAccessible::selectedChild() const
+{
+    const QList<CanvasAccessibleObject> objects = canvas()->accessibleObjects();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (objects.at(i).isSelected && !objects.at(i).isHandle)
             return child(i);
     }
     return nullptr;

@@ -19,6 +19,11 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+    // The selected object while the canvas has the keyboard, so a reader follows Tab and the
+    // arrow keys from object to object.
+    QAccessibleInterface* focusChild() const override;
+    // The child of the primary selected object (no handle); none without one.
+    QAccessibleInterface* selectedChild() const;
 
     // Installs the factory that gives every canvas this interface; once per process.
     static void installFactory();

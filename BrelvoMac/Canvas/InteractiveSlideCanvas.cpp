@@ -1,7 +1,9 @@
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -16,7 +18,9 @@
 #include <utility>
 
 #include "BrelvoMac/Canvas/CanvasAccessibility.h"
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/SymbolIcons.h"
+#include "BrelvoMac/TypingUndoKeystroke.h"
 #include "canvas/CanvasAccent.h"
 #include "canvas/CanvasComponentDragPayload.h"
 #include "canvas/CanvasExportSpace.h"
@@ -54,8 +58,8 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAcceptDrops(true);
     // A click on the canvas takes the keyboard from text fields, so Delete and Escape reach the
-    // window's canvas commands.
-    setFocusPolicy(Qt::ClickFocus);
+    // window's canvas commands; Tab reaches it too, for its keyboard of its own.
+    setFocusPolicy(Qt::StrongFocus);
     InteractiveSlideCanvasAccessible::installFactory();
     setAccessibleName(tr("Slide canvas"));
     m_assetStore->addChangeObserver([this] { update(); });
@@ -118,6 +122,13 @@ void InteractiveSlideCanvas::refresh(const Project& project, const PreviewProjec
                        m_context);
     endEditingAfterChanges();
     repaintChanges(shownState());
+    if (hasFocus()) {
+        const CanvasSelection selection = m_host.gestures.canvasSelection
+                                              ? m_host.gestures.canvasSelection()
+                                              : CanvasSelection::none();
+        if (selection.storageValue() != m_announcedSelection)
+            scheduleSelectionAnnouncement();
+    }
     emit laidOut();
 }
 
@@ -468,6 +479,83 @@ void InteractiveSlideCanvas::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+bool InteractiveSlideCanvas::event(QEvent* event)
+{
+    // Tab walks the objects before it moves the focus on, which it does past either end.
+    if (event->type() == QEvent::KeyPress && takesPointer() && !m_router->isPointerDown()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool isTab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (isTab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            if (m_router->selectAdjacentObject(back ? CanvasObjectCycleDirection::previous
+                                                    : CanvasObjectCycleDirection::next)) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QWidget::event(event);
+}
+
+void InteractiveSlideCanvas::keyPressEvent(QKeyEvent* event)
+{
+    if (takesPointer()) {
+        if (const std::optional<QSizeF> step =
+                CanvasKeyboardNavigation::nudgeStep(event->key(), event->modifiers())) {
+            if (m_router->nudgeSelection(*step, event->modifiers(), TypingUndoKeystroke::now())) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void InteractiveSlideCanvas::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    // After the canvas's own focus event, which the widget sends once this returns.
+    m_announcedSelection.reset();
+    scheduleSelectionAnnouncement();
+}
+
+void InteractiveSlideCanvas::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void InteractiveSlideCanvas::scheduleSelectionAnnouncement()
+{
+    if (m_announcementPending)
+        return;
+    m_announcementPending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { announceSelection(); }, Qt::QueuedConnection);
+}
+
+void InteractiveSlideCanvas::announceSelection()
+{
+    m_announcementPending = false;
+    const CanvasSelection selection = m_host.gestures.canvasSelection
+                                          ? m_host.gestures.canvasSelection()
+                                          : CanvasSelection::none();
+    const bool wasAnnounced = m_announcedSelection.has_value();
+    m_announcedSelection = selection.storageValue();
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    auto* canvas = dynamic_cast<InteractiveSlideCanvasAccessible*>(
+        QAccessible::queryAccessibleInterface(this));
+    QAccessibleInterface* child = canvas ? canvas->selectedChild() : nullptr;
+    // Once the selection is cleared the reader is back on the canvas itself.
+    if (!child && !(wasAnnounced && canvas))
+        return;
+    QAccessibleEvent focus(child ? child : canvas, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
 void InteractiveSlideCanvas::dragEnterEvent(QDragEnterEvent* event)
 {
     // Only a drag that carries a component id lights the canvas; other text is not ours.
@@ -586,6 +674,8 @@ void InteractiveSlideCanvas::paintEvent(QPaintEvent* event)
     // Also as the painter's own clip, so the overlays can leave out what lies outside it.
     painter.setClipRect(event->rect());
     painter.drawImage(QPointF(0, 0), cardImage());
+    if (hasFocus())
+        paintFocusFrame(painter);
     painter.translate(QPointF(kShadowRoom, kShadowRoom));
     m_exposed = event->rect().translated(-kShadowRoom, -kShadowRoom);
     paintCanvas(painter, devicePixelRatioF());
@@ -620,6 +710,27 @@ const QImage& InteractiveSlideCanvas::cardImage()
     }
     painter.fillPath(rounded(card, kCardCornerRadius), base);
     return m_card;
+}
+
+void InteractiveSlideCanvas::paintFocusFrame(QPainter& painter)
+{
+    // Around the card, in the room its shadow leaves, in the palette's accent. A rim of the
+    // window's colour on either side keeps the line clear of the grey shadow under it.
+    const QRectF canvas(QPointF(kShadowRoom, kShadowRoom), m_canvasSize);
+    const double gap = kCardMargin + 3;
+    const QRectF frame = canvas.adjusted(-gap, -gap, gap, gap);
+    const double radius = kCardCornerRadius + 3;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const QColor rim = palette().color(QPalette::Window);
+    const QColor line = InterfaceContrast::atLeast(palette().color(QPalette::Highlight), rim,
+                                                   palette().color(QPalette::WindowText));
+    painter.setPen(QPen(rim, 4));
+    painter.drawRoundedRect(frame, radius, radius);
+    painter.setPen(QPen(line, 2));
+    painter.drawRoundedRect(frame, radius, radius);
+    painter.restore();
 }
 
 void InteractiveSlideCanvas::paintCanvas(QPainter& painter, double devicePixelRatio)

@@ -50,7 +50,8 @@ struct CanvasEditingHost
 // slide's panel span and the zoom. It owns its asset store (960 pixels) and, in final mode, the
 // final render store. In edit mode it draws the guides, the cell overlay, the selection frames
 // and handles and the live snap lines over the slide, sends every mouse press to its gesture
-// router and takes component drops.
+// router and takes component drops. It is a Tab stop with a focus frame: focused, Tab walks the
+// objects, the arrow keys move the selection and screen readers hear the selected object.
 class InteractiveSlideCanvas : public QWidget
 {
     Q_OBJECT
@@ -109,6 +110,10 @@ signals:
     void laidOut();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -142,6 +147,10 @@ private:
     void paintFinal(QPainter& painter);
     void paintEmpty(QPainter& painter);
     void paintInteractionOverlays(QPainter& painter, QSizeF size);
+    void paintFocusFrame(QPainter& painter);
+    // Tells screen readers which object is selected while the canvas has the focus.
+    void announceSelection();
+    void scheduleSelectionAnnouncement();
     const QImage& cardImage();
     void endEditingAfterChanges();
     bool takesPointer() const;
@@ -176,6 +185,8 @@ private:
     std::optional<ShownState> m_shown;
     std::optional<QRectF> m_exposed; // the part a paint event redraws, in canvas points
     int m_partialRepaints = 0;
+    std::optional<QString> m_announcedSelection; // the primary selection's storage value
+    bool m_announcementPending = false;
 
 public:
     // Refreshes that repainted only the region of the objects they changed, or nothing.

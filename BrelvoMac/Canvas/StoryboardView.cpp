@@ -21,7 +21,7 @@ StoryboardView::StoryboardView(QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(true);
-    // Not a Tab stop of its own: nothing on it would say what it is.
+    // The canvas inside is the Tab stop; the scroll area around it would be a blank one.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->installEventFilter(this);
     m_scrollContent = new QWidget(m_scroll);

@@ -37,7 +37,7 @@ std::optional<QString> chooseImportFile(QWidget* parent)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setLabelText(QFileDialog::Accept, tr("Import"));
     dialog.setNameFilter(tr("Brelvo component libraries (*.brelvokit *.json)"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogSetup::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
     FileDialogSetup::remember(dialog, kKind, chosen);
@@ -56,7 +56,7 @@ std::optional<QString> chooseExportFile(QWidget* parent, const QString& title,
     dialog.setNameFilter(tr("Brelvo component libraries (*.brelvokit)"));
     dialog.setDefaultSuffix(QStringLiteral("brelvokit"));
     dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogSetup::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().constFirst();
     FileDialogSetup::remember(dialog, kKind, chosen);

@@ -17,6 +17,7 @@
 
 #include "BrelvoMac/Frameworks/FrameworkBriefEditor.h"
 #include "BrelvoMac/Frameworks/FrameworkPreview.h"
+#include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
 
@@ -71,11 +72,16 @@ CarouselFrameworkPickerView::CarouselFrameworkPickerView(CreateAction onCreate, 
 {
     setWindowTitle(tr("Create Slides from Framework"));
     setWindowModality(Qt::WindowModal);
-    setMinimumSize(920, 700);
 
+    // On a small screen the sheet is cut to the screen and its content scrolls; Cancel and
+    // Create stay in view below it.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("frameworkPickerScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setContentsMargins(24, 24, 24, 12);
     stack->setSpacing(18);
 
     auto* header = new QVBoxLayout;
@@ -115,6 +121,8 @@ CarouselFrameworkPickerView::CarouselFrameworkPickerView(CreateAction onCreate, 
     m_list = new QListWidget(content);
     m_list->setAccessibleName(tr("Carousel Frameworks"));
     m_list->setFixedWidth(280);
+    // Short enough for the sheet's regular height, tall enough to choose from when it scrolls.
+    m_list->setMinimumHeight(260);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setStyleSheet(QStringLiteral("QListWidget { border-radius: 8px; }"));
     main->addWidget(m_list, 0);
@@ -130,25 +138,34 @@ CarouselFrameworkPickerView::CarouselFrameworkPickerView(CreateAction onCreate, 
     m_detail->setMinimumWidth(360);
     main->addWidget(m_detail, 1);
     stack->addLayout(main, 1);
+    scroll->setWidget(content);
 
-    auto* divider = new QFrame(content);
+    auto* footer = new QWidget(this);
+    auto* footerStack = new QVBoxLayout(footer);
+    footerStack->setContentsMargins(24, 0, 24, 24);
+    footerStack->setSpacing(18);
+    auto* divider = new QFrame(footer);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
-    stack->addWidget(divider);
+    footerStack->addWidget(divider);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(tr("Cancel"), content);
+    m_cancel = new QPushButton(tr("Cancel"), footer);
     m_cancel->setAutoDefault(false);
     buttons->addWidget(m_cancel);
-    m_create = new QPushButton(tr("Create Slides"), content);
+    m_create = new QPushButton(tr("Create Slides"), footer);
     m_create->setDefault(true);
     buttons->addWidget(m_create);
-    stack->addLayout(buttons);
+    footerStack->addLayout(buttons);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(content);
+    outer->setSpacing(0);
+    outer->addWidget(scroll, 1);
+    outer->addWidget(footer);
+    // At least 920 by 700 where the screen has the room.
+    SecondaryWindow::fitToScreen(this, QSize(920, 700), QSize(920, 700));
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_state.setSearchText(text);

@@ -1,5 +1,6 @@
 #include "BrelvoMac/Inspector/LayoutPresetSelector.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,47 @@ void setTextColor(QLabel* label, const QColor& color)
     label->setPalette(palette);
 }
 
+// A card is one choice of several: a radio button, checked while it is the slide's layout, whose
+// press and toggle both choose it as a click does.
+class LayoutPresetRowAccessible : public QAccessibleWidget
+{
+public:
+    explicit LayoutPresetRowAccessible(LayoutPresetRow* row)
+        : QAccessibleWidget(row, QAccessible::RadioButton)
+    {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = row()->isSelected();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), toggleAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() || name == toggleAction()) {
+            if (row()->isEnabled())
+                row()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    LayoutPresetRow* row() const { return static_cast<LayoutPresetRow*>(widget()); }
+};
+
+QAccessibleInterface* layoutPresetRowFactory(const QString&, QObject* object)
+{
+    if (auto* row = qobject_cast<LayoutPresetRow*>(object))
+        return new LayoutPresetRowAccessible(row);
+    return nullptr;
+}
+
 } // namespace
 
 LayoutPresetRow::LayoutPresetRow(const LayoutPresetCardContent& content, QWidget* parent)
@@ -36,6 +78,11 @@ LayoutPresetRow::LayoutPresetRow(const LayoutPresetCardContent& content, QWidget
     , m_preset(content.preset)
     , m_symbolName(content.symbolName)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(layoutPresetRowFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("layoutPresetRow-") + rawValue(content.preset));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(content.title);
@@ -84,6 +131,10 @@ void LayoutPresetRow::setSelected(bool selected)
     m_selected = selected;
     updateColors();
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 QSize LayoutPresetRow::sizeHint() const

@@ -167,8 +167,12 @@ ProjectInspectorView::ProjectInspectorView(ScopeStore storeScope, QWidget* paren
         picker->addSegment(segment);
         m_picker->addButton(segment, static_cast<int>(scope));
     }
-    connect(m_picker, &QButtonGroup::idClicked, this,
-            [this](int id) { chooseScope(static_cast<InspectorScope>(id)); });
+    // A click, a key or a reader's toggle action checks a segment: each switches the scope.
+    // The refresh sets the checked segment with the group's signals blocked.
+    connect(m_picker, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && static_cast<InspectorScope>(id) != m_scope)
+            chooseScope(static_cast<InspectorScope>(id));
+    });
     m_stack->addWidget(picker);
     m_stack->addStretch(1);
     m_scroll->setWidget(column);

@@ -61,7 +61,16 @@ public:
         badgeFont.setWeight(QFont::DemiBold);
         setFont(badgeFont);
         setContentsMargins(7, 3, 7, 3);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // In a narrow inspector the badge gives way to the button beside it, eliding its text.
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        return QSize(fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) + margins.left() +
+                         margins.right(),
+                     sizeHint().height());
     }
 
 protected:
@@ -74,7 +83,8 @@ protected:
         path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
         painter.fillPath(path, InspectorControlPalette::accent(palette(), 0.14));
         painter.setPen(InspectorControlPalette::accent(palette()));
-        painter.drawText(contentsRect(), Qt::AlignCenter, text());
+        painter.drawText(contentsRect(), Qt::AlignCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
     }
 };
 

@@ -197,6 +197,11 @@ ImageInfoInspectorSection::ImageInfoInspectorSection(QWidget* parent)
     content()->addWidget(m_empty);
 }
 
+QLabel* ImageInfoInspectorSection::damagedLabel() const
+{
+    return m_picker->damagedLabel();
+}
+
 void ImageInfoInspectorSection::update(const InspectorContext& context)
 {
     const bool hasSlide = context.slide.has_value();

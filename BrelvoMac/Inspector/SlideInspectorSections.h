@@ -106,6 +106,8 @@ public:
     QLabel* fileLabel() const { return m_file; }
     QLabel* pixelsLabel() const { return m_pixels; }
     QLabel* emptyLabel() const { return m_empty; }
+    // Says so when the slide's picture is damaged, once its preview decode has found it.
+    QLabel* damagedLabel() const;
 
 private:
     void update(const InspectorContext& context) override;

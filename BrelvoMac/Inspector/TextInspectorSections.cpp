@@ -281,7 +281,9 @@ private:
         m_textPicker = new QComboBox(pickerRow);
         m_textPicker->setAccessibleName(tr("Text Block"));
         m_textPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        m_textPicker->setMinimumContentsLength(12);
+        // Room for a few characters only: the pop-up widens with the column, and the row
+        // still fits the inspector at its narrowest.
+        m_textPicker->setMinimumContentsLength(6);
         auto* duplicate = new QToolButton(pickerRow);
         duplicate->setIcon(symbolIcon(QStringLiteral("plus.square.on.square")));
         duplicate->setToolTip(tr("Duplicate Text"));
@@ -493,7 +495,9 @@ private:
         m_richPicker = new QComboBox(pickerRow);
         m_richPicker->setAccessibleName(tr("Rich Text Block"));
         m_richPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        m_richPicker->setMinimumContentsLength(12);
+        // Room for a few characters only: the pop-up widens with the column, and the row
+        // still fits the inspector at its narrowest.
+        m_richPicker->setMinimumContentsLength(6);
         auto* duplicate = new QToolButton(pickerRow);
         duplicate->setIcon(symbolIcon(QStringLiteral("plus.square.on.square")));
         duplicate->setToolTip(tr("Duplicate Rich Text"));

@@ -2,6 +2,14 @@
 
 #include <QKeyEvent>
 
+#include "BrelvoMac/Inspector/EmojiLineEditFormats.h"
+
+TypingLineEdit::TypingLineEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    new EmojiLineEditFormats(this);
+}
+
 ProjectDocumentEditor TypingLineEdit::typingEditor(const ProjectDocumentEditor& editor,
                                                    const QString& target)
 {

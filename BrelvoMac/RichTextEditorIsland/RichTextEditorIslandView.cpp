@@ -153,7 +153,8 @@ void RichTextEditorIslandView::update(const RichTextBlock& block, const QRectF& 
                                       const QRectF& toolbarRect, double fontReferenceWidth)
 {
     m_textEdit->setGeometry(textRect.toAlignedRect());
-    m_toolbar->setGeometry(toolbarRect.toAlignedRect());
+    m_toolbarRect = toolbarRect;
+    placeToolbar();
     m_fontReferenceWidth = std::max(fontReferenceWidth, 1.0);
     switch (m_sync.update(block, m_fontReferenceWidth)) {
     case RichTextIslandSync::UpdateAction::acknowledge:
@@ -172,6 +173,80 @@ void RichTextEditorIslandView::update(const RichTextBlock& block, const QRectF& 
         });
     }
     refreshToolbar();
+}
+
+void RichTextEditorIslandView::setToolbarRoom(const std::optional<QRectF>& room)
+{
+    if (m_toolbarRoom == room)
+        return;
+    m_toolbarRoom = room;
+    placeToolbar();
+}
+
+QRect RichTextEditorIslandView::toolbarGeometry() const
+{
+    return m_toolbar->geometry();
+}
+
+void RichTextEditorIslandView::placeToolbar()
+{
+    if (m_toolbarRect.isEmpty())
+        return;
+    // On a narrow canvas the island overhangs it and the viewport cuts it: the bar keeps to
+    // what is seen of the canvas, 8 points in from its sides.
+    constexpr double kMargin = 8;
+    QRectF room = m_toolbarRoom.value_or(QRectF(rect()));
+    if (const QWidget* parent = parentWidget())
+        room &= QRectF(QRect(mapFromParent(QPoint(0, 0)), parent->size()));
+    room.adjust(kMargin, 0, -kMargin, 0);
+    const double width = std::max(std::min(m_toolbarRect.width(), room.width()),
+                                  double(RichTextIslandToolbar::kTwoRowMinimumWidth));
+    const double x = room.width() >= width
+                         ? std::clamp(m_toolbarRect.x(), room.left(), room.right() - width)
+                         : room.center().x() - width / 2;
+    const double height =
+        std::max<double>(m_toolbar->heightForWidth(int(width)), m_toolbarRect.height());
+    // A wrapped bar grows upwards, never above the island's top margin; where that would cover
+    // the text, it goes below the text instead when there is room.
+    const double top = std::min(kMargin, m_toolbarRect.y());
+    double y = m_toolbarRect.bottom() - height;
+    if (y < top) {
+        y = top;
+        const QRect text = m_textEdit->geometry();
+        const double below = text.bottom() + 1 + kMargin;
+        if (height > m_toolbarRect.height() && y + height > text.top() &&
+            below + height <= this->height() - kMargin)
+            y = below;
+    }
+    const QRect geometry = QRectF(x, y, width, height).toAlignedRect();
+    if (m_toolbar->geometry() != geometry)
+        m_toolbar->setGeometry(geometry);
+}
+
+void RichTextEditorIslandView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // On the application, and installed last, so that the island sees its keys before the
+    // window's menu, which lets its shortcuts win over text fields.
+    qApp->installEventFilter(this);
+}
+
+void RichTextEditorIslandView::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+void RichTextEditorIslandView::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    placeToolbar();
+}
+
+void RichTextEditorIslandView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeToolbar();
 }
 
 void RichTextEditorIslandView::load(const RichTextBlock& block)
@@ -374,6 +449,83 @@ void RichTextEditorIslandView::requestEndEditing()
 {
     if (onRequestEndEditing)
         onRequestEndEditing();
+}
+
+RichTextEditorIslandView::IslandKey RichTextEditorIslandView::islandKey(const QKeyEvent& key,
+                                                                        bool inToolbar) const
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_F6 && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
+        return IslandKey::switchFocus;
+    if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+        (modifiers & ~Qt::ShiftModifier) == Qt::ControlModifier)
+        return IslandKey::switchFocus;
+    if (inToolbar && key.key() == Qt::Key_Escape && modifiers == Qt::NoModifier)
+        return IslandKey::backToText;
+    if (modifiers != Qt::ControlModifier)
+        return IslandKey::none;
+    switch (key.key()) {
+    case Qt::Key_B:
+        return IslandKey::bold;
+    case Qt::Key_I:
+        return IslandKey::italic;
+    case Qt::Key_U:
+        return IslandKey::underline;
+    default:
+        return IslandKey::none;
+    }
+}
+
+bool RichTextEditorIslandView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool inToolbar = watched != m_textEdit;
+    if (!widget || (inToolbar && !m_toolbar->focusableControls().contains(widget)))
+        return QWidget::eventFilter(watched, event);
+    const IslandKey key = islandKey(*static_cast<QKeyEvent*>(event), inToolbar);
+    if (key == IslandKey::none)
+        return QWidget::eventFilter(watched, event);
+    // Accepting the override keeps Ctrl+I from the menu's Import Image; the press follows.
+    event->accept();
+    if (type == QEvent::ShortcutOverride)
+        return true;
+    switch (key) {
+    case IslandKey::bold:
+        m_toolbar->toggle(RichTextIslandToolbar::StyleToggle::bold);
+        break;
+    case IslandKey::italic:
+        m_toolbar->toggle(RichTextIslandToolbar::StyleToggle::italic);
+        break;
+    case IslandKey::underline:
+        m_toolbar->toggle(RichTextIslandToolbar::StyleToggle::underline);
+        break;
+    case IslandKey::switchFocus:
+        switchFocusBetweenTextAndToolbar();
+        break;
+    case IslandKey::backToText:
+        m_textEdit->setFocus(Qt::ShortcutFocusReason);
+        break;
+    case IslandKey::none:
+        break;
+    }
+    return true;
+}
+
+void RichTextEditorIslandView::switchFocusBetweenTextAndToolbar()
+{
+    if (m_toolbar->isAncestorOf(QApplication::focusWidget())) {
+        m_textEdit->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    for (QWidget* control : m_toolbar->focusableControls()) {
+        if (control->isEnabled() && control->isVisible()) {
+            control->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
 }
 
 void RichTextEditorIslandView::mousePressEvent(QMouseEvent* event)

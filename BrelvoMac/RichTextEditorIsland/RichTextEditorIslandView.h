@@ -14,6 +14,7 @@
 #include "model/RichTextInlineStyleEngine.h"
 
 class QColorDialog;
+class QKeyEvent;
 class RichTextIslandToolbar;
 
 // The editable text of the island. Its own undo is off: Ctrl+Z and Ctrl+Shift+Z belong to the
@@ -68,12 +69,20 @@ public:
     // top-left origin).
     void update(const RichTextBlock& block, const QRectF& textRect, const QRectF& toolbarRect,
                 double fontReferenceWidth);
+    // The island's part over the canvas, in island points: the bar stays inside it and inside
+    // what the parent shows, narrowing or wrapping there, with its bottom edge kept. The whole
+    // island when not given.
+    void setToolbarRoom(const std::optional<QRectF>& room);
+    // Where the bar is now, in island points.
+    QRect toolbarGeometry() const;
     // Reads the text back once more; the result goes to the host when changed.
     void persist();
     // Editing ended: the next block loads afresh and the colour dialog is let go.
     void reset();
     // One toolbar command over the selected text; nothing on a caret.
     void apply(const RichTextInlineStyleCommand& command);
+    // F6 and Ctrl+Tab: from the text into the bar, from the bar back to the text.
+    void switchFocusBetweenTextAndToolbar();
 
     RichTextIslandTextEdit* textEdit() const { return m_textEdit; }
     RichTextIslandToolbar* toolbar() const { return m_toolbar; }
@@ -81,9 +90,18 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The island's chords win over the window's menu while its text or bar has focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class IslandKey { none, bold, italic, underline, switchFocus, backToText };
+    IslandKey islandKey(const QKeyEvent& key, bool inToolbar) const;
     void load(const RichTextBlock& block);
+    void placeToolbar();
     void textChanged();
     void refreshToolbar();
     void reportSelection();
@@ -110,6 +128,8 @@ private:
     RichTextIslandToolbar* m_toolbar = nullptr;
     RichTextIslandSync m_sync;
     double m_fontReferenceWidth = 1;
+    QRectF m_toolbarRect;
+    std::optional<QRectF> m_toolbarRoom;
     bool m_isApplyingProgrammaticUpdate = false;
     bool m_ownsColorDialog = false;
     bool m_isSyncingColorDialog = false;

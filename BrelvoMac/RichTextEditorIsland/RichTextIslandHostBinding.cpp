@@ -5,6 +5,24 @@
 #include "BrelvoMac/Canvas/RichTextIslandHost.h"
 #include "BrelvoMac/RichTextEditorIsland/RichTextEditorIslandView.h"
 
+namespace {
+
+// The canvas's span inside the island, which is centred on it and at least 602 points wide.
+QRectF canvasInIsland(const RichTextEditorIslandLayout& layout)
+{
+    const QRectF island = layout.islandRect;
+    return QRectF(-island.x(), 0, island.width() + 2 * island.x(), island.height());
+}
+
+void show(RichTextEditorIslandView* island, const RichTextBlock& block,
+          const RichTextEditorIslandLayout& layout)
+{
+    island->setToolbarRoom(canvasInIsland(layout));
+    island->update(block, layout.textRect, layout.toolbarRect, layout.target.fontReferenceWidth);
+}
+
+} // namespace
+
 RichTextEditorIslandView* installRichTextEditorIsland(RichTextIslandHost& host,
                                                       RichTextIslandWindowBindings bindings)
 {
@@ -15,8 +33,7 @@ RichTextEditorIslandView* installRichTextEditorIsland(RichTextIslandHost& host,
         if (!guard || !stored)
             return;
         if (const std::optional<RichTextEditorIslandLayout> layout = guard->layout())
-            island->update(*stored, layout->textRect, layout->toolbarRect,
-                           layout->target.fontReferenceWidth);
+            show(island, *stored, *layout);
     };
     island->onRichTextBlockChange = [guard, settle](const RichTextBlock& block) {
         if (guard)
@@ -43,8 +60,7 @@ RichTextEditorIslandView* installRichTextEditorIsland(RichTextIslandHost& host,
         if (!guard)
             return;
         if (const std::optional<RichTextEditorIslandLayout> layout = guard->layout())
-            island->update(layout->target.richTextBlock, layout->textRect, layout->toolbarRect,
-                           layout->target.fontReferenceWidth);
+            show(island, layout->target.richTextBlock, *layout);
     };
     QObject::connect(&host, &RichTextIslandHost::islandChanged, island, follow);
     QObject::connect(&host, &RichTextIslandHost::editingEnded, island,

@@ -4,12 +4,16 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSet>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolButton>
 
 #include <algorithm>
@@ -75,16 +79,61 @@ QLineEdit* numericField(const QString& toolTip, int width, QWidget* parent)
     return field;
 }
 
-QToolButton* styleButton(const QString& title, const QString& toolTip, QWidget* parent)
+QToolButton* styleButton(const QString& title, const QString& accessibleName,
+                         const QString& toolTip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setText(title);
     button->setCheckable(true);
     button->setFixedWidth(26);
     button->setToolTip(toolTip);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(accessibleName);
+    // Reached by Tab from inside the bar; a click leaves focus in the text.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
+
+// Draws the pop-ups and the number fields as if they had no focus: the bar shows no focus ring
+// on them, only the field's caret and what readers announce tell where focus is.
+class NoFocusRingStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect)
+            return;
+        if (option && (option->state & State_HasFocus)) {
+            std::unique_ptr<QStyleOption> copy = copied(option);
+            copy->state &= ~State_HasFocus;
+            return QProxyStyle::drawPrimitive(element, copy.get(), painter, widget);
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override
+    {
+        if (option && (option->state & State_HasFocus)) {
+            if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+                QStyleOptionComboBox copy(*combo);
+                copy.state &= ~State_HasFocus;
+                return QProxyStyle::drawComplexControl(control, &copy, painter, widget);
+            }
+        }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    static std::unique_ptr<QStyleOption> copied(const QStyleOption* option)
+    {
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
+            return std::make_unique<QStyleOptionFrame>(*frame);
+        return std::make_unique<QStyleOption>(*option);
+    }
+};
 
 } // namespace
 
@@ -95,15 +144,19 @@ RichTextIslandToolbar::RichTextIslandToolbar(QWidget* parent)
     setObjectName(QStringLiteral("richTextIslandToolbar"));
     setAutoFillBackground(true);
     setFrameShape(QFrame::StyledPanel);
-    setFixedHeight(40);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     // Clicks on the bar must not take focus from the text.
     setFocusPolicy(Qt::NoFocus);
 
     m_fontPopup = new QComboBox(this);
     m_fontPopup->addItems(m_families);
-    m_fontPopup->setFixedWidth(174);
+    m_fontPopup->setMinimumWidth(0);
+    m_fontPopup->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_fontPopup->setToolTip(tr("Font family"));
-    m_fontPopup->setFocusPolicy(Qt::NoFocus);
+    m_fontPopup->setAccessibleName(tr("Font family"));
+    m_fontPopup->setFocusPolicy(Qt::TabFocus);
 
     m_sizeField = numericField(tr("Font size"), 44, this);
     auto* sizeUp = stepButton(Qt::UpArrow, tr("Adjust font size"), this);
@@ -113,13 +166,14 @@ RichTextIslandToolbar::RichTextIslandToolbar(QWidget* parent)
     for (int weight = 100; weight <= 900; weight += 100)
         m_weightPopup->addItem(QString::number(weight));
     m_weightPopup->setCurrentText(QStringLiteral("400"));
-    m_weightPopup->setFixedWidth(68);
     m_weightPopup->setToolTip(tr("Font weight"));
-    m_weightPopup->setFocusPolicy(Qt::NoFocus);
+    m_weightPopup->setAccessibleName(tr("Font weight"));
+    m_weightPopup->setFocusPolicy(Qt::TabFocus);
 
-    m_bold = styleButton(QStringLiteral("B"), tr("Bold, italic, underline"), this);
-    m_italic = styleButton(QStringLiteral("I"), tr("Bold, italic, underline"), this);
-    m_underline = styleButton(QStringLiteral("U"), tr("Bold, italic, underline"), this);
+    const QString styleTip = tr("Bold, italic, underline");
+    m_bold = styleButton(QStringLiteral("B"), tr("Bold"), styleTip, this);
+    m_italic = styleButton(QStringLiteral("I"), tr("Italic"), styleTip, this);
+    m_underline = styleButton(QStringLiteral("U"), tr("Underline"), styleTip, this);
     QFont boldFont = m_bold->font();
     boldFont.setBold(true);
     m_bold->setFont(boldFont);
@@ -131,33 +185,27 @@ RichTextIslandToolbar::RichTextIslandToolbar(QWidget* parent)
     m_underline->setFont(underlineFont);
 
     m_colorButton = new QPushButton(tr("Color"), this);
-    m_colorButton->setFixedWidth(92);
     m_colorButton->setToolTip(tr("Text color"));
-    m_colorButton->setFocusPolicy(Qt::NoFocus);
+    m_colorButton->setAccessibleName(tr("Text color"));
+    m_colorButton->setFocusPolicy(Qt::TabFocus);
 
     m_trackingField = numericField(tr("Tracking"), 40, this);
     auto* trackingUp = stepButton(Qt::UpArrow, tr("Adjust tracking"), this);
     auto* trackingDown = stepButton(Qt::DownArrow, tr("Adjust tracking"), this);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
-    row->setSpacing(0);
-    const auto add = [row](QWidget* widget, int gap) {
-        if (gap)
-            row->addSpacing(gap);
-        row->addWidget(widget);
-    };
-    add(m_fontPopup, 0);
-    add(m_sizeField, 5);
-    add(stepper(sizeUp, sizeDown, this), 2);
-    add(m_weightPopup, 7);
-    add(m_bold, 7);
-    add(m_italic, 1);
-    add(m_underline, 1);
-    add(m_colorButton, 5);
-    add(m_trackingField, 7);
-    add(stepper(trackingUp, trackingDown, this), 2);
-    row->addStretch();
+    // The pop-ups and the number fields draw no focus ring.
+    auto* noRing = new NoFocusRingStyle(QStyleFactory::create(style()->name()));
+    noRing->setParent(this);
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_fontPopup), static_cast<QWidget*>(m_sizeField),
+          static_cast<QWidget*>(m_weightPopup), static_cast<QWidget*>(m_trackingField)})
+        control->setStyle(noRing);
+    // Up and Down in a number field step it, as its stepper does.
+    m_sizeField->installEventFilter(this);
+    m_trackingField->installEventFilter(this);
+
+    m_sizeStepper = stepper(sizeUp, sizeDown, this);
+    m_trackingStepper = stepper(trackingUp, trackingDown, this);
 
     connect(m_fontPopup, &QComboBox::activated, this, [this](int index) {
         const QString title = index >= 0 ? m_fontPopup->itemText(index) : kSystem;
@@ -197,6 +245,86 @@ RichTextIslandToolbar::RichTextIslandToolbar(QWidget* parent)
     });
     connect(trackingUp, &QToolButton::clicked, this, [this] { commitTracking(m_tracking + 1); });
     connect(trackingDown, &QToolButton::clicked, this, [this] { commitTracking(m_tracking - 1); });
+}
+
+int RichTextIslandToolbar::heightForWidth(int width) const
+{
+    return width >= kOneRowMinimumWidth ? kRowHeight + 2 * kInset
+                                        : 2 * kRowHeight + kRowGap + 2 * kInset;
+}
+
+QSize RichTextIslandToolbar::sizeHint() const
+{
+    return QSize(int(kRegularWidth), kRowHeight + 2 * kInset);
+}
+
+QSize RichTextIslandToolbar::minimumSizeHint() const
+{
+    return QSize(kTwoRowMinimumWidth, kRowHeight + 2 * kInset);
+}
+
+void RichTextIslandToolbar::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    layoutControls();
+}
+
+void RichTextIslandToolbar::layoutControls()
+{
+    // The regular row of 569 points, centred; a narrower bar first gives up the font pop-up's
+    // and the colour button's width, then wraps the style controls onto a second row.
+    constexpr int kFixedWidth = kRowWidth - kFontWidth - kColorWidth;
+    constexpr int kKeptFontWidth = 120;
+    const int w = width();
+    const int inner = std::max(w - 2 * kInset, 0);
+    const bool oneRow = w >= kOneRowMinimumWidth;
+    int fontWidth = kFontWidth;
+    int colorWidth = kColorWidth;
+    if (oneRow && inner < kRowWidth) {
+        const int spare = inner - kFixedWidth;
+        // The family's name matters more than the colour button's title.
+        colorWidth = std::clamp(spare - kKeptFontWidth, kMinimumColorWidth, kColorWidth);
+        fontWidth = std::max(spare - colorWidth, kMinimumFontWidth);
+    }
+    const bool colorTitled = colorWidth >= kColorTitledWidth;
+    m_colorButton->setText(colorTitled ? tr("Color") : QString());
+
+    int x = 0;
+    int y = 0;
+    const auto place = [&x, &y](QWidget* widget, int gap, int width) {
+        x += gap;
+        widget->setGeometry(x, y, width, kRowHeight);
+        x += width;
+    };
+    if (oneRow) {
+        x = std::max((w - (kFixedWidth + fontWidth + colorWidth)) / 2, kInset);
+        y = std::max((height() - kRowHeight) / 2, kInset);
+        place(m_fontPopup, 0, fontWidth);
+    } else {
+        // Family, size and weight above; bold, italic, underline, colour and tracking below.
+        const int firstRest = 5 + 44 + 2 + 18 + 7 + 68;
+        x = kInset;
+        y = kInset;
+        place(m_fontPopup, 0, std::max(inner - firstRest, kMinimumFontWidth));
+    }
+    place(m_sizeField, 5, 44);
+    place(m_sizeStepper, 2, 18);
+    place(m_weightPopup, 7, 68);
+    if (oneRow) {
+        place(m_bold, 7, 26);
+    } else {
+        x = kInset;
+        y = kInset + kRowHeight + kRowGap;
+        colorWidth =
+            std::clamp(inner - (80 + 5 + 7 + 40 + 2 + 18), kMinimumColorWidth, kColorWidth);
+        m_colorButton->setText(colorWidth >= kColorTitledWidth ? tr("Color") : QString());
+        place(m_bold, 0, 26);
+    }
+    place(m_italic, 1, 26);
+    place(m_underline, 1, 26);
+    place(m_colorButton, 5, colorWidth);
+    place(m_trackingField, 7, 40);
+    place(m_trackingStepper, 2, 18);
 }
 
 QStringList RichTextIslandToolbar::fontFamilies(const QStringList& installed)
@@ -314,6 +442,62 @@ void RichTextIslandToolbar::commitTracking(double value)
     m_tracking = clampedTracking(value);
     m_trackingField->setText(wholeNumber(m_tracking));
     send(RichTextInlineStyleCommand::letterSpacing(m_tracking));
+}
+
+void RichTextIslandToolbar::toggle(StyleToggle which)
+{
+    if (m_isUpdatingControls)
+        return;
+    QToolButton* button = which == StyleToggle::bold     ? m_bold
+                          : which == StyleToggle::italic ? m_italic
+                                                         : m_underline;
+    button->click();
+}
+
+QList<QWidget*> RichTextIslandToolbar::focusableControls() const
+{
+    return {m_fontPopup, m_sizeField, m_weightPopup, m_bold,
+            m_italic,    m_underline, m_colorButton, m_trackingField};
+}
+
+bool RichTextIslandToolbar::focusNextPrevChild(bool next)
+{
+    // The bar is one stop of its own: F6 leaves it, Tab goes round its controls.
+    const QList<QWidget*> controls = focusableControls();
+    const qsizetype at = controls.indexOf(focusWidget());
+    if (at < 0)
+        return QFrame::focusNextPrevChild(next);
+    const qsizetype count = controls.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget* candidate = controls.at((at + (next ? step : count - step)) % count);
+        if (candidate->isEnabled() && candidate->isVisible()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool RichTextIslandToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_sizeField || watched == m_trackingField)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int step = key->key() == Qt::Key_Up ? 1 : key->key() == Qt::Key_Down ? -1 : 0;
+        if (step && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            // What is typed and not yet committed is the start of the step.
+            auto* field = static_cast<QLineEdit*>(watched);
+            const bool isSize = field == m_sizeField;
+            const double shown = parsedNumber(field->text()).value_or(isSize ? m_size : m_tracking);
+            field->setModified(false);
+            if (isSize)
+                commitSize(shown + step);
+            else
+                commitTracking(shown + step);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void RichTextIslandToolbar::mousePressEvent(QMouseEvent* event)

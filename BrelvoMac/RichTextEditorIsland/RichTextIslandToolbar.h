@@ -26,7 +26,29 @@ public:
     static constexpr double kMinimumTracking = -20;
     static constexpr double kMaximumTracking = 80;
 
+    // The regular bar is 586 wide with its controls in a row of 569. A narrower bar first
+    // narrows the font pop-up and the colour button, then wraps onto a second row.
+    static constexpr double kRegularWidth = 586;
+    static constexpr int kInset = 8;
+    static constexpr int kRowHeight = 24;
+    static constexpr int kRowGap = 8;
+    static constexpr int kRowWidth = 569;
+    static constexpr int kFontWidth = 174;
+    static constexpr int kMinimumFontWidth = 90;
+    static constexpr int kColorWidth = 92;
+    static constexpr int kMinimumColorWidth = 34;
+    static constexpr int kColorTitledWidth = 76;
+    static constexpr int kOneRowMinimumWidth =
+        kRowWidth - kFontWidth - kColorWidth + kMinimumFontWidth + kMinimumColorWidth + 2 * kInset;
+    static constexpr int kTwoRowMinimumWidth = kMinimumFontWidth + 144 + 2 * kInset;
+
     explicit RichTextIslandToolbar(QWidget* parent = nullptr);
+
+    // 40 points high on one row, 72 once it wraps.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // "System" first and once, then the given families without "[foundry]" suffixes, each
     // once, sorted without case, blanks dropped.
@@ -40,6 +62,13 @@ public:
 
     // Shows the style at the selection without sending any command back.
     void showStyle(const RichTextResolvedStyle& style);
+
+    enum class StyleToggle { bold, italic, underline };
+    // As a click on the B, I or U segment: the opposite of what the selection shows.
+    void toggle(StyleToggle which);
+
+    // The controls that take focus, left to right; Tab and Shift+Tab go round them.
+    QList<QWidget*> focusableControls() const;
 
     // Each user action becomes one command; the colour button asks for the colour dialog.
     std::function<void(const RichTextInlineStyleCommand&)> onCommand;
@@ -58,8 +87,12 @@ public:
 protected:
     // Clicks between the controls stay on the bar instead of ending the edit.
     void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layoutControls();
     void send(const RichTextInlineStyleCommand& command);
     void selectFont(const std::optional<QString>& name);
     void commitSize(double value);
@@ -74,6 +107,8 @@ private:
     QToolButton* m_underline = nullptr;
     QPushButton* m_colorButton = nullptr;
     QLineEdit* m_trackingField = nullptr;
+    QWidget* m_sizeStepper = nullptr;
+    QWidget* m_trackingStepper = nullptr;
     QStringList m_families;
     QString m_selectedFontTitle = QStringLiteral("System");
     double m_size = 48;

@@ -14,6 +14,7 @@
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/PreviewAssetStore.h"
 #include "model/AssetLibraryTexts.h"
+#include "rendering/LocalImageCheck.h"
 
 namespace {
 
@@ -130,6 +131,15 @@ AssetLibraryPickerButton::AssetLibraryPickerButton(const QString& title, const Q
     m_field->setAccessibleName(title);
     column->addWidget(m_field);
     connect(m_field, &QPushButton::clicked, this, [this] { setPresented(!isPresented()); });
+    m_damaged = new QLabel(this);
+    m_damaged->setObjectName(QStringLiteral("imageDamaged"));
+    m_damaged->setTextFormat(Qt::PlainText);
+    m_damaged->setWordWrap(true);
+    QPalette warning = m_damaged->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xD7, 0x00, 0x15));
+    m_damaged->setPalette(warning);
+    m_damaged->setVisible(false);
+    column->addWidget(m_damaged);
 
     m_popover = new AssetLibraryPickerPopover(*m_previews, this);
     m_popover->onSearchChanged = [this](const QString& text) {
@@ -240,6 +250,11 @@ void AssetLibraryPickerButton::updateField()
     }
     static_cast<PickerField*>(m_field)->setFullText(text);
     m_field->setEnabled(!m_assets.isEmpty());
+    const std::optional<RenderingError> failure =
+        selected ? m_previews->failure(*selected) : std::nullopt;
+    const bool damaged = failure && failure->reason == RenderingError::Reason::imageDamaged;
+    m_damaged->setText(damaged ? LocalImageCheck::refusalReason(*failure) : QString());
+    m_damaged->setVisible(damaged);
 }
 
 void AssetLibraryPickerButton::updatePopover()

@@ -48,6 +48,9 @@ public:
     void pick(const Asset& asset);
 
     QPushButton* field() const { return m_field; }
+    // Shown under the field when the chosen picture's data are damaged, once its preview decode
+    // has found it, with what the user can do.
+    QLabel* damagedLabel() const { return m_damaged; }
     AssetLibraryPickerPopover* popover() const { return m_popover; }
     PreviewAssetStore& previewAssets() const { return *m_previews; }
 
@@ -62,6 +65,7 @@ private:
     int m_observer = 0;
     QLabel* m_title = nullptr;
     QPushButton* m_field = nullptr;
+    QLabel* m_damaged = nullptr;
     AssetLibraryPickerPopover* m_popover = nullptr;
 
     QList<Asset> m_assets;

@@ -44,7 +44,7 @@ std::optional<QStringList> runFileDialog(QWidget* parent, const ImageOpenPanelRe
     dialog.setNameFilters({tr("Images (%1)").arg(patterns), tr("All Files (*)")});
     dialog.setLabelText(QFileDialog::Accept, request.prompt);
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogSetup::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     FileDialogSetup::remember(dialog, kKind, dialog.selectedFiles().constFirst());
     return dialog.selectedFiles();

@@ -10,6 +10,7 @@
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/ExportProgressWindow.h"
 #include "BrelvoMac/Inspector/InspectorScope.h"
+#include "BrelvoMac/Inspector/LayoutPresetCards.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/Settings/AppSettingsView.h"
@@ -123,13 +124,15 @@ TEST(AccessibilityTree, EveryCanvasObjectHandleSliderAndFieldHasItsRoleNameAndVa
         const char* id;
         const char* label;
         const char* handleKind;
+        QAccessible::Role role;
     } kinds[] = {
-        {K::shapeOverlay, "s", "Rounded Rectangle shape", "shape"},
-        {K::textBlock, "t", "Text block Big news", "text block"},
-        {K::mediaOverlay, "m", "Media overlay image", "media overlay"},
-        {K::richTextBlock, "r", "Rich text block Fine print", "rich text block"},
-        {K::iconOverlay, "i", "Icon star, Lucide", "icon"},
-        {K::iconOverlay, "e", "Emoji 🚀", "icon"},
+        {K::shapeOverlay, "s", "Rounded Rectangle shape", "shape", QAccessible::Graphic},
+        {K::textBlock, "t", "Text block Big news", "text block", QAccessible::StaticText},
+        {K::mediaOverlay, "m", "Media overlay image", "media overlay", QAccessible::Graphic},
+        {K::richTextBlock, "r", "Rich text block Fine print", "rich text block",
+         QAccessible::StaticText},
+        {K::iconOverlay, "i", "Icon star, Lucide", "icon", QAccessible::Graphic},
+        {K::iconOverlay, "e", "Emoji 🚀", "icon", QAccessible::Graphic},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.label);
@@ -147,20 +150,31 @@ TEST(AccessibilityTree, EveryCanvasObjectHandleSliderAndFieldHasItsRoleNameAndVa
         for (int i = 0; i < canvasNode->childCount(); ++i) {
             QAccessibleInterface* child = canvasNode->child(i);
             const QString name = child->text(QAccessible::Name);
-            if (child->role() == QAccessible::Grip) {
+            if (child->role() == QAccessible::Button) {
                 handles.append(name);
                 EXPECT_FALSE(child->text(QAccessible::Description).isEmpty());
                 EXPECT_TRUE(canvas->rect().intersects(
                     QRect(canvas->mapFromGlobal(child->rect().topLeft()), child->rect().size())));
+                ASSERT_TRUE(child->actionInterface()) << name.toStdString();
+                EXPECT_EQ(child->actionInterface()->actionNames(),
+                          (QStringList{QAccessibleActionInterface::increaseAction(),
+                                       QAccessibleActionInterface::decreaseAction()}));
                 continue;
             }
-            EXPECT_EQ(child->role(), QAccessible::Graphic);
-            graphics.append(name);
-            EXPECT_FALSE(child->text(QAccessible::Description).isEmpty()) << name.toStdString();
-            if (child->state().selected) {
-                selected.append(name);
-                EXPECT_EQ(child->text(QAccessible::Value), u"Selected"_qs);
+            for (const auto& other : kinds) {
+                if (name == QString::fromUtf8(other.label)) {
+                    EXPECT_EQ(child->role(), other.role) << name.toStdString();
+                }
             }
+            graphics.append(name);
+            // The bridge carries no text value, so the description starts with it.
+            const QString value = child->state().selected ? u"Selected"_qs : u"Not selected"_qs;
+            EXPECT_EQ(child->text(QAccessible::Value), value) << name.toStdString();
+            EXPECT_TRUE(
+                child->text(QAccessible::Description).startsWith(value + QStringLiteral(". ")))
+                << child->text(QAccessible::Description).toStdString();
+            if (child->state().selected)
+                selected.append(name);
         }
         EXPECT_EQ(graphics.size(), 6) << graphics.join(u" | ").toStdString();
         for (const auto& other : kinds)
@@ -212,6 +226,93 @@ TEST(AccessibilityTree, EveryCanvasObjectHandleSliderAndFieldHasItsRoleNameAndVa
     for (QAccessibleInterface* field : withRole(all, QAccessible::EditableText))
         EXPECT_FALSE(field->text(QAccessible::Name).isEmpty())
             << field->text(QAccessible::Value).toStdString();
+}
+
+// What a reader does with a handle, a layout card and a scope segment changes the document or
+// the inspector as the mouse would.
+TEST(AccessibilityTree, HandleCardAndScopeActionsWork)
+{
+    EveryKindWindow w;
+    w.window->editState()->setPrimaryCanvasSelection(
+        CanvasSelection::object(K::shapeOverlay, kSlide, QStringLiteral("s")));
+    QApplication::processEvents();
+    InteractiveSlideCanvas* canvas = w.window->contentView()->storyboard()->canvas();
+    const auto shapeFrame = [&w] {
+        return w.window->document().project().slides[0].shapeOverlays[0].frame;
+    };
+    const auto handle = [canvas](const QString& name) -> QAccessibleInterface* {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(canvas);
+        for (int i = 0; i < node->childCount(); ++i)
+            if (node->child(i)->text(QAccessible::Name) == name)
+                return node->child(i);
+        return nullptr;
+    };
+    const UnitRect before = shapeFrame();
+    const QString corner = u"Bottom right shape resize handle"_qs;
+    ASSERT_TRUE(handle(corner));
+    handle(corner)->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QApplication::processEvents();
+    const UnitRect grown = shapeFrame();
+    EXPECT_NEAR(grown.x, before.x, 1e-9); // the opposite corner stays
+    EXPECT_NEAR(grown.y, before.y, 1e-9);
+    EXPECT_GT(grown.width, before.width);
+    EXPECT_GT(grown.height, before.height);
+    EXPECT_FALSE(w.window->undoManager().undoActionName().isEmpty());
+    // The handle is found again after the refresh and shrinks the shape back.
+    ASSERT_TRUE(handle(corner));
+    handle(corner)->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    QApplication::processEvents();
+    EXPECT_NEAR(shapeFrame().width, before.width, 1e-6);
+    EXPECT_NEAR(shapeFrame().height, before.height, 1e-6);
+    w.window->undo();
+    w.window->undo();
+    QApplication::processEvents();
+    EXPECT_EQ(shapeFrame(), before);
+
+    // The slide's layout card is a checked radio button; toggling another chooses it.
+    w.window->editState()->clearCanvasSelection();
+    w.window->editState()->inspectorScopeRawValue = u"slide"_qs;
+    QApplication::processEvents();
+    const auto checkedCards = [&w] {
+        QStringList titles;
+        int cards = 0;
+        for (const LayoutPresetCardContent& content : LayoutPresetCards::allCards()) {
+            QAccessibleInterface* card = named(w.all(), QAccessible::RadioButton, content.title);
+            if (!card)
+                continue;
+            ++cards;
+            EXPECT_TRUE(card->state().checkable);
+            if (card->state().checked)
+                titles.append(content.title);
+        }
+        EXPECT_EQ(cards, LayoutPresetCards::allCards().size());
+        return titles;
+    };
+    const SlideLayoutPreset current =
+        slideLayoutPresetFor(w.window->document().project().slides[0]);
+    EXPECT_EQ(checkedCards(), QStringList{LayoutPresetCards::content(current).title});
+    const SlideLayoutPreset other = current == SlideLayoutPreset::collage2x2
+                                        ? SlideLayoutPreset::caption
+                                        : SlideLayoutPreset::collage2x2;
+    QAccessibleInterface* card =
+        named(w.all(), QAccessible::RadioButton, LayoutPresetCards::content(other).title);
+    ASSERT_TRUE(card && card->actionInterface());
+    card->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    EXPECT_EQ(slideLayoutPresetFor(w.window->document().project().slides[0]), other);
+    EXPECT_EQ(checkedCards(), QStringList{LayoutPresetCards::content(other).title});
+    QList<QAccessibleInterface*> all = w.all();
+
+    // A scope segment's toggle switches the inspector, not only the segment.
+    QAccessibleInterface* textScope = nullptr;
+    for (QAccessibleInterface* node : all)
+        if (node->object() && node->object()->objectName() == u"inspectorScope-text"_qs)
+            textScope = node;
+    ASSERT_TRUE(textScope && textScope->actionInterface());
+    textScope->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+    EXPECT_EQ(w.window->state().inspectorScopeRawValue, u"text"_qs);
+    EXPECT_TRUE(textScope->state().checked);
 }
 
 TEST(AccessibilityTree, EveryComboBoxIsNamedByItsRowAndSpeaksItsChoice)

@@ -274,7 +274,9 @@ TEST(InteractiveSlideCanvasEditing, ScreenReadersListTheSlidesObjects)
     QAccessibleInterface* star = canvas->child(0);
     EXPECT_EQ(star->text(QAccessible::Name), QStringLiteral("Star shape"));
     EXPECT_EQ(star->text(QAccessible::Value), QStringLiteral("Selected"));
-    EXPECT_EQ(star->text(QAccessible::Description), QStringLiteral("Locked shape"));
+    // The value leads the description, which this Qt's bridge carries; the hint stays the help.
+    EXPECT_EQ(star->text(QAccessible::Description), QStringLiteral("Selected. Locked shape"));
+    EXPECT_EQ(star->text(QAccessible::Help), QStringLiteral("Locked shape"));
     EXPECT_EQ(canvas->child(1)->text(QAccessible::Name), QStringLiteral("Text block Big news"));
     EXPECT_EQ(canvas->child(1)->text(QAccessible::Value), QStringLiteral("Not selected"));
     EXPECT_TRUE(star->rect().contains(w.canvas->mapToGlobal(w.atFraction(0.2, 0.2))));

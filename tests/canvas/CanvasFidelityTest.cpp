@@ -293,22 +293,23 @@ TEST(CanvasFidelity, LayoutCopySitsWhereTheExportPutsItAtEveryRatio)
         {SlideLayout::credits, "Thanks"},
         {SlideLayout::credits, "Photography and words by the whole team"},
         {SlideLayout::title, "Editorial"},
+        // Right to left, from the right edge of the column, and emoji sequences whole.
+        {SlideLayout::cover, "\u0645\u0631\u062D\u0628\u0627 2026 Brelvo"},
+        {SlideLayout::credits, "\u05E9\u05DC\u05D5\u05DD \U0001F44D\U0001F3FD"},
+        {SlideLayout::cover, "Pride \U0001F3F3\uFE0F\u200D\U0001F308 and \U0001F1EB\U0001F1F7"},
+        {SlideLayout::title, "\u0645\u0631\u062D\u0628\u0627 1\uFE0F\u20E3"},
     };
-    // The first and last rows holding ink of the title (red) or of the caption (green).
-    const auto inkRows = [](const QImage& image, bool title) {
-        QPair<int, int> rows{-1, -1};
+    // The rows and columns holding ink of the title (red) or of the caption (green).
+    const auto inkBox = [](const QImage& image, bool title) {
+        QRect box;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb p = image.pixel(x, y);
                 const int lead = title ? qRed(p) - qGreen(p) : qGreen(p) - qRed(p);
-                if (lead > 110) {
-                    if (rows.first < 0)
-                        rows.first = y;
-                    rows.second = y;
-                    break;
-                }
+                if (lead > 110)
+                    box |= QRect(x, y, 1, 1);
             }
-        return rows;
+        return box;
     };
     for (const Case& c : cases) {
         Scene scene;
@@ -330,11 +331,13 @@ TEST(CanvasFidelity, LayoutCopySitsWhereTheExportPutsItAtEveryRatio)
                 exported.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             for (const bool title : {true, false}) {
                 SCOPED_TRACE(title ? "title" : "caption");
-                const QPair<int, int> drawnRows = inkRows(drawn, title);
-                const QPair<int, int> referenceRows = inkRows(reference, title);
-                ASSERT_GE(referenceRows.first, 0);
-                EXPECT_NEAR(drawnRows.first, referenceRows.first, 1);
-                EXPECT_NEAR(drawnRows.second, referenceRows.second, 1);
+                const QRect drawnInk = inkBox(drawn, title);
+                const QRect referenceInk = inkBox(reference, title);
+                ASSERT_FALSE(referenceInk.isEmpty());
+                EXPECT_NEAR(drawnInk.top(), referenceInk.top(), 1);
+                EXPECT_NEAR(drawnInk.bottom(), referenceInk.bottom(), 1);
+                EXPECT_NEAR(drawnInk.left(), referenceInk.left(), 1);
+                EXPECT_NEAR(drawnInk.right(), referenceInk.right(), 1);
             }
         }
     }

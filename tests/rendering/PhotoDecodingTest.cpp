@@ -258,9 +258,27 @@ TEST(PhotoDecoding, EmbeddedProfilesAreConvertedToSRGB)
     }
 
     SCOPED_TRACE("CMYK");
-    cmsHPROFILE cmyk = tableCMYK();
+    const QByteArray cmyk = savedProfile(tableCMYK());
     const std::vector<quint8> inks = tableCMYKInks(picture);
-    expectChart(decoded(adobeCMYKJpeg(inks, picture.size(), savedProfile(cmyk))));
+    expectChart(decoded(adobeCMYKJpeg(inks, picture.size(), cmyk)));
+    for (const int bits : {8, 16}) {
+        SCOPED_TRACE(bits == 8 ? "TIFF" : "16-bit TIFF");
+        expectChart(decoded(cmykTiff(inks, picture.size(), cmyk, bits)));
+    }
+}
+
+TEST(PhotoDecoding, APrintTiffWhoseInksDoNotDecodeIsDamaged)
+{
+    const QImage picture = chart();
+    QByteArray tiff = cmykTiff(tableCMYKInks(picture), picture.size(), savedProfile(tableCMYK()));
+    ASSERT_GT(tiff.size(), 64);
+    // libtiff writes the first strip right after the 8-byte header: its compressed inks turn
+    // to noise, the directory and the profile stay readable.
+    for (qsizetype i = 12; i < 44; ++i)
+        tiff[i] = char(0xFF);
+    const auto image = AssetImageDecoding::decodeStillImage(tiff, kPolicy);
+    ASSERT_FALSE(image.hasValue());
+    EXPECT_EQ(image.error().reason, RenderingError::Reason::imageDamaged);
 }
 
 TEST(PhotoDecoding, ProfilesChangeWhatThePixelsMean)

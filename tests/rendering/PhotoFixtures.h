@@ -2,8 +2,10 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <lcms2.h>
+#include <tiffio.h>
 #include <vector>
 
 // Photos made the way cameras and phones write them: JPEGs with an APP1 Exif orientation and
@@ -329,6 +332,45 @@ inline QByteArray adobeCMYKJpeg(const std::vector<quint8>& inks, QSize size, con
     QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
     std::free(out);
     return bytes;
+}
+
+// A CMYK TIFF as photo editors save one for print: LZW-compressed inks (0 is no ink) in strips
+// of a few rows, at 8 or 16 bits, with the profile in its ICC tag when there is one.
+inline QByteArray cmykTiff(const std::vector<quint8>& inks, QSize size, const QByteArray& icc,
+                           int bits = 8)
+{
+    QTemporaryDir dir;
+    const QByteArray path = (dir.path() + QStringLiteral("/inks.tif")).toLocal8Bit();
+    TIFF* tiff = TIFFOpen(path.constData(), "w");
+    if (!tiff)
+        return {};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(size.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(size.height()));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
+    TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
+    if (!icc.isEmpty())
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.constData());
+    const size_t rowInks = size_t(size.width()) * 4;
+    std::vector<quint8> row(rowInks * size_t(bits / 8));
+    for (int y = 0; y < size.height(); ++y) {
+        const quint8* in = inks.data() + size_t(y) * rowInks;
+        if (bits == 8) {
+            std::memcpy(row.data(), in, rowInks);
+        } else {
+            auto* deep = reinterpret_cast<uint16_t*>(row.data());
+            for (size_t i = 0; i < rowInks; ++i)
+                deep[i] = uint16_t(in[i] * 257);
+        }
+        TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
+    }
+    TIFFClose(tiff);
+    QFile file(QString::fromLocal8Bit(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The picture carried from sRGB into an RGB profile in double precision, kept at 16 bits as an

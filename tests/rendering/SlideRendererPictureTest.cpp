@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,51 @@ TEST(SlideRendererPicture, ResolverErrorsEndTheRender)
     const auto frames = SlideRenderer().renderCarouselFrames(project, {{50, 50}, 1});
     ASSERT_FALSE(frames.hasValue());
     EXPECT_EQ(frames.error(), RenderingError::invalidDataURL());
+}
+
+TEST(SlideRendererPicture, ADamagedObjectPictureEndsTheRenderInsteadOfBeingLeftOut)
+{
+    // A photo cut in half, as a media overlay and as a shape's fill: the export refuses the
+    // slide with the reason rather than drawing it without the picture.
+    QImage photo(200, 160, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x, y, (x * y) % 255));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "jpeg", 90);
+    const Asset cut = imageAsset("cut", jpeg.left(jpeg.size() / 2));
+    const Asset whole = imageAsset("whole", jpeg);
+
+    for (const bool asShape : {false, true}) {
+        SCOPED_TRACE(asShape ? "shape fill" : "media overlay");
+        for (const Asset* asset : {&whole, &cut}) {
+            Slide slide = plainSlide("s");
+            if (asShape) {
+                ShapeOverlay shape = greyShape("shape", {0.1, 0.1, 0.5, 0.5});
+                shape.fillMode = ShapeOverlayFillMode::image;
+                shape.fillAssetId = asset->id;
+                slide.shapeOverlays = {shape};
+            } else {
+                MediaOverlay overlay;
+                overlay.id = QStringLiteral("overlay");
+                overlay.assetId = asset->id;
+                overlay.frame = {0.1, 0.1, 0.5, 0.5};
+                slide.mediaOverlays = {overlay};
+            }
+            slide.canvasObjectOrder = {};
+            Project project = projectWith({slide});
+            project.assets = {*asset};
+            const auto image = SlideRenderer().renderPanel(slide, project, {{100, 100}, 1}, 0, 1);
+            if (asset == &whole) {
+                EXPECT_TRUE(image.hasValue());
+            } else {
+                ASSERT_FALSE(image.hasValue());
+                EXPECT_EQ(image.error().reason, RenderingError::Reason::imageDamaged);
+            }
+        }
+    }
 }
 
 TEST(SlideRendererPicture, SplitFocusPanelsShowTheirThirdOfTheImage)

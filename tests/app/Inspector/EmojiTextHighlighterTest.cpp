@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/Inspector/TextBoxWell.h"
+#include "BrelvoMac/Inspector/TypingLineEdit.h"
 #include "rendering/EmojiTextRuns.h"
 
 namespace {
@@ -46,4 +47,32 @@ TEST(EmojiTextHighlighter, TheTextFieldShowsEachSequenceAsOneColourGlyph)
         }
         EXPECT_EQ(emojiRuns, 1);
     }
+}
+
+TEST(EmojiLineEditFormats, TheSlideTitleFieldShowsEachSequenceAsOneGlyph)
+{
+    if (!EmojiTextRuns::emojiFontInstalled())
+        GTEST_SKIP() << "no colour-emoji font";
+    // Each colour emoji is as wide as any other, so a sequence drawn whole ends where a single
+    // emoji ends; one split into its parts ends further right.
+    TypingLineEdit field;
+    field.resize(600, 40);
+    const auto endOf = [&field](const QString& text) {
+        field.setText(text);
+        field.setCursorPosition(int(text.size()));
+        return field.inputMethodQuery(Qt::ImCursorRectangle).toRectF().left();
+    };
+    const double single = endOf(QStringLiteral("Hi \U0001F600"));
+    const char* sequences[] = {"\U0001F3F3\uFE0F\u200D\U0001F308", "\u2764\uFE0F\u200D\U0001F525",
+                               "\U0001F44D\U0001F3FD", "1\uFE0F\u20E3", "\U0001F1EB\U0001F1F7"};
+    for (const char* sequence : sequences) {
+        SCOPED_TRACE(sequence);
+        EXPECT_NEAR(endOf(QStringLiteral("Hi ") + QString::fromUtf8(sequence)), single, 1);
+    }
+    // Typing keeps them whole, and the text stays the user's.
+    field.setText(QStringLiteral("Hi "));
+    field.setCursorPosition(3);
+    field.insert(QString::fromUtf8("\U0001F44D\U0001F3FD"));
+    EXPECT_EQ(field.text(), QString::fromUtf8("Hi \U0001F44D\U0001F3FD"));
+    EXPECT_NEAR(field.inputMethodQuery(Qt::ImCursorRectangle).toRectF().left(), single, 1);
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -299,4 +300,42 @@ TEST(SlideSections, EveryLookSliderEndIsStoredAndSaveable)
         EXPECT_EQ(driven, 2 * 23); // 11 classic and 12 creative sliders, both ends
         EXPECT_NE(scope.stored(inspector.slide()), ImageLook::neutral());
     }
+}
+
+TEST(ImageInfoInspectorSection, ADamagedPictureIsReportedAsDamaged)
+{
+    // A photo saved whole and then cut in half, as a copy that stopped part way leaves it.
+    QImage photo(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "jpeg", 90);
+
+    Slide slide = ProjectMutations::newSlide(QStringLiteral("slide-1"), QStringLiteral("Slide 1"));
+    slide.assetId = QStringLiteral("cut");
+    ProjectDocumentContents contents;
+    contents.envelope = envelopeWith(
+        slide, {Asset::make(QStringLiteral("cut"), AssetSource::managedFile("Assets/cut.jpg"),
+                            MediaType::image, QStringLiteral("cut.jpg"), 400, 300)});
+    contents.managedFiles = {{QStringLiteral("Assets/cut.jpg"), jpeg.left(jpeg.size() / 2)}};
+    NativeWorkspaceView window(
+        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+    window.setInteractive(false);
+    window.resize(1440, 900);
+    window.show();
+    window.inspectorView()
+        ->findChild<QToolButton*>(QStringLiteral("inspectorScope-image"))
+        ->click();
+    auto* info = dynamic_cast<ImageInfoInspectorSection*>(
+        window.inspectorView()->visibleSection(InspectorSectionKind::imageInfo));
+    ASSERT_NE(info, nullptr);
+    // The previews decode on their own thread.
+    for (int i = 0; i < 500 && info->damagedLabel()->isHidden(); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(info->damagedLabel()->isHidden());
+    EXPECT_TRUE(info->damagedLabel()->text().startsWith(QStringLiteral("The picture is damaged")));
+    EXPECT_EQ(info->fileLabel()->text(), QStringLiteral("cut.jpg"));
 }

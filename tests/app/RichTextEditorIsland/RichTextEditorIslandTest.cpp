@@ -308,3 +308,52 @@ TEST(RichTextIslandToolbar, FamiliesAndClamps)
     toolbar.boldButton()->click(); // unbold
     EXPECT_EQ(sent, QList<RichTextInlineStyleCommand>{RichTextInlineStyleCommand::fontWeight(400)});
 }
+
+// On a canvas narrower than the island, the bar keeps to the part of the canvas the viewport
+// shows: it narrows, then wraps onto two rows growing upwards, never cutting a control.
+TEST(RichTextIslandToolbar, StaysOverTheVisibleCanvas)
+{
+    const struct
+    {
+        double canvasWidth;
+        int viewportWidth; // the island's parent, which clips it
+        int width;
+        int height;
+    } cases[] = {
+        {800, 900, 586, 40}, // room enough: the regular bar
+        {500, 900, 484, 40}, // narrower, on one row
+        {380, 900, 364, 72}, // wrapped
+        {500, 400, 384, 72}, // the viewport shows less than the canvas
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.canvasWidth);
+        QWidget viewport;
+        viewport.resize(c.viewportWidth, 600);
+        RichTextEditorIslandView island(&viewport);
+        const double islandWidth = std::max(c.canvasWidth, 602.0);
+        const double overhang = (islandWidth - c.canvasWidth) / 2;
+        // The canvas centred in the viewport, the island centred on the canvas.
+        const double canvasX = (c.viewportWidth - c.canvasWidth) / 2;
+        island.setGeometry(QRectF(canvasX - overhang, 0, islandWidth, 500).toAlignedRect());
+        island.setToolbarRoom(QRectF(overhang, 0, c.canvasWidth, 500));
+        viewport.show();
+        const QRectF requested((islandWidth - 586) / 2, 200, 586, 40);
+        island.update(sampleBlock(), {overhang + 20, 248, 200, 60}, requested, kWidth);
+        const QRect bar = island.toolbarGeometry();
+        EXPECT_EQ(bar.width(), c.width);
+        EXPECT_EQ(bar.height(), c.height);
+        EXPECT_EQ(bar.bottom(), QRectF(requested).toAlignedRect().bottom()); // bottom kept
+        const QRect shown = QRect(island.mapFromParent(QPoint(0, 0)), viewport.size())
+                                .intersected(QRectF(overhang, 0, c.canvasWidth, 500).toRect());
+        EXPECT_TRUE(shown.contains(bar)) << bar.x() << " " << bar.right();
+        QList<QRect> placed;
+        for (QWidget* control : island.toolbar()->focusableControls()) {
+            const QRect r = control->geometry();
+            EXPECT_TRUE(island.toolbar()->rect().contains(r))
+                << control->accessibleName().toStdString();
+            for (const QRect& other : placed)
+                EXPECT_FALSE(other.intersects(r)) << control->accessibleName().toStdString();
+            placed.append(r);
+        }
+    }
+}

@@ -1,6 +1,8 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -309,4 +311,142 @@ TEST(RichTextIslandWindow, ColorDialogCancelAndEscapePutTheColoursBack)
     QApplication::processEvents();
     ASSERT_FALSE(w.stored().runs.isEmpty());
     EXPECT_EQ(w.stored().runs.at(0).style.colorHex, QStringLiteral("#ABCDEF"));
+}
+
+namespace {
+
+// The style of the stored block at one character.
+RichTextResolvedStyle storedStyleAt(const RichTextBlock& block, qint64 at)
+{
+    const QList<RichTextEffectiveStyleSegment> segments =
+        RichTextInlineStyleEngine::effectiveStyleSegments(block, RichTextRange{at, 1});
+    return segments.isEmpty() ? RichTextResolvedStyle{} : segments.first().style;
+}
+
+// What a reader is told about the focused control: that it is focused, and its name (a pop-up
+// is named by the application's own interface for combo boxes).
+bool announcedAsFocused(QWidget* control)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+    if (!node || !node->state().focused)
+        return false;
+    return qobject_cast<QComboBox*>(control) ||
+           node->text(QAccessible::Name) == control->accessibleName();
+}
+
+} // namespace
+
+// Ctrl+B, Ctrl+I and Ctrl+U style the selected words, from the text and from the bar, and
+// Ctrl+I never reaches the menu's Import Image while the island has focus.
+TEST(RichTextIslandWindow, StyleChordsToggleTheSelectionAndBeatTheMenu)
+{
+    EditingWindow w;
+    ASSERT_TRUE(w.island());
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    QApplication::processEvents();
+    int imports = 0;
+    for (QAction* action : w.window->findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_I))
+            QObject::connect(action, &QAction::triggered, [&imports] { ++imports; });
+    RichTextIslandTextEdit* text = w.island()->textEdit();
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    w.select(0, 2);
+    // A new block's text is bold: the first Ctrl+B takes it off the selected words.
+    const double base = storedStyleAt(w.stored(), 0).fontWeight;
+    const double toggled = base >= 650 ? 400 : 700;
+
+    QTest::keyClick(text, Qt::Key_B, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(storedStyleAt(w.stored(), 0).fontWeight, toggled);
+    EXPECT_EQ(storedStyleAt(w.stored(), 5).fontWeight, base); // outside the selection
+    EXPECT_EQ(w.window->undoManager().undoActionName(), QStringLiteral("Edit Rich Text Block"));
+    QTest::keyClick(text, Qt::Key_B, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(storedStyleAt(w.stored(), 0).fontWeight, base >= 650 ? 700 : 400);
+
+    QTest::keyClick(text, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_U, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(storedStyleAt(w.stored(), 1).isItalic);
+    EXPECT_TRUE(storedStyleAt(w.stored(), 1).isUnderlined);
+    EXPECT_FALSE(storedStyleAt(w.stored(), 5).isItalic);
+    EXPECT_EQ(text->textCursor().selectionStart(), 0);
+    EXPECT_EQ(text->textCursor().selectionEnd(), 2);
+
+    // From the bar the chords act on the text's selection too.
+    QTest::keyClick(text, Qt::Key_F6);
+    ASSERT_TRUE(w.island()->toolbar()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(storedStyleAt(w.stored(), 1).isItalic);
+    EXPECT_EQ(imports, 0);
+    EXPECT_TRUE(w.host().isEditing());
+
+    // Outside the island the menu's chord works as before.
+    w.window->inspectorView()->setFocus();
+    QTest::keyClick(w.window->inspectorView(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(imports, 1);
+}
+
+// F6 and Ctrl+Tab go into the bar and back; Tab goes round the bar's controls, each taking
+// focus from the keyboard only and announced to readers as it does.
+TEST(RichTextIslandWindow, F6AndCtrlTabMoveBetweenTextAndBar)
+{
+    EditingWindow w;
+    ASSERT_TRUE(w.island());
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    QApplication::processEvents();
+    RichTextIslandTextEdit* text = w.island()->textEdit();
+    RichTextIslandToolbar* toolbar = w.island()->toolbar();
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    w.select(1, 4);
+    const QList<QWidget*> controls = toolbar->focusableControls();
+    ASSERT_EQ(controls.size(), 8);
+    for (QWidget* control : controls) {
+        EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus)
+            << control->accessibleName().toStdString();
+        EXPECT_FALSE(control->accessibleName().isEmpty());
+    }
+    // A click on a pop-up or a segment leaves focus in the text.
+    EXPECT_FALSE(toolbar->fontPopup()->focusPolicy() & Qt::ClickFocus);
+    EXPECT_FALSE(toolbar->boldButton()->focusPolicy() & Qt::ClickFocus);
+
+    QTest::keyClick(text, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), toolbar->fontPopup());
+    EXPECT_TRUE(announcedAsFocused(toolbar->fontPopup()));
+    for (int i = 1; i <= int(controls.size()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* expected = controls.at(i % controls.size());
+        EXPECT_EQ(QApplication::focusWidget(), expected) << i;
+        EXPECT_TRUE(announcedAsFocused(expected)) << i;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), controls.last());
+
+    // Back to the text with its selection kept, and in again with Ctrl+Tab; Escape leaves too.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    EXPECT_EQ(text->textCursor().selectionStart(), 1);
+    EXPECT_EQ(text->textCursor().selectionEnd(), 4);
+    QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), toolbar->fontPopup());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    QTest::keyClick(text, Qt::Key_F6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    EXPECT_TRUE(w.host().isEditing());
+    EXPECT_EQ(w.stored().text, QStringLiteral("Hi \U0001F600 there")); // no key was typed
+
+    // Up and Down in the size field step the selected text's size.
+    QTest::keyClick(text, Qt::Key_F6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), toolbar->sizeField());
+    const double size = storedStyleAt(w.stored(), 1).fontSize;
+    QTest::keyClick(toolbar->sizeField(), Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(storedStyleAt(w.stored(), 1).fontSize, size + 1);
+    EXPECT_EQ(storedStyleAt(w.stored(), 0).fontSize, size);
 }

@@ -177,7 +177,11 @@ TEST(LocalImageImporter, DescribesFilesWithTheSizeWhenReadable)
     const auto files = LocalImageImporter::importedFiles({good, bad});
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[0], (ImportedImageFile{good, "x.png", 7, 9}));
-    EXPECT_EQ(files[1], (ImportedImageFile{bad, "y.png", std::nullopt, std::nullopt}));
+    EXPECT_EQ(files[1].width, std::nullopt);
+    EXPECT_EQ(files[1].height, std::nullopt);
+    // A file that is no picture says why it cannot come in.
+    ASSERT_TRUE(files[1].refusal.has_value());
+    EXPECT_EQ(files[1].refusal, "It is not a JPEG, PNG, WebP or TIFF image.");
 }
 
 } // namespace

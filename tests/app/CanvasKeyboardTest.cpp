@@ -1,0 +1,223 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/Canvas/StoryboardView.h"
+#include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Inspector/ProjectInspectorView.h"
+#include "BrelvoMac/InterfaceContrast.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/Sidebar/ProjectSidebarView.h"
+#include "BrelvoMac/TypingUndoKeystroke.h"
+#include "BrelvoMac/WorkspaceAlert.h"
+#include "BrelvoMac/WorkspaceCommandWiring.h"
+#include "BrelvoMac/WorkspaceContentView.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+using K = CanvasObjectReferenceKind;
+const QString kSlide = QStringLiteral("slide-1");
+
+ShapeOverlay shape(const QString& id, UnitRect frame)
+{
+    ShapeOverlay s;
+    s.id = id;
+    s.frame = frame;
+    return s;
+}
+
+// A shown, active window whose first slide holds the given objects; the keyboard's clock is
+// the test's.
+struct KeyWindow
+{
+    qint64 now = 0;
+    std::unique_ptr<NativeWorkspaceView> window;
+    InteractiveSlideCanvas* canvas = nullptr;
+
+    explicit KeyWindow(const std::function<void(Project&)>& build, int slides = 1)
+    {
+        TypingUndoKeystroke::setClockForTesting([this] { return now; });
+        ProjectEnvelope envelope = envelopeWithSlides(slides);
+        build(envelope.state.project);
+        envelope.state.project.slides[0].normalizeCanvasObjectOrder();
+        ProjectDocumentContents contents;
+        contents.envelope = envelope;
+        window = std::make_unique<NativeWorkspaceView>(
+            std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+        window->setInteractive(false);
+        window->resize(1440, 900);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::processEvents();
+        canvas = window->contentView()->storyboard()->canvas();
+    }
+    ~KeyWindow() { TypingUndoKeystroke::setClockForTesting({}); }
+
+    // One key to whatever has the focus, 50 ms after the last, with the window's event end.
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        now += 50;
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : canvas;
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    }
+    const Slide& slide() const { return window->document().project().slides.at(0); }
+    QString selectedId() const { return window->state().canvasSelection().objectId; }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+};
+
+} // namespace
+
+TEST(CanvasKeyboard, TabWalksTheObjectsFrontFirstAndMovesOnWithoutTrapping)
+{
+    KeyWindow w([](Project& p) {
+        ShapeOverlay back = shape("back", {0.1, 0.1, 0.2, 0.2});
+        back.kind = ShapeOverlayKind::star;
+        ShapeOverlay front = shape("front", {0.5, 0.5, 0.2, 0.2});
+        front.zIndex = 1;
+        p.slides[0].shapeOverlays = {back, front};
+    });
+    EXPECT_TRUE(w.canvas->focusPolicy() & Qt::TabFocus);
+    ASSERT_EQ(w.focus(), static_cast<QWidget*>(w.canvas));
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(w.canvas);
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(reader->focusChild());
+
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(w.selectedId(), "front");
+    EXPECT_EQ(w.focus(), static_cast<QWidget*>(w.canvas));
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(w.selectedId(), "back");
+    // A reader follows the selected object as the canvas's focused child.
+    QAccessibleInterface* focused = reader->focusChild();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("Star shape"));
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_TRUE(focused->rect().contains(
+        w.canvas->mapToGlobal(w.canvas
+                                  ->widgetPoint({0.2 * w.canvas->router().size().width(),
+                                                 0.2 * w.canvas->router().size().height()})
+                                  .toPoint())));
+    w.key(Qt::Key_Tab); // past the last object the focus goes on
+    EXPECT_NE(w.focus(), static_cast<QWidget*>(w.canvas));
+    EXPECT_EQ(w.selectedId(), "back");
+    EXPECT_FALSE(reader->focusChild());
+
+    // Shift+Tab comes back to the canvas and walks the other way, then leaves the same way.
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(w.focus(), static_cast<QWidget*>(w.canvas));
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(w.selectedId(), "front");
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(w.focus(), static_cast<QWidget*>(w.canvas));
+}
+
+TEST(CanvasKeyboard, ArrowsMoveTheSelectionOneBurstOneUndoStepAndEscapeClears)
+{
+    KeyWindow w([](Project& p) { p.slides[0].shapeOverlays = {shape("s", {0.1, 0.1, 0.2, 0.2})}; });
+    w.key(Qt::Key_Tab);
+    ASSERT_EQ(w.selectedId(), "s");
+    const QSizeF size = w.canvas->router().size();
+    for (int i = 0; i < 3; ++i)
+        w.key(Qt::Key_Right, Qt::AltModifier); // Alt: no snapping, as in a drag
+    w.key(Qt::Key_Down, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_NEAR(w.slide().shapeOverlays.at(0).frame.x, 0.1 + 3 / size.width(), 1e-9);
+    EXPECT_NEAR(w.slide().shapeOverlays.at(0).frame.y, 0.1 + 10 / size.height(), 1e-9);
+    EXPECT_EQ(w.window->undoManager().undoCount(), 1);
+    EXPECT_EQ(w.window->undoManager().undoMenuItemTitle(), QStringLiteral("Undo Edit Shape"));
+    EXPECT_EQ(w.focus(), static_cast<QWidget*>(w.canvas));
+
+    w.key(Qt::Key_Escape);
+    EXPECT_TRUE(w.window->state().canvasSelection().isNone());
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.slide().shapeOverlays.at(0).frame, (UnitRect{0.1, 0.1, 0.2, 0.2}));
+}
+
+TEST(CanvasKeyboard, FocusFrameShowsOnlyWhileTheCanvasHasTheKeyboard)
+{
+    KeyWindow w([](Project&) {});
+    ASSERT_EQ(w.focus(), static_cast<QWidget*>(w.canvas));
+    // On the frame's line, midway down the card's left side.
+    const QPoint onFrame(InteractiveSlideCanvas::kShadowRoom - InteractiveSlideCanvas::kCardMargin -
+                             3,
+                         w.canvas->height() / 2);
+    const QImage focused = w.canvas->grab().toImage();
+    const QColor accent = focused.pixelColor(onFrame);
+    const QColor rim = focused.pixelColor(onFrame - QPoint(2, 0));
+    EXPECT_EQ(rim.rgb(), w.canvas->palette().color(QPalette::Window).rgb());
+    EXPECT_GE(InterfaceContrast::ratio(accent, rim), InterfaceContrast::kNonTextMinimum);
+    w.window->sidebarView()->slideList()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage unfocused = w.canvas->grab().toImage();
+    EXPECT_NE(unfocused.pixelColor(onFrame).rgb(), accent.rgb());
+}
+
+TEST(CanvasKeyboard, CommandsLeaveTheKeyboardInTheDocument)
+{
+    KeyWindow w(
+        [](Project& p) {
+            TextBlock text;
+            text.id = QStringLiteral("t");
+            text.text = QStringLiteral("Plain words");
+            text.frame = {0.1, 0.1, 0.5, 0.1};
+            p.slides[0].textBlocks = {text};
+        },
+        2);
+    w.window->setAlertPresenter(WorkspaceAlertPresenter(
+        [](const WorkspaceAlert& alert) { return alert.escapeButton; },
+        [](const WorkspaceTextPrompt&) { return std::optional<QString>(QStringLiteral("Hook")); }));
+
+    // Convert to Rich Text from the inspector's button: the keyboard goes to the new block.
+    w.window->editState()->setSelectedTextBlockId(QStringLiteral("t"));
+    QApplication::processEvents();
+    QPushButton* convert = nullptr;
+    for (QPushButton* button : w.window->inspectorView()->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Convert to Rich Text") && button->isVisible())
+            convert = button;
+    }
+    ASSERT_TRUE(convert);
+    convert->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(convert, Qt::Key_Space);
+    QApplication::processEvents();
+    ASSERT_EQ(w.slide().richTextBlocks.size(), 1);
+    EXPECT_EQ(w.focus(), static_cast<QWidget*>(w.canvas));
+    EXPECT_EQ(w.window->state().canvasSelection().kind, CanvasSelection::Kind::richTextBlock);
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.slide().textBlocks.size(), 1) << "Ctrl+Z undoes the conversion";
+
+    // The same from the Object menu, with the keyboard in the slide list.
+    w.window->editState()->setSelectedTextBlockId(QStringLiteral("t"));
+    QApplication::processEvents();
+    w.window->sidebarView()->slideList()->setFocus(Qt::TabFocusReason);
+    WorkspaceCommandWiring::workspaceCommandActions(*w.window).convertSelectedTextBlockToRichText();
+    QApplication::processEvents();
+    EXPECT_EQ(w.slide().richTextBlocks.size(), 1);
+    EXPECT_EQ(w.focus(), static_cast<QWidget*>(w.canvas));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+
+    // Add Slide: the new slide's row, from which Up goes back to the slide before it.
+    w.key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(w.window->document().project().slides.size(), 3);
+    QListWidget* slides = w.window->sidebarView()->slideList();
+    EXPECT_EQ(w.focus(), static_cast<QWidget*>(slides));
+    const QString added = w.window->state().resolvedSelectedSlideId().value_or(QString());
+    EXPECT_EQ(added, w.window->document().project().slides.at(1).id);
+    w.key(Qt::Key_Up);
+    EXPECT_EQ(w.window->state().resolvedSelectedSlideId(), kSlide);
+
+    // Rename: the renamed slide's row.
+    w.canvas->setFocus(Qt::OtherFocusReason);
+    w.key(Qt::Key_F2);
+    EXPECT_EQ(w.slide().title, QStringLiteral("Hook"));
+    EXPECT_EQ(w.focus(), static_cast<QWidget*>(slides));
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(w.window->state().resolvedSelectedSlideId(), added);
+}
