@@ -24,6 +24,9 @@ public:
     {
         if (t == QAccessible::Value)
             return m_control->accessibleValueText();
+        if (t == QAccessible::Description)
+            return AccessibleSliderControl::description(m_control->accessibleValueText(),
+                                                        QAccessibleWidget::text(t));
         return QAccessibleWidget::text(t);
     }
 
@@ -64,10 +67,20 @@ void AccessibleSliderControl::installFactory()
     Q_UNUSED(installed);
 }
 
+QString AccessibleSliderControl::description(const QString& valueText, const QString& hint)
+{
+    if (valueText.isEmpty())
+        return hint;
+    return hint.isEmpty() ? valueText : valueText + QStringLiteral(", ") + hint;
+}
+
 void AccessibleSliderControl::notifyValueChanged(QWidget* slider, double value)
 {
     if (!QAccessible::isActive())
         return;
     QAccessibleValueChangeEvent event(slider, value);
     QAccessible::updateAccessibility(&event);
+    // The shown text travels in the description, so that changes too.
+    QAccessibleEvent described(slider, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }

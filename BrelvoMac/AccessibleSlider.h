@@ -5,9 +5,10 @@
 class QWidget;
 
 // What a hand-drawn slider tells screen readers: they find it as a slider named after its
-// title, speaking the text its label shows as the value, with its numbers and step through the
-// value interface. A widget that inherits this is given that interface once `installFactory`
-// has run.
+// title, with its numbers and step through the value interface and the text its label shows as
+// its value text. The desktop's bridge passes on only the number as the value, so the shown
+// text also leads the description ("18%, Drag to adjust"). A widget that inherits this is given
+// that interface once `installFactory` has run.
 class AccessibleSliderControl
 {
 public:
@@ -23,6 +24,8 @@ public:
 
     // Once per process.
     static void installFactory();
+    // The description readers get: the shown text, then the control's own hint.
+    static QString description(const QString& valueText, const QString& hint);
     // Tells readers that the value of `slider` changed.
     static void notifyValueChanged(QWidget* slider, double value);
 };

@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QShortcut>
 #include <QTextEdit>
 
 #include "BrelvoMac/CommandMenuMnemonics.h"
@@ -56,6 +57,10 @@ DocumentMenuBar::DocumentMenuBar(QMenuBar* menuBar, QWidget* window, DocumentMen
         m_menus.append(row);
         connectRefresh(top);
     }
+    // F10 opens the first menu, from where the arrows reach the others.
+    auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), m_menuBar);
+    openMenus->setContext(Qt::WindowShortcut);
+    connect(openMenus, &QShortcut::activated, this, &DocumentMenuBar::openFirstMenu);
     qApp->installEventFilter(this);
 }
 
@@ -63,6 +68,13 @@ DocumentMenuBar::~DocumentMenuBar()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+}
+
+void DocumentMenuBar::openFirstMenu()
+{
+    if (!m_menuBar || m_topMenus.isEmpty() || !m_topMenus.first())
+        return;
+    m_menuBar->setActiveAction(m_topMenus.first()->menuAction());
 }
 
 void DocumentMenuBar::useStoredSnappingPreference(DocumentMenuContext& context)

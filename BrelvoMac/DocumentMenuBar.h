@@ -29,6 +29,8 @@ public:
     ~DocumentMenuBar() override;
 
     void refresh();
+    // As F10: opens the first menu of the bar.
+    void openFirstMenu();
 
     QMenuBar* menuBar() const { return m_menuBar; }
     // The action of a row by its titles from the menu down, as first built; for tests and for

@@ -49,6 +49,7 @@ ExportProgressWindow::ExportProgressWindow(ExportProgressModel model, QWidget* p
 
     m_bar = new QProgressBar;
     m_bar->setTextVisible(false);
+    m_bar->setAccessibleName(m_model.title);
     layout->addWidget(m_bar);
 
     auto* row = new QHBoxLayout;
@@ -87,6 +88,8 @@ void ExportProgressWindow::apply(const ExportProgressModel& model)
     m_message->setText(model.message);
     m_detail->setText(model.detail);
     m_percent->setText(model.percentText());
+    if (m_bar->accessibleDescription() != model.detail)
+        m_bar->setAccessibleDescription(model.detail);
     if (model.fractionCompleted) {
         m_bar->setRange(0, 1000);
         m_bar->setValue(int(std::round(std::clamp(*model.fractionCompleted, 0.0, 1.0) * 1000)));

@@ -121,6 +121,11 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
 {
     resize(kDefaultWidth, kDefaultHeight);
 
+    // Made first, so that Tab follows the window from its top: the toolbar, then the sidebar,
+    // the canvas and the inspector.
+    m_toolbar = new WorkspaceToolbar(*this);
+    addToolBar(m_toolbar);
+
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     m_sidebar = new ProjectSidebarView([this] { return editor(); },
                                        [this] { return m_document->envelope(); }, splitter);
@@ -141,9 +146,6 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     setCentralWidget(splitter);
     m_readerView = new QWidget(this);
     m_readerView->setFixedSize(0, 0);
-
-    m_toolbar = new WorkspaceToolbar(*this);
-    addToolBar(m_toolbar);
 
     buildActions();
     if (const MenuBarBuilder& builder = installedMenuBarBuilder())

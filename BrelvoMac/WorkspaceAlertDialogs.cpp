@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include "BrelvoMac/CommandMenuMnemonics.h"
+
 namespace {
 
 QMessageBox::Icon boxIcon(WorkspaceAlert::Icon icon)
@@ -64,9 +66,14 @@ int exec(const WorkspaceAlert& alert, QWidget* parent)
     box.setInformativeText(alert.informativeText);
     box.setObjectName(alert.identifier);
     keepLinesWhole(box);
-    QList<QPushButton*> buttons;
+    // Each button answers to Alt and a letter of its own: "&Save", "&Don't Save", "&Cancel".
+    QStringList titles;
     for (const WorkspaceAlert::Button& button : alert.buttons)
-        buttons.append(box.addButton(button.title, boxRole(button.role)));
+        titles.append(button.title);
+    titles = CommandMenuMnemonics::marked(titles);
+    QList<QPushButton*> buttons;
+    for (qsizetype i = 0; i < alert.buttons.size(); ++i)
+        buttons.append(box.addButton(titles.at(i), boxRole(alert.buttons.at(i).role)));
     if (alert.defaultButton >= 0 && alert.defaultButton < buttons.size())
         box.setDefaultButton(buttons.at(alert.defaultButton));
     if (alert.escapeButton >= 0 && alert.escapeButton < buttons.size())
@@ -84,8 +91,10 @@ std::optional<QString> exec(const WorkspaceTextPrompt& prompt, QWidget* parent)
     dialog.setWindowTitle(prompt.title);
     dialog.setLabelText(prompt.label);
     dialog.setTextValue(prompt.text);
-    dialog.setOkButtonText(prompt.acceptTitle);
-    dialog.setCancelButtonText(prompt.cancelTitle);
+    const QStringList titles =
+        CommandMenuMnemonics::marked({prompt.acceptTitle, prompt.cancelTitle});
+    dialog.setOkButtonText(titles.at(0));
+    dialog.setCancelButtonText(titles.at(1));
     dialog.setWindowModality(Qt::WindowModal);
     if (auto* field = dialog.findChild<QLineEdit*>())
         field->setPlaceholderText(prompt.placeholder);

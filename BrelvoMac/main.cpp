@@ -4,9 +4,12 @@
 #include <future>
 #include <memory>
 
+#include "BrelvoMac/AccessibleComboBox.h"
+#include "BrelvoMac/AccessibleWindow.h"
 #include "BrelvoMac/AppIcon.h"
 #include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
+#include "BrelvoMac/ItemActivationKeys.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ReleaseInfo.h"
 #include "BrelvoMac/SelectedSlideExporter.h"
@@ -38,6 +41,9 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(applicationIdentifier());
     // Which emoji the colour font draws whole is found by shaping them all, off this thread.
     EmojiLibraryCatalog::prepareOfferedEntries();
+    ItemActivationKeys::pressFocusedButtonsOnReturn();
+    AccessibleComboBox::installFactory();
+    AccessibleWindow::installFactory();
 
     NativeWorkspaceView::Services services = NativeWorkspaceView::services();
     services.exportCarouselImages = &SelectedSlideExporter::exportProject;

@@ -27,6 +27,7 @@ QComboBox* labelledCombo(const QString& title, QVBoxLayout* layout, QWidget* par
     label->setTextFormat(Qt::PlainText);
     auto* combo = new InspectorComboBox(parent);
     combo->setAccessibleName(title);
+    label->setBuddy(combo);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
     row->addWidget(label);
@@ -73,6 +74,8 @@ IconOverlaysInspectorSection::IconOverlaysInspectorSection(QWidget* parent)
 
     m_suggestions = labelledCombo(tr("Icon"), upperLayout(), host);
     m_suggestions->setObjectName(QStringLiteral("iconSuggestionPicker"));
+    // The section's picker of which icon is edited is titled "Icon" too.
+    m_suggestions->setAccessibleName(tr("Icon Symbol"));
     connect(m_suggestions, &QComboBox::activated, this, [this](int index) {
         const QString id = m_suggestions->itemData(index).toString();
         edit([&](const IconOverlay& icon) { return withSymbol(icon, id); });

@@ -107,6 +107,9 @@ ImageLookControls::ImageLookControls(QWidget* parent)
     presets->contentLayout()->addWidget(picker);
     connect(m_modes, &QButtonGroup::idClicked, this,
             [this](int id) { edit(choosingMode(m_look, ImageLookMode(id))); });
+    connect(m_modes, &QButtonGroup::buttonToggled, this, [this] {
+        InspectorControlPalette::tintCheckedSegments(m_modes->buttons(), palette());
+    });
 
     m_presetPicker = new InspectorComboBox(this);
     m_presetPicker->setObjectName(QStringLiteral("colorPresetPicker"));
@@ -182,6 +185,14 @@ ImageLookControlGroup* ImageLookControls::sliderGroup(const QString& title,
         });
     }
     return group;
+}
+
+void ImageLookControls::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A live switch of appearance: the chosen segment's fill follows the new palette.
+    if (event->type() == QEvent::PaletteChange)
+        InspectorControlPalette::tintCheckedSegments(m_modes->buttons(), palette());
 }
 
 void ImageLookControls::setLook(const ImageLook& look)

@@ -49,6 +49,9 @@ public:
 signals:
     void lookEdited(const ImageLook& look);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     struct BoundSlider
     {

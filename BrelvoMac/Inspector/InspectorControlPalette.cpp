@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "BrelvoMac/InterfaceContrast.h"
+
 namespace InspectorControlPalette {
 
 namespace {
@@ -42,15 +44,48 @@ QColor primary(const QPalette& palette)
     return palette.color(QPalette::WindowText);
 }
 
+QColor focusRing(const QPalette& palette, const QColor& surface)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    // A little above the minimum: antialiasing blends the ring's edge into what lies under it.
+    constexpr double minimum = InterfaceContrast::kNonTextMinimum + 0.3;
+    const QColor ring =
+        InterfaceContrast::atLeast(accent(palette), palette.color(QPalette::Window), text, minimum);
+    // Mixing towards the text colour only moves it further from the window as well.
+    return InterfaceContrast::atLeast(ring, surface, text, minimum);
+}
+
+QColor chosenSegmentFill(const QPalette& palette)
+{
+    const QColor button = palette.color(QPalette::Button);
+    const QColor accent = palette.color(QPalette::Highlight);
+    const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
+    const QColor tint(mix(button.red(), accent.red()), mix(button.green(), accent.green()),
+                      mix(button.blue(), accent.blue()));
+    // The style draws the other segments with a gradient up to about half again as light as
+    // the button colour; the chosen one must stand out against all of it.
+    const QColor others = button.lighter(150);
+    QColor fill = InterfaceContrast::atLeast(tint, others, accent);
+    if (InterfaceContrast::ratio(fill, others) < InterfaceContrast::kNonTextMinimum)
+        fill = InterfaceContrast::atLeast(fill, others, palette.color(QPalette::ButtonText));
+    return fill;
+}
+
+QColor chosenSegmentText(const QPalette& palette, const QColor& fill)
+{
+    const QColor text = palette.color(QPalette::ButtonText);
+    const QColor onAccent = palette.color(QPalette::HighlightedText);
+    return InterfaceContrast::ratio(onAccent, fill) >= InterfaceContrast::ratio(text, fill)
+               ? onAccent
+               : text;
+}
+
 void tintCheckedSegments(const QList<QAbstractButton*>& segments, const QPalette& base)
 {
-    const QColor button = base.color(QPalette::Button);
-    const QColor accent = base.color(QPalette::Highlight);
-    const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
     QPalette chosen = base;
-    chosen.setColor(QPalette::Button,
-                    QColor(mix(button.red(), accent.red()), mix(button.green(), accent.green()),
-                           mix(button.blue(), accent.blue())));
+    const QColor fill = chosenSegmentFill(base);
+    chosen.setColor(QPalette::Button, fill);
+    chosen.setColor(QPalette::ButtonText, chosenSegmentText(base, fill));
     for (QAbstractButton* segment : segments)
         segment->setPalette(segment->isChecked() ? chosen : base);
 }

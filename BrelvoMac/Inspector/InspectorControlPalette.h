@@ -16,8 +16,15 @@ QColor accent(const QPalette& palette, double opacity = 1);
 QColor secondary(const QPalette& palette, double opacity = 1);
 QColor primary(const QPalette& palette);
 
-// Tints the checked buttons of a segmented row with the accent over `base`, the row's own
-// palette; a sunken button alone barely shows on a dark palette. Call it again when the
+// The keyboard focus ring of a control drawn on `surface` in the window: the accent, mixed
+// towards the text colour until it stands out at least 3:1 from both.
+QColor focusRing(const QPalette& palette, const QColor& surface);
+// The fill of a chosen segment: the accent over the button colour, strengthened until it stands
+// out at least 3:1 from the segments around it; and the text drawn on it.
+QColor chosenSegmentFill(const QPalette& palette);
+QColor chosenSegmentText(const QPalette& palette, const QColor& fill);
+// Gives the checked buttons of a segmented row the chosen fill and text over `base`, the row's
+// own palette; a sunken button alone barely shows on a dark palette. Call it again when the
 // checked button or the row's palette changes.
 void tintCheckedSegments(const QList<QAbstractButton*>& segments, const QPalette& base);
 

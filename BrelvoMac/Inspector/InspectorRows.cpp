@@ -7,6 +7,17 @@
 
 #include "BrelvoMac/Inspector/InspectorComboBox.h"
 
+namespace {
+
+// The row's title labels a control that takes focus, so readers announce the control by it.
+void labelFor(QLabel* label, QWidget* control)
+{
+    if (control->focusPolicy() != Qt::NoFocus)
+        label->setBuddy(control);
+}
+
+} // namespace
+
 InspectorRows::InspectorRows(QObject* owner, QWidget* parent, QVBoxLayout* column)
     : m_owner(owner)
     , m_parent(parent)
@@ -52,6 +63,7 @@ QWidget* InspectorRows::labelled(const QString& title, QWidget* control, QVBoxLa
     layout->addWidget(label);
     layout->addStretch();
     control->setParent(row);
+    labelFor(label, control);
     layout->addWidget(control);
     target(into)->addWidget(row);
     return row;
@@ -62,8 +74,10 @@ QWidget* InspectorRows::wideRow(const QString& title, QWidget* control, QVBoxLay
     auto* row = new QWidget(m_parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(title, row));
+    auto* label = new QLabel(title, row);
+    layout->addWidget(label);
     control->setParent(row);
+    labelFor(label, control);
     // A menu fills the row; a value text sits at its end.
     if (qobject_cast<QComboBox*>(control)) {
         layout->addWidget(control, 1);

@@ -2,6 +2,10 @@
 
 #include <QEvent>
 #include <QList>
+#include <QPainterPath>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include <algorithm>
@@ -32,6 +36,32 @@ public:
     static constexpr int kSegmentPadding = 8;
 
 protected:
+    // The chosen segment is drawn flat in the button colour its row gave it
+    // (InspectorControlPalette::tintCheckedSegments): the style would darken and desaturate it
+    // until, on a dark palette, it hardly differed from the others.
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!isChecked()) {
+            QToolButton::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter.fillPath(shape, palette().color(QPalette::Button));
+        option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver);
+        painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect().adjusted(2, 2, -2, -2);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         QToolButton::resizeEvent(event);

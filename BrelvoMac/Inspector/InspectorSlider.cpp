@@ -153,7 +153,7 @@ void InspectorSliderTrack::setAccessibleValue(double value)
 {
     endKeyBurst();
     // As a pointer would write it: on the step grid, within the range.
-    double v = m_step > 0 ? m_step * std::round(value / m_step) : value;
+    double v = snapped(value, m_step);
     v = std::min(std::max(v, m_lo), std::max(m_lo, m_hi));
     if (m_undoManager)
         m_undoManager->beginUndoGrouping();

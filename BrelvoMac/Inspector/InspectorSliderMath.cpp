@@ -3,7 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// `k` steps as the decimal the step writes: 7 × 0.1 is 0.7, not 0.7000000000000001, so values
+// stay on the grid however many keys moved them there.
+double multiple(double k, double step)
+{
+    double scale = 1;
+    for (int digits = 0; digits < 9 && std::abs(step * scale - std::round(step * scale)) > 1e-9;
+         ++digits)
+        scale *= 10;
+    return std::round(k * step * scale) / scale;
+}
+
+} // namespace
+
 namespace InspectorSliderMath {
+
+double snapped(double value, double step)
+{
+    if (!(step > 0) || !std::isfinite(value))
+        return value;
+    return multiple(std::round(value / step), step);
+}
 
 double drawnFraction(double value, double lo, double hi)
 {
@@ -24,10 +46,7 @@ double valueForPosition(double x, double width, double lo, double hi, double ste
     else if (t > 1)
         t = 1;
     double v = lo + t * (hi - lo);
-    if (step > 0) {
-        const double k = std::round(v / step);
-        v = step * k;
-    }
+    v = snapped(v, step);
     if (v <= lo)
         v = lo;
     if (hi < v)
@@ -57,7 +76,7 @@ double steppedValue(double value, int steps, double lo, double hi, double step)
         const double at = v / step;
         const double slack = 1e-6;
         const double k = steps > 0 ? std::floor(at + slack) + steps : std::ceil(at - slack) + steps;
-        v = step * k;
+        v = multiple(k, step);
     } else {
         v += steps * (hi - lo) / 100;
     }

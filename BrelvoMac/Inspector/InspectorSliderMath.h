@@ -6,6 +6,9 @@ namespace InspectorSliderMath {
 constexpr double kTrackHeight = 22;
 constexpr double kThumbRadius = 7;
 
+// The multiple of `step` nearest to `value`, as the decimal the step writes (0.7, never
+// 0.7000000000000001); `value` itself for a continuous track (step 0 or less).
+double snapped(double value, double step);
 // Where the value lies on the track, 0...1; 0 for an empty or inverted range.
 double drawnFraction(double value, double lo, double hi);
 // The value a pointer at `x` (track coordinates, may lie outside) writes: the position's share

@@ -149,12 +149,18 @@ void LayoutPresetRow::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     const QPalette& pal = palette();
-    painter.fillPath(path, m_selected ? InspectorControlPalette::accent(pal, 0.12)
-                                      : InspectorControlPalette::controlBackground(pal));
+    const QColor surface = InspectorControlPalette::controlBackground(pal);
+    painter.fillPath(path, m_selected ? InspectorControlPalette::accent(pal, 0.12) : surface);
     painter.setPen(QPen(m_selected ? InspectorControlPalette::accent(pal, 0.55)
                                    : InspectorControlPalette::secondary(pal, 0.12),
                         1));
     painter.drawPath(path);
+    if (hasFocus()) {
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7.5, 7.5);
+        painter.setPen(QPen(InspectorControlPalette::focusRing(pal, surface), 2));
+        painter.drawPath(ring);
+    }
 }
 
 void LayoutPresetRow::changeEvent(QEvent* event)

@@ -122,6 +122,7 @@ ObjectInspectorSection::ObjectInspectorSection(CanvasObjectReferenceKind kind, c
     m_picker = new InspectorComboBox(m_editing);
     m_picker->setObjectName(QStringLiteral("objectPicker"));
     m_picker->setAccessibleName(texts.pickerTitle);
+    pickerTitle->setBuddy(m_picker);
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_picker->setMinimumContentsLength(8);
     header->addWidget(pickerTitle);

@@ -144,6 +144,8 @@ ProjectInspectorView::ProjectInspectorView(ScopeStore storeScope, QWidget* paren
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes to the controls; the column scrolls to the focused one by itself.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(m_scroll);
 
     auto* column = new QWidget(m_scroll);

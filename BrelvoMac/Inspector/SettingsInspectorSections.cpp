@@ -287,6 +287,8 @@ public:
         m_fileName->setMinimumWidth(m_fileName->fontMetrics().averageCharWidth() * 6);
         auto* choose = new QPushButton(tr("Choose MP3"), audio);
         m_remove = new QPushButton(tr("Remove"), audio);
+        choose->setAccessibleName(tr("Choose MP3 Audio Track"));
+        m_remove->setAccessibleName(tr("Remove Audio Track"));
         audioLayout->addWidget(m_fileName, 1, Qt::AlignVCenter);
         audioLayout->addWidget(choose, 0, Qt::AlignVCenter);
         audioLayout->addWidget(m_remove, 0, Qt::AlignVCenter);

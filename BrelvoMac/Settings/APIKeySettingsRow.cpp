@@ -149,8 +149,11 @@ APIKeySettingsRow::APIKeySettingsRow(APIKeyProvider provider, APIKeyStore& store
     buttonLayout->addStretch();
     m_saveButton = new QPushButton(tr("Save"));
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    // Each provider's row has the same buttons: the names say whose key they act on.
+    m_saveButton->setAccessibleName(tr("Save %1 Key").arg(name));
     m_clearButton = new QPushButton(tr("Clear"));
     m_clearButton->setObjectName(QStringLiteral("clearButton"));
+    m_clearButton->setAccessibleName(tr("Clear %1 Key").arg(name));
     buttonLayout->addWidget(m_saveButton);
     buttonLayout->addWidget(m_clearButton);
     layout->addWidget(buttons);
@@ -262,7 +265,8 @@ void APIKeySettingsRow::setShowingKey(bool showing)
         m_eye->setChecked(showing);
     m_keyField->setEchoMode(showing ? QLineEdit::Normal : QLineEdit::Password);
     m_eye->setToolTip(showing ? tr("Hide Key") : tr("Show Key"));
-    m_eye->setAccessibleName(showing ? tr("Hide Key") : tr("Show Key"));
+    const QString name = APIKeyProviders::displayName(m_provider);
+    m_eye->setAccessibleName(showing ? tr("Hide %1 Key").arg(name) : tr("Show %1 Key").arg(name));
     updateSymbols();
 }
 

@@ -38,6 +38,7 @@ AssetCardTexts::AssetCardTexts(QWidget* card, QVBoxLayout* column, const QString
     m_menuButton->setAutoRaise(true);
     m_menuButton->setIcon(symbolIcon(QStringLiteral("ellipsis.circle")));
     m_menuButton->setToolTip(menuToolTip);
+    m_menuToolTip = menuToolTip;
     QObject::connect(m_menuButton, &QToolButton::pressed, card, [this] {
         QMenu* menu = m_buildMenu(m_card);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -52,6 +53,8 @@ void AssetCardTexts::show(const Asset& asset, const AssetLibraryUsage& usage)
     const QString title = AssetLibraryTexts::displayTitle(asset);
     m_title->setFullText(title);
     m_title->setToolTip(title);
+    // Every card has one: a reader tells them apart by the asset.
+    m_menuButton->setAccessibleName(QObject::tr("%1 for %2").arg(m_menuToolTip, title));
     const QString detail = AssetLibraryTexts::libraryDetailText(asset);
     m_detail->setText(detail);
     m_detail->setToolTip(detail);

@@ -44,4 +44,5 @@ private:
     QLabel* m_usageIcon = nullptr;
     QLabel* m_usageLabel = nullptr;
     QToolButton* m_menuButton = nullptr;
+    QString m_menuToolTip;
 };

@@ -8,6 +8,7 @@
 #include "BrelvoMac/Sidebar/AssetCardTexts.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
 #include "BrelvoMac/SymbolIcons.h"
+#include "model/AssetLibraryTexts.h"
 
 AssetLibraryCard::~AssetLibraryCard() = default;
 
@@ -50,6 +51,9 @@ void AssetLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,
     m_toggle->setIcon(symbolIcon(flags.isSelected ? QStringLiteral("checkmark.circle.fill")
                                                   : QStringLiteral("circle")));
     m_toggle->setToolTip(flags.isSelected ? tr("Deselect Asset") : tr("Select Asset"));
+    const QString title = AssetLibraryTexts::displayTitle(asset);
+    m_toggle->setAccessibleName(flags.isSelected ? tr("Deselect %1").arg(title)
+                                                 : tr("Select %1").arg(title));
     m_toggle->move(m_thumbnail->width() - 8 - 24, 8);
     m_toggle->resize(24, 24);
     setOutlined(flags.isSelected);

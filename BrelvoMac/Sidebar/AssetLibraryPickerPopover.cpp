@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/InterfaceContrast.h"
+#include "BrelvoMac/ItemActivationKeys.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
 #include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -78,6 +80,16 @@ public:
             painter->setPen(QPen(line, 1));
         }
         painter->drawPath(shape);
+        if (option.state.testFlag(QStyle::State_HasFocus)) {
+            // The keyboard's tile: a ring inside the outline, so it shows on the chosen tile too.
+            QPainterPath ring;
+            ring.addRoundedRect(QRectF(tile).adjusted(4, 4, -4, -4), 5, 5);
+            painter->setPen(
+                QPen(InterfaceContrast::atLeast(accent, option.palette.color(QPalette::Base),
+                                                option.palette.color(QPalette::Text)),
+                     2));
+            painter->drawPath(ring);
+        }
         const QRect inner = tile.adjusted(7, 7, -7, -7);
         paintPickerThumbnail(painter, QRect(inner.left(), inner.top(), inner.width(), 82), &asset,
                              m_previews.image(asset), option.palette, 6);
@@ -115,6 +127,8 @@ AssetLibraryPickerPopover::AssetLibraryPickerPopover(PreviewAssetStore& previews
     : QFrame(parent, Qt::Popup)
     , m_previews(previews)
 {
+    setWindowTitle(tr("Choose from Library"));
+    setAccessibleName(tr("Choose from Library"));
     setFrameShape(QFrame::StyledPanel);
     setFixedSize(360, 430);
     auto* layout = new QVBoxLayout(this);
@@ -148,11 +162,15 @@ AssetLibraryPickerPopover::AssetLibraryPickerPopover(PreviewAssetStore& previews
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setMouseTracking(true);
+    m_grid->setFocusPolicy(Qt::StrongFocus);
+    m_grid->setAccessibleName(tr("Library Assets"));
     layout->addWidget(m_grid, 1);
-    connect(m_grid, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (onSelect && index.row() < m_assets.size())
+    const auto choose = [this](const QModelIndex& index) {
+        if (onSelect && index.row() >= 0 && index.row() < m_assets.size())
             onSelect(m_assets[index.row()]);
-    });
+    };
+    connect(m_grid, &QListView::clicked, this, choose);
+    ItemActivationKeys::install(m_grid, choose);
 }
 
 void AssetLibraryPickerPopover::setContents(const QList<Asset>& assets,
@@ -170,8 +188,15 @@ void AssetLibraryPickerPopover::setContents(const QList<Asset>& assets,
             auto* item = new QStandardItem(AssetLibraryTexts::displayTitle(asset));
             item->setToolTip(AssetLibraryTexts::displayTitle(asset));
             item->setEditable(false);
+            item->setData(AssetLibraryTexts::displayTitle(asset), Qt::AccessibleTextRole);
             m_model->appendRow(item);
         }
+    }
+    // The keys start from the chosen tile.
+    for (qsizetype i = 0; i < m_assets.size(); ++i) {
+        if (selectedAssetId && m_assets[i].id == *selectedAssetId &&
+            m_grid->currentIndex().row() != i)
+            m_grid->setCurrentIndex(m_model->index(int(i), 0));
     }
     m_empty->setTexts(emptyTitle, emptyMessage);
     m_empty->setVisible(assets.isEmpty());

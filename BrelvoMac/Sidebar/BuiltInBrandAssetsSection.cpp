@@ -43,6 +43,7 @@ BuiltInBrandAssetCard::BuiltInBrandAssetCard(const BuiltInBrandAsset& asset,
         SidebarTextStyles::label(asset.detail, SidebarTextStyles::Style::caption, this));
     column->addLayout(texts);
     m_add = new QPushButton(symbolIcon(QStringLiteral("plus")), tr("Add as Overlay"), this);
+    m_add->setAccessibleName(tr("Add %1 as Overlay").arg(asset.title));
     connect(m_add, &QPushButton::clicked, this, [this] { m_addAsOverlay(); });
     column->addWidget(m_add, 0, Qt::AlignLeft);
     setMinimumWidth(190);

@@ -1,5 +1,6 @@
 #include "BrelvoMac/Sidebar/CreditLibraryCard.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/ExternalLinks.h"
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/Sidebar/CreditLibrary.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
@@ -69,13 +71,44 @@ CreditLibraryCard::CreditLibraryCard(const PublicationCredit& credit, bool isUse
         m_sourceLink->setFlat(true);
         m_sourceLink->setCursor(Qt::PointingHandCursor);
         m_sourceLink->setToolTip(url->toDisplayString());
-        m_sourceLink->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); "
-                                                   "text-align: left; padding: 0; border: 0; }"));
+        // The colour comes from the palette, not the style sheet, which would keep the colour
+        // of the appearance it was first applied in.
+        m_sourceLink->setStyleSheet(
+            QStringLiteral("QPushButton { text-align: left; padding: 0; border: 0; }"));
+        updateLinkColour();
         connect(m_sourceLink, &QPushButton::clicked, this,
                 [this, url = *url] { ExternalLinks::open(url, this); });
         column->addWidget(m_sourceLink, 0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
+}
+
+QColor CreditLibraryCard::linkColour(const QPalette& palette)
+{
+    // Text on the card: the link colour where it reads, else mixed towards the text colour.
+    return InterfaceContrast::atLeast(palette.color(QPalette::Link),
+                                      palette.color(QPalette::AlternateBase),
+                                      palette.color(QPalette::WindowText), 4.5);
+}
+
+void CreditLibraryCard::updateLinkColour()
+{
+    if (!m_sourceLink)
+        return;
+    QPalette linkPalette = m_sourceLink->palette();
+    const QColor colour = linkColour(palette());
+    if (linkPalette.color(QPalette::ButtonText) == colour)
+        return;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        linkPalette.setColor(group, QPalette::ButtonText, colour);
+    m_sourceLink->setPalette(linkPalette);
+}
+
+void CreditLibraryCard::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateLinkColour();
 }
 
 void CreditLibraryCard::paintEvent(QPaintEvent*)

@@ -17,11 +17,16 @@ public:
     const PublicationCredit& credit() const { return m_credit; }
     // The "Open source" link, or none when the credit has no usable web address.
     QPushButton* sourceLink() const { return m_sourceLink; }
+    // The link's text colour on a card of that palette.
+    static QColor linkColour(const QPalette& palette);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void updateLinkColour();
+
     PublicationCredit m_credit;
     QPushButton* m_sourceLink = nullptr;
 };

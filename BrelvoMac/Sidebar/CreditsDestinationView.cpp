@@ -131,6 +131,7 @@ CreditsDestinationView::CreditsDestinationView(QWidget* parent)
 
     m_caption = new QPlainTextEdit(card);
     m_caption->setReadOnly(true);
+    m_caption->setAccessibleName(tr("Publication Caption"));
     m_caption->setFrameShape(QFrame::NoFrame);
     m_caption->setFixedHeight(m_caption->fontMetrics().lineSpacing() * 6 + 20);
     m_caption->document()->setDocumentMargin(10);

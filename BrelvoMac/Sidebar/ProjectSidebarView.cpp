@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/ItemActivationKeys.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/ProjectDocumentEditor.h"
@@ -228,6 +229,15 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
                 [this, list](QListWidgetItem* item) { choose(list, item); });
         connect(list, &QListWidget::itemClicked, this,
                 [this, list](QListWidgetItem* item) { choose(list, item); });
+        // The Overview row is alone in its list: focus makes it current without choosing it,
+        // and no arrow key can change that, so the keys choose the current row themselves.
+        ItemActivationKeys::install(list, [this, list](const QModelIndex& index) {
+            QListWidgetItem* item = list->item(index.row());
+            if (!item)
+                return;
+            list->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+            choose(list, item);
+        });
     }
     rebuild();
 }

@@ -1,13 +1,19 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/ExportProgressWindow.h"
+#include "BrelvoMac/Inspector/InspectorScope.h"
 #include "BrelvoMac/Inspector/LayoutPresetCards.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/Settings/APIKeyStore.h"
+#include "BrelvoMac/Settings/AppSettingsView.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -307,4 +313,149 @@ TEST(AccessibilityTree, HandleCardAndScopeActionsWork)
     QApplication::processEvents();
     EXPECT_EQ(w.window->state().inspectorScopeRawValue, u"text"_qs);
     EXPECT_TRUE(textScope->state().checked);
+}
+
+TEST(AccessibilityTree, EveryComboBoxIsNamedByItsRowAndSpeaksItsChoice)
+{
+    EveryKindWindow w;
+    int combos = 0;
+    for (InspectorScope scope : allInspectorScopes()) {
+        SCOPED_TRACE(rawValue(scope).toStdString());
+        w.window->editState()->inspectorScopeRawValue = rawValue(scope);
+        // The image scope needs a selected image object; the text scope a text block.
+        w.window->editState()->setPrimaryCanvasSelection(
+            scope == InspectorScope::text
+                ? CanvasSelection::object(K::textBlock, kSlide, QStringLiteral("t"))
+                : CanvasSelection::object(K::mediaOverlay, kSlide, QStringLiteral("m")));
+        QApplication::processEvents();
+        QStringList names;
+        for (QAccessibleInterface* combo : withRole(w.all(), QAccessible::ComboBox)) {
+            const QString name = combo->text(QAccessible::Name);
+            const QString value = combo->text(QAccessible::Value);
+            SCOPED_TRACE((name + u" = "_qs + value).toStdString());
+            EXPECT_FALSE(name.isEmpty());
+            EXPECT_NE(name, value) << "named after its choice";
+            EXPECT_EQ(value, static_cast<QComboBox*>(combo->object())->currentText());
+            EXPECT_TRUE(combo->actionInterface() &&
+                        combo->actionInterface()->actionNames().contains(
+                            QAccessibleActionInterface::showMenuAction()));
+            names.append(name);
+            ++combos;
+        }
+        // Two pickers showing "Cut" are still told apart.
+        QStringList distinct = names;
+        distinct.removeDuplicates();
+        EXPECT_EQ(distinct.size(), names.size()) << names.join(u" | ").toStdString();
+    }
+    EXPECT_GT(combos, 4);
+}
+
+TEST(AccessibilityTree, SliderDescriptionsCarryTheShownTextAndValuesStayOnTheGrid)
+{
+    EveryKindWindow w;
+    w.window->editState()->setPrimaryCanvasSelection(
+        CanvasSelection::object(K::shapeOverlay, kSlide, QStringLiteral("s")));
+    QApplication::processEvents();
+    QAccessibleInterface* opacity = named(w.all(), QAccessible::Slider, u"Opacity"_qs);
+    ASSERT_TRUE(opacity);
+    EXPECT_EQ(opacity->text(QAccessible::Description), u"100%, Drag to adjust"_qs);
+    auto* track = qobject_cast<QWidget*>(opacity->object());
+    ASSERT_TRUE(track);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(track, Qt::Key_PageDown);
+        QApplication::processEvents();
+    }
+    opacity = named(w.all(), QAccessible::Slider, u"Opacity"_qs);
+    ASSERT_TRUE(opacity);
+    // Exactly the decimal, not 0.7000000000000001.
+    EXPECT_EQ(opacity->valueInterface()->currentValue().toDouble(), 0.7);
+    EXPECT_EQ(w.window->document().project().slides[0].shapeOverlays[0].opacity, 0.7);
+    EXPECT_EQ(opacity->text(QAccessible::Value), u"70%"_qs);
+    EXPECT_TRUE(opacity->text(QAccessible::Description).startsWith(u"70%, "_qs));
+}
+
+TEST(AccessibilityTree, ControlsAndWindowsSayWhatTheyActOn)
+{
+    ProjectDocumentContents contents;
+    contents.envelope = envelopeWithSlides(1);
+    Asset photo = Asset::make(QStringLiteral("p"),
+                              AssetSource::managedFile(QStringLiteral("Assets/originals/p.png")),
+                              MediaType::image, QStringLiteral("harbour.png"));
+    contents.envelope.state.project.assets = {photo};
+    PublicationCredit credit;
+    credit.id = QStringLiteral("c");
+    credit.authorName = QStringLiteral("Ann Lee");
+    contents.envelope.state.project.publicationCredits = {credit};
+    contents.envelope.state.project.video.audio.filePath = QStringLiteral("/nowhere/song.mp3");
+    contents.envelope.state.project.video.audio.isEnabled = true;
+    NativeWorkspaceView window(
+        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+    window.setInteractive(false);
+    window.resize(1440, 900);
+    window.show();
+    QApplication::processEvents();
+    const auto names = [&window](QAccessible::Role role) {
+        QStringList found;
+        for (QAccessibleInterface* node :
+             withRole(tree(QAccessible::queryAccessibleInterface(&window)), role))
+            found.append(node->text(QAccessible::Name));
+        return found;
+    };
+
+    window.editState()->setSidebarSelection(WorkspaceSidebarSelection::assets());
+    QApplication::processEvents();
+    const QStringList assetButtons = names(QAccessible::Button);
+    EXPECT_TRUE(assetButtons.contains(u"Select harbour.png"_qs))
+        << assetButtons.join(u" | ").toStdString();
+    EXPECT_TRUE(assetButtons.contains(u"Asset Actions for harbour.png"_qs));
+    QStringList overlays = assetButtons.filter(u"as Overlay"_qs);
+    EXPECT_GE(overlays.size(), 2);
+    EXPECT_FALSE(overlays.contains(u"Add as Overlay"_qs));
+    const qsizetype all = overlays.size();
+    overlays.removeDuplicates();
+    EXPECT_EQ(overlays.size(), all) << "each badge's button names its badge";
+    for (const QString& name : assetButtons)
+        EXPECT_FALSE(name.isEmpty());
+
+    window.editState()->setSidebarSelection(WorkspaceSidebarSelection::credits());
+    QApplication::processEvents();
+    EXPECT_TRUE(names(QAccessible::EditableText).contains(u"Publication Caption"_qs));
+
+    window.editState()->setSidebarSelection(WorkspaceSidebarSelection::slide(kSlide));
+    window.editState()->inspectorScopeRawValue = rawValue(InspectorScope::motion);
+    QApplication::processEvents();
+    const QStringList motion = names(QAccessible::Button);
+    EXPECT_TRUE(motion.contains(u"Remove Audio Track"_qs)) << motion.join(u" | ").toStdString();
+    EXPECT_FALSE(motion.contains(u"Remove"_qs));
+
+    // Windows made of plain widgets are windows to a reader, not fillers.
+    APIKeyStore store;
+    store.setSecretStore(std::make_unique<InMemorySecretStore>());
+    AppSettingsView settings(store, nullptr);
+    settings.show();
+    settings.tabs()->setCurrentIndex(2);
+    QApplication::processEvents();
+    QAccessibleInterface* settingsNode = QAccessible::queryAccessibleInterface(&settings);
+    EXPECT_EQ(settingsNode->role(), QAccessible::Window);
+    EXPECT_EQ(settingsNode->text(QAccessible::Name), u"Settings"_qs);
+    QStringList keyButtons;
+    for (QAccessibleInterface* node : tree(settingsNode))
+        if (node->role() == QAccessible::Button || node->role() == QAccessible::CheckBox)
+            keyButtons.append(node->text(QAccessible::Name));
+    for (const char* expected :
+         {"Show Unsplash Key", "Save Unsplash Key", "Clear Unsplash Key", "Show GIPHY Key"})
+        EXPECT_TRUE(keyButtons.contains(QString::fromUtf8(expected)))
+            << expected << ": " << keyButtons.join(u" | ").toStdString();
+    EXPECT_FALSE(keyButtons.contains(u"Save"_qs));
+
+    ExportProgressWindow progress(ExportProgressModel::carousel(), &window);
+    progress.show();
+    QApplication::processEvents();
+    QAccessibleInterface* progressNode = QAccessible::queryAccessibleInterface(&progress);
+    EXPECT_EQ(progressNode->role(), QAccessible::Dialog);
+    EXPECT_FALSE(progressNode->text(QAccessible::Name).isEmpty());
+    const QList<QAccessibleInterface*> bars =
+        withRole(tree(progressNode), QAccessible::ProgressBar);
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars[0]->text(QAccessible::Name), ExportProgressModel::carousel().title);
 }

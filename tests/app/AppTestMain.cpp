@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "BrelvoMac/AccessibleComboBox.h"
+#include "BrelvoMac/AccessibleWindow.h"
+#include "BrelvoMac/ItemActivationKeys.h"
+
 // Menus and actions need a widget application; the offscreen platform needs no display. Settings
 // and application data go to a folder of the run, never the user's own.
 int main(int argc, char** argv)
@@ -14,6 +18,10 @@ int main(int argc, char** argv)
         qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     }
     QApplication app(argc, argv);
+    // As the application's own main does.
+    ItemActivationKeys::pressFocusedButtonsOnReturn();
+    AccessibleComboBox::installFactory();
+    AccessibleWindow::installFactory();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BrelvoMac/CommandMenuMnemonics.h"
+
 namespace {
 
 struct BrowserCase
@@ -55,7 +57,7 @@ TEST(ExternalLinks, ALinkThatCannotBeOpenedIsReportedWithItsAddress)
         ASSERT_NE(alert, nullptr);
         shown = alert->text() + QLatin1Char('\n') + alert->informativeText();
         for (QAbstractButton* button : alert->buttons()) {
-            if (button->text() == QLatin1String("Copy Address"))
+            if (CommandMenuMnemonics::plain(button->text()) == QLatin1String("Copy Address"))
                 button->click();
         }
     });

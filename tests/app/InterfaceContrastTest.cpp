@@ -1,6 +1,17 @@
 #include "BrelvoMac/InterfaceContrast.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
 #include <gtest/gtest.h>
+
+#include "BrelvoMac/AppAppearanceMode.h"
+#include "BrelvoMac/Inspector/ImageLookControls.h"
+#include "BrelvoMac/Inspector/LayoutPresetCards.h"
+#include "BrelvoMac/Inspector/LayoutPresetSelector.h"
+#include "BrelvoMac/Sidebar/CreditLibraryCard.h"
 
 TEST(InterfaceContrast, RatiosMatchTheKnownFigures)
 {
@@ -28,4 +39,127 @@ TEST(InterfaceContrast, AColourThatIsTooFaintIsMixedUntilItStandsOut)
     EXPECT_GE(
         InterfaceContrast::ratio(InterfaceContrast::atLeast(faint, darkWindow, text), darkWindow),
         3.0);
+}
+
+namespace {
+
+// The light and dark palettes as a live switch of appearance sets them, restored afterwards.
+class AppearanceSwitch
+{
+public:
+    AppearanceSwitch()
+        : m_saved(QApplication::palette())
+    {
+        AppAppearance::apply(AppAppearanceMode::light);
+    }
+    ~AppearanceSwitch() { QApplication::setPalette(m_saved); }
+
+    void toDark()
+    {
+        AppAppearance::apply(AppAppearanceMode::dark);
+        QApplication::processEvents();
+    }
+
+private:
+    QPalette m_saved;
+};
+
+// The least contrast between the colours of `a` and `b` at each of the points.
+double leastRatio(const QImage& a, const QImage& b, const QList<QPoint>& points)
+{
+    double least = 100;
+    for (const QPoint& p : points)
+        least = std::min(least, InterfaceContrast::ratio(a.pixelColor(p), b.pixelColor(p)));
+    return least;
+}
+
+QImage grabbed(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST(InterfaceContrast, TheChosenLookTypeStandsOutInTheDarkAppearance)
+{
+    AppearanceSwitch appearance;
+    ImageLookControls controls;
+    controls.resize(256, 400);
+    controls.show();
+    ImageLook look;
+    controls.setLook(look); // None
+    appearance.toDark();
+    QApplication::processEvents();
+    for (ImageLookMode chosen : {ImageLookMode::none, ImageLookMode::colorPreset}) {
+        SCOPED_TRACE(rawValue(chosen).toStdString());
+        controls.modeButton(chosen)->click();
+        QApplication::processEvents();
+        const QImage on = grabbed(controls.modeButton(chosen));
+        const int w = on.width();
+        const int h = on.height();
+        // Along the inner edges, away from the title.
+        const QList<QPoint> points = {{3, 4}, {w - 4, 4}, {3, h - 5}, {w - 4, h - 5}};
+        for (ImageLookMode other : allImageLookModes()) {
+            if (other == chosen)
+                continue;
+            QImage off = grabbed(controls.modeButton(other));
+            off = off.scaled(on.size());
+            EXPECT_GE(leastRatio(on, off, points), InterfaceContrast::kNonTextMinimum)
+                << rawValue(other).toStdString();
+        }
+    }
+}
+
+TEST(InterfaceContrast, CreditLinksFollowALiveSwitchToDark)
+{
+    AppearanceSwitch appearance;
+    PublicationCredit credit;
+    credit.id = QStringLiteral("c");
+    credit.authorName = QStringLiteral("Ann Lee");
+    credit.sourceURL = QStringLiteral("https://example.com/photo");
+    CreditLibraryCard card(credit, true);
+    card.resize(300, 120);
+    card.show();
+    QApplication::processEvents();
+    QPushButton* link = card.sourceLink();
+    ASSERT_TRUE(link);
+    appearance.toDark();
+    const QColor surface = QApplication::palette().color(QPalette::AlternateBase);
+    // The brightest mark of the link's text is its colour.
+    const QImage image = grabbed(link);
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, InterfaceContrast::ratio(image.pixelColor(x, y), surface));
+    EXPECT_GE(best, 4.5);
+    EXPECT_GE(InterfaceContrast::ratio(link->palette().color(QPalette::ButtonText), surface), 4.5);
+    EXPECT_NE(link->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+}
+
+TEST(InterfaceContrast, AFocusedLayoutCardShowsARingInTheDarkAppearance)
+{
+    AppearanceSwitch appearance;
+    appearance.toDark();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new LayoutPresetRow(LayoutPresetCards::content(SlideLayoutPreset::cover));
+    auto* second = new LayoutPresetRow(LayoutPresetCards::content(SlideLayoutPreset::noCaption));
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+    const QImage focused = grabbed(first);
+    const QImage plain = grabbed(second).scaled(focused.size());
+    const int h = focused.height();
+    const QPoint ringAt(1, h / 2);
+    const QColor window_ = QApplication::palette().color(QPalette::Window);
+    const QColor card = focused.pixelColor(8, h / 2);
+    EXPECT_GE(InterfaceContrast::ratio(focused.pixelColor(ringAt), window_), 3.0);
+    EXPECT_GE(InterfaceContrast::ratio(focused.pixelColor(ringAt), card), 3.0);
+    EXPECT_LT(InterfaceContrast::ratio(plain.pixelColor(ringAt), window_), 3.0)
+        << "without focus there is no ring";
 }

@@ -1,16 +1,25 @@
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/CommandMenuMnemonics.h"
 #include "BrelvoMac/DocumentMenuBar.h"
 #include "BrelvoMac/DocumentMenuModel.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
@@ -169,7 +178,7 @@ TEST(KeyboardUse, AlertOpensWithFocusOnItsDefaultButton)
             box->reject();
     });
     WorkspaceAlertDialogs::exec(alert, window.get());
-    EXPECT_EQ(focusedTitle, defaultTitle);
+    EXPECT_EQ(CommandMenuMnemonics::plain(focusedTitle), defaultTitle);
 }
 
 TEST(KeyboardUse, UndoShowsTheSlideItChanged)
@@ -268,4 +277,203 @@ TEST(KeyboardUse, InspectorTypingIsOneUndoStepPerBurst)
     window->undo();
     EXPECT_EQ(window->document().project().title, QStringLiteral("Test"));
     TypingUndoKeystroke::setClockForTesting({});
+}
+
+TEST(KeyboardUse, ReturnAndSpaceOpenTheSidebarRowWithFocus)
+{
+    const auto window = shownWindow();
+    ProjectSidebarView* sidebar = window->sidebarView();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        window->selectSlide(QStringLiteral("slide-2"));
+        QApplication::processEvents();
+        // Overview is alone in its list: focus makes it current, no arrow can choose it.
+        QListWidget* project = sidebar->projectList();
+        project->setFocus(Qt::TabFocusReason);
+        project->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(project, key);
+        QApplication::processEvents();
+        EXPECT_EQ(window->state().resolvedSidebarSelection(),
+                  WorkspaceSidebarSelection::projectOverview());
+
+        QListWidget* libraries = sidebar->libraryList();
+        libraries->setFocus(Qt::TabFocusReason);
+        libraries->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(libraries, key);
+        QApplication::processEvents();
+        EXPECT_NE(window->state().resolvedSidebarSelection(),
+                  WorkspaceSidebarSelection::projectOverview());
+        EXPECT_EQ(window->state().resolvedSidebarSelection().storageValue(),
+                  libraries->item(0)->data(Qt::UserRole + 1).toString());
+    }
+}
+
+TEST(KeyboardUse, ReturnPressesAFocusedButtonOutsideADialogOnly)
+{
+    QWidget panel;
+    auto* push = new QPushButton(QStringLiteral("Push"), &panel);
+    auto* tool = new QToolButton(&panel);
+    tool->setText(QStringLiteral("Tool"));
+    auto* check = new QCheckBox(QStringLiteral("Check"), &panel);
+    auto* layout = new QVBoxLayout(&panel);
+    for (QWidget* w : std::initializer_list<QWidget*>{push, tool, check})
+        layout->addWidget(w);
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    int pushes = 0;
+    int tools = 0;
+    QObject::connect(push, &QPushButton::clicked, [&] { ++pushes; });
+    QObject::connect(tool, &QToolButton::clicked, [&] { ++tools; });
+    push->setFocus();
+    QTest::keyClick(push, Qt::Key_Return);
+    QTest::keyClick(push, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(push, Qt::Key_Return, Qt::ControlModifier); // a chord is not a press
+    EXPECT_EQ(pushes, 2);
+    tool->setFocus();
+    QTest::keyClick(tool, Qt::Key_Return);
+    EXPECT_EQ(tools, 1);
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Return);
+    EXPECT_FALSE(check->isChecked()); // Space alone toggles a check box
+
+    // In a dialog Return keeps choosing the default button.
+    QDialog dialog;
+    auto* other = new QPushButton(QStringLiteral("Other"), &dialog);
+    auto* accept = new QPushButton(QStringLiteral("OK"), &dialog);
+    auto* dialogLayout = new QVBoxLayout(&dialog);
+    dialogLayout->addWidget(other);
+    dialogLayout->addWidget(accept);
+    accept->setDefault(true);
+    int others = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++others; });
+    QObject::connect(accept, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    other->setAutoDefault(false);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+}
+
+TEST(KeyboardUse, F10OpensTheFirstMenu)
+{
+    const auto window = shownWindow();
+    QMenuBar* bar = window->menuBar();
+    ASSERT_FALSE(bar->actions().isEmpty());
+    QMenu* first = bar->actions().constFirst()->menu();
+    ASSERT_TRUE(first);
+    int shown = 0;
+    QObject::connect(first, &QMenu::aboutToShow, [&] { ++shown; });
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QTest::keyClick(focus, Qt::Key_F10);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(bar->activeAction(), bar->actions().constFirst());
+    first->close();
+}
+
+TEST(KeyboardUse, AlertButtonsAnswerToTheirMnemonics)
+{
+    const auto window = shownWindow();
+    const struct
+    {
+        QStringList titles;
+        QStringList marked;
+        Qt::Key key;
+        int chosen;
+    } cases[] = {
+        {{"Save", "Don't Save", "Cancel"}, {"&Save", "&Don't Save", "&Cancel"}, Qt::Key_D, 1},
+        {{"Delete", "Cancel"}, {"&Delete", "&Cancel"}, Qt::Key_C, 1},
+        {{"Delete", "Cancel"}, {"&Delete", "&Cancel"}, Qt::Key_D, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titles.join(u'/').toStdString());
+        WorkspaceAlert alert;
+        alert.title = QStringLiteral("Question");
+        for (qsizetype i = 0; i < c.titles.size(); ++i)
+            alert.buttons.append({c.titles[i], i + 1 == c.titles.size()
+                                                   ? WorkspaceAlert::Role::reject
+                                                   : WorkspaceAlert::Role::accept});
+        alert.defaultButton = 0;
+        alert.escapeButton = int(c.titles.size() - 1);
+        QStringList shown;
+        QTimer::singleShot(0, window.get(), [&] {
+            QTest::qWait(20);
+            auto* box = window->findChild<QMessageBox*>();
+            if (!box)
+                return;
+            // Mnemonics answer in the active window.
+            box->activateWindow();
+            QTest::qWaitForWindowActive(box);
+            for (QAbstractButton* button : box->buttons())
+                shown.append(button->text());
+            QTest::keyClick(box, c.key, Qt::AltModifier);
+            // The button presses itself as a click would, a moment later.
+            for (int i = 0; i < 100 && box->isVisible(); ++i)
+                QTest::qWait(10);
+            if (box->isVisible())
+                box->reject();
+        });
+        EXPECT_EQ(WorkspaceAlertDialogs::exec(alert, window.get()), c.chosen);
+        shown.sort();
+        QStringList expected = c.marked;
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST(KeyboardUse, TabWalksTheWindowFromTopLeftToBottomRightThroughNamedVisibleStopsOnly)
+{
+    const auto window = shownWindow();
+    QWidget* start = window->sidebarView()->slideList();
+    start->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QList<QWidget*> stops;
+    for (int i = 0; i < 80; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        if (!stops.isEmpty() && focus == stops.constFirst())
+            break;
+        stops.append(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    ASSERT_GT(stops.size(), 5);
+    QStringList walked;
+    for (QWidget* stop : stops)
+        walked.append(QString::fromLatin1(stop->metaObject()->className()) + u':' +
+                      QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name));
+    SCOPED_TRACE(walked.join(u" > ").toStdString());
+    // The toolbar along the top, then the sidebar, the middle and the inspector: once round the
+    // window, the areas fall back only where Tab wraps from the inspector to the toolbar.
+    const QToolBar* toolbar = window->findChild<QToolBar*>();
+    ASSERT_TRUE(toolbar);
+    const auto areaOf = [&window, toolbar](QWidget* stop) {
+        if (toolbar->isAncestorOf(stop))
+            return 0;
+        if (window->sidebarView()->isAncestorOf(stop))
+            return 1;
+        return window->inspectorView()->isAncestorOf(stop) ? 3 : 2;
+    };
+    int wraps = 0;
+    QSet<int> seen;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        QWidget* stop = stops[i];
+        SCOPED_TRACE(walked[i].toStdString());
+        seen.insert(areaOf(stop));
+        if (areaOf(stop) < areaOf(stops[(i + stops.size() - 1) % stops.size()]))
+            ++wraps;
+        EXPECT_TRUE(stop->isVisible());
+        EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(stop) &&
+                     !qobject_cast<QAbstractItemView*>(stop) &&
+                     !DocumentMenuBar::isTextInputWidget(stop))
+            << "a scroll area is no stop of its own";
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty());
+    }
+    EXPECT_EQ(wraps, 1);
+    EXPECT_EQ(seen, (QSet<int>{0, 1, 2, 3}));
 }

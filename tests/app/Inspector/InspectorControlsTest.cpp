@@ -46,6 +46,34 @@ TEST(InspectorSliderMath, PositionsQuantiseOnAGridAnchoredAtZeroThenClamp)
             << c.x << " of " << c.width;
 }
 
+TEST(InspectorSliderMath, KeyStepsLandExactlyOnTheDecimalsOfTheGrid)
+{
+    struct Case
+    {
+        double start, step;
+        int steps, presses;
+        double lo, hi, expected;
+    };
+    const Case cases[] = {
+        {1, 0.01, -10, 3, 0, 1, 0.7}, // three Page Downs on an opacity
+        {0, 0.1, 1, 3, 0, 1, 0.3},    // 0.30000000000000004 by plain sums
+        {0, 0.15, 1, 3, 0, 1, 0.45},  // a step that is no power of ten
+        {0, 0.05, 1, 7, 0, 1, 0.35},  {0.18, 0.01, 1, 1, 0, 1, 0.19}, {-1, 0.1, 1, 3, -1, 1, -0.7},
+        {0, 2.5, 1, 3, 0, 100, 7.5},  {0, 1, 1, 3, -180, 180, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " by " << c.step << " x" << c.presses);
+        double v = c.start;
+        for (int i = 0; i < c.presses; ++i)
+            v = steppedValue(v, c.steps, c.lo, c.hi, c.step);
+        EXPECT_EQ(v, c.expected); // exactly: a reader hears the number as it stands
+    }
+    EXPECT_EQ(snapped(0.7000000000000001, 0.01), 0.7);
+    EXPECT_EQ(snapped(0.333, 0.1), 0.3);
+    EXPECT_EQ(snapped(0.333, 0), 0.333);
+    EXPECT_EQ(valueForPosition(70, 100, 0, 1, 0.01), 0.7);
+}
+
 TEST(InspectorSliderMath, DrawingClampsTheValueAndKeepsTheThumbInside)
 {
     EXPECT_EQ(drawnFraction(5, 0, 1), 1);

@@ -1,11 +1,17 @@
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListView>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerPopover.h"
 #include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
 
@@ -83,6 +89,57 @@ TEST(AssetLibraryPickerButton, AnAssetNameWithAnAmpersandShowsAsTyped)
     button.setAssets({asset("amp", "Before & After.png")}, QStringLiteral("amp"), {});
     EXPECT_EQ(button.field()->text(), "Before && After.png");
     EXPECT_TRUE(QKeySequence::mnemonic(button.field()->text()).isEmpty());
+}
+
+TEST(AssetLibraryPickerButton, ReturnAndSpaceChooseTheCurrentTileWhichShowsARing)
+{
+    QList<QString> picked;
+    AssetLibraryPickerButton button("Library Image", "Choose Image", "photo",
+                                    [&](const Asset& chosen) { picked.append(chosen.id); });
+    button.resize(420, 80);
+    button.show();
+    button.setAssets({asset("a", "Sunset.png"), asset("b", "Harbour.png")}, QStringLiteral("b"),
+                     {});
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        button.setPresented(true);
+        ASSERT_TRUE(button.isPresented());
+        QListView* grid = button.popover()->grid();
+        EXPECT_EQ(grid->currentIndex().row(), 1) << "the keys start on the chosen tile";
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Left);
+        ASSERT_EQ(grid->currentIndex().row(), 0);
+        QTest::keyClick(grid, key);
+        ASSERT_FALSE(picked.isEmpty());
+        EXPECT_EQ(picked.takeLast(), QStringLiteral("a"));
+        EXPECT_FALSE(button.isPresented());
+    }
+
+    // The tile with the keyboard's focus draws a ring where the others have a faint line.
+    button.setPresented(true);
+    QListView* grid = button.popover()->grid();
+    const QModelIndex current = grid->currentIndex();
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.rect = QRect(QPoint(4, 4), grid->gridSize());
+    const auto drawn = [&](bool focused) {
+        QImage image(option.rect.size() + QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
+        image.fill(grid->palette().color(QPalette::Base));
+        QStyleOptionViewItem tile = option;
+        tile.state.setFlag(QStyle::State_HasFocus, focused);
+        QPainter painter(&image);
+        grid->itemDelegate()->paint(&painter, tile, current);
+        return image;
+    };
+    const QImage focused = drawn(true);
+    const QImage plain = drawn(false);
+    const QPoint edge(option.rect.left() + 5, option.rect.center().y());
+    EXPECT_GE(InterfaceContrast::ratio(focused.pixelColor(edge), plain.pixelColor(edge)), 3.0);
+    button.setPresented(false);
+
+    // A reader finds the popup by its title and the grid by its name.
+    EXPECT_EQ(button.popover()->accessibleName(), "Choose from Library");
+    EXPECT_EQ(grid->accessibleName(), "Library Assets");
 }
 
 TEST(AssetLibraryPickerButton, ARefreshKeepsTheFieldUntilItsAssetChanges)

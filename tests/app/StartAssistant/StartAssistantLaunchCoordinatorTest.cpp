@@ -245,3 +245,29 @@ TEST(StartAssistantLaunchCoordinator, FooterWritesTheLaunchSettingAndOpensSettin
     EXPECT_EQ(settingsShown, 1);
     EXPECT_NE(launch.coordinator.assistantWindow(), nullptr);
 }
+
+TEST(StartAssistantLaunchCoordinator, ReturnChoosesTheFocusedTileAndRow)
+{
+    Launch launch;
+    launch.coordinator.showStartAssistant();
+    StartAssistantView* view = launch.view();
+    StartAssistantPresetSelector* selector = view->presetSelector();
+    selector->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(selector, Qt::Key_Return);
+    ASSERT_TRUE(selector->isShowingPicker());
+    StartAssistantPresetTile* tiktok = selector->popover()->tiles().at(3);
+    ASSERT_EQ(tiktok->preset(), ProjectPreset::tiktok);
+    tiktok->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tiktok, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(selector->isShowingPicker());
+    EXPECT_EQ(view->selectedPreset(), ProjectPreset::tiktok);
+
+    view->blankProjectRow()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view->blankProjectRow(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(launch.coordinator.assistantWindow(), nullptr);
+    ASSERT_EQ(launch.controller.windows().size(), 1);
+    EXPECT_EQ(launch.controller.windows().constFirst()->document().project().preset,
+              ProjectPreset::tiktok);
+}
