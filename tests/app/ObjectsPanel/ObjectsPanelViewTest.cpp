@@ -547,7 +547,7 @@ TEST(ObjectsPanelView, AnAlertFromThePanelKeepsTheKeysOnItsDefaultButton)
         panelWindow->activateWindow();
         QTest::qWait(100);
         if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()))
-            focused = button->text();
+            focused = button->text().remove(QLatin1Char('&'));
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->reject();
     });
