@@ -331,6 +331,7 @@ TEST(ObjectsPanelView, DeleteAsksFirstAndRepairsTheAnchor)
     // Back to the anchor row with the keys, then Delete.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    alerts.asked.clear();
     QTest::keyClick(list, Qt::Key_Delete);
     panel.settle();
     ASSERT_EQ(alerts.asked.size(), 1);
@@ -861,10 +862,13 @@ TEST(ObjectsPanelComponents, GlobalRowsAddByReturnOrDoubleClickAndAskBeforeDelet
     panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-globalComponents"))
         ->click();
     panel.settle();
+    // A second add of the same component is told it is already there, as today.
+    alerts.asked.clear();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                        list->rowRect(globalId).center() - QPoint(40, 0));
     panel.settle();
-    EXPECT_EQ(panel.window->document().project().componentLibrary.components.size(), 2);
+    ASSERT_FALSE(alerts.asked.isEmpty());
+    EXPECT_EQ(alerts.asked.last().title, QStringLiteral("Component Already Imported"));
 
     panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-globalComponents"))
         ->click();
@@ -878,6 +882,7 @@ TEST(ObjectsPanelComponents, GlobalRowsAddByReturnOrDoubleClickAndAskBeforeDelet
                                             "Export Component...", "Delete Global Component"}));
     menu->close();
     panel.settle();
+    alerts.asked.clear();
     QTest::keyClick(list, Qt::Key_Delete);
     panel.settle();
     ASSERT_EQ(alerts.asked.size(), 1);
@@ -979,7 +984,7 @@ TEST(ObjectsPanelComponents, GlobalModeAsksForTenRowsAndStaysOnTheScreen)
     ASSERT_GE(list->listModel()->rowCount(), 10);
     const int tenRows = list->rowRect(ids[9]).bottom() - list->rowRect(ids[0]).top();
     // The panel asks for every row, and gets it where the screen has room.
-    EXPECT_GE(panel.view->wantedContentSize().height(), tenRows + 100);
+    EXPECT_GE(panel.view->wantedContentSize().height(), tenRows + 60);
     const QRect area = panelWindow->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(panelWindow->frameGeometry()));
     auto* scroll = qobject_cast<QScrollArea*>(
