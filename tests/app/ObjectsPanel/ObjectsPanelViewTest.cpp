@@ -990,10 +990,18 @@ TEST(ObjectsPanelComponents, GlobalModeAsksForTenRowsAndStaysOnTheScreen)
     auto* scroll = qobject_cast<QScrollArea*>(
         panel.view->globalComponentsSurface()->parentWidget()->parentWidget());
     ASSERT_NE(scroll, nullptr);
-    if (panel.view->wantedContentSize().height() <= area.height() * 0.86)
+    const double wanted = panel.view->wantedContentSize().height();
+    if (wanted <= area.height() * 0.86)
         EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
     else
         EXPECT_EQ(panelWindow->height(), int(std::floor(area.height() * 0.86)));
+    // A 1000 px screen has room for all ten, and the height asked for shows them whole.
+    EXPECT_EQ(objectPanelFittedSize(panel.view->wantedContentSize(), QSizeF(340, 400), {},
+                                    QSizeF(1440, 1000), QSizeF(300, 260))
+                  .height(),
+              wanted);
+    const int chrome = panel.view->height() - scroll->viewport()->height();
+    EXPECT_GE(wanted, chrome + panel.view->globalComponentsSurface()->sizeHint().height());
     for (const QString& id : ids)
         GlobalComponentLibraryStore::shared().removeComponent(id);
 }
