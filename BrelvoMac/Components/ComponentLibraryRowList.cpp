@@ -3,16 +3,62 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Components/ComponentEnvironment.h"
 #include "BrelvoMac/Components/ComponentInspectionCard.h"
+#include "BrelvoMac/ObjectsPanel/ComponentListView.h"
+#include "model/ComponentInspectionSummary.h"
 #include "model/ComponentLibrarySurfaces.h"
 
-ComponentLibraryRowList::ComponentLibraryRowList(bool isCompact, Builders builders, QWidget* parent)
+ComponentLibraryRowList::ComponentLibraryRowList(ComponentLibraryRow::Kind kind, bool isCompact,
+                                                 Builders builders, QWidget* parent)
     : QWidget(parent)
     , m_builders(std::move(builders))
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(isCompact ? 7 : 10);
+    if (isCompact && m_builders.rowActions) {
+        m_listView = new ComponentListView(kind, this);
+        m_listView->setActions(m_builders.rowActions);
+    }
+}
+
+void ComponentLibraryRowList::showRows()
+{
+    QList<ComponentListModel::Row> rows;
+    rows.reserve(m_components.size());
+    const bool global = m_listView->kind() == ComponentLibraryRow::Kind::global;
+    bool projectSet = false;
+    for (const CanvasComponent& component : std::as_const(m_components)) {
+        const ComponentLibraryRow::Inputs inputs = m_builders.inputs(component);
+        if (!projectSet) {
+            m_listView->setProject(inputs.project, inputs.managedFiles);
+            projectSet = true;
+        }
+        ComponentListModel::Row row;
+        row.component = component;
+        if (global) {
+            const ComponentInspectionSummary summary{component, ComponentEnvironment::cached()};
+            row.contents = summary.contentsText();
+            row.origin = ComponentLibraryRowTexts::globalSourceText();
+            row.dependencies = ComponentLibraryRowTexts::globalDependencyText(summary);
+            row.dependencyToolTip = summary.dependencyText();
+        } else {
+            const ComponentInspectionSummary summary{component, {}};
+            row.contents = summary.contentsText();
+            row.origin = ComponentLibraryRowTexts::sourceText(component);
+            row.dependencies = ComponentLibraryRowTexts::projectDependencyText(component);
+            row.dependencyToolTip = row.dependencies;
+        }
+        row.hasSelectedSlide = inputs.hasSelectedSlide;
+        row.hasSelectedObjectGroup = inputs.hasSelectedObjectGroup;
+        row.isHighlighted = inputs.isHighlighted;
+        row.isSelected = m_selectedId == component.id;
+        row.isShowingDetails = m_inspectedId == component.id;
+        rows << std::move(row);
+    }
+    m_listView->listModel()->setRows(std::move(rows));
+    m_listView->updateGeometry();
 }
 
 std::optional<CanvasComponent> ComponentLibraryRowList::component(const QString& id) const
@@ -38,6 +84,24 @@ void ComponentLibraryRowList::show(const QList<CanvasComponent>& components)
 
 void ComponentLibraryRowList::rebuild()
 {
+    if (m_listView) {
+        if (m_card) {
+            m_card->hide();
+            m_card->deleteLater();
+            m_card = nullptr;
+        }
+        while (m_layout->count() > 0)
+            delete m_layout->takeAt(0);
+        showRows();
+        m_layout->addWidget(m_listView);
+        for (const CanvasComponent& component : std::as_const(m_components)) {
+            if (m_inspectedId == component.id) {
+                m_card = m_builders.makeCard(component, this);
+                m_layout->addWidget(m_card);
+            }
+        }
+        return;
+    }
     QSet<QString> ids;
     for (const CanvasComponent& component : std::as_const(m_components))
         ids.insert(component.id);
@@ -83,6 +147,10 @@ void ComponentLibraryRowList::select(const QString& id)
     if (m_selectedId == id)
         return;
     m_selectedId = id;
+    if (m_listView) {
+        showRows();
+        return;
+    }
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
         ComponentLibraryRow::Inputs inputs = it.value()->inputs();
         inputs.isSelected = it.key() == id;

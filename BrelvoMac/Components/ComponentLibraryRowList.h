@@ -11,11 +11,13 @@
 #include "model/CanvasComponent.h"
 
 class ComponentInspectionCard;
+class ComponentListView;
 class QVBoxLayout;
 
 // The rows of a component library in its order, each kept as long as its component so a name
 // being typed survives redraws, and the inspection card of the inspected one under its row.
-// It holds which component is selected and which inspected.
+// It holds which component is selected and which inspected. The compact list (the objects
+// panel's) draws its rows in one list view instead of a widget per row.
 class ComponentLibraryRowList : public QWidget
 {
     Q_OBJECT
@@ -27,9 +29,12 @@ public:
         // A row's inputs; the list sets whether it is selected and showing its details.
         std::function<ComponentLibraryRow::Inputs(const CanvasComponent&)> inputs;
         std::function<ComponentInspectionCard*(const CanvasComponent&, QWidget* parent)> makeCard;
+        // The compact list's row actions, in place of makeRow.
+        std::function<ComponentLibraryRow::Actions(const QString& id)> rowActions;
     };
 
-    ComponentLibraryRowList(bool isCompact, Builders builders, QWidget* parent = nullptr);
+    ComponentLibraryRowList(ComponentLibraryRow::Kind kind, bool isCompact, Builders builders,
+                            QWidget* parent = nullptr);
 
     // Shows `components`, rows and card rebuilt.
     void show(const QList<CanvasComponent>& components);
@@ -52,13 +57,17 @@ public:
 
     ComponentLibraryRow* row(const QString& componentId) const { return m_rows.value(componentId); }
     ComponentInspectionCard* card() const { return m_card; }
+    ComponentListView* listView() const { return m_listView; }
 
 private:
+    void showRows();
+
     Builders m_builders;
     QList<CanvasComponent> m_components;
     std::optional<QString> m_selectedId;
     std::optional<QString> m_inspectedId;
     QVBoxLayout* m_layout = nullptr;
     QHash<QString, ComponentLibraryRow*> m_rows;
+    ComponentListView* m_listView = nullptr;
     ComponentInspectionCard* m_card = nullptr;
 };

@@ -78,7 +78,9 @@ ComponentsControlSurface::ComponentsControlSurface(EditorSource editor, bool isC
     builders.makeCard = [this](const CanvasComponent& component, QWidget* parent) {
         return makeCard(component, parent);
     };
-    m_list = new ComponentLibraryRowList(isCompact, std::move(builders), this);
+    builders.rowActions = [this](const QString& id) { return rowActions(id); };
+    m_list = new ComponentLibraryRowList(ComponentLibraryRow::Kind::project, isCompact,
+                                         std::move(builders), this);
     layout->addWidget(m_list);
     layout->addStretch();
 }
@@ -152,7 +154,18 @@ ComponentsControlSurface::componentAction(const std::function<void(const CanvasC
     };
 }
 
+ComponentListView* ComponentsControlSurface::listView() const
+{
+    return m_list->listView();
+}
+
 ComponentLibraryRow* ComponentsControlSurface::makeRow(const QString& id, QWidget* parent)
+{
+    return new ComponentLibraryRow(ComponentLibraryRow::Kind::project, m_isCompact, rowActions(id),
+                                   parent);
+}
+
+ComponentLibraryRow::Actions ComponentsControlSurface::rowActions(const QString& id)
 {
     ComponentLibraryRow::Actions actions;
     actions.select = [this, id] { m_list->select(id); };
@@ -169,8 +182,7 @@ ComponentLibraryRow* ComponentsControlSurface::makeRow(const QString& id, QWidge
     actions.duplicate = [this, id] { duplicate(id, false); };
     actions.exportComponent = componentAction(m_actions.exportComponent, id);
     actions.saveToGlobal = componentAction(m_actions.saveToGlobal, id);
-    return new ComponentLibraryRow(ComponentLibraryRow::Kind::project, m_isCompact,
-                                   std::move(actions), parent);
+    return actions;
 }
 
 ComponentInspectionCard* ComponentsControlSurface::makeCard(const CanvasComponent& component,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/WorkspaceAlert.h"
 #include "model/CanvasComponent.h"
 #include "model/CanvasSelection.h"
@@ -16,6 +17,7 @@
 class ComponentInspectionCard;
 class ComponentLibraryRow;
 class ComponentLibraryRowList;
+class ComponentListView;
 class EmptySidebarDestinationState;
 class QToolButton;
 
@@ -61,6 +63,8 @@ public:
     const std::optional<QString>& inspectedComponentId() const;
     ComponentLibraryRow* row(const QString& componentId) const;
     ComponentInspectionCard* card() const;
+    // The compact surface's rows; null at full size, where row() gives them.
+    ComponentListView* listView() const;
     QToolButton* importButton() const { return m_importButton; }
     QToolButton* exportButton() const { return m_exportButton; }
 
@@ -69,6 +73,7 @@ private:
     std::optional<CanvasComponent> component(const QString& id) const;
     void rebuild();
     ComponentLibraryRow* makeRow(const QString& id, QWidget* parent);
+    ComponentLibraryRow::Actions rowActions(const QString& id);
     ComponentInspectionCard* makeCard(const CanvasComponent& component, QWidget* parent);
     // Calls `action` with the component `id` names while it exists; none without an action.
     std::function<void()> componentAction(const std::function<void(const CanvasComponent&)>& action,

@@ -35,7 +35,9 @@ GlobalComponentsControlSurface::GlobalComponentsControlSurface(bool isCompact, A
     builders.makeCard = [this](const CanvasComponent& component, QWidget* parent) {
         return makeCard(component, parent);
     };
-    m_list = new ComponentLibraryRowList(isCompact, std::move(builders), this);
+    builders.rowActions = [this](const QString& id) { return rowActions(id); };
+    m_list = new ComponentLibraryRowList(ComponentLibraryRow::Kind::global, isCompact,
+                                         std::move(builders), this);
     layout->addWidget(m_list);
     layout->addStretch();
 }
@@ -88,7 +90,18 @@ void GlobalComponentsControlSurface::call(const std::function<void(const CanvasC
         action(*c);
 }
 
+ComponentListView* GlobalComponentsControlSurface::listView() const
+{
+    return m_list->listView();
+}
+
 ComponentLibraryRow* GlobalComponentsControlSurface::makeRow(const QString& id, QWidget* parent)
+{
+    return new ComponentLibraryRow(ComponentLibraryRow::Kind::global, m_isCompact, rowActions(id),
+                                   parent);
+}
+
+ComponentLibraryRow::Actions GlobalComponentsControlSurface::rowActions(const QString& id)
 {
     ComponentLibraryRow::Actions actions;
     actions.select = [this, id] { m_list->select(id); };
@@ -96,8 +109,7 @@ ComponentLibraryRow* GlobalComponentsControlSurface::makeRow(const QString& id, 
     actions.addToProject = [this, id] { call(m_actions.addToProject, id); };
     actions.exportComponent = [this, id] { call(m_actions.exportComponent, id); };
     actions.deleteComponent = [this, id] { requestDeletion(id); };
-    return new ComponentLibraryRow(ComponentLibraryRow::Kind::global, m_isCompact,
-                                   std::move(actions), parent);
+    return actions;
 }
 
 ComponentInspectionCard* GlobalComponentsControlSurface::makeCard(const CanvasComponent& component,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/WorkspaceAlert.h"
 #include "model/CanvasComponent.h"
 #include "model/Project.h"
@@ -14,6 +15,7 @@
 class ComponentInspectionCard;
 class ComponentLibraryRow;
 class ComponentLibraryRowList;
+class ComponentListView;
 
 // The global library's components as its owner passes them: select, inspect, add to the
 // project, export, and delete after a confirmation. It never touches the library file.
@@ -40,9 +42,12 @@ public:
     const std::optional<QString>& inspectedComponentId() const;
     ComponentLibraryRow* row(const QString& componentId) const;
     ComponentInspectionCard* card() const;
+    // The compact surface's rows; null at full size, where row() gives them.
+    ComponentListView* listView() const;
 
 private:
     ComponentLibraryRow* makeRow(const QString& id, QWidget* parent);
+    ComponentLibraryRow::Actions rowActions(const QString& id);
     ComponentInspectionCard* makeCard(const CanvasComponent& component, QWidget* parent);
     void requestDeletion(const QString& id);
     void call(const std::function<void(const CanvasComponent&)>& action, const QString& id);

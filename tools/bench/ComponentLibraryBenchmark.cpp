@@ -189,6 +189,40 @@ void BM_ScrollGlobalPageWithPlaceholders(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollGlobalPageWithPlaceholders)->Unit(benchmark::kMicrosecond);
 
+// Opening a list of 200 components: built, filled and drawn once at the panel's size.
+void openList(benchmark::State& state, bool isCompact)
+{
+    const Project project = ProjectEnvelope::emptyProject("Bench").state.project;
+    const QList<CanvasComponent> components = globalComponents(false);
+    for (auto _ : state) {
+        QScrollArea scroll;
+        scroll.setWidgetResizable(true);
+        auto* surface = new GlobalComponentsControlSurface(isCompact, {});
+        scroll.setWidget(surface);
+        scroll.resize(340, 700);
+        surface->refresh(project, components, {});
+        scroll.show();
+        QApplication::processEvents();
+        QImage target(scroll.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        scroll.viewport()->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+// The objects panel's list: one view and delegate for every row.
+void BM_OpenCompactGlobalList(benchmark::State& state)
+{
+    openList(state, true);
+}
+BENCHMARK(BM_OpenCompactGlobalList)->Unit(benchmark::kMillisecond);
+
+// The reference: the sidebar page's widget per row.
+void BM_OpenWidgetRowGlobalList(benchmark::State& state)
+{
+    openList(state, false);
+}
+BENCHMARK(BM_OpenWidgetRowGlobalList)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,0 +1,732 @@
+#include "BrelvoMac/ObjectsPanel/ComponentListView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include "BrelvoMac/ObjectsPanel/ComponentListAccessible.h"
+#include "BrelvoMac/ScaledFont.h"
+#include "BrelvoMac/SymbolIcons.h"
+#include "canvas/CanvasComponentDragPayload.h"
+#include "canvas/ComponentThumbnailImageCache.h"
+#include "model/ComponentThumbnailLayout.h"
+#include "model/TextUtilities.h"
+
+namespace {
+
+constexpr int kInset = 8;
+constexpr int kSpacing = 8;
+constexpr int kButtonWidth = 22;
+constexpr int kRowSpacing = 7;
+
+QSize thumbnailSize()
+{
+    return ComponentThumbnailLayout::kCompactSize.toSize();
+}
+
+QRect thumbnailRect(const QRect& row)
+{
+    const QSize size = thumbnailSize();
+    return QRect(QPoint(row.left() + kInset, row.center().y() - size.height() / 2 + 1), size);
+}
+
+QRect menuRect(const QRect& row)
+{
+    return QRect(row.right() + 1 - kInset - kButtonWidth, row.top(), kButtonWidth, row.height());
+}
+
+QRect primaryRect(const QRect& row)
+{
+    return menuRect(row).translated(-kButtonWidth - 2, 0);
+}
+
+QRect textRect(const QRect& row)
+{
+    const int left = thumbnailRect(row).right() + 1 + kSpacing;
+    const int right = primaryRect(row).left() - kSpacing;
+    return QRect(left, row.top() + kInset, std::max(0, right - left), row.height() - 2 * kInset);
+}
+
+QFont nameFont(const QFont& base)
+{
+    return scaledFont(base, 0.95, QFont::DemiBold);
+}
+
+QFont contentsFont(const QFont& base)
+{
+    return scaledFont(base, 0.85);
+}
+
+QFont detailFont(const QFont& base)
+{
+    return scaledFont(base, 0.8);
+}
+
+int textHeight(const QFont& base)
+{
+    return QFontMetrics(nameFont(base)).height() + QFontMetrics(contentsFont(base)).height() +
+           2 * QFontMetrics(detailFont(base)).height() + 3 * 2;
+}
+
+int rowHeight(const QFont& base)
+{
+    return std::max(thumbnailSize().height(), textHeight(base)) + 2 * kInset;
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+const ComponentListModel::Row* rowOf(const QModelIndex& index)
+{
+    const auto* model = qobject_cast<const ComponentListModel*>(index.model());
+    return model ? model->row(index) : nullptr;
+}
+
+QString primaryText(ComponentLibraryRow::Kind kind, const ComponentListModel::Row& row)
+{
+    if (kind == ComponentLibraryRow::Kind::global)
+        return ComponentListView::tr("Add to Project Components");
+    return row.hasSelectedSlide
+               ? ComponentListView::tr("Insert at Template Position")
+               : ComponentListView::tr("Select a slide before inserting a component.");
+}
+
+QString menuText(ComponentLibraryRow::Kind kind)
+{
+    return kind == ComponentLibraryRow::Kind::project
+               ? ComponentListView::tr("Component Actions")
+               : ComponentListView::tr("Global Component Actions");
+}
+
+bool primaryEnabled(ComponentLibraryRow::Kind kind, const ComponentListModel::Row& row)
+{
+    return kind == ComponentLibraryRow::Kind::global || row.hasSelectedSlide;
+}
+
+class ComponentRowDelegate final : public QStyledItemDelegate
+{
+public:
+    ComponentRowDelegate(ComponentListView* view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
+    {}
+
+    std::function<void(const QString& id, const QString& name)> rename;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const ComponentListModel::Row* row = rowOf(index);
+        if (!row)
+            return;
+        const bool global = m_view->kind() == ComponentLibraryRow::Kind::global;
+        const QPalette& palette = option.palette;
+        const QColor accent = palette.color(QPalette::Highlight);
+        const QColor text = palette.color(QPalette::Active, QPalette::Text);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 8, 8);
+        const bool highlighted = !global && row->isHighlighted;
+        if (highlighted)
+            painter->fillPath(shape, withAlpha(accent, 0.16));
+        else if (row->isSelected)
+            painter->fillPath(shape, withAlpha(accent, 0.14));
+        QColor stroke = highlighted       ? withAlpha(accent, 0.75)
+                        : row->isSelected ? withAlpha(accent, 0.36)
+                                          : withAlpha(text, 0.22);
+        painter->setPen(QPen(stroke, highlighted || row->isSelected ? 2 : 1));
+        painter->drawPath(shape);
+        if (option.state.testFlag(QStyle::State_HasFocus)) {
+            painter->setPen(QPen(accent, 1.5));
+            painter->drawPath(shape);
+        }
+
+        // Thumbnail on its well, or the stack symbol while it renders.
+        const QRectF well = QRectF(thumbnailRect(option.rect)).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath wellPath;
+        wellPath.addRoundedRect(well, 7, 7);
+        painter->fillPath(wellPath, palette.color(QPalette::Base));
+        const std::optional<QImage> image = m_view->thumbnail(row->component);
+        if (image && !image->isNull()) {
+            painter->save();
+            painter->setClipPath(wellPath);
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            const QSizeF fitted = QSizeF(image->size()).scaled(well.size(), Qt::KeepAspectRatio);
+            painter->drawImage(
+                QRectF(well.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
+                *image);
+            painter->restore();
+        } else {
+            const QRect symbol(int(well.center().x()) - 8, int(well.center().y()) - 8, 16, 16);
+            painter->setOpacity(0.45);
+            symbolIcon(QStringLiteral("square.stack.3d.up")).paint(painter, symbol);
+            painter->setOpacity(1);
+        }
+        painter->setPen(QPen(withAlpha(palette.color(QPalette::Mid), 0.28), 1));
+        painter->drawPath(wellPath);
+
+        const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const auto drawSymbol = [&](const QString& name, const QRect& frame, const QColor& colour) {
+            const double side = 16;
+            const QPixmap pixmap = symbolPixmap(name, colour, side, dpr);
+            painter->drawPixmap(QRectF(frame.center().x() - side / 2 + 0.5,
+                                       frame.center().y() - side / 2 + 0.5, side, side),
+                                pixmap, QRectF(pixmap.rect()));
+        };
+        const bool enabled = primaryEnabled(m_view->kind(), *row);
+        drawSymbol(QStringLiteral("plus"), primaryRect(option.rect),
+                   enabled ? text : withAlpha(text, 0.35));
+        drawSymbol(QStringLiteral("ellipsis.circle"), menuRect(option.rect), text);
+
+        const QRect texts = textRect(option.rect);
+        int top = texts.top() + std::max(0, (texts.height() - textHeight(option.font)) / 2);
+        const auto line = [&](const QString& value, const QFont& font, const QColor& colour) {
+            const QFontMetrics metrics(font);
+            painter->setFont(font);
+            painter->setPen(colour);
+            painter->drawText(QRect(texts.left(), top, texts.width(), metrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(value, Qt::ElideRight, texts.width()));
+            top += metrics.height() + 2;
+        };
+        const QString& name = row->component.name;
+        if (name.isEmpty() && !global)
+            line(ComponentListView::tr("Component Name"), nameFont(option.font),
+                 withAlpha(text, 0.5));
+        else
+            line(name, nameFont(option.font), text);
+        line(row->contents, contentsFont(option.font), withAlpha(text, 0.7));
+        line(row->origin, detailFont(option.font), withAlpha(text, 0.6));
+        line(row->dependencies, detailFont(option.font), withAlpha(text, 0.6));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(2 * kInset + thumbnailSize().width() + 2 * kButtonWidth + 2 * kSpacing + 80,
+                     rowHeight(option.font));
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex&) const override
+    {
+        auto* field = new QLineEdit(parent);
+        field->setObjectName(QStringLiteral("componentName"));
+        field->setPlaceholderText(ComponentListView::tr("Component Name"));
+        field->setAccessibleName(ComponentListView::tr("Component Name"));
+        field->setFont(nameFont(option.font));
+        return field;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* field = qobject_cast<QLineEdit*>(editor); field && rowOf(index)) {
+            field->setText(rowOf(index)->component.name);
+            field->selectAll();
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        // Trim, refuse blanks, skip the unchanged name.
+        const auto* field = qobject_cast<QLineEdit*>(editor);
+        const ComponentListModel::Row* row = rowOf(index);
+        if (!field || !row || !rename)
+            return;
+        const QString trimmed = trimmedWhitespaceAndNewlines(field->text());
+        if (trimmed.isEmpty() || trimmed == row->component.name)
+            return;
+        const QString id = row->component.id;
+        rename(id, trimmed);
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override
+    {
+        const QRect texts = textRect(option.rect);
+        const int height = std::min(texts.height(), editor->sizeHint().height());
+        editor->setGeometry(texts.left() - 2, texts.top(), texts.width() + 2, height);
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const ComponentListModel::Row* row = rowOf(index);
+        if (event && event->type() == QEvent::ToolTip && row) {
+            QString tip;
+            if (primaryRect(option.rect).contains(event->pos()))
+                tip = primaryText(m_view->kind(), *row);
+            else if (menuRect(option.rect).contains(event->pos()))
+                tip = menuText(m_view->kind());
+            else if (textRect(option.rect).contains(event->pos()))
+                tip = row->component.name + QLatin1Char('\n') + row->dependencyToolTip;
+            if (!tip.isEmpty()) {
+                QToolTip::showText(event->globalPos(), tip, view);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
+private:
+    ComponentListView* m_view;
+};
+
+bool isPlainKey(const QKeyEvent* event, Qt::Key key)
+{
+    return event->key() == key &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+}
+
+} // namespace
+
+void ComponentListModel::setRows(QList<Row> rows)
+{
+    bool sameIds = rows.size() == m_rows.size();
+    for (qsizetype i = 0; sameIds && i < rows.size(); ++i)
+        sameIds = rows.at(i).component.id == m_rows.at(i).component.id;
+    if (!sameIds) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!(rows.at(i) == m_rows.at(i))) {
+            m_rows[i] = std::move(rows[i]);
+            emit dataChanged(index(int(i)), index(int(i)));
+        }
+    }
+}
+
+const ComponentListModel::Row* ComponentListModel::row(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
+        return nullptr;
+    return &m_rows[index.row()];
+}
+
+int ComponentListModel::rowOf(const QString& componentId) const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].component.id == componentId)
+            return int(i);
+    }
+    return -1;
+}
+
+int ComponentListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ComponentListModel::data(const QModelIndex& index, int role) const
+{
+    const Row* model = row(index);
+    if (!model)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return model->component.name;
+    case Qt::EditRole:
+        return model->component.name;
+    case Qt::AccessibleDescriptionRole: {
+        QStringList parts{model->contents, model->origin, model->dependencies};
+        if (model->isHighlighted)
+            parts << tr("New");
+        parts.removeAll(QString());
+        return parts.join(QStringLiteral(", "));
+    }
+    case Qt::ToolTipRole:
+        return model->dependencyToolTip;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ComponentListModel::flags(const QModelIndex& index) const
+{
+    return row(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                      : Qt::NoItemFlags;
+}
+
+ComponentListView::ComponentListView(Kind kind, QWidget* parent)
+    : QListView((ComponentListAccessible::installFactory(), parent))
+    , m_kind(kind)
+    , m_model(new ComponentListModel(this))
+{
+    setObjectName(kind == Kind::project ? QStringLiteral("projectComponentList")
+                                        : QStringLiteral("globalComponentList"));
+    setAccessibleName(kind == Kind::project ? tr("Project Components") : tr("Global Components"));
+    setModel(m_model);
+    auto* delegate = new ComponentRowDelegate(this);
+    delegate->rename = [this](const QString& id, const QString& name) {
+        const ComponentLibraryRow::Actions actions = actionsFor(id);
+        if (actions.select)
+            actions.select();
+        if (actions.rename)
+            actions.rename(name);
+    };
+    setItemDelegate(delegate);
+    setUniformItemSizes(true);
+    setSpacing(kRowSpacing / 2);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setDragEnabled(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ComponentListView::showSelection);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &ComponentListView::showSelection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &QWidget::updateGeometry);
+}
+
+void ComponentListView::setActions(
+    std::function<ComponentLibraryRow::Actions(const QString& id)> actions)
+{
+    m_actions = std::move(actions);
+}
+
+void ComponentListView::setProject(const Project& project, const ManagedFileMap& managedFiles)
+{
+    const bool changed = !(project.assets == m_project.assets) ||
+                         !(project.resolution == m_project.resolution) ||
+                         managedFiles != m_managedFiles;
+    m_project = project;
+    m_managedFiles = managedFiles;
+    if (changed)
+        viewport()->update();
+}
+
+std::optional<QImage> ComponentListView::thumbnail(const CanvasComponent& component) const
+{
+    if (component.objects.isEmpty())
+        return std::nullopt;
+    const QPointer<QWidget> viewport(this->viewport());
+    return ComponentThumbnailLoader::shared().image(component, m_project, m_managedFiles,
+                                                    [viewport] {
+                                                        if (viewport)
+                                                            viewport->update();
+                                                    });
+}
+
+ComponentLibraryRow::Actions ComponentListView::actionsFor(const QString& id) const
+{
+    return m_actions ? m_actions(id) : ComponentLibraryRow::Actions{};
+}
+
+int ComponentListView::contentHeight() const
+{
+    const int rows = m_model->rowCount();
+    // The rows with the list's spacing between and around them.
+    return rows == 0 ? 0 : rows * (rowHeight(font()) + spacing()) + spacing() + 2 * frameWidth();
+}
+
+QSize ComponentListView::sizeHint() const
+{
+    return QSize(QListView::sizeHint().width(), contentHeight());
+}
+
+QRect ComponentListView::rowRect(const QString& componentId) const
+{
+    const int row = m_model->rowOf(componentId);
+    return row < 0 ? QRect() : visualRect(m_model->index(row));
+}
+
+QRect ComponentListView::buttonRect(const QString& componentId, Button button) const
+{
+    const QRect row = rowRect(componentId);
+    if (row.isNull())
+        return {};
+    return button == Button::primary ? primaryRect(row) : menuRect(row);
+}
+
+void ComponentListView::showSelection()
+{
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        if (m_model->rows()[i].isSelected) {
+            selectionModel()->select(m_model->index(i), QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    }
+    selectionModel()->clearSelection();
+}
+
+void ComponentListView::select(const QString& componentId)
+{
+    const ComponentLibraryRow::Actions actions = actionsFor(componentId);
+    if (actions.select)
+        actions.select();
+}
+
+bool ComponentListView::renameRow(const QString& componentId)
+{
+    const int row = m_model->rowOf(componentId);
+    if (row < 0 || m_kind != Kind::project)
+        return false;
+    const QModelIndex index = m_model->index(row);
+    setCurrentIndex(index);
+    return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+QMenu* ComponentListView::buildMenu(const QString& componentId, QWidget* parent)
+{
+    const int index = m_model->rowOf(componentId);
+    if (index < 0)
+        return nullptr;
+    const ComponentListModel::Row row = m_model->rows()[index];
+    const ComponentLibraryRow::Actions actions = actionsFor(componentId);
+    auto* menu = new QMenu(parent);
+    const auto add = [&](const QString& title, const QString& symbol,
+                         const std::function<void()>& action, bool enabled = true) {
+        QAction* item = menu->addAction(symbolIcon(symbol), title);
+        item->setEnabled(enabled);
+        const auto select = actions.select;
+        connect(item, &QAction::triggered, this, [select, action] {
+            if (select)
+                select();
+            if (action)
+                action();
+        });
+        return item;
+    };
+    const bool showing = row.isShowingDetails;
+    add(showing ? tr("Hide Details") : tr("Show Details"),
+        showing ? QStringLiteral("info.circle.fill") : QStringLiteral("info.circle"),
+        actions.toggleDetails);
+    menu->addSeparator();
+    if (m_kind == Kind::global) {
+        add(tr("Add to Project Components"), QStringLiteral("plus"), actions.addToProject);
+        add(tr("Export Component..."), QStringLiteral("square.and.arrow.up"),
+            actions.exportComponent);
+        menu->addSeparator();
+        add(tr("Delete Global Component"), QStringLiteral("trash"), actions.deleteComponent);
+        return menu;
+    }
+    add(tr("Insert at Template Position"), QStringLiteral("plus"), actions.insert,
+        row.hasSelectedSlide);
+    add(tr("Insert Centered"), QStringLiteral("scope"), actions.insertCentered,
+        row.hasSelectedSlide);
+    if (row.hasSelectedObjectGroup) {
+        add(tr("Replace Template from Selected Group"),
+            QStringLiteral("arrow.triangle.2.circlepath"), actions.replaceTemplate);
+        menu->addSeparator();
+    }
+    add(tr("Duplicate Component"), QStringLiteral("plus.square.on.square"), actions.duplicate);
+    if (actions.saveToGlobal)
+        add(tr("Save to Global Library..."), QStringLiteral("tray.and.arrow.down"),
+            actions.saveToGlobal);
+    if (actions.exportComponent)
+        add(tr("Export Component..."), QStringLiteral("square.and.arrow.up"),
+            actions.exportComponent);
+    menu->addSeparator();
+    add(tr("Delete Component"), QStringLiteral("trash"), actions.deleteComponent);
+    return menu;
+}
+
+void ComponentListView::showActionsMenu(const QString& componentId)
+{
+    const int row = m_model->rowOf(componentId);
+    if (row < 0)
+        return;
+    select(componentId);
+    QMenu* menu = buildMenu(componentId, this);
+    if (!menu)
+        return;
+    const int shown = m_model->rowOf(componentId);
+    const QRect button = shown < 0 ? QRect() : menuRect(visualRect(m_model->index(shown)));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(viewport()->mapToGlobal(button.bottomLeft()));
+}
+
+void ComponentListView::triggerPrimary(const QString& componentId)
+{
+    const int row = m_model->rowOf(componentId);
+    if (row < 0)
+        return;
+    const bool enabled = primaryEnabled(m_kind, m_model->rows()[row]);
+    const ComponentLibraryRow::Actions actions = actionsFor(componentId);
+    if (actions.select)
+        actions.select();
+    if (!enabled)
+        return;
+    const auto& action = m_kind == Kind::global ? actions.addToProject : actions.insert;
+    if (action)
+        action();
+}
+
+void ComponentListView::requestDeletion(const QString& componentId)
+{
+    const ComponentLibraryRow::Actions actions = actionsFor(componentId);
+    if (actions.select)
+        actions.select();
+    if (actions.deleteComponent)
+        actions.deleteComponent();
+}
+
+QItemSelectionModel::SelectionFlags ComponentListView::selectionCommand(const QModelIndex&,
+                                                                        const QEvent*) const
+{
+    return QItemSelectionModel::NoUpdate;
+}
+
+bool ComponentListView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && state() != EditingState) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isPlainKey(key, Qt::Key_Delete) || isPlainKey(key, Qt::Key_Backspace) ||
+            isPlainKey(key, Qt::Key_F2) || isPlainKey(key, Qt::Key_Return) ||
+            isPlainKey(key, Qt::Key_Enter) || isPlainKey(key, Qt::Key_Space)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QListView::event(event);
+}
+
+void ComponentListView::keyPressEvent(QKeyEvent* event)
+{
+    if (state() == EditingState) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+        event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        if (!currentIndex().isValid() && m_model->rowCount() > 0)
+            selectionModel()->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
+        else
+            QListView::keyPressEvent(event);
+        event->accept();
+        return;
+    }
+    const ComponentListModel::Row* row = m_model->row(currentIndex());
+    if (!row) {
+        event->ignore();
+        return;
+    }
+    const QString id = row->component.id;
+    if (isPlainKey(event, Qt::Key_Space)) {
+        select(id);
+    } else if (isPlainKey(event, Qt::Key_F2) || isPlainKey(event, Qt::Key_Return) ||
+               isPlainKey(event, Qt::Key_Enter)) {
+        // The global rows cannot be renamed: Return adds them, as a double click does.
+        if (m_kind == Kind::project)
+            renameRow(id);
+        else if (!isPlainKey(event, Qt::Key_F2))
+            triggerPrimary(id);
+    } else if (isPlainKey(event, Qt::Key_Delete) || isPlainKey(event, Qt::Key_Backspace)) {
+        requestDeletion(id);
+    } else if (event->key() == Qt::Key_Menu ||
+               (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        showActionsMenu(id);
+    } else {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void ComponentListView::mousePressEvent(QMouseEvent* event)
+{
+    if (state() == EditingState)
+        QListView::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    m_pressPosition = event->position().toPoint();
+    m_pressIndex = indexAt(m_pressPosition);
+    m_dragStarted = false;
+    if (const ComponentListModel::Row* row = m_model->row(m_pressIndex)) {
+        selectionModel()->setCurrentIndex(m_pressIndex, QItemSelectionModel::NoUpdate);
+        if (event->button() == Qt::LeftButton)
+            select(row->component.id);
+    }
+    event->accept();
+}
+
+void ComponentListView::mouseMoveEvent(QMouseEvent* event)
+{
+    const ComponentListModel::Row* row = m_model->row(m_pressIndex);
+    if (m_kind != Kind::project || !row || m_dragStarted || !(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - m_pressPosition).manhattanLength() <
+            QApplication::startDragDistance()) {
+        QListView::mouseMoveEvent(event);
+        return;
+    }
+    m_dragStarted = true;
+    const CanvasComponent component = row->component;
+    const QRect rect = visualRect(m_pressIndex);
+    m_pressIndex = QPersistentModelIndex();
+    select(component.id);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(CanvasComponentDragPayload::mimeData(component.id));
+    drag->setPixmap(viewport()->grab(thumbnailRect(rect)));
+    drag->exec(Qt::CopyAction);
+}
+
+void ComponentListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    const ComponentListModel::Row* row = m_model->row(index);
+    if (row && index == m_pressIndex && event->button() == Qt::LeftButton && !m_dragStarted) {
+        const QString id = row->component.id;
+        const QRect rect = visualRect(index);
+        if (menuRect(rect).contains(point))
+            showActionsMenu(id);
+        else if (primaryRect(rect).contains(point))
+            triggerPrimary(id);
+    }
+    m_pressIndex = QPersistentModelIndex();
+    m_dragStarted = false;
+    event->accept();
+}
+
+void ComponentListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    const ComponentListModel::Row* row = m_model->row(index);
+    if (event->button() != Qt::LeftButton || !row) {
+        event->accept();
+        return;
+    }
+    const QRect rect = visualRect(index);
+    if (menuRect(rect).contains(point) || primaryRect(rect).contains(point)) {
+        event->accept();
+        return;
+    }
+    const QString id = row->component.id;
+    if (m_kind == Kind::global || row->hasSelectedSlide)
+        triggerPrimary(id);
+    else
+        select(id);
+    event->accept();
+}
+
+void ComponentListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index =
+        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    if (const ComponentListModel::Row* row = m_model->row(index))
+        showActionsMenu(row->component.id);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+
+#include <optional>
+
+#include "BrelvoMac/Components/ComponentLibraryRow.h"
+
+class QMenu;
+
+// The components of one library as list rows, each with what its row shows.
+class ComponentListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    struct Row
+    {
+        CanvasComponent component;
+        // The texts under the name, as the row shows them.
+        QString contents;
+        QString origin;
+        QString dependencies;
+        QString dependencyToolTip;
+        bool hasSelectedSlide = false;
+        bool hasSelectedObjectGroup = false;
+        bool isSelected = false;
+        bool isHighlighted = false;
+        bool isShowingDetails = false;
+
+        bool operator==(const Row&) const = default;
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(QList<Row> rows);
+    const QList<Row>& rows() const { return m_rows; }
+    const Row* row(const QModelIndex& index) const;
+    int rowOf(const QString& componentId) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QList<Row> m_rows;
+};
+
+// A component library in the objects panel: one delegate paints each row's thumbnail, name,
+// contents, origin and dependencies, its primary button and its actions button; with the list
+// focused the keys reach the same actions. The project list renames in place and drags onto
+// the canvas; the global list adds to the project.
+class ComponentListView final : public QListView
+{
+    Q_OBJECT
+
+public:
+    using Kind = ComponentLibraryRow::Kind;
+    enum class Button { primary, menu };
+
+    ComponentListView(Kind kind, QWidget* parent = nullptr);
+
+    // The rows' actions for a component; every action selects it first.
+    void setActions(std::function<ComponentLibraryRow::Actions(const QString& id)> actions);
+    // What the thumbnails are drawn with.
+    void setProject(const Project& project, const ManagedFileMap& managedFiles);
+
+    Kind kind() const { return m_kind; }
+    ComponentListModel* listModel() const { return m_model; }
+    QRect rowRect(const QString& componentId) const;
+    QRect buttonRect(const QString& componentId, Button button) const;
+    bool renameRow(const QString& componentId);
+    // The ⋯ menu of a row, as it pops up; owned by `parent`.
+    QMenu* buildMenu(const QString& componentId, QWidget* parent);
+    void showActionsMenu(const QString& componentId);
+    void triggerPrimary(const QString& componentId);
+    void requestDeletion(const QString& componentId);
+    void select(const QString& componentId);
+    // The height that shows every row without scrolling.
+    int contentHeight() const;
+    QSize sizeHint() const override;
+
+    // Delegate's access to the thumbnails; a miss repaints the row when it lands.
+    std::optional<QImage> thumbnail(const CanvasComponent& component) const;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
+private:
+    ComponentLibraryRow::Actions actionsFor(const QString& id) const;
+    void showSelection();
+
+    Kind m_kind;
+    ComponentListModel* m_model = nullptr;
+    std::function<ComponentLibraryRow::Actions(const QString&)> m_actions;
+    Project m_project;
+    ManagedFileMap m_managedFiles;
+    QPersistentModelIndex m_pressIndex;
+    QPoint m_pressPosition;
+    bool m_dragStarted = false;
+};
