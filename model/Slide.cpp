@@ -1,5 +1,6 @@
 #include "model/Slide.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -142,11 +143,12 @@ QList<CanvasObjectReference> Slide::sanitizedCanvasObjectOrder(
 {
     const qsizetype count = textBlocks.size() + richTextBlocks.size() + shapeOverlays.size() +
                             mediaOverlays.size() + iconOverlays.size();
-    QSet<CanvasObjectReference> existing;
-    existing.reserve(count);
-    const auto insertAll = [&existing](const auto& objects, CanvasObjectReferenceKind kind) {
+    // Every object of the slide, and whether the result holds it yet: one lookup per reference.
+    QHash<CanvasObjectReference, bool> placed;
+    placed.reserve(count);
+    const auto insertAll = [&placed](const auto& objects, CanvasObjectReferenceKind kind) {
         for (const auto& object : objects)
-            existing.insert(CanvasObjectReference{kind, object.id});
+            placed.insert(CanvasObjectReference{kind, object.id}, false);
     };
     insertAll(textBlocks, CanvasObjectReferenceKind::textBlock);
     insertAll(richTextBlocks, CanvasObjectReferenceKind::richTextBlock);
@@ -155,28 +157,25 @@ QList<CanvasObjectReference> Slide::sanitizedCanvasObjectOrder(
     insertAll(iconOverlays, CanvasObjectReferenceKind::iconOverlay);
 
     QList<CanvasObjectReference> result;
-    result.reserve(count);
-    QSet<CanvasObjectReference> taken;
-    taken.reserve(count);
-    if (order) {
-        for (const CanvasObjectReference& reference : *order) {
-            if (existing.contains(reference) && !taken.contains(reference)) {
-                result.append(reference);
-                taken.insert(reference);
-            }
+    result.reserve(placed.size());
+    const auto place = [&placed, &result](const CanvasObjectReference& reference) {
+        const auto found = placed.find(reference);
+        if (found != placed.end() && !found.value()) {
+            found.value() = true;
+            result.append(reference);
         }
+    };
+    if (order) {
+        for (const CanvasObjectReference& reference : *order)
+            place(reference);
     }
     // A stored order that places every object needs no sorting for the rest, as there is none.
-    if (result.size() == existing.size())
+    if (result.size() == placed.size())
         return result;
     const QList<CanvasObjectReference> legacy = legacyCanvasObjectOrder(
         textBlocks, richTextBlocks, shapeOverlays, mediaOverlays, iconOverlays);
-    for (const CanvasObjectReference& reference : legacy) {
-        if (!taken.contains(reference)) {
-            result.append(reference);
-            taken.insert(reference);
-        }
-    }
+    for (const CanvasObjectReference& reference : legacy)
+        place(reference);
     return result;
 }
 

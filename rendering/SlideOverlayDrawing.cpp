@@ -353,130 +353,132 @@ QImage blurredShapeOverlayImage(const QImage& image, double radius)
     return blurred.isNull() ? image : blurred;
 }
 
-void drawShapeOverlays(QPainter& painter, const QList<ShapeOverlay>& shapes, const Project& project,
-                       QSizeF size, const AssetImageResolving& assets)
+void drawShapeOverlay(QPainter& painter, const ShapeOverlay& shape, const Project& project,
+                      QSizeF size, const AssetImageResolving& assets)
 {
     const double m = smallerSide(size);
-    for (const ShapeOverlay& shape : orderedForDrawing(shapes)) {
-        const double margin = shapeMargin(shape, size);
-        const QRectF frame = frameRect(shape.frame, size);
-        const QRectF outer = frame.adjusted(-margin, -margin, margin, margin);
-        if (!(outer.width() > 0) || !(outer.height() > 0) || !std::isfinite(outer.width()) ||
-            !std::isfinite(outer.height()))
-            continue;
+    const double margin = shapeMargin(shape, size);
+    const QRectF frame = frameRect(shape.frame, size);
+    const QRectF outer = frame.adjusted(-margin, -margin, margin, margin);
+    if (!(outer.width() > 0) || !(outer.height() > 0) || !std::isfinite(outer.width()) ||
+        !std::isfinite(outer.height()))
+        return;
 
-        double scale = deviceScale(painter);
-        const double area = outer.width() * outer.height() * scale * scale;
-        if (area > kMaximumShapePixels)
-            scale *= std::sqrt(kMaximumShapePixels / area);
-        const double blurPixels = std::max(shape.blurRadius * m, 0.0) * scale;
-        // An upright shape under a plain scale is laid on the device's pixel grid, its fraction
-        // of a pixel drawn into the layer, so the layer is copied onto the slide pixel for pixel
-        // instead of resampled (a resampled copy costs several times as much).
-        const QTransform device = painter.deviceTransform();
-        std::optional<QPoint> grid;
-        QPointF fraction(0, 0);
-        if (!(shape.rotationDegrees != 0 && std::isfinite(shape.rotationDegrees)) &&
-            device.type() <= QTransform::TxScale && device.m11() == scale &&
-            device.m22() == scale && !painter.viewTransformEnabled() &&
-            device == painter.worldTransform()) {
-            const QPointF at = device.map(outer.topLeft());
-            grid = devicePixel(at);
-            if (grid)
-                fraction = at - QPointF(*grid);
+    double scale = deviceScale(painter);
+    const double area = outer.width() * outer.height() * scale * scale;
+    if (area > kMaximumShapePixels)
+        scale *= std::sqrt(kMaximumShapePixels / area);
+    const double blurPixels = std::max(shape.blurRadius * m, 0.0) * scale;
+    // An upright shape under a plain scale is laid on the device's pixel grid, its fraction
+    // of a pixel drawn into the layer, so the layer is copied onto the slide pixel for pixel
+    // instead of resampled (a resampled copy costs several times as much).
+    const QTransform device = painter.deviceTransform();
+    std::optional<QPoint> grid;
+    QPointF fraction(0, 0);
+    if (!(shape.rotationDegrees != 0 && std::isfinite(shape.rotationDegrees)) &&
+        device.type() <= QTransform::TxScale && device.m11() == scale && device.m22() == scale &&
+        !painter.viewTransformEnabled() && device == painter.worldTransform()) {
+        const QPointF at = device.map(outer.topLeft());
+        grid = devicePixel(at);
+        if (grid)
+            fraction = at - QPointF(*grid);
+    }
+    QString key = shapeImageKey(shape, frame.size(), margin, scale,
+                                std::max(m * shape.strokeWidth, 1.0), blurPixels);
+    if (grid && !key.isEmpty())
+        key += QStringLiteral("|at|") + number(fraction.x()) + u'|' + number(fraction.y());
+    QImage finished;
+    if (std::optional<QImage> cached =
+            key.isEmpty() ? std::nullopt : shapeImageCache().value(key)) {
+        finished = *cached;
+    } else {
+        QImage offscreen(std::max(int(std::ceil(outer.width() * scale + fraction.x())), 1),
+                         std::max(int(std::ceil(outer.height() * scale + fraction.y())), 1),
+                         QImage::Format_ARGB32_Premultiplied);
+        if (offscreen.isNull())
+            return;
+        offscreen.fill(Qt::transparent);
+
+        const QRectF local(margin, margin, frame.width(), frame.height());
+        const QPainterPath path = ShapeOverlayPathFactory::path(
+            shape.kind, local, shape.cornerRadius, ShapeOverlayPathCoordinateSpace::topDown);
+        {
+            QPainter layer(&offscreen);
+            layer.setRenderHint(QPainter::Antialiasing);
+            layer.translate(fraction);
+            layer.scale(scale, scale);
+            drawShapeFill(layer, shape, path, local, project, size, assets);
+            if (shape.hasStroke() && shape.kind != ShapeOverlayKind::heart) {
+                QPen pen(strokeColor(shape), std::max(m * shape.strokeWidth, 1.0));
+                pen.setJoinStyle(Qt::MiterJoin);
+                pen.setCapStyle(Qt::FlatCap);
+                layer.strokePath(path, pen);
+            }
         }
-        QString key = shapeImageKey(shape, frame.size(), margin, scale,
-                                    std::max(m * shape.strokeWidth, 1.0), blurPixels);
-        if (grid && !key.isEmpty())
-            key += QStringLiteral("|at|") + number(fraction.x()) + u'|' + number(fraction.y());
-        QImage finished;
+        finished = blurredShapeOverlayImage(offscreen, blurPixels);
+
+        if (!key.isEmpty())
+            shapeImageCache().store(finished, key, qint64(finished.width()) * finished.height());
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(painter.opacity() * unitOpacity(shape.opacity));
+    if (shape.shadow.isDrawn()) {
+        const QColor color =
+            ColorParsing::fromHex(shape.shadow.colorHex, std::min(shape.shadow.opacity, 1.0))
+                .value_or(QColor::fromRgbF(0, 0, 0, float(shape.shadow.alpha())));
+        const double blur = shape.shadow.blurPixels(size);
+        const int shadowMargin = int(std::ceil(blur * 3 * scale)) + 2;
+        const QString shadowKey =
+            key.isEmpty() ? QString()
+                          : key + QStringLiteral("|shadow|") + color.name(QColor::HexArgb) + u'|' +
+                                number(blur * scale) + u'|' + QString::number(shadowMargin);
+        QImage shadow;
         if (std::optional<QImage> cached =
-                key.isEmpty() ? std::nullopt : shapeImageCache().value(key)) {
-            finished = *cached;
+                shadowKey.isEmpty() ? std::nullopt : shapeImageCache().value(shadowKey)) {
+            shadow = *cached;
         } else {
-            QImage offscreen(std::max(int(std::ceil(outer.width() * scale + fraction.x())), 1),
-                             std::max(int(std::ceil(outer.height() * scale + fraction.y())), 1),
-                             QImage::Format_ARGB32_Premultiplied);
-            if (offscreen.isNull())
-                continue;
-            offscreen.fill(Qt::transparent);
-
-            const QRectF local(margin, margin, frame.width(), frame.height());
-            const QPainterPath path = ShapeOverlayPathFactory::path(
-                shape.kind, local, shape.cornerRadius, ShapeOverlayPathCoordinateSpace::topDown);
-            {
-                QPainter layer(&offscreen);
-                layer.setRenderHint(QPainter::Antialiasing);
-                layer.translate(fraction);
-                layer.scale(scale, scale);
-                drawShapeFill(layer, shape, path, local, project, size, assets);
-                if (shape.hasStroke() && shape.kind != ShapeOverlayKind::heart) {
-                    QPen pen(strokeColor(shape), std::max(m * shape.strokeWidth, 1.0));
-                    pen.setJoinStyle(Qt::MiterJoin);
-                    pen.setCapStyle(Qt::FlatCap);
-                    layer.strokePath(path, pen);
-                }
-            }
-            finished = blurredShapeOverlayImage(offscreen, blurPixels);
-
-            if (!key.isEmpty())
-                shapeImageCache().store(finished, key,
-                                        qint64(finished.width()) * finished.height());
+            shadow = shadowImage(finished, color, blur * scale, shadowMargin);
+            if (!shadowKey.isEmpty())
+                shapeImageCache().store(shadow, shadowKey,
+                                        qint64(shadow.width()) * shadow.height());
         }
+        const double marginUnits = shadowMargin / scale;
+        const QPointF offset = shape.shadow.offsetPixels(size);
+        // On the grid the shadow moves by whole pixels: a soft shadow shifted by less than
+        // half a pixel looks the same.
+        const std::optional<QPoint> shadowAt =
+            grid ? devicePixel(QPointF(*grid) + offset * scale +
+                               QPointF(0.5 - shadowMargin, 0.5 - shadowMargin))
+                 : std::nullopt;
         painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setOpacity(painter.opacity() * unitOpacity(shape.opacity));
-        if (shape.shadow.isDrawn()) {
-            const QColor color =
-                ColorParsing::fromHex(shape.shadow.colorHex, std::min(shape.shadow.opacity, 1.0))
-                    .value_or(QColor::fromRgbF(0, 0, 0, float(shape.shadow.alpha())));
-            const double blur = shape.shadow.blurPixels(size);
-            const int shadowMargin = int(std::ceil(blur * 3 * scale)) + 2;
-            const QString shadowKey =
-                key.isEmpty()
-                    ? QString()
-                    : key + QStringLiteral("|shadow|") + color.name(QColor::HexArgb) + u'|' +
-                          number(blur * scale) + u'|' + QString::number(shadowMargin);
-            QImage shadow;
-            if (std::optional<QImage> cached =
-                    shadowKey.isEmpty() ? std::nullopt : shapeImageCache().value(shadowKey)) {
-                shadow = *cached;
-            } else {
-                shadow = shadowImage(finished, color, blur * scale, shadowMargin);
-                if (!shadowKey.isEmpty())
-                    shapeImageCache().store(shadow, shadowKey,
-                                            qint64(shadow.width()) * shadow.height());
-            }
-            const double marginUnits = shadowMargin / scale;
-            const QPointF offset = shape.shadow.offsetPixels(size);
-            // On the grid the shadow moves by whole pixels: a soft shadow shifted by less than
-            // half a pixel looks the same.
-            const std::optional<QPoint> shadowAt =
-                grid ? devicePixel(QPointF(*grid) + offset * scale +
-                                   QPointF(0.5 - shadowMargin, 0.5 - shadowMargin))
-                     : std::nullopt;
-            painter.save();
-            if (shadowAt) {
-                painter.resetTransform();
-                painter.drawImage(*shadowAt, shadow);
-            } else {
-                // The offset is taken along the canvas axes, whatever the shape's rotation.
-                painter.translate(offset);
-                rotateAbout(painter, frame.center(), shape.rotationDegrees);
-                painter.drawImage(
-                    outer.adjusted(-marginUnits, -marginUnits, marginUnits, marginUnits), shadow);
-            }
-            painter.restore();
-        }
-        if (grid) {
+        if (shadowAt) {
             painter.resetTransform();
-            painter.drawImage(*grid, finished);
+            painter.drawImage(*shadowAt, shadow);
         } else {
+            // The offset is taken along the canvas axes, whatever the shape's rotation.
+            painter.translate(offset);
             rotateAbout(painter, frame.center(), shape.rotationDegrees);
-            painter.drawImage(outer, finished);
+            painter.drawImage(outer.adjusted(-marginUnits, -marginUnits, marginUnits, marginUnits),
+                              shadow);
         }
         painter.restore();
     }
+    if (grid) {
+        painter.resetTransform();
+        painter.drawImage(*grid, finished);
+    } else {
+        rotateAbout(painter, frame.center(), shape.rotationDegrees);
+        painter.drawImage(outer, finished);
+    }
+    painter.restore();
+}
+
+void drawShapeOverlays(QPainter& painter, const QList<ShapeOverlay>& shapes, const Project& project,
+                       QSizeF size, const AssetImageResolving& assets)
+{
+    for (const ShapeOverlay& shape : orderedForDrawing(shapes))
+        drawShapeOverlay(painter, shape, project, size, assets);
 }
 
 } // namespace SlideOverlayDrawing

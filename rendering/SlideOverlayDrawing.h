@@ -33,7 +33,11 @@ void drawMediaOverlays(QPainter& painter, const QList<MediaOverlay>& overlays,
                        const Project& project, QSizeF size, const AssetImageResolving& assets,
                        const MediaOverlayFrameResolving* frames = nullptr, double mediaTime = 0);
 
-// Each shape rasterised through its own image with room for its stroke, blur and shadow.
+// One shape rasterised through its own image with room for its stroke, blur and shadow.
+void drawShapeOverlay(QPainter& painter, const ShapeOverlay& shape, const Project& project,
+                      QSizeF size, const AssetImageResolving& assets);
+
+// Each shape as drawShapeOverlay draws it, in their drawing order.
 void drawShapeOverlays(QPainter& painter, const QList<ShapeOverlay>& shapes, const Project& project,
                        QSizeF size, const AssetImageResolving& assets);
 

@@ -137,8 +137,8 @@ void SlideRenderer::drawStripObjects(QPainter& painter,
             break;
         case CanvasObjectReferenceKind::shapeOverlay:
             if (const auto* shape = objects.find<ShapeOverlay>(reference.id))
-                SlideOverlayDrawing::drawShapeOverlays(painter, {*shape}, project, canvasSize,
-                                                       *m_assetResolver);
+                SlideOverlayDrawing::drawShapeOverlay(painter, *shape, project, canvasSize,
+                                                      *m_assetResolver);
             break;
         case CanvasObjectReferenceKind::mediaOverlay:
             if (const auto* overlay = objects.find<MediaOverlay>(reference.id))
