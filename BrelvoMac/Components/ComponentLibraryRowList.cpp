@@ -82,16 +82,21 @@ void ComponentLibraryRowList::show(const QList<CanvasComponent>& components)
     rebuild();
 }
 
+void ComponentLibraryRowList::clearLayout()
+{
+    if (m_card) {
+        m_card->hide();
+        m_card->deleteLater();
+        m_card = nullptr;
+    }
+    while (m_layout->count() > 0)
+        delete m_layout->takeAt(0);
+}
+
 void ComponentLibraryRowList::rebuild()
 {
     if (m_listView) {
-        if (m_card) {
-            m_card->hide();
-            m_card->deleteLater();
-            m_card = nullptr;
-        }
-        while (m_layout->count() > 0)
-            delete m_layout->takeAt(0);
+        clearLayout();
         showRows();
         m_layout->addWidget(m_listView);
         for (const CanvasComponent& component : std::as_const(m_components)) {
@@ -114,13 +119,7 @@ void ComponentLibraryRowList::rebuild()
         it.value()->deleteLater();
         it = m_rows.erase(it);
     }
-    if (m_card) {
-        m_card->hide();
-        m_card->deleteLater();
-        m_card = nullptr;
-    }
-    while (m_layout->count() > 0)
-        delete m_layout->takeAt(0);
+    clearLayout();
 
     for (const CanvasComponent& component : std::as_const(m_components)) {
         const QString& id = component.id;

@@ -60,6 +60,8 @@ public:
     ComponentListView* listView() const { return m_listView; }
 
 private:
+    // Drops the details card and takes every item out of the layout, the rows kept.
+    void clearLayout();
     void showRows();
 
     Builders m_builders;
