@@ -3,8 +3,10 @@
 #include <QGuiApplication>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "canvas/CanvasExportSpace.h"
 #include "canvas/CanvasObjectChanges.h"
@@ -285,7 +287,7 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
         m_objectLayers.reset();
         return m_frame;
     }
-    const QList<DrawStep> steps = drawSteps(slide);
+    const DrawSteps steps = drawSteps(slide);
     // An edit of one object while nothing else changed redraws only that object; not where the
     // slide's looks reach its objects, as the base layer asks for their render then.
     const bool redrawn = sameFrame && sameSurroundings && steps == m_frameSteps &&
@@ -328,56 +330,53 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
     return m_frame;
 }
 
-QList<LayeredPreviewPainter::DrawStep> LayeredPreviewPainter::drawSteps(const Slide& slide)
+const CanvasObjectReference* LayeredPreviewPainter::DrawSteps::object(qsizetype step) const
 {
-    const CanvasObjectOrderSegments segments = slide.canvasObjectOrderSegmentsAtFirstVisibleText();
-    QList<DrawStep> steps;
-    steps.reserve(segments.beforeFirstVisibleText.size() + segments.fromFirstVisibleText.size() +
-                  1);
-    for (const CanvasObjectReference& reference : segments.beforeFirstVisibleText)
-        steps.append(reference);
-    steps.append(std::nullopt);
-    for (const CanvasObjectReference& reference : segments.fromFirstVisibleText)
-        steps.append(reference);
-    return steps;
+    const qsizetype copy = copyStep();
+    if (step >= 0 && step < copy)
+        return &segments.beforeFirstVisibleText[step];
+    if (step > copy && step < size())
+        return &segments.fromFirstVisibleText[step - copy - 1];
+    return nullptr;
 }
 
-void LayeredPreviewPainter::drawSteps(QPainter& painter, const QList<DrawStep>& steps,
-                                      qsizetype from, qsizetype to,
-                                      const SlideDrawnObjectIndex& drawn, const Slide& slide,
-                                      const Project& project, const CanvasExportSpace& space)
+LayeredPreviewPainter::DrawSteps LayeredPreviewPainter::drawSteps(const Slide& slide)
 {
-    QList<CanvasObjectReference> run;
-    const auto flush = [&] {
-        if (!run.isEmpty()) {
-            painter.save();
-            space.apply(painter);
-            m_renderer->drawStripObjects(painter, run, drawn, project, space.strip,
-                                         space.fontReferenceWidth, nullptr, 0);
-            painter.restore();
-        }
-        run.clear();
+    return DrawSteps{slide.canvasObjectOrderSegmentsAtFirstVisibleText()};
+}
+
+void LayeredPreviewPainter::drawSteps(QPainter& painter, const DrawSteps& steps, qsizetype from,
+                                      qsizetype to, const SlideDrawnObjectIndex& drawn,
+                                      const Slide& slide, const Project& project,
+                                      const CanvasExportSpace& space)
+{
+    // The steps from..to of one segment, drawn straight from it.
+    const auto drawObjects = [&](const QList<CanvasObjectReference>& objects, qsizetype first,
+                                 qsizetype last) {
+        first = std::max<qsizetype>(first, 0);
+        last = std::min(last, objects.size());
+        if (first >= last)
+            return;
+        painter.save();
+        space.apply(painter);
+        m_renderer->drawStripObjects(
+            painter, std::span(objects.constData() + first, size_t(last - first)), drawn, project,
+            space.strip, space.fontReferenceWidth, nullptr, 0);
+        painter.restore();
     };
-    for (qsizetype i = from; i < to; ++i) {
-        if (steps[i]) {
-            run.append(*steps[i]);
-            continue;
-        }
-        flush();
+    const qsizetype copy = steps.copyStep();
+    drawObjects(steps.segments.beforeFirstVisibleText, from, to);
+    if (from <= copy && copy < to)
         LegacyCopyPreviewLayer::draw(painter, slide, space);
-    }
-    flush();
+    drawObjects(steps.segments.fromFirstVisibleText, from - copy - 1, to - copy - 1);
 }
 
-bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawStep>& steps,
+bool LayeredPreviewPainter::redrawObject(const Slide& slide, const DrawSteps& steps,
                                          const Project& project, QSizeF contentSize, qint64 panels,
                                          double ratio)
 {
-    QList<CanvasObjectReference> references;
-    references.reserve(steps.size());
-    for (const DrawStep& step : steps)
-        if (step)
-            references.append(*step);
+    const QList<CanvasObjectReference> references =
+        steps.segments.beforeFirstVisibleText + steps.segments.fromFirstVisibleText;
     const QList<CanvasObjectReference> differing =
         CanvasObjectChanges::differingObjects(*m_frameSlide, slide, references);
     if (differing.size() != 1)
@@ -385,7 +384,7 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const QList<DrawSte
     const CanvasObjectReference object = differing.constFirst();
     qsizetype edited = -1;
     for (qsizetype i = 0; i < steps.size() && edited < 0; ++i)
-        if (steps[i] == object)
+        if (const CanvasObjectReference* step = steps.object(i); step && *step == object)
             edited = i;
     if (edited < 0)
         return false;

@@ -70,8 +70,19 @@ public:
     int settledLookBuildCount() const { return m_settledLookBuilds; }
 
 private:
-    // What the frame draws over the base layer, in order; the layout copy is an empty step.
-    using DrawStep = std::optional<CanvasObjectReference>;
+    // What the frame draws over the base layer, in order: the objects below the first visible
+    // text, the layout's copy, then the other objects. Shares the slide's order, so a slide of
+    // many objects is not copied reference by reference on each frame.
+    struct DrawSteps
+    {
+        CanvasObjectOrderSegments segments;
+
+        qsizetype copyStep() const { return segments.beforeFirstVisibleText.size(); }
+        qsizetype size() const { return copyStep() + 1 + segments.fromFirstVisibleText.size(); }
+        // The object a step draws; none for the copy.
+        const CanvasObjectReference* object(qsizetype step) const;
+        bool operator==(const DrawSteps&) const = default;
+    };
     // The frame's objects drawn apart from one of them: below it (with the base layer) and
     // above it (transparent), in device pixels.
     struct ObjectLayers
@@ -82,11 +93,11 @@ private:
         QRect aboveBounds; // where the layer above holds any pixel
     };
 
-    static QList<DrawStep> drawSteps(const Slide& slide);
-    void drawSteps(QPainter& painter, const QList<DrawStep>& steps, qsizetype from, qsizetype to,
+    static DrawSteps drawSteps(const Slide& slide);
+    void drawSteps(QPainter& painter, const DrawSteps& steps, qsizetype from, qsizetype to,
                    const SlideDrawnObjectIndex& drawn, const Slide& slide, const Project& project,
                    const CanvasExportSpace& space);
-    bool redrawObject(const Slide& slide, const QList<DrawStep>& steps, const Project& project,
+    bool redrawObject(const Slide& slide, const DrawSteps& steps, const Project& project,
                       QSizeF contentSize, qint64 panels, double ratio);
     void requestBackdrop(const Slide& slide, const Project& project, QSizeF contentSize,
                          qint64 panelCount);
@@ -117,7 +128,7 @@ private:
 
     QImage m_frame;
     std::optional<Slide> m_frameSlide;
-    QList<DrawStep> m_frameSteps;
+    DrawSteps m_frameSteps;
     QList<Asset> m_frameAssets;
     // The project values besides its assets that the frame or the frosted-text backdrop use.
     struct ProjectSettings

@@ -1,10 +1,12 @@
 #include "model/Slide.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
+
+#include "model/ObjectIdTable.h"
 
 namespace {
 
@@ -65,6 +67,33 @@ template <class Block> QSet<QString> idsOfVisibleNonEmptyText(const QList<Block>
     }
     return ids;
 }
+
+// The objects of one kind by id, each id once, and whether the order holds it yet.
+template <class Object> class PlacedObjects
+{
+public:
+    explicit PlacedObjects(const QList<Object>& objects)
+        : m_ids(objects)
+        , m_placed(size_t(objects.size()), false)
+    {}
+
+    qsizetype count() const { return m_ids.size(); }
+    void reset() { std::fill(m_placed.begin(), m_placed.end(), false); }
+
+    // True the first time an id of the list is placed.
+    bool place(const QString& id)
+    {
+        const qsizetype index = m_ids.indexOf(id);
+        if (index < 0 || m_placed[size_t(index)])
+            return false;
+        m_placed[size_t(index)] = true;
+        return true;
+    }
+
+private:
+    ObjectIdTable<Object> m_ids;
+    std::vector<bool> m_placed; // by the position of the id's first object
+};
 
 } // namespace
 
@@ -141,36 +170,52 @@ QList<CanvasObjectReference> Slide::sanitizedCanvasObjectOrder(
     const QList<RichTextBlock>& richTextBlocks, const QList<ShapeOverlay>& shapeOverlays,
     const QList<MediaOverlay>& mediaOverlays, const QList<IconOverlay>& iconOverlays)
 {
-    const qsizetype count = textBlocks.size() + richTextBlocks.size() + shapeOverlays.size() +
-                            mediaOverlays.size() + iconOverlays.size();
     // Every object of the slide, and whether the result holds it yet: one lookup per reference.
-    QHash<CanvasObjectReference, bool> placed;
-    placed.reserve(count);
-    const auto insertAll = [&placed](const auto& objects, CanvasObjectReferenceKind kind) {
-        for (const auto& object : objects)
-            placed.insert(CanvasObjectReference{kind, object.id}, false);
+    PlacedObjects<TextBlock> text(textBlocks);
+    PlacedObjects<RichTextBlock> richText(richTextBlocks);
+    PlacedObjects<ShapeOverlay> shapes(shapeOverlays);
+    PlacedObjects<MediaOverlay> media(mediaOverlays);
+    PlacedObjects<IconOverlay> icons(iconOverlays);
+    const qsizetype count =
+        text.count() + richText.count() + shapes.count() + media.count() + icons.count();
+
+    const auto placeOnce = [&](const CanvasObjectReference& reference) {
+        switch (reference.kind) {
+        case CanvasObjectReferenceKind::textBlock:
+            return text.place(reference.id);
+        case CanvasObjectReferenceKind::richTextBlock:
+            return richText.place(reference.id);
+        case CanvasObjectReferenceKind::shapeOverlay:
+            return shapes.place(reference.id);
+        case CanvasObjectReferenceKind::mediaOverlay:
+            return media.place(reference.id);
+        case CanvasObjectReferenceKind::iconOverlay:
+            return icons.place(reference.id);
+        }
+        return false;
     };
-    insertAll(textBlocks, CanvasObjectReferenceKind::textBlock);
-    insertAll(richTextBlocks, CanvasObjectReferenceKind::richTextBlock);
-    insertAll(shapeOverlays, CanvasObjectReferenceKind::shapeOverlay);
-    insertAll(mediaOverlays, CanvasObjectReferenceKind::mediaOverlay);
-    insertAll(iconOverlays, CanvasObjectReferenceKind::iconOverlay);
+    // Most stored orders are sound already: then they are shared as they are, not copied
+    // reference by reference.
+    if (order && order->size() == count && std::all_of(order->cbegin(), order->cend(), placeOnce))
+        return *order;
+    text.reset();
+    richText.reset();
+    shapes.reset();
+    media.reset();
+    icons.reset();
 
     QList<CanvasObjectReference> result;
-    result.reserve(placed.size());
-    const auto place = [&placed, &result](const CanvasObjectReference& reference) {
-        const auto found = placed.find(reference);
-        if (found != placed.end() && !found.value()) {
-            found.value() = true;
+    result.reserve(count);
+    const auto place = [&](const CanvasObjectReference& reference) {
+        if (placeOnce(reference))
             result.append(reference);
-        }
     };
     if (order) {
         for (const CanvasObjectReference& reference : *order)
             place(reference);
     }
     // A stored order that places every object needs no sorting for the rest, as there is none.
-    if (result.size() == placed.size())
+    if (result.size() == count)
         return result;
     const QList<CanvasObjectReference> legacy = legacyCanvasObjectOrder(
         textBlocks, richTextBlocks, shapeOverlays, mediaOverlays, iconOverlays);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <type_traits>
+#include <variant>
 
+#include "model/ObjectIdTable.h"
 #include "model/Slide.h"
 
 // The canvas objects a slide draws, by id: visible ones, and text only with characters. Built
@@ -25,7 +26,30 @@ public:
 
     template <class Object> const Object* find(const QString& id) const
     {
-        return indexOf<Object>().value(id);
+        return indexOf<Object>().find(id);
+    }
+
+    // The drawn object a reference names, or none.
+    using Found = std::variant<std::monostate, const TextBlock*, const RichTextBlock*,
+                               const ShapeOverlay*, const MediaOverlay*, const IconOverlay*>;
+    Found find(const CanvasObjectReference& reference) const
+    {
+        const auto found = [](const auto* object) {
+            return object ? Found(object) : Found(std::monostate());
+        };
+        switch (reference.kind) {
+        case CanvasObjectReferenceKind::textBlock:
+            return found(find<TextBlock>(reference.id));
+        case CanvasObjectReferenceKind::richTextBlock:
+            return found(find<RichTextBlock>(reference.id));
+        case CanvasObjectReferenceKind::shapeOverlay:
+            return found(find<ShapeOverlay>(reference.id));
+        case CanvasObjectReferenceKind::mediaOverlay:
+            return found(find<MediaOverlay>(reference.id));
+        case CanvasObjectReferenceKind::iconOverlay:
+            return found(find<IconOverlay>(reference.id));
+        }
+        return std::monostate();
     }
 
     template <class Object> static bool isDrawn(const Object& object)
@@ -37,17 +61,11 @@ public:
     }
 
 private:
-    template <class Object> using Index = QHash<QString, const Object*>;
+    template <class Object> using Index = ObjectIdTable<Object>;
 
     template <class Object> static Index<Object> index(const QList<Object>& objects)
     {
-        Index<Object> byId;
-        byId.reserve(objects.size());
-        // Backwards, so the first drawn object of an id is the one kept.
-        for (auto object = objects.crbegin(); object != objects.crend(); ++object)
-            if (isDrawn(*object))
-                byId.insert(object->id, &*object);
-        return byId;
+        return Index<Object>(objects, [](const Object& object) { return isDrawn(object); });
     }
 
     template <class Object> const Index<Object>& indexOf() const

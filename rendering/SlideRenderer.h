@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "model/Expected.h"
 #include "model/Project.h"
@@ -124,7 +125,7 @@ public:
                           double fontReferenceWidth,
                           const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;
     // The same with the slide's objects looked up in an index built once for the whole paint.
-    void drawStripObjects(QPainter& painter, const QList<CanvasObjectReference>& references,
+    void drawStripObjects(QPainter& painter, std::span<const CanvasObjectReference> references,
                           const SlideDrawnObjectIndex& objects, const Project& project,
                           QSizeF stripSize, double fontReferenceWidth,
                           const MediaOverlayFrameResolving* frameResolver, double mediaTime) const;

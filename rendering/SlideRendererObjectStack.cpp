@@ -2,6 +2,9 @@
 #include <QTransform>
 
 #include <cmath>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "rendering/SlideDrawnObjectIndex.h"
 #include "rendering/SlideIconDrawing.h"
@@ -112,43 +115,48 @@ void SlideRenderer::drawStripObjects(QPainter& painter,
                                      const MediaOverlayFrameResolving* frameResolver,
                                      double mediaTime) const
 {
-    drawStripObjects(painter, references, SlideDrawnObjectIndex(slide), project, canvasSize,
-                     fontReferenceWidth, frameResolver, mediaTime);
+    drawStripObjects(painter, std::span(references.constData(), size_t(references.size())),
+                     SlideDrawnObjectIndex(slide), project, canvasSize, fontReferenceWidth,
+                     frameResolver, mediaTime);
 }
 
 void SlideRenderer::drawStripObjects(QPainter& painter,
-                                     const QList<CanvasObjectReference>& references,
+                                     std::span<const CanvasObjectReference> references,
                                      const SlideDrawnObjectIndex& objects, const Project& project,
                                      QSizeF canvasSize, double fontReferenceWidth,
                                      const MediaOverlayFrameResolving* frameResolver,
                                      double mediaTime) const
 {
-    for (const CanvasObjectReference& reference : references) {
-        switch (reference.kind) {
-        case CanvasObjectReferenceKind::textBlock:
-            if (const auto* block = objects.find<TextBlock>(reference.id))
-                SlideTextDrawing::drawFreeTextBlock(painter, *block, canvasSize,
-                                                    fontReferenceWidth);
-            break;
-        case CanvasObjectReferenceKind::richTextBlock:
-            if (const auto* block = objects.find<RichTextBlock>(reference.id))
-                SlideTextDrawing::drawRichTextBlock(painter, *block, canvasSize,
-                                                    fontReferenceWidth);
-            break;
-        case CanvasObjectReferenceKind::shapeOverlay:
-            if (const auto* shape = objects.find<ShapeOverlay>(reference.id))
-                SlideOverlayDrawing::drawShapeOverlay(painter, *shape, project, canvasSize,
-                                                      *m_assetResolver);
-            break;
-        case CanvasObjectReferenceKind::mediaOverlay:
-            if (const auto* overlay = objects.find<MediaOverlay>(reference.id))
-                SlideOverlayDrawing::drawMediaOverlays(painter, {*overlay}, project, canvasSize,
-                                                       *m_assetResolver, frameResolver, mediaTime);
-            break;
-        case CanvasObjectReferenceKind::iconOverlay:
-            if (const auto* icon = objects.find<IconOverlay>(reference.id))
-                SlideIconDrawing::drawIconOverlays(painter, {*icon}, canvasSize);
-            break;
-        }
+    // All objects are looked up before any is drawn: lookups one after the other overlap their
+    // cache misses, where between two drawings each would wait for its own. Then each object is
+    // fetched a few drawings ahead of its turn.
+    std::vector<SlideDrawnObjectIndex::Found> found;
+    found.reserve(references.size());
+    for (const CanvasObjectReference& reference : references)
+        found.push_back(objects.find(reference));
+    constexpr size_t kAhead = 4;
+    const auto prefetch = [](const auto& object) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(object)>, std::monostate>)
+            __builtin_prefetch(object);
+    };
+    const auto draw = [&](const auto& object) {
+        using Pointer = std::decay_t<decltype(object)>;
+        if constexpr (std::is_same_v<Pointer, const TextBlock*>)
+            SlideTextDrawing::drawFreeTextBlock(painter, *object, canvasSize, fontReferenceWidth);
+        else if constexpr (std::is_same_v<Pointer, const RichTextBlock*>)
+            SlideTextDrawing::drawRichTextBlock(painter, *object, canvasSize, fontReferenceWidth);
+        else if constexpr (std::is_same_v<Pointer, const ShapeOverlay*>)
+            SlideOverlayDrawing::drawShapeOverlay(painter, *object, project, canvasSize,
+                                                  *m_assetResolver);
+        else if constexpr (std::is_same_v<Pointer, const MediaOverlay*>)
+            SlideOverlayDrawing::drawMediaOverlays(painter, {*object}, project, canvasSize,
+                                                   *m_assetResolver, frameResolver, mediaTime);
+        else if constexpr (std::is_same_v<Pointer, const IconOverlay*>)
+            SlideIconDrawing::drawIconOverlays(painter, {*object}, canvasSize);
+    };
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (i + kAhead < found.size())
+            std::visit(prefetch, found[i + kAhead]);
+        std::visit(draw, found[i]);
     }
 }

@@ -99,8 +99,9 @@ SlideRenderer::renderPlan(const SlideRenderPlan& plan, const Slide& slide, const
         if (objects.isEmpty())
             return;
         drawThroughWindow(painter, plan, [&] {
-            drawStripObjects(painter, objects, drawn, project, plan.stripSize,
-                             plan.fontReferenceWidth, frameResolver, mediaTime);
+            drawStripObjects(painter, std::span(objects.constData(), size_t(objects.size())), drawn,
+                             project, plan.stripSize, plan.fontReferenceWidth, frameResolver,
+                             mediaTime);
         });
     };
 

@@ -96,6 +96,21 @@ TEST(Slide, SanitizedOrderKeepsFirstValidOccurrencesAndAppendsTheRest)
           ref(Kind::shapeOverlay, "s1")},
          {ref(Kind::iconOverlay, "i"), ref(Kind::textBlock, "t"), ref(Kind::shapeOverlay, "s2"),
           ref(Kind::shapeOverlay, "s1")}},
+        {"a sound order is kept as it is",
+         {ref(Kind::textBlock, "t"), ref(Kind::iconOverlay, "i"), ref(Kind::shapeOverlay, "s2"),
+          ref(Kind::shapeOverlay, "s1")},
+         {ref(Kind::textBlock, "t"), ref(Kind::iconOverlay, "i"), ref(Kind::shapeOverlay, "s2"),
+          ref(Kind::shapeOverlay, "s1")}},
+        {"an order of the right length that repeats one object and misses another",
+         {ref(Kind::shapeOverlay, "s2"), ref(Kind::textBlock, "t"), ref(Kind::shapeOverlay, "s2"),
+          ref(Kind::iconOverlay, "i")},
+         {ref(Kind::shapeOverlay, "s2"), ref(Kind::textBlock, "t"), ref(Kind::iconOverlay, "i"),
+          ref(Kind::shapeOverlay, "s1")}},
+        {"an order of the right length with an unknown reference",
+         {ref(Kind::iconOverlay, "i"), ref(Kind::shapeOverlay, "s1"), ref(Kind::textBlock, "gone"),
+          ref(Kind::textBlock, "t")},
+         {ref(Kind::iconOverlay, "i"), ref(Kind::shapeOverlay, "s1"), ref(Kind::textBlock, "t"),
+          ref(Kind::shapeOverlay, "s2")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
