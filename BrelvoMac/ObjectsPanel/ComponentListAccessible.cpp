@@ -4,73 +4,25 @@
 #include <QPointer>
 
 #include "BrelvoMac/ObjectsPanel/ComponentListView.h"
+#include "BrelvoMac/ObjectsPanel/ListRowAccessible.h"
 
 namespace {
 
-// One row, found again by its component id on every question.
-class ComponentRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+class ComponentRowAccessible : public ListRowAccessible
 {
 public:
-    ComponentRowAccessible(ComponentListView* view, QString componentId)
-        : m_view(view)
-        , m_componentId(std::move(componentId))
-    {}
+    using ListRowAccessible::ListRowAccessible;
 
-    bool isValid() const override { return row() != nullptr; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override
-    {
-        const int index = rowIndex();
-        if (index < 0)
-            return {};
-        const QModelIndex model = m_view->listModel()->index(index);
-        switch (t) {
-        case QAccessible::Name:
-            return model.data(Qt::AccessibleTextRole).toString();
-        case QAccessible::Description:
-            return model.data(Qt::AccessibleDescriptionRole).toString();
-        default:
-            return {};
-        }
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        if (!m_view || !row())
-            return {};
-        const QRect local = m_view->rowRect(m_componentId);
-        return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
-    }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    int rowIndex() const override { return view() ? view()->listModel()->rowOf(rowId()) : -1; }
+
     QAccessible::State state() const override
     {
-        QAccessible::State s;
-        const int index = rowIndex();
-        s.invalid = index < 0;
-        s.selectable = true;
-        s.focusable = true;
-        if (index >= 0) {
-            const QModelIndex model = m_view->listModel()->index(index);
-            s.selected = row()->isSelected;
-            s.focused = m_view->hasFocus() && m_view->currentIndex() == model;
-            s.offscreen = !m_view->viewport()->rect().intersects(m_view->visualRect(model));
-            s.editable = m_view->kind() == ComponentListView::Kind::project;
+        QAccessible::State s = ListRowAccessible::state();
+        if (const ComponentListModel::Row* found = row()) {
+            s.selected = found->isSelected;
+            s.editable = view()->kind() == ComponentListView::Kind::project;
         }
         return s;
-    }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
     }
 
     // Select, rename where the list renames, and every enabled entry of the row's menu.
@@ -79,9 +31,9 @@ public:
         if (!row())
             return {};
         QStringList names{QAccessibleActionInterface::pressAction()};
-        if (m_view->kind() == ComponentListView::Kind::project)
+        if (view()->kind() == ComponentListView::Kind::project)
             names << ComponentListView::tr("Rename");
-        const std::unique_ptr<QMenu> menu(m_view->buildMenu(m_componentId, nullptr));
+        const std::unique_ptr<QMenu> menu(view()->buildMenu(rowId(), nullptr));
         for (QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
             if (!action->isSeparator() && action->isEnabled())
                 names << action->text();
@@ -107,17 +59,17 @@ public:
     {
         if (!row())
             return;
-        const QPointer<ComponentListView> view = m_view;
-        const QString id = m_componentId;
+        const QPointer<ComponentListView> list = view();
+        const QString id = rowId();
         if (name == QAccessibleActionInterface::pressAction()) {
-            view->select(id);
+            list->select(id);
             return;
         }
         if (name == ComponentListView::tr("Rename")) {
-            view->renameRow(id);
+            list->renameRow(id);
             return;
         }
-        const std::unique_ptr<QMenu> menu(view->buildMenu(id, nullptr));
+        const std::unique_ptr<QMenu> menu(list->buildMenu(id, nullptr));
         for (QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
             if (!action->isSeparator() && action->isEnabled() && action->text() == name) {
                 action->trigger();
@@ -127,81 +79,36 @@ public:
     }
 
 private:
-    int rowIndex() const { return m_view ? m_view->listModel()->rowOf(m_componentId) : -1; }
+    ComponentListView* view() const { return static_cast<ComponentListView*>(itemView()); }
     const ComponentListModel::Row* row() const
     {
         const int index = rowIndex();
-        return index < 0 ? nullptr : &m_view->listModel()->rows().at(index);
+        return index < 0 ? nullptr : &view()->listModel()->rows().at(index);
     }
-
-    QPointer<ComponentListView> m_view;
-    QString m_componentId;
 };
-
-QAccessibleInterface* listFactory(const QString&, QObject* object)
-{
-    if (auto* view = qobject_cast<ComponentListView*>(object))
-        return new ComponentListAccessible(view);
-    return nullptr;
-}
 
 } // namespace
 
 ComponentListAccessible::ComponentListAccessible(ComponentListView* view)
-    : QAccessibleWidget(view, QAccessible::List, view->accessibleName())
+    : IdKeyedListAccessible(view)
 {}
-
-ComponentListAccessible::~ComponentListAccessible()
-{
-    for (QAccessible::Id id : std::as_const(m_children))
-        QAccessible::deleteAccessibleInterface(id);
-}
 
 ComponentListView* ComponentListAccessible::view() const
 {
     return static_cast<ComponentListView*>(widget());
 }
 
-int ComponentListAccessible::childCount() const
+QString ComponentListAccessible::rowIdAt(int index) const
 {
-    return view()->listModel()->rowCount();
+    return view()->listModel()->rows().at(index).component.id;
 }
 
-QAccessibleInterface* ComponentListAccessible::child(int index) const
+ListRowAccessible* ComponentListAccessible::makeRow(const QString& rowId) const
 {
-    const auto& rows = view()->listModel()->rows();
-    if (index < 0 || index >= rows.size())
-        return nullptr;
-    const QString& id = rows.at(index).component.id;
-    auto found = m_children.constFind(id);
-    if (found == m_children.cend())
-        found = m_children.insert(
-            id, QAccessible::registerAccessibleInterface(new ComponentRowAccessible(view(), id)));
-    return QAccessible::accessibleInterface(*found);
-}
-
-int ComponentListAccessible::indexOfChild(const QAccessibleInterface* child) const
-{
-    if (!child)
-        return -1;
-    for (auto it = m_children.cbegin(); it != m_children.cend(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return view()->listModel()->rowOf(it.key());
-    }
-    return -1;
-}
-
-QAccessibleInterface* ComponentListAccessible::childAt(int x, int y) const
-{
-    const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
-    return index.isValid() ? child(index.row()) : nullptr;
+    return new ComponentRowAccessible(view(), rowId);
 }
 
 void ComponentListAccessible::installFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(listFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installListAccessibleFactory<ComponentListView, ComponentListAccessible>();
 }

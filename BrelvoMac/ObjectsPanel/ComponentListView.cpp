@@ -294,46 +294,6 @@ bool isPlainKey(const QKeyEvent* event, Qt::Key key)
 
 } // namespace
 
-void ComponentListModel::setRows(QList<Row> rows)
-{
-    bool sameIds = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameIds && i < rows.size(); ++i)
-        sameIds = rows.at(i).component.id == m_rows.at(i).component.id;
-    if (!sameIds) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (!(rows.at(i) == m_rows.at(i))) {
-            m_rows[i] = std::move(rows[i]);
-            emit dataChanged(index(int(i)), index(int(i)));
-        }
-    }
-}
-
-const ComponentListModel::Row* ComponentListModel::row(const QModelIndex& index) const
-{
-    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
-        return nullptr;
-    return &m_rows[index.row()];
-}
-
-int ComponentListModel::rowOf(const QString& componentId) const
-{
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].component.id == componentId)
-            return int(i);
-    }
-    return -1;
-}
-
-int ComponentListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ComponentListModel::data(const QModelIndex& index, int role) const
 {
     const Row* model = row(index);
@@ -357,12 +317,6 @@ QVariant ComponentListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
-}
-
-Qt::ItemFlags ComponentListModel::flags(const QModelIndex& index) const
-{
-    return row(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                      : Qt::NoItemFlags;
 }
 
 ComponentListView::ComponentListView(Kind kind, QWidget* parent)

@@ -1,50 +1,45 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QListView>
 
 #include <optional>
 
 #include "BrelvoMac/Components/ComponentLibraryRow.h"
+#include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
 
 class QMenu;
 
+// What the row of one component shows.
+struct ComponentRowModel
+{
+    CanvasComponent component;
+    // The texts under the name, as the row shows them.
+    QString contents;
+    QString origin;
+    QString dependencies;
+    QString dependencyToolTip;
+    bool hasSelectedSlide = false;
+    bool hasSelectedObjectGroup = false;
+    bool isSelected = false;
+    bool isHighlighted = false;
+    bool isShowingDetails = false;
+
+    bool operator==(const ComponentRowModel&) const = default;
+};
+
 // The components of one library as list rows, each with what its row shows.
-class ComponentListModel final : public QAbstractListModel
+class ComponentListModel final : public IdKeyedListModel<ComponentRowModel>
 {
     Q_OBJECT
 
 public:
-    struct Row
-    {
-        CanvasComponent component;
-        // The texts under the name, as the row shows them.
-        QString contents;
-        QString origin;
-        QString dependencies;
-        QString dependencyToolTip;
-        bool hasSelectedSlide = false;
-        bool hasSelectedObjectGroup = false;
-        bool isSelected = false;
-        bool isHighlighted = false;
-        bool isShowingDetails = false;
+    using Row = ComponentRowModel;
+    using IdKeyedListModel::IdKeyedListModel;
 
-        bool operator==(const Row&) const = default;
-    };
-
-    using QAbstractListModel::QAbstractListModel;
-
-    void setRows(QList<Row> rows);
-    const QList<Row>& rows() const { return m_rows; }
-    const Row* row(const QModelIndex& index) const;
-    int rowOf(const QString& componentId) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QList<Row> m_rows;
+    const QString& idOf(const Row& row) const override { return row.component.id; }
 };
 
 // A component library in the objects panel: one delegate paints each row's thumbnail, name,

@@ -202,46 +202,6 @@ bool isPlainKey(const QKeyEvent* event, Qt::Key key)
 
 } // namespace
 
-void ObjectGroupListModel::setRows(QList<ObjectGroupRowModel> rows)
-{
-    bool sameIds = rows.size() == m_rows.size();
-    for (qsizetype i = 0; sameIds && i < rows.size(); ++i)
-        sameIds = rows.at(i).group.id == m_rows.at(i).group.id;
-    if (!sameIds) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (!(rows.at(i) == m_rows.at(i))) {
-            m_rows[i] = std::move(rows[i]);
-            emit dataChanged(index(int(i)), index(int(i)));
-        }
-    }
-}
-
-const ObjectGroupRowModel* ObjectGroupListModel::row(const QModelIndex& index) const
-{
-    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
-        return nullptr;
-    return &m_rows[index.row()];
-}
-
-int ObjectGroupListModel::rowOf(const QString& groupId) const
-{
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].group.id == groupId)
-            return int(i);
-    }
-    return -1;
-}
-
-int ObjectGroupListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ObjectGroupListModel::data(const QModelIndex& index, int role) const
 {
     const ObjectGroupRowModel* model = row(index);
@@ -259,12 +219,6 @@ QVariant ObjectGroupListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
-}
-
-Qt::ItemFlags ObjectGroupListModel::flags(const QModelIndex& index) const
-{
-    return row(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                      : Qt::NoItemFlags;
 }
 
 ObjectGroupListView::ObjectGroupListView(ObjectGroupListModel* model, Actions actions,

@@ -1,34 +1,27 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QListView>
 
 #include <functional>
 #include <optional>
 
+#include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
 
 class QMenu;
 
 // The groups of one slide as list rows, in stored order.
-class ObjectGroupListModel final : public QAbstractListModel
+class ObjectGroupListModel final : public IdKeyedListModel<ObjectGroupRowModel>
 {
     Q_OBJECT
 
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using IdKeyedListModel::IdKeyedListModel;
 
-    void setRows(QList<ObjectGroupRowModel> rows);
-    const QList<ObjectGroupRowModel>& rows() const { return m_rows; }
-    const ObjectGroupRowModel* row(const QModelIndex& index) const;
-    int rowOf(const QString& groupId) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QList<ObjectGroupRowModel> m_rows;
+    const QString& idOf(const ObjectGroupRowModel& row) const override { return row.group.id; }
 };
 
 // The groups list of the objects panel: one delegate paints the select mark, the name, the

@@ -1,0 +1,54 @@
+#include "BrelvoMac/ObjectsPanel/IdKeyedListAccessible.h"
+
+#include <QAbstractItemView>
+
+#include "BrelvoMac/ObjectsPanel/ListRowAccessible.h"
+
+IdKeyedListAccessible::IdKeyedListAccessible(QAbstractItemView* view)
+    : QAccessibleWidget(view, QAccessible::List, view->accessibleName())
+{}
+
+IdKeyedListAccessible::~IdKeyedListAccessible()
+{
+    for (QAccessible::Id id : std::as_const(m_children))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+QAbstractItemView* IdKeyedListAccessible::view() const
+{
+    return static_cast<QAbstractItemView*>(widget());
+}
+
+int IdKeyedListAccessible::childCount() const
+{
+    return view()->model()->rowCount();
+}
+
+QAccessibleInterface* IdKeyedListAccessible::child(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    const QString id = rowIdAt(index);
+    auto found = m_children.constFind(id);
+    if (found == m_children.cend())
+        found = m_children.insert(id, QAccessible::registerAccessibleInterface(makeRow(id)));
+    return QAccessible::accessibleInterface(*found);
+}
+
+int IdKeyedListAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    if (!child)
+        return -1;
+    // The ids are few next to the rows: look the interface up among those handed out.
+    for (QAccessible::Id id : std::as_const(m_children)) {
+        if (QAccessible::accessibleInterface(id) == child)
+            return static_cast<const ListRowAccessible*>(child)->rowIndex();
+    }
+    return -1;
+}
+
+QAccessibleInterface* IdKeyedListAccessible::childAt(int x, int y) const
+{
+    const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+    return index.isValid() ? child(index.row()) : nullptr;
+}
