@@ -54,11 +54,31 @@ public:
     }
 
     // Where the answering object of the id stands in the list, or -1.
-    qsizetype indexOf(QStringView id) const
+    qsizetype indexOf(QStringView id) const { return m_count == 0 ? -1 : indexOf(id, hashOf(id)); }
+
+    // The same lookup in stages, for callers that look up many ids: each stage of one id can
+    // run while the memory the next stage reads is fetched for another, so their cache misses
+    // overlap instead of following one another.
+    size_t hashOf(QStringView id) const { return qHash(id, m_seed); }
+    // Starts fetching the slot of a hash.
+    void prefetchSlot(size_t hash) const
+    {
+        if (m_count != 0)
+            __builtin_prefetch(&m_slots[hash & m_mask]);
+    }
+    // Starts fetching the object that most likely answers a hash (its slot read by now).
+    void prefetchObject(size_t hash) const
+    {
+        if (m_count == 0)
+            return;
+        const Slot& entry = m_slots[hash & m_mask];
+        if (entry.position != kEmpty)
+            __builtin_prefetch(&m_objects->at(entry.position));
+    }
+    qsizetype indexOf(QStringView id, size_t hash) const
     {
         if (m_count == 0)
             return -1;
-        const size_t hash = qHash(id, m_seed);
         for (size_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
             const Slot& entry = m_slots[slot];
             if (entry.position == kEmpty)
@@ -68,9 +88,10 @@ public:
         }
     }
 
-    const Object* find(QStringView id) const
+    const Object* find(QStringView id) const { return objectAt(indexOf(id)); }
+    // The object at an index indexOf gave, null for -1.
+    const Object* objectAt(qsizetype index) const
     {
-        const qsizetype index = indexOf(id);
         return index < 0 ? nullptr : &m_objects->at(index);
     }
 
@@ -101,3 +122,36 @@ private:
     size_t m_seed = 0;
     qsizetype m_count = 0;
 };
+
+// Looks up `count` ids in stages a few lookups apart: the id's characters, then its slot, then
+// its object are fetched before they are read, so that on a slide of many objects the cache
+// misses of several lookups overlap instead of following one another. visit(i, f) calls
+// f(table, id) with the table and id of lookup i, where a table offers hashOf, prefetchSlot,
+// prefetchObject and indexOf(id, hash) as ObjectIdTable does; answer(i, table, index) gets
+// each lookup's answer in order and returns false to stop.
+template <class Visit, class Answer> void lookUpInStages(size_t count, Visit visit, Answer answer)
+{
+    constexpr size_t kAhead = 8;
+    constexpr size_t kHeld = 4 * kAhead; // hashes in flight, a power of two
+    size_t hashes[kHeld];
+    for (size_t step = 0; step < count + 3 * kAhead; ++step) {
+        if (step < count)
+            visit(step, [](const auto&, QStringView id) { __builtin_prefetch(id.data()); });
+        if (const size_t i = step - kAhead; step >= kAhead && i < count)
+            visit(i, [&](const auto& table, QStringView id) {
+                hashes[i % kHeld] = table.hashOf(id);
+                table.prefetchSlot(hashes[i % kHeld]);
+            });
+        if (const size_t i = step - 2 * kAhead; step >= 2 * kAhead && i < count)
+            visit(i,
+                  [&](const auto& table, QStringView) { table.prefetchObject(hashes[i % kHeld]); });
+        if (const size_t i = step - 3 * kAhead; step >= 3 * kAhead && i < count) {
+            bool more = true;
+            visit(i, [&](auto& table, QStringView id) {
+                more = answer(i, table, table.indexOf(id, hashes[i % kHeld]));
+            });
+            if (!more)
+                return;
+        }
+    }
+}

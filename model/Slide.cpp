@@ -80,10 +80,15 @@ public:
     qsizetype count() const { return m_ids.size(); }
     void reset() { std::fill(m_placed.begin(), m_placed.end(), false); }
 
-    // True the first time an id of the list is placed.
-    bool place(const QString& id)
+    // The lookup of ObjectIdTable, in its stages.
+    size_t hashOf(QStringView id) const { return m_ids.hashOf(id); }
+    void prefetchSlot(size_t hash) const { m_ids.prefetchSlot(hash); }
+    void prefetchObject(size_t hash) const { m_ids.prefetchObject(hash); }
+    qsizetype indexOf(QStringView id, size_t hash) const { return m_ids.indexOf(id, hash); }
+
+    // True the first time the id at an index indexOf gave is placed.
+    bool place(qsizetype index)
     {
-        const qsizetype index = m_ids.indexOf(id);
         if (index < 0 || m_placed[size_t(index)])
             return false;
         m_placed[size_t(index)] = true;
@@ -93,6 +98,75 @@ public:
 private:
     ObjectIdTable<Object> m_ids;
     std::vector<bool> m_placed; // by the position of the id's first object
+};
+
+// Every object of a slide, and which of them an order has placed so far.
+class SlidePlacement
+{
+public:
+    SlidePlacement(const QList<TextBlock>& textBlocks, const QList<RichTextBlock>& richTextBlocks,
+                   const QList<ShapeOverlay>& shapeOverlays,
+                   const QList<MediaOverlay>& mediaOverlays, const QList<IconOverlay>& iconOverlays)
+        : m_text(textBlocks)
+        , m_richText(richTextBlocks)
+        , m_shapes(shapeOverlays)
+        , m_media(mediaOverlays)
+        , m_icons(iconOverlays)
+    {}
+
+    qsizetype count() const
+    {
+        return m_text.count() + m_richText.count() + m_shapes.count() + m_media.count() +
+               m_icons.count();
+    }
+
+    void reset()
+    {
+        m_text.reset();
+        m_richText.reset();
+        m_shapes.reset();
+        m_media.reset();
+        m_icons.reset();
+    }
+
+    // Places the references in turn and tells placed(reference, newly) of each whether it was
+    // placed now, until that returns false.
+    template <class Placed>
+    void place(const QList<CanvasObjectReference>& references, Placed placed)
+    {
+        lookUpInStages(
+            size_t(references.size()),
+            [&](size_t i, const auto& look) {
+                withKind(references[i].kind,
+                         [&](auto& objects) { look(objects, references[i].id); });
+            },
+            [&](size_t i, auto& objects, qsizetype index) {
+                return placed(references[i], objects.place(index));
+            });
+    }
+
+private:
+    template <class Visit> void withKind(CanvasObjectReferenceKind kind, Visit visit)
+    {
+        switch (kind) {
+        case CanvasObjectReferenceKind::textBlock:
+            return visit(m_text);
+        case CanvasObjectReferenceKind::richTextBlock:
+            return visit(m_richText);
+        case CanvasObjectReferenceKind::shapeOverlay:
+            return visit(m_shapes);
+        case CanvasObjectReferenceKind::mediaOverlay:
+            return visit(m_media);
+        case CanvasObjectReferenceKind::iconOverlay:
+            return visit(m_icons);
+        }
+    }
+
+    PlacedObjects<TextBlock> m_text;
+    PlacedObjects<RichTextBlock> m_richText;
+    PlacedObjects<ShapeOverlay> m_shapes;
+    PlacedObjects<MediaOverlay> m_media;
+    PlacedObjects<IconOverlay> m_icons;
 };
 
 } // namespace
@@ -171,56 +245,37 @@ QList<CanvasObjectReference> Slide::sanitizedCanvasObjectOrder(
     const QList<MediaOverlay>& mediaOverlays, const QList<IconOverlay>& iconOverlays)
 {
     // Every object of the slide, and whether the result holds it yet: one lookup per reference.
-    PlacedObjects<TextBlock> text(textBlocks);
-    PlacedObjects<RichTextBlock> richText(richTextBlocks);
-    PlacedObjects<ShapeOverlay> shapes(shapeOverlays);
-    PlacedObjects<MediaOverlay> media(mediaOverlays);
-    PlacedObjects<IconOverlay> icons(iconOverlays);
-    const qsizetype count =
-        text.count() + richText.count() + shapes.count() + media.count() + icons.count();
-
-    const auto placeOnce = [&](const CanvasObjectReference& reference) {
-        switch (reference.kind) {
-        case CanvasObjectReferenceKind::textBlock:
-            return text.place(reference.id);
-        case CanvasObjectReferenceKind::richTextBlock:
-            return richText.place(reference.id);
-        case CanvasObjectReferenceKind::shapeOverlay:
-            return shapes.place(reference.id);
-        case CanvasObjectReferenceKind::mediaOverlay:
-            return media.place(reference.id);
-        case CanvasObjectReferenceKind::iconOverlay:
-            return icons.place(reference.id);
-        }
-        return false;
-    };
+    SlidePlacement placement(textBlocks, richTextBlocks, shapeOverlays, mediaOverlays,
+                             iconOverlays);
+    const qsizetype count = placement.count();
     // Most stored orders are sound already: then they are shared as they are, not copied
     // reference by reference.
-    if (order && order->size() == count && std::all_of(order->cbegin(), order->cend(), placeOnce))
-        return *order;
-    text.reset();
-    richText.reset();
-    shapes.reset();
-    media.reset();
-    icons.reset();
+    if (order && order->size() == count) {
+        bool sound = true;
+        placement.place(*order, [&sound](const CanvasObjectReference&, bool placed) {
+            sound = placed;
+            return placed;
+        });
+        if (sound)
+            return *order;
+        placement.reset();
+    }
 
     QList<CanvasObjectReference> result;
     result.reserve(count);
-    const auto place = [&](const CanvasObjectReference& reference) {
-        if (placeOnce(reference))
+    const auto append = [&result](const CanvasObjectReference& reference, bool placed) {
+        if (placed)
             result.append(reference);
+        return true;
     };
-    if (order) {
-        for (const CanvasObjectReference& reference : *order)
-            place(reference);
-    }
+    if (order)
+        placement.place(*order, append);
     // A stored order that places every object needs no sorting for the rest, as there is none.
     if (result.size() == count)
         return result;
-    const QList<CanvasObjectReference> legacy = legacyCanvasObjectOrder(
-        textBlocks, richTextBlocks, shapeOverlays, mediaOverlays, iconOverlays);
-    for (const CanvasObjectReference& reference : legacy)
-        place(reference);
+    placement.place(legacyCanvasObjectOrder(textBlocks, richTextBlocks, shapeOverlays,
+                                            mediaOverlays, iconOverlays),
+                    append);
     return result;
 }
 

@@ -3,8 +3,10 @@
 #include <QList>
 #include <QString>
 
+#include <span>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "model/ObjectIdTable.h"
 #include "model/Slide.h"
@@ -52,6 +54,24 @@ public:
         return std::monostate();
     }
 
+    // The drawn objects the references name, in their order, looked up in overlapping stages.
+    std::vector<Found> findAll(std::span<const CanvasObjectReference> references) const
+    {
+        std::vector<Found> found(references.size(), std::monostate());
+        lookUpInStages(
+            references.size(),
+            [&](size_t i, const auto& look) {
+                withIndex(references[i].kind,
+                          [&](const auto& index) { look(index, references[i].id); });
+            },
+            [&](size_t i, const auto& index, qsizetype position) {
+                if (const auto* object = index.objectAt(position))
+                    found[i] = object;
+                return true;
+            });
+        return found;
+    }
+
     template <class Object> static bool isDrawn(const Object& object)
     {
         if constexpr (std::is_same_v<Object, TextBlock> || std::is_same_v<Object, RichTextBlock>)
@@ -66,6 +86,22 @@ private:
     template <class Object> static Index<Object> index(const QList<Object>& objects)
     {
         return Index<Object>(objects, [](const Object& object) { return isDrawn(object); });
+    }
+
+    template <class Visit> void withIndex(CanvasObjectReferenceKind kind, Visit visit) const
+    {
+        switch (kind) {
+        case CanvasObjectReferenceKind::textBlock:
+            return visit(m_textBlocks);
+        case CanvasObjectReferenceKind::richTextBlock:
+            return visit(m_richTextBlocks);
+        case CanvasObjectReferenceKind::shapeOverlay:
+            return visit(m_shapeOverlays);
+        case CanvasObjectReferenceKind::mediaOverlay:
+            return visit(m_mediaOverlays);
+        case CanvasObjectReferenceKind::iconOverlay:
+            return visit(m_iconOverlays);
+        }
     }
 
     template <class Object> const Index<Object>& indexOf() const

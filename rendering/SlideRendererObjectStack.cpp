@@ -130,10 +130,7 @@ void SlideRenderer::drawStripObjects(QPainter& painter,
     // All objects are looked up before any is drawn: lookups one after the other overlap their
     // cache misses, where between two drawings each would wait for its own. Then each object is
     // fetched a few drawings ahead of its turn.
-    std::vector<SlideDrawnObjectIndex::Found> found;
-    found.reserve(references.size());
-    for (const CanvasObjectReference& reference : references)
-        found.push_back(objects.find(reference));
+    const std::vector<SlideDrawnObjectIndex::Found> found = objects.findAll(references);
     constexpr size_t kAhead = 4;
     const auto prefetch = [](const auto& object) {
         if constexpr (!std::is_same_v<std::decay_t<decltype(object)>, std::monostate>)

@@ -55,3 +55,44 @@ TEST(ObjectIdTable, FindsEveryIdOfALargeListByItsText)
     }
     EXPECT_EQ(table.indexOf(QString::fromUtf8("shape-\xE2\x82\x81")), -1);
 }
+
+// Lookups in stages across two tables answer each id in order, as single lookups do, and stop
+// where the caller says.
+TEST(ObjectIdTable, LooksUpManyIdsInStagesAcrossTables)
+{
+    QList<ShapeOverlay> even;
+    QList<ShapeOverlay> odd;
+    QStringList ids;
+    for (int i = 0; i < 3000; ++i) {
+        const QString id = QStringLiteral("object-%1").arg(i);
+        (i % 2 == 0 ? even : odd).append(shape(id, i % 7 != 0));
+        ids.append(QString::fromUtf8(id.toUtf8())); // characters of their own
+        if (i % 5 == 0)
+            ids.append(QStringLiteral("absent-%1").arg(i));
+    }
+    const ObjectIdTable<ShapeOverlay> evenTable(even);
+    const ObjectIdTable<ShapeOverlay> oddTable(odd);
+    const auto tableOf = [&](const QString& id) -> const ObjectIdTable<ShapeOverlay>& {
+        return id.back().digitValue() % 2 == 0 ? evenTable : oddTable;
+    };
+
+    QList<qsizetype> answers;
+    lookUpInStages(
+        size_t(ids.size()),
+        [&](size_t i, const auto& look) { look(tableOf(ids[qsizetype(i)]), ids[qsizetype(i)]); },
+        [&](size_t i, const auto&, qsizetype index) {
+            EXPECT_EQ(qsizetype(i), answers.size());
+            answers.append(index);
+            return true;
+        });
+    ASSERT_EQ(answers.size(), ids.size());
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(answers[i], tableOf(ids[i]).indexOf(ids[i])) << qPrintable(ids[i]);
+
+    qsizetype answered = 0;
+    lookUpInStages(
+        size_t(ids.size()),
+        [&](size_t i, const auto& look) { look(tableOf(ids[qsizetype(i)]), ids[qsizetype(i)]); },
+        [&](size_t, const auto&, qsizetype) { return ++answered < 100; });
+    EXPECT_EQ(answered, 100);
+}
