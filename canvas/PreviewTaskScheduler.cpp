@@ -6,6 +6,25 @@
 
 #include <utility>
 
+namespace {
+
+// Waits for the last job of schedulers that are gone, apart from the shared pool: those jobs
+// scale and draw images, which Qt splits into tasks on the shared pool, so shared threads
+// waiting for them could wait for themselves once every one of them waits (seen on two cores).
+QThreadPool& teardownPool()
+{
+    static QThreadPool pool;
+    static const bool waitsForItsJobs = [] {
+        // As the application waits for its shared pool: no job outlives the application.
+        qAddPostRoutine([] { teardownPool().waitForDone(); });
+        return true;
+    }();
+    Q_UNUSED(waitsForItsJobs);
+    return pool;
+}
+
+} // namespace
+
 QtPreviewTaskScheduler::QtPreviewTaskScheduler(int maximumThreadCount)
     : m_pool(new QThreadPool)
     , m_mainContext(std::make_unique<QObject>())
@@ -25,8 +44,8 @@ QtPreviewTaskScheduler::~QtPreviewTaskScheduler()
 {
     m_pool->clear();
     QThreadPool* pool = m_pool;
-    // The shared pool waits for the running job and then frees the private one.
-    QThreadPool::globalInstance()->start([pool] {
+    // Another pool waits for the running job and then frees the private one.
+    teardownPool().start([pool] {
         pool->waitForDone();
         delete pool;
     });
