@@ -26,33 +26,9 @@ public:
         , m_iconOverlays(index(slide.iconOverlays))
     {}
 
-    template <class Object> const Object* find(const QString& id) const
-    {
-        return indexOf<Object>().find(id);
-    }
-
     // The drawn object a reference names, or none.
     using Found = std::variant<std::monostate, const TextBlock*, const RichTextBlock*,
                                const ShapeOverlay*, const MediaOverlay*, const IconOverlay*>;
-    Found find(const CanvasObjectReference& reference) const
-    {
-        const auto found = [](const auto* object) {
-            return object ? Found(object) : Found(std::monostate());
-        };
-        switch (reference.kind) {
-        case CanvasObjectReferenceKind::textBlock:
-            return found(find<TextBlock>(reference.id));
-        case CanvasObjectReferenceKind::richTextBlock:
-            return found(find<RichTextBlock>(reference.id));
-        case CanvasObjectReferenceKind::shapeOverlay:
-            return found(find<ShapeOverlay>(reference.id));
-        case CanvasObjectReferenceKind::mediaOverlay:
-            return found(find<MediaOverlay>(reference.id));
-        case CanvasObjectReferenceKind::iconOverlay:
-            return found(find<IconOverlay>(reference.id));
-        }
-        return std::monostate();
-    }
 
     // The drawn objects the references name, in their order, looked up in overlapping stages.
     std::vector<Found> findAll(std::span<const CanvasObjectReference> references) const
@@ -102,20 +78,6 @@ private:
         case CanvasObjectReferenceKind::iconOverlay:
             return visit(m_iconOverlays);
         }
-    }
-
-    template <class Object> const Index<Object>& indexOf() const
-    {
-        if constexpr (std::is_same_v<Object, TextBlock>)
-            return m_textBlocks;
-        else if constexpr (std::is_same_v<Object, RichTextBlock>)
-            return m_richTextBlocks;
-        else if constexpr (std::is_same_v<Object, ShapeOverlay>)
-            return m_shapeOverlays;
-        else if constexpr (std::is_same_v<Object, MediaOverlay>)
-            return m_mediaOverlays;
-        else
-            return m_iconOverlays;
     }
 
     Index<TextBlock> m_textBlocks;
