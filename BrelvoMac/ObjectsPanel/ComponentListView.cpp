@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include "BrelvoMac/ObjectsPanel/ComponentListAccessible.h"
+#include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/CanvasComponentDragPayload.h"
@@ -286,12 +287,6 @@ private:
     ComponentListView* m_view;
 };
 
-bool isPlainKey(const QKeyEvent* event, Qt::Key key)
-{
-    return event->key() == key &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-}
-
 } // namespace
 
 QVariant ComponentListModel::data(const QModelIndex& index, int role) const
@@ -548,10 +543,7 @@ QItemSelectionModel::SelectionFlags ComponentListView::selectionCommand(const QM
 bool ComponentListView::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride && state() != EditingState) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (isPlainKey(key, Qt::Key_Delete) || isPlainKey(key, Qt::Key_Backspace) ||
-            isPlainKey(key, Qt::Key_F2) || isPlainKey(key, Qt::Key_Return) ||
-            isPlainKey(key, Qt::Key_Enter) || isPlainKey(key, Qt::Key_Space)) {
+        if (ListRowKeys::claimsBeforeShortcuts(static_cast<QKeyEvent*>(event))) {
             event->accept();
             return true;
         }
@@ -580,16 +572,18 @@ void ComponentListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString id = row->component.id;
-    if (isPlainKey(event, Qt::Key_Space)) {
+    if (ListRowKeys::isPlain(event, Qt::Key_Space)) {
         select(id);
-    } else if (isPlainKey(event, Qt::Key_F2) || isPlainKey(event, Qt::Key_Return) ||
-               isPlainKey(event, Qt::Key_Enter)) {
+    } else if (ListRowKeys::isPlain(event, Qt::Key_F2) ||
+               ListRowKeys::isPlain(event, Qt::Key_Return) ||
+               ListRowKeys::isPlain(event, Qt::Key_Enter)) {
         // The global rows cannot be renamed: Return adds them, as a double click does.
         if (m_kind == Kind::project)
             renameRow(id);
-        else if (!isPlainKey(event, Qt::Key_F2))
+        else if (!ListRowKeys::isPlain(event, Qt::Key_F2))
             triggerPrimary(id);
-    } else if (isPlainKey(event, Qt::Key_Delete) || isPlainKey(event, Qt::Key_Backspace)) {
+    } else if (ListRowKeys::isPlain(event, Qt::Key_Delete) ||
+               ListRowKeys::isPlain(event, Qt::Key_Backspace)) {
         requestDeletion(id);
     } else if (event->key() == Qt::Key_Menu ||
                (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {

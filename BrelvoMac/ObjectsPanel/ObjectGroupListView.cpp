@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
 
@@ -194,12 +195,6 @@ public:
     }
 };
 
-bool isPlainKey(const QKeyEvent* event, Qt::Key key)
-{
-    return event->key() == key &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-}
-
 } // namespace
 
 QVariant ObjectGroupListModel::data(const QModelIndex& index, int role) const
@@ -308,10 +303,7 @@ QItemSelectionModel::SelectionFlags ObjectGroupListView::selectionCommand(const 
 bool ObjectGroupListView::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride && state() != EditingState) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (isPlainKey(key, Qt::Key_Delete) || isPlainKey(key, Qt::Key_Backspace) ||
-            isPlainKey(key, Qt::Key_F2) || isPlainKey(key, Qt::Key_Return) ||
-            isPlainKey(key, Qt::Key_Enter) || isPlainKey(key, Qt::Key_Space)) {
+        if (ListRowKeys::claimsBeforeShortcuts(static_cast<QKeyEvent*>(event))) {
             event->accept();
             return true;
         }
@@ -339,12 +331,14 @@ void ObjectGroupListView::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (isPlainKey(event, Qt::Key_Space)) {
+    if (ListRowKeys::isPlain(event, Qt::Key_Space)) {
         select(currentIndex());
-    } else if (isPlainKey(event, Qt::Key_F2) || isPlainKey(event, Qt::Key_Return) ||
-               isPlainKey(event, Qt::Key_Enter)) {
+    } else if (ListRowKeys::isPlain(event, Qt::Key_F2) ||
+               ListRowKeys::isPlain(event, Qt::Key_Return) ||
+               ListRowKeys::isPlain(event, Qt::Key_Enter)) {
         renameRow(row->group.id);
-    } else if (isPlainKey(event, Qt::Key_Delete) || isPlainKey(event, Qt::Key_Backspace)) {
+    } else if (ListRowKeys::isPlain(event, Qt::Key_Delete) ||
+               ListRowKeys::isPlain(event, Qt::Key_Backspace)) {
         if (m_actions.remove) {
             const ObjectGroupRowModel copy = *row;
             m_actions.remove(copy);
