@@ -5,7 +5,7 @@
 
 namespace {
 
-using T = VideoTimelineTransition;
+using T = SlideTransition;
 
 double smootherstep(double x)
 {
@@ -100,11 +100,11 @@ qint64 KenBurns::incomingFrameCount(qsizetype i, const VideoTimeline& timeline,
     if (i < 0 || i >= frames.size())
         return 0;
     if (i == 0)
-        return timeline.introTransition == T::cut ? 0 : timeline.introTransitionFrameCount;
+        return timeline.introTransition == T::none ? 0 : timeline.introTransitionFrameCount;
     if (i > timeline.segments.size() || frames.at(i - 1).slideId == frames.at(i).slideId)
         return 0;
     const VideoTimelineSegment& previous = timeline.segments.at(i - 1);
-    return previous.transitionToNext == T::cut ? 0 : previous.transitionFrameCount;
+    return previous.transitionToNext == T::none ? 0 : previous.transitionFrameCount;
 }
 
 qint64 KenBurns::outgoingFrameCount(qsizetype i, const VideoTimeline& timeline,
@@ -113,10 +113,10 @@ qint64 KenBurns::outgoingFrameCount(qsizetype i, const VideoTimeline& timeline,
     if (i < 0 || i >= timeline.segments.size())
         return 0;
     const VideoTimelineSegment& segment = timeline.segments.at(i);
-    if (segment.transitionToNext != T::cut)
+    if (segment.transitionToNext != T::none)
         return segment.transitionFrameCount;
     if (i == frames.size() - 1)
-        return timeline.outroTransition == T::cut ? 0 : timeline.outroTransitionFrameCount;
+        return timeline.outroTransition == T::none ? 0 : timeline.outroTransitionFrameCount;
     return 0;
 }
 
@@ -128,20 +128,20 @@ qint64 KenBurns::totalVisibleFrameCount(qsizetype i, const VideoTimeline& timeli
     return std::max<qint64>(runLength(i, timeline, frames), 1);
 }
 
-std::optional<VideoTimelineTransition>
+std::optional<SlideTransition>
 KenBurns::incomingTransition(qsizetype i, const VideoTimeline& timeline, const Frames& frames)
 {
     if (i < 0 || i >= frames.size())
         return std::nullopt;
     if (i == 0) {
-        if (timeline.introTransition == T::cut)
+        if (timeline.introTransition == T::none)
             return std::nullopt;
         return timeline.introTransition;
     }
     if (i > timeline.segments.size() || frames.at(i - 1).slideId == frames.at(i).slideId)
         return std::nullopt;
-    const VideoTimelineTransition previous = timeline.segments.at(i - 1).transitionToNext;
-    if (previous == T::cut)
+    const SlideTransition previous = timeline.segments.at(i - 1).transitionToNext;
+    if (previous == T::none)
         return std::nullopt;
     return previous;
 }
@@ -188,10 +188,10 @@ double KenBurns::transitionPhaseProgress(qint64 frameIndex, qint64 frameCount)
     return linearProgress(frameIndex, frameCount);
 }
 
-std::optional<double> KenBurns::transitionWeight(VideoTimelineTransition transition)
+std::optional<double> KenBurns::transitionWeight(SlideTransition transition)
 {
     switch (transition) {
-    case T::cut:
+    case T::none:
     case T::fade:
     case T::fadeWhite:
     case T::fadeFast:

@@ -13,7 +13,7 @@
 // Which side of a transition a Ken Burns image is, so its motion can be damped.
 struct KenBurnsTransitionContext
 {
-    VideoTimelineTransition transition = VideoTimelineTransition::cut;
+    SlideTransition transition = SlideTransition::none;
     bool isOutgoing = false;
     qint64 frameIndex = 0;
     qint64 frameCount = 0;
@@ -38,8 +38,8 @@ std::optional<KenBurnsSettings> drawingSettings(const VideoTimelineFrameDescript
 qint64 incomingFrameCount(qsizetype i, const VideoTimeline& timeline, const Frames& frames);
 qint64 outgoingFrameCount(qsizetype i, const VideoTimeline& timeline, const Frames& frames);
 qint64 totalVisibleFrameCount(qsizetype i, const VideoTimeline& timeline, const Frames& frames);
-std::optional<VideoTimelineTransition>
-incomingTransition(qsizetype i, const VideoTimeline& timeline, const Frames& frames);
+std::optional<SlideTransition> incomingTransition(qsizetype i, const VideoTimeline& timeline,
+                                                  const Frames& frames);
 
 double stillProgress(qsizetype i, qint64 stillFrameIndex, const VideoTimeline& timeline,
                      const Frames& frames);
@@ -54,7 +54,7 @@ double adjustedTransitionProgress(qsizetype i, double rawProgress,
                                   const KenBurnsTransitionContext& context,
                                   const VideoTimeline& timeline, const Frames& frames);
 // The damping weight of a transition, none where the motion runs on unchanged.
-std::optional<double> transitionWeight(VideoTimelineTransition transition);
+std::optional<double> transitionWeight(SlideTransition transition);
 
 // Where the panel lies at a progress of its motion in a frame of that size (y down): it always
 // covers the frame.

@@ -8,7 +8,7 @@
 
 namespace {
 
-using T = VideoTimelineTransition;
+using T = SlideTransition;
 
 bool isValid(qsizetype i, const VideoTimeline& timeline, const PanoramaPan::Frames& frames)
 {
@@ -113,16 +113,15 @@ qint64 PanoramaPan::outgoingPanoramaTransitionBudget(qsizetype end, const VideoT
     if (end < 0 || end >= timeline.segments.size())
         return 0;
     const VideoTimelineSegment& segment = timeline.segments.at(end);
-    if (segment.transitionToNext != T::cut && end + 1 < frames.size())
+    if (segment.transitionToNext != T::none && end + 1 < frames.size())
         return segment.transitionFrameCount;
-    if (end == frames.size() - 1 && timeline.outroTransition != T::cut)
+    if (end == frames.size() - 1 && timeline.outroTransition != T::none)
         return timeline.outroTransitionFrameCount;
     return 0;
 }
 
 double PanoramaPan::outgoingPanProgress(qint64 panSequenceIndex, qint64 transitionFrameIndex,
-                                        qint64 totalPanFrameCount,
-                                        VideoTimelineTransition transition,
+                                        qint64 totalPanFrameCount, SlideTransition transition,
                                         VideoPanDirection direction)
 {
     const double d = double(std::max<qint64>(totalPanFrameCount - 1, 1));
@@ -317,10 +316,9 @@ PanoramaPan::boundaryImage(qsizetype i, double progress, const BoundaryContext& 
 
 Expected<std::optional<PanoramaPan::BoundaryFrame>, VideoExportError>
 PanoramaPan::outgoingTransitionFrame(const PanoramaTransitionTarget& target,
-                                     VideoTimelineTransition transition,
-                                     qint64 transitionFrameIndex, qint64 transitionFrameCount,
-                                     const BoundaryContext& context, double mediaTime,
-                                     const ConsumedPanFrameCounts& consumed)
+                                     SlideTransition transition, qint64 transitionFrameIndex,
+                                     qint64 transitionFrameCount, const BoundaryContext& context,
+                                     double mediaTime, const ConsumedPanFrameCounts& consumed)
 {
     using Kind = PanoramaTransitionTarget::Kind;
     using Entering = std::optional<BoundaryFrame>;

@@ -33,7 +33,7 @@ struct PanoramaTransitionTarget
 
 struct PanoramaIncomingTransition
 {
-    VideoTimelineTransition transition = VideoTimelineTransition::cut;
+    SlideTransition transition = SlideTransition::none;
     qint64 frameCount = 0;
     bool operator==(const PanoramaIncomingTransition&) const = default;
 };
@@ -61,7 +61,7 @@ qint64 outgoingPanoramaTransitionBudget(qsizetype end, const VideoTimeline& time
 // The window's progress during the transition out of a pan; a push against the pan nearly
 // stops it (one tenth of its speed).
 double outgoingPanProgress(qint64 panSequenceIndex, qint64 transitionFrameIndex,
-                           qint64 totalPanFrameCount, VideoTimelineTransition transition,
+                           qint64 totalPanFrameCount, SlideTransition transition,
                            VideoPanDirection direction);
 
 // "#RRGGBB" with any "#", blanks and line breaks trimmed from both ends; opaque black otherwise.
@@ -126,7 +126,7 @@ boundaryImage(qsizetype i, double progress, const BoundaryContext& context, doub
 // What enters while a pan's outgoing transition runs, to be drawn with the transition frame on
 // its drawing thread; none for Kind::none.
 Expected<std::optional<BoundaryFrame>, VideoExportError>
-outgoingTransitionFrame(const PanoramaTransitionTarget& target, VideoTimelineTransition transition,
+outgoingTransitionFrame(const PanoramaTransitionTarget& target, SlideTransition transition,
                         qint64 transitionFrameIndex, qint64 transitionFrameCount,
                         const BoundaryContext& context, double mediaTime,
                         const ConsumedPanFrameCounts& consumed);

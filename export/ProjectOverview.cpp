@@ -53,14 +53,14 @@ ProjectOverviewMetrics ProjectOverviewMetrics::build(const Project& project)
     for (const VideoTimelineSegment& segment : timeline.segments) {
         metrics.stillDuration += segment.duration;
         metrics.transitionDuration += segment.transitionDuration;
-        if (segment.transitionToNext != VideoTimelineTransition::cut)
+        if (segment.transitionToNext != SlideTransition::none)
             ++metrics.transitionCount;
         if (segment.panToNext)
             ++metrics.panCount;
     }
-    if (timeline.introTransition != VideoTimelineTransition::cut)
+    if (timeline.introTransition != SlideTransition::none)
         ++metrics.transitionCount;
-    if (timeline.outroTransition != VideoTimelineTransition::cut)
+    if (timeline.outroTransition != SlideTransition::none)
         ++metrics.transitionCount;
     metrics.audioEnabled = project.video.audio.hasPlayableFile();
     metrics.audioFadeInDuration = project.video.audio.fadeInDuration;

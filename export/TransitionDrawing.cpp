@@ -8,7 +8,7 @@
 
 namespace {
 
-using T = VideoTimelineTransition;
+using T = SlideTransition;
 using namespace TransitionMasks;
 
 double smoothstep(double p)
@@ -74,7 +74,7 @@ void drawBlurFade(UpFramePainter& frame, const QImage& current, const QImage& ne
 } // namespace
 
 void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current, const QImage& next,
-                                       VideoTimelineTransition transition, double progress,
+                                       SlideTransition transition, double progress,
                                        const QRectF& rect)
 {
     const double p = clamped01(progress);
@@ -104,7 +104,7 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
         return;
     }
     switch (transition) {
-    case T::cut:
+    case T::none:
         frame.draw(next, r);
         break;
     case T::blurFadeStandard:
@@ -126,13 +126,13 @@ void TransitionDrawing::drawTransition(QPainter& painter, const QImage& current,
 }
 
 void TransitionDrawing::drawBoundaryTransition(QPainter& painter, const QImage& image,
-                                               const QImage& black,
-                                               VideoTimelineTransition transition, double progress,
+                                               const QImage& black, SlideTransition transition,
+                                               double progress,
                                                BoundaryTransitionDirection direction,
                                                const QRectF& rect)
 {
     const bool entry = direction == BoundaryTransitionDirection::entry;
-    if (transition == T::cut)
+    if (transition == T::none)
         return;
     if (const std::optional<double> opacity = boundaryOpacity(transition, progress, direction)) {
         const double alpha = *opacity;
@@ -146,8 +146,8 @@ void TransitionDrawing::drawBoundaryTransition(QPainter& painter, const QImage& 
                    rect);
 }
 
-std::optional<TransitionDrawing::TransitionMix>
-TransitionDrawing::mixOf(VideoTimelineTransition transition, double progress)
+std::optional<TransitionDrawing::TransitionMix> TransitionDrawing::mixOf(SlideTransition transition,
+                                                                         double progress)
 {
     const double p = clamped01(progress);
     switch (transition) {
@@ -182,8 +182,7 @@ TransitionDrawing::movedImage(bool isNext, const QRectF& frame, const QRectF& up
 }
 
 std::optional<TransitionDrawing::TransitionPlacement>
-TransitionDrawing::placementOf(VideoTimelineTransition transition, double progress,
-                               const QRectF& rect)
+TransitionDrawing::placementOf(SlideTransition transition, double progress, const QRectF& rect)
 {
     using Image = TransitionPlacement::Image;
     const double p = clamped01(progress);
@@ -249,7 +248,7 @@ TransitionDrawing::placementOf(VideoTimelineTransition transition, double progre
 }
 
 std::optional<TransitionMasks::MaskedImages>
-TransitionDrawing::maskedOf(VideoTimelineTransition transition, double progress, const QRectF& rect)
+TransitionDrawing::maskedOf(SlideTransition transition, double progress, const QRectF& rect)
 {
     const double e = smoothstep(clamped01(progress));
     const double w = rect.width();
@@ -310,18 +309,18 @@ TransitionDrawing::maskedOf(VideoTimelineTransition transition, double progress,
     }
 }
 
-std::optional<double> TransitionDrawing::boundaryOpacity(VideoTimelineTransition transition,
+std::optional<double> TransitionDrawing::boundaryOpacity(SlideTransition transition,
                                                          double progress,
                                                          BoundaryTransitionDirection direction)
 {
-    if (transition == T::cut || boundaryTransitionDrawsBlack(transition))
+    if (transition == T::none || boundaryTransitionDrawsBlack(transition))
         return std::nullopt;
     return clamped01(direction == BoundaryTransitionDirection::entry ? progress : 1 - progress);
 }
 
-bool TransitionDrawing::boundaryTransitionDrawsBlack(VideoTimelineTransition transition)
+bool TransitionDrawing::boundaryTransitionDrawsBlack(SlideTransition transition)
 {
-    return transition != T::cut && transition != T::fade && transition != T::dissolve;
+    return transition != T::none && transition != T::fade && transition != T::dissolve;
 }
 
 Expected<QImage, VideoExportError> TransitionDrawing::makeBlackImage(qint64 width, qint64 height)

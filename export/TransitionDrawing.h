@@ -21,7 +21,7 @@ enum class BoundaryTransitionDirection { entry, exit };
 namespace TransitionDrawing {
 
 void drawTransition(QPainter& painter, const QImage& current, const QImage& next,
-                    VideoTimelineTransition transition, double progress, const QRectF& rect);
+                    SlideTransition transition, double progress, const QRectF& rect);
 
 // A transition frame that only mixes its images: one at an opacity over the other, or over a
 // solid colour. The fades and the dissolve are drawn as one.
@@ -33,7 +33,7 @@ struct TransitionMix
 
     bool operator==(const TransitionMix&) const = default;
 };
-std::optional<TransitionMix> mixOf(VideoTimelineTransition transition, double progress);
+std::optional<TransitionMix> mixOf(SlideTransition transition, double progress);
 
 // A transition frame that only moves and scales its images over black: each is drawn whole into
 // a rectangle of frame pixels, `under` first. An image moved at its own size lies on whole pixels,
@@ -57,7 +57,7 @@ struct TransitionPlacement
 
     bool operator==(const TransitionPlacement&) const = default;
 };
-std::optional<TransitionPlacement> placementOf(VideoTimelineTransition transition, double progress,
+std::optional<TransitionPlacement> placementOf(SlideTransition transition, double progress,
                                                const QRectF& rect);
 // A frame-sized image drawn into `up` (frame up space) at its own size: the raster engine puts
 // it on whole pixels.
@@ -66,22 +66,22 @@ TransitionPlacement::Image movedImage(bool isNext, const QRectF& frame, const QR
 // The transitions that show one image through masks over the other (frame up space, as
 // TransitionMasks draws them): the wipes, circles, crops, openings, corner wipes, diagonals and
 // the slides, whose incoming image moves in with its leading edge feathered.
-std::optional<TransitionMasks::MaskedImages> maskedOf(VideoTimelineTransition transition,
-                                                      double progress, const QRectF& rect);
+std::optional<TransitionMasks::MaskedImages> maskedOf(SlideTransition transition, double progress,
+                                                      const QRectF& rect);
 
 // The intro from black (entry) or the outro to black (exit). Cut draws nothing and appends no
 // frame; fade and dissolve fade the image over the black frame; the rest run from or to black.
 void drawBoundaryTransition(QPainter& painter, const QImage& image, const QImage& black,
-                            VideoTimelineTransition transition, double progress,
+                            SlideTransition transition, double progress,
                             BoundaryTransitionDirection direction, const QRectF& rect);
 
 // The opacity of the image over black where drawBoundaryTransition only fades it; none for the
 // transitions that run from or to black, and for cut.
-std::optional<double> boundaryOpacity(VideoTimelineTransition transition, double progress,
+std::optional<double> boundaryOpacity(SlideTransition transition, double progress,
                                       BoundaryTransitionDirection direction);
 
 // Whether drawBoundaryTransition reads `black`: fade and dissolve fade over the frame's own black.
-bool boundaryTransitionDrawsBlack(VideoTimelineTransition transition);
+bool boundaryTransitionDrawsBlack(SlideTransition transition);
 
 // Opaque black at that size; cannotCreatePixelBuffer below 1 pixel or without memory.
 Expected<QImage, VideoExportError> makeBlackImage(qint64 width, qint64 height);

@@ -27,7 +27,7 @@
 namespace {
 
 using Reason = VideoExportError::Reason;
-using T = VideoTimelineTransition;
+using T = SlideTransition;
 
 QString tr(const char* text)
 {
@@ -381,7 +381,7 @@ private:
     void appendBoundaryTransition(Boundary image, T transition, double progress,
                                   BoundaryTransitionDirection direction)
     {
-        if (transition == T::cut)
+        if (transition == T::none)
             return;
         if (const auto opacity =
                 TransitionDrawing::boundaryOpacity(transition, progress, direction)) {
@@ -407,7 +407,7 @@ private:
     void appendIntro()
     {
         const qint64 n = m_timeline.introTransitionFrameCount;
-        if (m_timeline.introTransition == T::cut || n < 1 || m_timeline.segments.isEmpty() ||
+        if (m_timeline.introTransition == T::none || n < 1 || m_timeline.segments.isEmpty() ||
             m_timeline.segments.first().panToNext)
             return;
         const qint64 span = n + m_timeline.segments.first().stillFrameCount +
@@ -426,7 +426,7 @@ private:
     {
         const qint64 n = m_timeline.outroTransitionFrameCount;
         const qsizetype last = m_frames.size() - 1;
-        if (m_timeline.outroTransition == T::cut || n < 1 || last < 0 ||
+        if (m_timeline.outroTransition == T::none || n < 1 || last < 0 ||
             PanoramaPan::isPanoramaEnd(last, m_timeline, m_frames))
             return;
         for (qint64 j = 0; j < n; ++j) {
@@ -457,7 +457,7 @@ private:
             m_sink.appendScaled(std::move(moving));
         }
         const T transition = segment.transitionToNext;
-        if (transition == T::cut || s + 1 >= m_frames.size() ||
+        if (transition == T::none || s + 1 >= m_frames.size() ||
             PanoramaPan::isPanoramaStart(s + 1, m_timeline, m_frames))
             return; // a pan that follows draws this transition itself
         const qint64 n = segment.transitionFrameCount;
@@ -496,16 +496,16 @@ private:
         const qint64 nin = incoming.frameCount;
 
         const VideoTimelineSegment& last = m_timeline.segments.at(e);
-        T outgoing = T::cut;
+        T outgoing = T::none;
         qint64 nout = 0;
         PanoramaTransitionTarget target;
-        if (last.transitionToNext != T::cut && e + 1 < m_frames.size()) {
+        if (last.transitionToNext != T::none && e + 1 < m_frames.size()) {
             outgoing = last.transitionToNext;
             nout = last.transitionFrameCount;
             target = PanoramaPan::isPanoramaStart(e + 1, m_timeline, m_frames)
                          ? PanoramaTransitionTarget::ofPanoramaStart(e + 1)
                          : PanoramaTransitionTarget::ofFrame(e + 1);
-        } else if (e == m_frames.size() - 1 && m_timeline.outroTransition != T::cut) {
+        } else if (e == m_frames.size() - 1 && m_timeline.outroTransition != T::none) {
             outgoing = m_timeline.outroTransition;
             nout = m_timeline.outroTransitionFrameCount;
             target = PanoramaTransitionTarget::ofImage(black());

@@ -10,70 +10,6 @@
 
 namespace {
 
-const EnumRawEntry<VideoTimelineTransition> kTransitions[] = {
-    {VideoTimelineTransition::cut, "cut"},
-    {VideoTimelineTransition::fade, "fade"},
-    {VideoTimelineTransition::fadeWhite, "fadeWhite"},
-    {VideoTimelineTransition::fadeFast, "fadeFast"},
-    {VideoTimelineTransition::fadeSlow, "fadeSlow"},
-    {VideoTimelineTransition::blurFadeStandard, "blurFadeStandard"},
-    {VideoTimelineTransition::blurFade, "blurFade"},
-    {VideoTimelineTransition::fadeBlack, "fadeBlack"},
-    {VideoTimelineTransition::wipeLeft, "wipeLeft"},
-    {VideoTimelineTransition::wipeRight, "wipeRight"},
-    {VideoTimelineTransition::wipeUp, "wipeUp"},
-    {VideoTimelineTransition::wipeDown, "wipeDown"},
-    {VideoTimelineTransition::dissolve, "dissolve"},
-    {VideoTimelineTransition::pushLeft, "pushLeft"},
-    {VideoTimelineTransition::pushRight, "pushRight"},
-    {VideoTimelineTransition::slideLeft, "slideLeft"},
-    {VideoTimelineTransition::slideRight, "slideRight"},
-    {VideoTimelineTransition::slideUp, "slideUp"},
-    {VideoTimelineTransition::slideDown, "slideDown"},
-    {VideoTimelineTransition::coverLeft, "coverLeft"},
-    {VideoTimelineTransition::coverRight, "coverRight"},
-    {VideoTimelineTransition::coverUp, "coverUp"},
-    {VideoTimelineTransition::coverDown, "coverDown"},
-    {VideoTimelineTransition::revealLeft, "revealLeft"},
-    {VideoTimelineTransition::revealRight, "revealRight"},
-    {VideoTimelineTransition::revealUp, "revealUp"},
-    {VideoTimelineTransition::revealDown, "revealDown"},
-    {VideoTimelineTransition::circleOpen, "circleOpen"},
-    {VideoTimelineTransition::circleClose, "circleClose"},
-    {VideoTimelineTransition::circleCrop, "circleCrop"},
-    {VideoTimelineTransition::rectCrop, "rectCrop"},
-    {VideoTimelineTransition::verticalOpen, "verticalOpen"},
-    {VideoTimelineTransition::verticalClose, "verticalClose"},
-    {VideoTimelineTransition::horizontalOpen, "horizontalOpen"},
-    {VideoTimelineTransition::horizontalClose, "horizontalClose"},
-    {VideoTimelineTransition::pixelize, "pixelize"},
-    {VideoTimelineTransition::fadeGrays, "fadeGrays"},
-    {VideoTimelineTransition::zoomIn, "zoomIn"},
-    {VideoTimelineTransition::squeezeHorizontal, "squeezeHorizontal"},
-    {VideoTimelineTransition::squeezeVertical, "squeezeVertical"},
-    {VideoTimelineTransition::smoothLeft, "smoothLeft"},
-    {VideoTimelineTransition::smoothRight, "smoothRight"},
-    {VideoTimelineTransition::smoothUp, "smoothUp"},
-    {VideoTimelineTransition::smoothDown, "smoothDown"},
-    {VideoTimelineTransition::wipeTopLeft, "wipeTopLeft"},
-    {VideoTimelineTransition::wipeTopRight, "wipeTopRight"},
-    {VideoTimelineTransition::wipeBottomLeft, "wipeBottomLeft"},
-    {VideoTimelineTransition::wipeBottomRight, "wipeBottomRight"},
-    {VideoTimelineTransition::diagonalTopLeft, "diagonalTopLeft"},
-    {VideoTimelineTransition::diagonalTopRight, "diagonalTopRight"},
-    {VideoTimelineTransition::diagonalBottomLeft, "diagonalBottomLeft"},
-    {VideoTimelineTransition::diagonalBottomRight, "diagonalBottomRight"},
-};
-
-// Seconds, in declaration order.
-constexpr double kDefaultDurations[] = {
-    0.0,  0.8,  0.8,  0.6,  1.0,  1.0,  1.0,  0.8,  0.55, 0.55, 0.55, 0.55, 0.8,
-    0.65, 0.65, 0.65, 0.65, 0.65, 0.65, 0.55, 0.55, 0.55, 0.55, 0.55, 0.55, 0.55,
-    0.55, 0.75, 0.75, 0.75, 0.75, 0.75, 0.75, 0.75, 0.75, 0.7,  0.8,  0.7,  0.7,
-    0.7,  0.9,  0.9,  0.55, 0.55, 0.7,  0.7,  0.7,  0.7,  0.7,  0.7,  0.7,  0.7,
-};
-static_assert(std::size(kDefaultDurations) == std::size(kTransitions));
-
 // Half away from zero, saturated so absurd durations never overflow.
 qint64 roundedFrames(double value)
 {
@@ -87,16 +23,16 @@ double atLeast(double value, double minimum)
     return value >= minimum ? value : minimum; // NaN takes the minimum
 }
 
-qint64 transitionFrames(VideoTimelineTransition transition, double seconds, qint64 fps)
+qint64 transitionFrames(SlideTransition transition, double seconds, qint64 fps)
 {
-    if (transition == VideoTimelineTransition::cut)
+    if (transition == SlideTransition::none)
         return 0;
     return std::max<qint64>(roundedFrames(seconds * double(fps)), 2);
 }
 
-double resolvedTransitionDuration(VideoTimelineTransition transition, double configured)
+double resolvedTransitionDuration(SlideTransition transition, double configured)
 {
-    if (transition == VideoTimelineTransition::cut)
+    if (transition == SlideTransition::none)
         return 0;
     const double seconds = configured > 0 ? configured : defaultDuration(transition);
     return atLeast(seconds, 0.05);
@@ -122,143 +58,21 @@ panDirectionAfter(qsizetype i, const QList<VideoTimelineFrameDescriptor>& frames
 
 } // namespace
 
-QString rawValue(VideoTimelineTransition transition)
+QList<SlideTransition> allVideoTimelineTransitions()
 {
-    return enumToRaw(kTransitions, transition);
+    QList<SlideTransition> drawn = allSlideTransitions();
+    drawn.removeOne(SlideTransition::push);
+    return drawn;
 }
 
-std::optional<VideoTimelineTransition> videoTimelineTransitionFromRawValue(QStringView raw)
+SlideTransition videoTimelineTransition(SlideTransition transition)
 {
-    return enumFromRaw(kTransitions, raw);
+    return transition == SlideTransition::push ? SlideTransition::pushLeft : transition;
 }
 
-QList<VideoTimelineTransition> allVideoTimelineTransitions()
+bool isFadeFamily(SlideTransition transition)
 {
-    return enumAllCases(kTransitions);
-}
-
-VideoTimelineTransition videoTimelineTransition(SlideTransition transition)
-{
-    switch (transition) {
-    case SlideTransition::none:
-        return VideoTimelineTransition::cut;
-    case SlideTransition::fade:
-        return VideoTimelineTransition::fade;
-    case SlideTransition::fadeWhite:
-        return VideoTimelineTransition::fadeWhite;
-    case SlideTransition::fadeFast:
-        return VideoTimelineTransition::fadeFast;
-    case SlideTransition::fadeSlow:
-        return VideoTimelineTransition::fadeSlow;
-    case SlideTransition::blurFadeStandard:
-        return VideoTimelineTransition::blurFadeStandard;
-    case SlideTransition::blurFade:
-        return VideoTimelineTransition::blurFade;
-    case SlideTransition::fadeBlack:
-        return VideoTimelineTransition::fadeBlack;
-    case SlideTransition::wipeLeft:
-        return VideoTimelineTransition::wipeLeft;
-    case SlideTransition::wipeRight:
-        return VideoTimelineTransition::wipeRight;
-    case SlideTransition::wipeUp:
-        return VideoTimelineTransition::wipeUp;
-    case SlideTransition::wipeDown:
-        return VideoTimelineTransition::wipeDown;
-    case SlideTransition::dissolve:
-        return VideoTimelineTransition::dissolve;
-    case SlideTransition::push:
-        return VideoTimelineTransition::pushLeft;
-    case SlideTransition::pushLeft:
-        return VideoTimelineTransition::pushLeft;
-    case SlideTransition::pushRight:
-        return VideoTimelineTransition::pushRight;
-    case SlideTransition::slideLeft:
-        return VideoTimelineTransition::slideLeft;
-    case SlideTransition::slideRight:
-        return VideoTimelineTransition::slideRight;
-    case SlideTransition::slideUp:
-        return VideoTimelineTransition::slideUp;
-    case SlideTransition::slideDown:
-        return VideoTimelineTransition::slideDown;
-    case SlideTransition::coverLeft:
-        return VideoTimelineTransition::coverLeft;
-    case SlideTransition::coverRight:
-        return VideoTimelineTransition::coverRight;
-    case SlideTransition::coverUp:
-        return VideoTimelineTransition::coverUp;
-    case SlideTransition::coverDown:
-        return VideoTimelineTransition::coverDown;
-    case SlideTransition::revealLeft:
-        return VideoTimelineTransition::revealLeft;
-    case SlideTransition::revealRight:
-        return VideoTimelineTransition::revealRight;
-    case SlideTransition::revealUp:
-        return VideoTimelineTransition::revealUp;
-    case SlideTransition::revealDown:
-        return VideoTimelineTransition::revealDown;
-    case SlideTransition::circleOpen:
-        return VideoTimelineTransition::circleOpen;
-    case SlideTransition::circleClose:
-        return VideoTimelineTransition::circleClose;
-    case SlideTransition::circleCrop:
-        return VideoTimelineTransition::circleCrop;
-    case SlideTransition::rectCrop:
-        return VideoTimelineTransition::rectCrop;
-    case SlideTransition::verticalOpen:
-        return VideoTimelineTransition::verticalOpen;
-    case SlideTransition::verticalClose:
-        return VideoTimelineTransition::verticalClose;
-    case SlideTransition::horizontalOpen:
-        return VideoTimelineTransition::horizontalOpen;
-    case SlideTransition::horizontalClose:
-        return VideoTimelineTransition::horizontalClose;
-    case SlideTransition::pixelize:
-        return VideoTimelineTransition::pixelize;
-    case SlideTransition::fadeGrays:
-        return VideoTimelineTransition::fadeGrays;
-    case SlideTransition::zoomIn:
-        return VideoTimelineTransition::zoomIn;
-    case SlideTransition::squeezeHorizontal:
-        return VideoTimelineTransition::squeezeHorizontal;
-    case SlideTransition::squeezeVertical:
-        return VideoTimelineTransition::squeezeVertical;
-    case SlideTransition::smoothLeft:
-        return VideoTimelineTransition::smoothLeft;
-    case SlideTransition::smoothRight:
-        return VideoTimelineTransition::smoothRight;
-    case SlideTransition::smoothUp:
-        return VideoTimelineTransition::smoothUp;
-    case SlideTransition::smoothDown:
-        return VideoTimelineTransition::smoothDown;
-    case SlideTransition::wipeTopLeft:
-        return VideoTimelineTransition::wipeTopLeft;
-    case SlideTransition::wipeTopRight:
-        return VideoTimelineTransition::wipeTopRight;
-    case SlideTransition::wipeBottomLeft:
-        return VideoTimelineTransition::wipeBottomLeft;
-    case SlideTransition::wipeBottomRight:
-        return VideoTimelineTransition::wipeBottomRight;
-    case SlideTransition::diagonalTopLeft:
-        return VideoTimelineTransition::diagonalTopLeft;
-    case SlideTransition::diagonalTopRight:
-        return VideoTimelineTransition::diagonalTopRight;
-    case SlideTransition::diagonalBottomLeft:
-        return VideoTimelineTransition::diagonalBottomLeft;
-    case SlideTransition::diagonalBottomRight:
-        return VideoTimelineTransition::diagonalBottomRight;
-    }
-    return VideoTimelineTransition::cut;
-}
-
-double defaultDuration(VideoTimelineTransition transition)
-{
-    const auto index = std::size_t(transition);
-    return index < std::size(kDefaultDurations) ? kDefaultDurations[index] : 0;
-}
-
-bool isFadeFamily(VideoTimelineTransition transition)
-{
-    using T = VideoTimelineTransition;
+    using T = SlideTransition;
     switch (transition) {
     case T::fade:
     case T::fadeWhite:

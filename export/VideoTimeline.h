@@ -10,68 +10,12 @@
 #include "model/VideoSettings.h"
 #include "rendering/RenderOptions.h"
 
-// The transitions the exporter draws; the model's plain push draws as pushLeft, none as cut.
-enum class VideoTimelineTransition {
-    cut,
-    fade,
-    fadeWhite,
-    fadeFast,
-    fadeSlow,
-    blurFadeStandard,
-    blurFade,
-    fadeBlack,
-    wipeLeft,
-    wipeRight,
-    wipeUp,
-    wipeDown,
-    dissolve,
-    pushLeft,
-    pushRight,
-    slideLeft,
-    slideRight,
-    slideUp,
-    slideDown,
-    coverLeft,
-    coverRight,
-    coverUp,
-    coverDown,
-    revealLeft,
-    revealRight,
-    revealUp,
-    revealDown,
-    circleOpen,
-    circleClose,
-    circleCrop,
-    rectCrop,
-    verticalOpen,
-    verticalClose,
-    horizontalOpen,
-    horizontalClose,
-    pixelize,
-    fadeGrays,
-    zoomIn,
-    squeezeHorizontal,
-    squeezeVertical,
-    smoothLeft,
-    smoothRight,
-    smoothUp,
-    smoothDown,
-    wipeTopLeft,
-    wipeTopRight,
-    wipeBottomLeft,
-    wipeBottomRight,
-    diagonalTopLeft,
-    diagonalTopRight,
-    diagonalBottomLeft,
-    diagonalBottomRight,
-};
-QString rawValue(VideoTimelineTransition transition);
-std::optional<VideoTimelineTransition> videoTimelineTransitionFromRawValue(QStringView raw);
-QList<VideoTimelineTransition> allVideoTimelineTransitions();
-double defaultDuration(VideoTimelineTransition transition); // seconds
-VideoTimelineTransition videoTimelineTransition(SlideTransition transition);
+// The exporter draws the model's transitions, the plain push as pushLeft and none as a cut.
+SlideTransition videoTimelineTransition(SlideTransition transition);
+// Every transition the exporter draws: all of the model's but the plain push.
+QList<SlideTransition> allVideoTimelineTransitions();
 // fade, fadeWhite, fadeFast, fadeSlow, blurFadeStandard, blurFade, fadeBlack, dissolve, fadeGrays
-bool isFadeFamily(VideoTimelineTransition transition);
+bool isFadeFamily(SlideTransition transition);
 
 struct VideoTimelineFrameDescriptor
 {
@@ -95,7 +39,7 @@ struct VideoTimelineSegment
     qint64 panelIndex = 0;
     double duration = 0;        // still seconds, transitions not included
     qint64 stillFrameCount = 1; // at least 1
-    VideoTimelineTransition transitionToNext = VideoTimelineTransition::cut;
+    SlideTransition transitionToNext = SlideTransition::none;
     double transitionDuration = 0;
     qint64 transitionFrameCount = 0; // 0 for cut, else at least 2
     std::optional<VideoPanDirection> panToNext;
@@ -109,10 +53,10 @@ struct VideoTimeline
 {
     qint64 frameRate = 30;
     QList<VideoTimelineSegment> segments;
-    VideoTimelineTransition introTransition = VideoTimelineTransition::cut;
+    SlideTransition introTransition = SlideTransition::none;
     double introTransitionDuration = 0;
     qint64 introTransitionFrameCount = 0;
-    VideoTimelineTransition outroTransition = VideoTimelineTransition::cut;
+    SlideTransition outroTransition = SlideTransition::none;
     double outroTransitionDuration = 0;
     qint64 outroTransitionFrameCount = 0;
 

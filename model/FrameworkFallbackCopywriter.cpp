@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ProjectMutations {
 
 namespace {
@@ -51,6 +53,35 @@ QString primaryLine(const CarouselFrameworkSlideTemplate& slideTemplate,
 QString primaryOr(const QString& primary, const char* fallback)
 {
     return normalizedBriefValue(primary).value_or(l(fallback));
+}
+
+// A field used as a heading or at the start of a sentence, without a closing full stop.
+QString heading(const QString& text)
+{
+    QString result = capitalized(text);
+    while (result.endsWith(u'.'))
+        result.chop(1);
+    return result;
+}
+
+// A goal or an action is typed as a command ("Take better photos"), which no sentence can take
+// in the middle as it stands: there it is quoted whole.
+QString quoted(const QString& text)
+{
+    QString inner = text;
+    while (inner.endsWith(u'.'))
+        inner.chop(1);
+    return QStringLiteral("\u201C") + inner + QStringLiteral("\u201D");
+}
+
+// A field that is a statement of its own ("pilot users booked 12 calls").
+QString sentence(const QString& text)
+{
+    QString result = capitalized(text);
+    if (!result.endsWith(u'.') && !result.endsWith(u'!') && !result.endsWith(u'?') &&
+        !result.endsWith(u'\u2026'))
+        result += u'.';
+    return result;
 }
 
 TextStyle style(double size, double weight, double lineHeight, const char* color)
@@ -112,29 +143,29 @@ QString frameworkTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
     const std::optional<QString> item = frameworkItemTitle(slideTemplate);
     switch (slideTemplate.role) {
     case SlideRole::hook:
-        return f.topic ? l("Why ") + *f.topic + l(" matters") : fallback;
+        return f.topic ? heading(*f.topic) + l(": why it matters") : fallback;
     case SlideRole::value:
         if (item && f.goal)
-            return *item + l(": ") + capitalized(*f.goal);
+            return *item + l(": ") + heading(*f.goal);
         if (f.goal)
-            return l("Value: ") + *f.goal;
+            return l("Value: ") + heading(*f.goal);
         if (!f.topic)
             return fallback;
-        return (item ? *item + l(": Key idea for ") : l("Key idea for ")) + *f.topic;
+        return item ? *item + l(": ") + heading(*f.topic) : l("The key idea in ") + *f.topic;
     case SlideRole::example:
         if (!f.topic)
             return fallback;
-        return (item ? *item + l(": ") : QString()) + *f.topic + l(" in practice");
+        return (item ? *item + l(": ") : QString()) + heading(*f.topic) + l(" in practice");
     case SlideRole::diagram:
-        return f.topic ? *f.topic + l(" map") : fallback;
+        return f.topic ? heading(*f.topic) + l(" at a glance") : fallback;
     case SlideRole::practicalInfo:
         if (!f.goal)
             return fallback;
-        return (item ? *item + l(": How to ") : l("How to ")) + *f.goal;
+        return item ? *item + l(": ") + heading(*f.goal) : heading(*f.goal) + l(", step by step");
     case SlideRole::proof:
         return l("Proof point");
     case SlideRole::cta:
-        return f.offer ? *f.offer : fallback;
+        return f.offer ? heading(*f.offer) : fallback;
     case SlideRole::transition:
         return l("The shift");
     case SlideRole::closing:
@@ -151,15 +182,15 @@ std::optional<QString> frameworkCaption(const CarouselFrameworkSlideTemplate& sl
     const Fields f(brief);
     const QString topic = orText(f.topic, "this topic");
     const QString audience = orText(f.audience, "the audience");
-    const QString goal = orText(f.goal, "move closer to the goal");
-    const QString offer = orText(f.offer, "take the next step");
-    const QString proof = orText(f.proof, "the strongest available proof point");
     switch (slideTemplate.role) {
     case SlideRole::hook:
         return l("Open with a promise about ") + topic + l(" for ") + audience + l(".") +
                (f.tone ? l(" Tone: ") + *f.tone + l(".") : QString());
     case SlideRole::value:
-        return l("Explain the useful idea that helps ") + audience + l(" ") + goal + l(".");
+        if (f.goal)
+            return l("Explain the one idea that matters most to ") + audience +
+                   l(" for the goal ") + quoted(*f.goal) + l(".");
+        return l("Explain the one idea that matters most to ") + audience + l(".");
     case SlideRole::example:
         return l("Show a concrete example of ") + topic +
                l(" so the idea feels usable, not abstract.");
@@ -167,17 +198,24 @@ std::optional<QString> frameworkCaption(const CarouselFrameworkSlideTemplate& sl
         return l("Map the key options, steps, or tradeoffs around ") + topic +
                l(" so readers can scan the logic quickly.");
     case SlideRole::practicalInfo:
-        return l("Give one practical step ") + audience + l(" can use to ") + goal + l(".");
+        if (f.goal)
+            return l("Give ") + audience + l(" one practical step toward the goal ") +
+                   quoted(*f.goal) + l(".");
+        return l("Give ") + audience + l(" one practical step they can use today.");
     case SlideRole::proof:
-        return l("Use ") + proof +
+        return (f.proof ? l("Use the proof point ") + quoted(*f.proof)
+                        : l("Use the strongest available proof point")) +
                l(" as evidence that the problem, opportunity, or result is real.");
     case SlideRole::cta:
-        return l("Close with one clear action: ") + offer + l(".");
+        return l("Close with one clear action: ") +
+               (f.offer ? heading(*f.offer) : l("take the next step")) + l(".");
     case SlideRole::transition:
         return l("Show the turning point that changes how ") + audience +
                l(" should think about ") + topic + l(".");
     case SlideRole::closing:
-        return l("Summarize the reusable lesson and connect it back to ") + offer + l(".");
+        return f.offer ? l("Summarize the reusable lesson and connect it back to the action ") +
+                             quoted(*f.offer) + l(".")
+                       : l("Summarize the reusable lesson and connect it back to the next step.");
     }
     return slideTemplate.caption;
 }
@@ -189,15 +227,13 @@ QStringList frameworkSupportLines(const CarouselFrameworkSlideTemplate& slideTem
     const Fields f(brief);
     const QString primary = primaryLine(slideTemplate, caption);
     const QString audience = orText(f.audience, "the intended audience");
-    const QString goal = orText(f.goal, "the intended outcome");
-    const QString offer = orText(f.offer, "the next step");
-    const QString proof = orText(f.proof, "a result, quote, objection, or data point");
     switch (slideTemplate.role) {
     case SlideRole::hook:
         return {primary, l("Make it specific: ") + audience + l(" + tension + result.")};
     case SlideRole::value:
-        return {primary,
-                l("Reader keeps: one insight that helps ") + audience + l(" ") + goal + l(".")};
+        return {primary, f.goal ? l("Reader keeps: one insight that moves ") + audience +
+                                      l(" toward ") + quoted(*f.goal) + l(".")
+                                : l("Reader keeps: one insight that helps ") + audience + l(".")};
     case SlideRole::example:
         return {primary, l("Show the case: before -> action -> after -> lesson.")};
     case SlideRole::diagram:
@@ -205,10 +241,11 @@ QStringList frameworkSupportLines(const CarouselFrameworkSlideTemplate& slideTem
     case SlideRole::practicalInfo:
         return {primary, l("Action rule: verb + condition + expected result.")};
     case SlideRole::proof:
-        return {l("Evidence: ") + proof + l("."),
+        return {l("Evidence: ") + (f.proof ? sentence(*f.proof)
+                                           : l("a result, quote, objection, or data point.")),
                 l("Why it matters: connect the proof to the problem or opportunity.")};
     case SlideRole::cta:
-        return {l("Action: ") + offer + l("."),
+        return {l("Action: ") + (f.offer ? sentence(*f.offer) : l("the next step.")),
                 l("Reason: remind the reader what they gain next.")};
     case SlideRole::transition:
         return {primary, l("Before -> after: name the shift in belief or behavior.")};
@@ -230,18 +267,18 @@ QStringList frameworkVisibleSupportLines(const CarouselFrameworkSlideTemplate& s
                 l("Option B")};
     case SlideRole::proof:
         return {f.proof
-                    ? capitalized(*f.proof)
+                    ? sentence(*f.proof)
                     : primaryOr(primary, "A concrete proof point makes the claim easier to trust."),
                 audienceAndGoalSentence(
                     f.audience, f.goal,
                     l("Specific evidence turns the idea into something credible."))};
     case SlideRole::transition:
         return {primaryOr(primary, "The turning point connects the setup to the outcome."),
-                f.goal ? l("The sequence moves toward ") + *f.goal + l(".")
+                f.goal ? l("The sequence moves toward the goal ") + quoted(*f.goal) + l(".")
                        : l("The sequence moves from tension to change.")};
     case SlideRole::closing:
         return {primaryOr(primary, "The core lesson stays easy to remember."),
-                f.offer ? l("The next action points back to ") + *f.offer + l(".")
+                f.offer ? l("The next action points back to ") + quoted(*f.offer) + l(".")
                         : l("End on the idea readers keep.")};
     case SlideRole::hook:
     case SlideRole::value:
@@ -257,11 +294,12 @@ QString audienceAndGoalSentence(const std::optional<QString>& audience,
                                 const std::optional<QString>& goal, const QString& fallback)
 {
     if (audience && goal)
-        return l("This gives ") + *audience + l(" a concrete reason to believe ") + *goal + l(".");
+        return l("This gives ") + *audience + l(" a concrete reason to pursue the goal ") +
+               quoted(*goal) + l(".");
     if (audience)
         return l("This gives ") + *audience + l(" a concrete reason to trust the claim.");
     if (goal)
-        return l("This makes ") + *goal + l(" easier to believe.");
+        return l("This makes the goal ") + quoted(*goal) + l(" easier to believe in.");
     return fallback;
 }
 
@@ -272,13 +310,63 @@ QString hookValueCTAHeadline(const CarouselFrameworkSlideTemplate& slideTemplate
         return frameworkTitle(slideTemplate, brief);
     const Fields f(brief);
     if (f.goal)
-        return capitalized(*f.goal);
+        return heading(*f.goal);
     if (f.topic)
-        return l("Make ") + capitalized(*f.topic) + l(" easier to act on");
+        return l("Make ") + *f.topic + l(" easier to act on");
     return slideTemplate.title;
 }
 
+std::optional<int> frameworkItemIndex(const CarouselFrameworkSlideTemplate& slideTemplate)
+{
+    const std::optional<QString> item = frameworkItemTitle(slideTemplate);
+    if (!item)
+        return std::nullopt;
+    const QChar last = item->back();
+    if (last.isDigit())
+        return std::max(0, item->section(u' ', -1).toInt() - 1);
+    return last.toLower().unicode() - u'a';
+}
+
 namespace {
+
+// What each of several like slides stands for, so that no two of them read alike.
+const char* const kListItemSentences[] = {
+    "Lead with the strongest pick%1, the one readers would miss most.",
+    "Add the pick%1 that most readers overlook, and say what makes it different.",
+    "Finish with the pick%1 that is easiest to try today.",
+};
+const char* const kListItemNotes[] = {
+    "Say what it is and who it is for in one line.",
+    "Show why it earns its place beside the first pick.",
+    "End the list on a quick win readers can act on.",
+};
+const char* const kStepSentences[] = {
+    "Get everything ready%2 in one sitting, so each later step is quicker.",
+    "Keep it small enough to try today, and say what it should produce.",
+    "Name the one adjustment that makes the result hold every time.",
+};
+const QStringList kStepCards[] = {
+    {"List what you need", "Set it up once", "Check that it is ready"},
+    {"Do the first action", "Watch what happens", "Note what to keep"},
+    {"Review the first result", "Adjust one detail", "Repeat until it holds"},
+};
+const char* const kOptionSentences[] = {
+    "Make the case for the first option with one real situation.",
+    "Make the case for the second option with one real situation.",
+};
+const char* const kOptionStrengths[] = {
+    "Readers who want the simplest start.",
+    "Readers who need more control.",
+};
+const char* const kOptionCosts[] = {
+    "It can feel limited as needs grow.",
+    "It takes longer to set up and learn.",
+};
+
+template <typename T, std::size_t N> const T& itemEntry(const T (&entries)[N], int index)
+{
+    return entries[std::clamp<int>(index, 0, int(N) - 1)];
+}
 
 QString briefSupport(const CarouselFrameworkSlideTemplate& slideTemplate,
                      const CarouselFrameworkBrief& brief)
@@ -288,21 +376,42 @@ QString briefSupport(const CarouselFrameworkSlideTemplate& slideTemplate,
         return frameworkCaption(slideTemplate, brief)
             .value_or(slideTemplate.caption.value_or(QString()));
     };
+    if (const std::optional<int> item = frameworkItemIndex(slideTemplate)) {
+        // "%1" takes " in <topic>" and "%2" " for <topic>"; both are empty without a topic.
+        const auto filled = [&](const char* text) {
+            return l(text)
+                .replace(QStringLiteral("%1"), f.topic ? l(" in ") + *f.topic : QString())
+                .replace(QStringLiteral("%2"), f.topic ? l(" for ") + *f.topic : QString());
+        };
+        switch (slideTemplate.role) {
+        case SlideRole::value:
+            return filled(itemEntry(kListItemSentences, *item));
+        case SlideRole::practicalInfo:
+            return filled(itemEntry(kStepSentences, *item));
+        case SlideRole::example:
+            return filled(itemEntry(kOptionSentences, *item));
+        default:
+            break;
+        }
+    }
     switch (slideTemplate.role) {
     case SlideRole::hook:
+        // Neither field is made the subject of a verb: "photo walks" and "a busy parent"
+        // would ask for different verb forms.
         if (f.topic && f.audience) {
             if (f.goal)
-                return capitalized(*f.topic) + l(" gives ") + *f.audience +
-                       l(" a clearer path to ") + *f.goal + l(".");
-            return capitalized(*f.topic) + l(" gives ") + *f.audience +
-                   l(" a concrete reason to keep reading.");
+                return l("What ") + *f.topic + l(" can do for ") + *f.audience +
+                       l(": a clearer path to the goal ") + quoted(*f.goal) + l(".");
+            return l("What ") + *f.topic + l(" can do for ") + *f.audience +
+                   l(", in one clear promise.");
         }
         return fallback();
     case SlideRole::value:
         if (f.topic && f.goal)
-            return l("Turn ") + *f.topic + l(" into one visible mechanism for ") + *f.goal + l(".");
+            return l("Turn ") + *f.topic + l(" into one visible mechanism behind ") +
+                   quoted(*f.goal) + l(".");
         if (f.goal)
-            return l("Show the mechanism that makes ") + *f.goal + l(" easier to believe.");
+            return l("Show the mechanism that makes ") + quoted(*f.goal) + l(" easier to believe.");
         return fallback();
     case SlideRole::example:
         if (f.topic)
@@ -310,7 +419,7 @@ QString briefSupport(const CarouselFrameworkSlideTemplate& slideTemplate,
         return fallback();
     case SlideRole::practicalInfo:
         if (f.goal)
-            return l("Give readers a short action path toward ") + *f.goal + l(".");
+            return l("Give readers a short action path toward ") + quoted(*f.goal) + l(".");
         return fallback();
     default:
         return fallback();
@@ -328,8 +437,11 @@ QString hookValueCTASupport(const CarouselFrameworkSlideTemplate& slideTemplate,
 QString hookValueCTANote(const CarouselFrameworkSlideTemplate& slideTemplate,
                          const CarouselFrameworkBrief& brief)
 {
-    if (slideTemplate.role == SlideRole::value)
+    if (slideTemplate.role == SlideRole::value) {
+        if (const std::optional<int> item = frameworkItemIndex(slideTemplate))
+            return l(itemEntry(kListItemNotes, *item));
         return l("One useful idea beats a stack of claims: problem, shift, result.");
+    }
     if (slideTemplate.role == SlideRole::hook) {
         const Fields f(brief);
         if (f.audience)
@@ -339,34 +451,50 @@ QString hookValueCTANote(const CarouselFrameworkSlideTemplate& slideTemplate,
     return {};
 }
 
+FrameworkExampleCards hookValueCTAExampleCards(const CarouselFrameworkSlideTemplate& slideTemplate,
+                                               const CarouselFrameworkBrief& brief)
+{
+    if (const std::optional<int> item = frameworkItemIndex(slideTemplate))
+        return {l("Best for"), l("Watch for"), l(itemEntry(kOptionStrengths, *item)),
+                l(itemEntry(kOptionCosts, *item))};
+    const Fields f(brief);
+    const QString before = f.topic ? l("Without a clear example, the case for ") + *f.topic +
+                                         l(" stays an idea on paper.")
+                                   : l("The idea is still abstract.");
+    return {l("Before"), l("After"), before, hookValueCTAAfterExample(brief)};
+}
+
 QString hookValueCTAAfterExample(const CarouselFrameworkBrief& brief)
 {
     const Fields f(brief);
     if (f.offer && f.goal)
-        return l("The reader sees one path from interest to ") + *f.goal + l(".");
+        return l("The reader sees one path from interest to the goal ") + quoted(*f.goal) + l(".");
     if (f.offer)
-        return l("The reader understands why ") + *f.offer + l(" is the next step.");
+        return l("The reader sees why ") + quoted(*f.offer) + l(" is the next step.");
     if (f.goal)
-        return l("The reader sees how to move toward ") + *f.goal + l(".");
+        return l("The reader sees how to move toward ") + quoted(*f.goal) + l(".");
     return l("The reader sees the useful change.");
 }
 
-QStringList hookValueCTAPracticalSteps(const CarouselFrameworkBrief& brief)
+QStringList hookValueCTAPracticalSteps(const CarouselFrameworkSlideTemplate& slideTemplate,
+                                       const CarouselFrameworkBrief& brief)
 {
+    if (const std::optional<int> item = frameworkItemIndex(slideTemplate))
+        return itemEntry(kStepCards, *item);
     const Fields f(brief);
     return {f.audience ? l("Map the tension for ") + *f.audience : l("Identify the friction"),
-            f.goal ? l("Frame one shift toward ") + *f.goal : l("Show the useful shift"),
-            f.offer ? l("Connect ") + *f.offer + l(" to the next step")
-                    : l("Point to the next step")};
+            f.goal ? l("Name one shift toward ") + quoted(*f.goal) : l("Show the useful shift"),
+            f.offer ? l("End on the next step: ") + quoted(*f.offer) : l("Point to the next step")};
 }
 
 QString hookValueCTACTAReason(const CarouselFrameworkBrief& brief)
 {
     const Fields f(brief);
     if (f.offer && f.goal)
-        return l("Invite readers who want ") + *f.goal + l(" to take one low-friction next step.");
+        return l("Invite readers who share the goal ") + quoted(*f.goal) +
+               l(" to take one low-friction next step.");
     if (f.goal)
-        return l("Give the reader a concrete way to move toward ") + *f.goal + l(".");
+        return l("Give the reader a concrete way to move toward ") + quoted(*f.goal) + l(".");
     return l("Close with one low-friction action while the promise is fresh.");
 }
 

@@ -21,6 +21,8 @@ std::optional<QString> normalizedBriefValue(QStringView text);
 // "Item 1", "Option A"); none otherwise. Such a slide keeps its item in the heading and its own
 // caption in the body next to the brief's sentences, or the like slides would read alike.
 std::optional<QString> frameworkItemTitle(const CarouselFrameworkSlideTemplate& slideTemplate);
+// Which of several like slides the template is, from 0 ("Step 1", "Item 1", "Option A").
+std::optional<int> frameworkItemIndex(const CarouselFrameworkSlideTemplate& slideTemplate);
 // The sentence of a body line, led by the template's own caption on an item's slide.
 QString frameworkItemBody(const CarouselFrameworkSlideTemplate& slideTemplate,
                           const QString& sentence);
@@ -44,7 +46,18 @@ QString hookValueCTASupport(const CarouselFrameworkSlideTemplate& slideTemplate,
 QString hookValueCTANote(const CarouselFrameworkSlideTemplate& slideTemplate,
                          const CarouselFrameworkBrief& brief);
 QString hookValueCTAAfterExample(const CarouselFrameworkBrief& brief);
-QStringList hookValueCTAPracticalSteps(const CarouselFrameworkBrief& brief); // always three
+
+// The two cards of an example slide: before and after, or an option's strength and its cost.
+struct FrameworkExampleCards
+{
+    QString leftLabel, rightLabel, left, right;
+    bool operator==(const FrameworkExampleCards&) const = default;
+};
+FrameworkExampleCards hookValueCTAExampleCards(const CarouselFrameworkSlideTemplate& slideTemplate,
+                                               const CarouselFrameworkBrief& brief);
+// Always three; each step of a tutorial has its own.
+QStringList hookValueCTAPracticalSteps(const CarouselFrameworkSlideTemplate& slideTemplate,
+                                       const CarouselFrameworkBrief& brief);
 QString hookValueCTACTAReason(const CarouselFrameworkBrief& brief);
 
 // The style of the supporting line at that index (from 0).

@@ -269,7 +269,7 @@ QList<TextBlock> hookValueCTAEditorialTextBlocks(const QString& label, const QSt
 }
 
 QList<TextBlock> hookValueCTAExampleTextBlocks(const QString& title, const QString& caption,
-                                               const QString& before, const QString& after,
+                                               const FrameworkExampleCards& cards,
                                                const QString& labelColor,
                                                const QString& afterTextColor)
 {
@@ -277,10 +277,10 @@ QList<TextBlock> hookValueCTAExampleTextBlocks(const QString& title, const QStri
         {l("EXAMPLE"), {0.08, 0.10, 0.38, 0.055}, 24, 850, 1.0, labelColor},
         {title, {0.08, 0.18, 0.84, 0.16}, 66, 840, 0.98, l("#111318")},
         {caption, {0.08, 0.35, 0.78, 0.07}, 26, 540, 1.08, l("#4A5568")},
-        {l("Before"), {0.12, 0.49, 0.26, 0.07}, 32, 800, 1.0, l("#111318")},
-        {l("After"), {0.57, 0.49, 0.26, 0.07}, 32, 800, 1.0, l("#111318")},
-        {before, {0.12, 0.58, 0.28, 0.08}, 22, 540, 1.08, l("#5F6B7A")},
-        {after, {0.57, 0.58, 0.28, 0.08}, 22, 540, 1.08, afterTextColor},
+        {cards.leftLabel, {0.12, 0.49, 0.26, 0.07}, 32, 800, 1.0, l("#111318")},
+        {cards.rightLabel, {0.57, 0.49, 0.26, 0.07}, 32, 800, 1.0, l("#111318")},
+        {cards.left, {0.12, 0.58, 0.28, 0.08}, 22, 540, 1.08, l("#5F6B7A")},
+        {cards.right, {0.57, 0.58, 0.28, 0.08}, 22, 540, 1.08, afterTextColor},
     });
 }
 
@@ -403,18 +403,15 @@ void applyFrameworkRoleVisualDefaults(Slide& slide, const Project& project,
         return;
     }
     case SlideRole::example: {
-        const QString before = present(brief.topic)
-                                   ? l("Expertise is useful, but the buying moment stays vague.")
-                                   : l("The idea is still abstract.");
         applyLook(
             slide, project, "#FFFFFF",
             {{{0.08, 0.44, 0.39, 0.28}, l("#F1F3F5"), l("#D9DEE5"), 0.002, 0.08, cardShadow()},
              {{0.53, 0.44, 0.39, 0.28}, c.afterFill, c.afterStroke, 0.002, 0.08, cardShadow()}},
             {{"target", 0.38, 0.49, 0.045, l("#7A8492"), 0.78},
              {"badge-check", 0.83, 0.49, 0.045, c.proof, 0.82}},
-            hookValueCTAExampleTextBlocks(frameworkTitle(slideTemplate, brief),
-                                          hookValueCTASupport(slideTemplate, brief), before,
-                                          hookValueCTAAfterExample(brief), c.example, c.proof));
+            hookValueCTAExampleTextBlocks(
+                frameworkTitle(slideTemplate, brief), hookValueCTASupport(slideTemplate, brief),
+                hookValueCTAExampleCards(slideTemplate, brief), c.example, c.proof));
         return;
     }
     case SlideRole::practicalInfo: {
@@ -427,7 +424,7 @@ void applyFrameworkRoleVisualDefaults(Slide& slide, const Project& project,
         const QString title = frameworkTitle(slideTemplate, brief);
         QList<TextBlock> blocks = hookValueCTAPracticalTextBlocks(
             l("PRACTICAL INFO"), title, hookValueCTASupport(slideTemplate, brief),
-            hookValueCTAPracticalSteps(brief), c.practical);
+            hookValueCTAPracticalSteps(slideTemplate, brief), c.practical);
         // The longer heading of a step beside a goal is set smaller, so that it keeps to two
         // lines above the caption.
         if (frameworkItemTitle(slideTemplate) && present(brief.goal))

@@ -6,6 +6,7 @@
 
 #include "model/CarouselFramework.h"
 #include "model/FrameworkAccentPalette.h"
+#include "model/FrameworkFallbackCopywriter.h"
 #include "model/Project.h"
 #include "model/Slide.h"
 #include "model/TextBlock.h"
@@ -35,7 +36,7 @@ QList<TextBlock> hookValueCTAEditorialTextBlocks(const QString& label, const QSt
                                                  const QStringList& lines,
                                                  const FrameworkDraftPalette& palette);
 QList<TextBlock> hookValueCTAExampleTextBlocks(const QString& title, const QString& caption,
-                                               const QString& before, const QString& after,
+                                               const FrameworkExampleCards& cards,
                                                const QString& labelColor,
                                                const QString& afterTextColor);
 QList<TextBlock> hookValueCTAPracticalTextBlocks(const QString& label, const QString& title,

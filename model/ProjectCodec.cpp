@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "model/JsonFiniteNumbers.h"
 #include "model/WebProjectImporter.h"
 
 namespace {
@@ -22,30 +23,6 @@ bool looksNative(const QJsonValue& root)
     const QJsonObject object = project.toObject();
     return object.contains(QLatin1String("format")) ||
            object.value(QLatin1String("resolution")).isObject();
-}
-
-// QJsonDocument writes NaN and infinities as null, which would read back as a default.
-std::optional<QString> firstNonFiniteNumber(const QJsonValue& value, const QString& path)
-{
-    if (value.isDouble())
-        return std::isfinite(value.toDouble()) ? std::nullopt : std::optional<QString>(path);
-    if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        for (int i = 0; i < array.size(); ++i) {
-            if (auto found = firstNonFiniteNumber(
-                    array.at(i), path + QLatin1Char('[') + QString::number(i) + QLatin1Char(']')))
-                return found;
-        }
-    } else if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString childPath =
-                path.isEmpty() ? it.key() : path + QLatin1Char('.') + it.key();
-            if (auto found = firstNonFiniteNumber(it.value(), childPath))
-                return found;
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -90,7 +67,7 @@ Expected<QByteArray, ProjectCodecError> ProjectCodec::encode(const ProjectEnvelo
         return Unexpected(ProjectCodecError{verdict.error()});
 
     const QJsonObject object = encodeJson(envelope).toObject();
-    if (const auto path = firstNonFiniteNumber(object, QString()))
+    if (const auto path = firstNonFiniteJsonNumber(object, QString()))
         return Unexpected(ProjectCodecError{
             JsonDecodingError{JsonDecodingError::Reason::dataCorrupted, *path,
                               QStringLiteral("a number that is not finite cannot be written")}});

@@ -235,14 +235,7 @@ RichTextBlock JsonCodec<RichTextBlock>::decode(const JsonNode& node)
         RichTextBlock::normalizedRuns(block.text, reader.valueOr("runs", QList<RichTextRun>{}));
     block.baseStyle = reader.valueOr("baseStyle", RichTextBlock::defaultBaseStyle());
     block.frame = reader.valueOr("frame", RichTextBlock::defaultFrame());
-    block.widthMode = reader.valueOr("widthMode", TextWidthMode::manual);
-    block.rotationDegrees = reader.valueOr("rotationDegrees", 0.0);
-    block.opacity = reader.valueOr("opacity", 1.0);
-    block.effect = reader.valueOr("effect", TextEffect::none);
-    block.zIndex = reader.valueOr<qint64>("zIndex", 0);
-    block.isVisible = reader.valueOr("isVisible", true);
-    block.isLocked = reader.valueOr("isLocked", false);
-    block.groupId = reader.optional<QString>("groupId");
+    TextBlockCoding::decodeSharedFields(reader, block);
     return block;
 }
 
@@ -255,13 +248,6 @@ QJsonValue JsonCodec<RichTextBlock>::encode(const RichTextBlock& block)
     writer.set("runs", block.runs);
     writer.set("baseStyle", block.baseStyle);
     writer.set("frame", block.frame);
-    writer.set("widthMode", block.widthMode);
-    writer.set("rotationDegrees", block.rotationDegrees);
-    writer.set("opacity", block.opacity);
-    writer.set("effect", block.effect);
-    writer.set("zIndex", block.zIndex);
-    writer.set("isVisible", block.isVisible);
-    writer.set("isLocked", block.isLocked);
-    writer.setOptional("groupId", block.groupId);
+    TextBlockCoding::encodeSharedFields(block, writer);
     return writer.object();
 }

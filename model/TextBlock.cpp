@@ -184,14 +184,7 @@ TextBlock JsonCodec<TextBlock>::decode(const JsonNode& node)
     // A stored block without a style reads as an empty style object, not as the style new
     // blocks get.
     block.style = reader.valueOr("style", TextStyle{});
-    block.widthMode = reader.valueOr("widthMode", TextWidthMode::manual);
-    block.rotationDegrees = reader.valueOr("rotationDegrees", 0.0);
-    block.opacity = reader.valueOr("opacity", 1.0);
-    block.effect = reader.valueOr("effect", TextEffect::none);
-    block.zIndex = reader.valueOr<qint64>("zIndex", 0);
-    block.isVisible = reader.valueOr("isVisible", true);
-    block.isLocked = reader.valueOr("isLocked", false);
-    block.groupId = reader.optional<QString>("groupId");
+    TextBlockCoding::decodeSharedFields(reader, block);
     return block;
 }
 
@@ -203,13 +196,6 @@ QJsonValue JsonCodec<TextBlock>::encode(const TextBlock& block)
     writer.set("text", block.text);
     writer.set("frame", block.frame);
     writer.set("style", block.style);
-    writer.set("widthMode", block.widthMode);
-    writer.set("rotationDegrees", block.rotationDegrees);
-    writer.set("opacity", block.opacity);
-    writer.set("effect", block.effect);
-    writer.set("zIndex", block.zIndex);
-    writer.set("isVisible", block.isVisible);
-    writer.set("isLocked", block.isLocked);
-    writer.setOptional("groupId", block.groupId);
+    TextBlockCoding::encodeSharedFields(block, writer);
     return writer.object();
 }

@@ -111,3 +111,33 @@ template <> struct JsonCodec<TextBlock>
     static TextBlock decode(const JsonNode& node);
     static QJsonValue encode(const TextBlock& block);
 };
+
+// The placement and state fields that text and rich-text blocks share, read and written alike
+// after each kind's own fields.
+namespace TextBlockCoding {
+
+template <class Block> void decodeSharedFields(const JsonObjectReader& reader, Block& block)
+{
+    block.widthMode = reader.valueOr("widthMode", TextWidthMode::manual);
+    block.rotationDegrees = reader.valueOr("rotationDegrees", 0.0);
+    block.opacity = reader.valueOr("opacity", 1.0);
+    block.effect = reader.valueOr("effect", TextEffect::none);
+    block.zIndex = reader.valueOr<qint64>("zIndex", 0);
+    block.isVisible = reader.valueOr("isVisible", true);
+    block.isLocked = reader.valueOr("isLocked", false);
+    block.groupId = reader.optional<QString>("groupId");
+}
+
+template <class Block> void encodeSharedFields(const Block& block, JsonObjectWriter& writer)
+{
+    writer.set("widthMode", block.widthMode);
+    writer.set("rotationDegrees", block.rotationDegrees);
+    writer.set("opacity", block.opacity);
+    writer.set("effect", block.effect);
+    writer.set("zIndex", block.zIndex);
+    writer.set("isVisible", block.isVisible);
+    writer.set("isLocked", block.isLocked);
+    writer.setOptional("groupId", block.groupId);
+}
+
+} // namespace TextBlockCoding

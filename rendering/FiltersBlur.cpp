@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "rendering/Filters.h"
+#include "rendering/GaussianKernel.h"
 #include "rendering/RenderingLogging.h"
 
 namespace {
 
 // Columns handled together in the vertical pass: their samples lie side by side in each row.
 constexpr int kColumnBlock = 16;
-constexpr double kExactKernelBelow = 2.0;
 
 // Radii of three box filters whose sum of variances is closest to sigma^2.
 std::array<int, 3> boxRadii(double sigma)
@@ -29,21 +29,6 @@ std::array<int, 3> boxRadii(double sigma)
     return radii;
 }
 
-std::vector<float> gaussianKernel(double sigma)
-{
-    const int radius = int(std::ceil(3 * sigma));
-    std::vector<double> weights(size_t(2 * radius + 1));
-    double sum = 0;
-    for (int i = -radius; i <= radius; ++i) {
-        weights[size_t(i + radius)] = std::exp(-0.5 * i * i / (sigma * sigma));
-        sum += weights[size_t(i + radius)];
-    }
-    std::vector<float> kernel(weights.size());
-    for (size_t i = 0; i < weights.size(); ++i)
-        kernel[i] = float(weights[i] / sum);
-    return kernel;
-}
-
 // Blurs n samples of kLanes floats each (a row of pixels, or a block of columns) as if the line
 // continued with zeros on both sides. The lane count is a constant so that the inner loops
 // vectorise. Scratch buffers live as long as the object: keep one per thread.
@@ -53,7 +38,7 @@ public:
     LineBlur(double sigma, int n)
         : m_n(n)
     {
-        if (sigma < kExactKernelBelow) {
+        if (sigma < kExactGaussianKernelBelow) {
             m_kernel = gaussianKernel(sigma);
             m_pad = int(m_kernel.size() / 2);
         } else {

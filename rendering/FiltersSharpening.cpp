@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rendering/Filters.h"
+#include "rendering/GaussianKernel.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/RowKernels.h"
 
@@ -15,23 +16,6 @@ namespace {
 // drawing thread holds a band's planes at once, so a few dozen rows keep a slide's sharpening
 // to a few MB beside an encoder, for a little more work at the bands' edges.
 constexpr int kBandRows = 32;
-// sharpenLuminance's exact kernel runs below this sigma; wider radii take its box passes.
-constexpr double kExactKernelBelow = 2.0;
-
-std::vector<float> gaussianKernel(double sigma)
-{
-    const int radius = int(std::ceil(3 * sigma));
-    std::vector<double> weights(size_t(2 * radius + 1));
-    double sum = 0;
-    for (int i = -radius; i <= radius; ++i) {
-        weights[size_t(i + radius)] = std::exp(-0.5 * i * i / (sigma * sigma));
-        sum += weights[size_t(i + radius)];
-    }
-    std::vector<float> kernel(weights.size());
-    for (size_t i = 0; i < weights.size(); ++i)
-        kernel[i] = float(weights[i] / sum);
-    return kernel;
-}
 
 // Eight floats at once; loads and stores go through memcpy, so no alignment is assumed. Never
 // passed or returned: the type stays inside the loops below.
@@ -303,7 +287,7 @@ QImage sharpenedLuminance(const QImage& image, double sharpness, double radius)
 {
     if (image.isNull() || sharpness == 0 || !(radius > 0))
         return image;
-    if (!(radius < kExactKernelBelow))
+    if (!(radius < kExactGaussianKernelBelow))
         return sharpenedThroughBuffer(image, sharpness, radius);
     const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied
                               ? image

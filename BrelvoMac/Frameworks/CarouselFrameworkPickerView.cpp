@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/CommandMenuMnemonics.h"
 #include "BrelvoMac/Frameworks/FrameworkBriefEditor.h"
 #include "BrelvoMac/Frameworks/FrameworkPreview.h"
 #include "BrelvoMac/SecondaryWindow.h"
@@ -73,6 +74,21 @@ CarouselFrameworkPickerView::CarouselFrameworkPickerView(CreateAction onCreate, 
     setWindowTitle(tr("Create Slides from Framework"));
     setWindowModality(Qt::WindowModal);
 
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(buildContent(), 1);
+    outer->addWidget(buildFooter());
+    // At least 920 by 700 where the screen has the room.
+    SecondaryWindow::fitToScreen(this, QSize(920, 700), QSize(920, 700));
+
+    connectControls();
+    refresh();
+    m_search->setFocus();
+}
+
+QWidget* CarouselFrameworkPickerView::buildContent()
+{
     // On a small screen the sheet is cut to the screen and its content scrolls; Cancel and
     // Create stay in view below it.
     auto* scroll = new QScrollArea(this);
@@ -139,7 +155,11 @@ CarouselFrameworkPickerView::CarouselFrameworkPickerView(CreateAction onCreate, 
     main->addWidget(m_detail, 1);
     stack->addLayout(main, 1);
     scroll->setWidget(content);
+    return scroll;
+}
 
+QWidget* CarouselFrameworkPickerView::buildFooter()
+{
     auto* footer = new QWidget(this);
     auto* footerStack = new QVBoxLayout(footer);
     footerStack->setContentsMargins(24, 0, 24, 24);
@@ -151,22 +171,21 @@ CarouselFrameworkPickerView::CarouselFrameworkPickerView(CreateAction onCreate, 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(tr("Cancel"), footer);
+    // Alt and a letter reach both buttons, as in the alerts.
+    const QStringList titles = CommandMenuMnemonics::marked({tr("Cancel"), tr("Create Slides")});
+    m_cancel = new QPushButton(titles.at(0), footer);
     m_cancel->setAutoDefault(false);
     buttons->addWidget(m_cancel);
-    m_create = new QPushButton(tr("Create Slides"), footer);
+    m_create = new QPushButton(titles.at(1), footer);
     m_create->setDefault(true);
     buttons->addWidget(m_create);
     footerStack->addLayout(buttons);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(scroll, 1);
-    outer->addWidget(footer);
-    // At least 920 by 700 where the screen has the room.
-    SecondaryWindow::fitToScreen(this, QSize(920, 700), QSize(920, 700));
+    return footer;
+}
 
+void CarouselFrameworkPickerView::connectControls()
+{
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_state.setSearchText(text);
         refresh();
@@ -189,9 +208,6 @@ CarouselFrameworkPickerView::CarouselFrameworkPickerView(CreateAction onCreate, 
             [this](const CarouselFrameworkBrief& brief) { m_state.brief = brief; });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_create, &QPushButton::clicked, this, &CarouselFrameworkPickerView::create);
-
-    refresh();
-    m_search->setFocus();
 }
 
 bool CarouselFrameworkPickerView::showsEmptyState() const

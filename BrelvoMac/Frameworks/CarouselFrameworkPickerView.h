@@ -39,6 +39,9 @@ public:
     bool showsEmptyState() const;
 
 private:
+    QWidget* buildContent();
+    QWidget* buildFooter();
+    void connectControls();
     void create();
     void refresh();
 

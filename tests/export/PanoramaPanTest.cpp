@@ -7,7 +7,7 @@
 #include "tests/export/ExportTestFixtures.h"
 
 using namespace ExportTestFixtures;
-using T = VideoTimelineTransition;
+using T = SlideTransition;
 
 namespace {
 

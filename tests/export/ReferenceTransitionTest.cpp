@@ -77,7 +77,7 @@ QImage halfwayFrame(SlideTransition slideTransition)
         return {};
 
     const QRectF target(0, 0, double(kWidth), double(kHeight));
-    const VideoTimelineTransition transition = segment.transitionToNext;
+    const SlideTransition transition = segment.transitionToNext;
     const double progress = double(j + 1) / double(n + 1);
     const auto draw = [&](QPainter& painter) {
         QImage scratch[2];

@@ -10,7 +10,7 @@
 #include "tests/export/ExportTestFixtures.h"
 
 using ExportTestFixtures::near;
-using T = VideoTimelineTransition;
+using T = SlideTransition;
 
 namespace {
 
@@ -74,7 +74,7 @@ struct Case
 TEST(TransitionDrawing, EachTransitionShowsItsImagesWhereAPersonExpectsThem)
 {
     const Case cases[] = {
-        {T::cut, 0.3, {{kLeft, kBlue}, {kRight, kYellow}}},
+        {T::none, 0.3, {{kLeft, kBlue}, {kRight, kYellow}}},
         {T::fade, 0, {{kLeft, kRed}}},
         {T::fade, 0.5, {{kCentre, kBlack}}},
         {T::fade, 1, {{kRight, kYellow}}},

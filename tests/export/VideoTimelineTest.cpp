@@ -109,7 +109,7 @@ TEST(VideoTimeline, FloorsDefaultsAndFrameRates)
         EXPECT_EQ(timeline.segments[0].stillFrameCount, c.stillFrames);
         EXPECT_EQ(timeline.segments[0].transitionFrameCount, c.transitionFrames);
         EXPECT_EQ(timeline.segments[0].panToNext.has_value(), c.pans);
-        EXPECT_EQ(timeline.segments.last().transitionToNext, VideoTimelineTransition::cut);
+        EXPECT_EQ(timeline.segments.last().transitionToNext, SlideTransition::none);
     }
 }
 
@@ -128,9 +128,9 @@ TEST(VideoTimeline, SplitFocusSlidePansAcrossItsPanels)
     EXPECT_TRUE(timeline.segments[0].panToNext.has_value());
     EXPECT_TRUE(timeline.segments[1].panToNext.has_value());
     EXPECT_FALSE(timeline.segments[2].panToNext.has_value());
-    EXPECT_EQ(timeline.segments[0].transitionToNext, VideoTimelineTransition::cut);
-    EXPECT_EQ(timeline.segments[2].transitionToNext, VideoTimelineTransition::fade);
-    EXPECT_EQ(timeline.outroTransition, VideoTimelineTransition::fade);
+    EXPECT_EQ(timeline.segments[0].transitionToNext, SlideTransition::none);
+    EXPECT_EQ(timeline.segments[2].transitionToNext, SlideTransition::fade);
+    EXPECT_EQ(timeline.outroTransition, SlideTransition::fade);
     EXPECT_EQ(timeline.outputFrameCount(), 45 + 45 + 15 + 24 + 120 + 24);
 
     // Rendered carousel frames schedule exactly like the project's own descriptors.
@@ -152,17 +152,16 @@ TEST(VideoTimeline, EmptyProjectAndTransitionMapping)
     EXPECT_EQ(timeline.introTransitionFrameCount, 2);
     EXPECT_EQ(timeline.outroTransitionFrameCount, 2);
 
-    EXPECT_EQ(videoTimelineTransition(SlideTransition::push), VideoTimelineTransition::pushLeft);
-    EXPECT_EQ(videoTimelineTransition(SlideTransition::none), VideoTimelineTransition::cut);
-    EXPECT_FALSE(videoTimelineTransitionFromRawValue(u"none").has_value());
+    EXPECT_EQ(videoTimelineTransition(SlideTransition::push), SlideTransition::pushLeft);
+    EXPECT_EQ(videoTimelineTransition(SlideTransition::none), SlideTransition::none);
     EXPECT_EQ(allVideoTimelineTransitions().size(), 52);
     for (const SlideTransition transition : allSlideTransitions()) {
         SCOPED_TRACE(rawValue(transition).toStdString());
         EXPECT_EQ(defaultDuration(videoTimelineTransition(transition)),
                   defaultDuration(transition));
     }
-    EXPECT_EQ(defaultDuration(VideoTimelineTransition::smoothUp), 0.55);
-    EXPECT_EQ(defaultDuration(VideoTimelineTransition::smoothLeft), 0.9);
+    EXPECT_EQ(defaultDuration(SlideTransition::smoothUp), 0.55);
+    EXPECT_EQ(defaultDuration(SlideTransition::smoothLeft), 0.9);
 }
 
 TEST(KenBurns, AutomaticMotionIsStablePerSlide)
@@ -189,12 +188,12 @@ TEST(KenBurns, ProgressAndTransitionDamping)
     EXPECT_DOUBLE_EQ(KenBurns::stillProgress(0, 39, timeline, frames), 39.0 / 39);
     const double start = KenBurns::outgoingTransitionStartProgress(0, timeline, frames);
     const double raw = KenBurns::outgoingTransitionProgress(0, 9, timeline, frames);
-    const KenBurnsTransitionContext last{VideoTimelineTransition::pushLeft, true, 9, 10};
+    const KenBurnsTransitionContext last{SlideTransition::pushLeft, true, 9, 10};
     EXPECT_NEAR(KenBurns::adjustedTransitionProgress(0, raw, last, timeline, frames),
                 start + (raw - start) * 0.3, 1e-12);
-    const KenBurnsTransitionContext first{VideoTimelineTransition::pushLeft, true, 0, 10};
+    const KenBurnsTransitionContext first{SlideTransition::pushLeft, true, 0, 10};
     EXPECT_DOUBLE_EQ(KenBurns::adjustedTransitionProgress(0, raw, first, timeline, frames), raw);
-    const KenBurnsTransitionContext entering{VideoTimelineTransition::pixelize, false, 0, 10};
+    const KenBurnsTransitionContext entering{SlideTransition::pixelize, false, 0, 10};
     EXPECT_NEAR(KenBurns::adjustedTransitionProgress(1, 0.5, entering, timeline, frames), 0.075,
                 1e-12);
 

@@ -232,10 +232,10 @@ TEST(FrameworkCarouselComposer, TutorialStepsStayDistinctWithABrief)
         PM::appendSlides(tutorial, std::nullopt, true, brief, envelope);
         const QStringList generated = titles(envelope);
         ASSERT_EQ(generated.size(), 6);
-        const QString goal = brief.goal.simplified();
+        QString goal = brief.goal.simplified();
+        goal[0] = goal[0].toUpper();
         EXPECT_EQ(generated.mid(1, 3),
-                  (QStringList{"Step 1: How to " + goal, "Step 2: How to " + goal,
-                               "Step 3: How to " + goal}));
+                  (QStringList{"Step 1: " + goal, "Step 2: " + goal, "Step 3: " + goal}));
         EXPECT_EQ(QSet<QString>(generated.begin(), generated.end()).size(), generated.size());
 
         QSet<QByteArray> encoded;
@@ -250,4 +250,89 @@ TEST(FrameworkCarouselComposer, TutorialStepsStayDistinctWithABrief)
     ProjectEnvelope plain = ProjectEnvelope::emptyProject(QStringLiteral("Plain"));
     PM::appendSlides(tutorial, std::nullopt, true, {"pricing pages", "", "", "", "", ""}, plain);
     EXPECT_EQ(titles(plain).mid(1, 3), (QStringList{"Step 1", "Step 2", "Step 3"}));
+}
+
+namespace {
+
+// A brief typed the way people type one: lower case, commands for the goal and the action.
+const CarouselFrameworkBrief kTypedBrief{"photo walks",
+                                         "beginners with a phone",
+                                         "take better photos on a walk",
+                                         "Join the Saturday walk",
+                                         "twelve people came to the first walk",
+                                         "warm"};
+const CarouselFrameworkBrief kToneOnlyBrief{"", "", "", "", "", "calm"};
+
+QList<Slide> generated(const CarouselFramework& framework, const CarouselFrameworkBrief& brief)
+{
+    ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("Copy"));
+    PM::appendSlides(framework, std::nullopt, true, brief, envelope);
+    return envelope.state.project.slides;
+}
+
+// Card headings repeat by design; the role label and the title are each slide's own.
+bool isCardOrBody(const Slide& slide, qsizetype index)
+{
+    static const QSet<QString> kHeadings{"Before", "After", "Best for", "Watch for"};
+    return index >= 2 && !kHeadings.contains(slide.textBlocks.at(index).text);
+}
+
+} // namespace
+
+TEST(FrameworkCarouselComposer, NoTwoSlidesShareACardOrBodyText)
+{
+    for (const CarouselFramework& framework : CarouselFramework::catalog()) {
+        const std::pair<const char*, CarouselFrameworkBrief> briefs[] = {
+            {"example", CarouselFramework::briefExample(framework.id).brief()},
+            {"typed", kTypedBrief},
+            {"tone only", kToneOnlyBrief},
+            {"none", {}}};
+        for (const auto& [label, brief] : briefs) {
+            SCOPED_TRACE(framework.name.toStdString() + " / " + label);
+            QHash<QString, QString> seenOn;
+            for (const Slide& slide : generated(framework, brief)) {
+                for (qsizetype i = 0; i < slide.textBlocks.size(); ++i) {
+                    if (!isCardOrBody(slide, i))
+                        continue;
+                    const QString& text = slide.textBlocks.at(i).text;
+                    EXPECT_FALSE(text.trimmed().isEmpty()) << slide.title.toStdString();
+                    const QString first = seenOn.value(text, slide.title);
+                    EXPECT_EQ(first, slide.title)
+                        << '"' << text.toStdString() << "\" on two slides";
+                    seenOn.insert(text, first);
+                }
+            }
+        }
+    }
+}
+
+// Every generated text for three briefs, as a person reads them. Regenerate with
+// BRELVO_UPDATE_GOLDEN=1 after a deliberate change, and read the diff.
+TEST(FrameworkCarouselComposer, GeneratedCopyMatchesTheReadGoldenText)
+{
+    QString actual;
+    for (const CarouselFramework& framework : CarouselFramework::catalog()) {
+        const std::pair<const char*, CarouselFrameworkBrief> briefs[] = {
+            {"example brief", CarouselFramework::briefExample(framework.id).brief()},
+            {"typed brief", kTypedBrief},
+            {"tone-only brief", kToneOnlyBrief}};
+        for (const auto& [label, brief] : briefs) {
+            actual += QStringLiteral("## %1, %2\n").arg(framework.name, QString::fromUtf8(label));
+            for (const Slide& slide : generated(framework, brief)) {
+                actual += QStringLiteral("- ") + slide.title + u'\n';
+                for (const TextBlock& block : slide.textBlocks)
+                    actual += QStringLiteral("    ") + block.text + u'\n';
+            }
+            actual += u'\n';
+        }
+    }
+    const QString path = QStringLiteral(BRELVO_MODEL_TEST_DATA "/framework-copy-golden.txt");
+    if (qEnvironmentVariableIsSet("BRELVO_UPDATE_GOLDEN")) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual.toUtf8());
+    }
+    QFile golden(path);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(golden.readAll()).toStdString(), actual.toStdString());
 }

@@ -75,24 +75,27 @@ TEST(FrameworkFallbackCopywriter, TitlesCaptionsAndVisibleLinesFromTheBrief)
         {"goal only value",
          goalOnly,
          R::value,
-         "Value: grow the list",
-         "Explain the useful idea that helps the audience grow the list.",
-         {"Explain the useful idea that helps the audience grow the list.",
-          "Reader keeps: one insight that helps the intended audience grow the list."}},
+         "Value: Grow the list",
+         "Explain the one idea that matters most to the audience for the goal “grow the "
+         "list”.",
+         {"Explain the one idea that matters most to the audience for the goal “grow the "
+          "list”.",
+          "Reader keeps: one insight that moves the intended audience toward “grow the "
+          "list”."}},
         {"goal only transition",
          goalOnly,
          R::transition,
          "The shift",
          "Show the turning point that changes how the audience should think about this topic.",
          {"Show the turning point that changes how the audience should think about this topic.",
-          "The sequence moves toward grow the list."}},
+          "The sequence moves toward the goal “grow the list”."}},
         {"topic only value",
          topicOnly,
          R::value,
-         "Key idea for newsletter growth",
-         "Explain the useful idea that helps the audience move closer to the goal.",
-         {"Explain the useful idea that helps the audience move closer to the goal.",
-          "Reader keeps: one insight that helps the intended audience the intended outcome."}},
+         "The key idea in newsletter growth",
+         "Explain the one idea that matters most to the audience.",
+         {"Explain the one idea that matters most to the audience.",
+          "Reader keeps: one insight that helps the intended audience."}},
         {"topic only cta keeps the template title",
          topicOnly,
          R::cta,
@@ -102,7 +105,7 @@ TEST(FrameworkFallbackCopywriter, TitlesCaptionsAndVisibleLinesFromTheBrief)
         {"full hook collapses whitespace",
          fullBrief(),
          R::hook,
-         "Why pricing pages matters",
+         "Pricing pages: why it matters",
          "Open with a promise about pricing pages for founders. Tone: Direct.",
          {"Open with a promise about pricing pages for founders. Tone: Direct.",
           "Make it specific: founders + tension + result."}},
@@ -110,14 +113,14 @@ TEST(FrameworkFallbackCopywriter, TitlesCaptionsAndVisibleLinesFromTheBrief)
          fullBrief(),
          R::proof,
          "Proof point",
-         "Use pilot users booked 12 calls as evidence that the problem, opportunity, or result is "
-         "real.",
-         {"Pilot users booked 12 calls",
-          "This gives founders a concrete reason to believe grow the list."}},
+         "Use the proof point “pilot users booked 12 calls” as evidence that the "
+         "problem, opportunity, or result is real.",
+         {"Pilot users booked 12 calls.",
+          "This gives founders a concrete reason to pursue the goal “grow the list”."}},
         {"full diagram",
          fullBrief(),
          R::diagram,
-         "pricing pages map",
+         "Pricing pages at a glance",
          "Map the key options, steps, or tradeoffs around pricing pages so readers can scan the "
          "logic quickly.",
          {"Map the key options, steps, or tradeoffs around pricing pages so readers can scan the "
@@ -127,20 +130,22 @@ TEST(FrameworkFallbackCopywriter, TitlesCaptionsAndVisibleLinesFromTheBrief)
          fullBrief(),
          R::closing,
          "What to remember",
-         "Summarize the reusable lesson and connect it back to Book a call.",
-         {"Summarize the reusable lesson and connect it back to Book a call.",
-          "The next action points back to Book a call."}},
+         "Summarize the reusable lesson and connect it back to the action “Book a "
+         "call”.",
+         {"Summarize the reusable lesson and connect it back to the action “Book a "
+          "call”.",
+          "The next action points back to “Book a call”."}},
         {"full practical",
          fullBrief(),
          R::practicalInfo,
-         "How to grow the list",
-         "Give one practical step founders can use to grow the list.",
-         {"Give one practical step founders can use to grow the list.",
+         "Grow the list, step by step",
+         "Give founders one practical step toward the goal “grow the list”.",
+         {"Give founders one practical step toward the goal “grow the list”.",
           "Action rule: verb + condition + expected result."}},
         {"full example",
          fullBrief(),
          R::example,
-         "pricing pages in practice",
+         "Pricing pages in practice",
          "Show a concrete example of pricing pages so the idea feels usable, not abstract.",
          {"Show a concrete example of pricing pages so the idea feels usable, not abstract.",
           "Show the case: before -> action -> after -> lesson."}},
@@ -172,30 +177,31 @@ TEST(FrameworkFallbackCopywriter, HookValueCTASentences)
     EXPECT_EQ(PM::hookValueCTAHeadline(hook, {"", "", "grow the list", "", "", ""}),
               "Grow the list");
     EXPECT_EQ(PM::hookValueCTAHeadline(hook, {"newsletter growth", "", "", "", "", ""}),
-              "Make Newsletter growth easier to act on");
+              "Make newsletter growth easier to act on");
     EXPECT_EQ(PM::hookValueCTAHeadline(hook, {}), "Template Title");
     EXPECT_EQ(PM::hookValueCTASupport(hook, fullBrief()),
-              "Pricing pages gives founders a clearer path to grow the list.");
+              "What pricing pages can do for founders: a clearer path to the goal “grow the "
+              "list”.");
     EXPECT_EQ(PM::hookValueCTASupport(hook, {}), "Template caption.");
     EXPECT_EQ(PM::hookValueCTANote(hook, fullBrief()),
               "The opening promise connects the result to founders.");
     EXPECT_EQ(PM::hookValueCTANote(tmpl(SlideRole::cta), fullBrief()), "");
     EXPECT_EQ(PM::hookValueCTASupport(tmpl(SlideRole::value), {"", "", "g", "", "", ""}),
-              "Show the mechanism that makes g easier to believe.");
+              "Show the mechanism that makes “g” easier to believe.");
 
     EXPECT_EQ(PM::hookValueCTAAfterExample({}), "The reader sees the useful change.");
     EXPECT_EQ(PM::hookValueCTAAfterExample({"", "", "", "Join", "", ""}),
-              "The reader understands why Join is the next step.");
+              "The reader sees why “Join” is the next step.");
     EXPECT_EQ(
-        PM::hookValueCTAPracticalSteps({}),
+        PM::hookValueCTAPracticalSteps(hook, {}),
         QStringList({"Identify the friction", "Show the useful shift", "Point to the next step"}));
-    EXPECT_EQ(PM::hookValueCTAPracticalSteps(fullBrief()),
-              QStringList({"Map the tension for founders", "Frame one shift toward grow the list",
-                           "Connect Book a call to the next step"}));
+    EXPECT_EQ(PM::hookValueCTAPracticalSteps(hook, fullBrief()),
+              QStringList({"Map the tension for founders", "Name one shift toward “grow the list”",
+                           "End on the next step: “Book a call”"}));
     EXPECT_EQ(PM::hookValueCTACTAReason({"", "", "", "Join", "", ""}),
               "Close with one low-friction action while the promise is fresh.");
     EXPECT_EQ(PM::hookValueCTACTAReason({"", "", "g", "", "", ""}),
-              "Give the reader a concrete way to move toward g.");
+              "Give the reader a concrete way to move toward “g”.");
 }
 
 TEST(FrameworkFallbackCopywriter, SupportStyles)
@@ -210,4 +216,21 @@ TEST(FrameworkFallbackCopywriter, SupportStyles)
     EXPECT_EQ(later.lineHeight, 1.12);
     EXPECT_EQ(later.alignment, TextAlignment::leading);
     EXPECT_FALSE(later.fontName.has_value());
+}
+
+TEST(FrameworkFallbackCopywriter, ItemIndexOfLikeSlides)
+{
+    const std::pair<const char*, std::optional<int>> cases[] = {{"Step 1", 0},
+                                                                {"step 3", 2},
+                                                                {"Option B", 1},
+                                                                {"Item 12", 11},
+                                                                {"Hook", std::nullopt},
+                                                                {"Step One", std::nullopt},
+                                                                {"Option AB", std::nullopt}};
+    for (const auto& [title, index] : cases) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(
+            PM::frameworkItemIndex({SlideRole::value, QString::fromUtf8(title), std::nullopt}),
+            index);
+    }
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-using T = VideoTimelineTransition;
+using T = SlideTransition;
 
 // The nearest of ffmpeg's xfade transitions.
 QString xfadeName(T transition)

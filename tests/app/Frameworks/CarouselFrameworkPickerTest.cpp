@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -81,6 +82,13 @@ TEST(CarouselFrameworkPickerView, OpensInTheInitialState)
     EXPECT_FALSE(sheet.showsEmptyState());
     EXPECT_EQ(sheet.frameworkList()->currentRow(), 0);
 
+    // Both buttons answer to Alt and a letter of their own.
+    const QKeySequence cancelKey = QKeySequence::mnemonic(sheet.cancelButton()->text());
+    const QKeySequence createKey = QKeySequence::mnemonic(sheet.createButton()->text());
+    EXPECT_FALSE(cancelKey.isEmpty());
+    EXPECT_FALSE(createKey.isEmpty());
+    EXPECT_NE(cancelKey, createKey);
+
     sheet.cancelButton()->click();
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
     EXPECT_EQ(calls, 0);
@@ -126,7 +134,7 @@ TEST(CarouselFrameworkPickerView, CreatesSlidesThroughTheEditorAsOneUndoStep)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     ASSERT_EQ(created.size(), 6);
     EXPECT_EQ(document.state.project.slides.size(), 6);
-    EXPECT_EQ(document.state.project.slides[0].title, "Why weekly planning matters");
+    EXPECT_EQ(document.state.project.slides[0].title, "Weekly planning: why it matters");
     EXPECT_EQ(undo.undoActionName(), "Create Slides from Framework");
     undo.undo();
     EXPECT_EQ(document, before);
