@@ -75,8 +75,8 @@ LocalImageImportResult importImagesToLibrary(const ProjectDocumentEditor& editor
 
 // The files as the panel step describes them, each read and decoded whole: a file the intake
 // refuses, or whose picture is damaged, carries its refusal and is not imported. The imports
-// check the chosen files so off the GUI thread, with their progress and a Cancel that imports
-// nothing (LocalImageImportProgress).
+// run this check off the GUI thread, with its progress and a Cancel that imports nothing
+// (LocalImageImportProgress).
 QList<ImportedImageFile> importedFiles(const QStringList& paths);
 
 // The check of one file (LocalImageCheck::check): its upright size, or why it is refused.
