@@ -244,8 +244,9 @@ Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
     if (format == "jpeg") {
         if (auto decoded = JpegImageDecoding::decode(bytes, maxPixelSize, profile))
             read = ReadImage{std::move(decoded->image), decoded->damaged, decoded->inSRGB};
-    } else if (auto cmyk = format == "tiff" ? TiffImageDecoding::decodeProfiledCMYK(bytes, profile)
-                                            : std::nullopt) {
+    } else if (auto cmyk = format == "tiff"
+                               ? TiffImageDecoding::decodeProfiledCMYK(bytes, profile, maxPixelSize)
+                               : std::nullopt) {
         read = ReadImage{std::move(cmyk->image), cmyk->damaged, true};
     } else {
         read = readWithQt(bytes, format, limit);

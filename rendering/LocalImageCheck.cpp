@@ -41,6 +41,9 @@ QString unsupportedFormat(QByteArrayView head)
     return tr("It is not a JPEG, PNG, WebP or TIFF image.");
 }
 
+// The longer side the check decodes to; JPEG then reads at an eighth of the size.
+constexpr qint64 kDecodedSide = 256;
+
 QString megabytes(qint64 bytes)
 {
     return QLocale().toString(double(bytes) / (1024.0 * 1024.0), 'f', 1);
@@ -120,10 +123,17 @@ Expected<MediaPixelDimensions, QString> check(const QString& absolutePath)
         }
         return Unexpected(refusalReason(loaded.error(), head));
     }
-    const auto decoded = AssetImageDecoding::decodeStillImage(loaded->data, policy);
+    // Every byte of the picture is decoded, so damage anywhere in it is found, but scaled while
+    // reading: colours are converted and the picture turned at a size that costs nothing beside
+    // the decoding itself, which a profile would otherwise multiply.
+    const auto decoded =
+        AssetImageDecoding::decodeStillImageThumbnail(loaded->data, policy, kDecodedSide);
     if (!decoded)
         return Unexpected(refusalReason(decoded.error(), loaded->data.left(32)));
-    return MediaPixelDimensions{decoded->width(), decoded->height()};
+    // The intake read the upright size from the headers; it refuses a picture without one.
+    if (!loaded->pixelDimensions)
+        return Unexpected(refusalReason(MediaIntakeError::imageMetadataUnavailable()));
+    return *loaded->pixelDimensions;
 }
 
 } // namespace LocalImageCheck

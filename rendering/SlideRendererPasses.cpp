@@ -121,8 +121,10 @@ SlideRenderer::renderPlan(const SlideRenderPlan& plan, const Slide& slide, const
                                                   plan.panelIndex, plan.panelCount)
                               : drawPanoramaVisualContent(painter, slide, project, plan.drawingSize,
                                                           plan.panelCount);
-        if (!drew)
+        if (!drew) {
+            painter.restore(); // the painter ends with the state it began with
             return Unexpected(drew.error());
+        }
         if (plan.mayShowPlaceholder && showsPlaceholder(slide, *drew))
             SlideBackgroundDrawing::drawPlaceholder(painter, plan.drawingSize);
         SlideBackgroundDrawing::drawLayoutBackdrop(painter, slide, plan.drawingSize);

@@ -277,26 +277,24 @@ public:
                                {&VideoSettings::kenBurns, &KenBurnsSettings::scale});
         video.toggle(tr("Use Slide Overrides"), &VideoSettings::usesSlideTransitions);
         divider();
-        // The file name and its two buttons share the "Audio" row.
+        // The buttons share the "Audio" row; the file name has the column's width to itself on
+        // the line below, elided in the middle so its start and its extension stay.
         auto* audio = new QWidget();
         auto* audioLayout = new QHBoxLayout(audio);
         audioLayout->setContentsMargins(0, 0, 0, 0);
-        // The name gives way in a narrow column, elided in the middle so its start and its
-        // extension stay; a few characters of it show however narrow. The buttons stay whole.
-        m_fileName = new ElidedLabel({}, audio, Qt::ElideMiddle);
-        m_fileName->setMinimumWidth(m_fileName->fontMetrics().averageCharWidth() * 6);
         auto* choose = new QPushButton(tr("Choose MP3"), audio);
         m_remove = new QPushButton(tr("Remove"), audio);
         choose->setAccessibleName(tr("Choose MP3 Audio Track"));
         m_remove->setAccessibleName(tr("Remove Audio Track"));
-        audioLayout->addWidget(m_fileName, 1, Qt::AlignVCenter);
+        audioLayout->addStretch(1);
         audioLayout->addWidget(choose, 0, Qt::AlignVCenter);
         audioLayout->addWidget(m_remove, 0, Qt::AlignVCenter);
-        // The name sizes itself to nothing, so the row's spacer would take all the room beside
-        // the title: the name and its buttons take it instead.
         QWidget* audioRow = labelled(tr("Audio"), audio);
         if (auto* rowLayout = qobject_cast<QBoxLayout*>(audioRow->layout()))
             rowLayout->setStretchFactor(audio, 1);
+        m_fileName = new ElidedLabel({}, this, Qt::ElideMiddle);
+        m_fileName->setObjectName(QStringLiteral("soundtrackFileName"));
+        content()->addWidget(m_fileName);
         connect(choose, &QPushButton::clicked, this, [this] {
             if (m_context.chooseSoundtrack)
                 m_context.chooseSoundtrack();

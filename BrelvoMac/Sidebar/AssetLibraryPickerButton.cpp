@@ -209,6 +209,8 @@ void AssetLibraryPickerButton::setPresented(bool presented)
         m_popover->hide();
         return;
     }
+    // Each opening starts a new search: a name typed now is never added to the last one.
+    m_searchText.clear();
     updatePopover();
     // Open below the field, its trailing edge on the field's, kept on the screen.
     QPoint origin =

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "BrelvoMac/FileDialogSetup.h"
+#include "BrelvoMac/Stock/LocalImageImportProgress.h"
 #include "model/ProjectDocumentEditor.h"
 #include "rendering/LocalImageCheck.h"
 
@@ -30,6 +31,28 @@ RefusalAlert& installedAlert()
 {
     static RefusalAlert alert;
     return alert;
+}
+
+ImageCheck& installedCheck()
+{
+    static ImageCheck check;
+    return check;
+}
+
+// Runs on the check's thread: the installed check is only ever replaced by tests, between
+// imports.
+ImportedImageFile importedFile(const QString& path, const ImageCheck& check)
+{
+    ImportedImageFile file{path, QFileInfo(path).fileName(), std::nullopt, std::nullopt,
+                           std::nullopt};
+    const auto checked = check ? check(path) : LocalImageCheck::check(path);
+    if (checked) {
+        file.width = checked->width;
+        file.height = checked->height;
+    } else {
+        file.refusal = checked.error();
+    }
+    return file;
 }
 
 std::optional<QStringList> runFileDialog(QWidget* parent, const ImageOpenPanelRequest& request)
@@ -59,7 +82,9 @@ std::optional<QList<ImportedImageFile>> pickFiles(QWidget* parent, const QString
         panel ? panel(parent, request) : runFileDialog(parent, request);
     if (!paths)
         return std::nullopt;
-    return importedFiles(multiple ? *paths : paths->mid(0, 1));
+    return LocalImageImportProgress::run(
+        parent, title, multiple ? *paths : paths->mid(0, 1),
+        [check = installedCheck()](const QString& path) { return importedFile(path, check); });
 }
 
 std::optional<QString> importOne(const ImportedImageFile& file, const ProjectDocumentEditor& editor,
@@ -89,21 +114,16 @@ void setOpenPanel(OpenPanel panel)
     installedPanel() = std::move(panel);
 }
 
+void setImageCheck(ImageCheck check)
+{
+    installedCheck() = std::move(check);
+}
+
 QList<ImportedImageFile> importedFiles(const QStringList& paths)
 {
     QList<ImportedImageFile> files;
-    for (const QString& path : paths) {
-        ImportedImageFile file{path, QFileInfo(path).fileName(), std::nullopt, std::nullopt,
-                               std::nullopt};
-        const auto checked = LocalImageCheck::check(path);
-        if (checked) {
-            file.width = checked->width;
-            file.height = checked->height;
-        } else {
-            file.refusal = checked.error();
-        }
-        files.append(file);
-    }
+    for (const QString& path : paths)
+        files.append(importedFile(path, installedCheck()));
     return files;
 }
 

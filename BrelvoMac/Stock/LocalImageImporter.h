@@ -7,6 +7,9 @@
 #include <functional>
 #include <optional>
 
+#include "model/Expected.h"
+#include "model/MediaIntakePolicy.h"
+
 class ProjectDocumentEditor;
 class QWidget;
 
@@ -71,8 +74,16 @@ LocalImageImportResult importImagesToLibrary(const ProjectDocumentEditor& editor
                                              QWidget* parent = nullptr);
 
 // The files as the panel step describes them, each read and decoded whole: a file the intake
-// refuses, or whose picture is damaged, carries its refusal and is not imported.
+// refuses, or whose picture is damaged, carries its refusal and is not imported. The imports
+// run this check off the GUI thread, with its progress and a Cancel that imports nothing
+// (LocalImageImportProgress).
 QList<ImportedImageFile> importedFiles(const QStringList& paths);
+
+// The check of one file (LocalImageCheck::check): its upright size, or why it is refused.
+using ImageCheck =
+    std::function<Expected<MediaPixelDimensions, QString>(const QString& absolutePath)>;
+// Replaces the check (tests); it runs on another thread. An empty function restores it.
+void setImageCheck(ImageCheck check);
 
 // "The file “a.jpg” cannot be imported." with its reason, or a list of them, for an alert.
 QString rejectionMessage(const QList<LocalImageRefusal>& refusals);

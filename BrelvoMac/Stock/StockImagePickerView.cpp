@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/Inspector/InspectorSegmentButton.h"
 #include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/Stock/MediaImageViews.h"
 #include "BrelvoMac/Stock/MediaResultsArea.h"
@@ -70,16 +72,20 @@ StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWid
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
     auto* group = new QButtonGroup(this);
+    // Segments whose chosen one is filled in a tint that stands out in either appearance.
     for (StockProvider provider : StockImagePickerState::providers()) {
-        auto* button = new QPushButton(providerDisplayName(provider), providers);
+        auto* button = new InspectorSegmentButton(providerDisplayName(provider), providers);
         button->setCheckable(true);
-        button->setAutoDefault(false);
         button->setChecked(provider == m_state.provider());
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setFocusPolicy(Qt::StrongFocus);
         group->addButton(button);
         segments->addWidget(button);
         m_providerButtons.append(button);
-        connect(button, &QPushButton::clicked, this, [this, provider] { setProvider(provider); });
+        connect(button, &QToolButton::clicked, this, [this, provider] { setProvider(provider); });
     }
+    connect(group, &QButtonGroup::buttonToggled, this, [this] { tintProviders(); });
+    tintProviders();
     row->addWidget(providers);
     m_query = new QLineEdit(controls);
     m_query->setPlaceholderText(tr("Search photos"));
@@ -356,6 +362,19 @@ void StockImagePickerView::rebuildGrid()
                 [this, candidate] { startImport(candidate, StockImportAction::useSelection); },
                 grid);
         });
+}
+
+void StockImagePickerView::tintProviders()
+{
+    InspectorControlPalette::tintCheckedSegments(m_providerButtons, palette());
+}
+
+void StockImagePickerView::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // A live switch of appearance: the chosen provider's fill follows the new palette.
+    if (event->type() == QEvent::PaletteChange)
+        tintProviders();
 }
 
 void StockImagePickerView::refresh()

@@ -16,6 +16,7 @@ class MediaResultsArea;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QAbstractButton;
 class QPushButton;
 class QToolButton;
 
@@ -54,8 +55,14 @@ public:
     QComboBox* filterMenu(const QString& title) const;
     QWidget* filterPanel() const { return m_filters; }
     QToolButton* filtersDisclosure() const { return m_disclosure; }
+    // Unsplash, Pexels and Pixabay, as the segments show them.
+    QList<QAbstractButton*> providerButtons() const { return m_providerButtons; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    void tintProviders();
     void buildFilters();
     void refreshFilters();
     void fetch(bool reset);
@@ -67,7 +74,7 @@ private:
     StockImagePickerState m_state;
     QPointer<QObject> m_importContext;
 
-    QList<QPushButton*> m_providerButtons;
+    QList<QAbstractButton*> m_providerButtons;
     QLineEdit* m_query = nullptr;
     QPushButton* m_search = nullptr;
     QToolButton* m_disclosure = nullptr;

@@ -12,6 +12,8 @@
 #include "BrelvoMac/Inspector/LayoutPresetCards.h"
 #include "BrelvoMac/Inspector/LayoutPresetSelector.h"
 #include "BrelvoMac/Sidebar/CreditLibraryCard.h"
+#include "BrelvoMac/Stock/StockImagePickerView.h"
+#include "BrelvoMac/Stock/StockMediaServices.h"
 
 TEST(InterfaceContrast, RatiosMatchTheKnownFigures)
 {
@@ -106,6 +108,39 @@ TEST(InterfaceContrast, TheChosenLookTypeStandsOutInTheDarkAppearance)
             off = off.scaled(on.size());
             EXPECT_GE(leastRatio(on, off, points), InterfaceContrast::kNonTextMinimum)
                 << rawValue(other).toStdString();
+        }
+    }
+}
+
+TEST(InterfaceContrast, TheChosenStockProviderStandsOutInTheDarkAppearance)
+{
+    AppearanceSwitch appearance;
+    StockMediaServices idle;
+    idle.keySource = [](APIKeyProvider) { return std::optional<QString>(); };
+    StockMediaServices::install(std::move(idle));
+    StockImagePickerView sheet(
+        StockImagePickerRequest{Project(), std::nullopt, std::nullopt, {}, {}});
+    sheet.show();
+    QApplication::processEvents();
+    const QList<QAbstractButton*> providers = sheet.providerButtons();
+    ASSERT_EQ(providers.size(), 3);
+    appearance.toDark(); // a live switch, with the sheet open
+    for (QAbstractButton* chosen : providers) {
+        SCOPED_TRACE(chosen->text().toStdString());
+        chosen->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(chosen->isChecked());
+        const QImage on = grabbed(chosen);
+        const int w = on.width();
+        const int h = on.height();
+        // Along the inner edges, away from the title.
+        const QList<QPoint> points = {{3, 4}, {w - 4, 4}, {3, h - 5}, {w - 4, h - 5}};
+        for (QAbstractButton* other : providers) {
+            if (other == chosen)
+                continue;
+            const QImage off = grabbed(other).scaled(on.size());
+            EXPECT_GE(leastRatio(on, off, points), InterfaceContrast::kNonTextMinimum)
+                << other->text().toStdString();
         }
     }
 }

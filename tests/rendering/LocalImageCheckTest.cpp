@@ -36,18 +36,73 @@ QByteArray heic()
            QByteArray(64, 0);
 }
 
+// Grain on smooth light, so every row costs its own bytes and a cut anywhere shows.
+QImage grainyPicture(int width = 128, int height = 96)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    quint32 seed = 99;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            picture.setPixel(x, y, qRgb(x * 2 % 256, y * 2 % 256, int(seed >> 24)));
+        }
+    return picture;
+}
+
 QByteArray halfJpeg()
 {
-    QImage picture(128, 96, QImage::Format_RGB32);
-    for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 128; ++x)
-            picture.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) & 255));
-    const QByteArray jpeg = PhotoFixtures::encoded(picture, "jpeg", 90);
+    const QByteArray jpeg = PhotoFixtures::encoded(grainyPicture(), "jpeg", 90);
     return jpeg.left(jpeg.size() / 2);
+}
+
+QByteArray printProfile()
+{
+    return PhotoFixtures::savedProfile(PhotoFixtures::tableCMYK());
+}
+
+QByteArray printJpeg(const QImage& picture)
+{
+    return PhotoFixtures::adobeCMYKJpeg(PhotoFixtures::tableCMYKInks(picture), picture.size(),
+                                        printProfile());
+}
+
+QByteArray printTiff(const QImage& picture)
+{
+    return PhotoFixtures::cmykTiff(PhotoFixtures::tableCMYKInks(picture), picture.size(),
+                                   printProfile());
+}
+
+// The check reads little of the picture at full size: data missing from its last rows, or a
+// strip that does not decode, must still be found.
+QByteArray printJpegWithoutItsLastRows()
+{
+    const QByteArray jpeg = printJpeg(grainyPicture(256, 192));
+    return jpeg.left(jpeg.size() * 19 / 20);
+}
+
+QByteArray printTiffWithADamagedStrip()
+{
+    QByteArray tiff = printTiff(grainyPicture());
+    // libtiff writes the first strip right after the 8-byte header.
+    for (qsizetype i = 12; i < 44; ++i)
+        tiff[i] = char(0xFF);
+    return tiff;
+}
+
+QString written(const QTemporaryDir& folder, const char* name, const QByteArray& bytes)
+{
+    const QString path = folder.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << name;
+    return path;
 }
 
 TEST(LocalImageCheck, EachRefusalSaysWhyAndWhatToDo)
 {
+    const char* const kDamaged =
+        "The picture is damaged: its data end early or do not decode whole. Copy it again from "
+        "the camera or the place it came from.";
     QTemporaryDir folder;
     const struct
     {
@@ -65,18 +120,13 @@ TEST(LocalImageCheck, EachRefusalSaysWhyAndWhatToDo)
          "from the GIF search."},
         {"notes.txt", "shopping list", "It is not a JPEG, PNG, WebP or TIFF image."},
         {"empty.jpg", "", "The file is empty."},
-        {"cut.jpg", halfJpeg(),
-         "The picture is damaged: its data end early or do not decode whole. Copy it again from "
-         "the camera or the place it came from."},
+        {"cut.jpg", halfJpeg(), kDamaged},
+        {"print-cut.jpg", printJpegWithoutItsLastRows(), kDamaged},
+        {"print-damaged.tif", printTiffWithADamagedStrip(), kDamaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString path = folder.filePath(QString::fromUtf8(c.file));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
-        const auto checked = LocalImageCheck::check(path);
+        const auto checked = LocalImageCheck::check(written(folder, c.file, c.bytes));
         ASSERT_FALSE(checked.hasValue());
         EXPECT_EQ(checked.error().toStdString(), c.reason);
     }
@@ -84,19 +134,31 @@ TEST(LocalImageCheck, EachRefusalSaysWhyAndWhatToDo)
               "The file cannot be found: it may have been moved or deleted.");
 }
 
-TEST(LocalImageCheck, AcceptsAPhotoWithItsUprightSize)
+TEST(LocalImageCheck, AcceptsPhotosWithTheirUprightSize)
 {
     QTemporaryDir folder;
     QImage stored(30, 50, QImage::Format_RGB32);
     stored.fill(Qt::darkGreen);
-    const QString path = folder.filePath("portrait-sensor.jpg");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(PhotoFixtures::withExifOrientation(PhotoFixtures::encoded(stored, "jpeg"), 6));
-    file.close();
-    const auto checked = LocalImageCheck::check(path);
-    ASSERT_TRUE(checked.hasValue());
-    EXPECT_EQ(*checked, (MediaPixelDimensions{50, 30}));
+    const QImage wide = grainyPicture(130, 70);
+    const struct
+    {
+        const char* file;
+        QByteArray bytes;
+        MediaPixelDimensions expected;
+    } cases[] = {
+        {"portrait-sensor.jpg",
+         PhotoFixtures::withExifOrientation(PhotoFixtures::encoded(stored, "jpeg"), 6),
+         {50, 30}},
+        {"print.jpg", printJpeg(wide), {130, 70}},
+        {"print.tif", printTiff(wide), {130, 70}},
+        {"grain.png", PhotoFixtures::encoded(wide, "png"), {130, 70}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto checked = LocalImageCheck::check(written(folder, c.file, c.bytes));
+        ASSERT_TRUE(checked.hasValue()) << checked.error().toStdString();
+        EXPECT_EQ(*checked, c.expected);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "model/ImageOrientation.h"
 #include "model/MediaIntakePolicy.h"
 #include "rendering/AssetImageDecoding.h"
+#include "rendering/TiffImageDecoding.h"
 
 namespace {
 
@@ -279,6 +280,60 @@ TEST(PhotoDecoding, APrintTiffWhoseInksDoNotDecodeIsDamaged)
     const auto image = AssetImageDecoding::decodeStillImage(tiff, kPolicy);
     ASSERT_FALSE(image.hasValue());
     EXPECT_EQ(image.error().reason, RenderingError::Reason::imageDamaged);
+    const auto preview = AssetImageDecoding::decodeStillImageThumbnail(tiff, kPolicy, 8);
+    ASSERT_FALSE(preview.hasValue());
+    EXPECT_EQ(preview.error().reason, RenderingError::Reason::imageDamaged);
+}
+
+// The preview of a print TIFF is reduced while its rows are read: whole blocks of inks averaged,
+// the rest scaled, every colour still through the profile.
+TEST(PhotoDecoding, APrintTiffPreviewIsReducedWhileItIsRead)
+{
+    const QByteArray cmyk = savedProfile(tableCMYK());
+    const QImage picture = chart();
+    for (const int bits : {8, 16}) {
+        const QByteArray tiff = cmykTiff(tableCMYKInks(picture), picture.size(), cmyk, bits);
+        // A side of 24 is a reduction to a quarter, each block inside one patch; 48 is a half.
+        for (const qint64 side : {24, 48}) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, " << side << " pixels");
+            const auto reduced = TiffImageDecoding::decodeProfiledCMYK(tiff, cmyk, side);
+            ASSERT_TRUE(reduced.has_value());
+            EXPECT_FALSE(reduced->damaged);
+            const int n = int(96 / side);
+            ASSERT_EQ(reduced->image.size(), QSize(96 / n, 64 / n));
+            const QImage whole = decoded(tiff);
+            for (int i = 0; i < 24; ++i) {
+                const QPoint centre(i % kColumns * kPatch + kPatch / 2,
+                                    i / kColumns * kPatch + kPatch / 2);
+                const QRgb got = reduced->image.pixel(centre / n);
+                const QRgb expected = whole.pixel(centre);
+                EXPECT_NEAR(qRed(got), qRed(expected), 1) << i;
+                EXPECT_NEAR(qGreen(got), qGreen(expected), 1) << i;
+                EXPECT_NEAR(qBlue(got), qBlue(expected), 1) << i;
+            }
+        }
+    }
+
+    // Blocks cut by the right and bottom edges are averaged over the inks they hold.
+    QImage flat(101, 67, QImage::Format_RGB32);
+    flat.fill(kChart[7]);
+    const QByteArray odd = cmykTiff(tableCMYKInks(flat), flat.size(), cmyk);
+    const auto reduced = TiffImageDecoding::decodeProfiledCMYK(odd, cmyk, 10);
+    ASSERT_TRUE(reduced.has_value());
+    ASSERT_EQ(reduced->image.size(), QSize(11, 7));
+    const QRgb expected = decoded(odd).pixel(0, 0);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 11; ++x) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const QRgb got = reduced->image.pixel(x, y);
+            EXPECT_NEAR(qRed(got), qRed(expected), 1);
+            EXPECT_NEAR(qGreen(got), qGreen(expected), 1);
+            EXPECT_NEAR(qBlue(got), qBlue(expected), 1);
+        }
+    // Through the decoding road the preview comes at the size asked for.
+    const auto preview = AssetImageDecoding::decodeStillImageThumbnail(odd, kPolicy, 10);
+    ASSERT_TRUE(preview.hasValue());
+    EXPECT_EQ(preview->width(), 10);
 }
 
 TEST(PhotoDecoding, ProfilesChangeWhatThePixelsMean)

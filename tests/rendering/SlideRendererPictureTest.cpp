@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QPainter>
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "MediaFixtures.h"
@@ -121,6 +122,42 @@ TEST(SlideRendererPicture, ADamagedObjectPictureEndsTheRenderInsteadOfBeingLeftO
             }
         }
     }
+}
+
+namespace {
+
+std::atomic<int> g_painterWarnings{0};
+
+void countPainterWarnings(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.startsWith(QStringLiteral("QPainter::")))
+        ++g_painterWarnings;
+}
+
+} // namespace
+
+TEST(SlideRendererPicture, ADamagedSlidePictureEndsTheRenderWithThePainterBalanced)
+{
+    QImage photo(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) % 255));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "jpeg", 90);
+    Slide slide = plainSlide("s");
+    slide.assetId = QStringLiteral("cut");
+    Project project = projectWith({slide});
+    project.assets = {imageAsset("cut", jpeg.left(jpeg.size() / 2))};
+
+    g_painterWarnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countPainterWarnings);
+    const auto image = SlideRenderer().renderPanel(slide, project, {{100, 100}, 1}, 0, 1);
+    qInstallMessageHandler(previous);
+    ASSERT_FALSE(image.hasValue());
+    EXPECT_EQ(image.error().reason, RenderingError::Reason::imageDamaged);
+    EXPECT_EQ(g_painterWarnings, 0);
 }
 
 TEST(SlideRendererPicture, SplitFocusPanelsShowTheirThirdOfTheImage)

@@ -104,14 +104,16 @@ TEST(SettingsInspectorSections, ChooseMp3IsTheWindowsCommandInTheAudioRow)
     SectionOverDocument fixture(InspectorSectionKind::videoSettings);
     QPushButton* choose = fixture.find<QPushButton>(QStringLiteral("Choose MP3"));
     ASSERT_TRUE(choose);
-    // The row that holds the button is the one titled "Audio", beside the file name.
+    // The row that holds the button is the one titled "Audio"; the file name is on its own line.
     QWidget* row = choose->parentWidget()->parentWidget();
     ASSERT_TRUE(row);
     QStringList texts;
     for (const QLabel* label : row->findChildren<QLabel*>())
         texts.append(label->text());
     EXPECT_TRUE(texts.contains(QStringLiteral("Audio")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("No MP3 selected")));
+    auto* name = fixture.section->findChild<ElidedLabel*>(QStringLiteral("soundtrackFileName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->fullText(), "No MP3 selected");
 
     choose->click();
     EXPECT_EQ(fixture.soundtrackChoices, 1);
@@ -124,8 +126,8 @@ TEST(SettingsInspectorSections, ChooseMp3IsTheWindowsCommandInTheAudioRow)
     EXPECT_EQ(remove->parentWidget(), choose->parentWidget());
 }
 
-// The name sizes itself to nothing so that it gives way; beside its buttons in the inspector's
-// column it still gets the room left, and shows its start and its extension.
+// The name has a line of the column to itself, under its buttons: at the column's default width
+// and at the narrower one of a scaled screen it shows most of itself, elided in the middle.
 TEST(SettingsInspectorSections, TheSoundtrackNameShowsElidedInTheMiddle)
 {
     SectionOverDocument fixture(InspectorSectionKind::videoSettings);
@@ -136,28 +138,23 @@ TEST(SettingsInspectorSections, TheSoundtrackNameShowsElidedInTheMiddle)
     fixture.refresh();
     QPushButton* choose = fixture.find<QPushButton>(QStringLiteral("Choose MP3"));
     ASSERT_TRUE(choose);
-    ElidedLabel* label = choose->parentWidget()->findChild<ElidedLabel*>();
+    auto* label = fixture.section->findChild<ElidedLabel*>(QStringLiteral("soundtrackFileName"));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->fullText(), name);
 
-    // The column's default width, where the buttons leave the name a few characters, and a wide
-    // column.
-    const struct
-    {
-        int width;
-        const char *start, *end;
-    } widths[] = {{290, "S", "3"}, {420, "Summer", ".mp3"}};
-    for (const auto& c : widths) {
-        SCOPED_TRACE(c.width);
-        fixture.section->resize(c.width, fixture.section->sizeHint().height());
+    for (const int width : {290, 240}) {
+        SCOPED_TRACE(width);
+        fixture.section->resize(width, fixture.section->sizeHint().height());
         fixture.section->show();
         QApplication::processEvents();
         const QString shown = label->text();
-        EXPECT_GE(label->width(), 5 * label->fontMetrics().averageCharWidth());
-        EXPECT_TRUE(shown.startsWith(QLatin1String(c.start))) << shown.toStdString();
-        EXPECT_TRUE(shown.endsWith(QLatin1String(c.end))) << shown.toStdString();
+        EXPECT_GE(shown.size(), 24) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QLatin1String("Summer Campaign"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QLatin1String("v3.mp3"))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
-        EXPECT_LE(label->geometry().right(), choose->geometry().left());
+        EXPECT_LE(label->geometry().right(), fixture.section->contentsRect().right());
+        EXPECT_GE(label->geometry().top(),
+                  choose->mapTo(fixture.section.get(), QPoint(0, 0)).y() + choose->height());
     }
 }
 

@@ -32,7 +32,7 @@ QStringList idsOf(const QList<Asset>& assets)
     return ids;
 }
 
-TEST(AssetLibraryPickerButton, FiltersPicksAndKeepsItsSearch)
+TEST(AssetLibraryPickerButton, FiltersPicksAndOpensWithAnEmptySearch)
 {
     Asset gif = asset("gif", "wave.gif");
     gif.giphyMetadata = GiphyAssetMetadata{};
@@ -66,15 +66,20 @@ TEST(AssetLibraryPickerButton, FiltersPicksAndKeepsItsSearch)
         EXPECT_EQ(idsOf(button.filteredAssets()), c.expected);
     }
 
-    button.setSearchText("sunset");
     button.setPresented(true);
     EXPECT_TRUE(button.isPresented());
+    EXPECT_TRUE(button.popover()->searchField()->text().isEmpty());
+    EXPECT_EQ(button.popover()->assets().size(), assets.size());
+    QTest::keyClicks(button.popover()->searchField(), "sunset");
     EXPECT_EQ(idsOf(button.popover()->assets()), QStringList{"a"});
     button.pick(button.popover()->assets()[0]);
     EXPECT_EQ(picked, QList<QString>{"a"});
     EXPECT_FALSE(button.isPresented());
+    // It opens empty again, so a name typed now is not added to the last one.
     button.setPresented(true);
-    EXPECT_EQ(button.popover()->searchField()->text(), "sunset");
+    EXPECT_TRUE(button.popover()->searchField()->text().isEmpty());
+    QTest::keyClicks(button.popover()->searchField(), "plain");
+    EXPECT_EQ(idsOf(button.popover()->assets()), QStringList{"owned"});
 
     button.setSearchText("nothing at all");
     EXPECT_FALSE(button.popover()->emptyState()->isHidden());

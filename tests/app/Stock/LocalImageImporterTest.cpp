@@ -6,10 +6,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "tests/app/EditorTestWindow.h"
@@ -167,6 +172,101 @@ TEST_F(LocalImageImporterTest, CellImportForAMissingCellOnlyAddsTheAsset)
     EXPECT_EQ(project().assets.size(), 1);
     EXPECT_EQ(window.undo.undoActionName(), "Import Asset");
     EXPECT_EQ(panel.requests.last().message, "Choose a local image for the selected collage cell.");
+}
+
+// A check that holds on its second file until the test lets it go, as a large photo does.
+struct SlowCheck
+{
+    QSemaphore release;
+    std::atomic<int> finished{0};
+
+    SlowCheck()
+    {
+        LocalImageImporter::setImageCheck(
+            [this, begun = std::make_shared<std::atomic<int>>(0)](
+                const QString&) -> Expected<MediaPixelDimensions, QString> {
+                if (begun->fetch_add(1) == 1)
+                    release.acquire();
+                ++finished;
+                return MediaPixelDimensions{4, 3};
+            });
+    }
+    ~SlowCheck() { LocalImageImporter::setImageCheck({}); }
+};
+
+// Paints and keys that reach a widget.
+struct EventCount : QObject
+{
+    int paints = 0;
+    int keys = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        keys += event->type() == QEvent::KeyPress;
+        return false;
+    }
+};
+
+QProgressDialog* shownProgress()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+            progress && progress->isVisible())
+            return progress;
+    }
+    return nullptr;
+}
+
+// While the files are checked the window paints but takes no keys; a check that lasts shows
+// which file it is at, and Cancel imports nothing.
+TEST_F(LocalImageImporterTest, ALongCheckShowsItsProgressAndCancelImportsNothing)
+{
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "let finish");
+        SlowCheck check;
+        QWidget parent;
+        parent.resize(300, 200);
+        parent.show();
+        EventCount events;
+        parent.installEventFilter(&events);
+        panel.answer = QStringList{png("a.png", 2, 2), png("b.png", 3, 3), png("c.png", 5, 2)};
+        const ProjectEnvelope before = window.envelope;
+        QString label;
+        int paintsWhileHeld = 0;
+        QTimer::singleShot(0, [&] {
+            const bool shown = QTest::qWaitFor([] { return shownProgress() != nullptr; }, 10000);
+            const int paints = events.paints;
+            parent.update();
+            QTest::qWaitFor([&] { return events.paints > paints; }, 10000);
+            paintsWhileHeld = events.paints - paints;
+            QTest::keyClick(&parent, Qt::Key_Delete);
+            if (!shown) {
+                check.release.release();
+                return;
+            }
+            QProgressDialog* progress = shownProgress();
+            QTest::qWaitFor([&] { return progress->labelText().contains("2 of"); }, 10000);
+            label = progress->labelText();
+            EXPECT_EQ(progress->windowTitle(), "Import Assets");
+            if (cancel)
+                progress->findChild<QPushButton*>()->click();
+            check.release.release();
+        });
+        const auto result = LocalImageImporter::importImagesToLibrary(window.editor(), &parent);
+        EXPECT_EQ(label, "Checking image 2 of 3\u2026");
+        EXPECT_GE(paintsWhileHeld, 1);
+        EXPECT_EQ(events.keys, 0);
+        if (cancel) {
+            EXPECT_EQ(result, LocalImageImportResult{});
+            EXPECT_EQ(window.envelope, before);
+        } else {
+            EXPECT_EQ(result.assetIds.size(), 3);
+            EXPECT_EQ(project().assets.size(), 3);
+        }
+        // A cancelled check stops after the file it was at, on its own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return check.finished == (cancel ? 2 : 3); }, 10000));
+        EXPECT_FALSE(shownProgress());
+    }
 }
 
 TEST(LocalImageImporter, DescribesFilesWithTheSizeWhenReadable)

@@ -1,0 +1,27 @@
+#pragma once
+
+// Large photos as cameras, scanners and print editors write them, made row by row straight into
+// their files so that making them never holds a whole picture: JPEG (RGB, or Adobe CMYK) and
+// CMYK TIFF (LZW in strips), each with a CMYK printer profile when asked.
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+namespace LargePhotoFiles {
+
+// A CMYK output profile with Lab connection and 17-point tables in both directions, as printer
+// profiles are built.
+QByteArray printerProfile();
+
+// Smooth light with fine grain, so a JPEG costs what a photo costs to decode. False when the
+// file cannot be written.
+bool writeRgbJpeg(const QString& path, QSize size);
+// The same light as Adobe writes CMYK JPEG (inverted inks, an APP14 marker), with `icc` in its
+// APP2 segments when it is not empty.
+bool writeCmykJpeg(const QString& path, QSize size, const QByteArray& icc);
+// The same light as 8-bit CMYK (0 is no ink) without grain, in LZW strips of 8 rows with the
+// horizontal predictor, with `icc` in its ICC tag when it is not empty.
+bool writeCmykTiff(const QString& path, QSize size, const QByteArray& icc);
+
+} // namespace LargePhotoFiles
