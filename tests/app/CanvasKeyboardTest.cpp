@@ -125,12 +125,13 @@ TEST(CanvasKeyboard, ArrowsMoveTheSelectionOneBurstOneUndoStepAndEscapeClears)
     KeyWindow w([](Project& p) { p.slides[0].shapeOverlays = {shape("s", {0.1, 0.1, 0.2, 0.2})}; });
     w.key(Qt::Key_Tab);
     ASSERT_EQ(w.selectedId(), "s");
-    const QSizeF size = w.canvas->router().size();
+    // One press is one pixel of the export, ten with Shift.
+    const ExportResolution export_ = w.window->document().project().resolution;
     for (int i = 0; i < 3; ++i)
-        w.key(Qt::Key_Right, Qt::AltModifier); // Alt: no snapping, as in a drag
-    w.key(Qt::Key_Down, Qt::ShiftModifier | Qt::AltModifier);
-    EXPECT_NEAR(w.slide().shapeOverlays.at(0).frame.x, 0.1 + 3 / size.width(), 1e-9);
-    EXPECT_NEAR(w.slide().shapeOverlays.at(0).frame.y, 0.1 + 10 / size.height(), 1e-9);
+        w.key(Qt::Key_Right);
+    w.key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_NEAR(w.slide().shapeOverlays.at(0).frame.x, 0.1 + 3.0 / double(export_.width), 1e-9);
+    EXPECT_NEAR(w.slide().shapeOverlays.at(0).frame.y, 0.1 + 10.0 / double(export_.height), 1e-9);
     EXPECT_EQ(w.window->undoManager().undoCount(), 1);
     EXPECT_EQ(w.window->undoManager().undoMenuItemTitle(), QStringLiteral("Undo Edit Shape"));
     EXPECT_EQ(w.focus(), static_cast<QWidget*>(w.canvas));
