@@ -62,6 +62,10 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     InteractiveSlideCanvasAccessible::installFactory();
     setAccessibleName(tr("Slide canvas"));
+    setAccessibleDescription(
+        tr("Tab and Shift+Tab select the objects one by one, the arrow keys move the selection "
+           "and Return edits a selected text. Escape then Tab, or Ctrl+Tab, moves on past the "
+           "canvas."));
     m_assetStore->addChangeObserver([this] { update(); });
     m_painter->backdropStore().setObserver([this] { update(); });
     m_painter->lookStore().setObserver([this] { update(); });
@@ -122,6 +126,7 @@ void InteractiveSlideCanvas::refresh(const Project& project, const PreviewProjec
                        m_context);
     endEditingAfterChanges();
     repaintChanges(shownState());
+    announceNameChanges(slideChanged);
     if (hasFocus()) {
         const CanvasSelection selection = m_host.gestures.canvasSelection
                                               ? m_host.gestures.canvasSelection()
@@ -457,6 +462,7 @@ std::optional<RichTextEditorIslandLayout> InteractiveSlideCanvas::richTextIsland
 
 void InteractiveSlideCanvas::mousePressEvent(QMouseEvent* event)
 {
+    m_tabLeaves = false;
     if (!takesPointer() || event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     m_router->press({contentPoint(event->position()), event->modifiers()});
@@ -481,21 +487,78 @@ void InteractiveSlideCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 bool InteractiveSlideCanvas::event(QEvent* event)
 {
-    // Tab walks the objects before it moves the focus on, which it does past either end.
-    if (event->type() == QEvent::KeyPress && takesPointer() && !m_router->isPointerDown()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool isTab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (isTab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const bool back =
-                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-            if (m_router->selectAdjacentObject(back ? CanvasObjectCycleDirection::previous
-                                                    : CanvasObjectCycleDirection::next)) {
-                event->accept();
-                return true;
-            }
-        }
-    }
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        keyboardEvent(static_cast<QKeyEvent*>(event)))
+        return true;
     return QWidget::event(event);
+}
+
+namespace {
+
+bool isPlain(const QKeyEvent* key)
+{
+    return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isEditKey(const QKeyEvent* key)
+{
+    return isPlain(key) && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                            key->key() == Qt::Key_F2);
+}
+
+} // namespace
+
+bool InteractiveSlideCanvas::editsSelectedText() const
+{
+    if (!takesPointer() || !m_host.editText)
+        return false;
+    const CanvasSelection::Kind kind = m_host.gestures.canvasSelection().kind;
+    return kind == CanvasSelection::Kind::textBlock || kind == CanvasSelection::Kind::richTextBlock;
+}
+
+bool InteractiveSlideCanvas::keyboardEvent(QKeyEvent* key)
+{
+    if (key->type() == QEvent::ShortcutOverride) {
+        // Escape goes on to the window's Deselect Object; the next Tab then leaves the canvas.
+        if (key->key() == Qt::Key_Escape && isPlain(key))
+            m_tabLeaves = true;
+        // F2 edits the selected block's text here, not the slide's title.
+        if (isEditKey(key) && editsSelectedText()) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
+    const bool isTab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    if (isTab && (key->modifiers() & Qt::ControlModifier)) {
+        m_tabLeaves = false;
+        focusNextPrevChild(!back);
+        key->accept();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        m_tabLeaves = true;
+        return false;
+    }
+    if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt ||
+        key->key() == Qt::Key_Meta)
+        return false;
+    const bool leaves = std::exchange(m_tabLeaves, false);
+    if (isTab && !leaves && !(key->modifiers() & Qt::AltModifier) && takesPointer() &&
+        !m_router->isPointerDown() &&
+        // Tab walks the objects before it moves the focus on, which it does past either end.
+        m_router->selectAdjacentObject(back ? CanvasObjectCycleDirection::previous
+                                            : CanvasObjectCycleDirection::next)) {
+        key->accept();
+        return true;
+    }
+    if (isEditKey(key) && editsSelectedText() &&
+        m_host.editText(m_host.gestures.canvasSelection())) {
+        key->accept();
+        return true;
+    }
+    return false;
 }
 
 void InteractiveSlideCanvas::keyPressEvent(QKeyEvent* event)
@@ -515,6 +578,7 @@ void InteractiveSlideCanvas::keyPressEvent(QKeyEvent* event)
 void InteractiveSlideCanvas::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    m_tabLeaves = false;
     update();
     // After the canvas's own focus event, which the widget sends once this returns.
     m_announcedSelection.reset();
@@ -554,6 +618,15 @@ void InteractiveSlideCanvas::announceSelection()
         return;
     QAccessibleEvent focus(child ? child : canvas, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+void InteractiveSlideCanvas::announceNameChanges(bool slideChanged)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto* canvas = dynamic_cast<InteractiveSlideCanvasAccessible*>(
+            QAccessible::queryAccessibleInterface(this)))
+        canvas->announceNameChanges(accessibleObjects(), slideChanged);
 }
 
 void InteractiveSlideCanvas::dragEnterEvent(QDragEnterEvent* event)
