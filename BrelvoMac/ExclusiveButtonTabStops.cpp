@@ -30,7 +30,8 @@ void makeCheckedTheTabStop(QWidget* window)
         if (!button->isCheckable() || done.contains(button))
             continue;
         QAbstractButton* checked = checkedOfGroup(button);
-        if (!checked || !checked->isEnabled())
+        // A group whose checked button cannot take the focus keeps Qt's own stop.
+        if (!checked || !checked->isEnabled() || !checked->isVisible())
             continue;
         const QList<QAbstractButton*> members =
             button->group() ? button->group()->buttons()
