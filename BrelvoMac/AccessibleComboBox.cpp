@@ -12,7 +12,16 @@ class AccessibleCombo : public QAccessibleWidget
 public:
     explicit AccessibleCombo(QComboBox* combo)
         : QAccessibleWidget(combo, QAccessible::ComboBox)
-    {}
+    {
+        // Readers keep the description they read until told it changed. The interface lives as
+        // long as the combo box, so this connection is made once for it.
+        QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo] {
+            if (!QAccessible::isActive())
+                return;
+            QAccessibleEvent changed(combo, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        });
+    }
 
     QComboBox* combo() const { return static_cast<QComboBox*>(object()); }
 
@@ -54,7 +63,16 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+            return value();
+        // The AT-SPI bridge of this Qt carries no text value, so a closed box would be heard by
+        // its label alone: the choice leads the description, which readers speak after it.
+        if (t == QAccessible::Description) {
+            const QString own = QAccessibleWidget::text(t);
+            const QString choice = value();
+            if (choice.isEmpty() || own == choice)
+                return own;
+            return own.isEmpty() ? choice : choice + QStringLiteral(". ") + own;
+        }
         // The widget's own rule: its accessible name, else its buddy label's text; then its
         // tooltip, and the choice itself only for a menu that has nothing else.
         QString text = QAccessibleWidget::text(t);
@@ -64,6 +82,11 @@ public:
                 text = combo()->currentText();
         }
         return text;
+    }
+
+    QString value() const
+    {
+        return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
     }
 
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }

@@ -9,6 +9,7 @@
 #include "BrelvoMac/AppIcon.h"
 #include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
+#include "BrelvoMac/ExclusiveButtonTabStops.h"
 #include "BrelvoMac/ItemActivationKeys.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ReleaseInfo.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     // Which emoji the colour font draws whole is found by shaping them all, off this thread.
     EmojiLibraryCatalog::prepareOfferedEntries();
     ItemActivationKeys::pressFocusedButtonsOnReturn();
+    ExclusiveButtonTabStops::install();
     AccessibleComboBox::installFactory();
     AccessibleWindow::installFactory();
 

@@ -1,5 +1,7 @@
 #include "canvas/CanvasKeyboardNudge.h"
 
+#include <algorithm>
+
 namespace CanvasKeyboardNavigation {
 
 std::optional<QSizeF> nudgeStep(int key, Qt::KeyboardModifiers modifiers)
@@ -45,44 +47,51 @@ std::optional<CanvasHitTarget> adjacentObject(const QList<CanvasHitTarget>& fron
 
 namespace {
 
-// A step against the travel so far on either axis.
-bool turnsBack(QSizeF travel, QSizeF step)
+// A coordinate moved from `from` towards `to` only as far as the step's sign allows.
+double along(double from, double to, double step)
 {
-    return travel.width() * step.width() < 0 || travel.height() * step.height() < 0;
+    if (step > 0)
+        return std::max(from, to);
+    if (step < 0)
+        return std::min(from, to);
+    return from;
+}
+
+std::optional<UnitRect> startFrame(const CanvasObjectDragState& start,
+                                   const CanvasSelection& selection)
+{
+    for (const CanvasGroupMoveItem& item : start.groupMoveItems)
+        if (item.selection == selection)
+            return item.frame;
+    if (start.dragStart.selection == selection)
+        return start.startFrame;
+    return std::nullopt;
 }
 
 } // namespace
 
-bool CanvasKeyboardNudge::continues(const Slide& slide, const QList<CanvasSelection>& selection,
-                                    QSizeF step) const
-{
-    return m_run && m_run->selection == selection && m_run->expected == slide &&
-           !turnsBack(m_run->drag.translation, step);
-}
+namespace CanvasKeyboardNavigation {
 
-void CanvasKeyboardNudge::begin(const Slide& slide, QList<CanvasSelection> selection,
-                                CanvasObjectDragState start)
+std::optional<CanvasGroupMoveResult> nudged(const CanvasObjectDragState& start, const Slide& slide,
+                                            QSizeF canvasSize, QSizeF step,
+                                            CanvasMoveContext context)
 {
-    start.translation = QSizeF(0, 0);
-    m_run = Run{slide, slide, std::move(selection), std::move(start)};
-}
-
-std::optional<CanvasGroupMoveResult> CanvasKeyboardNudge::advance(QSizeF step, QSizeF canvasSize,
-                                                                  const CanvasMoveContext& context)
-{
-    if (!m_run)
+    CanvasObjectDragState moved = start;
+    moved.translation = step;
+    context.isSnapEnabled = false;
+    std::optional<CanvasGroupMoveResult> result =
+        CanvasMoveGeometry::liveMoveResult(moved, slide, canvasSize, context);
+    if (!result)
         return std::nullopt;
-    m_run->drag.translation += step;
-    return CanvasMoveGeometry::liveMoveResult(m_run->drag, m_run->start, canvasSize, context);
+    for (CanvasLiveEdit& edit : result->edits) {
+        const std::optional<UnitRect> from = startFrame(start, edit.selection);
+        if (!from)
+            continue;
+        edit.frame.x = along(from->x, edit.frame.x, step.width());
+        edit.frame.y = along(from->y, edit.frame.y, step.height());
+    }
+    result->guides.clear();
+    return result;
 }
 
-void CanvasKeyboardNudge::settle(const Slide& written, bool snapped)
-{
-    if (!m_run)
-        return;
-    if (!snapped) {
-        m_run.reset();
-        return;
-    }
-    m_run->expected = written;
-}
+} // namespace CanvasKeyboardNavigation

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "canvas/CanvasExportSpace.h"
 #include "canvas/PreviewCanvasSelection.h"
 #include "model/IconFrameGeometry.h"
 
@@ -42,6 +43,7 @@ CanvasObjectGestureRouter::CanvasObjectGestureRouter(CanvasGestureBindings bindi
     : m_bindings(std::move(bindings))
     , m_resolver(registry, &m_textGeometryCache)
     , m_controller(registry, &m_textGeometryCache)
+    , m_panels(registry)
 {
     m_snappingPreference = [] { return CanvasSnappingPreferences::isEnabled(QSettings()); };
 }
@@ -598,7 +600,7 @@ bool CanvasObjectGestureRouter::selectAdjacentObject(CanvasObjectCycleDirection 
     return true;
 }
 
-bool CanvasObjectGestureRouter::nudgeSelection(QSizeF step, Qt::KeyboardModifiers modifiers,
+bool CanvasObjectGestureRouter::nudgeSelection(QSizeF pixels, Qt::KeyboardModifiers modifiers,
                                                qint64 timeMs)
 {
     if (!m_slide || m_pointer || m_activeDrag || m_activeResize || !m_bindings.canvasSelection)
@@ -617,36 +619,33 @@ bool CanvasObjectGestureRouter::nudgeSelection(QSizeF step, Qt::KeyboardModifier
                                               : QList<CanvasSelection>{pressed};
     // The write below refreshes this router's slide, so the press works on a copy.
     const Slide slide = *m_slide;
-    if (!m_nudge.continues(slide, moving, step)) {
-        m_nudge.reset();
-        const std::optional<CanvasHitTarget> target =
-            m_resolver.selectedTarget(slide, m_size, pressed);
-        const std::optional<CanvasInteractionKind> kind =
-            target ? interactionKind(target->kind) : std::nullopt;
-        const std::optional<UnitRect> startFrame = target ? frame(*target) : std::nullopt;
-        if (!target || !kind || !startFrame)
-            return false;
-        const QList<CanvasGroupMoveItem> items =
-            PreviewCanvasSlide::groupMoveItemsIfDraggingSelectedGroup(pressed, set, slide, m_size,
-                                                                      m_defaultMeasurer);
-        m_nudge.begin(
-            slide, moving,
-            CanvasObjectDragState{{*target, pressed, *kind}, *startFrame, {}, primary, items});
-    }
-    const std::optional<CanvasGroupMoveResult> result =
-        m_nudge.advance(step, m_size, moveContext(modifiers));
+    const std::optional<CanvasHitTarget> target = m_resolver.selectedTarget(slide, m_size, pressed);
+    const std::optional<CanvasInteractionKind> kind =
+        target ? interactionKind(target->kind) : std::nullopt;
+    const std::optional<UnitRect> startFrame = target ? frame(*target) : std::nullopt;
+    if (!target || !kind || !startFrame)
+        return false;
+    const QList<CanvasGroupMoveItem> items =
+        PreviewCanvasSlide::groupMoveItemsIfDraggingSelectedGroup(pressed, set, slide, m_size,
+                                                                  m_defaultMeasurer);
+    // The export's pixels, not the canvas's points: one press is one pixel at every zoom.
+    const CanvasExportSpace space =
+        CanvasExportSpace::make(slide, m_project, m_size, m_panels.panelCount(slide));
+    const std::optional<CanvasGroupMoveResult> result = CanvasKeyboardNavigation::nudged(
+        CanvasObjectDragState{{*target, pressed, *kind}, *startFrame, {}, primary, items}, slide,
+        m_size, QSizeF(pixels.width() * space.scaleX, pixels.height() * space.scaleY),
+        moveContext(modifiers));
     const std::optional<ProjectDocumentEditor> editor =
         m_bindings.editor ? m_bindings.editor() : std::nullopt;
     if (result && editor) {
         QStringList keys{QStringLiteral("canvas-nudge"), slide.id};
         for (const CanvasSelection& member : moving)
             keys.append(member.storageValue().value_or(QString()));
-        // Presses that a snap holds write nothing and so leave the burst's chain unbroken.
+        // Presses against the edge write nothing and so leave the burst's chain unbroken.
         const TypingUndoEdit keystroke{
             keys.join(u'|'), m_nudgePresses, m_nudgePresses + 1, timeMs, {}};
         if (CanvasEditCommit::commitFrames(editor->typing(keystroke), result->edits, slide))
             ++m_nudgePresses;
     }
-    m_nudge.settle(m_slide ? *m_slide : slide, result && !result->guides.isEmpty());
     return true;
 }

@@ -120,10 +120,10 @@ public:
     // The focused canvas's keys. Tab's walk selects the object beside the selected one in the
     // stacking order and answers false past either end, where the focus moves on.
     bool selectAdjacentObject(CanvasObjectCycleDirection direction);
-    // An arrow key's move of the selected objects by `step` canvas points, snapping as a drag
-    // does; the presses of one burst (see TypingUndoCoalescer) are one undo step. False when
+    // An arrow key's move of the selected objects by `pixels` of the exported slide, never
+    // snapping; the presses of one burst (see TypingUndoCoalescer) are one undo step. False when
     // no object is selected or a pointer gesture runs.
-    bool nudgeSelection(QSizeF step, Qt::KeyboardModifiers modifiers, qint64 timeMs);
+    bool nudgeSelection(QSizeF pixels, Qt::KeyboardModifiers modifiers, qint64 timeMs);
 
     const CanvasLiveInteractionState& live() const { return m_live; }
     const std::optional<CanvasObjectDragState>& activeDrag() const { return m_activeDrag; }
@@ -158,6 +158,7 @@ private:
     CanvasHitTestResolver m_resolver;
     CanvasInteractionController m_controller;
     CanvasTextMeasurer m_defaultMeasurer;
+    CarouselPanelLayout m_panels;
     const CanvasTextMeasuring* m_measurer = nullptr;
     std::function<bool()> m_snappingPreference;
 
@@ -173,6 +174,5 @@ private:
     std::optional<CanvasObjectResizeState> m_activeResize;
     std::optional<CanvasSelection> m_pendingTapInitialSelection;
     std::optional<CanvasObjectCycleContext> m_lastCycleContext;
-    CanvasKeyboardNudge m_nudge;
     qint64 m_nudgePresses = 0;
 };

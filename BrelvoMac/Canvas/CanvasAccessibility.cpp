@@ -56,6 +56,7 @@ public:
             return {};
         switch (t) {
         case QAccessible::Name:
+            m_toldName = found->label;
             return found->label;
         case QAccessible::Value:
             return found->value;
@@ -130,6 +131,10 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+    // The name last given to a reader.
+    const std::optional<QString>& toldName() const { return m_toldName; }
+    void setToldName(const QString& name) { m_toldName = name; }
+
 private:
     static constexpr double kActionStep = 10; // canvas points along each axis
 
@@ -178,6 +183,7 @@ private:
 
     QPointer<InteractiveSlideCanvas> m_canvas;
     QString m_key;
+    mutable std::optional<QString> m_toldName;
 };
 
 QAccessibleInterface* canvasFactory(const QString&, QObject* object)
@@ -256,6 +262,24 @@ QAccessibleInterface* InteractiveSlideCanvasAccessible::selectedChild() const
             return child(i);
     }
     return nullptr;
+}
+
+void InteractiveSlideCanvasAccessible::announceNameChanges(
+    const QList<CanvasAccessibleObject>& objects, bool slideChanged)
+{
+    for (const CanvasAccessibleObject& object : objects) {
+        const auto found = m_children.constFind(object.key);
+        if (found == m_children.cend())
+            continue; // no reader has it, so none holds a stale name
+        auto* child =
+            static_cast<CanvasObjectAccessible*>(QAccessible::accessibleInterface(*found));
+        const std::optional<QString>& told = child ? child->toldName() : std::nullopt;
+        if (!child || !(slideChanged || (told && *told != object.label)))
+            continue;
+        child->setToldName(object.label);
+        QAccessibleEvent named(child, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
 }
 
 void InteractiveSlideCanvasAccessible::installFactory()

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class InteractiveSlideCanvas;
+struct CanvasAccessibleObject;
 
 // The slide canvas for screen readers: one child per object of the shown slide (shapes, text
 // blocks, media overlays, rich-text blocks and icons) at its live rectangle, with its label,
@@ -24,6 +25,9 @@ public:
     QAccessibleInterface* focusChild() const override;
     // The child of the primary selected object (no handle); none without one.
     QAccessibleInterface* selectedChild() const;
+    // Sends the name-changed event for each object a reader was given whose name is no longer
+    // the one it last heard, or, once the slide shown changed, for each of them on the slide.
+    void announceNameChanges(const QList<CanvasAccessibleObject>& objects, bool slideChanged);
 
     // Installs the factory that gives every canvas this interface; once per process.
     static void installFactory();

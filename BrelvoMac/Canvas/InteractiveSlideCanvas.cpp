@@ -1,9 +1,7 @@
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -20,7 +18,6 @@
 #include "BrelvoMac/Canvas/CanvasAccessibility.h"
 #include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/SymbolIcons.h"
-#include "BrelvoMac/TypingUndoKeystroke.h"
 #include "canvas/CanvasAccent.h"
 #include "canvas/CanvasComponentDragPayload.h"
 #include "canvas/CanvasExportSpace.h"
@@ -33,7 +30,6 @@
 #include "canvas/PreviewAssetStore.h"
 #include "canvas/PreviewLogging.h"
 #include "canvas/SelectionAffordancePainter.h"
-#include "model/TextUtilities.h"
 
 namespace {
 
@@ -62,6 +58,10 @@ InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     InteractiveSlideCanvasAccessible::installFactory();
     setAccessibleName(tr("Slide canvas"));
+    setAccessibleDescription(
+        tr("Tab and Shift+Tab select the objects one by one, the arrow keys move the selection "
+           "and Return edits a selected text. Escape then Tab, or Ctrl+Tab, moves on past the "
+           "canvas."));
     m_assetStore->addChangeObserver([this] { update(); });
     m_painter->backdropStore().setObserver([this] { update(); });
     m_painter->lookStore().setObserver([this] { update(); });
@@ -122,6 +122,7 @@ void InteractiveSlideCanvas::refresh(const Project& project, const PreviewProjec
                        m_context);
     endEditingAfterChanges();
     repaintChanges(shownState());
+    announceNameChanges(slideChanged);
     if (hasFocus()) {
         const CanvasSelection selection = m_host.gestures.canvasSelection
                                               ? m_host.gestures.canvasSelection()
@@ -164,36 +165,6 @@ bool sameContext(const PreviewProjectContext& a, const PreviewProjectContext& b)
 
 // Room around an object for its selection frame and resize handles.
 constexpr double kSelectionChromeRoom = SelectionAffordancePainter::kHandleKnobSide / 2 + 4;
-
-// What a screen reader calls a rich-text block or an icon: its kind and its text, its name or
-// its symbol, as the overlays name the other kinds.
-QString accessibleLabel(const Slide& slide, const CanvasHitTarget& target)
-{
-    if (target.kind == CanvasHitTargetKind::richTextBlock) {
-        for (const RichTextBlock& block : slide.richTextBlocks) {
-            if (block.id != target.id)
-                continue;
-            QString text = trimmedWhitespaceAndNewlines(block.text);
-            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            text = firstGraphemeClusters(text, CanvasObjectSelectionOverlay::kTextLabelLength);
-            if (!text.isEmpty())
-                return QStringLiteral("Rich text block ") + text;
-        }
-        return QStringLiteral("Rich text block");
-    }
-    for (const IconOverlay& icon : slide.iconOverlays) {
-        if (icon.id != target.id)
-            continue;
-        if (icon.provider == IconOverlayProvider::emoji)
-            return QStringLiteral("Emoji ") + icon.symbolName;
-        const QString name =
-            icon.objectName && !trimmedWhitespaceAndNewlines(*icon.objectName).isEmpty()
-                ? *icon.objectName
-                : icon.symbolName;
-        return QStringLiteral("Icon ") + name + QStringLiteral(", ") + displayName(icon.provider);
-    }
-    return QStringLiteral("Icon");
-}
 
 } // namespace
 
@@ -289,65 +260,6 @@ InteractiveSlideCanvas::selectionOverlay(CanvasOverlayMember member) const
     inputs.panelCount = m_context.panelCount(m_slide->id);
     overlay.setInputs(std::move(inputs));
     return overlay;
-}
-
-QList<CanvasAccessibleObject> InteractiveSlideCanvas::accessibleObjects() const
-{
-    if (!m_slide || m_mode != StoryboardPreviewMode::edit)
-        return {};
-    QList<CanvasAccessibleObject> objects;
-    const QPointF origin = widgetPoint(QPointF(0, 0));
-    for (CanvasOverlayMember member : {CanvasOverlayMember::shape, CanvasOverlayMember::text,
-                                       CanvasOverlayMember::mediaOverlay}) {
-        const CanvasObjectSelectionOverlay overlay = selectionOverlay(member);
-        for (const CanvasOverlayTarget& target : overlay.targets()) {
-            CanvasAccessibleObject object;
-            object.key = QString::number(int(member)) + u'/' + target.id;
-            object.label = overlay.accessibilityLabel(target);
-            object.value = overlay.accessibilityValue(target);
-            object.hint = overlay.accessibilityHint(target);
-            object.rect = overlay.displayRect(target).translated(origin);
-            object.isSelected = object.value == QStringLiteral("Selected");
-            objects.append(object);
-        }
-    }
-    // Rich text and icons have no overlay of their own; their hit targets place them.
-    const CanvasSelection selection = m_host.gestures.canvasSelection
-                                          ? m_host.gestures.canvasSelection()
-                                          : CanvasSelection::none();
-    const Slide live = m_router->liveSlide();
-    const QList<CanvasHitTarget> targets = m_router->resolver().allTargets(live, m_router->size());
-    for (const CanvasHitTargetKind kind :
-         {CanvasHitTargetKind::richTextBlock, CanvasHitTargetKind::iconOverlay}) {
-        for (const CanvasHitTarget& target : targets) {
-            if (target.kind != kind)
-                continue;
-            CanvasAccessibleObject object;
-            object.key = QStringLiteral("hit/") + QString::number(int(kind)) + u'/' + target.id;
-            object.label = accessibleLabel(live, target);
-            const CanvasSelection own = target.selection();
-            object.isSelected = selection.kind == own.kind && selection.objectId == own.objectId;
-            object.value =
-                object.isSelected ? QStringLiteral("Selected") : QStringLiteral("Not selected");
-            const QString noun = kind == CanvasHitTargetKind::iconOverlay
-                                     ? QStringLiteral("icon")
-                                     : QStringLiteral("rich text block");
-            object.hint = target.isLocked ? QStringLiteral("Locked ") + noun
-                                          : QStringLiteral("Drag to move the ") + noun;
-            object.rect = target.rect.translated(origin);
-            objects.append(object);
-        }
-    }
-    for (const CanvasObjectResizeHandle& handle : m_router->selectedObjectResizeHandles()) {
-        CanvasAccessibleObject object;
-        object.key = QStringLiteral("handle/") + handle.id();
-        object.label = SelectionAffordancePainter::handleAccessibilityLabel(handle);
-        object.hint = SelectionAffordancePainter::handleAccessibilityHint();
-        object.rect = SelectionAffordancePainter::handleHitRect(handle.position).translated(origin);
-        object.isHandle = true;
-        objects.append(object);
-    }
-    return objects;
 }
 
 std::optional<RichTextBlock>
@@ -457,6 +369,7 @@ std::optional<RichTextEditorIslandLayout> InteractiveSlideCanvas::richTextIsland
 
 void InteractiveSlideCanvas::mousePressEvent(QMouseEvent* event)
 {
+    m_tabLeaves = false;
     if (!takesPointer() || event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     m_router->press({contentPoint(event->position()), event->modifiers()});
@@ -477,83 +390,6 @@ void InteractiveSlideCanvas::mouseReleaseEvent(QMouseEvent* event)
         return QWidget::mouseReleaseEvent(event);
     m_router->release({contentPoint(event->position()), event->modifiers()});
     event->accept();
-}
-
-bool InteractiveSlideCanvas::event(QEvent* event)
-{
-    // Tab walks the objects before it moves the focus on, which it does past either end.
-    if (event->type() == QEvent::KeyPress && takesPointer() && !m_router->isPointerDown()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool isTab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (isTab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const bool back =
-                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-            if (m_router->selectAdjacentObject(back ? CanvasObjectCycleDirection::previous
-                                                    : CanvasObjectCycleDirection::next)) {
-                event->accept();
-                return true;
-            }
-        }
-    }
-    return QWidget::event(event);
-}
-
-void InteractiveSlideCanvas::keyPressEvent(QKeyEvent* event)
-{
-    if (takesPointer()) {
-        if (const std::optional<QSizeF> step =
-                CanvasKeyboardNavigation::nudgeStep(event->key(), event->modifiers())) {
-            if (m_router->nudgeSelection(*step, event->modifiers(), TypingUndoKeystroke::now())) {
-                event->accept();
-                return;
-            }
-        }
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void InteractiveSlideCanvas::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-    // After the canvas's own focus event, which the widget sends once this returns.
-    m_announcedSelection.reset();
-    scheduleSelectionAnnouncement();
-}
-
-void InteractiveSlideCanvas::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
-}
-
-void InteractiveSlideCanvas::scheduleSelectionAnnouncement()
-{
-    if (m_announcementPending)
-        return;
-    m_announcementPending = true;
-    QMetaObject::invokeMethod(
-        this, [this] { announceSelection(); }, Qt::QueuedConnection);
-}
-
-void InteractiveSlideCanvas::announceSelection()
-{
-    m_announcementPending = false;
-    const CanvasSelection selection = m_host.gestures.canvasSelection
-                                          ? m_host.gestures.canvasSelection()
-                                          : CanvasSelection::none();
-    const bool wasAnnounced = m_announcedSelection.has_value();
-    m_announcedSelection = selection.storageValue();
-    if (!hasFocus() || !QAccessible::isActive())
-        return;
-    auto* canvas = dynamic_cast<InteractiveSlideCanvasAccessible*>(
-        QAccessible::queryAccessibleInterface(this));
-    QAccessibleInterface* child = canvas ? canvas->selectedChild() : nullptr;
-    // Once the selection is cleared the reader is back on the canvas itself.
-    if (!child && !(wasAnnounced && canvas))
-        return;
-    QAccessibleEvent focus(child ? child : canvas, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
 }
 
 void InteractiveSlideCanvas::dragEnterEvent(QDragEnterEvent* event)

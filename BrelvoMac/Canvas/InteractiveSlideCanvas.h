@@ -43,6 +43,9 @@ struct CanvasEditingHost
     // Inserts the component centred at the placement and selects what it inserted.
     std::function<void(const QString& componentId, const CanvasComponentPlacement& placement)>
         insertComponent;
+    // Return or F2 on a selected block: its text is edited where it is edited by hand. False
+    // when the selection has no text to edit that way.
+    std::function<bool(const CanvasSelection&)> editText;
 };
 
 // The slide canvas of the storyboard: the live layered preview of the selected slide in edit
@@ -51,7 +54,8 @@ struct CanvasEditingHost
 // final render store. In edit mode it draws the guides, the cell overlay, the selection frames
 // and handles and the live snap lines over the slide, sends every mouse press to its gesture
 // router and takes component drops. It is a Tab stop with a focus frame: focused, Tab walks the
-// objects, the arrow keys move the selection and screen readers hear the selected object.
+// objects, the arrow keys move the selection, Return or F2 edits a selected block's text and
+// screen readers hear the selected object. Ctrl+Tab, or Tab after Escape, leaves it at once.
 class InteractiveSlideCanvas : public QWidget
 {
     Q_OBJECT
@@ -151,6 +155,12 @@ private:
     // Tells screen readers which object is selected while the canvas has the focus.
     void announceSelection();
     void scheduleSelectionAnnouncement();
+    // Tells screen readers the objects whose names changed, or every object's once the slide
+    // shown changed.
+    void announceNameChanges(bool slideChanged);
+    // The keys the canvas takes before the window's shortcuts and Tab's focus chain.
+    bool keyboardEvent(QKeyEvent* event);
+    bool editsSelectedText() const;
     const QImage& cardImage();
     void endEditingAfterChanges();
     bool takesPointer() const;
@@ -187,6 +197,7 @@ private:
     int m_partialRepaints = 0;
     std::optional<QString> m_announcedSelection; // the primary selection's storage value
     bool m_announcementPending = false;
+    bool m_tabLeaves = false; // after Escape: the next Tab moves on past the canvas
 
 public:
     // Refreshes that repainted only the region of the objects they changed, or nothing.

@@ -3,10 +3,13 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
@@ -201,10 +204,39 @@ LayoutPresetSelector::LayoutPresetSelector(QWidget* parent)
         row->setSelected(content.preset == m_selection);
         connect(row, &QAbstractButton::clicked, this,
                 [this, preset = content.preset] { emit presetChosen(preset); });
+        row->installEventFilter(this);
         cards->addWidget(row);
         m_rows.append(row);
     }
     layout->addLayout(cards);
+    updateTabStop();
+}
+
+void LayoutPresetSelector::updateTabStop()
+{
+    for (LayoutPresetRow* row : m_rows)
+        row->setFocusPolicy(row->preset() == m_selection ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool LayoutPresetSelector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    int step = 0;
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
+        step = -1;
+    else if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right)
+        step = 1;
+    const qsizetype index = m_rows.indexOf(static_cast<LayoutPresetRow*>(watched));
+    if (step == 0 || index < 0)
+        return false;
+    // Only the focus moves: Space or Return chooses, as a click does.
+    const qsizetype next = std::clamp<qsizetype>(index + step, 0, m_rows.size() - 1);
+    m_rows.at(next)->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void LayoutPresetSelector::setSelection(SlideLayoutPreset preset)
@@ -212,6 +244,7 @@ void LayoutPresetSelector::setSelection(SlideLayoutPreset preset)
     m_selection = preset;
     for (LayoutPresetRow* row : m_rows)
         row->setSelected(row->preset() == preset);
+    updateTabStop();
 }
 
 LayoutPresetRow* LayoutPresetSelector::row(SlideLayoutPreset preset) const

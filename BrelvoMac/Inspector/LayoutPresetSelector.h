@@ -38,7 +38,8 @@ private:
 };
 
 // The column of layout cards of the slide's Selection section. Choosing a card, also the
-// current one, emits it; the owner applies it to the slide.
+// current one, emits it; the owner applies it to the slide. Like a group of radio buttons, the
+// column is one Tab stop, the chosen card, and the arrow keys move the focus from card to card.
 class LayoutPresetSelector : public QWidget
 {
     Q_OBJECT
@@ -54,7 +55,12 @@ public:
 signals:
     void presetChosen(SlideLayoutPreset preset);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void updateTabStop();
+
     QList<LayoutPresetRow*> m_rows;
     SlideLayoutPreset m_selection = SlideLayoutPreset::cover;
 };

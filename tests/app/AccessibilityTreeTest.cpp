@@ -1,6 +1,8 @@
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include "BrelvoMac/ExportProgressWindow.h"
 #include "BrelvoMac/Inspector/InspectorScope.h"
 #include "BrelvoMac/Inspector/LayoutPresetCards.h"
+#include "BrelvoMac/Inspector/LayoutPresetSelector.h"
+#include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/Settings/AppSettingsView.h"
@@ -113,6 +117,75 @@ struct EveryKindWindow
 };
 
 } // namespace
+
+TEST(AccessibilityTree, ACombosChoiceReachesReadersWithItsLabel)
+{
+    QWidget row;
+    auto* label = new QLabel(QStringLiteral("Color Preset"), &row);
+    auto* combo = new QComboBox(&row);
+    label->setBuddy(combo);
+    combo->addItems({QStringLiteral("None"), QStringLiteral("Amaro")});
+    combo->setToolTip(QStringLiteral("The look of the picture"));
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(combo);
+    ASSERT_TRUE(node);
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("Color Preset"));
+    EXPECT_EQ(node->text(QAccessible::Value), QStringLiteral("Amaro"));
+    EXPECT_EQ(node->text(QAccessible::Description),
+              QStringLiteral("Amaro. The look of the picture"));
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(node->text(QAccessible::Description),
+              QStringLiteral("None. The look of the picture"));
+}
+
+TEST(AccessibilityTree, TabStopsAtTheCheckedSegmentWhereverTheFocusLastWas)
+{
+    EveryKindWindow w;
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    QList<QAbstractButton*> segments;
+    for (InspectorScope scope : allInspectorScopes())
+        if (auto* segment = w.window->inspectorView()->findChild<QAbstractButton*>(
+                u"inspectorScope-"_qs + rawValue(scope)))
+            segments.append(segment);
+    ASSERT_GE(segments.size(), 3);
+    // The reader had the first segment last; then the scope changed without the keyboard.
+    segments.first()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    w.window->contentView()->storyboard()->canvas()->setFocus(Qt::OtherFocusReason);
+    w.window->editState()->inspectorScopeRawValue = rawValue(allInspectorScopes().last());
+    QApplication::processEvents();
+    QAbstractButton* checked = segments.last();
+    ASSERT_TRUE(checked->isChecked());
+
+    // Into the picker from the widgets before and after it in the focus chain.
+    const auto stop = [&segments](QWidget* from, bool forward) {
+        QWidget* w = from;
+        do
+            w = forward ? w->previousInFocusChain() : w->nextInFocusChain();
+        while (w != from &&
+               (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled() ||
+                segments.contains(qobject_cast<QAbstractButton*>(w))));
+        return w;
+    };
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward);
+        QWidget* before = stop(forward ? segments.first() : segments.last(), forward);
+        before->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        // The canvas's own Tab walks its objects; Ctrl+Tab leaves it.
+        const bool fromCanvas = qobject_cast<InteractiveSlideCanvas*>(before);
+        QTest::keyClick(before, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        (forward ? Qt::NoModifier : Qt::ShiftModifier) |
+                            (fromCanvas ? Qt::ControlModifier : Qt::NoModifier));
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, checked)
+            << (focused ? focused->metaObject()->className() : "none") << " "
+            << (focused ? focused->objectName().toStdString() : "") << " from "
+            << before->metaObject()->className() << " " << before->objectName().toStdString();
+    }
+}
 
 TEST(AccessibilityTree, EveryCanvasObjectHandleSliderAndFieldHasItsRoleNameAndValue)
 {
@@ -301,6 +374,12 @@ TEST(AccessibilityTree, HandleCardAndScopeActionsWork)
     QApplication::processEvents();
     EXPECT_EQ(slideLayoutPresetFor(w.window->document().project().slides[0]), other);
     EXPECT_EQ(checkedCards(), QStringList{LayoutPresetCards::content(other).title});
+    // The column is one Tab stop, the chosen card, as a radio group is.
+    QStringList tabStops;
+    for (auto* row : w.window->inspectorView()->findChildren<LayoutPresetRow*>())
+        if (row->focusPolicy() & Qt::TabFocus)
+            tabStops.append(LayoutPresetCards::content(row->preset()).title);
+    EXPECT_EQ(tabStops, QStringList{LayoutPresetCards::content(other).title});
     QList<QAccessibleInterface*> all = w.all();
 
     // A scope segment's toggle switches the inspector, not only the segment.
@@ -336,6 +415,8 @@ TEST(AccessibilityTree, EveryComboBoxIsNamedByItsRowAndSpeaksItsChoice)
             EXPECT_FALSE(name.isEmpty());
             EXPECT_NE(name, value) << "named after its choice";
             EXPECT_EQ(value, static_cast<QComboBox*>(combo->object())->currentText());
+            // The bridge speaks no text value: a closed box says its choice in its description.
+            EXPECT_TRUE(combo->text(QAccessible::Description).startsWith(value));
             EXPECT_TRUE(combo->actionInterface() &&
                         combo->actionInterface()->actionNames().contains(
                             QAccessibleActionInterface::showMenuAction()));

@@ -5,6 +5,7 @@
 
 #include "BrelvoMac/AccessibleComboBox.h"
 #include "BrelvoMac/AccessibleWindow.h"
+#include "BrelvoMac/ExclusiveButtonTabStops.h"
 #include "BrelvoMac/ItemActivationKeys.h"
 
 // Menus and actions need a widget application; the offscreen platform needs no display. Settings
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // As the application's own main does.
     ItemActivationKeys::pressFocusedButtonsOnReturn();
+    ExclusiveButtonTabStops::install();
     AccessibleComboBox::installFactory();
     AccessibleWindow::installFactory();
     ::testing::InitGoogleTest(&argc, argv);

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -125,12 +126,13 @@ TEST(CanvasKeyboard, ArrowsMoveTheSelectionOneBurstOneUndoStepAndEscapeClears)
     KeyWindow w([](Project& p) { p.slides[0].shapeOverlays = {shape("s", {0.1, 0.1, 0.2, 0.2})}; });
     w.key(Qt::Key_Tab);
     ASSERT_EQ(w.selectedId(), "s");
-    const QSizeF size = w.canvas->router().size();
+    // One press is one pixel of the export, ten with Shift.
+    const ExportResolution export_ = w.window->document().project().resolution;
     for (int i = 0; i < 3; ++i)
-        w.key(Qt::Key_Right, Qt::AltModifier); // Alt: no snapping, as in a drag
-    w.key(Qt::Key_Down, Qt::ShiftModifier | Qt::AltModifier);
-    EXPECT_NEAR(w.slide().shapeOverlays.at(0).frame.x, 0.1 + 3 / size.width(), 1e-9);
-    EXPECT_NEAR(w.slide().shapeOverlays.at(0).frame.y, 0.1 + 10 / size.height(), 1e-9);
+        w.key(Qt::Key_Right);
+    w.key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_NEAR(w.slide().shapeOverlays.at(0).frame.x, 0.1 + 3.0 / double(export_.width), 1e-9);
+    EXPECT_NEAR(w.slide().shapeOverlays.at(0).frame.y, 0.1 + 10.0 / double(export_.height), 1e-9);
     EXPECT_EQ(w.window->undoManager().undoCount(), 1);
     EXPECT_EQ(w.window->undoManager().undoMenuItemTitle(), QStringLiteral("Undo Edit Shape"));
     EXPECT_EQ(w.focus(), static_cast<QWidget*>(w.canvas));
@@ -220,4 +222,113 @@ TEST(CanvasKeyboard, CommandsLeaveTheKeyboardInTheDocument)
     EXPECT_EQ(w.focus(), static_cast<QWidget*>(slides));
     w.key(Qt::Key_Down);
     EXPECT_EQ(w.window->state().resolvedSelectedSlideId(), added);
+}
+
+TEST(CanvasKeyboard, EscapeThenTabOrCtrlTabLeavesWithoutWalkingTheObjects)
+{
+    KeyWindow w([](Project& p) {
+        ShapeOverlay back = shape("back", {0.1, 0.1, 0.2, 0.2});
+        ShapeOverlay front = shape("front", {0.5, 0.5, 0.2, 0.2});
+        front.zIndex = 1;
+        p.slides[0].shapeOverlays = {back, front};
+    });
+    QWidget* canvas = w.canvas;
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(canvas);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->text(QAccessible::Description).contains(QStringLiteral("Escape then Tab")));
+    EXPECT_TRUE(reader->text(QAccessible::Description).contains(QStringLiteral("Ctrl+Tab")));
+
+    ASSERT_EQ(w.focus(), canvas);
+    w.key(Qt::Key_Tab);
+    ASSERT_EQ(w.selectedId(), "front");
+    w.key(Qt::Key_Escape);
+    EXPECT_TRUE(w.window->state().canvasSelection().isNone());
+    w.key(Qt::Key_Tab);
+    EXPECT_NE(w.focus(), canvas);
+    EXPECT_TRUE(w.window->state().canvasSelection().isNone());
+
+    // Back in, Tab walks again; Ctrl+Tab leaves from any object, Ctrl+Shift+Tab the other way.
+    w.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(w.focus(), canvas);
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(w.selectedId(), "front");
+    EXPECT_EQ(w.focus(), canvas);
+    w.key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(w.focus(), canvas);
+    EXPECT_EQ(w.selectedId(), "front");
+    canvas->setFocus(Qt::OtherFocusReason);
+    w.key(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(w.focus(), canvas);
+
+    // Escape and then an arrow key: the Tab after it walks, as Escape's way out has lapsed.
+    canvas->setFocus(Qt::OtherFocusReason);
+    w.key(Qt::Key_Escape);
+    w.key(Qt::Key_Down);
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(w.focus(), canvas);
+    EXPECT_EQ(w.selectedId(), "front");
+}
+
+TEST(CanvasKeyboard, ReturnAndF2EditTheSelectedTextWhereItsWordsAreEdited)
+{
+    KeyWindow w(
+        [](Project& p) {
+            TextBlock text;
+            text.id = QStringLiteral("t");
+            text.text = QStringLiteral("Plain words");
+            text.frame = {0.1, 0.1, 0.5, 0.1};
+            p.slides[0].textBlocks = {text};
+            RichTextBlock rich;
+            rich.id = QStringLiteral("r");
+            rich.text = QStringLiteral("Rich words");
+            rich.frame = {0.1, 0.5, 0.5, 0.1};
+            RichTextBlock turned = rich;
+            turned.id = QStringLiteral("turned");
+            turned.frame = {0.1, 0.75, 0.5, 0.1};
+            turned.rotationDegrees = 30;
+            p.slides[0].richTextBlocks = {rich, turned};
+        },
+        1);
+    int prompts = 0;
+    w.window->setAlertPresenter(
+        WorkspaceAlertPresenter([](const WorkspaceAlert& alert) { return alert.escapeButton; },
+                                [&prompts](const WorkspaceTextPrompt&) {
+                                    ++prompts;
+                                    return std::optional<QString>(QStringLiteral("Renamed"));
+                                }));
+    const auto select = [&](K kind, const QString& id) {
+        w.window->editState()->setPrimaryCanvasSelection(CanvasSelection::object(kind, kSlide, id));
+        w.canvas->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    };
+
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_F2)}) {
+        SCOPED_TRACE(key);
+        select(K::richTextBlock, QStringLiteral("r"));
+        w.key(key);
+        EXPECT_EQ(w.window->state().editingRichTextBlockId, QStringLiteral("r"));
+        w.window->editState()->endRichTextEditing();
+        QApplication::processEvents();
+
+        // Plain text is edited in the inspector's Text field, which takes the keyboard.
+        select(K::textBlock, QStringLiteral("t"));
+        w.key(key);
+        auto* field = qobject_cast<QPlainTextEdit*>(w.focus());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->accessibleName(), QStringLiteral("Text"));
+        EXPECT_EQ(field->toPlainText(), QStringLiteral("Plain words"));
+    }
+    // A rotated block cannot be edited in place; F2 is still no Rename Slide over it.
+    select(K::richTextBlock, QStringLiteral("turned"));
+    w.key(Qt::Key_F2);
+    EXPECT_FALSE(w.window->state().editingRichTextBlockId);
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(w.slide().title, QStringLiteral("Slide 1"));
+
+    // With no text selected F2 renames the slide, as before.
+    select(K::richTextBlock, QStringLiteral("r"));
+    w.window->editState()->setPrimaryCanvasSelection(CanvasSelection::none());
+    QApplication::processEvents();
+    w.key(Qt::Key_F2);
+    EXPECT_EQ(prompts, 1);
 }

@@ -13,7 +13,10 @@ using K = CanvasObjectReferenceKind;
 
 namespace {
 
-const QSizeF kCanvas(1000, 1000);
+// The standard 1080 x 1350 export at half its size.
+const QSizeF kCanvas(540, 675);
+const double kPixelX = 1.0 / 1080;
+const double kPixelY = 1.0 / 1350;
 const QString kSlide = QStringLiteral("s1");
 
 CanvasSelection sel(K kind, const QString& id)
@@ -33,9 +36,13 @@ struct KeyScene
     qint64 now = 10'000;
     CanvasObjectGestureRouter router;
 
-    explicit KeyScene(const Slide& slide)
+    QSizeF canvas;
+
+    explicit KeyScene(const Slide& slide, QSizeF canvasSize = kCanvas)
         : router(bindings())
+        , canvas(canvasSize)
     {
+        document.state.project.resolution = ExportResolution::standard();
         document.state.project.slides = {slide};
         router.setSnappingPreference([] { return true; });
         refresh();
@@ -62,7 +69,7 @@ struct KeyScene
     const Slide& slide() const { return document.state.project.slides.constFirst(); }
     void refresh()
     {
-        router.setScene(slide(), kCanvas, document.state.project,
+        router.setScene(slide(), canvas, document.state.project,
                         PreviewProjectContext(document.state.project));
     }
     // One key press 50 ms after the last, ending its user event as the window does.
@@ -78,7 +85,7 @@ struct KeyScene
 
 } // namespace
 
-TEST(CanvasKeyboardNavigation, ArrowKeysStepOneOrTenPointsAndLeaveChordsToTheMenus)
+TEST(CanvasKeyboardNavigation, ArrowKeysStepOneOrTenPixelsAndLeaveChordsToTheMenus)
 {
     struct Case
     {
@@ -139,74 +146,86 @@ TEST(CanvasKeyboardNavigation, TabWalksTheObjectsFromTheFrontAndLetsGoAtEitherEn
     EXPECT_FALSE(empty.router.selectAdjacentObject(previous));
 }
 
-TEST(CanvasKeyboardNudge, ABurstOfPressesIsOneUndoStepAndAPauseStartsAnother)
+TEST(CanvasKeyboardNudge, APressMovesOneExportPixelAtEveryZoomAndABurstIsOneUndoStep)
 {
-    KeyScene scene(slideWith({shape("a", {0.1, 0.1, 0.1, 0.1})}));
-    EXPECT_FALSE(scene.press({1, 0})); // nothing selected: the key is not the canvas's
-    scene.selection.selectAlone(sel(K::shapeOverlay, "a"));
+    // Half size, a zoom that gives no whole number of points per pixel, and twice the export.
+    for (const QSizeF canvas : {kCanvas, QSizeF(648.648, 810.81), QSizeF(2160, 2700)}) {
+        SCOPED_TRACE(canvas.width());
+        KeyScene scene(slideWith({shape("a", {0.1, 0.1, 0.1, 0.1})}), canvas);
+        EXPECT_FALSE(scene.press({1, 0})); // nothing selected: the key is not the canvas's
+        scene.selection.selectAlone(sel(K::shapeOverlay, "a"));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(scene.press({1, 0}));
+        scene.press({0, 10});
+        EXPECT_NEAR(scene.shapeFrame(0).x, 0.1 + 3 * kPixelX, 1e-12);
+        EXPECT_NEAR(scene.shapeFrame(0).y, 0.1 + 10 * kPixelY, 1e-12);
+        EXPECT_EQ(scene.writes, 4);
+        EXPECT_EQ(scene.undo.undoCount(), 1);
+        EXPECT_EQ(scene.undo.undoMenuItemTitle(), QStringLiteral("Undo Edit Shape"));
 
-    // Alt switches snapping off, as in a drag.
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(scene.press({1, 0}, Qt::AltModifier));
-    scene.press({0, 10}, Qt::ShiftModifier | Qt::AltModifier);
-    EXPECT_DOUBLE_EQ(scene.shapeFrame(0).x, 0.103);
-    EXPECT_DOUBLE_EQ(scene.shapeFrame(0).y, 0.11);
-    EXPECT_EQ(scene.writes, 4);
-    EXPECT_EQ(scene.undo.undoCount(), 1);
-    EXPECT_EQ(scene.undo.undoMenuItemTitle(), QStringLiteral("Undo Edit Shape"));
-
-    // Over a second without a press the next burst begins.
-    scene.press({-1, 0}, Qt::AltModifier, TypingUndoCoalescer::kPauseMs + 1);
-    EXPECT_DOUBLE_EQ(scene.shapeFrame(0).x, 0.102);
-    EXPECT_EQ(scene.undo.undoCount(), 2);
-    scene.undo.undo();
-    EXPECT_DOUBLE_EQ(scene.shapeFrame(0).x, 0.103);
-    scene.undo.undo();
-    EXPECT_EQ(scene.shapeFrame(0), (UnitRect{0.1, 0.1, 0.1, 0.1}));
+        // Over a second without a press the next burst begins.
+        scene.press({-1, 0}, Qt::NoModifier, TypingUndoCoalescer::kPauseMs + 1);
+        EXPECT_NEAR(scene.shapeFrame(0).x, 0.1 + 2 * kPixelX, 1e-12);
+        EXPECT_EQ(scene.undo.undoCount(), 2);
+        scene.undo.undo();
+        EXPECT_NEAR(scene.shapeFrame(0).x, 0.1 + 3 * kPixelX, 1e-12);
+        scene.undo.undo();
+        EXPECT_EQ(scene.shapeFrame(0), (UnitRect{0.1, 0.1, 0.1, 0.1}));
+    }
 
     // Another object selected is a burst of its own, however quick.
     KeyScene two(slideWith({shape("a", {0.1, 0.1, 0.1, 0.1}), shape("b", {0.5, 0.5, 0.1, 0.1})}));
     two.selection.selectAlone(sel(K::shapeOverlay, "a"));
-    two.press({1, 0}, Qt::AltModifier);
+    two.press({1, 0});
     two.selection.selectAlone(sel(K::shapeOverlay, "b"));
-    two.press({1, 0}, Qt::AltModifier);
+    two.press({1, 0});
     EXPECT_EQ(two.undo.undoCount(), 2);
 }
 
-TEST(CanvasKeyboardNudge, SnapHoldsUntilThePressesTravelOutOfReachAsADragDoes)
+TEST(CanvasKeyboardNudge, PressesNeverSnapNorMoveAcrossTheirDirection)
 {
-    // Centred on the canvas's middle line.
-    KeyScene scene(slideWith({shape("a", {0.45, 0.1, 0.1, 0.1})}));
+    // Just left of centre on the canvas's middle line and just above another shape's top edge,
+    // where a drag would snap on both axes.
+    const double x = 0.45 - 4 * kPixelX;
+    const double y = 0.5 - 0.1 - 3 * kPixelY;
+    KeyScene scene(slideWith({shape("a", {x, y, 0.1, 0.1}), shape("b", {0.1, 0.5, 0.2, 0.2})}));
     scene.selection.selectAlone(sel(K::shapeOverlay, "a"));
-    for (int i = 0; i < 8; ++i)
+    for (int i = 1; i <= 9; ++i) {
         scene.press({1, 0});
-    EXPECT_DOUBLE_EQ(scene.shapeFrame(0).x, 0.45);
-    EXPECT_EQ(scene.writes, 0);
-    scene.press({1, 0});
-    EXPECT_DOUBLE_EQ(scene.shapeFrame(0).x, 0.459);
-    EXPECT_EQ(scene.undo.undoCount(), 1);
+        EXPECT_NEAR(scene.shapeFrame(0).x, x + i * kPixelX, 1e-12) << i;
+        EXPECT_DOUBLE_EQ(scene.shapeFrame(0).y, y) << i;
+    }
+    scene.press({0, 1});
+    EXPECT_NEAR(scene.shapeFrame(0).x, x + 9 * kPixelX, 1e-12);
+    EXPECT_NEAR(scene.shapeFrame(0).y, y + kPixelY, 1e-12);
 
-    // Slow presses add up the same: the travel is kept while the snap holds.
-    KeyScene slow(slideWith({shape("a", {0.45, 0.1, 0.1, 0.1})}));
-    slow.selection.selectAlone(sel(K::shapeOverlay, "a"));
-    for (int i = 0; i < 9; ++i)
-        slow.press({-1, 0}, Qt::NoModifier, 5000);
-    EXPECT_DOUBLE_EQ(slow.shapeFrame(0).x, 0.441);
-
-    // A turn back starts afresh from where the objects are, here snapped again at once.
-    slow.press({1, 0});
-    EXPECT_DOUBLE_EQ(slow.shapeFrame(0).x, 0.45);
+    // Words that wrap below the bottom edge stay where they are while the block moves sideways:
+    // a drag would pull the block up until its last line is inside.
+    Slide words = slideWith({});
+    TextBlock text;
+    text.id = QStringLiteral("w");
+    text.text = QStringLiteral("Six ideas for a calmer morning, one at a time, every day");
+    text.style.fontSize = 96;
+    text.frame = {0.1, 0.8, 0.4, 0.05};
+    words.textBlocks = {text};
+    words.normalizeCanvasObjectOrder();
+    KeyScene low(words);
+    low.selection.selectAlone(sel(K::textBlock, "w"));
+    low.press({1, 0});
+    const UnitRect moved = low.slide().textBlocks.at(0).frame;
+    EXPECT_NEAR(moved.x, 0.1 + kPixelX, 1e-12);
+    EXPECT_DOUBLE_EQ(moved.y, 0.8);
 }
 
-TEST(CanvasKeyboardNudge, EdgeStoresNoTravelAndGroupsMoveWithoutTheirLockedMembers)
+TEST(CanvasKeyboardNudge, EdgeStopsThePressAndGroupsMoveWithoutTheirLockedMembers)
 {
     KeyScene scene(slideWith({shape("a", {0, 0.2, 0.1, 0.1})}));
     scene.selection.selectAlone(sel(K::shapeOverlay, "a"));
     for (int i = 0; i < 5; ++i)
-        scene.press({-1, 0}, Qt::AltModifier);
+        scene.press({-1, 0});
     EXPECT_DOUBLE_EQ(scene.shapeFrame(0).x, 0);
-    scene.press({1, 0}, Qt::AltModifier);
-    EXPECT_DOUBLE_EQ(scene.shapeFrame(0).x, 0.001);
+    scene.press({1, 0});
+    EXPECT_NEAR(scene.shapeFrame(0).x, kPixelX, 1e-12);
 
     ShapeOverlay locked = shape("locked", {0.5, 0.5, 0.1, 0.1});
     locked.isLocked = true;
@@ -215,16 +234,16 @@ TEST(CanvasKeyboardNudge, EdgeStoresNoTravelAndGroupsMoveWithoutTheirLockedMembe
     group.selection.objectSelectionSet.selections = {
         sel(K::shapeOverlay, "b"), sel(K::shapeOverlay, "a"), sel(K::shapeOverlay, "locked")};
     group.selection.setSingle(sel(K::shapeOverlay, "b"));
-    group.press({0, 10}, Qt::ShiftModifier | Qt::AltModifier);
-    group.press({0, 10}, Qt::ShiftModifier | Qt::AltModifier);
-    EXPECT_DOUBLE_EQ(group.shapeFrame(0).y, 0.12);
-    EXPECT_DOUBLE_EQ(group.shapeFrame(1).y, 0.12);
+    group.press({0, 10}, Qt::ShiftModifier);
+    group.press({0, 10}, Qt::ShiftModifier);
+    EXPECT_NEAR(group.shapeFrame(0).y, 0.1 + 20 * kPixelY, 1e-12);
+    EXPECT_NEAR(group.shapeFrame(1).y, 0.1 + 20 * kPixelY, 1e-12);
     EXPECT_DOUBLE_EQ(group.shapeFrame(2).y, 0.5);
     EXPECT_EQ(group.undo.undoCount(), 1);
     EXPECT_EQ(group.selection.objectSelectionSet.count(), 3);
 
     // A locked object alone takes the key and stays.
     group.selection.selectAlone(sel(K::shapeOverlay, "locked"));
-    EXPECT_TRUE(group.press({1, 0}, Qt::AltModifier));
+    EXPECT_TRUE(group.press({1, 0}));
     EXPECT_DOUBLE_EQ(group.shapeFrame(2).x, 0.5);
 }
