@@ -25,6 +25,8 @@
 #include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
+#include "BrelvoMac/ExportProgressModel.h"
+#include "BrelvoMac/FocusReturn.h"
 #include "BrelvoMac/Frameworks/CarouselFrameworkPickerView.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
@@ -85,6 +87,20 @@ NativeWorkspaceView::MenuBarBuilder& installedMenuBarBuilder()
 {
     static NativeWorkspaceView::MenuBarBuilder builder;
     return builder;
+}
+
+// After an undo or redo: selects the slide the step changed, or notes the change. The slide
+// shown is taken before the step, which may have taken it away.
+void revealUndone(NativeWorkspaceView& window, const Project& before,
+                  const std::optional<QString>& shownSlideId)
+{
+    // An edit undone out of sight would look like nothing happened: show its slide.
+    const std::optional<QString> slideId = UndoSlideReveal::slideToReveal(
+        before, window.document().envelope().state.project, shownSlideId);
+    if (slideId)
+        window.selectSlide(*slideId);
+    else
+        window.noteStateChanged();
 }
 
 } // namespace
@@ -670,12 +686,25 @@ ObjectsPanelContext NativeWorkspaceView::objectsPanelContext()
         editState()->setObjectFloatingPanelMode(mode);
     };
     context.editor = [this] { return editor(); };
+    // The panel's questions show over this window, which takes the keyboard when they close:
+    // it goes back to the panel's row.
     context.presentAlert = [this](const WorkspaceAlert& alert) {
-        return alertPresenter().present(alert);
+        return FocusReturn::around([&] { return alertPresenter().present(alert); });
     };
     context.importComponents = [this] { importComponents(); };
     context.exportProjectComponents = [this] { exportProjectComponents(); };
-    context.componentDialogs = [this] { return ComponentWorkspaceCommands::dialogs(*this); };
+    context.componentDialogs = [this] {
+        ComponentTransferDialogs dialogs = ComponentWorkspaceCommands::dialogs(*this);
+        const WorkspaceAlertPresenter alerts = dialogs.alerts;
+        dialogs.alerts = WorkspaceAlertPresenter(
+            [alerts](const WorkspaceAlert& alert) {
+                return FocusReturn::around([&] { return alerts.present(alert); });
+            },
+            [alerts](const WorkspaceTextPrompt& prompt) {
+                return FocusReturn::around([&] { return alerts.prompt(prompt); });
+            });
+        return dialogs;
+    };
     // The per-user library is read only once a component mode is shown.
     if (context.mode == ObjectFloatingPanelMode::components ||
         context.mode == ObjectFloatingPanelMode::globalComponents) {
@@ -713,26 +742,17 @@ QWidget* NativeWorkspaceView::resolvedDocumentWindow() const
 void NativeWorkspaceView::undo()
 {
     const Project before = m_document->envelope().state.project;
+    const std::optional<QString> shown = m_state.resolvedSelectedSlideId();
     m_undoManager.undo();
-    revealUndoneChange(before);
+    revealUndone(*this, before, shown);
 }
 
 void NativeWorkspaceView::redo()
 {
     const Project before = m_document->envelope().state.project;
+    const std::optional<QString> shown = m_state.resolvedSelectedSlideId();
     m_undoManager.redo();
-    revealUndoneChange(before);
-}
-
-void NativeWorkspaceView::revealUndoneChange(const Project& before)
-{
-    // An edit undone out of sight would look like nothing happened: show its slide.
-    const std::optional<QString> slideId = UndoSlideReveal::slideToReveal(
-        before, m_document->envelope().state.project, m_state.resolvedSelectedSlideId());
-    if (slideId)
-        selectSlide(*slideId);
-    else
-        noteStateChanged();
+    revealUndone(*this, before, shown);
 }
 
 bool NativeWorkspaceView::save()
@@ -768,7 +788,7 @@ void NativeWorkspaceView::presentReadWarnings()
 
 bool NativeWorkspaceView::confirmClose()
 {
-    if (!m_document->isModified() || !m_interactive)
+    if (!m_document->isModified() || (!m_interactive && !m_alertPresenter))
         return true;
     WorkspaceAlert prompt;
     prompt.windowTitle = tr("Save Changes");
@@ -802,11 +822,17 @@ void NativeWorkspaceView::showEvent(QShowEvent* event)
 
 void NativeWorkspaceView::closeEvent(QCloseEvent* event)
 {
-    // The exports are asked about first and stopped only once the window really closes.
-    if (!m_closeConfirmed &&
-        !(SelectedSlideExporter::confirmStopOnClose(*this) && confirmClose())) {
-        event->ignore();
-        return;
+    // The exports are asked about first and stopped as soon as the user says so: a later Cancel
+    // or Save must not let them write what the question promised to leave alone.
+    if (!m_closeConfirmed) {
+        const SelectedSlideExporter::CloseAnswer exports =
+            SelectedSlideExporter::confirmStopOnClose(*this);
+        if (!exports.mayClose || !confirmClose()) {
+            if (!exports.stopped.isEmpty())
+                alertPresenter().present(ExportCommandTexts::stoppedOnCloseNotice(exports.stopped));
+            event->ignore();
+            return;
+        }
     }
     m_closeConfirmed = true;
     SelectedSlideExporter::stopExports(*this);
