@@ -18,6 +18,14 @@ QString tr(const char* text)
     return QCoreApplication::translate("ExportCommands", text);
 }
 
+QString quotedFileNames(const QStringList& destinations)
+{
+    QStringList names;
+    for (const QString& destination : destinations)
+        names.append(QStringLiteral("“%1”").arg(QFileInfo(destination).fileName()));
+    return QLocale().createSeparatedList(names);
+}
+
 } // namespace
 
 ExportProgressModel ExportProgressModel::carousel()
@@ -116,9 +124,6 @@ WorkspaceAlert ExportCommandTexts::stopQuestion(const QString& destination)
 WorkspaceAlert ExportCommandTexts::closeQuestion(const QString& documentName,
                                                  const QStringList& destinations)
 {
-    QStringList names;
-    for (const QString& destination : destinations)
-        names.append(QStringLiteral("“%1”").arg(QFileInfo(destination).fileName()));
     WorkspaceAlert alert;
     alert.icon = WorkspaceAlert::Icon::warning;
     alert.title =
@@ -129,10 +134,20 @@ WorkspaceAlert ExportCommandTexts::closeQuestion(const QString& documentName,
                   .arg(destinations.size());
     alert.informativeText =
         tr("Closing the window stops the export. Nothing is written, and %1 stays as it was.")
-            .arg(QLocale().createSeparatedList(names));
+            .arg(quotedFileNames(destinations));
     alert.buttons = {{tr("Stop Export and Close"), WorkspaceAlert::Role::destructive},
                      {tr("Cancel"), WorkspaceAlert::Role::reject}};
     alert.defaultButton = 1;
     alert.escapeButton = 1;
     return alert;
+}
+
+WorkspaceAlert ExportCommandTexts::stoppedOnCloseNotice(const QStringList& destinations)
+{
+    return WorkspaceAlert::notice(
+        WorkspaceAlert::Icon::information,
+        destinations.size() == 1 ? tr("The export was stopped.") : tr("The exports were stopped."),
+        tr("The window stays open. Nothing was written, and %1 stays as it was. Export again to "
+           "write it.")
+            .arg(quotedFileNames(destinations)));
 }

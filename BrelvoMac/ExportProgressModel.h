@@ -50,5 +50,8 @@ WorkspaceAlert stopQuestion(const QString& destination);
 // Asked when the user closes a document window whose exports still run: "Stop Export and
 // Close" or "Cancel" (Enter and Escape cancel, keeping the window and the exports).
 WorkspaceAlert closeQuestion(const QString& documentName, const QStringList& destinations);
+// Told when a close that stopped those exports was then cancelled: the window stays open and
+// the exports stay stopped.
+WorkspaceAlert stoppedOnCloseNotice(const QStringList& destinations);
 
 } // namespace ExportCommandTexts

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "BrelvoMac/FocusReturn.h"
+
 namespace {
 
 QSettings settings()
@@ -76,12 +78,10 @@ void prepare(QFileDialog& dialog, const QString& kind, const QString& message)
 
 int exec(QFileDialog& dialog)
 {
-    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const FocusReturn back;
     const int result = dialog.exec();
-    if (focused && focused->isVisible() && focused->isEnabled()) {
-        focused->window()->activateWindow();
-        focused->setFocus(Qt::OtherFocusReason);
-    }
+    // Without a control to go back to, the keyboard stays in the dialog's window all the same.
+    back.restore(dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr);
     return result;
 }
 

@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -22,26 +20,19 @@
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
-#include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentWindowReader.h"
-#include "BrelvoMac/Frameworks/CarouselFrameworkPickerView.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandHostBinding.h"
-#include "BrelvoMac/SelectedSlideExporter.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
-#include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
-#include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspaceFocus.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
-#include "model/GlobalComponentLibraryStore.h"
-#include "model/ProjectMutationsSettings.h"
 #include "model/TextUtilities.h"
 #include "model/UndoSlideReveal.h"
 
@@ -85,6 +76,67 @@ NativeWorkspaceView::MenuBarBuilder& installedMenuBarBuilder()
 {
     static NativeWorkspaceView::MenuBarBuilder builder;
     return builder;
+}
+
+// Takes the content view's selections, edits and zoom into the window.
+void connectContentView(NativeWorkspaceView& window)
+{
+    WorkspaceContentView* content = window.contentView();
+    const auto optionalId = [](const QString& id) {
+        return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+    };
+    QObject::connect(content, &WorkspaceContentView::selectedCellIdChanged, &window,
+                     [&window, optionalId](const QString& id) {
+                         window.editState()->setSelectedCellId(optionalId(id));
+                     });
+    QObject::connect(content, &WorkspaceContentView::selectedMediaOverlayIdChanged, &window,
+                     [&window, optionalId](const QString& id) {
+                         window.editState()->setSelectedMediaOverlayId(optionalId(id));
+                     });
+    QObject::connect(content, &WorkspaceContentView::selectedIconOverlayIdChanged, &window,
+                     [&window, optionalId](const QString& id) {
+                         window.editState()->setSelectedIconOverlayId(optionalId(id));
+                     });
+    QObject::connect(content, &WorkspaceContentView::objectSelectionChanged, &window,
+                     [&window](const QList<CanvasSelection>& selection) {
+                         window.editState()->setCanvasObjectSelectionSet(selection);
+                     });
+    content->storyboard()->canvas()->setEditingHost(canvasEditingHost(window));
+    installRichTextEditorIsland(
+        *content->storyboard()->islandHost(),
+        {[&window] { window.undo(); }, [&window] { window.redo(); },
+         [&window](const std::optional<RichTextInlineSelection>& selection) {
+             // Nothing shown reads the inline selection, so no refresh
+             // follows.
+             const std::optional<QString>& editing = window.state().editingRichTextBlockId;
+             if (editing && (!selection || selection->blockId == *editing))
+                 window.state().richTextInlineSelection = selection;
+         }});
+    QObject::connect(content, &WorkspaceContentView::overviewSlideChosen, &window,
+                     [&window](const QString& id) { window.selectSlide(id); });
+    QObject::connect(content, &WorkspaceContentView::overviewSlideRoleChosen, &window,
+                     [&window](const QString& id, std::optional<SlideRole> role) {
+                         window.perform([&](WorkspaceCommandContext& context) {
+                             context.editor.setSlideRole(role, id);
+                         });
+                     });
+    content->setStoryboardPreviewZoom(window.state().storyboardPreviewZoom);
+    QObject::connect(content, &WorkspaceContentView::storyboardPreviewZoomChanged, &window,
+                     [&window](double zoom) { window.state().storyboardPreviewZoom = zoom; });
+}
+
+// After an undo or redo: selects the slide the step changed, or notes the change. The slide
+// shown is taken before the step, which may have taken it away.
+void revealUndone(NativeWorkspaceView& window, const Project& before,
+                  const std::optional<QString>& shownSlideId)
+{
+    // An edit undone out of sight would look like nothing happened: show its slide.
+    const std::optional<QString> slideId = UndoSlideReveal::slideToReveal(
+        before, window.document().envelope().state.project, shownSlideId);
+    if (slideId)
+        window.selectSlide(*slideId);
+    else
+        window.noteStateChanged();
 }
 
 } // namespace
@@ -167,46 +219,7 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
             [this](const WorkspaceSidebarSelection& selection) {
                 editState()->setSidebarSelection(selection);
             });
-    const auto optionalId = [](const QString& id) {
-        return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
-    };
-    connect(
-        m_content, &WorkspaceContentView::selectedCellIdChanged, this,
-        [this, optionalId](const QString& id) { editState()->setSelectedCellId(optionalId(id)); });
-    connect(m_content, &WorkspaceContentView::selectedMediaOverlayIdChanged, this,
-            [this, optionalId](const QString& id) {
-                editState()->setSelectedMediaOverlayId(optionalId(id));
-            });
-    connect(m_content, &WorkspaceContentView::selectedIconOverlayIdChanged, this,
-            [this, optionalId](const QString& id) {
-                editState()->setSelectedIconOverlayId(optionalId(id));
-            });
-    connect(m_content, &WorkspaceContentView::objectSelectionChanged, this,
-            [this](const QList<CanvasSelection>& selection) {
-                editState()->setCanvasObjectSelectionSet(selection);
-            });
-    m_content->storyboard()->canvas()->setEditingHost(canvasEditingHost(*this));
-    installRichTextEditorIsland(*m_content->storyboard()->islandHost(),
-                                {[this] { undo(); }, [this] { redo(); },
-                                 [this](const std::optional<RichTextInlineSelection>& selection) {
-                                     // Nothing shown reads the inline selection, so no refresh
-                                     // follows.
-                                     const std::optional<QString>& editing =
-                                         m_state.editingRichTextBlockId;
-                                     if (editing && (!selection || selection->blockId == *editing))
-                                         m_state.richTextInlineSelection = selection;
-                                 }});
-    connect(m_content, &WorkspaceContentView::overviewSlideChosen, this,
-            [this](const QString& id) { selectSlide(id); });
-    connect(m_content, &WorkspaceContentView::overviewSlideRoleChosen, this,
-            [this](const QString& id, std::optional<SlideRole> role) {
-                perform([&](WorkspaceCommandContext& context) {
-                    context.editor.setSlideRole(role, id);
-                });
-            });
-    m_content->setStoryboardPreviewZoom(m_state.storyboardPreviewZoom);
-    connect(m_content, &WorkspaceContentView::storyboardPreviewZoomChanged, this,
-            [this](double zoom) { m_state.storyboardPreviewZoom = zoom; });
+    connectContentView(*this);
 
     connect(m_document.get(), &CarouselProjectDocument::envelopeChanged, this, [this] {
         scheduleEndOfUndoEvent();
@@ -460,334 +473,22 @@ void NativeWorkspaceView::scheduleEndOfUndoEvent()
     });
 }
 
-// Sheets and alerts
-
-void NativeWorkspaceView::showFrameworkPicker()
-{
-    m_isShowingFrameworkPicker = true;
-    if (!m_interactive)
-        return;
-    // A new sheet for every presentation, so each opens in its initial state.
-    CarouselFrameworkPickerView sheet(
-        [this](const CarouselFramework& framework, const CarouselFrameworkBrief& brief) {
-            appendSlides(framework, brief);
-        },
-        this);
-    sheet.exec();
-    m_isShowingFrameworkPicker = false;
-}
-
-QList<QString> NativeWorkspaceView::appendSlides(const CarouselFramework& framework,
-                                                 const CarouselFrameworkBrief& brief)
-{
-    QList<QString> ids;
-    perform([&](WorkspaceCommandContext& context) {
-        ids = context.editor.appendSlidesFromFramework(
-            framework, context.state.resolvedSelectedSlideId(), brief);
-    });
-    // After the edit's change handlers, which keep the destination the window had.
-    if (!ids.isEmpty())
-        selectSlide(ids.first());
-    return ids;
-}
-
-void NativeWorkspaceView::selectSlide(const QString& slideId)
-{
-    editState()->selectSlide(slideId);
-}
-
-void NativeWorkspaceView::showGiphyPicker()
-{
-    const std::optional<QString> slideId = m_state.resolvedSelectedSlideId();
-    if (!slideId || m_isShowingGiphyPicker)
-        return;
-    m_isShowingGiphyPicker = true;
-    if (!m_interactive)
-        return;
-    QPointer<NativeWorkspaceView> window(this);
-    GiphyMediaPickerView* sheet = GiphyMediaPickerView::present(
-        this, GiphyMediaPickerRequest{
-                  m_document->envelope().state.project, *slideId, [this] { return editor(); },
-                  [window, slideId = *slideId](const QString& overlayId) {
-                      // The new overlay comes up selected.
-                      if (window)
-                          window->editState()->setPrimaryCanvasSelection(CanvasSelection::object(
-                              CanvasObjectReferenceKind::mediaOverlay, slideId, overlayId));
-                  }});
-    connect(sheet, &QDialog::finished, this, [this] { m_isShowingGiphyPicker = false; });
-}
-
-WorkspaceAlertPresenter NativeWorkspaceView::alertPresenter()
-{
-    if (m_alertPresenter)
-        return *m_alertPresenter;
-    return m_interactive ? WorkspaceAlertDialogs::presenter(this) : WorkspaceAlertPresenter();
-}
-
-void NativeWorkspaceView::beginRenameSelectedSlide()
-{
-    const WorkspaceAlertPresenter presenter = alertPresenter();
-    const QString before = m_state.selectedSlide() ? m_state.selectedSlide()->title : QString();
-    perform(
-        [this, &presenter](WorkspaceCommandContext& context) { m_rename.run(context, presenter); });
-    // Once renamed, the keyboard is on the slide's row; a cancelled prompt leaves it alone.
-    if (m_state.selectedSlide() && m_state.selectedSlide()->title != before)
-        WorkspaceFocus::focusSelectedSlideRow(*this);
-}
-
-void NativeWorkspaceView::requestDeleteSelectedObject()
-{
-    const WorkspaceAlertPresenter presenter = alertPresenter();
-    perform([this, &presenter](WorkspaceCommandContext& context) {
-        m_deletion.run(context, presenter);
-    });
-}
-
-void NativeWorkspaceView::performDeleteCommand()
-{
-    if (m_state.selectedSlide() && m_state.selectedGeometryObjectCount() > 0)
-        requestDeleteSelectedObject();
-}
-
-void NativeWorkspaceView::handleEscape()
-{
-    if (m_state.canEditSelectedObject())
-        editState()->clearCanvasSelection();
-}
-
-QString NativeWorkspaceView::deleteKeyBridgeIdentity() const
-{
-    const CanvasSelection primary = m_state.canvasSelection();
-    const CanvasObjectSelectionSet stored = m_state.storedObjectSelectionSet();
-    return QStringList{
-        m_state.resolvedSelectedSlideId().value_or(QStringLiteral("no-slide")),
-        primary.storageValue().value_or(QStringLiteral("no-primary-selection")),
-        stored.storageValue().value_or(QStringLiteral("no-selection-set")),
-        QString::number(m_state.selectedGeometryObjectCount()),
-    }
-        .join(QLatin1Char('\n'));
-}
-
-void NativeWorkspaceView::applyStartAssistantChoice(ProjectPreset preset, bool openFrameworkPicker)
-{
-    // Part of making the document, so it is no undo step.
-    ProjectEnvelope envelope = m_document->envelope();
-    ProjectMutations::setProjectPreset(preset, envelope);
-    m_document->setEnvelope(std::move(envelope));
-    noteStateChanged();
-    if (openFrameworkPicker)
-        QTimer::singleShot(0, this, [this] { showFrameworkPicker(); });
-}
-
-// Commands served outside the window
-
-void NativeWorkspaceView::runService(const std::function<void(NativeWorkspaceView&)>& service)
-{
-    if (service)
-        service(*this);
-}
-
-void NativeWorkspaceView::importImage()
-{
-    if (m_state.resolvedSelectedSlideId())
-        runService(services().importImage);
-}
-
-void NativeWorkspaceView::importComponents()
-{
-    runService(services().importComponents);
-}
-
-void NativeWorkspaceView::exportCarouselImages()
-{
-    runService(services().exportCarouselImages);
-}
-
-void NativeWorkspaceView::exportSelectedPNG()
-{
-    if (m_state.resolvedSelectedSlideId())
-        runService(services().exportSelectedPNG);
-}
-
-void NativeWorkspaceView::exportMP4()
-{
-    runService(services().exportMP4);
-}
-
-void NativeWorkspaceView::exportProjectComponents()
-{
-    runService(services().exportProjectComponents);
-}
-
-// The shared objects panel
-
-QSizeF NativeWorkspaceView::objectGroupsPanelPreferredContentSize() const
-{
-    const ObjectFloatingPanelMode mode = m_state.objectFloatingPanelMode();
-    // The per-user library is read only when it is the one shown.
-    const QList<CanvasComponent> globalComponents =
-        mode == ObjectFloatingPanelMode::globalComponents
-            ? GlobalComponentLibraryStore::shared().document().components
-            : QList<CanvasComponent>();
-    const ObjectPanelContentState content = ObjectPanelContentState::make(
-        m_document->project(), m_state.resolvedSelectedSlideId(), globalComponents);
-    return objectPanelWantedContentSize(content, mode);
-}
-
-void NativeWorkspaceView::refreshObjectGroupsPanel()
-{
-    ObjectGroupsFloatingPanelController& controller = ObjectGroupsFloatingPanelController::shared();
-    QWidget* window = resolvedDocumentWindow();
-    QWidget* panel = controller.panel();
-    if (!panel)
-        return;
-    controller.attach(panel, window);
-    // A hidden panel catches up when the show command brings it back.
-    if (!panel->isVisible())
-        return;
-    // One view per panel, updated in place: a rebuild would drop a name being typed.
-    auto* view = qobject_cast<ObjectGroupsFloatingPanelView*>(controller.content());
-    if (!view) {
-        view = new ObjectGroupsFloatingPanelView;
-        controller.setContent(view);
-    }
-    view->refresh(objectsPanelContext());
-    controller.resizePanel(panel, view->wantedContentSize());
-}
-
-ObjectsPanelContext NativeWorkspaceView::objectsPanelContext()
-{
-    ObjectsPanelContext context;
-    context.project = m_document->project();
-    context.selectedSlideId = m_state.resolvedSelectedSlideId();
-    context.managedFiles = m_document->managedFilesSoFar();
-    context.selection = CanvasObjectSelectionSet{m_state.activeObjectSelectionSet()};
-    context.mode = m_state.objectFloatingPanelMode();
-    context.setSelection = [this](const CanvasObjectSelectionSet& selection) {
-        editState()->setCanvasObjectSelectionSet(selection.selections);
-    };
-    context.setMode = [this](ObjectFloatingPanelMode mode) {
-        editState()->setObjectFloatingPanelMode(mode);
-    };
-    context.editor = [this] { return editor(); };
-    context.presentAlert = [this](const WorkspaceAlert& alert) {
-        return alertPresenter().present(alert);
-    };
-    context.importComponents = [this] { importComponents(); };
-    context.exportProjectComponents = [this] { exportProjectComponents(); };
-    context.componentDialogs = [this] { return ComponentWorkspaceCommands::dialogs(*this); };
-    // The per-user library is read only once a component mode is shown.
-    if (context.mode == ObjectFloatingPanelMode::components ||
-        context.mode == ObjectFloatingPanelMode::globalComponents) {
-        context.globalStore = &GlobalComponentLibraryStore::shared();
-        context.globalComponents = context.globalStore->document().components;
-    }
-    return context;
-}
-
-void NativeWorkspaceView::showObjectGroupsPanel()
-{
-    ObjectGroupsFloatingPanelController& controller = ObjectGroupsFloatingPanelController::shared();
-    QWidget* window = resolvedDocumentWindow();
-    QWidget* panel = controller.resolvedPanel(window);
-    controller.attach(panel, window);
-    // Shown first, so the refresh fills it; nothing paints in between.
-    panel->show();
-    refreshObjectGroupsPanel();
-    panel->raise();
-    panel->activateWindow();
-}
-
-QWidget* NativeWorkspaceView::resolvedDocumentWindow() const
-{
-    if (m_documentWindow)
-        return m_documentWindow.data();
-    QWidget* active = QApplication::activeWindow();
-    if (active && !(active->windowFlags() & Qt::Tool))
-        return active;
-    return nullptr;
-}
-
-// Undo, saving, closing
+// Undo and the window's events
 
 void NativeWorkspaceView::undo()
 {
     const Project before = m_document->envelope().state.project;
+    const std::optional<QString> shown = m_state.resolvedSelectedSlideId();
     m_undoManager.undo();
-    revealUndoneChange(before);
+    revealUndone(*this, before, shown);
 }
 
 void NativeWorkspaceView::redo()
 {
     const Project before = m_document->envelope().state.project;
+    const std::optional<QString> shown = m_state.resolvedSelectedSlideId();
     m_undoManager.redo();
-    revealUndoneChange(before);
-}
-
-void NativeWorkspaceView::revealUndoneChange(const Project& before)
-{
-    // An edit undone out of sight would look like nothing happened: show its slide.
-    const std::optional<QString> slideId = UndoSlideReveal::slideToReveal(
-        before, m_document->envelope().state.project, m_state.resolvedSelectedSlideId());
-    if (slideId)
-        selectSlide(*slideId);
-    else
-        noteStateChanged();
-}
-
-bool NativeWorkspaceView::save()
-{
-    return m_controller && m_controller->saveDocument(*this);
-}
-
-bool NativeWorkspaceView::saveAs()
-{
-    return m_controller && m_controller->saveDocumentAs(*this);
-}
-
-void NativeWorkspaceView::presentReadWarnings()
-{
-    // Told once every medium is read, so the notice lists them all.
-    if (m_document->hasPendingMedia()) {
-        connect(m_document.get(), &CarouselProjectDocument::pendingMediaAdded, this,
-                &NativeWorkspaceView::presentReadWarnings, Qt::SingleShotConnection);
-        return;
-    }
-    const QList<ManagedFileWarning>& warnings = m_document->contents().warnings;
-    if (warnings.isEmpty() || !m_interactive)
-        return;
-    QStringList lines;
-    for (const ManagedFileWarning& warning : warnings)
-        lines.append(warning.description());
-    QTimer::singleShot(0, this, [this, lines] {
-        alertPresenter().present(WorkspaceAlert::notice(
-            WorkspaceAlert::Icon::warning, tr("Some media of this project could not be loaded."),
-            lines.join(QLatin1Char('\n'))));
-    });
-}
-
-bool NativeWorkspaceView::confirmClose()
-{
-    if (!m_document->isModified() || !m_interactive)
-        return true;
-    WorkspaceAlert prompt;
-    prompt.windowTitle = tr("Save Changes");
-    prompt.title = tr("Do you want to save the changes made to the document “%1”?")
-                       .arg(m_document->displayName());
-    prompt.informativeText = tr("Your changes will be lost if you don’t save them.");
-    prompt.buttons = {{tr("Save"), WorkspaceAlert::Role::accept},
-                      {tr("Don’t Save"), WorkspaceAlert::Role::destructive},
-                      {tr("Cancel"), WorkspaceAlert::Role::reject}};
-    prompt.defaultButton = 0;
-    prompt.escapeButton = 2;
-    switch (alertPresenter().present(prompt)) {
-    case 0:
-        return save();
-    case 1:
-        return true;
-    default:
-        return false;
-    }
+    revealUndone(*this, before, shown);
 }
 
 void NativeWorkspaceView::showEvent(QShowEvent* event)
@@ -798,22 +499,6 @@ void NativeWorkspaceView::showEvent(QShowEvent* event)
         return;
     m_wasShown = true;
     onShown();
-}
-
-void NativeWorkspaceView::closeEvent(QCloseEvent* event)
-{
-    // The exports are asked about first and stopped only once the window really closes.
-    if (!m_closeConfirmed &&
-        !(SelectedSlideExporter::confirmStopOnClose(*this) && confirmClose())) {
-        event->ignore();
-        return;
-    }
-    m_closeConfirmed = true;
-    SelectedSlideExporter::stopExports(*this);
-    ObjectGroupsFloatingPanelController& panel = ObjectGroupsFloatingPanelController::shared();
-    if (m_documentWindow && panel.parentWindow() == m_documentWindow.data())
-        panel.close();
-    event->accept();
 }
 
 void NativeWorkspaceView::changeEvent(QEvent* event)

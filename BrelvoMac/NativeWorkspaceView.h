@@ -215,8 +215,6 @@ private:
     void onWindowFound(QWidget* window);
     void runService(const std::function<void(NativeWorkspaceView&)>& service);
     void scheduleEndOfUndoEvent();
-    // After an undo or redo: selects the slide the step changed, or notes the change.
-    void revealUndoneChange(const Project& before);
     bool confirmClose();
 
     std::unique_ptr<CarouselProjectDocument> m_document;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/FocusReturn.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/WindowPlacement.h"
 
@@ -39,6 +40,8 @@ void present(QWidget* window)
         window->move(WindowPlacement::centred(anchor ? anchor->frameGeometry() : area, size, area)
                          .topLeft());
     }
+    // Closed, it gives the keyboard back to the control it was opened from.
+    FocusReturn::whenHidden(window);
     window->show();
     window->raise();
     window->activateWindow();

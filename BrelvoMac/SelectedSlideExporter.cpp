@@ -82,10 +82,32 @@ QString stopQuestionIdentifier(const ExportProgressWindow* progress)
     return QStringLiteral("exportStopQuestion-%1").arg(quintptr(progress), 0, 16);
 }
 
-// An export that ended while its stop question was open needs no answer any more.
+const QString kCloseQuestionIdentifier = QStringLiteral("exportCloseQuestion");
+
+// The windows one of whose exports ended since their close question was put up.
+QList<QPointer<NativeWorkspaceView>>& outdatedCloseQuestions()
+{
+    static QList<QPointer<NativeWorkspaceView>> windows; // main thread only
+    return windows;
+}
+
+// True once when an export of the window ended since the last call.
+bool takeOutdatedCloseQuestion(NativeWorkspaceView& window)
+{
+    return outdatedCloseQuestions().removeAll(&window) > 0;
+}
+
+// An export that ended while its stop question or its window's close question was open makes
+// them untrue ("nothing is written"): they are dismissed.
 void finishProgress(const QPointer<ExportProgressWindow>& progress,
                     const QPointer<NativeWorkspaceView>& owner)
 {
+    if (owner) {
+        outdatedCloseQuestions().removeAll(nullptr);
+        if (!outdatedCloseQuestions().contains(owner))
+            outdatedCloseQuestions().append(owner);
+        WorkspaceAlertDialogs::dismiss(owner, kCloseQuestionIdentifier);
+    }
     if (!progress)
         return;
     WorkspaceAlertDialogs::dismiss(owner, stopQuestionIdentifier(progress));
@@ -226,16 +248,43 @@ void SelectedSlideExporter::showExportError(QWidget* parent, const QString& titl
                                 parent);
 }
 
-bool SelectedSlideExporter::confirmStopOnClose(NativeWorkspaceView& window)
+namespace {
+
+QStringList runningDestinations(const NativeWorkspaceView& window)
 {
     QStringList destinations;
     for (const WindowExport& entry : windowExports())
         if (entry.window == &window && !entry.stop->stop_requested())
             destinations.append(entry.destination);
-    if (destinations.isEmpty() || (!window.isInteractive() && !window.hasAlertPresenter()))
-        return true;
-    return window.alertPresenter().present(ExportCommandTexts::closeQuestion(
-               window.document().displayName(), destinations)) == 0;
+    return destinations;
+}
+
+} // namespace
+
+SelectedSlideExporter::CloseAnswer
+SelectedSlideExporter::confirmStopOnClose(NativeWorkspaceView& window)
+{
+    if (!window.isInteractive() && !window.hasAlertPresenter())
+        return {};
+    for (;;) {
+        const QStringList destinations = runningDestinations(window);
+        if (destinations.isEmpty())
+            return {};
+        WorkspaceAlert question =
+            ExportCommandTexts::closeQuestion(window.document().displayName(), destinations);
+        question.identifier = kCloseQuestionIdentifier;
+        takeOutdatedCloseQuestion(window);
+        const int answer = window.alertPresenter().present(question);
+        const bool outdated = takeOutdatedCloseQuestion(window);
+        if (answer == 0) {
+            // Those that ended meanwhile wrote their files; the rest stop now.
+            CloseAnswer stopping{true, runningDestinations(window)};
+            stopExports(window);
+            return stopping;
+        }
+        if (!outdated)
+            return {false, {}};
+    }
 }
 
 void SelectedSlideExporter::stopExports(NativeWorkspaceView& window)
@@ -287,7 +336,8 @@ bool SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
             finishProgress(progress, owner);
             if (finished)
                 finished(result);
-            if (!owner || !owner->isInteractive() || stop->stop_requested())
+            // One that ended before the stop reached it wrote its files, and says so.
+            if (!owner || !owner->isInteractive() || (stop->stop_requested() && !result))
                 return;
             if (result) {
                 showInformation(owner, tr("Carousel Exported"),
@@ -343,7 +393,8 @@ bool SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QS
             finishProgress(progress, owner);
             if (finished)
                 finished(result);
-            if (!owner || !owner->isInteractive() || stop->stop_requested())
+            // One that ended before the stop reached it wrote its files, and says so.
+            if (!owner || !owner->isInteractive() || (stop->stop_requested() && !result))
                 return;
             if (result) {
                 showInformation(
@@ -375,7 +426,7 @@ void SelectedSlideExporter::exportProject(NativeWorkspaceView& window)
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::Accept, tr("Export"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogSetup::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     FileDialogSetup::remember(dialog, QStringLiteral("export"), dialog.selectedFiles().first());
     startCarouselExport(window, dialog.selectedFiles().first());
@@ -393,7 +444,7 @@ void SelectedSlideExporter::exportMP4(NativeWorkspaceView& window)
     dialog.selectFile(ExportCommandTexts::defaultFilename(project, QStringLiteral("video"),
                                                           QStringLiteral("mp4")));
     dialog.setLabelText(QFileDialog::Accept, tr("Export"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogSetup::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     FileDialogSetup::remember(dialog, QStringLiteral("export"), dialog.selectedFiles().first());
     startMP4Export(window, dialog.selectedFiles().first());
@@ -414,7 +465,7 @@ void SelectedSlideExporter::exportPNG(NativeWorkspaceView& window)
     dialog.selectFile(
         ExportCommandTexts::defaultFilename(project, *slideId, QStringLiteral("png")));
     dialog.setLabelText(QFileDialog::Accept, tr("Export"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (FileDialogSetup::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     FileDialogSetup::remember(dialog, QStringLiteral("export"), dialog.selectedFiles().first());
     QApplication::setOverrideCursor(Qt::WaitCursor);

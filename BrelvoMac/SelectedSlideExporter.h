@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,9 +24,9 @@ void exportPNG(NativeWorkspaceView& window);
 
 // The same without the destination panels. `finished` runs on the main thread after the
 // progress window closed and before any alert; the result alerts are skipped for a
-// non-interactive window and for an export the user stopped. False when the export did not
-// start: the destination is being written by another export, or the user kept the files an
-// image series would replace.
+// non-interactive window and for an export the user stopped before it wrote its files. False when
+// the export did not start: the destination is being written by another export, or the user kept
+// the files an image series would replace.
 using CarouselFinished =
     std::function<void(const Expected<CarouselImageExportResult, ImageExportError>&)>;
 using VideoFinished = std::function<void(const Expected<VideoExportResult, VideoExportError>&)>;
@@ -33,10 +34,17 @@ bool startCarouselExport(NativeWorkspaceView& window, const QString& directory,
                          CarouselFinished finished = {});
 bool startMP4Export(NativeWorkspaceView& window, const QString& destination,
                     VideoFinished finished = {});
-// Closing a document window: true when it may close, after asking whether to stop the exports
-// it runs (a window that is not interactive and has no scripted alerts is not asked); then
-// stopExports() stops them, and their files are not written.
-bool confirmStopOnClose(NativeWorkspaceView& window);
+// Closing a document window whose exports run asks first (a window that is not interactive
+// and has no scripted alerts is not asked). "Stop Export and Close" stops them at once, before
+// any other question, so their destinations stay as they were whatever is answered next; they
+// are named in `stopped`. A question whose export ended while it was up is dismissed and asked
+// again about those still running, if any.
+struct CloseAnswer
+{
+    bool mayClose = true;
+    QStringList stopped;
+};
+CloseAnswer confirmStopOnClose(NativeWorkspaceView& window);
 void stopExports(NativeWorkspaceView& window);
 
 Expected<ImageExportResult, ImageExportError>

@@ -567,13 +567,15 @@ SoundtrackMuxer::checkSoundtrackFile(const QString& path, const SoundtrackCheckP
     return usable;
 }
 
-Expected<void, VideoExportError> SoundtrackMuxer::muxAudio(const VideoAudioSettings& audio,
-                                                           const QString& silentVideoPath,
-                                                           const QString& destination,
-                                                           double fallbackDuration)
+Expected<void, VideoExportError>
+SoundtrackMuxer::muxAudio(const VideoAudioSettings& audio, const QString& silentVideoPath,
+                          const QString& destination, double fallbackDuration, std::stop_token stop)
 {
+    const auto stopped = [&stop] { return stop.stop_requested(); };
     const QString path = trimmedWhitespaceAndNewlines(audio.filePath.value_or(QString()));
     if (path.isEmpty()) {
+        if (stopped())
+            return Unexpected(VideoExportError{Reason::cancelled, {}});
         if (std::rename(QFile::encodeName(silentVideoPath).constData(),
                         QFile::encodeName(destination).constData()) != 0)
             return Unexpected(VideoExportError::writer(
@@ -612,6 +614,8 @@ Expected<void, VideoExportError> SoundtrackMuxer::muxAudio(const VideoAudioSetti
         return Unexpected(output.error());
     if (const int result = interleave(*video, loop, *output); result < 0)
         return Unexpected(muxFailure(result));
+    if (stopped())
+        return Unexpected(VideoExportError{Reason::cancelled, {}});
     if (auto committed = temporary->commit(destination); !committed)
         return Unexpected(VideoExportError::writer(committed.error()));
     return {};

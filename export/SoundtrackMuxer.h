@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <stop_token>
 
 #include "export/VideoExportTypes.h"
 #include "model/Expected.h"
@@ -34,10 +35,11 @@ Expected<void, VideoExportError> checkSoundtrackFile(const QString& path,
                                                      const SoundtrackCheckProgress& progress = {});
 
 // Writes the combined movie to a new file beside the destination and renames it over the
-// destination only when complete; a failure leaves the destination as it was. A blank path
-// moves the silent video to the destination.
+// destination only when complete; a failure, or a stop requested before the rename, leaves the
+// destination as it was. A blank path moves the silent video to the destination.
 Expected<void, VideoExportError> muxAudio(const VideoAudioSettings& audio,
                                           const QString& silentVideoPath,
-                                          const QString& destination, double fallbackDuration);
+                                          const QString& destination, double fallbackDuration,
+                                          std::stop_token stop = {});
 
 } // namespace SoundtrackMuxer

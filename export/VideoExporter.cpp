@@ -661,9 +661,13 @@ VideoExporter::exportProject(const Project& project, const QString& destination,
         if (withSoundtrack) {
             stage(tr("Adding soundtrack..."), total, total, 0.96);
             check(SoundtrackMuxer::muxAudio(audio, temporary->path(), destination,
-                                            double(written) / double(timeline.frameRate)));
-        } else if (auto committed = temporary->commit(destination); !committed) {
-            fail(VideoExportError::writer(committed.error()));
+                                            double(written) / double(timeline.frameRate),
+                                            stopToken));
+        } else {
+            // A stop asked for while the movie was finished still leaves the destination alone.
+            sink.checkCancellation();
+            if (auto committed = temporary->commit(destination); !committed)
+                fail(VideoExportError::writer(committed.error()));
         }
         stage(tr("MP4 export complete."), written, total, 1.0);
         return VideoExportResult{destination, written, double(written) / double(timeline.frameRate),

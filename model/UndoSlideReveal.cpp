@@ -32,6 +32,24 @@ std::optional<QString> slideToReveal(const Project& before, const Project& after
         if (changed(before, after.slides.at(i)))
             return after.slides.at(i).id;
     }
+    if (!shownSlideId || findSlide(after, *shownSlideId))
+        return std::nullopt;
+    qsizetype removed = -1;
+    for (qsizetype i = 0; i < before.slides.size() && removed < 0; ++i) {
+        if (before.slides.at(i).id == *shownSlideId)
+            removed = i;
+    }
+    if (removed < 0)
+        return std::nullopt;
+    // The nearest one still there, looking back first.
+    for (qsizetype i = removed - 1; i >= 0; --i) {
+        if (findSlide(after, before.slides.at(i).id))
+            return before.slides.at(i).id;
+    }
+    for (qsizetype i = removed + 1; i < before.slides.size(); ++i) {
+        if (findSlide(after, before.slides.at(i).id))
+            return before.slides.at(i).id;
+    }
     return std::nullopt;
 }
 

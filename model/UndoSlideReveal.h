@@ -11,7 +11,9 @@
 namespace UndoSlideReveal {
 
 // The first slide of `after` that is new or differs from its version in `before`; none when
-// the shown slide itself changed (the edit is in view already) or no slide did.
+// the shown slide itself changed (the edit is in view already) or no slide did. When the step
+// took the shown slide away and changed no other (undoing Duplicate or Add Slide), the slide
+// before it, which those commands left when they selected the new one.
 std::optional<QString> slideToReveal(const Project& before, const Project& after,
                                      const std::optional<QString>& shownSlideId);
 

@@ -320,6 +320,8 @@ void ProjectSidebarView::rebuild()
                   << row.place;
     }
     const QString current = m_selection ? m_selection->storageValue() : QString();
+    const QListWidgetItem* keptSlide = m_slides->currentItem();
+    const QString kept = keptSlide ? keptSlide->data(kSelectionRole).toString() : QString();
     m_refreshing = true;
     if (shown != m_shownRows) {
         m_shownRows = shown;
@@ -346,14 +348,25 @@ void ProjectSidebarView::rebuild()
     }
 
     for (QListWidget* list : {m_project, m_slides, m_libraries}) {
-        QListWidgetItem* chosen = nullptr;
-        for (int i = 0; i < list->count() && !chosen; ++i) {
-            if (list->item(i)->data(kSelectionRole).toString() == current)
-                chosen = list->item(i);
-        }
+        const auto find = [list](const QString& value) -> QListWidgetItem* {
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->item(i)->data(kSelectionRole).toString() == value)
+                    return list->item(i);
+            }
+            return nullptr;
+        };
+        QListWidgetItem* chosen = find(current);
+        QListWidgetItem* edited =
+            list == m_slides && !chosen && !kept.isEmpty() ? find(kept) : nullptr;
         if (chosen) {
             if (list->currentItem() != chosen || !chosen->isSelected())
                 list->setCurrentItem(chosen);
+        } else if (edited) {
+            // A sidebar page keeps the edited slide's row current, unselected: Tab back into
+            // the list lands there, where Qt would make the first slide current.
+            list->clearSelection();
+            list->selectionModel()->setCurrentIndex(list->model()->index(list->row(edited), 0),
+                                                    QItemSelectionModel::NoUpdate);
         } else {
             list->setCurrentItem(nullptr);
             list->clearSelection();
@@ -375,7 +388,9 @@ void ProjectSidebarView::choose(QListWidget* list, QListWidgetItem* item)
     for (QListWidget* other : {m_project, m_slides, m_libraries}) {
         if (other != list) {
             const QSignalBlocker blocker(other);
-            other->setCurrentItem(nullptr);
+            // The slide list keeps the edited slide's row current (see rebuild()).
+            if (other != m_slides)
+                other->setCurrentItem(nullptr);
             other->clearSelection();
         }
     }

@@ -1,17 +1,24 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/ExportDestinationGuard.h"
+#include "BrelvoMac/ExportProgressModel.h"
 #include "BrelvoMac/ExportProgressWindow.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/SelectedSlideExporter.h"
+#include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -239,7 +246,10 @@ TEST(ExportSafety, ClosingTheWindowDuringAnExportAsksThenStopsItAndWritesNothing
                                                             : QFileInfo(root.path()).fileName()));
         EXPECT_FALSE(cancelled.has_value());
 
-        w->answer = [](const WorkspaceAlert&) { return 0; }; // "Stop Export and Close"
+        // "Stop Export and Close", then "Don't Save"
+        w->answer = [](const WorkspaceAlert& alert) {
+            return alert.identifier == QStringLiteral("exportCloseQuestion") ? 0 : 1;
+        };
         EXPECT_TRUE(window->close());
         QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(cancelled.has_value(), 30000);
@@ -248,4 +258,148 @@ TEST(ExportSafety, ClosingTheWindowDuringAnExportAsksThenStopsItAndWritesNothing
         EXPECT_FALSE(RunningExports::shared().runningExportFor(video ? clip : root.path()));
         delete w;
     }
+}
+
+// "Stop Export and Close" stops the export before the Save Changes question, so the old file
+// stays byte for byte whatever that question is answered; after Cancel the window stays open
+// and says the export was stopped.
+TEST(ExportSafety, StopExportAndCloseKeepsTheDestinationWhateverTheSaveQuestionAnswers)
+{
+    struct Case
+    {
+        const char* name;
+        int saveAnswer; // Save, Don't Save, Cancel
+        bool closes;
+    };
+    for (const Case& c :
+         {Case{"Cancel", 2, false}, Case{"Don't Save", 1, true}, Case{"Save", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString clip = writeFile(root.path(), "clip.mp4", "the old movie");
+        auto* w = new ScriptedWindow(3, 30.0);
+        const QString package = QDir(root.path()).filePath("Trip.brelvo");
+        ASSERT_TRUE(w->window->document().saveTo(package).hasValue());
+        w->window->editor().perform(QStringLiteral("Edit"), [](ProjectEnvelope& e) {
+            e.state.project.title = QStringLiteral("Trip, edited");
+        });
+        ASSERT_TRUE(w->window->document().isModified());
+        w->answer = [&c](const WorkspaceAlert& alert) {
+            if (alert.identifier == QStringLiteral("exportCloseQuestion"))
+                return 0; // "Stop Export and Close"
+            if (alert.windowTitle == QStringLiteral("Save Changes"))
+                return c.saveAnswer;
+            return alert.escapeButton;
+        };
+        std::optional<Expected<VideoExportResult, VideoExportError>> video;
+        ASSERT_TRUE(SelectedSlideExporter::startMP4Export(
+            *w->window, clip, [&](const auto& r) { video.emplace(r); }));
+        const QPointer<NativeWorkspaceView> window(w->window);
+
+        EXPECT_EQ(window->close(), c.closes);
+        ASSERT_GE(w->asked.size(), 2);
+        EXPECT_EQ(w->asked.at(0).identifier, QStringLiteral("exportCloseQuestion"));
+        EXPECT_EQ(w->asked.at(1).windowTitle, QStringLiteral("Save Changes"));
+        QTRY_VERIFY_WITH_TIMEOUT(video.has_value(), 20000);
+        ASSERT_FALSE(video->hasValue());
+        EXPECT_EQ(video->error().reason, VideoExportError::Reason::cancelled);
+        EXPECT_EQ(readFile(clip), QByteArray("the old movie"));
+        EXPECT_EQ(entries(root.path()), (QStringList{"Trip.brelvo", "clip.mp4"}));
+        EXPECT_FALSE(RunningExports::shared().runningExportFor(clip));
+        if (c.closes) {
+            QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
+        } else {
+            ASSERT_TRUE(window);
+            EXPECT_FALSE(progressWindowOf(*window));
+            ASSERT_EQ(w->asked.size(), 3);
+            EXPECT_EQ(w->asked.at(2).title, QStringLiteral("The export was stopped."));
+            EXPECT_TRUE(w->asked.at(2).informativeText.contains(u"clip.mp4"));
+            // Closing again asks only about the changes.
+            w->answer = [](const WorkspaceAlert&) { return 1; };
+            EXPECT_TRUE(window->close());
+            EXPECT_EQ(w->asked.size(), 4);
+        }
+        if (c.saveAnswer == 0) {
+            EXPECT_TRUE(readFile(package + "/project.json").contains("Trip, edited"));
+        }
+        delete w;
+    }
+}
+
+// The window's close question goes away when the export it asks about ends while it is shown
+// (it would promise that nothing is written), and the close goes on with the questions that
+// are still true.
+TEST(ExportSafety, ACloseQuestionIsDismissedWhenItsExportEnds)
+{
+    QTemporaryDir root;
+    const QString clip = QDir(root.path()).filePath("clip.mp4");
+    auto* w = new ScriptedWindow(2, 0.2);
+    w->window->setAlertPresenter(std::nullopt);
+    w->window->setInteractive(true);
+    std::optional<Expected<VideoExportResult, VideoExportError>> video;
+    ASSERT_TRUE(SelectedSlideExporter::startMP4Export(*w->window, clip,
+                                                      [&](const auto& r) { video.emplace(r); }));
+    const QPointer<NativeWorkspaceView> window(w->window);
+
+    // Answers every box but the close question, which only the export's end may take away;
+    // one still up after that long is recorded as stuck and taken away.
+    QStringList shown;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                continue;
+            if (box->objectName() == QStringLiteral("exportCloseQuestion")) {
+                if (elapsed.elapsed() > 30000) {
+                    shown.append(QStringLiteral("stuck"));
+                    box->reject();
+                }
+                continue;
+            }
+            shown.append(box->text());
+            box->setProperty("answered", true);
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().remove(u'&') == QStringLiteral("Don’t Save"))
+                    button->click();
+            if (box->isVisible())
+                box->buttons().first()->click();
+        }
+    });
+    answering.start(20);
+    EXPECT_TRUE(window->close());
+    answering.stop();
+    ASSERT_TRUE(video.has_value());
+    ASSERT_TRUE(video->hasValue()) << video->error().description().toStdString();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown.at(0), QStringLiteral("MP4 Exported"));
+    EXPECT_TRUE(shown.at(1).startsWith(u"Do you want to save"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
+    delete w;
+}
+
+// The close question's buttons answer to Alt and a letter of their own.
+TEST(ExportSafety, StopExportAndCloseAnswersToItsMnemonic)
+{
+    QWidget parent;
+    parent.show();
+    QString title;
+    QTimer::singleShot(0, &parent, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        for (QAbstractButton* button : box->buttons())
+            if (button->shortcut() == QKeySequence(Qt::ALT | Qt::Key_S))
+                title = button->text();
+        QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+        // The shortcut clicks the button after its short animation.
+        if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 5000))
+            box->reject();
+    });
+    const int answer = WorkspaceAlertDialogs::exec(
+        ExportCommandTexts::closeQuestion(QStringLiteral("Trip"), {QStringLiteral("/tmp/a.mp4")}),
+        &parent);
+    EXPECT_EQ(title, QStringLiteral("&Stop Export and Close"));
+    EXPECT_EQ(answer, 0);
 }

@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
 #include "model/GlobalComponentLibraryStore.h"
@@ -75,6 +78,22 @@ TEST(NativeWorkspaceView, ToolbarCommandsUndoOneStepEachAndSlideChangesDropTheOb
     EXPECT_TRUE(window->state().canvasSelection().isNone());
 }
 
+// Undoing Duplicate Slide goes back to the slide it was duplicated from, not to the first or
+// last one.
+TEST(NativeWorkspaceView, UndoingDuplicateSlideSelectsTheSlideSelectedBefore)
+{
+    auto window = windowFor(envelopeWithSlides(4));
+    window->selectSlide(QStringLiteral("slide-2"));
+    window->workspaceToolbar()->duplicateSlideAction()->trigger();
+    ASSERT_EQ(window->document().project().slides.size(), 5);
+    EXPECT_EQ(window->state().selectedSlideIndex(), 2);
+    window->undo();
+    EXPECT_EQ(window->document().project().slides.size(), 4);
+    EXPECT_EQ(window->state().resolvedSelectedSlideId(), QStringLiteral("slide-2"));
+    EXPECT_EQ(window->state().resolvedSidebarSelection(),
+              WorkspaceSidebarSelection::slide(QStringLiteral("slide-2")));
+}
+
 TEST(NativeWorkspaceView, StartAssistantChoiceAppliesWithoutUndo)
 {
     auto window = windowFor(envelopeWithSlides(1));
@@ -138,4 +157,25 @@ TEST(NativeWorkspaceView, AnEditRefreshesTheViewsOnceAndItsUndoTitleAtTheEndOfIt
     window->state().selectSlide(QStringLiteral("slide-2"));
     QApplication::processEvents();
     EXPECT_EQ(refreshes, 3);
+}
+
+// Back in the slide list with Tab after a sidebar page, the slide being edited is the current
+// row, not the first slide, and nothing is chosen by coming back.
+TEST(NativeWorkspaceView, TabBackIntoTheSlideListAfterASidebarPageKeepsTheEditedSlide)
+{
+    auto window = windowFor(envelopeWithSlides(3));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->selectSlide(QStringLiteral("slide-2"));
+    window->editState()->setSidebarSelection(WorkspaceSidebarSelection::assets());
+    QListWidget* slides = window->sidebarView()->slideList();
+    EXPECT_TRUE(slides->selectedItems().isEmpty());
+    slides->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(slides->currentRow(), 1);
+    EXPECT_EQ(window->state().resolvedSelectedSlideId(), QStringLiteral("slide-2"));
+    EXPECT_EQ(window->state().resolvedSidebarSelection(), WorkspaceSidebarSelection::assets());
+    // The keys go on from there.
+    QTest::keyClick(slides, Qt::Key_Down);
+    EXPECT_EQ(window->state().resolvedSelectedSlideId(), QStringLiteral("slide-3"));
 }

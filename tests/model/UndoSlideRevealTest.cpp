@@ -35,6 +35,18 @@ TEST(UndoSlideReveal, RevealsTheChangedSlideUnlessTheShownOneChanged)
          QStringLiteral("slide-2")},
         {"shown slide is gone", [](ProjectEnvelope& e) { slideAt(e, 1).title = "Edited"; },
          QStringLiteral("slide-7"), QStringLiteral("slide-2")},
+        // Undoing Duplicate Slide or Add Slide takes the shown slide away.
+        {"shown slide taken away", [](ProjectEnvelope& e) { e.state.project.slides.removeAt(1); },
+         QStringLiteral("slide-2"), QStringLiteral("slide-1")},
+        {"shown first slide taken away",
+         [](ProjectEnvelope& e) { e.state.project.slides.removeAt(0); }, QStringLiteral("slide-1"),
+         QStringLiteral("slide-2")},
+        {"shown slide taken away and another edited",
+         [](ProjectEnvelope& e) {
+             e.state.project.slides.removeAt(1);
+             slideAt(e, 1).title = "Edited";
+         },
+         QStringLiteral("slide-2"), QStringLiteral("slide-3")},
     };
     for (const RevealCase& c : cases) {
         SCOPED_TRACE(c.name);
