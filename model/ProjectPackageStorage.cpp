@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "model/BoundedFileRead.h"
 #include "model/FileDescriptor.h"
 #include "model/ManagedPath.h"
+#include "model/ProjectPackageSync.h"
 #include "model/StorageLogging.h"
 
 namespace {
@@ -71,20 +74,38 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 // Always a new file (O_EXCL): a file already in a package may be a hard link shared with an
-// earlier package, and is never written into. `status` receives the synced file's status.
-// 0, or the errno of the failure.
-int writeFileAt(int folder, const QByteArray& name, const QByteArray& bytes,
-                struct stat* status = nullptr)
+// earlier package, and is never written into. `file` receives it open, not yet synced; `status`
+// its status once written. 0, or the errno of the failure.
+int createFileAt(int folder, const QByteArray& name, const QByteArray& bytes, FileDescriptor& file,
+                 struct stat* status = nullptr)
 {
-    const FileDescriptor file(
+    file = FileDescriptor(
         ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0644));
     if (!file.isValid())
         return errno;
-    if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0)
+    if (!writeAll(file.get(), bytes))
         return errno;
     if (status && ::fstat(file.get(), status) != 0)
         return errno;
     return 0;
+}
+
+// A new file, as createFileAt makes it, handed to `sync`. 0, or an errno.
+int writeFileAt(int folder, const QByteArray& name, const QByteArray& bytes, PackageFileSync& sync,
+                struct stat* status = nullptr)
+{
+    FileDescriptor file;
+    const int error = createFileAt(folder, name, bytes, file, status);
+    return error != 0 ? error : sync.add(std::move(file));
+}
+
+// A file this save linked into the staging folder, for `sync`. 0, or an errno.
+int syncLinkedFileAt(int folder, const QByteArray& name, PackageFileSync& sync)
+{
+    FileDescriptor file(::openat(folder, name.constData(), O_RDONLY | kOpenFlags));
+    if (!file.isValid())
+        return errno;
+    return sync.add(std::move(file));
 }
 
 qint64 nanoseconds(const timespec& time)
@@ -205,46 +226,91 @@ bool tryLock(const FileDescriptor& folder)
     return folder.isValid() && ::flock(folder.get(), LOCK_EX | LOCK_NB) == 0;
 }
 
-// Copies one entry of an old package as it is: a regular file by hard link (or byte copy
-// where links are refused), a symbolic link as a link with the same target, a folder with
-// its contents. Nothing is followed or decoded. 0, or the errno of the failure.
-int carryEntryAt(int fromParent, int toParent, const QByteArray& name, int depth = 0)
+// Shares the source's blocks with a new, empty file where the file system offers copy-on-write:
+// a later write to either file never shows in the other. False where it cannot.
+bool cloneInto(int to, int from)
+{
+    return ::ioctl(to, FICLONE, from) == 0;
+}
+
+// Copies an open file's bytes into a new, empty one, leaving its holes as holes: a carried file
+// too large to read may be sparse. 0, or an errno.
+int copyContents(int from, int to)
 {
     struct stat info = {};
-    if (::fstatat(fromParent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? 0 : errno;
-    if (S_ISLNK(info.st_mode)) {
-        QByteArray target(info.st_size > 0 ? info.st_size + 1 : PATH_MAX, Qt::Uninitialized);
-        const ssize_t length =
-            ::readlinkat(fromParent, name.constData(), target.data(), target.size());
-        if (length < 0 || length >= target.size())
-            return length < 0 ? errno : ENAMETOOLONG;
-        target.truncate(length);
-        return ::symlinkat(target.constData(), toParent, name.constData()) == 0 ? 0 : errno;
-    }
-    if (S_ISREG(info.st_mode)) {
-        if (::linkat(fromParent, name.constData(), toParent, name.constData(), 0) == 0)
-            return 0;
-        const FileDescriptor from(::openat(fromParent, name.constData(), O_RDONLY | kOpenFlags));
-        if (!from.isValid())
-            return errno;
-        const FileDescriptor to(
-            ::openat(toParent, name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0644));
-        if (!to.isValid())
-            return errno;
-        QByteArray chunk(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            const ssize_t got = ::read(from.get(), chunk.data(), chunk.size());
+    if (::fstat(from, &info) != 0)
+        return errno;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    off_t offset = 0;
+    while (offset < info.st_size) {
+        off_t data = ::lseek(from, offset, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break; // a hole to the end
+        off_t hole = data < 0 ? info.st_size : ::lseek(from, data, SEEK_HOLE);
+        if (data < 0)
+            data = offset; // holes cannot be found here: copy every byte
+        if (hole < 0)
+            hole = info.st_size;
+        for (off_t at = data; at < hole;) {
+            const ssize_t got =
+                ::pread(from, chunk.data(), size_t(std::min<off_t>(chunk.size(), hole - at)), at);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
                 return errno;
             if (got == 0)
-                break;
-            if (!writeAll(to.get(), QByteArray::fromRawData(chunk.constData(), got)))
+                break; // shrunk meanwhile
+            if (::lseek(to, at, SEEK_SET) < 0 ||
+                !writeAll(to, QByteArray::fromRawData(chunk.constData(), got)))
                 return errno;
+            at += got;
         }
-        return ::fsync(to.get()) == 0 ? 0 : errno;
+        offset = std::max(hole, offset + 1);
+    }
+    return ::ftruncate(to, info.st_size) == 0 ? 0 : errno;
+}
+
+// How entries are carried: linked only into a package that replaces their own.
+struct CarryTarget
+{
+    bool mayLink = false;
+    PackageFileSync& sync; // receives every regular file carried
+};
+
+// Copies one entry of an old package as it is: a regular file by hard link where the target
+// may link (else, or where links are refused, by clone or byte copy), a symbolic link as a link
+// with the same target, a folder with its contents. Nothing is followed or decoded. 0, or the
+// errno of the failure.
+int carryEntryAt(int fromParent, int toParent, const QByteArray& name, const CarryTarget& target,
+                 int depth = 0)
+{
+    struct stat info = {};
+    if (::fstatat(fromParent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISLNK(info.st_mode)) {
+        QByteArray linked(info.st_size > 0 ? info.st_size + 1 : PATH_MAX, Qt::Uninitialized);
+        const ssize_t length =
+            ::readlinkat(fromParent, name.constData(), linked.data(), linked.size());
+        if (length < 0 || length >= linked.size())
+            return length < 0 ? errno : ENAMETOOLONG;
+        linked.truncate(length);
+        return ::symlinkat(linked.constData(), toParent, name.constData()) == 0 ? 0 : errno;
+    }
+    if (S_ISREG(info.st_mode)) {
+        if (target.mayLink &&
+            ::linkat(fromParent, name.constData(), toParent, name.constData(), 0) == 0)
+            return syncLinkedFileAt(toParent, name, target.sync);
+        const FileDescriptor from(::openat(fromParent, name.constData(), O_RDONLY | kOpenFlags));
+        if (!from.isValid())
+            return errno;
+        FileDescriptor to(
+            ::openat(toParent, name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0644));
+        if (!to.isValid())
+            return errno;
+        const int error = cloneInto(to.get(), from.get()) ? 0 : copyContents(from.get(), to.get());
+        if (error != 0)
+            return error;
+        return target.sync.add(std::move(to));
     }
     if (S_ISDIR(info.st_mode)) {
         if (depth > 64)
@@ -258,7 +324,7 @@ int carryEntryAt(int fromParent, int toParent, const QByteArray& name, int depth
         if (!children)
             return EIO;
         for (const QByteArray& child : *children) {
-            if (const int failed = carryEntryAt(from.get(), to.get(), child, depth + 1))
+            if (const int failed = carryEntryAt(from.get(), to.get(), child, target, depth + 1))
                 return failed;
         }
         return 0;
@@ -270,7 +336,8 @@ int carryEntryAt(int fromParent, int toParent, const QByteArray& name, int depth
 // entry itself, or a link or file standing where a folder should be). Where that piece stands
 // above the entry (a linked folder), its managed path goes to `linkedFolders`, since nothing
 // new can be written below it. 0, or an errno.
-int carryManagedEntry(int fromRoot, int toRoot, const QString& path, QSet<QString>& linkedFolders)
+int carryManagedEntry(int fromRoot, int toRoot, const QString& path, const CarryTarget& target,
+                      QSet<QString>& linkedFolders)
 {
     const QStringList pieces = path.split(u'/');
     FileDescriptor fromFolder;
@@ -291,7 +358,7 @@ int carryManagedEntry(int fromRoot, int toRoot, const QString& path, QSet<QStrin
                 return 0;
             qCInfo(lcStorage) << "Carrying unread entry" << pieces.mid(0, i + 1).join(u'/') << "for"
                               << path;
-            return carryEntryAt(from, to, piece);
+            return carryEntryAt(from, to, piece, target);
         }
         int error = 0;
         FileDescriptor nextTo = makeFolderAt(to, piece, error);
@@ -379,6 +446,41 @@ bool linkStoredFile(int sourceFolder, int folder, const QByteArray& name,
         return true;
     ::unlinkat(folder, name.constData(), 0);
     return false;
+}
+
+// A new file in the staging folder with the source package's file's blocks, where that is still
+// the stored file and the file system can clone it; false when the bytes must be written instead.
+// `status` receives the new file's status.
+bool cloneStoredFile(int sourceFolder, int folder, const QByteArray& name,
+                     const StoredManagedFile& stored, PackageFileSync& sync, struct stat* status)
+{
+    if (sourceFolder < 0)
+        return false;
+    const FileDescriptor from(::openat(sourceFolder, name.constData(), O_RDONLY | kOpenFlags));
+    struct stat info = {};
+    if (!from.isValid() || ::fstat(from.get(), &info) != 0 || !unchangedOnDisk(stored, info))
+        return false;
+    FileDescriptor to(
+        ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0644));
+    if (!to.isValid())
+        return false;
+    // Checked again after the clone, which a writer may have raced.
+    if (cloneInto(to.get(), from.get()) && ::fstat(from.get(), &info) == 0 &&
+        sameContentsOnDisk(stored, info) && ::fstat(to.get(), status) == 0)
+        return sync.add(std::move(to)) == 0;
+    ::unlinkat(folder, name.constData(), 0);
+    return false;
+}
+
+// The entry at the name is the very folder open as `package`, not a link to it or a copy.
+bool isEntryOf(int parent, const QByteArray& name, const FileDescriptor& package)
+{
+    struct stat entry = {};
+    struct stat opened = {};
+    return package.isValid() &&
+           ::fstatat(parent, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(package.get(), &opened) == 0 && S_ISDIR(entry.st_mode) &&
+           entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino;
 }
 
 std::optional<ProjectStorageError> firstPathConflict(const QStringList& paths)
@@ -492,7 +594,7 @@ StoredManagedFiles stampedAsTheyStand(int parent, const QByteArray& name,
             it = stamped.erase(it);
             continue;
         }
-        // Synced now: by an earlier save, or by the file system's sync before the swap.
+        // Synced now: by an earlier save, or by this one before the swap.
         it.value() = storedFile(it.value().bytes, info, true);
         ++it;
     }
@@ -706,19 +808,21 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
         const FileDescriptor root = openFolderAt(parent.get(), staging);
         if (!root.isValid())
             return fail(errno);
-        int error = writeFileAt(root.get(), "project.json", projectJson);
-        if (error != 0)
-            return fail(error);
+        // Only what this save writes and links is synced, in batches: the rest of the file
+        // system may hold much that other programs wrote and that the save need not wait for.
+        PackageFileSync sync(root.get());
+        int error = 0;
         // Carried first: a linked media folder is carried as the link it is, and must not be
         // replaced by a real, empty folder made for new media.
         QSet<QString> linkedFolders;
         if (!carried.paths.isEmpty()) {
             const FileDescriptor source(::open(nativeName(carried.sourcePackage).constData(),
                                                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            const CarryTarget target{isEntryOf(parent.get(), name, source), sync};
             for (const QString& path : carried.paths) {
                 if (!source.isValid() || !ManagedPath::isCanonical(path))
                     continue;
-                error = carryManagedEntry(source.get(), root.get(), path, linkedFolders);
+                error = carryManagedEntry(source.get(), root.get(), path, target, linkedFolders);
                 if (error != 0)
                     return fail(error);
             }
@@ -744,9 +848,11 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
                                             ? -1
                                             : ::open(nativeName(linkable.sourcePackage).constData(),
                                                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        // Linked, a file is shared by the old package and the new one, which only replaces the
+        // old: no second document ever shares it. Saved elsewhere, a file is cloned or written.
+        const bool mayLink = isEntryOf(parent.get(), name, linkSource);
         FolderWalk sourceFolders(linkSource.get(), FolderWalk::Mode::open);
         FolderWalk folders(root.get(), FolderWalk::Mode::make);
-        bool linkedUnsynced = false;
         for (const QString& path : paths) {
             const QStringList pieces = path.split(u'/');
             const int at = folders.folderOf(pieces, error);
@@ -758,27 +864,38 @@ ProjectPackageStorage::writePackage(const QString& destination, const QByteArray
                 stored != linkable.files.cend() && sameBytes(stored->bytes, bytes)) {
                 int sourceError = 0;
                 const int from = sourceFolders.folderOf(pieces, sourceError);
-                if (linkStoredFile(from, at, fileName, *stored, !carried.paths.isEmpty())) {
-                    linkedUnsynced = linkedUnsynced || !stored->synced;
+                if (mayLink &&
+                    linkStoredFile(from, at, fileName, *stored, !carried.paths.isEmpty())) {
+                    // A file found in a package rather than written by a save may still wait to
+                    // be written back.
+                    if (!stored->synced && (error = syncLinkedFileAt(at, fileName, sync)) != 0)
+                        return fail(error);
                     stamped.insert(path, *stored); // stamped again once the package stands
+                    continue;
+                }
+                struct stat cloned = {};
+                if (!mayLink && cloneStoredFile(from, at, fileName, *stored, sync, &cloned)) {
+                    stamped.insert(path, storedFile(bytes, cloned, true));
+                    writtenPaths.insert(path);
                     continue;
                 }
             }
             struct stat status = {};
-            error = writeFileAt(at, fileName, bytes, &status);
+            error = writeFileAt(at, fileName, bytes, sync, &status);
             // A carried folder may already hold an entry of that name; the written file wins.
             if (error == EEXIST && !carried.paths.isEmpty() && ::unlinkat(at, fileName, 0) == 0)
-                error = writeFileAt(at, fileName, bytes, &status);
+                error = writeFileAt(at, fileName, bytes, sync, &status);
             if (error != 0)
                 return fail(error);
             stamped.insert(path, storedFile(bytes, status, true));
             writtenPaths.insert(path);
         }
-        // A file found in a package rather than written by a save may still wait to be
-        // written back. One sync of the file system writes back all such files at once, where
-        // syncing each linked file would wait for a journal commit per file.
-        if (linkedUnsynced && ::syncfs(root.get()) != 0)
-            return fail(errno);
+        // project.json last, so that its sync comes after every other file is written: the
+        // files, then the folders that name them, all before the swap.
+        FileDescriptor project;
+        if ((error = createFileAt(root.get(), "project.json", projectJson, project)) != 0 ||
+            (error = sync.finish(project)) != 0)
+            return fail(error);
         error = syncFoldersOf(root.get());
         if (error != 0)
             return fail(error);
