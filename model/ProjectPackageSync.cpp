@@ -6,6 +6,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "model/ProjectPackageFiles.h"
+
 namespace {
 
 // Open descriptors held at once: far below the usual limit of 1,024.
@@ -32,6 +34,23 @@ int writeBack(int fd)
 }
 
 } // namespace
+
+int syncFoldersOf(int folder, int depth)
+{
+    if (depth > 64)
+        return ELOOP;
+    const auto children = PackageFiles::folderEntries(folder, true);
+    if (!children)
+        return EIO;
+    for (const QByteArray& child : *children) {
+        const FileDescriptor below = PackageFiles::openFolderAt(folder, child);
+        if (!below.isValid())
+            continue; // a file or a link
+        if (const int error = syncFoldersOf(below.get(), depth + 1))
+            return error;
+    }
+    return ::fsync(folder) == 0 ? 0 : errno;
+}
 
 PackageFileSync::PackageFileSync(int folder)
     : m_orderedJournal(hasOrderedJournal(folder))

@@ -4,6 +4,11 @@
 
 #include "model/FileDescriptor.h"
 
+// Syncs every folder of a tree, so the entries that name its files survive a power loss; the
+// files themselves are synced apart. Links are not followed, and files are not opened to tell
+// them from folders. 0, or an errno.
+int syncFoldersOf(int folder, int depth = 0);
+
 // Makes the files one save wrote or linked durable, and nothing else of their file system: other
 // programs' data waiting to be written back is not waited for. The write-back of each file starts
 // as it is added, and the waits come after, a batch at a time.
