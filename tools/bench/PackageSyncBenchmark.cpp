@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,8 +53,9 @@ struct Fixture
 
 const Fixture& fixture()
 {
-    static Fixture* made = [] {
-        auto* f = new Fixture;
+    // Destroyed at exit, so that the photos and the package leave the temporary folder.
+    static const std::unique_ptr<Fixture> made = [] {
+        auto f = std::make_unique<Fixture>();
         f->package = f->folder.filePath(QStringLiteral("Trip.brelvo"));
         ProjectDocumentContents document;
         document.envelope = ProjectEnvelope::emptyProject(QStringLiteral("Trip"));
