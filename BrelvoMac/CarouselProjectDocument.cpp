@@ -25,6 +25,7 @@ CarouselProjectDocument::CarouselProjectDocument(ProjectDocumentContents content
     , m_contents(std::move(contents))
     , m_savedEnvelope(m_contents.envelope)
     , m_filePath(std::move(filePath))
+    , m_packagePath(m_filePath)
     , m_isFlatFile(isFlatFile)
 {}
 
@@ -41,12 +42,17 @@ CarouselProjectDocument::read(const QString& path)
         return std::make_unique<CarouselProjectDocument>(std::move(contents).value(), absolute,
                                                          true);
     }
+    // A package opened through a symbolic link is read from, and saved to, the folder it points
+    // at: replacing the link with a new package would leave the real one behind.
+    const QString target = QFileInfo(absolute).canonicalFilePath();
+    const QString package = target.isEmpty() ? absolute : target;
     // A package of many large photos takes long to read; its first slide need not wait.
-    auto read = ProjectPackageDocument::readPackageOpeningSlideFirst(absolute);
+    auto read = ProjectPackageDocument::readPackageOpeningSlideFirst(package);
     if (!read)
         return Unexpected(read.error());
     auto document =
         std::make_unique<CarouselProjectDocument>(std::move(read->contents), absolute, false);
+    document->m_packagePath = package;
     document->m_pending = std::move(read->pending);
     return document;
 }
@@ -162,16 +168,19 @@ CarouselProjectDocument::saveTo(const QString& packagePath,
                                 const std::optional<QString>& selectedSlideId)
 {
     const QString absolute = QFileInfo(packagePath).absoluteFilePath();
+    const bool toOwnPath = !m_filePath.isEmpty() && absolute == m_filePath;
+    const QString destination = toOwnPath ? m_packagePath : absolute;
     // Only the file gets the selection: choosing a slide is no edit, so the envelope in memory
     // stays as it is and the document is not marked modified by it.
     ProjectDocumentContents written = contents();
     written.envelope.state.selectedSlideId = selectedSlideId;
     StoredManagedFiles stored;
-    const auto result = ProjectPackageDocument::writePackage(written, absolute, &stored);
+    const auto result = ProjectPackageDocument::writePackage(written, destination, &stored);
     if (!result)
         return result;
     const bool wasModified = isModified();
-    m_contents.sourcePackagePath = absolute;
+    m_contents.sourcePackagePath = destination;
+    m_packagePath = destination;
     m_contents.storedFiles = std::move(stored);
     m_savedEnvelope = m_contents.envelope;
     m_isFlatFile = false;

@@ -56,8 +56,12 @@ public:
     // The editor's way in: reads and writes this document's envelope and media while it exists.
     ProjectDocumentBinding binding();
 
-    // Empty while the document was never saved.
+    // Empty while the document was never saved. The path as the user opened it, which names the
+    // window and the recent document, even where it is a symbolic link.
     const QString& filePath() const { return m_filePath; }
+    // Where saves to filePath() go: the package the link pointed at when it was opened, resolved
+    // once, so that a save never puts a package in the link's place.
+    const QString& packagePath() const { return m_packagePath; }
     // Read from a standalone JSON file: saving writes a package somewhere else.
     bool isFlatFile() const { return m_isFlatFile; }
     bool isUntitled() const { return m_filePath.isEmpty(); }
@@ -69,7 +73,8 @@ public:
     bool isModified() const { return m_contents.envelope != m_savedEnvelope; }
 
     // Writes the whole package to `packagePath` (a sibling is written and swapped in, so a
-    // failure leaves whatever was there); on success the document lives there. The file records
+    // failure leaves whatever was there); on success the document lives there. A save to
+    // filePath() writes to packagePath(). The file records
     // `selectedSlideId`, the slide the window shows, which the envelope does not follow.
     Expected<void, ProjectDocumentError> saveTo(const QString& packagePath,
                                                 const std::optional<QString>& selectedSlideId);
@@ -93,6 +98,7 @@ private:
     ProjectDocumentContents m_contents;
     ProjectEnvelope m_savedEnvelope;
     QString m_filePath;
+    QString m_packagePath;
     bool m_isFlatFile = false;
     int m_untitledNumber = 1;
     quint64 m_revision = 0;

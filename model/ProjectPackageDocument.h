@@ -21,8 +21,8 @@ struct ProjectDocumentContents
     // The package the document was read from: unreadable media still referenced there are
     // carried into the next save. After saving elsewhere, point it at the new package.
     QString sourcePackagePath;
-    // The managed files that package holds, as read or last saved: a save links those still
-    // the same on both sides instead of writing them again.
+    // The managed files that package holds, as read or last saved: a save that replaces that
+    // package links those still the same on both sides instead of writing them again.
     StoredManagedFiles storedFiles;
 
     bool operator==(const ProjectDocumentContents&) const = default;

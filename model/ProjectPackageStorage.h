@@ -111,7 +111,7 @@ struct CarriedEntries
     QStringList paths; // canonical managed paths
 };
 
-// Files of an earlier package that a save may link instead of writing their bytes again.
+// Files of an earlier package that a save replacing it may link instead of writing them again.
 struct LinkableFiles
 {
     QString sourcePackage;
@@ -122,11 +122,15 @@ struct LinkableFiles
 // whatever was at the destination is removed only after the new package is complete, and a
 // failure leaves it untouched. Only canonical managed paths are written. Carried entries come
 // first, so a linked media folder stays a link; new media that would have to go into it fail
-// the save with linkedMediaFolder. Every folder of the package is synced before the swap.
+// the save with linkedMediaFolder. The files the save writes, links or carries and every folder
+// of the package are synced before the swap, and nothing else of the file system.
 // The staging folder is locked while the save runs; staging and replaced siblings of earlier
 // saves that no live save holds are removed first, without following links.
 // A file whose bytes and file on disk both still match its linkable entry is hard linked from
-// the source package (same file system only; a failed link falls back to writing the bytes).
+// the source package where the save replaces that very package (same file system only; a failed
+// link falls back to writing the bytes). Saved anywhere else, such a file is cloned where the
+// file system offers copy-on-write, else written, so that no two packages share a file; carried
+// entries alike.
 // `written`, when given, receives every managed file of the new package as it now stands.
 Expected<void, ProjectStorageError>
 writePackage(const QString& destination, const QByteArray& projectJson, const ManagedFileMap& files,

@@ -543,24 +543,13 @@ TEST(ProjectPackageDocument, SavingAgainLinksUnchangedMediaAndWritesTheRest)
         EXPECT_EQ(again.value(name).bytes, document.managedFiles.value(name));
     }
 
-    // A package as opened links as well, and saved elsewhere the copy shares its files; a
-    // change to the copy is a new file there, the original's stays as it was.
+    // A package as opened links as well when saved in place.
     const auto opened = ProjectPackageDocument::read(path);
     ASSERT_TRUE(opened.hasValue());
     QStringList sortedNames = names;
     sortedNames.sort();
     EXPECT_EQ(opened->storedFiles.keys(), sortedNames);
-    const QString copy = dir.filePath("Copy.brelvo");
-    StoredManagedFiles copied;
-    ASSERT_TRUE(ProjectPackageDocument::writePackage(*opened, copy, &copied).hasValue());
-    EXPECT_EQ(inode(copy, names[0]), firstInodes[0]);
-    ProjectDocumentContents copyDocument = *opened;
-    copyDocument.sourcePackagePath = copy;
-    copyDocument.storedFiles = copied;
-    copyDocument.managedFiles.insert(names[0], changed);
-    ASSERT_TRUE(ProjectPackageDocument::writePackage(copyDocument, copy).hasValue());
-    EXPECT_EQ(readFile(copy + u'/' + names[0]), changed);
-    EXPECT_EQ(readFile(path + u'/' + names[0]), kPng);
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(*opened, path).hasValue());
     EXPECT_EQ(inode(path, names[0]), firstInodes[0]);
 
     // Where nothing can be linked, every file is written.
@@ -570,6 +559,81 @@ TEST(ProjectPackageDocument, SavingAgainLinksUnchangedMediaAndWritesTheRest)
         ASSERT_TRUE(ProjectPackageDocument::writePackage(*opened, other).hasValue());
         for (const QString& name : names)
             EXPECT_EQ(readFile(other + u'/' + name), opened->managedFiles.value(name));
+    }
+}
+
+// Every regular file below a folder, by path, with its status.
+QMap<QString, struct stat> regularFilesBelow(const QString& root)
+{
+    QMap<QString, struct stat> found;
+    for (const QString& entry : filesBelow(root)) {
+        const struct stat info = statusOf(root + u'/' + entry);
+        if (S_ISREG(info.st_mode))
+            found.insert(entry, info);
+    }
+    return found;
+}
+
+// Saved under another name, as opened or as last saved, a package shares no file with the one
+// it came from, so a program that writes a photo of one in place leaves the other as it was;
+// the copy's own later saves link its files again.
+TEST(ProjectPackageDocument, SavedElsewhereSharesNoFileWithTheOriginal)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.brelvo");
+    const QStringList names = {"Assets/originals/a.png", "Assets/originals/b.png"};
+    const QString folder = "Assets/originals/folder.png"; // unreadable, carried as it is
+    writePackageByHand(
+        path, envelopeWith({managed("a", names[0]), managed("b", names[1]), managed("f", folder)}),
+        {{names[0], kPng}, {names[1], ImageFixtures::png(4, 4)}, {folder + "/inside.bin", "kept"}});
+    const auto opened = ProjectPackageDocument::read(path);
+    ASSERT_TRUE(opened.hasValue());
+    ProjectDocumentContents saved = *opened;
+    StoredManagedFiles stored;
+    ASSERT_TRUE(ProjectPackageDocument::writePackage(saved, path, &stored).hasValue());
+    saved.storedFiles = stored;
+
+    const struct
+    {
+        const char* name;
+        const ProjectDocumentContents* document;
+    } cases[] = {{"as opened", &*opened}, {"as last saved", &saved}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = dir.filePath(QStringLiteral("Copy %1.brelvo").arg(c.name));
+        StoredManagedFiles copied;
+        ASSERT_TRUE(ProjectPackageDocument::writePackage(*c.document, copy, &copied).hasValue());
+        const auto original = regularFilesBelow(path);
+        const auto copiedFiles = regularFilesBelow(copy);
+        ASSERT_EQ(copiedFiles.keys(), original.keys());
+        EXPECT_EQ(copiedFiles.size(), 4); // project.json, two photos, the carried file
+        for (const auto& files : {original, copiedFiles}) {
+            for (auto it = files.cbegin(); it != files.cend(); ++it)
+                EXPECT_EQ(it->st_nlink, 1u) << it.key().toStdString();
+        }
+
+        const QByteArray before = readFile(path + u'/' + names[0]);
+        QFile inPlace(copy + u'/' + names[0]);
+        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite)); // the same file, truncated and written
+        inPlace.resize(0);
+        inPlace.write(ImageFixtures::png(9, 9));
+        inPlace.close();
+        QFile carriedInPlace(copy + u'/' + folder + "/inside.bin");
+        ASSERT_TRUE(carriedInPlace.open(QIODevice::ReadWrite));
+        carriedInPlace.write("KEPT");
+        carriedInPlace.close();
+        EXPECT_EQ(readFile(path + u'/' + names[0]), before);
+        EXPECT_EQ(readFile(path + u'/' + folder + "/inside.bin"), "kept");
+        EXPECT_EQ(statusOf(path + u'/' + names[0]).st_ino, original.value(names[0]).st_ino);
+
+        // The copy's next save replaces the copy, and links what is unchanged there.
+        ProjectDocumentContents copyDocument = *c.document;
+        copyDocument.sourcePackagePath = copy;
+        copyDocument.storedFiles = copied;
+        ASSERT_TRUE(ProjectPackageDocument::writePackage(copyDocument, copy).hasValue());
+        EXPECT_EQ(statusOf(copy + u'/' + names[1]).st_ino, copiedFiles.value(names[1]).st_ino);
+        EXPECT_EQ(readFile(copy + u'/' + names[0]), opened->managedFiles.value(names[0]));
+        EXPECT_EQ(readFile(path + u'/' + names[1]), opened->managedFiles.value(names[1]));
     }
 }
 

@@ -3,7 +3,7 @@
 // reference: every file copied and synced, its folders made and opened again for each file,
 // and every entry of the package opened while syncing its folders). Each round saves with the
 // reference, reads the package again, then saves it twice: the first save after opening
-// (linking files found in the package, synced by one sync of their file system) and a later
+// (linking files found in the package, written back and synced together) and a later
 // one (linking files the previous save wrote). Set BRELVO_BENCH_DIR to save on another file
 // system than the temporary folder's. BM_LaterSaveOfSmallPhotosInPlace repeats the later save
 // alone, for profiling it.
