@@ -371,9 +371,13 @@ void applyMatrixShaper(const MatrixShaper& shaper, QImage& image)
 
 void applyTransform(cmsHTRANSFORM transform, QImage& image)
 {
+    // Detached here, once: a picture the caller still shares would otherwise be detached by
+    // every band's scanLine() at the same time, each freeing the copy the others read.
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     const int width = image.width();
     forEachBand(image.height(), [&](int y) {
-        uchar* line = image.scanLine(y);
+        uchar* line = bits + qsizetype(y) * bytesPerLine;
         cmsDoTransform(transform, line, line, cmsUInt32Number(width));
     });
 }
@@ -415,8 +419,11 @@ QImage greyToSRGB(const Profile& profile, const QImage& picture)
     if (result.isNull())
         return picture;
     const int width = image.width();
+    uchar* const resultBits = result.bits();
+    const qsizetype resultBytesPerLine = result.bytesPerLine();
     forEachBand(image.height(), [&](int y) {
         const uchar* in = image.constScanLine(y);
+        uchar* const outLine = resultBits + qsizetype(y) * resultBytesPerLine;
         for (int x = 0; x < width; ++x) {
             quint16 grey = 0;
             quint16 alpha = 0xFFFF;
@@ -442,10 +449,10 @@ QImage greyToSRGB(const Profile& profile, const QImage& picture)
             }
             const quint16* rgb = &table[size_t(grey) * 3];
             if (deep) {
-                quint16* out = reinterpret_cast<quint16*>(result.scanLine(y)) + x * 4;
+                quint16* out = reinterpret_cast<quint16*>(outLine) + x * 4;
                 out[0] = rgb[0], out[1] = rgb[1], out[2] = rgb[2], out[3] = alpha;
             } else {
-                uchar* out = result.scanLine(y) + x * 4;
+                uchar* out = outLine + x * 4;
                 out[2] = uchar((rgb[0] + 128) / 257), out[1] = uchar((rgb[1] + 128) / 257);
                 out[0] = uchar((rgb[2] + 128) / 257), out[3] = uchar((alpha + 128) / 257);
             }
@@ -557,9 +564,12 @@ void convertCMYKRows(const uchar* cmyk, qsizetype bytesPerLine, bool inverted,
     cmsHTRANSFORM transform = nullptr;
     if (profile && profile->space() == cmsSigCmykData)
         transform = profile->transform(inverted ? PixelKind::cmyk8Inverted : PixelKind::cmyk8);
+    // Detached once, before the bands run (see applyTransform).
+    uchar* const bits = destination.bits();
+    const qsizetype destinationBytesPerLine = destination.bytesPerLine();
     forEachBand(destination.height(), [&](int y) {
         const uchar* in = cmyk + qsizetype(y) * bytesPerLine;
-        auto* out = reinterpret_cast<QRgb*>(destination.scanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y) * destinationBytesPerLine);
         if (transform) {
             cmsDoTransform(transform, in, out, cmsUInt32Number(width));
             for (int x = 0; x < width; ++x)

@@ -7,6 +7,7 @@
 #include "ProfiledPictureFixtures.h"
 #include "model/MediaIntakePolicy.h"
 #include "rendering/AssetImageDecoding.h"
+#include "rendering/ColorProfileConverter.h"
 
 namespace {
 
@@ -229,6 +230,32 @@ TEST(ProfiledPictureDecoding, AProfileWithoutAWayToSRGBIsLoggedOnceAndNeverAbort
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The caller may keep its own reference to the picture: the conversion works on its own copy,
+// detached once, never by each band at the same time.
+TEST(ProfiledPictureDecoding, APictureTheCallerStillHoldsIsConvertedOnACopy)
+{
+    const QByteArray p3 = savedProfile(displayP3());
+    const QByteArray cmyk = savedProfile(tableCMYK());
+    const QImage shallow = noisePicture({64, 1024});
+    for (const QImage& held : {shallow.convertToFormat(QImage::Format_RGBX64),
+                               shallow.convertToFormat(QImage::Format_RGBA64)}) {
+        const QImage before = held.copy();
+        const QImage alone = ColorProfileConverter::convertedToSRGB(held.copy(), p3);
+        const QImage converted = ColorProfileConverter::convertedToSRGB(held, p3);
+        EXPECT_EQ(held, before);
+        EXPECT_EQ(converted, alone);
+        EXPECT_NE(converted, before);
+    }
+    QImage destination(64, 1024, QImage::Format_RGB32);
+    destination.fill(Qt::black);
+    const QImage held = destination;
+    const std::vector<quint8> inks = tableCMYKInks(shallow);
+    ColorProfileConverter::convertCMYKRows(inks.data(), 64 * 4, false, cmyk, destination);
+    EXPECT_EQ(held.pixel(3, 700), qRgb(0, 0, 0));
+    // Inks rounded to 8 bits move noise by a few levels.
+    EXPECT_LE(worstDifference(destination, shallow), 6);
 }
 
 } // namespace
