@@ -13,9 +13,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "rendering/Filters.h"
+#include "rendering/RenderingLogging.h"
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 pixels are read as B, G, R, A bytes");
 
@@ -104,13 +106,27 @@ struct MatrixShaper
 
 enum class PixelKind { bgra8, rgba16, cmyk8, cmyk8Inverted };
 
+const char* pixelKindName(PixelKind kind)
+{
+    switch (kind) {
+    case PixelKind::bgra8:
+        return "8-bit RGB";
+    case PixelKind::rgba16:
+        return "16-bit RGB";
+    case PixelKind::cmyk8:
+    case PixelKind::cmyk8Inverted:
+        return "CMYK";
+    }
+    return "";
+}
+
 class Profile
 {
 public:
     // Built with buildLock() held.
     explicit Profile(cmsHPROFILE handle)
         : m_handle(handle)
-        , m_space(cmsGetColorSpace(handle))
+        , m_space(cmsUInt32Number(cmsGetColorSpace(handle)))
     {
         if (m_space == cmsSigRgbData)
             readMatrixShaper();
@@ -120,13 +136,15 @@ public:
     ~Profile()
     {
         for (const auto& [kind, transform] : m_transforms)
-            cmsDeleteTransform(transform);
+            cmsDeleteTransform(transform); // never null: failures are kept in m_unjoinable
         cmsCloseProfile(m_handle);
     }
     Profile(const Profile&) = delete;
     Profile& operator=(const Profile&) = delete;
 
-    cmsColorSpaceSignature space() const { return m_space; }
+    // The header's signature as stored: a file may hold any 32-bit value there, which the
+    // enumeration of known spaces cannot.
+    cmsUInt32Number space() const { return m_space; }
     bool isSRGB() const { return m_isSRGB; }
     const std::optional<MatrixShaper>& matrixShaper() const { return m_matrixShaper; }
     // Each grey level as 16-bit sRGB, R G B.
@@ -138,6 +156,8 @@ public:
         QMutexLocker locker(&buildLock());
         if (const auto found = m_transforms.find(kind); found != m_transforms.end())
             return found->second;
+        if (m_unjoinable.count(kind))
+            return nullptr;
         cmsUInt32Number input = TYPE_BGRA_8;
         cmsUInt32Number output = TYPE_BGRA_8;
         cmsUInt32Number flags = cmsFLAGS_NOCACHE | cmsFLAGS_BLACKPOINTCOMPENSATION;
@@ -160,11 +180,32 @@ public:
         }
         cmsHTRANSFORM transform =
             cmsCreateTransform(m_handle, input, srgbProfile(), output, INTENT_PERCEPTUAL, flags);
+        if (!transform) {
+            // Remembered, so the log says it once and the pictures show as stored.
+            m_unjoinable.insert(kind);
+            qCWarning(lcRendering).noquote()
+                << "Colour profile" << description() << "cannot be converted to sRGB for"
+                << pixelKindName(kind)
+                << "pictures (its tags are missing or damaged); they are shown unconverted";
+            return nullptr;
+        }
         m_transforms.emplace(kind, transform);
         return transform;
     }
 
 private:
+    // The profile's own name for the log, quoted and cut short: it comes from the file.
+    QString description() const
+    {
+        char text[128] = {};
+        cmsGetProfileInfoASCII(m_handle, cmsInfoDescription, "en", "US", text, sizeof(text));
+        QString name = QString::fromLatin1(text).left(64);
+        for (QChar& c : name)
+            if (!c.isPrint())
+                c = u'?';
+        return u'"' + name + u'"';
+    }
+
     void readMatrixShaper()
     {
         // A profile with tables next to its matrix is read through its tables, as the CMM does.
@@ -206,8 +247,13 @@ private:
         cmsHTRANSFORM transform =
             cmsCreateTransform(m_handle, TYPE_GRAY_16, srgbProfile(), TYPE_RGB_16,
                                INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
-        if (!transform)
+        if (!transform) {
+            qCWarning(lcRendering).noquote()
+                << "Colour profile" << description()
+                << "cannot be converted to sRGB for grey pictures (its tags are missing or "
+                   "damaged); they are shown unconverted";
             return {};
+        }
         std::vector<quint16> levels(65536);
         for (int i = 0; i < 65536; ++i)
             levels[size_t(i)] = quint16(i);
@@ -218,11 +264,12 @@ private:
     }
 
     cmsHPROFILE m_handle;
-    cmsColorSpaceSignature m_space;
+    cmsUInt32Number m_space;
     bool m_isSRGB = false;
     std::optional<MatrixShaper> m_matrixShaper;
     std::vector<quint16> m_greyTable;
     std::map<PixelKind, cmsHTRANSFORM> m_transforms;
+    std::set<PixelKind> m_unjoinable;
 };
 
 // Photos of one camera or phone share their profile, so a handful of profiles cover a project.
@@ -324,26 +371,68 @@ void applyMatrixShaper(const MatrixShaper& shaper, QImage& image)
 
 void applyTransform(cmsHTRANSFORM transform, QImage& image)
 {
+    // Detached here, once: a picture the caller still shares would otherwise be detached by
+    // every band's scanLine() at the same time, each freeing the copy the others read.
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     const int width = image.width();
     forEachBand(image.height(), [&](int y) {
-        uchar* line = image.scanLine(y);
+        uchar* line = bits + qsizetype(y) * bytesPerLine;
         cmsDoTransform(transform, line, line, cmsUInt32Number(width));
     });
 }
 
+// The picture in one of the formats greyToSRGB reads. Qt hands 1-, 2- and 4-bit grey and
+// palette pictures over as Mono or Indexed8 (one byte or less a pixel), and premultiplied
+// pixels would darken the grey under their alpha.
+QImage greyReadable(const QImage& image)
+{
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+        return image;
+    default:
+        break;
+    }
+    const bool alpha = image.hasAlphaChannel();
+    if (image.depth() > 32)
+        return image.convertToFormat(alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64);
+    if (alpha)
+        return image.convertToFormat(QImage::Format_ARGB32);
+    return image.convertToFormat(image.isGrayscale() ? QImage::Format_Grayscale8
+                                                     : QImage::Format_RGB32);
+}
+
 // Grey pixels (or the green of RGB ones, which a grey profile can only mean as grey) to sRGB.
-QImage greyToSRGB(const Profile& profile, const QImage& image)
+QImage greyToSRGB(const Profile& profile, const QImage& picture)
 {
     const std::vector<quint16>& table = profile.greyLevels();
+    const QImage image = greyReadable(picture);
+    if (image.isNull())
+        return picture;
     const bool deep = image.format() == QImage::Format_Grayscale16 || image.depth() == 64;
     QImage result(image.size(), deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    if (result.isNull())
+        return picture;
     const int width = image.width();
+    uchar* const resultBits = result.bits();
+    const qsizetype resultBytesPerLine = result.bytesPerLine();
     forEachBand(image.height(), [&](int y) {
         const uchar* in = image.constScanLine(y);
+        uchar* const outLine = resultBits + qsizetype(y) * resultBytesPerLine;
         for (int x = 0; x < width; ++x) {
             quint16 grey = 0;
             quint16 alpha = 0xFFFF;
             switch (image.format()) {
+            case QImage::Format_RGB32:
+            case QImage::Format_ARGB32:
+                grey = quint16(in[x * 4 + 1] * 257);
+                alpha = quint16(in[x * 4 + 3] * 257);
+                break;
             case QImage::Format_Grayscale8:
                 grey = quint16(in[x] * 257);
                 break;
@@ -356,16 +445,14 @@ QImage greyToSRGB(const Profile& profile, const QImage& image)
                 alpha = reinterpret_cast<const quint16*>(in)[x * 4 + 3];
                 break;
             default:
-                grey = quint16(in[x * 4 + 1] * 257);
-                alpha = quint16(in[x * 4 + 3] * 257);
-                break;
+                Q_UNREACHABLE();
             }
             const quint16* rgb = &table[size_t(grey) * 3];
             if (deep) {
-                quint16* out = reinterpret_cast<quint16*>(result.scanLine(y)) + x * 4;
+                quint16* out = reinterpret_cast<quint16*>(outLine) + x * 4;
                 out[0] = rgb[0], out[1] = rgb[1], out[2] = rgb[2], out[3] = alpha;
             } else {
-                uchar* out = result.scanLine(y) + x * 4;
+                uchar* out = outLine + x * 4;
                 out[2] = uchar((rgb[0] + 128) / 257), out[1] = uchar((rgb[1] + 128) / 257);
                 out[0] = uchar((rgb[2] + 128) / 257), out[3] = uchar((alpha + 128) / 257);
             }
@@ -468,15 +555,21 @@ void RowConverter::rowsReady(int end)
 void convertCMYKRows(const uchar* cmyk, qsizetype bytesPerLine, bool inverted,
                      const QByteArray& iccProfile, QImage& destination)
 {
+    // The rows are written as 4-byte pixels.
+    if (destination.depth() != 32)
+        destination.convertTo(QImage::Format_RGB32);
     const int width = destination.width();
     const std::shared_ptr<Profile> profile =
         iccProfile.isEmpty() ? nullptr : profileFor(iccProfile);
     cmsHTRANSFORM transform = nullptr;
     if (profile && profile->space() == cmsSigCmykData)
         transform = profile->transform(inverted ? PixelKind::cmyk8Inverted : PixelKind::cmyk8);
+    // Detached once, before the bands run (see applyTransform).
+    uchar* const bits = destination.bits();
+    const qsizetype destinationBytesPerLine = destination.bytesPerLine();
     forEachBand(destination.height(), [&](int y) {
         const uchar* in = cmyk + qsizetype(y) * bytesPerLine;
-        auto* out = reinterpret_cast<QRgb*>(destination.scanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y) * destinationBytesPerLine);
         if (transform) {
             cmsDoTransform(transform, in, out, cmsUInt32Number(width));
             for (int x = 0; x < width; ++x)

@@ -4,6 +4,8 @@
 #include <optional>
 #include <zlib.h>
 
+#include "rendering/PngChunkColorProfile.h"
+
 namespace {
 
 std::optional<quint32> readUnsigned(QByteArrayView data, qsizetype offset, int count,
@@ -84,27 +86,55 @@ QByteArray inflated(QByteArrayView compressed)
     return status == Z_STREAM_END ? out : QByteArray();
 }
 
+// The profile an iCCP chunk holds; empty when it is malformed.
+QByteArray iccpProfile(QByteArrayView body)
+{
+    const qsizetype nameEnd = body.indexOf('\0');
+    // A name of 1 to 79 bytes, then compression method 0 (zlib).
+    if (nameEnd < 1 || nameEnd + 2 > body.size() || body[nameEnd + 1] != '\0')
+        return {};
+    return inflated(body.sliced(nameEnd + 2));
+}
+
+// The colour chunks come before the pixels and rank as PNG decoders rank them: an ICC profile,
+// then the sRGB chunk (nothing to convert), then gamma and chromaticities.
 QByteArray pngProfile(QByteArrayView data)
 {
+    std::optional<QByteArrayView> iccp;
+    bool srgb = false;
+    std::optional<quint32> gamma;
+    std::optional<PngChunkColorProfile::Chromaticities> chromaticities;
     qsizetype offset = 8;
     while (offset + 8 <= data.size()) {
         const auto length = readUnsigned(data, offset, 4, true);
         if (!length || qsizetype(*length) > data.size() - offset - 12)
-            return {};
+            break;
         const QByteArrayView type = data.sliced(offset + 4, 4);
         if (type == "IDAT" || type == "IEND")
-            return {};
-        if (type == "iCCP") {
-            const QByteArrayView body = data.sliced(offset + 8, qsizetype(*length));
-            const qsizetype nameEnd = body.indexOf('\0');
-            // A name of 1 to 79 bytes, then compression method 0 (zlib).
-            if (nameEnd < 1 || nameEnd + 2 > body.size() || body[nameEnd + 1] != '\0')
-                return {};
-            return inflated(body.sliced(nameEnd + 2));
+            break;
+        const QByteArrayView body = data.sliced(offset + 8, qsizetype(*length));
+        // The first of each counts, as for decoders, which ignore repeats.
+        if (type == "iCCP" && !iccp)
+            iccp = body;
+        else if (type == "sRGB" && body.size() == 1)
+            srgb = true;
+        else if (type == "gAMA" && body.size() == 4 && !gamma)
+            gamma = readUnsigned(body, 0, 4, true);
+        else if (type == "cHRM" && body.size() == 32 && !chromaticities) {
+            PngChunkColorProfile::Chromaticities values;
+            for (int i = 0; i < 8; ++i)
+                values.values[size_t(i)] = *readUnsigned(body, i * 4, 4, true);
+            chromaticities = values;
         }
         offset += 12 + qsizetype(*length);
     }
-    return {};
+    if (iccp) {
+        if (QByteArray profile = iccpProfile(*iccp); !profile.isEmpty())
+            return profile;
+    }
+    if (srgb)
+        return {};
+    return PngChunkColorProfile::built(gamma, chromaticities);
 }
 
 QByteArray webpProfile(QByteArrayView data)

@@ -4,7 +4,8 @@
 #include <QByteArrayView>
 
 // The ICC profile embedded in JPEG (APP2 "ICC_PROFILE" segments, in their sequence order), PNG
-// (iCCP), WebP (ICCP) or TIFF (tag 34675) data; empty when there is none or it is malformed.
+// (iCCP; without one, the profile its gAMA and cHRM chunks describe unless an sRGB chunk says
+// sRGB), WebP (ICCP) or TIFF (tag 34675) data; empty when there is none or it is malformed.
 // Reads headers only and never past the data.
 namespace EmbeddedColorProfile {
 

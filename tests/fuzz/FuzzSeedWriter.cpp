@@ -11,6 +11,7 @@
 #include "model/ProjectCodec.h"
 #include "tests/model/ComponentFixtures.h"
 #include "tests/model/ImageFixtures.h"
+#include "tests/rendering/ProfiledPictureFixtures.h"
 
 namespace {
 
@@ -45,6 +46,95 @@ ProjectEnvelope richProject()
     project.slides = {first, second};
     envelope.state.selectedSlideId = QStringLiteral("s2");
     return envelope;
+}
+
+// An extended WebP around a simple one: VP8X, then the profile, the picture and the EXIF block.
+QByteArray extendedWebp(const QByteArray& simple, QSize size, const QByteArray& icc,
+                        const QByteArray& exif)
+{
+    const auto chunk = [](const char* fourCC, const QByteArray& body) {
+        QByteArray bytes(fourCC, 4);
+        QByteArray length(4, 0);
+        qToLittleEndian(quint32(body.size()), length.data());
+        bytes.append(length).append(body);
+        if (body.size() % 2)
+            bytes.append('\0');
+        return bytes;
+    };
+    QByteArray header(10, 0);
+    header[0] = char((icc.isEmpty() ? 0 : 0x20) | (exif.isEmpty() ? 0 : 0x08));
+    for (int i = 0; i < 3; ++i) {
+        header[4 + i] = char(((size.width() - 1) >> (8 * i)) & 0xFF);
+        header[7 + i] = char(((size.height() - 1) >> (8 * i)) & 0xFF);
+    }
+    QByteArray body("WEBP");
+    body.append(chunk("VP8X", header));
+    if (!icc.isEmpty())
+        body.append(chunk("ICCP", icc));
+    body.append(simple.mid(12)); // the simple file's one image chunk
+    if (!exif.isEmpty())
+        body.append(chunk("EXIF", exif));
+    QByteArray riff("RIFF");
+    QByteArray length(4, 0);
+    qToLittleEndian(quint32(body.size()), length.data());
+    return riff.append(length).append(body);
+}
+
+// Small photos for the whole picture path: the narrow formats under a grey profile, a profile
+// that cannot reach sRGB, PNG gamma chunks, profiled CMYK, every container's EXIF and profile,
+// and files cut short.
+QList<QByteArray> pictureSeeds()
+{
+    using namespace PhotoFixtures;
+    using namespace ProfiledPictureFixtures;
+    const QByteArray grey = srgbToneGreyProfile();
+    const QByteArray broken = displayP3WithoutRedCurve();
+    const QByteArray p3 = savedProfile(displayP3());
+    QList<QByteArray> seeds;
+    for (const int bits : {1, 2, 4})
+        seeds.append(lowBitPng(13, 5, bits, false, levelRamp(13, 5, bits), {}, {iccpChunk(grey)}));
+    seeds.append(lowBitPng(13, 5, 4, true, levelRamp(13, 5, 4), greyEntries(4), {iccpChunk(grey)}));
+    seeds.append(lowBitPng(
+        13, 5, 2, true, levelRamp(13, 5, 2),
+        {qRgb(200, 40, 10), qRgb(30, 140, 220), qRgb(250, 250, 0), qRgba(10, 90, 10, 128)},
+        {iccpChunk(grey)}));
+    seeds.append(lowBitTiff(13, 5, 4, true, levelRamp(13, 5, 4), greyEntries(4), grey));
+    seeds.append(lowBitTiff(13, 5, 1, false, levelRamp(13, 5, 1), {}, grey));
+
+    QImage photo(24, 16, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 10, y * 15, 255 - x * 10));
+    const QByteArray png = encoded(photo, "png");
+    const QByteArray jpeg = encoded(photo, "jpeg", 80);
+    seeds.append(withPngICCProfile(png, broken));
+    seeds.append(withJpegICCProfile(jpeg, broken));
+    seeds.append(
+        withPngICCProfile(encoded(photo.convertToFormat(QImage::Format_RGBX64), "png"), broken));
+    seeds.append(withPngChunks(png, {gammaChunk(55556)}));
+    seeds.append(withPngChunks(
+        png, {gammaChunk(45455),
+              chromaticitiesChunk({0.3127, 0.3290, 0.680, 0.320, 0.265, 0.690, 0.150, 0.060})}));
+    seeds.append(withPngChunks(png, {pngChunk("sRGB", QByteArray(1, '\0')), gammaChunk(55556)}));
+    seeds.append(withPngICCProfile(png, withColourSpace(grey, 0x80000001u)));
+
+    const QByteArray cmyk = savedProfile(tableCMYK(64));
+    const std::vector<quint8> inks = tableCMYKInks(photo);
+    seeds.append(adobeCMYKJpeg(inks, photo.size(), cmyk));
+    seeds.append(cmykTiff(inks, photo.size(), cmyk));
+    seeds.append(cmykTiff(inks, photo.size(), cmyk, 16));
+
+    for (const int orientation : {3, 6, 8})
+        seeds.append(withExifOrientation(withJpegICCProfile(jpeg, p3), orientation));
+    const QByteArray webp = encoded(photo, "webp", 100);
+    seeds.append(
+        extendedWebp(webp, photo.size(), p3, QByteArray("Exif\0\0", 6) + exifOrientationBlock(6)));
+    seeds.append(extendedWebp(webp, photo.size(), grey, {}));
+
+    // Cut short inside the pixels.
+    for (const QByteArray& whole : {png, jpeg, seeds.at(0), cmykTiff(inks, photo.size(), cmyk)})
+        seeds.append(whole.left(whole.size() * 2 / 3));
+    return seeds;
 }
 
 } // namespace
@@ -90,13 +180,16 @@ int main(int argc, char** argv)
                                       webpLossy(16, 9),
                                       webpLossless(16, 9),
                                       webpExtended(64, 1),
-                                      tiff(true, 5, 7, false),
-                                      tiff(false, 5, 7, true)};
+                                      ImageFixtures::tiff(true, 5, 7, false),
+                                      ImageFixtures::tiff(false, 5, 7, true)};
     for (const QByteArray& image : images) {
         write(corpus.filePath("image_header_reader"), image);
         write(corpus.filePath("media_intake_policy"), QByteArray(1, '\0') + image);
         write(corpus.filePath("media_intake_policy"), QByteArray(1, '\1') + image);
     }
+
+    for (const QByteArray& picture : pictureSeeds())
+        write(corpus.filePath("picture_decoding"), picture);
 
     for (const char* path :
          {"M0 0 L10 10 H5 V2 Z", "M2 2 C 3 4 5 6 7 8 S 9 9 10 10 Q 1 2 3 4 T 5 5",

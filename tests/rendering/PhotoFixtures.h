@@ -172,9 +172,9 @@ inline double srgbEncoded(double v)
 
 constexpr double kInkGamma = 1.8;
 
-inline cmsToneCurve* tabulated(double (*function)(double))
+inline cmsToneCurve* tabulated(double (*function)(double), size_t entries = 4096)
 {
-    std::vector<cmsUInt16Number> table(4096);
+    std::vector<cmsUInt16Number> table(entries);
     for (size_t i = 0; i < table.size(); ++i)
         table[i] = cmsUInt16Number(std::lround(
             std::clamp(function(double(i) / double(table.size() - 1)), 0.0, 1.0) * 65535.0));
@@ -186,7 +186,8 @@ inline cmsToneCurve* tabulated(double (*function)(double))
 // multiplies all three, so every sRGB colour is in its gamut and the inks mean something else
 // than the naive complement. Linear in the device-to-PCS table's own coordinates, so its
 // interpolation adds no error. The PCS-to-device table is only there for a complete profile.
-inline cmsHPROFILE tableCMYK()
+// Shorter curves give a smaller file, as a seed for the fuzzer wants.
+inline cmsHPROFILE tableCMYK(size_t curveEntries = 4096)
 {
     cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
     cmsSetProfileVersion(profile, 2.4);
@@ -205,7 +206,8 @@ inline cmsHPROFILE tableCMYK()
     cmsCloseProfile(srgb);
 
     // Device value to the linear share of paper that shows.
-    cmsToneCurve* paper = tabulated([](double e) { return std::pow(1.0 - e, kInkGamma); });
+    cmsToneCurve* paper =
+        tabulated([](double e) { return std::pow(1.0 - e, kInkGamma); }, curveEntries);
     cmsToneCurve* inCurves[4] = {paper, paper, paper, paper};
     cmsPipeline* aToB = cmsPipelineAlloc(nullptr, 4, 3);
     cmsPipelineInsertStage(aToB, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, inCurves));
@@ -255,7 +257,8 @@ inline cmsHPROFILE tableCMYK()
         },
         nullptr, 0);
     cmsPipelineInsertStage(bToA, cmsAT_END, xyzToInk);
-    cmsToneCurve* ink = tabulated([](double q) { return 1.0 - std::pow(q, 1.0 / kInkGamma); });
+    cmsToneCurve* ink =
+        tabulated([](double q) { return 1.0 - std::pow(q, 1.0 / kInkGamma); }, curveEntries);
     cmsToneCurve* outCurves[4] = {ink, ink, ink, ink};
     cmsPipelineInsertStage(bToA, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, outCurves));
     cmsWriteTag(profile, cmsSigBToA0Tag, bToA);
