@@ -135,6 +135,16 @@ void SlideObjectListView::triggerButton(const SlideObjectPanelItem& item, Button
     m_actions.trigger(copy, button);
 }
 
+void SlideObjectListView::triggerOnSelection(const SlideObjectPanelItem& current, Button button)
+{
+    if (!m_actions.triggerOnSelection) {
+        triggerButton(current, button);
+        return;
+    }
+    const SlideObjectPanelItem copy = current; // the action refreshes the model
+    m_actions.triggerOnSelection(copy, button);
+}
+
 const SlideObjectPanelItem* SlideObjectListView::currentItem() const
 {
     return m_model->item(currentIndex());
@@ -250,15 +260,15 @@ void SlideObjectListView::keyPressEvent(QKeyEvent* event)
                isKey(event, Qt::Key_Enter)) {
         renameRow(item->id);
     } else if (isKey(event, Qt::Key_Delete) || isKey(event, Qt::Key_Backspace)) {
-        triggerButton(*item, Button::deleteObject);
+        triggerOnSelection(*item, Button::deleteObject);
     } else if (isKey(event, QKeyCombination(Qt::ControlModifier, Qt::Key_BracketRight))) {
         triggerButton(*item, Button::moveForward);
     } else if (isKey(event, QKeyCombination(Qt::ControlModifier, Qt::Key_BracketLeft))) {
         triggerButton(*item, Button::moveBackward);
     } else if (isKey(event, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_L))) {
-        triggerButton(*item, Button::lock);
+        triggerOnSelection(*item, Button::lock);
     } else if (isKey(event, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_H))) {
-        triggerButton(*item, Button::visibility);
+        triggerOnSelection(*item, Button::visibility);
     } else {
         // Escape and the rest go on to the panel.
         event->ignore();

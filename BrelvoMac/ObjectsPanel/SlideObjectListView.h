@@ -28,6 +28,8 @@ public:
         std::function<void(const SlideObjectPanelItem&, Qt::KeyboardModifiers)> select;
         std::function<void(const SlideObjectPanelItem&, const QString&)> rename;
         std::function<void(const SlideObjectPanelItem&, Button)> trigger;
+        // A key's row action, given the current row: the panel runs it on the selection.
+        std::function<void(const SlideObjectPanelItem&, Button)> triggerOnSelection;
         // The drag's data; the drag runs to its end before endDrag is called.
         std::function<QMimeData*(const SlideObjectPanelItem&)> beginDrag;
         std::function<void()> endDrag;
@@ -73,6 +75,7 @@ private:
     const SlideObjectPanelItem* currentItem() const;
     bool handlesKey(const QKeyEvent* event) const;
     void selectCurrent(Qt::KeyboardModifiers modifiers);
+    void triggerOnSelection(const SlideObjectPanelItem& current, Button button);
     void startRowDrag(const QModelIndex& index);
     void showRowMenu(const QModelIndex& index, const QPoint& globalPosition);
 

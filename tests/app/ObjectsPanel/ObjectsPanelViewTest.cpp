@@ -328,21 +328,31 @@ TEST(ObjectsPanelView, DeleteAsksFirstAndRepairsTheAnchor)
     alerts.install(*panel.window);
     click(list, kB);
     click(list, kC, Qt::ControlModifier);
-    // Back to the anchor row with the keys, then Delete.
+    // A row's button deletes its own row; the anchor moves on to what stays selected.
+    clickButton(list, kC, SlideObjectListView::Button::deleteObject);
+    panel.settle();
+    ASSERT_EQ(alerts.asked.size(), 1);
+    EXPECT_EQ(alerts.asked[0].title, QStringLiteral("Delete Object?"));
+    EXPECT_EQ(alerts.asked[0].informativeText,
+              QStringLiteral("This will remove Icon from the slide."));
+    EXPECT_TRUE(panel.slide().iconOverlays.isEmpty());
+    EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Delete Object"));
+    EXPECT_EQ(list->listModel()->rowOf(kC), -1);
+    EXPECT_EQ(panel.view->selectionAnchor(),
+              CanvasSelection::object(refB, QStringLiteral("slide-1")));
+
+    // The key deletes the selected row, wherever the keyboard's place is.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
     alerts.asked.clear();
     QTest::keyClick(list, Qt::Key_Delete);
     panel.settle();
     ASSERT_EQ(alerts.asked.size(), 1);
-    EXPECT_EQ(alerts.asked[0].title, QStringLiteral("Delete Object?"));
     EXPECT_EQ(alerts.asked[0].informativeText,
               QStringLiteral("This will remove Star from the slide."));
     EXPECT_TRUE(panel.slide().shapeOverlays.isEmpty());
-    EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Delete Object"));
-    EXPECT_EQ(list->listModel()->rowOf(kB), -1);
-    EXPECT_EQ(panel.view->selectionAnchor(),
-              CanvasSelection::object(refC, QStringLiteral("slide-1")));
+    EXPECT_EQ(panel.slide().textBlocks.size(), 1);
+    EXPECT_FALSE(panel.view->selectionAnchor().has_value());
 
     // The button asks as well; "Cancel" keeps the object.
     panel.window->setAlertPresenter(WorkspaceAlertPresenter(
@@ -354,6 +364,74 @@ TEST(ObjectsPanelView, DeleteAsksFirstAndRepairsTheAnchor)
     clickButton(list, kA, SlideObjectListView::Button::deleteObject);
     EXPECT_EQ(alerts.asked.size(), 2);
     EXPECT_EQ(panel.slide().textBlocks.size(), 1);
+}
+
+namespace {
+
+// A slide of `count` shapes "s0", "s1", ..., drawn in that order.
+Slide shapesSlide(int count)
+{
+    Slide slide;
+    slide.id = QStringLiteral("slide-1");
+    for (int i = 0; i < count; ++i) {
+        ShapeOverlay shape;
+        shape.id = QStringLiteral("s%1").arg(i);
+        slide.shapeOverlays.append(shape);
+        slide.canvasObjectOrder.append({CanvasObjectReferenceKind::shapeOverlay, shape.id});
+    }
+    return slide;
+}
+
+} // namespace
+
+TEST(ObjectsPanelView, RowKeysActOnEverySelectedRowInOneUndoStep)
+{
+    struct KeyCase
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool (*changed)(const ShapeOverlay&); // none: the key deletes
+    };
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const KeyCase cases[] = {
+        {"Delete", Qt::Key_Delete, {}, nullptr},
+        {"Backspace", Qt::Key_Backspace, {}, nullptr},
+        {"lock", Qt::Key_L, ctrlShift, [](const ShapeOverlay& s) { return s.isLocked; }},
+        {"hide", Qt::Key_H, ctrlShift, [](const ShapeOverlay& s) { return !s.isVisible; }},
+    };
+    const Slide original = shapesSlide(12);
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelWindow panel(original);
+        AlertLog alerts;
+        alerts.install(*panel.window);
+        SlideObjectListView* list = panel.view->objectList();
+        click(list, QStringLiteral("shapeOverlay:s5"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(panel.window->state().activeObjectSelectionSet().size(), 12);
+
+        QTest::keyClick(list, c.key, c.modifiers);
+        panel.settle();
+        EXPECT_EQ(panel.window->undoManager().undoCount(), 1);
+        if (!c.changed) {
+            ASSERT_EQ(alerts.asked.size(), 1);
+            EXPECT_EQ(alerts.asked[0].title, QStringLiteral("Delete Selected Objects?"));
+            EXPECT_EQ(alerts.asked[0].informativeText,
+                      QStringLiteral("This will remove 12 selected objects from the slide."));
+            EXPECT_TRUE(panel.slide().shapeOverlays.isEmpty());
+            EXPECT_TRUE(panel.window->state().activeObjectSelectionSet().isEmpty());
+        } else {
+            EXPECT_TRUE(alerts.asked.isEmpty());
+            for (const ShapeOverlay& shape : panel.slide().shapeOverlays)
+                EXPECT_TRUE(c.changed(shape)) << shape.id.toStdString();
+            EXPECT_EQ(panel.window->state().activeObjectSelectionSet().size(), 12);
+        }
+        panel.window->undo();
+        panel.settle();
+        EXPECT_EQ(panel.slide().shapeOverlays, original.shapeOverlays);
+    }
 }
 
 TEST(ObjectsPanelView, TabReachesTheListAndEscapeOrCtrlWCloseOnlyThePanel)
