@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/CommandMenuMnemonics.h"
 #include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/Components/ComponentsControlSurface.h"
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
@@ -592,12 +594,29 @@ TEST(ObjectsPanelView, GroupsModeRenamesByKeysAndDeletesWithItsMembers)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center() - QPoint(40, 0));
     EXPECT_EQ(panel.window->state().activeObjectSelectionSet().size(), 2);
     EXPECT_TRUE(list->listModel()->rows()[0].isSelected);
-    EXPECT_EQ(panel.view->groupsSurface()
-                  ->actionsMenu(list->listModel()->rows()[0], list)
-                  ->actions()
-                  .at(2)
-                  ->text(),
+    // Every item of the menu has a letter of its own; the key runs it.
+    std::unique_ptr<QMenu> shown(
+        panel.view->groupsSurface()->actionsMenu(list->listModel()->rows()[0], list));
+    QSet<QChar> letters;
+    for (const QAction* action : shown->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QChar letter = CommandMenuMnemonics::mnemonic(action->text());
+        EXPECT_FALSE(letter.isNull()) << action->text().toStdString();
+        letters.insert(letter);
+    }
+    EXPECT_EQ(letters.size(), 5);
+    EXPECT_EQ(CommandMenuMnemonics::plain(shown->actions().at(2)->text()),
               QStringLiteral("Lock Members"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_L);
+    panel.settle();
+    EXPECT_TRUE(panel.slide().textBlocks[0].isLocked);
+    EXPECT_TRUE(panel.slide().shapeOverlays[0].isLocked);
+    panel.window->undo();
 
     // Delete group and objects, after the question.
     panel.window->setAlertPresenter(
