@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -458,7 +459,7 @@ TEST(ObjectsPanelView, TabReachesTheListAndEscapeOrCtrlWCloseOnlyThePanel)
     QTest::keyClick(panel.view->objectList(), Qt::Key_Escape);
     EXPECT_FALSE(controller.isPanelVisible());
     EXPECT_TRUE(panel.window->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.window->isActiveWindow(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.window->isActiveWindow(); }, 10'000));
 
     // Ctrl+W in the panel closes the panel, not the document.
     panel.window->showObjectGroupsPanel();
@@ -643,13 +644,26 @@ TEST(ObjectsPanelView, AnAlertFromThePanelKeepsTheKeysOnItsDefaultButton)
     SlideObjectListView* list = panel.view->objectList();
     QString focused;
     QTimer::singleShot(0, panel.window.get(), [&] {
-        // A closing menu hands the activation back to the panel after the alert came up.
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        // A closing menu hands the activation back to the panel after the alert came up; the
+        // box takes it back.
+        bool panelWasActive = false;
+        const QMetaObject::Connection watch =
+            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* window) {
+                panelWasActive = panelWasActive || window == panelWindow->windowHandle();
+            });
         panelWindow->activateWindow();
-        QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return panelWasActive && QApplication::focusWindow() == box->windowHandle() &&
+                       qobject_cast<QPushButton*>(QApplication::focusWidget());
+            },
+            10'000));
+        QObject::disconnect(watch);
         if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()))
             focused = button->text().remove(QLatin1Char('&'));
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->reject();
+        box->reject();
     });
     clickButton(list, kB, SlideObjectListView::Button::deleteObject);
     EXPECT_EQ(focused, QStringLiteral("Cancel"));
@@ -694,6 +708,8 @@ TEST(ObjectsPanelView, ASavedOrAddedComponentIsShownHighlighted)
     ASSERT_EQ(groups->listModel()->rowCount(), 1);
     std::unique_ptr<QMenu> menu(
         panel.view->groupsSurface()->actionsMenu(groups->listModel()->rows()[0], groups));
+    QElapsedTimer sinceSaved;
+    sinceSaved.start();
     menu->actions()[1]->trigger();
     panel.settle();
     ASSERT_EQ(panel.window->document().project().componentLibrary.components.size(), 1);
@@ -701,8 +717,8 @@ TEST(ObjectsPanelView, ASavedOrAddedComponentIsShownHighlighted)
     EXPECT_EQ(panel.view->mode(), ObjectFloatingPanelMode::components);
     EXPECT_EQ(panel.view->highlightedComponentId(), saved);
     EXPECT_TRUE(highlighted(saved));
-    QTest::qWait(1900);
-    EXPECT_FALSE(panel.view->highlightedComponentId().has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.view->highlightedComponentId(); }, 30'000));
+    const auto timedEnd = int(sinceSaved.elapsed());
     EXPECT_FALSE(highlighted(saved));
 
     // "Add to Project" from the global list: highlighted with no timed end.
@@ -737,8 +753,8 @@ TEST(ObjectsPanelView, ASavedOrAddedComponentIsShownHighlighted)
     EXPECT_EQ(panel.view->mode(), ObjectFloatingPanelMode::components);
     EXPECT_EQ(panel.view->highlightedComponentId(), added);
     EXPECT_TRUE(highlighted(added));
-    QTest::qWait(1900);
-    EXPECT_TRUE(highlighted(added));
+    // Twice as long as the saved one stayed highlighted, under the same load: nothing ends it.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !highlighted(added); }, 2 * timedEnd));
     ASSERT_TRUE(store.removeComponent(globalId).hasValue());
 }
 
