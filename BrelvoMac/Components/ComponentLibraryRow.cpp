@@ -266,7 +266,7 @@ bool ComponentLibraryRow::event(QEvent* event)
     // objects panel, before the window's Rename Slide can take it. A global row has no name to
     // edit: the key does nothing there.
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-    if (key && ListRowKeys::isPlain(static_cast<QKeyEvent*>(event), Qt::Key_F2)) {
+    if (key && ListRowKeys::matches(static_cast<QKeyEvent*>(event), QKeyCombination(Qt::Key_F2))) {
         if (event->type() == QEvent::KeyPress)
             startRename();
         event->accept();
