@@ -221,20 +221,15 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex&) const override
     {
-        auto* field = new QLineEdit(parent);
-        field->setObjectName(QStringLiteral("componentName"));
-        field->setPlaceholderText(ComponentListView::tr("Component Name"));
-        field->setAccessibleName(ComponentListView::tr("Component Name"));
-        field->setFont(nameFont(option.font));
-        return field;
+        return IdKeyedListView::makeNameEditor(parent, QStringLiteral("componentName"),
+                                               ComponentListView::tr("Component Name"),
+                                               nameFont(option.font));
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        if (auto* field = qobject_cast<QLineEdit*>(editor); field && rowOf(index)) {
-            field->setText(rowOf(index)->component.name);
-            field->selectAll();
-        }
+        if (const ComponentListModel::Row* row = rowOf(index))
+            IdKeyedListView::setNameEditorText(editor, row->component.name);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override

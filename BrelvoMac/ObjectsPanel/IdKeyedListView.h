@@ -7,6 +7,7 @@
 #include <functional>
 
 class IdKeyedListModelBase;
+class QLineEdit;
 
 // A list of the objects panel whose rows are known by an id. It selects through its owner only
 // (a click or a key reports, and the owner's selection shows), renames a row in place, opens a
@@ -43,6 +44,11 @@ public:
     };
 
     IdKeyedListView(IdKeyedListModelBase* rows, Options options, QWidget* parent = nullptr);
+
+    // A row's name editor, for the delegates: the field, then its text with all of it selected.
+    static QLineEdit* makeNameEditor(QWidget* parent, const QString& objectName,
+                                     const QString& placeholder, const QFont& font);
+    static void setNameEditorText(QWidget* editor, const QString& name);
 
     IdKeyedListModelBase* idKeyedRows() const { return m_rows; }
     bool hasAccessibleRows() const { return m_accessibleRows; }

@@ -138,20 +138,14 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex&) const override
     {
-        auto* field = new QLineEdit(parent);
-        field->setObjectName(QStringLiteral("groupName"));
-        field->setPlaceholderText(tr("Group Name"));
-        field->setAccessibleName(tr("Group Name"));
-        field->setFont(nameFont(option.font));
-        return field;
+        return IdKeyedListView::makeNameEditor(parent, QStringLiteral("groupName"),
+                                               tr("Group Name"), nameFont(option.font));
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        if (auto* field = qobject_cast<QLineEdit*>(editor); field && rowOf(index)) {
-            field->setText(rowOf(index)->group.name);
-            field->selectAll();
-        }
+        if (const ObjectGroupRowModel* row = rowOf(index))
+            IdKeyedListView::setNameEditorText(editor, row->group.name);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
