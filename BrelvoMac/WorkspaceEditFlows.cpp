@@ -17,12 +17,17 @@ QString tr(const char* text)
 
 bool WorkspaceObjectDeletionFlow::request(const WorkspaceWindowState& state)
 {
+    return request(state.selectedSlide(),
+                   CanvasObjectSelectionSet{state.activeObjectSelectionSet()});
+}
+
+bool WorkspaceObjectDeletionFlow::request(const Slide* slide,
+                                          const CanvasObjectSelectionSet& selection)
+{
     m_pending.reset();
-    const Slide* slide = state.selectedSlide();
     if (!slide)
         return false;
-    const CanvasObjectSelectionSet pruned =
-        CanvasObjectSelectionSet{state.activeObjectSelectionSet()}.removingInvalidSelections(slide);
+    const CanvasObjectSelectionSet pruned = selection.removingInvalidSelections(slide);
     CanvasObjectDeletionTargets targets =
         WorkspaceObjectCommands::deletionTargets(pruned, slide->id);
     if (targets.count() <= 0)

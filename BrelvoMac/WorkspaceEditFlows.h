@@ -23,6 +23,8 @@ class WorkspaceObjectDeletionFlow
 public:
     // Records what a deletion would remove; false (and nothing pending) when that is nothing.
     bool request(const WorkspaceWindowState& state);
+    // The same for a selection made outside the window's state, on `slide`.
+    bool request(const Slide* slide, const CanvasObjectSelectionSet& selection);
     const std::optional<CanvasObjectDeletionRequest>& pending() const { return m_pending; }
     QString title() const;
     QString message() const;

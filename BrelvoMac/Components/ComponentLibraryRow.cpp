@@ -8,11 +8,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Components/ComponentEnvironment.h"
 #include "BrelvoMac/Components/ComponentThumbnailView.h"
+#include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/Sidebar/ElidingLineEdit.h"
@@ -58,6 +60,8 @@ ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions acti
     , m_actions(std::move(actions))
 {
     setAttribute(Qt::WA_Hover);
+    // A click on the row brings the keys here, so its F2 names this component.
+    setFocusPolicy(Qt::ClickFocus);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(isCompact ? 8 : 12, isCompact ? 8 : 10, isCompact ? 8 : 12,
                                isCompact ? 8 : 10);
@@ -241,6 +245,34 @@ QMenu* ComponentLibraryRow::buildMenu(QWidget* parent) const
     menu->addSeparator();
     add(tr("Delete Component"), QStringLiteral("trash"), m_actions.deleteComponent);
     return menu;
+}
+
+void ComponentLibraryRow::startRename()
+{
+    if (m_kind != Kind::project || !m_nameField)
+        return;
+    const QPointer<QLineEdit> field(m_nameField);
+    if (m_actions.select)
+        m_actions.select();
+    if (!field)
+        return;
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();
+}
+
+bool ComponentLibraryRow::event(QEvent* event)
+{
+    // F2 anywhere in the row (the row, its name, its buttons) names the component, as in the
+    // objects panel, before the window's Rename Slide can take it. A global row has no name to
+    // edit: the key does nothing there.
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (key && ListRowKeys::matches(static_cast<QKeyEvent*>(event), QKeyCombination(Qt::Key_F2))) {
+        if (event->type() == QEvent::KeyPress)
+            startRename();
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ComponentLibraryRow::paintEvent(QPaintEvent*)

@@ -69,8 +69,11 @@ public:
 
     // Trim, refuse blanks, skip the unchanged name.
     void commitName();
+    // Selects the component and puts the keys in its name, all of it selected (project rows).
+    void startRename();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,10 +1,8 @@
 #include "BrelvoMac/ObjectsPanel/ComponentListView.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDrag>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,8 +12,6 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
-#include "BrelvoMac/ObjectsPanel/ComponentListAccessible.h"
-#include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/CanvasComponentDragPayload.h"
@@ -225,20 +221,15 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex&) const override
     {
-        auto* field = new QLineEdit(parent);
-        field->setObjectName(QStringLiteral("componentName"));
-        field->setPlaceholderText(ComponentListView::tr("Component Name"));
-        field->setAccessibleName(ComponentListView::tr("Component Name"));
-        field->setFont(nameFont(option.font));
-        return field;
+        return IdKeyedListView::makeNameEditor(parent, QStringLiteral("componentName"),
+                                               ComponentListView::tr("Component Name"),
+                                               nameFont(option.font));
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        if (auto* field = qobject_cast<QLineEdit*>(editor); field && rowOf(index)) {
-            field->setText(rowOf(index)->component.name);
-            field->selectAll();
-        }
+        if (const ComponentListModel::Row* row = rowOf(index))
+            IdKeyedListView::setNameEditorText(editor, row->component.name);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
@@ -315,14 +306,14 @@ QVariant ComponentListModel::data(const QModelIndex& index, int role) const
 }
 
 ComponentListView::ComponentListView(Kind kind, QWidget* parent)
-    : QListView((ComponentListAccessible::installFactory(), parent))
+    : IdKeyedListView(new ComponentListModel, {kRowSpacing, SingleSelection, false, true}, parent)
     , m_kind(kind)
-    , m_model(new ComponentListModel(this))
+    , m_model(static_cast<ComponentListModel*>(idKeyedRows()))
 {
+    m_model->setParent(this);
     setObjectName(kind == Kind::project ? QStringLiteral("projectComponentList")
                                         : QStringLiteral("globalComponentList"));
     setAccessibleName(kind == Kind::project ? tr("Project Components") : tr("Global Components"));
-    setModel(m_model);
     auto* delegate = new ComponentRowDelegate(this);
     delegate->rename = [this](const QString& id, const QString& name) {
         const ComponentLibraryRow::Actions actions = actionsFor(id);
@@ -332,20 +323,9 @@ ComponentListView::ComponentListView(Kind kind, QWidget* parent)
             actions.rename(name);
     };
     setItemDelegate(delegate);
-    setUniformItemSizes(true);
-    setSpacing(kRowSpacing / 2);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
     setDragEnabled(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ComponentListView::showSelection);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &ComponentListView::showSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &QWidget::updateGeometry);
@@ -397,12 +377,6 @@ QSize ComponentListView::sizeHint() const
     return QSize(QListView::sizeHint().width(), contentHeight());
 }
 
-QRect ComponentListView::rowRect(const QString& componentId) const
-{
-    const int row = m_model->rowOf(componentId);
-    return row < 0 ? QRect() : visualRect(m_model->index(row));
-}
-
 QRect ComponentListView::buttonRect(const QString& componentId, Button button) const
 {
     const QRect row = rowRect(componentId);
@@ -429,14 +403,47 @@ void ComponentListView::select(const QString& componentId)
         actions.select();
 }
 
-bool ComponentListView::renameRow(const QString& componentId)
+bool ComponentListView::isRowSelected(int row) const
 {
-    const int row = m_model->rowOf(componentId);
-    if (row < 0 || m_kind != Kind::project)
-        return false;
-    const QModelIndex index = m_model->index(row);
-    setCurrentIndex(index);
-    return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+    return row >= 0 && row < m_model->rowCount() && m_model->rows()[row].isSelected;
+}
+
+QString ComponentListView::selectActionDescription() const
+{
+    return tr("Select the component");
+}
+
+QList<IdKeyedListView::RowAction> ComponentListView::rowActions(const QString& componentId)
+{
+    const std::unique_ptr<QMenu> menu(buildMenu(componentId, nullptr));
+    QList<RowAction> actions;
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>{}) {
+        if (action->isSeparator() || !action->isEnabled())
+            continue;
+        const QString name = action->text();
+        const bool deletes =
+            name == tr("Delete Component") || name == tr("Delete Global Component");
+        // The menu is built again when the action runs, as a click on the row's button does.
+        actions.append(
+            {name, deletes ? QStringLiteral("Delete") : QString(), [this, componentId, name] {
+                 const std::unique_ptr<QMenu> again(buildMenu(componentId, nullptr));
+                 for (QAction* entry : again ? again->actions() : QList<QAction*>{}) {
+                     if (!entry->isSeparator() && entry->isEnabled() && entry->text() == name) {
+                         entry->trigger();
+                         return;
+                     }
+                 }
+             }});
+    }
+    return actions;
+}
+
+void ComponentListView::returnPressed(const QString& componentId)
+{
+    if (m_kind == Kind::project)
+        renameRow(componentId);
+    else
+        triggerPrimary(componentId);
 }
 
 QMenu* ComponentListView::buildMenu(const QString& componentId, QWidget* parent)
@@ -534,67 +541,6 @@ void ComponentListView::requestDeletion(const QString& componentId)
         actions.deleteComponent();
 }
 
-QItemSelectionModel::SelectionFlags ComponentListView::selectionCommand(const QModelIndex&,
-                                                                        const QEvent*) const
-{
-    return QItemSelectionModel::NoUpdate;
-}
-
-bool ComponentListView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride && state() != EditingState) {
-        if (ListRowKeys::claimsBeforeShortcuts(static_cast<QKeyEvent*>(event))) {
-            event->accept();
-            return true;
-        }
-    }
-    return QListView::event(event);
-}
-
-void ComponentListView::keyPressEvent(QKeyEvent* event)
-{
-    if (state() == EditingState) {
-        QListView::keyPressEvent(event);
-        return;
-    }
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
-        event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
-        if (!currentIndex().isValid() && m_model->rowCount() > 0)
-            selectionModel()->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
-        else
-            QListView::keyPressEvent(event);
-        event->accept();
-        return;
-    }
-    const ComponentListModel::Row* row = m_model->row(currentIndex());
-    if (!row) {
-        event->ignore();
-        return;
-    }
-    const QString id = row->component.id;
-    if (ListRowKeys::isPlain(event, Qt::Key_Space)) {
-        select(id);
-    } else if (ListRowKeys::isPlain(event, Qt::Key_F2) ||
-               ListRowKeys::isPlain(event, Qt::Key_Return) ||
-               ListRowKeys::isPlain(event, Qt::Key_Enter)) {
-        // The global rows cannot be renamed: Return adds them, as a double click does.
-        if (m_kind == Kind::project)
-            renameRow(id);
-        else if (!ListRowKeys::isPlain(event, Qt::Key_F2))
-            triggerPrimary(id);
-    } else if (ListRowKeys::isPlain(event, Qt::Key_Delete) ||
-               ListRowKeys::isPlain(event, Qt::Key_Backspace)) {
-        requestDeletion(id);
-    } else if (event->key() == Qt::Key_Menu ||
-               (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
-        showActionsMenu(id);
-    } else {
-        event->ignore();
-        return;
-    }
-    event->accept();
-}
-
 void ComponentListView::mousePressEvent(QMouseEvent* event)
 {
     if (state() == EditingState)
@@ -669,12 +615,4 @@ void ComponentListView::mouseDoubleClickEvent(QMouseEvent* event)
     else
         select(id);
     event->accept();
-}
-
-void ComponentListView::contextMenuEvent(QContextMenuEvent* event)
-{
-    const QModelIndex index =
-        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
-    if (const ComponentListModel::Row* row = m_model->row(index))
-        showActionsMenu(row->component.id);
 }

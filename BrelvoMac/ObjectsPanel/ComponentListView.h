@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QListView>
-
 #include <optional>
 
 #include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
+#include "BrelvoMac/ObjectsPanel/IdKeyedListView.h"
 
 class QMenu;
 
@@ -46,7 +45,7 @@ private:
 // contents, origin and dependencies, its primary button and its actions button; with the list
 // focused the keys reach the same actions. The project list renames in place and drags onto
 // the canvas; the global list adds to the project.
-class ComponentListView final : public QListView
+class ComponentListView final : public IdKeyedListView
 {
     Q_OBJECT
 
@@ -63,9 +62,7 @@ public:
 
     Kind kind() const { return m_kind; }
     ComponentListModel* listModel() const { return m_model; }
-    QRect rowRect(const QString& componentId) const;
     QRect buttonRect(const QString& componentId, Button button) const;
-    bool renameRow(const QString& componentId);
     // The ⋯ menu of a row, as it pops up; owned by `parent`.
     QMenu* buildMenu(const QString& componentId, QWidget* parent);
     void showActionsMenu(const QString& componentId);
@@ -79,16 +76,25 @@ public:
     // Delegate's access to the thumbnails; a miss repaints the row when it lands.
     std::optional<QImage> thumbnail(const CanvasComponent& component) const;
 
+    bool isRowSelected(int row) const override;
+    bool isRowRenamable(const QString&) const override { return m_kind == Kind::project; }
+    QString selectActionDescription() const override;
+    void selectRowById(const QString& componentId) override { select(componentId); }
+    // The enabled entries of the row's menu.
+    QList<RowAction> rowActions(const QString& componentId) override;
+
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // The global rows cannot be renamed: Return adds them, as a double click does.
+    void returnPressed(const QString& componentId) override;
+    void deleteRow(const QString& componentId) override { requestDeletion(componentId); }
+    void showRowMenu(const QString& componentId, const QPoint&) override
+    {
+        showActionsMenu(componentId);
+    }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event) const override;
 
 private:
     ComponentLibraryRow::Actions actionsFor(const QString& id) const;

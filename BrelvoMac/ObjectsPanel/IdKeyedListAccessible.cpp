@@ -1,10 +1,10 @@
 #include "BrelvoMac/ObjectsPanel/IdKeyedListAccessible.h"
 
-#include <QAbstractItemView>
-
+#include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
+#include "BrelvoMac/ObjectsPanel/IdKeyedListView.h"
 #include "BrelvoMac/ObjectsPanel/ListRowAccessible.h"
 
-IdKeyedListAccessible::IdKeyedListAccessible(QAbstractItemView* view)
+IdKeyedListAccessible::IdKeyedListAccessible(IdKeyedListView* view)
     : QAccessibleWidget(view, QAccessible::List, view->accessibleName())
 {}
 
@@ -14,24 +14,39 @@ IdKeyedListAccessible::~IdKeyedListAccessible()
         QAccessible::deleteAccessibleInterface(id);
 }
 
-QAbstractItemView* IdKeyedListAccessible::view() const
+void IdKeyedListAccessible::installFactory()
 {
-    return static_cast<QAbstractItemView*>(widget());
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            if (auto* view = qobject_cast<IdKeyedListView*>(object);
+                view && view->hasAccessibleRows())
+                return new IdKeyedListAccessible(view);
+            return nullptr;
+        });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+IdKeyedListView* IdKeyedListAccessible::view() const
+{
+    return static_cast<IdKeyedListView*>(widget());
 }
 
 int IdKeyedListAccessible::childCount() const
 {
-    return view()->model()->rowCount();
+    return view()->idKeyedRows()->rowCount();
 }
 
 QAccessibleInterface* IdKeyedListAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    const QString id = rowIdAt(index);
+    const QString id = view()->idKeyedRows()->idAt(index);
     auto found = m_children.constFind(id);
     if (found == m_children.cend())
-        found = m_children.insert(id, QAccessible::registerAccessibleInterface(makeRow(id)));
+        found = m_children.insert(
+            id, QAccessible::registerAccessibleInterface(new ListRowAccessible(view(), id)));
     return QAccessible::accessibleInterface(*found);
 }
 

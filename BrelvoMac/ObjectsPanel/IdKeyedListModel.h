@@ -3,19 +3,31 @@
 #include <QAbstractListModel>
 #include <QList>
 
-// List rows known by an id, in the order given. A refresh that keeps every id in its place only
-// reports the rows whose content changed; any other refresh resets the list.
-template <typename Row> class IdKeyedListModel : public QAbstractListModel
+// What a list view asks of rows known by an id, whatever the rows hold.
+class IdKeyedListModelBase : public QAbstractListModel
 {
 public:
     using QAbstractListModel::QAbstractListModel;
+
+    // -1 when no row has the id.
+    virtual int rowOf(const QString& id) const = 0;
+    // Empty past the last row.
+    virtual QString idAt(int row) const = 0;
+};
+
+// List rows known by an id, in the order given. A refresh that keeps every id in its place only
+// reports the rows whose content changed; any other refresh resets the list.
+template <typename Row> class IdKeyedListModel : public IdKeyedListModelBase
+{
+public:
+    using IdKeyedListModelBase::IdKeyedListModelBase;
 
     void setRows(QList<Row> rows);
     const QList<Row>& rows() const { return m_rows; }
     // Null for an index of another model or past the last row.
     const Row* row(const QModelIndex& index) const;
-    // -1 when no row has the id.
-    int rowOf(const QString& id) const;
+    int rowOf(const QString& id) const override;
+    QString idAt(int row) const override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Every row can be selected and renamed.
@@ -61,6 +73,11 @@ template <typename Row> int IdKeyedListModel<Row>::rowOf(const QString& id) cons
             return int(i);
     }
     return -1;
+}
+
+template <typename Row> QString IdKeyedListModel<Row>::idAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? idOf(m_rows.at(row)) : QString();
 }
 
 template <typename Row> int IdKeyedListModel<Row>::rowCount(const QModelIndex& parent) const

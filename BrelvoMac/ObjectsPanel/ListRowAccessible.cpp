@@ -1,11 +1,24 @@
 #include "BrelvoMac/ObjectsPanel/ListRowAccessible.h"
 
-#include <QAbstractItemView>
+#include <QCoreApplication>
 
-ListRowAccessible::ListRowAccessible(QAbstractItemView* view, QString rowId)
+#include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
+#include "BrelvoMac/ObjectsPanel/IdKeyedListView.h"
+
+ListRowAccessible::ListRowAccessible(IdKeyedListView* view, QString rowId)
     : m_view(view)
     , m_rowId(std::move(rowId))
 {}
+
+QString ListRowAccessible::renameAction()
+{
+    return QCoreApplication::translate("IdKeyedListView", "Rename");
+}
+
+int ListRowAccessible::rowIndex() const
+{
+    return m_view ? m_view->idKeyedRows()->rowOf(m_rowId) : -1;
+}
 
 QWindow* ListRowAccessible::window() const
 {
@@ -53,6 +66,9 @@ QAccessible::State ListRowAccessible::state() const
         const QModelIndex index = m_view->model()->index(row, 0);
         s.focused = m_view->hasFocus() && m_view->currentIndex() == index;
         s.offscreen = !m_view->viewport()->rect().intersects(m_view->visualRect(index));
+        s.multiSelectable = m_view->selectionMode() != QAbstractItemView::SingleSelection;
+        s.selected = m_view->isRowSelected(row);
+        s.editable = m_view->isRowRenamable(m_rowId);
     }
     return s;
 }
@@ -61,4 +77,56 @@ void* ListRowAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
                                                 : nullptr;
+}
+
+QStringList ListRowAccessible::actionNames() const
+{
+    if (rowIndex() < 0)
+        return {};
+    QStringList names{pressAction()};
+    if (m_view->isRowRenamable(m_rowId))
+        names << renameAction();
+    for (const IdKeyedListView::RowAction& action : m_view->rowActions(m_rowId))
+        names << action.name;
+    return names;
+}
+
+QString ListRowAccessible::localizedActionDescription(const QString& name) const
+{
+    return name == pressAction() && m_view ? m_view->selectActionDescription() : name;
+}
+
+QStringList ListRowAccessible::keyBindingsForAction(const QString& name) const
+{
+    if (rowIndex() < 0)
+        return {};
+    if (name == renameAction())
+        return {QStringLiteral("F2")};
+    for (const IdKeyedListView::RowAction& action : m_view->rowActions(m_rowId)) {
+        if (action.name == name)
+            return action.keys.isEmpty() ? QStringList() : QStringList{action.keys};
+    }
+    return {};
+}
+
+void ListRowAccessible::doAction(const QString& name)
+{
+    if (rowIndex() < 0)
+        return;
+    const QPointer<IdKeyedListView> view = m_view;
+    const QString id = m_rowId; // the action may refresh the list, and this item with it
+    if (name == pressAction()) {
+        view->selectRowById(id);
+        return;
+    }
+    if (name == renameAction()) {
+        view->renameRow(id);
+        return;
+    }
+    for (const IdKeyedListView::RowAction& action : view->rowActions(id)) {
+        if (action.name == name) {
+            action.run();
+            return;
+        }
+    }
 }

@@ -3,18 +3,18 @@
 #include <QAccessible>
 #include <QPointer>
 
-class QAbstractItemView;
+class IdKeyedListView;
 
-// One row of a list for screen readers, found again by its id on every question, so it answers
-// for the list as shown. It reads the row's name and description from the list's model; the
-// list's own states and actions come from the subclass.
+// One row of an id-keyed list for screen readers, found again by its id on every question, so
+// it answers for the list as shown. It reads the row's name and description from the list's
+// model, and its states and actions from the list.
 class ListRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
-    ListRowAccessible(QAbstractItemView* view, QString rowId);
+    ListRowAccessible(IdKeyedListView* view, QString rowId);
 
     // The row's place in the list; -1 once the row or the list is gone.
-    virtual int rowIndex() const = 0;
+    int rowIndex() const;
 
     bool isValid() const override { return rowIndex() >= 0; }
     QObject* object() const override { return nullptr; }
@@ -28,15 +28,18 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
-    // Selectable and focusable; the subclass adds whether the row is selected and editable.
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
-protected:
-    QAbstractItemView* itemView() const { return m_view; }
-    const QString& rowId() const { return m_rowId; }
+    // Select, rename where the list renames, then the list's actions for the row.
+    QStringList actionNames() const override;
+    QString localizedActionDescription(const QString& name) const override;
+    QStringList keyBindingsForAction(const QString& name) const override;
+    void doAction(const QString& name) override;
 
 private:
-    QPointer<QAbstractItemView> m_view;
+    static QString renameAction();
+
+    QPointer<IdKeyedListView> m_view;
     QString m_rowId;
 };

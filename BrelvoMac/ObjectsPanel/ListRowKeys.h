@@ -1,25 +1,18 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QKeyEvent>
 
-// The keys the panel's lists answer on their rows, shared by the lists that act on a row.
+// The keys the panel's rows answer.
 namespace ListRowKeys {
 
-// The key without Ctrl, Alt or Shift.
-inline bool isPlain(const QKeyEvent* event, Qt::Key key)
+// Whether the event is the key, with exactly its modifiers; keypad and group-switch bits never
+// change what a row key means.
+inline bool matches(const QKeyEvent* event, QKeyCombination key)
 {
-    return event->key() == key &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-}
-
-// Keys a row acts on, which the list takes before any shortcut of the window can.
-inline bool claimsBeforeShortcuts(const QKeyEvent* event)
-{
-    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_F2, Qt::Key_Return,
-                              Qt::Key_Enter, Qt::Key_Space})
-        if (isPlain(event, key))
-            return true;
-    return false;
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    return QKeyCombination(modifiers, Qt::Key(event->key())) == key;
 }
 
 } // namespace ListRowKeys

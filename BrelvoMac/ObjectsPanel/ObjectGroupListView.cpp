@@ -1,8 +1,6 @@
 #include "BrelvoMac/ObjectsPanel/ObjectGroupListView.h"
 
-#include <QContextMenuEvent>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -11,7 +9,6 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
-#include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
 
@@ -141,20 +138,14 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex&) const override
     {
-        auto* field = new QLineEdit(parent);
-        field->setObjectName(QStringLiteral("groupName"));
-        field->setPlaceholderText(tr("Group Name"));
-        field->setAccessibleName(tr("Group Name"));
-        field->setFont(nameFont(option.font));
-        return field;
+        return IdKeyedListView::makeNameEditor(parent, QStringLiteral("groupName"),
+                                               tr("Group Name"), nameFont(option.font));
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        if (auto* field = qobject_cast<QLineEdit*>(editor); field && rowOf(index)) {
-            field->setText(rowOf(index)->group.name);
-            field->selectAll();
-        }
+        if (const ObjectGroupRowModel* row = rowOf(index))
+            IdKeyedListView::setNameEditorText(editor, row->group.name);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
@@ -218,34 +209,17 @@ QVariant ObjectGroupListModel::data(const QModelIndex& index, int role) const
 
 ObjectGroupListView::ObjectGroupListView(ObjectGroupListModel* model, Actions actions,
                                          QWidget* parent)
-    : QListView(parent)
+    : IdKeyedListView(model, {kRowSpacing, MultiSelection, false, false}, parent)
     , m_model(model)
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("objectGroupList"));
     setAccessibleName(tr("Slide Groups"));
-    setModel(m_model);
     auto* delegate = new ObjectGroupRowDelegate(this);
     delegate->rename = m_actions.rename;
     setItemDelegate(delegate);
-    setUniformItemSizes(true);
-    setSpacing(kRowSpacing / 2);
-    setSelectionMode(QAbstractItemView::MultiSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ObjectGroupListView::showSelection);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &ObjectGroupListView::showSelection);
-}
-
-QRect ObjectGroupListView::rowRect(const QString& groupId) const
-{
-    const int row = m_model->rowOf(groupId);
-    return row < 0 ? QRect() : visualRect(m_model->index(row));
 }
 
 QRect ObjectGroupListView::actionsButtonRect(const QString& groupId) const
@@ -264,16 +238,6 @@ void ObjectGroupListView::showSelection()
     selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 
-bool ObjectGroupListView::renameRow(const QString& groupId)
-{
-    const int row = m_model->rowOf(groupId);
-    if (row < 0)
-        return false;
-    const QModelIndex index = m_model->index(row);
-    setCurrentIndex(index);
-    return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
-}
-
 void ObjectGroupListView::showActionsMenu(const QString& groupId)
 {
     const int row = m_model->rowOf(groupId);
@@ -286,71 +250,22 @@ void ObjectGroupListView::showActionsMenu(const QString& groupId)
     menu->popup(viewport()->mapToGlobal(button.bottomLeft()));
 }
 
-void ObjectGroupListView::select(const QModelIndex& index)
+void ObjectGroupListView::selectRowById(const QString& groupId)
 {
-    if (const ObjectGroupRowModel* row = m_model->row(index); row && m_actions.select) {
-        const ObjectGroupRowModel copy = *row;
+    const int row = m_model->rowOf(groupId);
+    if (row >= 0 && m_actions.select) {
+        const ObjectGroupRowModel copy = m_model->rows()[row];
         m_actions.select(copy);
     }
 }
 
-QItemSelectionModel::SelectionFlags ObjectGroupListView::selectionCommand(const QModelIndex&,
-                                                                          const QEvent*) const
+void ObjectGroupListView::deleteRow(const QString& groupId)
 {
-    return QItemSelectionModel::NoUpdate;
-}
-
-bool ObjectGroupListView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride && state() != EditingState) {
-        if (ListRowKeys::claimsBeforeShortcuts(static_cast<QKeyEvent*>(event))) {
-            event->accept();
-            return true;
-        }
+    const int row = m_model->rowOf(groupId);
+    if (row >= 0 && m_actions.remove) {
+        const ObjectGroupRowModel copy = m_model->rows()[row];
+        m_actions.remove(copy);
     }
-    return QListView::event(event);
-}
-
-void ObjectGroupListView::keyPressEvent(QKeyEvent* event)
-{
-    if (state() == EditingState) {
-        QListView::keyPressEvent(event);
-        return;
-    }
-    const ObjectGroupRowModel* row = m_model->row(currentIndex());
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
-        event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
-        if (!currentIndex().isValid() && m_model->rowCount() > 0)
-            selectionModel()->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
-        else
-            QListView::keyPressEvent(event);
-        event->accept();
-        return;
-    }
-    if (!row) {
-        event->ignore();
-        return;
-    }
-    if (ListRowKeys::isPlain(event, Qt::Key_Space)) {
-        select(currentIndex());
-    } else if (ListRowKeys::isPlain(event, Qt::Key_F2) ||
-               ListRowKeys::isPlain(event, Qt::Key_Return) ||
-               ListRowKeys::isPlain(event, Qt::Key_Enter)) {
-        renameRow(row->group.id);
-    } else if (ListRowKeys::isPlain(event, Qt::Key_Delete) ||
-               ListRowKeys::isPlain(event, Qt::Key_Backspace)) {
-        if (m_actions.remove) {
-            const ObjectGroupRowModel copy = *row;
-            m_actions.remove(copy);
-        }
-    } else if (event->key() == Qt::Key_Menu ||
-               (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
-        showActionsMenu(row->group.id);
-    } else {
-        event->ignore();
-        return;
-    }
-    event->accept();
 }
 
 void ObjectGroupListView::mousePressEvent(QMouseEvent* event)
@@ -373,7 +288,7 @@ void ObjectGroupListView::mouseReleaseEvent(QMouseEvent* event)
         if (actionsRect(visualRect(index)).contains(point))
             showActionsMenu(row->group.id);
         else
-            select(index); // the select mark and the rest of the row alike
+            selectRowById(row->group.id); // the select mark and the rest of the row alike
     }
     m_pressIndex = QPersistentModelIndex();
     event->accept();
@@ -386,12 +301,4 @@ void ObjectGroupListView::mouseDoubleClickEvent(QMouseEvent* event)
         row && textRect(visualRect(index)).contains(event->position().toPoint()))
         renameRow(row->group.id);
     event->accept();
-}
-
-void ObjectGroupListView::contextMenuEvent(QContextMenuEvent* event)
-{
-    const QModelIndex index =
-        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
-    if (const ObjectGroupRowModel* row = m_model->row(index))
-        showActionsMenu(row->group.id);
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QListView>
-
 #include <functional>
-#include <optional>
 
 #include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
+#include "BrelvoMac/ObjectsPanel/IdKeyedListView.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
 
 class QMenu;
@@ -26,7 +24,7 @@ private:
 
 // The groups list of the objects panel: one delegate paints the select mark, the name, the
 // member summary and the actions button of each row; the keys reach the same actions.
-class ObjectGroupListView final : public QListView
+class ObjectGroupListView final : public IdKeyedListView
 {
     Q_OBJECT
 
@@ -43,26 +41,20 @@ public:
     ObjectGroupListView(ObjectGroupListModel* model, Actions actions, QWidget* parent = nullptr);
 
     ObjectGroupListModel* listModel() const { return m_model; }
-    QRect rowRect(const QString& groupId) const;
     QRect actionsButtonRect(const QString& groupId) const;
-    bool renameRow(const QString& groupId);
     void showActionsMenu(const QString& groupId);
     // The rows whose group the window's selection is, marked for screen readers.
     void showSelection();
+    void selectRowById(const QString& groupId) override;
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void deleteRow(const QString& groupId) override;
+    void showRowMenu(const QString& groupId, const QPoint&) override { showActionsMenu(groupId); }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event) const override;
 
 private:
-    void select(const QModelIndex& index);
-
     ObjectGroupListModel* m_model = nullptr;
     Actions m_actions;
     QPersistentModelIndex m_pressIndex;

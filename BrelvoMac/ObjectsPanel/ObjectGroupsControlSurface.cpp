@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/CommandMenuMnemonics.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupListView.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -75,25 +76,28 @@ QMenu* ObjectGroupsControlSurface::actionsMenu(const ObjectGroupRowModel& model,
     const QString slideId = m_context.slide.id;
     const QString groupId = model.group.id;
     const std::function<ProjectDocumentEditor()> editor = m_context.editor;
-    menu->addAction(symbolIcon(QStringLiteral("plus.square.on.square")), tr("Duplicate Group"),
-                    this, [this, model] { duplicateGroup(model); });
-    menu->addAction(symbolIcon(QStringLiteral("square.stack.3d.up")), tr("Save as Component"), this,
+    const bool locked = model.lockState == ObjectGroupMemberLockState::locked;
+    const QStringList titles =
+        CommandMenuMnemonics::marked({tr("Duplicate Group"), tr("Save as Component"),
+                                      locked ? tr("Unlock Members") : tr("Lock Members"),
+                                      tr("Delete Group"), tr("Delete Group and Objects")});
+    menu->addAction(symbolIcon(QStringLiteral("plus.square.on.square")), titles[0], this,
+                    [this, model] { duplicateGroup(model); });
+    menu->addAction(symbolIcon(QStringLiteral("square.stack.3d.up")), titles[1], this,
                     [this, editor, groupId, slideId] {
                         const auto id =
                             editor().createComponentFromObjectGroup(groupId, slideId, QString());
                         if (id && m_context.onCreateComponent)
                             m_context.onCreateComponent(*id);
                     });
-    const bool locked = model.lockState == ObjectGroupMemberLockState::locked;
     menu->addAction(symbolIcon(locked ? QStringLiteral("lock.fill") : QStringLiteral("lock.open")),
-                    locked ? tr("Unlock Members") : tr("Lock Members"), this,
-                    [editor, groupId, slideId, locked] {
+                    titles[2], this, [editor, groupId, slideId, locked] {
                         editor().setObjectGroupMembersLocked(groupId, !locked, slideId);
                     });
     menu->addSeparator();
-    menu->addAction(symbolIcon(QStringLiteral("minus.circle")), tr("Delete Group"), this,
+    menu->addAction(symbolIcon(QStringLiteral("minus.circle")), titles[3], this,
                     [editor, groupId, slideId] { editor().removeObjectGroup(groupId, slideId); });
-    menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Group and Objects"), this,
+    menu->addAction(symbolIcon(QStringLiteral("trash")), titles[4], this,
                     [this, model] { deleteGroupAndMembers(model); });
     return menu;
 }

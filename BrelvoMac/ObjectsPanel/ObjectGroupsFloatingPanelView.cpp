@@ -17,12 +17,16 @@
 #include "BrelvoMac/Components/ComponentLibraryTransfer.h"
 #include "BrelvoMac/Components/ComponentsControlSurface.h"
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
+#include "BrelvoMac/Inspector/InspectorMultiSelection.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelEdits.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectListView.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
+#include "BrelvoMac/WorkspaceEditFlows.h"
+#include "BrelvoMac/WorkspaceObjectCommands.h"
+#include "model/CanvasMultiSelectionEdits.h"
 #include "model/GlobalComponentLibraryStore.h"
 #include "model/TextUtilities.h"
 
@@ -433,6 +437,10 @@ void ObjectGroupsFloatingPanelView::buildObjectList(QWidget* parent)
     actions.trigger = [this](const SlideObjectPanelItem& item, SlideObjectListView::Button button) {
         triggerRowAction(item, button);
     };
+    actions.triggerOnSelection = [this](const SlideObjectPanelItem& item,
+                                        SlideObjectListView::Button button) {
+        triggerSelectionAction(item, button);
+    };
     actions.beginDrag = [this](const SlideObjectPanelItem& item) { return beginObjectDrag(item); };
     actions.endDrag = [this] { endObjectDrag(); };
     actions.acceptsDrop = [this](const QMimeData* data, QObject* source) {
@@ -471,6 +479,48 @@ void ObjectGroupsFloatingPanelView::triggerRowAction(SlideObjectPanelItem item,
         break;
     case Button::deleteObject:
         requestObjectDeletion(item);
+        break;
+    }
+}
+
+void ObjectGroupsFloatingPanelView::triggerSelectionAction(SlideObjectPanelItem current,
+                                                           SlideObjectRowDelegate::Button button)
+{
+    if (!m_content.selectedSlide)
+        return;
+    // The edits are computed from this copy; each one refreshes the panel.
+    const Slide slide = *m_content.selectedSlide;
+    const CanvasObjectSelectionSet selection =
+        m_context.selection.removingInvalidSelections(&slide);
+    using Button = SlideObjectRowDelegate::Button;
+    const bool onSelection =
+        button == Button::deleteObject || button == Button::lock || button == Button::visibility;
+    if (!onSelection || selection.count() < 2) {
+        SlideObjectPanelItem target = current;
+        for (const SlideObjectPanelItem& row : m_content.slideObjects) {
+            if (onSelection && selection.count() == 1 && row.selection == selection.selections[0])
+                target = row;
+        }
+        triggerRowAction(target, button);
+        return;
+    }
+    namespace Common = CanvasMultiSelectionCommonProperties;
+    switch (button) {
+    case Button::deleteObject:
+        requestSelectionDeletion(slide, selection);
+        break;
+    case Button::lock:
+        WorkspaceObjectCommands::applyLockEdits(
+            Common::lockEdits(!Common::primaryLockState(selection, slide).value_or(false),
+                              selection, slide),
+            slide, editor());
+        break;
+    case Button::visibility:
+        InspectorMultiSelection::applyVisibility(
+            !Common::primaryVisibility(selection, slide).value_or(true), selection, slide,
+            editor());
+        break;
+    default:
         break;
     }
 }
@@ -602,6 +652,26 @@ void ObjectGroupsFloatingPanelView::requestObjectDeletion(SlideObjectPanelItem i
     if (answer != 0)
         return;
     editor().deleteCanvasObjects(targets, slideId);
+    pruneSelectionAfterDeletion(slideId);
+}
+
+void ObjectGroupsFloatingPanelView::requestSelectionDeletion(
+    const Slide& slide, const CanvasObjectSelectionSet& selection)
+{
+    // The window's own question and deletion for a selection.
+    WorkspaceObjectDeletionFlow flow;
+    if (!flow.request(&slide, selection))
+        return;
+    const WorkspaceAlert alert = flow.alert();
+    const int answer = m_context.presentAlert ? m_context.presentAlert(alert) : alert.escapeButton;
+    if (answer != 0 || !flow.pending())
+        return;
+    editor().deleteCanvasObjects(flow.pending()->targets, flow.pending()->slideId);
+    pruneSelectionAfterDeletion(slide.id);
+}
+
+void ObjectGroupsFloatingPanelView::pruneSelectionAfterDeletion(const QString& slideId)
+{
     const Project project = editor().currentProject();
     const Slide* slide = nullptr;
     for (const Slide& candidate : project.slides) {

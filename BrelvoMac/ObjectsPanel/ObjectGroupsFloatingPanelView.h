@@ -93,6 +93,11 @@ public:
                     const QMimeData* data, QObject* source);
     void requestObjectDeletion(SlideObjectPanelItem item);
     void triggerRowAction(SlideObjectPanelItem item, SlideObjectRowDelegate::Button button);
+    // A row key: with two or more rows selected, deleting, locking and hiding act on all of
+    // them as the canvas's commands do, in one undo step; else the one selected row's action,
+    // or the current row's when none is selected.
+    void triggerSelectionAction(SlideObjectPanelItem current,
+                                SlideObjectRowDelegate::Button button);
     void createObjectGroupFromSelection();
     void highlightCreatedComponent(const QString& componentId);
 
@@ -112,6 +117,9 @@ private:
     std::optional<CanvasObjectReference> droppedReference(const QMimeData* data,
                                                           QObject* source) const;
     bool isOwnDrag(QObject* source) const;
+    void requestSelectionDeletion(const Slide& slide, const CanvasObjectSelectionSet& selection);
+    // After a deletion on the slide: the selection and anchor keep only what is left.
+    void pruneSelectionAfterDeletion(const QString& slideId);
     ProjectDocumentEditor editor() const;
 
     ObjectsPanelContext m_context;

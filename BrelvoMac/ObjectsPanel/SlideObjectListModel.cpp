@@ -1,7 +1,7 @@
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
 
 SlideObjectListModel::SlideObjectListModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : IdKeyedListModelBase(parent)
 {}
 
 void SlideObjectListModel::setRows(QList<SlideObjectPanelItem> rows)

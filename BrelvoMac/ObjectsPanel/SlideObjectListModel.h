@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QList>
 
+#include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
 
 // The layer rows of the objects panel, front-most object first. A refresh that keeps the rows'
 // ids in place only reports the rows whose content changed, so the view repaints those alone.
-class SlideObjectListModel final : public QAbstractListModel
+class SlideObjectListModel final : public IdKeyedListModelBase
 {
     Q_OBJECT
 
@@ -20,8 +20,11 @@ public:
     void setRows(QList<SlideObjectPanelItem> rows);
     const QList<SlideObjectPanelItem>& rows() const { return m_rows; }
     const SlideObjectPanelItem* item(const QModelIndex& index) const;
-    // -1 when no row has the id.
-    int rowOf(const QString& itemId) const { return m_rowById.value(itemId, -1); }
+    int rowOf(const QString& itemId) const override { return m_rowById.value(itemId, -1); }
+    QString idAt(int row) const override
+    {
+        return row >= 0 && row < m_rows.size() ? m_rows.at(row).id : QString();
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

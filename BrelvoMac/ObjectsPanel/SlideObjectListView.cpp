@@ -1,17 +1,14 @@
 #include "BrelvoMac/ObjectsPanel/SlideObjectListView.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "BrelvoMac/ObjectsPanel/SlideObjectListAccessible.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
 #include "BrelvoMac/SymbolIcons.h"
 
@@ -19,51 +16,41 @@ namespace {
 
 constexpr int kRowSpacing = 4;
 
-bool isKey(const QKeyEvent* event, QKeyCombination key)
+QString keysOf(SlideObjectRowDelegate::Button button)
 {
-    // Keypad and group-switch bits never change what a row key means.
-    const Qt::KeyboardModifiers modifiers =
-        event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
-    return QKeyCombination(modifiers, Qt::Key(event->key())) == key;
+    switch (button) {
+    case SlideObjectRowDelegate::Button::moveForward:
+        return QStringLiteral("Ctrl+]");
+    case SlideObjectRowDelegate::Button::moveBackward:
+        return QStringLiteral("Ctrl+[");
+    case SlideObjectRowDelegate::Button::deleteObject:
+        return QStringLiteral("Delete");
+    default:
+        return {};
+    }
 }
 
 } // namespace
 
 SlideObjectListView::SlideObjectListView(SlideObjectListModel* model, Actions actions,
                                          QWidget* parent)
-    // The factory comes first: with a reader running, setting the model below already asks for
-    // the list's interface.
-    : QListView((SlideObjectListAccessible::installFactory(), parent))
+    : IdKeyedListView(model, {kRowSpacing, ExtendedSelection, true, true}, parent)
     , m_model(model)
     , m_delegate(new SlideObjectRowDelegate(this))
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("slideObjectList"));
     setAccessibleName(tr("Slide Objects"));
-    setModel(m_model);
     setItemDelegate(m_delegate);
     m_delegate->rename = m_actions.rename;
-    setUniformItemSizes(true);
-    setSpacing(kRowSpacing / 2); // around each row, so 4 between two
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers); // F2, Return and double-click, below
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
     setDragEnabled(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false); // painted here, against the fixed row halves
     setDragDropMode(QAbstractItemView::DragDrop);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
     // A new order (a move, a drop) keeps the keyboard on the row it was on.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        const SlideObjectPanelItem* item = currentItem();
-        m_currentBeforeReset = item ? item->id : QString();
-    });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_currentBeforeReset = currentRowId(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         const int row = m_model->rowOf(m_currentBeforeReset);
         if (row >= 0)
@@ -92,27 +79,20 @@ void SlideObjectListView::showSelection(const QSet<CanvasSelection>& selected)
         selectionModel()->setCurrentIndex(rows.first().topLeft(), QItemSelectionModel::NoUpdate);
 }
 
-QRect SlideObjectListView::rowRect(const QString& itemId) const
+const SlideObjectPanelItem* SlideObjectListView::itemOf(const QString& rowId) const
 {
-    const int row = m_model->rowOf(itemId);
-    return row < 0 ? QRect() : visualRect(m_model->index(row));
+    const int row = m_model->rowOf(rowId);
+    return row < 0 ? nullptr : &m_model->rows().at(row);
 }
 
-bool SlideObjectListView::renameRow(const QString& itemId)
+void SlideObjectListView::aboutToRename(const QString& rowId)
 {
-    const int row = m_model->rowOf(itemId);
-    if (row < 0)
-        return false;
-    const QModelIndex index = m_model->index(row);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     // Naming a row selects it, as a click on it does.
-    if (!selectionModel()->isSelected(index) && m_actions.select) {
+    const int row = m_model->rowOf(rowId);
+    if (row >= 0 && !selectionModel()->isSelected(m_model->index(row)) && m_actions.select) {
         const SlideObjectPanelItem item = m_model->rows().at(row);
         m_actions.select(item, Qt::NoModifier);
     }
-    const QModelIndex target = m_model->index(m_model->rowOf(itemId));
-    scrollTo(target);
-    return edit(target, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
 void SlideObjectListView::selectRow(const SlideObjectPanelItem& item,
@@ -135,136 +115,116 @@ void SlideObjectListView::triggerButton(const SlideObjectPanelItem& item, Button
     m_actions.trigger(copy, button);
 }
 
-const SlideObjectPanelItem* SlideObjectListView::currentItem() const
+void SlideObjectListView::triggerById(const QString& rowId, Button button)
 {
-    return m_model->item(currentIndex());
+    if (const SlideObjectPanelItem* item = itemOf(rowId))
+        triggerButton(*item, button);
 }
 
-QItemSelectionModel::SelectionFlags SlideObjectListView::selectionCommand(const QModelIndex&,
-                                                                          const QEvent*) const
+void SlideObjectListView::triggerOnSelection(const QString& rowId, Button button)
 {
-    // Clicks and keys select through the panel's own rules, which then show here.
-    return QItemSelectionModel::NoUpdate;
-}
-
-bool SlideObjectListView::handlesKey(const QKeyEvent* event) const
-{
-    if (state() == QAbstractItemView::EditingState)
-        return false;
-    for (QKeyCombination key : {QKeyCombination(Qt::Key_Delete), QKeyCombination(Qt::Key_Backspace),
-                                QKeyCombination(Qt::Key_F2), QKeyCombination(Qt::Key_Return),
-                                QKeyCombination(Qt::Key_Enter), QKeyCombination(Qt::Key_Space),
-                                QKeyCombination(Qt::ControlModifier, Qt::Key_Space),
-                                QKeyCombination(Qt::ControlModifier, Qt::Key_BracketRight),
-                                QKeyCombination(Qt::ControlModifier, Qt::Key_BracketLeft),
-                                QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_L),
-                                QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_H),
-                                QKeyCombination(Qt::ControlModifier, Qt::Key_A)}) {
-        if (isKey(event, key))
-            return true;
+    const SlideObjectPanelItem* item = itemOf(rowId);
+    if (!item)
+        return;
+    if (!m_actions.triggerOnSelection) {
+        triggerButton(*item, button);
+        return;
     }
-    return false;
+    const SlideObjectPanelItem copy = *item; // the action refreshes the model
+    m_actions.triggerOnSelection(copy, button);
 }
 
-bool SlideObjectListView::event(QEvent* event)
+QString SlideObjectListView::selectActionDescription() const
 {
-    // The document window's menu keys (Delete, the layer moves) act on the row here.
-    if (event->type() == QEvent::ShortcutOverride && handlesKey(static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
+    return tr("Select the object");
+}
+
+void SlideObjectListView::selectRowById(const QString& rowId)
+{
+    if (const SlideObjectPanelItem* item = itemOf(rowId))
+        selectRow(*item, Qt::NoModifier);
+}
+
+QList<IdKeyedListView::RowAction> SlideObjectListView::rowActions(const QString& rowId)
+{
+    const SlideObjectPanelItem* found = itemOf(rowId);
+    if (!found)
+        return {};
+    QList<RowAction> actions;
+    for (Button button : SlideObjectRowDelegate::kButtons) {
+        if (!SlideObjectRowDelegate::isEnabled(*found, button))
+            continue;
+        const SlideObjectPanelItem item = *found;
+        actions.append({SlideObjectRowDelegate::text(item, button), keysOf(button),
+                        [this, item, button] { triggerButton(item, button); }});
     }
-    return QListView::event(event);
+    return actions;
+}
+
+void SlideObjectListView::deleteRow(const QString& rowId)
+{
+    triggerOnSelection(rowId, Button::deleteObject);
+}
+
+QList<IdKeyedListView::RowKey> SlideObjectListView::extraRowKeys()
+{
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    return {
+        {{QKeyCombination(Qt::ControlModifier, Qt::Key_Space)},
+         [this](const QString&) { selectCurrent(Qt::ControlModifier); }},
+        {{QKeyCombination(Qt::ControlModifier, Qt::Key_A)},
+         [this](const QString&) {
+             if (m_model->rowCount() == 0 || !m_actions.select)
+                 return;
+             const SlideObjectPanelItem first = m_model->rows().first();
+             const SlideObjectPanelItem last = m_model->rows().last();
+             m_actions.select(first, Qt::NoModifier);
+             m_actions.select(last, Qt::ShiftModifier);
+         },
+         false},
+        {{QKeyCombination(Qt::ControlModifier, Qt::Key_BracketRight)},
+         [this](const QString& id) { triggerById(id, Button::moveForward); }},
+        {{QKeyCombination(Qt::ControlModifier, Qt::Key_BracketLeft)},
+         [this](const QString& id) { triggerById(id, Button::moveBackward); }},
+        {{QKeyCombination(ctrlShift, Qt::Key_L)},
+         [this](const QString& id) { triggerOnSelection(id, Button::lock); }},
+        {{QKeyCombination(ctrlShift, Qt::Key_H)},
+         [this](const QString& id) { triggerOnSelection(id, Button::visibility); }},
+    };
 }
 
 void SlideObjectListView::selectCurrent(Qt::KeyboardModifiers modifiers)
 {
-    if (const SlideObjectPanelItem* item = currentItem(); item && m_actions.select) {
+    if (const SlideObjectPanelItem* item = itemOf(currentRowId()); item && m_actions.select) {
         const SlideObjectPanelItem copy = *item;
         m_actions.select(copy, modifiers);
     }
 }
 
-void SlideObjectListView::keyPressEvent(QKeyEvent* event)
+void SlideObjectListView::currentMovedByKey(Qt::KeyboardModifiers modifiers)
 {
-    if (state() == QAbstractItemView::EditingState) {
-        QListView::keyPressEvent(event);
+    // Ctrl moves the keyboard's place alone; Space then adds or removes the row.
+    if (!(modifiers & Qt::ControlModifier) || (modifiers & Qt::ShiftModifier))
+        selectCurrent(modifiers & Qt::ShiftModifier);
+}
+
+void SlideObjectListView::showRowMenu(const QString& rowId, const QPoint& globalPosition)
+{
+    const SlideObjectPanelItem* found = itemOf(rowId);
+    if (!found)
         return;
+    const SlideObjectPanelItem item = *found;
+    QMenu menu(this);
+    menu.addAction(tr("Rename"), this, [this, id = item.id] { renameRow(id); });
+    menu.addSeparator();
+    for (Button button : SlideObjectRowDelegate::kButtons) {
+        QAction* action = menu.addAction(symbolIcon(SlideObjectRowDelegate::symbol(item, button)),
+                                         SlideObjectRowDelegate::text(item, button));
+        action->setEnabled(SlideObjectRowDelegate::isEnabled(item, button));
+        connect(action, &QAction::triggered, this,
+                [this, item, button] { triggerButton(item, button); });
     }
-    const SlideObjectPanelItem* item = currentItem();
-    CursorAction move = MoveNext;
-    bool moves = true;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        move = MoveUp;
-        break;
-    case Qt::Key_Down:
-        move = MoveDown;
-        break;
-    case Qt::Key_Home:
-        move = MoveHome;
-        break;
-    case Qt::Key_End:
-        move = MoveEnd;
-        break;
-    case Qt::Key_PageUp:
-        move = MovePageUp;
-        break;
-    case Qt::Key_PageDown:
-        move = MovePageDown;
-        break;
-    default:
-        moves = false;
-    }
-    if (moves) {
-        const QModelIndex next =
-            currentIndex().isValid() ? moveCursor(move, event->modifiers()) : m_model->index(0);
-        if (next.isValid()) {
-            selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
-            scrollTo(next);
-            // Ctrl moves the keyboard's place alone; Space then adds or removes the row.
-            if (!(event->modifiers() & Qt::ControlModifier) ||
-                (event->modifiers() & Qt::ShiftModifier))
-                selectCurrent(event->modifiers() & Qt::ShiftModifier);
-        }
-        event->accept();
-        return;
-    }
-    if (isKey(event, QKeyCombination(Qt::ControlModifier, Qt::Key_A))) {
-        if (m_model->rowCount() > 0 && m_actions.select) {
-            const SlideObjectPanelItem first = m_model->rows().first();
-            const SlideObjectPanelItem last = m_model->rows().last();
-            m_actions.select(first, Qt::NoModifier);
-            m_actions.select(last, Qt::ShiftModifier);
-        }
-        event->accept();
-        return;
-    }
-    if (!item) {
-        QListView::keyPressEvent(event);
-        return;
-    }
-    if (isKey(event, Qt::Key_Space) ||
-        isKey(event, QKeyCombination(Qt::ControlModifier, Qt::Key_Space))) {
-        selectCurrent(event->modifiers() & Qt::ControlModifier);
-    } else if (isKey(event, Qt::Key_F2) || isKey(event, Qt::Key_Return) ||
-               isKey(event, Qt::Key_Enter)) {
-        renameRow(item->id);
-    } else if (isKey(event, Qt::Key_Delete) || isKey(event, Qt::Key_Backspace)) {
-        triggerButton(*item, Button::deleteObject);
-    } else if (isKey(event, QKeyCombination(Qt::ControlModifier, Qt::Key_BracketRight))) {
-        triggerButton(*item, Button::moveForward);
-    } else if (isKey(event, QKeyCombination(Qt::ControlModifier, Qt::Key_BracketLeft))) {
-        triggerButton(*item, Button::moveBackward);
-    } else if (isKey(event, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_L))) {
-        triggerButton(*item, Button::lock);
-    } else if (isKey(event, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_H))) {
-        triggerButton(*item, Button::visibility);
-    } else {
-        // Escape and the rest go on to the panel.
-        event->ignore();
-        return;
-    }
-    event->accept();
+    menu.exec(globalPosition);
 }
 
 void SlideObjectListView::mousePressEvent(QMouseEvent* event)
@@ -329,37 +289,6 @@ void SlideObjectListView::mouseDoubleClickEvent(QMouseEvent* event)
         !SlideObjectRowDelegate::buttonAt(visualRect(index), event->position().toPoint()))
         renameRow(item->id);
     event->accept();
-}
-
-void SlideObjectListView::contextMenuEvent(QContextMenuEvent* event)
-{
-    QModelIndex index =
-        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
-    if (!m_model->item(index))
-        return;
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse
-                          ? event->globalPos()
-                          : viewport()->mapToGlobal(visualRect(index).center());
-    showRowMenu(index, at);
-}
-
-void SlideObjectListView::showRowMenu(const QModelIndex& index, const QPoint& globalPosition)
-{
-    const SlideObjectPanelItem* found = m_model->item(index);
-    if (!found)
-        return;
-    const SlideObjectPanelItem item = *found;
-    QMenu menu(this);
-    menu.addAction(tr("Rename"), this, [this, id = item.id] { renameRow(id); });
-    menu.addSeparator();
-    for (Button button : SlideObjectRowDelegate::kButtons) {
-        QAction* action = menu.addAction(symbolIcon(SlideObjectRowDelegate::symbol(item, button)),
-                                         SlideObjectRowDelegate::text(item, button));
-        action->setEnabled(SlideObjectRowDelegate::isEnabled(item, button));
-        connect(action, &QAction::triggered, this,
-                [this, item, button] { triggerButton(item, button); });
-    }
-    menu.exec(globalPosition);
 }
 
 void SlideObjectListView::startRowDrag(const QModelIndex& index)

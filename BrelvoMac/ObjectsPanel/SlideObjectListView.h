@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QListView>
 #include <QPoint>
 #include <QSet>
 
 #include <functional>
 #include <optional>
 
+#include "BrelvoMac/ObjectsPanel/IdKeyedListView.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectRowDelegate.h"
 
@@ -16,7 +16,7 @@ class SlideObjectListModel;
 // The layer list of the objects panel. It draws the visible rows only, through one delegate,
 // and turns clicks, keys and drags into the panel's row actions; the selection it shows is the
 // window's, set from outside with showSelection().
-class SlideObjectListView final : public QListView
+class SlideObjectListView final : public IdKeyedListView
 {
     Q_OBJECT
 
@@ -28,6 +28,8 @@ public:
         std::function<void(const SlideObjectPanelItem&, Qt::KeyboardModifiers)> select;
         std::function<void(const SlideObjectPanelItem&, const QString&)> rename;
         std::function<void(const SlideObjectPanelItem&, Button)> trigger;
+        // A key's row action, given the current row: the panel runs it on the selection.
+        std::function<void(const SlideObjectPanelItem&, Button)> triggerOnSelection;
         // The drag's data; the drag runs to its end before endDrag is called.
         std::function<QMimeData*(const SlideObjectPanelItem&)> beginDrag;
         std::function<void()> endDrag;
@@ -42,39 +44,42 @@ public:
     SlideObjectListModel* listModel() const { return m_model; }
     // Marks the rows whose selection is in `selected`, without reporting a click.
     void showSelection(const QSet<CanvasSelection>& selected);
-    QRect rowRect(const QString& itemId) const;
-    // Opens the name editor of the row.
-    bool renameRow(const QString& itemId);
     // Selects the row as a click with these keys held does.
     void selectRow(const SlideObjectPanelItem& item, Qt::KeyboardModifiers modifiers);
     // Runs a row action as its button does (a disabled one does nothing).
     void triggerButton(const SlideObjectPanelItem& item, Button button);
 
+    QString selectActionDescription() const override;
+    void selectRowById(const QString& rowId) override;
+    QList<RowAction> rowActions(const QString& rowId) override;
+
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void deleteRow(const QString& rowId) override;
+    void showRowMenu(const QString& rowId, const QPoint& globalPosition) override;
+    QList<RowKey> extraRowKeys() override;
+    void currentMovedByKey(Qt::KeyboardModifiers modifiers) override;
+    void aboutToRename(const QString& rowId) override;
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event) const override;
 
 private:
     // The row a drop at `point` lands on, and where.
     std::optional<std::pair<QModelIndex, ObjectPanelDropPlacement>>
     dropTarget(const QPoint& point) const;
-    const SlideObjectPanelItem* currentItem() const;
-    bool handlesKey(const QKeyEvent* event) const;
+    const SlideObjectPanelItem* itemOf(const QString& rowId) const;
     void selectCurrent(Qt::KeyboardModifiers modifiers);
+    // A key's row action on the selection, the current row standing in without one.
+    void triggerOnSelection(const QString& rowId, Button button);
+    void triggerById(const QString& rowId, Button button);
     void startRowDrag(const QModelIndex& index);
-    void showRowMenu(const QModelIndex& index, const QPoint& globalPosition);
 
     SlideObjectListModel* m_model = nullptr;
     SlideObjectRowDelegate* m_delegate = nullptr;

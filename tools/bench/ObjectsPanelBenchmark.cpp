@@ -1,10 +1,12 @@
 // The objects panel of a document window on one slide of many shapes, each case beside its
 // reference in the same run: opening the panel on 10,000 shapes beside opening it on 100, with
 // the resident memory the open panel adds; and the window's refresh after one shape edit with
-// the panel open beside the same refresh with it closed. Run under the offscreen platform.
+// the panel open beside the same refresh with it closed, alternating in one loop. Run under the
+// offscreen platform.
 #include <QApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <unistd.h>
@@ -16,6 +18,9 @@
 #include "tools/bench/BenchmarkSupport.h"
 
 namespace {
+
+using BenchmarkSupport::Clock;
+using BenchmarkSupport::secondsSince;
 
 const QString kSlideId = QStringLiteral("slide-1");
 
@@ -94,41 +99,63 @@ BENCHMARK(BM_OpenObjectsPanel)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Each iteration times one refresh with the panel hidden (as its close button leaves it), then
+// one with it shown, so that load on the machine falls on both alike. The iteration's time is
+// the shown one; "x_closed" is shown over hidden, "ms_closed" the hidden one.
 void BM_RefreshAfterShapeEdit(benchmark::State& state)
 {
     const int shapes = int(state.range(0));
-    const bool panel = state.range(1) != 0;
     auto window = shownWindow(shapes);
-    const double before = residentBytes();
-    if (panel)
-        window->showObjectGroupsPanel();
-    QApplication::processEvents();
+    ObjectGroupsFloatingPanelController& panel = ObjectGroupsFloatingPanelController::shared();
     ShapeOverlay shape = window->document().project().slides.at(0).shapeOverlays.at(shapes / 2);
     int step = 0;
     const auto edit = [&] {
         shape.opacity = step++ % 2 ? 0.5 : 0.6;
+        const auto start = Clock::now();
         window->editor().setShapeOverlay(shape, shape.id, kSlideId);
         QApplication::processEvents();
+        return secondsSince(start);
     };
+    // Shows or hides the panel, then one refresh untimed, so the timed one is a steady one.
+    const auto showPanel = [&](bool shown) {
+        if (shown)
+            window->showObjectGroupsPanel();
+        else
+            panel.hidePanel();
+        QApplication::processEvents();
+        (void)edit();
+    };
+    const double before = residentBytes();
+    showPanel(true);
     for (int i = 0; i < 3; ++i)
-        edit();
-    const double warm = residentBytes();
-    for (auto _ : state)
-        edit();
+        (void)edit();
+    const double withPanel = residentBytes();
+    double hidden = 0;
+    double shown = 0;
+    for (auto _ : state) {
+        showPanel(false);
+        hidden += edit();
+        showPanel(true);
+        const double one = edit();
+        shown += one;
+        state.SetIterationTime(one);
+    }
     if (window->document().project().slides.at(0).shapeOverlays.at(shapes / 2).opacity !=
         shape.opacity)
         state.SkipWithError("the edit did not reach the document");
-    state.counters["windowMB"] = (warm - before) / (1024.0 * 1024.0);
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ms_closed"] = hidden / iterations * 1e3;
+    state.counters["x_closed"] = hidden > 0 ? shown / hidden : 0;
+    state.counters["panelMB"] = (withPanel - before) / (1024.0 * 1024.0);
     window.reset();
-    if (panel)
-        closePanel();
+    closePanel();
 }
 BENCHMARK(BM_RefreshAfterShapeEdit)
-    ->ArgNames({"shapes", "panel"})
-    ->Args({10'000, 0})
-    ->Args({10'000, 1})
+    ->ArgNames({"shapes"})
+    ->Arg(10'000)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime()
+    ->Iterations(20);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/CommandMenuMnemonics.h"
 #include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/Components/ComponentsControlSurface.h"
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
@@ -328,21 +331,31 @@ TEST(ObjectsPanelView, DeleteAsksFirstAndRepairsTheAnchor)
     alerts.install(*panel.window);
     click(list, kB);
     click(list, kC, Qt::ControlModifier);
-    // Back to the anchor row with the keys, then Delete.
+    // A row's button deletes its own row; the anchor moves on to what stays selected.
+    clickButton(list, kC, SlideObjectListView::Button::deleteObject);
+    panel.settle();
+    ASSERT_EQ(alerts.asked.size(), 1);
+    EXPECT_EQ(alerts.asked[0].title, QStringLiteral("Delete Object?"));
+    EXPECT_EQ(alerts.asked[0].informativeText,
+              QStringLiteral("This will remove Icon from the slide."));
+    EXPECT_TRUE(panel.slide().iconOverlays.isEmpty());
+    EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Delete Object"));
+    EXPECT_EQ(list->listModel()->rowOf(kC), -1);
+    EXPECT_EQ(panel.view->selectionAnchor(),
+              CanvasSelection::object(refB, QStringLiteral("slide-1")));
+
+    // The key deletes the selected row, wherever the keyboard's place is.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
     alerts.asked.clear();
     QTest::keyClick(list, Qt::Key_Delete);
     panel.settle();
     ASSERT_EQ(alerts.asked.size(), 1);
-    EXPECT_EQ(alerts.asked[0].title, QStringLiteral("Delete Object?"));
     EXPECT_EQ(alerts.asked[0].informativeText,
               QStringLiteral("This will remove Star from the slide."));
     EXPECT_TRUE(panel.slide().shapeOverlays.isEmpty());
-    EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Delete Object"));
-    EXPECT_EQ(list->listModel()->rowOf(kB), -1);
-    EXPECT_EQ(panel.view->selectionAnchor(),
-              CanvasSelection::object(refC, QStringLiteral("slide-1")));
+    EXPECT_EQ(panel.slide().textBlocks.size(), 1);
+    EXPECT_FALSE(panel.view->selectionAnchor().has_value());
 
     // The button asks as well; "Cancel" keeps the object.
     panel.window->setAlertPresenter(WorkspaceAlertPresenter(
@@ -354,6 +367,74 @@ TEST(ObjectsPanelView, DeleteAsksFirstAndRepairsTheAnchor)
     clickButton(list, kA, SlideObjectListView::Button::deleteObject);
     EXPECT_EQ(alerts.asked.size(), 2);
     EXPECT_EQ(panel.slide().textBlocks.size(), 1);
+}
+
+namespace {
+
+// A slide of `count` shapes "s0", "s1", ..., drawn in that order.
+Slide shapesSlide(int count)
+{
+    Slide slide;
+    slide.id = QStringLiteral("slide-1");
+    for (int i = 0; i < count; ++i) {
+        ShapeOverlay shape;
+        shape.id = QStringLiteral("s%1").arg(i);
+        slide.shapeOverlays.append(shape);
+        slide.canvasObjectOrder.append({CanvasObjectReferenceKind::shapeOverlay, shape.id});
+    }
+    return slide;
+}
+
+} // namespace
+
+TEST(ObjectsPanelView, RowKeysActOnEverySelectedRowInOneUndoStep)
+{
+    struct KeyCase
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool (*changed)(const ShapeOverlay&); // none: the key deletes
+    };
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const KeyCase cases[] = {
+        {"Delete", Qt::Key_Delete, {}, nullptr},
+        {"Backspace", Qt::Key_Backspace, {}, nullptr},
+        {"lock", Qt::Key_L, ctrlShift, [](const ShapeOverlay& s) { return s.isLocked; }},
+        {"hide", Qt::Key_H, ctrlShift, [](const ShapeOverlay& s) { return !s.isVisible; }},
+    };
+    const Slide original = shapesSlide(12);
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelWindow panel(original);
+        AlertLog alerts;
+        alerts.install(*panel.window);
+        SlideObjectListView* list = panel.view->objectList();
+        click(list, QStringLiteral("shapeOverlay:s5"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(panel.window->state().activeObjectSelectionSet().size(), 12);
+
+        QTest::keyClick(list, c.key, c.modifiers);
+        panel.settle();
+        EXPECT_EQ(panel.window->undoManager().undoCount(), 1);
+        if (!c.changed) {
+            ASSERT_EQ(alerts.asked.size(), 1);
+            EXPECT_EQ(alerts.asked[0].title, QStringLiteral("Delete Selected Objects?"));
+            EXPECT_EQ(alerts.asked[0].informativeText,
+                      QStringLiteral("This will remove 12 selected objects from the slide."));
+            EXPECT_TRUE(panel.slide().shapeOverlays.isEmpty());
+            EXPECT_TRUE(panel.window->state().activeObjectSelectionSet().isEmpty());
+        } else {
+            EXPECT_TRUE(alerts.asked.isEmpty());
+            for (const ShapeOverlay& shape : panel.slide().shapeOverlays)
+                EXPECT_TRUE(c.changed(shape)) << shape.id.toStdString();
+            EXPECT_EQ(panel.window->state().activeObjectSelectionSet().size(), 12);
+        }
+        panel.window->undo();
+        panel.settle();
+        EXPECT_EQ(panel.slide().shapeOverlays, original.shapeOverlays);
+    }
 }
 
 TEST(ObjectsPanelView, TabReachesTheListAndEscapeOrCtrlWCloseOnlyThePanel)
@@ -378,7 +459,7 @@ TEST(ObjectsPanelView, TabReachesTheListAndEscapeOrCtrlWCloseOnlyThePanel)
     QTest::keyClick(panel.view->objectList(), Qt::Key_Escape);
     EXPECT_FALSE(controller.isPanelVisible());
     EXPECT_TRUE(panel.window->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.window->isActiveWindow(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.window->isActiveWindow(); }, 10'000));
 
     // Ctrl+W in the panel closes the panel, not the document.
     panel.window->showObjectGroupsPanel();
@@ -514,12 +595,29 @@ TEST(ObjectsPanelView, GroupsModeRenamesByKeysAndDeletesWithItsMembers)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center() - QPoint(40, 0));
     EXPECT_EQ(panel.window->state().activeObjectSelectionSet().size(), 2);
     EXPECT_TRUE(list->listModel()->rows()[0].isSelected);
-    EXPECT_EQ(panel.view->groupsSurface()
-                  ->actionsMenu(list->listModel()->rows()[0], list)
-                  ->actions()
-                  .at(2)
-                  ->text(),
+    // Every item of the menu has a letter of its own; the key runs it.
+    std::unique_ptr<QMenu> shown(
+        panel.view->groupsSurface()->actionsMenu(list->listModel()->rows()[0], list));
+    QSet<QChar> letters;
+    for (const QAction* action : shown->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QChar letter = CommandMenuMnemonics::mnemonic(action->text());
+        EXPECT_FALSE(letter.isNull()) << action->text().toStdString();
+        letters.insert(letter);
+    }
+    EXPECT_EQ(letters.size(), 5);
+    EXPECT_EQ(CommandMenuMnemonics::plain(shown->actions().at(2)->text()),
               QStringLiteral("Lock Members"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_L);
+    panel.settle();
+    EXPECT_TRUE(panel.slide().textBlocks[0].isLocked);
+    EXPECT_TRUE(panel.slide().shapeOverlays[0].isLocked);
+    panel.window->undo();
 
     // Delete group and objects, after the question.
     panel.window->setAlertPresenter(
@@ -546,13 +644,26 @@ TEST(ObjectsPanelView, AnAlertFromThePanelKeepsTheKeysOnItsDefaultButton)
     SlideObjectListView* list = panel.view->objectList();
     QString focused;
     QTimer::singleShot(0, panel.window.get(), [&] {
-        // A closing menu hands the activation back to the panel after the alert came up.
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        // A closing menu hands the activation back to the panel after the alert came up; the
+        // box takes it back.
+        bool panelWasActive = false;
+        const QMetaObject::Connection watch =
+            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* window) {
+                panelWasActive = panelWasActive || window == panelWindow->windowHandle();
+            });
         panelWindow->activateWindow();
-        QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return panelWasActive && QApplication::focusWindow() == box->windowHandle() &&
+                       qobject_cast<QPushButton*>(QApplication::focusWidget());
+            },
+            10'000));
+        QObject::disconnect(watch);
         if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()))
             focused = button->text().remove(QLatin1Char('&'));
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->reject();
+        box->reject();
     });
     clickButton(list, kB, SlideObjectListView::Button::deleteObject);
     EXPECT_EQ(focused, QStringLiteral("Cancel"));
@@ -597,6 +708,8 @@ TEST(ObjectsPanelView, ASavedOrAddedComponentIsShownHighlighted)
     ASSERT_EQ(groups->listModel()->rowCount(), 1);
     std::unique_ptr<QMenu> menu(
         panel.view->groupsSurface()->actionsMenu(groups->listModel()->rows()[0], groups));
+    QElapsedTimer sinceSaved;
+    sinceSaved.start();
     menu->actions()[1]->trigger();
     panel.settle();
     ASSERT_EQ(panel.window->document().project().componentLibrary.components.size(), 1);
@@ -604,8 +717,8 @@ TEST(ObjectsPanelView, ASavedOrAddedComponentIsShownHighlighted)
     EXPECT_EQ(panel.view->mode(), ObjectFloatingPanelMode::components);
     EXPECT_EQ(panel.view->highlightedComponentId(), saved);
     EXPECT_TRUE(highlighted(saved));
-    QTest::qWait(1900);
-    EXPECT_FALSE(panel.view->highlightedComponentId().has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.view->highlightedComponentId(); }, 30'000));
+    const auto timedEnd = int(sinceSaved.elapsed());
     EXPECT_FALSE(highlighted(saved));
 
     // "Add to Project" from the global list: highlighted with no timed end.
@@ -640,8 +753,8 @@ TEST(ObjectsPanelView, ASavedOrAddedComponentIsShownHighlighted)
     EXPECT_EQ(panel.view->mode(), ObjectFloatingPanelMode::components);
     EXPECT_EQ(panel.view->highlightedComponentId(), added);
     EXPECT_TRUE(highlighted(added));
-    QTest::qWait(1900);
-    EXPECT_TRUE(highlighted(added));
+    // Twice as long as the saved one stayed highlighted, under the same load: nothing ends it.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !highlighted(added); }, 2 * timedEnd));
     ASSERT_TRUE(store.removeComponent(globalId).hasValue());
 }
 

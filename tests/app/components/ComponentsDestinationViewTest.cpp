@@ -1,5 +1,7 @@
 #include "BrelvoMac/Components/ComponentsDestinationView.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -171,6 +173,47 @@ TEST(ComponentsDestinationView, RowMenusAndDetails)
     QTest::mouseClick(page.projectRow("component-2")->detailsButton(), Qt::LeftButton);
     EXPECT_FALSE(page.view.projectSurface()->inspectedComponentId());
     EXPECT_EQ(page.view.projectSurface()->selectedComponentId(), "component-2");
+}
+
+TEST(ComponentsDestinationView, F2InARowNamesItsComponentNotTheSlide)
+{
+    PageFixture page;
+    // The window's Rename Slide, bound to F2 as the document window binds it.
+    QAction renameSlide(QStringLiteral("Rename Slide"));
+    renameSlide.setShortcut(Qt::Key_F2);
+    page.view.addAction(&renameSlide);
+    int slideRenames = 0;
+    QObject::connect(&renameSlide, &QAction::triggered, [&] { ++slideRenames; });
+    page.view.show();
+    page.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.view));
+
+    // A click on the row itself, then F2: its name opens, all of it selected.
+    ComponentLibraryRow* badge = page.projectRow("component-2");
+    QTest::mouseClick(badge, Qt::LeftButton, {}, QPoint(4, badge->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), badge);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(slideRenames, 0);
+    EXPECT_TRUE(badge->nameField()->hasFocus());
+    EXPECT_EQ(badge->nameField()->selectedText(), "Badge");
+    EXPECT_EQ(page.view.projectSurface()->selectedComponentId(), "component-2");
+    QTest::keyClicks(badge->nameField(), "Seal");
+    QTest::keyClick(badge->nameField(), Qt::Key_Return);
+    EXPECT_EQ(page.names(), (QStringList{"Logo", "Seal"}));
+
+    // From a button of another row, the same for that row.
+    page.refresh();
+    ComponentLibraryRow* logo = page.projectRow("component-1");
+    logo->detailsButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(logo->detailsButton(), Qt::Key_F2);
+    EXPECT_EQ(slideRenames, 0);
+    EXPECT_TRUE(logo->nameField()->hasFocus());
+    EXPECT_EQ(page.view.projectSurface()->selectedComponentId(), "component-1");
+
+    // Outside the rows, F2 is the window's again.
+    page.view.scopeButton(Scope::project)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page.view.scopeButton(Scope::project), Qt::Key_F2);
+    EXPECT_EQ(slideRenames, 1);
 }
 
 TEST(ComponentsDestinationView, AddFromGlobalSwitchesToTheProjectScope)
