@@ -310,13 +310,13 @@ TEST(TextScriptLayout, ACoverTitleDrawsItsTextAsATextBlockDoes)
         "Brelvo \u0645\u0631\u062D\u0628\u0627 \U0001F44D\U0001F3FD",
     };
     const double m = 1080 * 0.14;
-    const double top = 1350 - m - 2.6 * 1080 * 0.028;
     for (const char* title : titles) {
         const QString text = QString::fromUtf8(title);
         SCOPED_TRACE(text.toStdString());
         Slide slide;
         slide.layout = SlideLayout::cover;
         slide.title = text;
+        const double top = LayoutTextDrawing::layoutTextFrames(slide, 1080, 1080, 1350).title.top();
         const QImage drawn = render(
             QSize(1080, 1350),
             [&](QPainter& painter) {
