@@ -11,6 +11,7 @@
 #include <map>
 
 #include "RenderTestSupport.h"
+#include "icons/EmojiLibraryCatalog.h"
 #include "model/Slide.h"
 #include "rendering/AttributedTextLayout.h"
 #include "rendering/EmojiTextRuns.h"
@@ -228,6 +229,24 @@ TEST(TextScriptLayout, EachEmojiSequenceIsOneGlyphOfTheColourFont)
             EXPECT_EQ(emoji.first().glyphIndexes().size(), 1);
         }
     }
+}
+
+TEST(TextScriptLayout, EveryOfferedEmojiInATextBlockIsOneGlyph)
+{
+    if (!EmojiTextRuns::emojiFontInstalled())
+        GTEST_SKIP() << "no colour-emoji font";
+    int split = 0;
+    for (const EmojiLibraryEntry& entry : EmojiLibraryCatalog::offeredEntries()) {
+        TextBlock block;
+        block.text = QStringLiteral("Hi ") + entry.symbolName + QStringLiteral(" there");
+        const AttributedTextLayout layout(
+            RichTextAttributedStringBuilder::attributedString(block, 1080, false), 2000);
+        const QList<QGlyphRun> emoji = emojiRuns(layout.glyphRuns());
+        const bool whole = emoji.size() == 1 && emoji.first().glyphIndexes().size() == 1;
+        if (!whole && ++split <= 10)
+            ADD_FAILURE() << entry.title.toStdString() << " is drawn in pieces";
+    }
+    EXPECT_EQ(split, 0);
 }
 
 TEST(TextScriptLayout, AnEmojiTheTextFontAlsoHasIsDrawnInColour)
