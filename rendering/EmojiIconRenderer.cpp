@@ -1,7 +1,6 @@
 #include "rendering/EmojiIconRenderer.h"
 
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 namespace {
 
 constexpr double kMaximumPixelSide = 16384;
+// Wide enough that the sequence is laid out on one line.
+constexpr double kUnwrappedWidth = 100000;
 constexpr int kDotsPerMeterAt72Dpi = 2835; // one point is one pixel
 
 QImage transparentImage(int width, int height)
@@ -40,6 +41,20 @@ QFont emojiFont(double pointSize)
 
 namespace EmojiIconRenderer {
 
+AttributedTextLayout emojiLayout(const QString& emoji, double size)
+{
+    TextAttributes attributes;
+    attributes.font = emojiFont(size);
+    attributes.foregroundColor = SystemColors::label();
+    return AttributedTextLayout(AttributedString(emoji, attributes), kUnwrappedWidth);
+}
+
+QPointF centredTopLeft(const AttributedTextLayout& layout, QRectF rect)
+{
+    return QPointF(rect.center().x() - layout.naturalWidth() / 2,
+                   rect.center().y() - layout.height() / 2);
+}
+
 int scratchSide(int pixelWidth, int pixelHeight)
 {
     return std::clamp(2 * std::max(pixelWidth, pixelHeight), 128, 2048);
@@ -52,16 +67,11 @@ std::optional<QImage> renderedScratchImage(const QString& emoji, int side)
     QImage image = transparentImage(side, side);
     if (image.isNull())
         return std::nullopt;
-    const QFont font = emojiFont(side * 0.82);
+    const AttributedTextLayout layout = emojiLayout(emoji, side * 0.82);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
-    painter.setPen(SystemColors::label());
-    const QSizeF measured = QFontMetricsF(font, &image).size(Qt::TextSingleLine, emoji);
-    painter.drawText(QRectF((side - measured.width()) / 2, (side - measured.height()) / 2,
-                            measured.width(), measured.height()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, emoji);
+    layout.draw(painter, centredTopLeft(layout, QRectF(0, 0, side, side)));
     painter.end();
     return image;
 }

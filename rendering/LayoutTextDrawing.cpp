@@ -24,12 +24,14 @@ struct TextLines
     double x;
     double wrapWidth;
     int maxLines;
-    double lineHeight;
+    double lineHeightFactor;
     double top; // of line 0, from the top edge
 };
 
 // Wide enough that a wrapped line never breaks again: the lines were made to fit their column.
 constexpr double kUnwrappedWidth = 100000;
+// Enough for any title or caption: a count above the limit shows that the text was cut.
+constexpr int kUncounted = 1000;
 
 // One wrapped line as the text blocks draw it: emoji sequences whole in the colour-emoji font,
 // and the direction of the whole title, led by its mark, even where the line itself starts
@@ -45,29 +47,63 @@ AttributedString lineString(const QString& line, const QFont& font, const QColor
     return AttributedString(mark + line, attributes);
 }
 
-void drawLines(QPainter& painter, const TextLines& lines)
+bool isRightToLeft(const TextLines& lines)
 {
-    if (lines.text.isEmpty())
-        return;
-    const QFont font = SlideTextDrawing::font(lines.family, lines.fontSize, lines.weight);
-    const bool rightToLeft = TextDirection::paragraphDirection(lines.text) == Qt::RightToLeft;
-    QStringList wrapped;
-    if (EmojiTextRuns::find(lines.text).isEmpty()) {
-        wrapped = SlideTextDrawing::wrappedLines(lines.text, font, lines.wrapWidth, lines.maxLines);
-    } else {
-        // The colour-emoji font sets the width of the emoji, as it draws them.
-        wrapped = SlideTextDrawing::wrappedLines(
-            lines.text,
-            [&](const QString& candidate) {
-                return AttributedTextLayout(lineString(candidate, font, lines.color, rightToLeft),
-                                            kUnwrappedWidth)
-                    .naturalWidth();
-            },
-            lines.wrapWidth, lines.maxLines);
-    }
+    return TextDirection::paragraphDirection(lines.text) == Qt::RightToLeft;
+}
+
+QFont fontOf(const TextLines& lines)
+{
+    return SlideTextDrawing::font(lines.family, lines.fontSize, lines.weight);
+}
+
+QStringList wrappedLines(const TextLines& lines, int maxLines)
+{
+    if (lines.text.isEmpty() || maxLines < 1)
+        return {};
+    const QFont font = fontOf(lines);
+    if (EmojiTextRuns::find(lines.text).isEmpty())
+        return SlideTextDrawing::wrappedLines(lines.text, font, lines.wrapWidth, maxLines);
+    // The colour-emoji font sets the width of the emoji, as it draws them.
+    const bool rightToLeft = isRightToLeft(lines);
+    return SlideTextDrawing::wrappedLines(
+        lines.text,
+        [&](const QString& candidate) {
+            return AttributedTextLayout(lineString(candidate, font, lines.color, rightToLeft),
+                                        kUnwrappedWidth)
+                .naturalWidth();
+        },
+        lines.wrapWidth, maxLines);
+}
+
+double lineHeight(const TextLines& lines)
+{
+    return lines.fontSize * lines.lineHeightFactor;
+}
+
+// From the top of the first line to the bottom of the lowest line's glyphs: a tight line
+// height lets a line's descenders, or a taller fallback font, hang below its line.
+double blockHeight(const TextLines& lines, const QStringList& wrapped)
+{
+    const QFont font = fontOf(lines);
+    const bool rightToLeft = isRightToLeft(lines);
+    double height = 0;
     for (int i = 0; i < wrapped.size(); ++i) {
-        const QRectF rect(lines.x, lines.top + i * lines.lineHeight, lines.wrapWidth,
-                          lines.lineHeight);
+        const AttributedTextLayout layout(lineString(wrapped[i], font, lines.color, rightToLeft),
+                                          kUnwrappedWidth);
+        height =
+            std::max(height, i * lineHeight(lines) + std::max(layout.height(), lineHeight(lines)));
+    }
+    return height;
+}
+
+void drawWrapped(QPainter& painter, const TextLines& lines, const QStringList& wrapped)
+{
+    const QFont font = fontOf(lines);
+    const bool rightToLeft = isRightToLeft(lines);
+    for (int i = 0; i < wrapped.size(); ++i) {
+        const QRectF rect(lines.x, lines.top + i * lineHeight(lines), lines.wrapWidth,
+                          lineHeight(lines));
         // Aligned to its start and clipped at the wrap width, never wrapped again.
         painter.save();
         painter.setClipRect(
@@ -82,6 +118,63 @@ void drawLines(QPainter& painter, const TextLines& lines)
     }
 }
 
+// Text placed for drawing: its lines and the box they cover.
+struct PlacedLines
+{
+    TextLines lines;
+    QStringList wrapped;
+    QRectF box;
+};
+
+PlacedLines placed(TextLines lines, QStringList wrapped, double top)
+{
+    lines.top = top;
+    const QRectF box(lines.x, top, lines.wrapWidth, blockHeight(lines, wrapped));
+    return {std::move(lines), std::move(wrapped), box};
+}
+
+// Which edge of its room a block keeps: its first line's top, or its last line's bottom.
+enum class Anchor { top, bottom };
+
+PlacedLines placedIn(TextLines lines, QStringList wrapped, double top, double bottom, Anchor anchor)
+{
+    const double height = blockHeight(lines, wrapped);
+    return placed(std::move(lines), std::move(wrapped),
+                  anchor == Anchor::top ? top : bottom - height);
+}
+
+// A caption whose lines cannot all fit between top and bottom leaves out its last ones.
+PlacedLines fittedCaption(TextLines caption, double top, double bottom, Anchor anchor)
+{
+    QStringList wrapped = wrappedLines(caption, caption.maxLines);
+    while (!wrapped.isEmpty() && blockHeight(caption, wrapped) > bottom - top)
+        wrapped = wrappedLines(caption, int(wrapped.size()) - 1);
+    return placedIn(std::move(caption), std::move(wrapped), top, bottom, anchor);
+}
+
+// Where a title's lines do not fit between top and bottom, or it needs more lines than it may
+// have, its size steps down, to half its size at most; below that it keeps the lines that fit.
+PlacedLines fittedTitle(TextLines title, double top, double bottom, Anchor anchor)
+{
+    constexpr double kStep = 0.92;
+    const double room = bottom - top;
+    const double smallest = title.fontSize * 0.5;
+    QStringList wrapped;
+    for (;;) {
+        wrapped = wrappedLines(title, kUncounted);
+        if (wrapped.size() <= title.maxLines && blockHeight(title, wrapped) <= room)
+            break;
+        if (title.fontSize <= smallest) {
+            wrapped = wrappedLines(title, title.maxLines);
+            while (!wrapped.isEmpty() && blockHeight(title, wrapped) > room)
+                wrapped = wrappedLines(title, int(wrapped.size()) - 1);
+            break;
+        }
+        title.fontSize = std::max(title.fontSize * kStep, smallest);
+    }
+    return placedIn(std::move(title), std::move(wrapped), top, bottom, anchor);
+}
+
 double sizeFactor(double value)
 {
     return std::clamp(value, 70.0, 160.0) / 100.0;
@@ -91,6 +184,86 @@ QColor withAlpha(QColor color, double alpha)
 {
     color.setAlphaF(alpha > 0 ? float(std::min(alpha, 1.0)) : 0.0f);
     return color;
+}
+
+struct PlacedTitle
+{
+    PlacedLines title;
+    PlacedLines caption;
+};
+
+// The space between a title and the caption under it.
+double titleGap(const PlacedLines& caption)
+{
+    return caption.wrapped.isEmpty() ? 0 : 0.6 * caption.lines.fontSize;
+}
+
+// The cover and credits layouts: the caption stands on the bottom margin and the title on the
+// caption, both inside margins of 0.14 × F.
+PlacedTitle bottomBlock(const Slide& slide, double L, double F, double H)
+{
+    const double ts = sizeFactor(slide.titleSize);
+    const double cs = sizeFactor(slide.captionSize);
+    const bool captionColorSet = !slide.captionColor.isEmpty();
+    const double m = F * 0.14;
+    const double top = std::min(m, H / 2);
+    const double bottom = std::max(H - m, H / 2);
+
+    PlacedLines caption =
+        fittedCaption({slide.caption.value_or(QString()), slide.captionFontName,
+                       TextFontWeight::medium, F * 0.028 * cs,
+                       withAlpha(SlideTextDrawing::legacyTextColor(slide.captionColor, "#FFFFFF"),
+                                 captionColorSet ? 1.0 : 0.86),
+                       m, L - 2 * m, 3, 1.45, 0},
+                      top, bottom, Anchor::bottom);
+    const double titleBottom =
+        caption.wrapped.isEmpty() ? bottom : caption.box.top() - titleGap(caption);
+    PlacedLines title = fittedTitle(
+        {slide.title.isEmpty() ? QStringLiteral("Untitled") : slide.title, slide.titleFontName,
+         TextFontWeight::bold, F * 0.072 * ts,
+         SlideTextDrawing::legacyTextColor(slide.titleColor, "#FFFFFF"), m, L - 2 * m, 3, 1.08, 0},
+        top, titleBottom, Anchor::bottom);
+    return {std::move(title), std::move(caption)};
+}
+
+// The title layout: the title from a third of the height down, the caption from 0.64 of it,
+// each kept above what lies under it and a bottom margin of 0.11 × F.
+PlacedTitle editorialBlock(const Slide& slide, double L, double F, double H)
+{
+    const double ts = sizeFactor(slide.titleSize);
+    const double cs = sizeFactor(slide.captionSize);
+    const bool captionColorSet = !slide.captionColor.isEmpty();
+    const double bottom = std::max(H - F * 0.11, H * 0.64);
+
+    PlacedLines caption =
+        fittedCaption({slide.caption.value_or(QString()), slide.captionFontName,
+                       TextFontWeight::medium, F * 0.03 * cs,
+                       withAlpha(SlideTextDrawing::legacyTextColor(slide.captionColor, "#111827"),
+                                 captionColorSet ? 1.0 : 0.76),
+                       L * 0.11, L * 0.28, 5, 1.4, 0},
+                      H * 0.64, bottom, Anchor::top);
+    const double titleBottom =
+        caption.wrapped.isEmpty() ? bottom : caption.box.top() - titleGap(caption);
+    PlacedLines title =
+        fittedTitle({slide.title.isEmpty() ? QStringLiteral("Editorial") : slide.title,
+                     slide.titleFontName, TextFontWeight::bold, F * 0.072 * ts,
+                     SlideTextDrawing::legacyTextColor(slide.titleColor, "#111827"), L * 0.11,
+                     L * 0.32, 4, 1.11, 0},
+                    H * 0.33, titleBottom, Anchor::top);
+    return {std::move(title), std::move(caption)};
+}
+
+std::optional<PlacedTitle> placedTitle(const Slide& slide, double L, double F, double H)
+{
+    switch (slide.layout) {
+    case SlideLayout::cover:
+    case SlideLayout::credits:
+        return bottomBlock(slide, L, F, H);
+    case SlideLayout::title:
+        return editorialBlock(slide, L, F, H);
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -106,43 +279,23 @@ bool layoutDrawsTitle(const Slide& slide)
 void drawLayoutTextOverlay(QPainter& painter, const Slide& slide, double layoutWidth,
                            double fontReferenceWidth, double height)
 {
-    if (!layoutDrawsTitle(slide))
+    const std::optional<PlacedTitle> placed =
+        placedTitle(slide, layoutWidth, fontReferenceWidth, height);
+    if (!placed)
         return;
-    const double L = layoutWidth;
-    const double F = fontReferenceWidth;
-    const double H = height;
-    const double ts = sizeFactor(slide.titleSize);
-    const double cs = sizeFactor(slide.captionSize);
-    const QString caption = slide.caption.value_or(QString());
-    const bool captionColorSet = !slide.captionColor.isEmpty();
+    drawWrapped(painter, placed->title.lines, placed->title.wrapped);
+    drawWrapped(painter, placed->caption.lines, placed->caption.wrapped);
+}
 
-    if (slide.layout == SlideLayout::title) {
-        const double titleSize = F * 0.072 * ts;
-        const double captionSize = F * 0.03 * cs;
-        drawLines(painter, {slide.title.isEmpty() ? QStringLiteral("Editorial") : slide.title,
-                            slide.titleFontName, TextFontWeight::bold, titleSize,
-                            SlideTextDrawing::legacyTextColor(slide.titleColor, "#111827"),
-                            L * 0.11, L * 0.32, 4, titleSize * 1.11, H * 0.33});
-        drawLines(painter,
-                  {caption, slide.captionFontName, TextFontWeight::medium, captionSize,
-                   withAlpha(SlideTextDrawing::legacyTextColor(slide.captionColor, "#111827"),
-                             captionColorSet ? 1.0 : 0.76),
-                   L * 0.11, L * 0.28, 5, captionSize * 1.4, H * 0.64});
-        return;
-    }
-
-    const double titleSize = F * 0.072 * ts;
-    const double captionSize = F * 0.028 * cs;
-    const double m = F * 0.14;
-    // The title sits above the caption's place whether or not there is a caption.
-    drawLines(painter, {slide.title.isEmpty() ? QStringLiteral("Untitled") : slide.title,
-                        slide.titleFontName, TextFontWeight::bold, titleSize,
-                        SlideTextDrawing::legacyTextColor(slide.titleColor, "#FFFFFF"), m,
-                        L - 2 * m, 3, titleSize * 1.08, H - m - 2.6 * captionSize});
-    drawLines(painter, {caption, slide.captionFontName, TextFontWeight::medium, captionSize,
-                        withAlpha(SlideTextDrawing::legacyTextColor(slide.captionColor, "#FFFFFF"),
-                                  captionColorSet ? 1.0 : 0.86),
-                        m, L - 2 * m, 3, captionSize * 1.45, H - m});
+LayoutTextFrames layoutTextFrames(const Slide& slide, double layoutWidth, double fontReferenceWidth,
+                                  double height)
+{
+    const std::optional<PlacedTitle> placed =
+        placedTitle(slide, layoutWidth, fontReferenceWidth, height);
+    if (!placed)
+        return {};
+    return {placed->title.box, placed->caption.box, placed->title.lines.fontSize,
+            placed->title.wrapped, placed->caption.wrapped};
 }
 
 std::optional<WatermarkSettings> chosenWatermark(const Slide& slide, const Project& project)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPainter>
+#include <QRectF>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +23,24 @@ bool layoutDrawsTitle(const Slide& slide);
 // margin, height is the drawing space's height.
 void drawLayoutTextOverlay(QPainter& painter, const Slide& slide, double layoutWidth,
                            double fontReferenceWidth, double height);
+
+// Where a layout's title and caption go. Cover and credits: the caption stands on the bottom
+// margin and the title on the caption, inside margins of 0.14 × the font reference width. The
+// title layout: the title from a third of the height down and the caption from 0.64 of it, above
+// a bottom margin of 0.11 × that width. They never overlap: a title whose lines do not fit, or
+// that needs more lines than it may have, is drawn smaller; lines that still do not fit are left
+// out. Each box runs from its first line's top to the bottom of its lowest glyphs, across the
+// wrap width; empty for other layouts and an absent caption.
+struct LayoutTextFrames
+{
+    QRectF title;
+    QRectF caption;
+    double titleFontSize = 0;
+    QStringList titleLines;
+    QStringList captionLines;
+};
+LayoutTextFrames layoutTextFrames(const Slide& slide, double layoutWidth, double fontReferenceWidth,
+                                  double height);
 
 // The watermark the slide's mode picks, only when it is enabled and has text.
 std::optional<WatermarkSettings> chosenWatermark(const Slide& slide, const Project& project);

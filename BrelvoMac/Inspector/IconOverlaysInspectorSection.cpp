@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Inspector/EmojiLineEditFormats.h"
 #include "BrelvoMac/Inspector/InspectorComboBox.h"
 #include "BrelvoMac/Inspector/InspectorFormatters.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
@@ -85,6 +86,7 @@ IconOverlaysInspectorSection::IconOverlaysInspectorSection(QWidget* parent)
     auto* idLabel = new QLabel(tr("Icon ID"), host);
     idLabel->setTextFormat(Qt::PlainText);
     auto* field = new IconIdField(host);
+    new EmojiLineEditFormats(field);
     field->setObjectName(QStringLiteral("iconIdField"));
     field->setToolTip(tr("Use an icon identifier from the selected library."));
     field->setAccessibleName(tr("Icon ID"));

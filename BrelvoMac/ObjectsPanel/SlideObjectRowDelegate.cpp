@@ -11,6 +11,7 @@
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
+#include "rendering/EmojiTextLine.h"
 
 namespace {
 
@@ -177,9 +178,9 @@ void SlideObjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const int top = names.top() + std::max(0, (names.height() - textHeight) / 2);
     painter->setFont(name);
     painter->setPen(text);
-    painter->drawText(QRect(names.left(), top, names.width(), nameMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      nameMetrics.elidedText(item->title, Qt::ElideRight, names.width()));
+    EmojiTextLine::draw(*painter, QRect(names.left(), top, names.width(), nameMetrics.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        nameMetrics.elidedText(item->title, Qt::ElideRight, names.width()));
     painter->setFont(detail);
     painter->setPen(secondary);
     painter->drawText(

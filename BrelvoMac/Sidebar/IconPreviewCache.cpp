@@ -1,29 +1,29 @@
 #include "BrelvoMac/Sidebar/IconPreviewCache.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
+
+#include <optional>
 
 #include "icons/IconVectorRenderer.h"
 #include "icons/SymbolIconMapping.h"
+#include "rendering/EmojiIconRenderer.h"
 
 namespace {
 
+// Drawn as the canvas draws emoji, each sequence whole in the colour-emoji font.
 QImage emojiImage(const QString& emoji, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    const double fontSize = size.height() * 0.8;
+    std::optional<AttributedTextLayout> layout = EmojiIconRenderer::emojiLayout(emoji, fontSize);
+    // Shrink a wide sequence to fit, down to 0.45 of the size.
+    if (layout->naturalWidth() > size.width())
+        layout = EmojiIconRenderer::emojiLayout(
+            emoji, std::max(fontSize * 0.45, fontSize * size.width() / layout->naturalWidth()));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font(QStringLiteral("Noto Color Emoji"));
-    double pixelSize = size.height() * 0.8;
-    font.setPixelSize(int(pixelSize));
-    // Shrink a wide sequence to fit, down to 0.45 of the size.
-    const double width = QFontMetricsF(font).horizontalAdvance(emoji);
-    if (width > size.width())
-        font.setPixelSize(int(std::max(pixelSize * 0.45, pixelSize * size.width() / width)));
-    painter.setFont(font);
-    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextSingleLine, emoji);
+    layout->draw(painter, EmojiIconRenderer::centredTopLeft(*layout, QRectF(QPoint(0, 0), size)));
     return image;
 }
 

@@ -1,8 +1,13 @@
 #include "rendering/EmojiIconRenderer.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 
 #include <gtest/gtest.h>
+
+#include "icons/EmojiLibraryCatalog.h"
+#include "rendering/EmojiTextRuns.h"
 
 namespace {
 
@@ -84,4 +89,51 @@ TEST(EmojiIconRenderer, DrawsTrimmedEmojiAndNothingForBlanks)
     EXPECT_EQ(*padded, *face);
     EXPECT_FALSE(EmojiIconRenderer::renderedImage(u"  \n", {100, 100}));
     EXPECT_EQ(EmojiIconRenderer::renderedImage(u"😀", {10.2, 0})->size(), QSize(11, 1));
+}
+
+TEST(EmojiIconRenderer, DrawsEveryOfferedEmojiAsOneGlyphOfTheColourFont)
+{
+    if (!EmojiTextRuns::emojiFontInstalled())
+        GTEST_SKIP() << "no colour-emoji font";
+    const QList<EmojiLibraryEntry>& entries = EmojiLibraryCatalog::offeredEntries();
+    ASSERT_GT(entries.size(), 3000);
+    int split = 0;
+    for (const EmojiLibraryEntry& entry : entries) {
+        const AttributedTextLayout layout =
+            EmojiIconRenderer::emojiLayout(entry.symbolName, 0.82 * 128);
+        QList<QGlyphRun> drawn;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            if (!run.glyphIndexes().isEmpty())
+                drawn.append(run);
+        }
+        const bool whole = drawn.size() == 1 && drawn.first().glyphIndexes().size() == 1 &&
+                           drawn.first().rawFont().familyName() == EmojiTextRuns::emojiFamily();
+        if (!whole && ++split <= 10)
+            ADD_FAILURE() << entry.title.toStdString() << " is drawn in " << drawn.size()
+                          << " runs";
+    }
+    EXPECT_EQ(split, 0);
+}
+
+TEST(EmojiIconRenderer, ASequenceWithSelectorsInsideIsDrawnAsOnePicture)
+{
+    if (!EmojiTextRuns::emojiFontInstalled())
+        GTEST_SKIP() << "no colour-emoji font";
+    // In pieces, each part is a smaller picture beside another: the trimmed drawing is then
+    // wider than tall, and fitted into a square it no longer fills the height.
+    const char* sequences[] = {
+        "#\uFE0F\u20E3",
+        "\U0001F3F3\uFE0F\u200D\U0001F308",
+        "\U0001F469\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F468",
+        "\U0001F6B6\u200D\u2640\uFE0F\u200D\u27A1\uFE0F",
+    };
+    for (const char* sequence : sequences) {
+        SCOPED_TRACE(sequence);
+        const auto image =
+            EmojiIconRenderer::renderedImage(QString::fromUtf8(sequence), {100, 100});
+        ASSERT_TRUE(image);
+        const auto bounds = EmojiIconRenderer::alphaBounds(*image);
+        ASSERT_TRUE(bounds);
+        EXPECT_GE(bounds->height(), 70);
+    }
 }

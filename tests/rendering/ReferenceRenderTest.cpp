@@ -231,6 +231,84 @@ QImage splitFocus()
     return sideBySide({panel(p, 0, 2), panel(p, 1, 2)});
 }
 
+// A cover whose two-line title stands on its two-line caption, over a darkened picture.
+QImage coverTitleAndCaption()
+{
+    Slide s = slide("cover", SlideLayout::cover);
+    s.assetId = QStringLiteral("photo");
+    s.overlay = 0.5;
+    s.title = QStringLiteral("Six ideas for a calmer morning");
+    s.caption = QStringLiteral("A short routine for slow starts, tried for a month by six people "
+                               "who wake early");
+    return panel(project({s}, {imageAsset("photo", landscape({240, 300}, 40))}));
+}
+
+// Paragraphs of both directions: each runs and aligns from its own side, in one block and in
+// blocks side by side, the Arabic joined and the Hebrew in logical order.
+QImage rightToLeftBesideLatin()
+{
+    Slide s = slide("directions", SlideLayout::singleImage);
+    TextBlock mixed = text(
+        "mixed",
+        QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
+                       "2026\nHello, world 2026"),
+        {0.08, 0.08, 0.84, 0.3}, QStringLiteral("DejaVu Sans"), 90, QStringLiteral("#1D3557"));
+    mixed.style.alignment = TextAlignment::leading;
+    TextBlock hebrew =
+        text("hebrew", QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"),
+             {0.52, 0.45, 0.42, 0.2}, QStringLiteral("DejaVu Sans"), 80, QStringLiteral("#E63946"));
+    hebrew.style.alignment = TextAlignment::leading;
+    TextBlock latin = text("latin", QStringLiteral("Shalom, world"), {0.06, 0.45, 0.42, 0.2},
+                           QStringLiteral("DejaVu Sans"), 80, QStringLiteral("#E63946"));
+    latin.style.alignment = TextAlignment::leading;
+    RichTextBlock rich;
+    rich.id = "rich";
+    rich.text = QStringLiteral("Brelvo \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD ok");
+    rich.frame = {0.06, 0.72, 0.88, 0.16};
+    rich.baseStyle.fontName = QStringLiteral("DejaVu Sans");
+    rich.baseStyle.fontSize = 80;
+    rich.baseStyle.fontWeight = 400;
+    rich.baseStyle.colorHex = QStringLiteral("#222222");
+    rich.baseStyle.alignment = TextAlignment::leading;
+    rich.applyRunStyle({.fontWeight = 800, .colorHex = QStringLiteral("#2A9D8F")}, {7, 5});
+    s.textBlocks = {mixed, hebrew, latin};
+    s.richTextBlocks = {rich};
+    s.normalizeCanvasObjectOrder();
+    return panel(project({s}, {}));
+}
+
+// Emoji sequences inside text effects: each one colour picture, with the effect drawn around
+// it as around the letters.
+QImage emojiInTextEffects()
+{
+    Slide s = slide("emoji-effects", SlideLayout::singleImage);
+    s.background = SlideBackground::solid(QStringLiteral("#2B2D42"));
+    const struct
+    {
+        TextEffect effect;
+        const char* text;
+        const char* color;
+    } rows[] = {
+        {TextEffect::outline, "Family \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",
+         "#FFD166"},
+        {TextEffect::neon, "Pride \U0001F3F3\uFE0F\u200D\U0001F308 \U0001F1EB\U0001F1F7",
+         "#06D6A0"},
+        {TextEffect::sticker, "Step 1\uFE0F\u20E3 #\uFE0F\u20E3", "#EF476F"},
+        {TextEffect::softShadow, "Hi \U0001F44B\U0001F3FD \u2764\uFE0F\u200D\U0001F525", "#FFFFFF"},
+    };
+    double y = 0.07;
+    for (const auto& row : rows) {
+        TextBlock block =
+            text(rawValue(row.effect), QString::fromUtf8(row.text), {0.05, y, 0.9, 0.18},
+                 QStringLiteral("Inter"), 110, QString::fromLatin1(row.color));
+        block.effect = row.effect;
+        s.textBlocks.append(block);
+        y += 0.22;
+    }
+    s.normalizeCanvasObjectOrder();
+    return panel(project({s}, {}));
+}
+
 struct ReferenceCase
 {
     const char* name;
@@ -249,6 +327,9 @@ const ReferenceCase kCases[] = {
     {"plain-look-grain", plainLookWithGrain, {}},
     {"panorama-strip", panoramaStrip, {}},
     {"split-focus", splitFocus, {}},
+    {"cover-title-caption", coverTitleAndCaption, {}},
+    {"right-to-left-text", rightToLeftBesideLatin, {}},
+    {"emoji-text-effects", emojiInTextEffects, {}},
 };
 
 // Names the case in test listings instead of its bytes.

@@ -4,7 +4,6 @@
 
 #include "RenderTestSupport.h"
 #include "SlideRendererFixtures.h"
-#include "rendering/LayoutTextDrawing.h"
 #include "rendering/SystemColors.h"
 
 using namespace SlideRendererFixtures;
@@ -75,31 +74,4 @@ TEST(SlideBackgroundDrawing, BackdropsByLayoutAndOverlay)
         EXPECT_TRUE(near(image.pixel(c.point), c.expected, 3))
             << std::hex << image.pixel(c.point) << " vs " << c.expected;
     }
-}
-
-TEST(LayoutTextDrawing, CoverTitleSitsAboveTheCaptionPlace)
-{
-    // 400 points wide: margin 56, caption size 11.2, so the title's first line starts 414.9
-    // from the top and the caption's at 444.
-    Slide slide = plainSlide("s", SlideLayout::cover);
-    slide.title = QStringLiteral("Hello");
-    const auto bright = [](QRgb p) { return qAlpha(p) > 128 && qRed(p) > 128; };
-    const QImage titleOnly = RenderTestSupport::render(QSize(400, 500), [&](QPainter& p) {
-        LayoutTextDrawing::drawLayoutTextOverlay(p, slide, 400, 400, 500);
-    });
-    const QRect title = RenderTestSupport::boundsWhere(titleOnly, bright);
-    ASSERT_FALSE(title.isEmpty());
-    EXPECT_GE(title.top(), 414);
-    EXPECT_LE(title.bottom(), 448);
-    EXPECT_GE(title.left(), 56);
-
-    slide.caption = QStringLiteral("caption");
-    slide.captionColor = QStringLiteral("#FF0000");
-    const QImage both = RenderTestSupport::render(QSize(400, 500), [&](QPainter& p) {
-        LayoutTextDrawing::drawLayoutTextOverlay(p, slide, 400, 400, 500);
-    });
-    const QRect caption = RenderTestSupport::boundsWhere(both, RenderTestSupport::isReddish);
-    ASSERT_FALSE(caption.isEmpty());
-    EXPECT_GE(caption.top(), 444);
-    EXPECT_LE(caption.bottom(), 462);
 }

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "RenderTestSupport.h"
+#include "icons/EmojiLibraryCatalog.h"
 #include "model/Slide.h"
 #include "rendering/AttributedTextLayout.h"
 #include "rendering/EmojiTextRuns.h"
@@ -230,6 +231,24 @@ TEST(TextScriptLayout, EachEmojiSequenceIsOneGlyphOfTheColourFont)
     }
 }
 
+TEST(TextScriptLayout, EveryOfferedEmojiInATextBlockIsOneGlyph)
+{
+    if (!EmojiTextRuns::emojiFontInstalled())
+        GTEST_SKIP() << "no colour-emoji font";
+    int split = 0;
+    for (const EmojiLibraryEntry& entry : EmojiLibraryCatalog::offeredEntries()) {
+        TextBlock block;
+        block.text = QStringLiteral("Hi ") + entry.symbolName + QStringLiteral(" there");
+        const AttributedTextLayout layout(
+            RichTextAttributedStringBuilder::attributedString(block, 1080, false), 2000);
+        const QList<QGlyphRun> emoji = emojiRuns(layout.glyphRuns());
+        const bool whole = emoji.size() == 1 && emoji.first().glyphIndexes().size() == 1;
+        if (!whole && ++split <= 10)
+            ADD_FAILURE() << entry.title.toStdString() << " is drawn in pieces";
+    }
+    EXPECT_EQ(split, 0);
+}
+
 TEST(TextScriptLayout, AnEmojiTheTextFontAlsoHasIsDrawnInColour)
 {
     if (!EmojiTextRuns::emojiFontInstalled())
@@ -310,13 +329,13 @@ TEST(TextScriptLayout, ACoverTitleDrawsItsTextAsATextBlockDoes)
         "Brelvo \u0645\u0631\u062D\u0628\u0627 \U0001F44D\U0001F3FD",
     };
     const double m = 1080 * 0.14;
-    const double top = 1350 - m - 2.6 * 1080 * 0.028;
     for (const char* title : titles) {
         const QString text = QString::fromUtf8(title);
         SCOPED_TRACE(text.toStdString());
         Slide slide;
         slide.layout = SlideLayout::cover;
         slide.title = text;
+        const double top = LayoutTextDrawing::layoutTextFrames(slide, 1080, 1080, 1350).title.top();
         const QImage drawn = render(
             QSize(1080, 1350),
             [&](QPainter& painter) {

@@ -23,6 +23,7 @@
 #include "BrelvoMac/Sidebar/AssetLibraryPickerPopover.h"
 #include "model/ProjectMutationsOverlays.h"
 #include "model/UndoManager.h"
+#include "rendering/EmojiTextRuns.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -216,6 +217,32 @@ TEST(IconOverlaysInspectorSection, TheIconIdCommitsOnReturnNotOnEveryKeystroke)
     MediaWindow::settle();
     EXPECT_EQ(media.slide().iconOverlays.first().symbolName, u"heart"_qs);
     EXPECT_EQ(media.undo().undoActionName(), u"Edit Icon"_qs);
+}
+
+TEST(IconOverlaysInspectorSection, TheIconIdFieldShowsAnEmojiSequenceWhole)
+{
+    if (!EmojiTextRuns::emojiFontInstalled())
+        GTEST_SKIP() << "no colour-emoji font";
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    ProjectMutations::appendIconOverlay(IconOverlayProvider::emoji, u"\U0001F600"_qs, kSlide,
+                                        envelope);
+    MediaWindow media(envelope);
+    auto* icons = media.section<IconOverlaysInspectorSection>();
+    ASSERT_TRUE(icons);
+    QLineEdit* field = icons->iconIdField();
+    // Each colour emoji is as wide as another: a sequence drawn whole ends where one emoji
+    // ends, one split into its parts further right.
+    const auto endOf = [field](const QString& text) {
+        field->setText(text);
+        field->setCursorPosition(int(text.size()));
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRectF().left();
+    };
+    const double single = endOf(u"\U0001F600"_qs);
+    for (const char* sequence : {"#\uFE0F\u20E3", "\U0001F3F3\uFE0F\u200D\U0001F308",
+                                 "\U0001F6B6\u200D\u2640\uFE0F\u200D\u27A1\uFE0F"}) {
+        SCOPED_TRACE(sequence);
+        EXPECT_NEAR(endOf(QString::fromUtf8(sequence)), single, 1);
+    }
 }
 
 TEST(MediaOverlaysInspectorSection, AnAssetPickedInThePopupAddsASelectedOverlay)

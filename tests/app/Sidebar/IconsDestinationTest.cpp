@@ -15,6 +15,7 @@
 #include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
 #include "icons/EmojiLibraryCatalog.h"
 #include "icons/IconLibraryPreferences.h"
+#include "rendering/EmojiTextRuns.h"
 #include "tests/app/EditorTestWindow.h"
 
 namespace {
@@ -240,6 +241,36 @@ TEST(IconsDestinationView, CachesPreviewsAcrossRepaints)
     view.setProviderRawValue(QStringLiteral("material-symbols"));
     view.normalizeProviderAndScope();
     EXPECT_EQ(view.providerRawValue(), "lucide");
+}
+
+TEST(IconPreviewCache, AnEmojiTileShowsEachSequenceAsOnePicture)
+{
+    if (!EmojiTextRuns::emojiFontInstalled())
+        GTEST_SKIP() << "no colour-emoji font";
+    // In pieces, a sequence is shrunk to fit its parts side by side, so its picture is far
+    // lower than a single emoji's.
+    const auto inkOf = [](const QString& emoji) {
+        const QImage tile = IconPreviewCache::render(P::emoji, emoji, Qt::black, QSize(64, 64));
+        QRect ink;
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+                if (qAlpha(tile.pixel(x, y)) > 100)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect single = inkOf(QStringLiteral("\U0001F600"));
+    ASSERT_GT(single.height(), 40);
+    const char* sequences[] = {
+        "#\uFE0F\u20E3",
+        "\U0001F469\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F468",
+        "\U0001F6B6\u200D\u2640\uFE0F\u200D\u27A1\uFE0F",
+    };
+    for (const char* sequence : sequences) {
+        SCOPED_TRACE(sequence);
+        const QRect ink = inkOf(QString::fromUtf8(sequence));
+        EXPECT_GE(ink.height(), single.height() - 4);
+        EXPECT_TRUE(QRect(0, 0, 64, 64).contains(ink));
+    }
 }
 
 } // namespace

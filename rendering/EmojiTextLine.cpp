@@ -1,0 +1,60 @@
+#include "rendering/EmojiTextLine.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QTextLayout>
+
+#include "rendering/EmojiTextRuns.h"
+
+namespace EmojiTextLine {
+
+void draw(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    const QList<EmojiTextRuns::Run> runs = EmojiTextRuns::emojiFontInstalled()
+                                               ? EmojiTextRuns::find(text)
+                                               : QList<EmojiTextRuns::Run>();
+    if (runs.isEmpty()) {
+        painter.drawText(rect, flags | Qt::TextSingleLine, text);
+        return;
+    }
+    QTextLayout layout(text, painter.font(), painter.device());
+    QTextCharFormat emoji;
+    emoji.setFontFamilies(QStringList{EmojiTextRuns::emojiFamily()});
+    emoji.setFontStyleStrategy(QFont::NoFontMerging);
+    QList<QTextLayout::FormatRange> formats;
+    for (const EmojiTextRuns::Run& run : runs) {
+        if (EmojiTextRuns::emojiFontCovers(QStringView(text).mid(run.location, run.length)))
+            formats.append({int(run.location), int(run.length), emoji});
+    }
+    layout.setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setLineWidth(1e6);
+    layout.endLayout();
+
+    const double width = line.naturalTextWidth();
+    const double height = line.height();
+    double x = rect.left();
+    if (flags & Qt::AlignRight)
+        x = rect.right() - width;
+    else if (flags & Qt::AlignHCenter)
+        x = rect.center().x() - width / 2;
+    double y = rect.top();
+    if (flags & Qt::AlignBottom)
+        y = rect.bottom() - height;
+    else if (flags & Qt::AlignVCenter)
+        y = rect.center().y() - height / 2;
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    layout.draw(&painter, QPointF(x, y));
+    painter.restore();
+}
+
+} // namespace EmojiTextLine
