@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -34,6 +38,7 @@ public:
                     if (alive.lock())
                         deliver(std::move(result));
                 });
+                releaseOnMainThread(std::move(scheduler));
             }
         });
     }
@@ -48,6 +53,17 @@ public:
     }
 
 private:
+    // The runner may have gone while this thread held the scheduler: the scheduler and its
+    // main-thread objects then end on the main thread, not here.
+    static void releaseOnMainThread(std::shared_ptr<PreviewTaskScheduler> scheduler)
+    {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application || application->thread() == QThread::currentThread())
+            return;
+        QMetaObject::invokeMethod(
+            application, [held = std::move(scheduler)] {}, Qt::QueuedConnection);
+    }
+
     std::shared_ptr<PreviewTaskScheduler> m_scheduler;
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true); // gone with this
 };

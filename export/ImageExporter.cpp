@@ -25,8 +25,8 @@
 
 namespace {
 
-// The series names its files "<stem>-NN.jpg" and writes each first as ".<name>.saving-<13>"
-// beside it; both, and the suggested names of the other exports, stay within one file name.
+// The series names its files "<stem>-NN.jpg"; they, and the suggested names of the other
+// exports, stay within one file name.
 constexpr qsizetype kMaxStemBytes = 200;
 
 QString tr(const char* text)
@@ -54,8 +54,10 @@ ImageExportError writeFailed(const QString& path, int error)
     return failure;
 }
 
-// A file's bytes written and flushed to disk under a hidden name beside it, so that the slow part
-// of an atomic write runs while later images render; commit() moves it into place in one step.
+// A file's bytes written and flushed to disk under a short hidden name beside it, so that the
+// slow part of an atomic write runs while later images render; commit() moves it into place in
+// one step. The staged name is short whatever the file's, so every name the disk takes can be
+// written.
 // Dropped without a commit, the hidden file is removed. Like QSaveFile, a link is written
 // through and a replaced file keeps its permissions.
 class StagedFile
@@ -96,7 +98,7 @@ public:
         int descriptor = -1;
         for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
             file.m_staged = targetInfo.dir().filePath(
-                u'.' + targetInfo.fileName() + QStringLiteral(".saving-") +
+                QStringLiteral(".saving-") +
                 QString::number(QRandomGenerator::global()->generate64(), 36));
             descriptor = ::open(QFile::encodeName(file.m_staged).constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

@@ -20,8 +20,10 @@ constexpr int kMpeg1SampleRates[3] = {44100, 48000, 32000};
 // The longest frame there is: MPEG-2.5 Layer II at 160 kbit/s and 8 kHz.
 constexpr int kLongestFrame = 2881;
 constexpr int kMaxTags = 8;
-// Taggers pad past the size they write; real files have a few kilobytes of zeros at most.
-constexpr qint64 kMaxPadding = 64 * 1024;
+// Some taggers leave room for later edits as zeros past the size they write, up to megabytes
+// for cover art; decoders skip any amount of it. Past this much nothing is taken for a song.
+constexpr qint64 kMaxPadding = 16 * 1024 * 1024;
+constexpr qint64 kPaddingPiece = 64 * 1024;
 
 QByteArray readAt(QIODevice& device, qint64 offset, qint64 length)
 {
@@ -49,6 +51,21 @@ bool isTrailingTag(const QByteArray& bytes, qsizetype at)
     const QByteArray rest = bytes.mid(at, 9);
     return rest.startsWith("TAG") || rest.startsWith("APETAGEX") || rest.startsWith("LYRICS") ||
            rest.startsWith("ID3");
+}
+
+// The offset of the first byte at or after `at` that is not zero, reading in pieces; `at`
+// itself when nothing but zeros follows for more than the bound.
+qint64 pastZeros(QIODevice& device, qint64 at)
+{
+    for (qint64 skipped = 0; skipped < kMaxPadding; skipped += kPaddingPiece) {
+        const QByteArray piece = readAt(device, at + skipped, kPaddingPiece);
+        qsizetype zeros = 0;
+        while (zeros < piece.size() && piece[zeros] == '\0')
+            ++zeros;
+        if (zeros < piece.size() || piece.size() < kPaddingPiece)
+            return at + skipped + zeros;
+    }
+    return at;
 }
 
 QString wellKnownFormat(const QByteArray& head)
@@ -113,20 +130,12 @@ Recognition recognise(QIODevice& device)
     Recognition result;
     const qint64 size = device.size();
     qint64 at = 0;
-    bool tagged = false;
+    // Each tag by the size it states, and the padding after it.
     for (int tags = 0; tags < kMaxTags; ++tags) {
         const qint64 tag = id3v2TagBytes(readAt(device, at, 10));
         if (tag == 0)
             break;
-        at += tag;
-        tagged = true;
-    }
-    if (tagged) {
-        const QByteArray padding = readAt(device, at, kMaxPadding);
-        qsizetype zeros = 0;
-        while (zeros < padding.size() && padding[zeros] == '\0')
-            ++zeros;
-        at += zeros;
+        at = pastZeros(device, at + tag);
     }
 
     const QByteArray window = readAt(device, at, qint64(kFramesInSequence) * kLongestFrame + 16);

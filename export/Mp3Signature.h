@@ -38,8 +38,9 @@ struct Recognition
     QString otherFormat;
 };
 
-// Reads the device from its start in small pieces, seeking past the tags; a few reads at most,
-// whatever the size of the file.
+// Reads the device from its start in small pieces, seeking past the tags and reading through the
+// zeros that pad them (at most 16 MiB of them); a few reads at most past those, whatever the
+// size of the file.
 Recognition recognise(QIODevice& device);
 
 } // namespace Mp3Signature

@@ -228,12 +228,15 @@ ComponentPackagePreflight::sortedSameNameConflicts(const QList<CanvasComponent>&
     for (const CanvasComponent& component : currentLibrary.components)
         libraryNames.insert(trimmedWhitespaceAndNewlines(component.name).toLower());
     QStringList names;
+    QSet<QString> listed;
     for (const CanvasComponent& component : importedComponents) {
         if (!libraryNames.contains(trimmedWhitespaceAndNewlines(component.name).toLower()))
             continue;
-        const QString name = displayNameOf(component);
-        if (!names.contains(name))
-            names.append(name);
+        QString name = displayNameOf(component);
+        if (!listed.contains(name)) {
+            listed.insert(name);
+            names.append(std::move(name));
+        }
     }
     ComponentNameOrder::sort(names);
     return names;
@@ -301,10 +304,10 @@ ComponentPackagePreflight preflightOf(const RawComponentPackage& raw,
     if (preflight.mediaDependentComponents.isEmpty() && !stop.stop_requested()) {
         ProjectEnvelope trial = currentEnvelope;
         const auto result = ProjectMutations::importComponents(
-            raw.components, CanvasComponentImportConflictPolicy::skip, trial);
+            raw.components, CanvasComponentImportConflictPolicy::skip, trial, stop);
         if (result.hasValue())
             preflight.importResult = result.value();
-        else
+        else if (!stop.stop_requested())
             preflight.blockingMessages.append(result.error().description());
     }
 

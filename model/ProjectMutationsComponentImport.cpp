@@ -2,6 +2,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+
+#include <cerrno>
 
 #include "model/JsonFiniteNumbers.h"
 #include "model/ProjectMutationsComponents.h"
@@ -43,12 +46,23 @@ QString nameKey(const QString& name)
     return trimmedWhitespaceAndNewlines(name).toLower();
 }
 
+// How many components go between two looks at the stop token.
+constexpr qsizetype kStopBatch = 64;
+
+CanvasComponentTransferError stoppedImport()
+{
+    return {CanvasComponentPackageFileError{
+        CanvasComponentPackageFileError::Reason::readFailed, {}, ECANCELED}};
+}
+
 Expected<QList<QString>, CanvasComponentTransferError>
-signaturesOf(const QList<CanvasComponent>& components)
+signaturesOf(const QList<CanvasComponent>& components, const std::stop_token& stop)
 {
     QList<QString> signatures;
     signatures.reserve(components.size());
     for (const CanvasComponent& component : components) {
+        if (signatures.size() % kStopBatch == 0 && stop.stop_requested())
+            return Unexpected(stoppedImport());
         auto signature = componentDuplicateSignature(component);
         if (!signature.hasValue())
             return Unexpected(signature.error());
@@ -56,6 +70,72 @@ signaturesOf(const QList<CanvasComponent>& components)
     }
     return signatures;
 }
+
+// The library's ids and trimmed names, kept as the import adds to it, so each new component is
+// named and numbered against them without going over the library again.
+class LibraryNames
+{
+public:
+    explicit LibraryNames(const CanvasComponentLibrary& library)
+        : m_ids(idsOf(library.components))
+        , m_count(library.components.size())
+    {
+        m_names.reserve(library.components.size());
+        for (const CanvasComponent& component : library.components)
+            m_names.insert(trimmedWhitespaceAndNewlines(component.name));
+    }
+
+    // As nextComponentId() over the library's ids.
+    QString takeId()
+    {
+        QString id = nextComponentId(m_ids);
+        m_ids.insert(id);
+        return id;
+    }
+
+    // As duplicateComponentName() or uniqueImportedComponentName() against the library.
+    QString takeName(const QString& name, bool copy)
+    {
+        QString base = trimmedWhitespaceAndNewlines(name);
+        if (base.isEmpty())
+            base = defaultName();
+        QString chosen = !copy && !m_names.contains(base) ? base : copyName(base);
+        m_names.insert(chosen);
+        ++m_count;
+        return chosen;
+    }
+
+private:
+    QString defaultName() const
+    {
+        for (qint64 n = m_count + 1;; ++n) {
+            QString candidate = QStringLiteral("Component ") + QString::number(n);
+            if (!m_names.contains(candidate))
+                return candidate;
+        }
+    }
+
+    // Names are only added, so the numbers below the last one taken for a name stay taken.
+    QString copyName(const QString& base)
+    {
+        QString copy = base + QStringLiteral(" Copy");
+        if (!m_names.contains(copy))
+            return copy;
+        auto next = m_nextCopyNumber.find(copy);
+        if (next == m_nextCopyNumber.end())
+            next = m_nextCopyNumber.insert(copy, 2);
+        for (qint64& k = next.value();; ++k) {
+            QString candidate = copy + QLatin1Char(' ') + QString::number(k);
+            if (!m_names.contains(candidate))
+                return candidate;
+        }
+    }
+
+    QSet<QString> m_ids;
+    QSet<QString> m_names;
+    QHash<QString, qint64> m_nextCopyNumber;
+    qsizetype m_count = 0;
+};
 
 } // namespace
 
@@ -78,7 +158,8 @@ componentDuplicateSignature(const CanvasComponent& component)
 
 Expected<CanvasComponentImportResult, CanvasComponentTransferError>
 importComponents(const QList<CanvasComponent>& components,
-                 CanvasComponentImportConflictPolicy policy, ProjectEnvelope& envelope)
+                 CanvasComponentImportConflictPolicy policy, ProjectEnvelope& envelope,
+                 std::stop_token stop)
 {
     CanvasComponentPackage package;
     package.manifest = CanvasComponentPackageManifest::make(components);
@@ -88,10 +169,10 @@ importComponents(const QList<CanvasComponent>& components,
 
     // Every signature first: a failure must not leave half an import behind.
     CanvasComponentLibrary library = envelope.state.project.componentLibrary;
-    const auto librarySignatures = signaturesOf(library.components);
+    const auto librarySignatures = signaturesOf(library.components, stop);
     if (!librarySignatures.hasValue())
         return Unexpected(librarySignatures.error());
-    const auto incomingSignatures = signaturesOf(components);
+    const auto incomingSignatures = signaturesOf(components, stop);
     if (!incomingSignatures.hasValue())
         return Unexpected(incomingSignatures.error());
 
@@ -104,8 +185,11 @@ importComponents(const QList<CanvasComponent>& components,
         byName.insert(nameKey(library.components.at(i).name), i);
     }
 
+    LibraryNames names(library);
     CanvasComponentImportResult result;
     for (qsizetype i = 0; i < components.size(); ++i) {
+        if (i % kStopBatch == 0 && stop.stop_requested())
+            return Unexpected(stoppedImport());
         const CanvasComponent& incoming = components.at(i);
         const QString& signature = incomingSignatures.value().at(i);
         std::optional<qsizetype> match;
@@ -130,10 +214,8 @@ importComponents(const QList<CanvasComponent>& components,
             ++result.keptDuplicateCount;
         }
 
-        const QString id = nextComponentId(idsOf(library.components));
-        const QString name = bySignature.contains(signature)
-                                 ? duplicateComponentName(incoming.name, library)
-                                 : uniqueImportedComponentName(incoming.name, library);
+        const QString id = names.takeId();
+        const QString name = names.takeName(incoming.name, bySignature.contains(signature));
         library.components.append(CanvasComponent{id, name, incoming.objects, std::nullopt});
         result.importedIds.append(id);
     }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 #include "model/CanvasComponent.h"
 #include "model/CanvasComponentPackage.h"
@@ -53,9 +54,12 @@ insertComponent(const QString& id, const QString& slideId,
 // Checks the incoming components as a portable package, then adds, skips or replaces each by
 // the policy; duplicates are found by content signature, then by name ignoring case. Every
 // signature is computed before anything changes, so a failure leaves the envelope as it was.
+// Linear in the library and the components. A stop request ends it between two batches of
+// components with the error a stopped package read gives, the envelope as it was.
 Expected<CanvasComponentImportResult, CanvasComponentTransferError>
 importComponents(const QList<CanvasComponent>& components,
-                 CanvasComponentImportConflictPolicy policy, ProjectEnvelope& envelope);
+                 CanvasComponentImportConflictPolicy policy, ProjectEnvelope& envelope,
+                 std::stop_token stop = {});
 
 // Compact sorted-key JSON of the objects with their ids numbered by position and text group ids
 // dropped: equal for components that differ only in how their objects are identified. Fails

@@ -16,7 +16,12 @@ namespace {
 
 using Failure = HttpTransferOutcome::Failure;
 
-// One transfer across its hops and its one resend.
+// How often a request whose connection closed under it before its answer began is sent again.
+// Each close fails every request waiting on that connection, so in a large batch one request
+// can meet a few of them; past this the host itself is taken to be closing on it.
+constexpr int kMaxResends = 4;
+
+// One transfer across its hops and its resends.
 struct TransferState
 {
     QNetworkAccessManager* manager = nullptr;
@@ -24,7 +29,7 @@ struct TransferState
     QDeadlineTimer deadline;
     HttpTransferOutcome outcome;
     int hops = 0;
-    bool resent = false;
+    int resends = 0;
     bool answerStarted = false; // of the hop under way
     bool contextGone = false;
     QObject* context = nullptr;
@@ -148,6 +153,10 @@ void startHop(const std::shared_ptr<TransferState>& state)
     QNetworkReply* reply = state->manager->get(networkRequest);
     state->answerStarted = false;
     const qint64 maxBytes = request.maxBytes;
+    // What the network layer holds for this reply, between two reads, stays within the cap
+    // (and one byte to see it passed): an endless answer is stopped at its cap, not held in
+    // full while the reads wait for their turn.
+    reply->setReadBufferSize(qMax<qint64>(maxBytes + 1, 1));
     const auto abortWith = [reply, state](Failure failure) {
         if (!state->outcome.failure)
             state->outcome.failure = failure;
@@ -214,9 +223,10 @@ void startHop(const std::shared_ptr<TransferState>& state)
                 return;
             }
         }
-        if (!state->outcome.failure && !ended && !state->resent && !state->answerStarted &&
-            reply->error() == QNetworkReply::RemoteHostClosedError) {
-            state->resent = true;
+        if (!state->outcome.failure && !ended && state->resends < kMaxResends &&
+            !state->answerStarted && reply->error() == QNetworkReply::RemoteHostClosedError &&
+            state->deadline.remainingTime() != 0) {
+            ++state->resends;
             startHop(state);
             return;
         }

@@ -46,8 +46,9 @@ struct HttpTransferOutcome
 
 // Starts the transfer and answers exactly once, on the manager's thread, through `done`,
 // unless `context` is destroyed first (then nothing is called and the transfer is aborted).
-// A request the server's side closed before any byte of its answer came is sent once more:
-// the network layer fails every request queued on a connection that one answer broke.
+// A request the server's side closed before any byte of its answer came is sent again, a few
+// times at most: the network layer fails every request queued on a connection that one answer
+// broke. The network layer holds at most the cap of an answer that has not been read yet.
 void startHttpTransfer(QNetworkAccessManager& manager, const HttpTransferRequest& request,
                        QObject* context, std::function<void(HttpTransferOutcome)> done);
 

@@ -106,9 +106,10 @@ public:
         if (element == PE_FrameFocusRect)
             return;
         if (option && (option->state & State_HasFocus)) {
-            std::unique_ptr<QStyleOption> copy = copied(option);
-            copy->state &= ~State_HasFocus;
-            return QProxyStyle::drawPrimitive(element, copy.get(), painter, widget);
+            // Each copy as its own type, so the style still sees the frame's fields.
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
+                return drawWithoutFocus(element, QStyleOptionFrame(*frame), painter, widget);
+            return drawWithoutFocus(element, QStyleOption(*option), painter, widget);
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
@@ -127,11 +128,12 @@ public:
     }
 
 private:
-    static std::unique_ptr<QStyleOption> copied(const QStyleOption* option)
+    template <typename Option>
+    void drawWithoutFocus(PrimitiveElement element, Option copy, QPainter* painter,
+                          const QWidget* widget) const
     {
-        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
-            return std::make_unique<QStyleOptionFrame>(*frame);
-        return std::make_unique<QStyleOption>(*option);
+        copy.state &= ~State_HasFocus;
+        QProxyStyle::drawPrimitive(element, &copy, painter, widget);
     }
 };
 

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include "BrelvoMac/Settings/APIKeyStore.h"
 
@@ -86,6 +88,15 @@ QString readText(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed()
                                           : QString();
+}
+
+// Ends the process `pid` if it is still there and still runs `program`.
+void endProcessIfStillRunning(qint64 pid, const QString& program)
+{
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (pid > 0 && command.open(QIODevice::ReadOnly) &&
+        command.readAll().startsWith(QFile::encodeName(program) + '\0'))
+        ::kill(pid_t(pid), SIGKILL);
 }
 
 // Runs one operation and waits for its answer.
@@ -193,16 +204,27 @@ TEST(QtKeychainSecretStore, RoundTripsThroughAPrivateKeyring)
     alias.close();
     const QString ready = QDir(root.path()).filePath(QStringLiteral("ready"));
     const QString log = QDir(root.path()).filePath(QStringLiteral("daemon.log"));
+    const QString pidFile = QDir(root.path()).filePath(QStringLiteral("daemon.pid"));
+    // The daemon runs in the foreground of this shell, which ends it whatever way the child
+    // ends; it is ready once its keyring is written and it owns its name on the bus.
     const QString script = QStringLiteral(
-        "printf 'brelvo-test-keyring' | \"$0\" --unlock --components=secrets >\"$2\" 2>&1 "
-        "&& [ -f \"$XDG_DATA_HOME/keyrings/login.keyring\" ] || exit 0; "
-        ": >\"$3\"; exec \"$1\" --gtest_filter=QtKeychainSecretStoreChild.Keyring");
+        "printf 'brelvo-test-keyring' | \"$0\" --foreground --unlock --components=secrets "
+        ">\"$2\" 2>&1 & daemon=$!; echo $daemon >\"$4\"; "
+        "trap 'kill $daemon 2>/dev/null; wait $daemon 2>/dev/null' EXIT; tries=0; "
+        "until [ -f \"$XDG_DATA_HOME/keyrings/login.keyring\" ] && dbus-send --session "
+        "--print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | "
+        "grep -q true; do tries=$((tries + 1)); [ $tries -le 1200 ] && kill -0 $daemon "
+        "2>/dev/null || exit 0; sleep 0.05; done; "
+        ": >\"$3\"; \"$1\" --gtest_filter=QtKeychainSecretStoreChild.Keyring");
     const int exitCode =
         runChild(runSession,
                  {QStringLiteral("--config-file=") + busConfig, QStringLiteral("--"),
                   QStringLiteral("sh"), QStringLiteral("-c"), script, keyring,
-                  QCoreApplication::applicationFilePath(), log, ready},
+                  QCoreApplication::applicationFilePath(), log, ready, pidFile},
                  environment);
+    // Should the shell itself have been stopped, its daemon is ended here.
+    endProcessIfStillRunning(readText(pidFile).toLongLong(), keyring);
     if (!QFile::exists(ready))
         GTEST_SKIP() << "no private keyring could be set up (exit " << exitCode
                      << "): " << readText(log).toStdString();

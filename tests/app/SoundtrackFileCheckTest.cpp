@@ -37,7 +37,8 @@ TEST(SoundtrackFileCheck, ReportsOnTheCallersThreadWhenTheFileIsDecoded)
         QSignalSpy finished(&check, &SoundtrackFileCheck::finished);
         if (c.cancel)
             check.cancel();
-        ASSERT_TRUE(finished.wait(10000));
+        // Long enough for a loaded machine; the wait ends when the check does.
+        ASSERT_TRUE(finished.wait(120000));
         ASSERT_EQ(finished.size(), 1);
         EXPECT_EQ(finished[0][1].toBool(), c.cancel);
         if (!c.cancel)

@@ -1,5 +1,12 @@
 #include "canvas/PreviewRenderRunner.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -33,4 +40,58 @@ TEST(PreviewRenderRunner, DeliversOnTheMainThreadOnlyWhileItLives)
     scheduler->advance(10ms);
     EXPECT_EQ(rendered, 2);
     EXPECT_EQ(delivered, (std::vector<int>{1, -1}));
+}
+
+namespace {
+
+// Runs work on a thread of its own pool and holds the posting of a result until the test lets
+// it go; remembers the thread it ended on.
+class HeldScheduler final : public PreviewTaskScheduler
+{
+public:
+    HeldScheduler(QThreadPool& pool, std::atomic<QThread*>& endedOn)
+        : m_pool(pool)
+        , m_endedOn(endedOn)
+    {}
+    ~HeldScheduler() override { m_endedOn = QThread::currentThread(); }
+
+    void runInBackground(std::function<void()> work) override { m_pool.start(std::move(work)); }
+    void runOnMainThread(std::function<void()> work) override
+    {
+        posting.release();
+        letGo.acquire();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work),
+                                  Qt::QueuedConnection);
+    }
+    void runOnMainThreadAfter(std::chrono::milliseconds, std::function<void()>) override {}
+
+    QSemaphore posting;
+    QSemaphore letGo;
+
+private:
+    QThreadPool& m_pool;
+    std::atomic<QThread*>& m_endedOn;
+};
+
+} // namespace
+
+// The store and its runner go while the render's thread holds the scheduler to post the result:
+// the scheduler still ends on the main thread, where its objects live.
+TEST(PreviewRenderRunner, ASchedulerLastHeldByARenderEndsOnTheMainThread)
+{
+    QThreadPool pool;
+    std::atomic<QThread*> endedOn = nullptr;
+    auto scheduler = std::make_shared<HeldScheduler>(pool, endedOn);
+    HeldScheduler& held = *scheduler;
+    bool delivered = false;
+    auto runner = std::make_unique<PreviewRenderRunner>(std::move(scheduler));
+    runner->run([] { return 1; }, [&](int) { delivered = true; });
+    ASSERT_TRUE(held.posting.tryAcquire(1, 30000));
+    runner.reset();
+    held.letGo.release();
+    ASSERT_TRUE(pool.waitForDone(30000));
+    for (QDeadlineTimer deadline(30000); !endedOn && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(endedOn.load(), QCoreApplication::instance()->thread());
+    EXPECT_FALSE(delivered);
 }

@@ -184,6 +184,28 @@ TEST(ImageExporter, SingleSlideNamesExtraPanelsAfterTheChosenFile)
     EXPECT_EQ(missing.error().slideId, u"nope");
 }
 
+// A chosen name up to the disk's 255 bytes is written, replacing a file of that name too; the
+// hidden file it is staged under does not lengthen it.
+TEST(ImageExporter, ASingleSlideExportsToTheLongestNameTheDiskTakes)
+{
+    const QString names[] = {QString(230, u'a') + ".png", QString(251, u'b') + ".png",
+                             QString(83, QChar(0x6F22)) + "cd.png"};
+    const Project project = smallProject({slideWith("hero")});
+    for (const QString& name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        for (int round = 0; round < 2; ++round) {
+            const auto result =
+                ImageExporter().exportSlide("hero", project, path, ImageExportFormat::png);
+            ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+            EXPECT_EQ(namesIn(dir.path()), QStringList({name}));
+            EXPECT_FALSE(QImage(path).isNull());
+        }
+    }
+}
+
 TEST(ImageExporter, JpegQualityIsClampedAndPngIgnoresIt)
 {
     QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);

@@ -59,6 +59,8 @@ TEST(Mp3Signature, TagsThenFramesInSequenceAreMp3)
 {
     const QByteArray frames = SoundFixtures::silentMp3(12);
     const QByteArray wav = SoundFixtures::sineWav(0.1);
+    const QByteArray ogg = QByteArray("OggS\0\x02", 6) + QByteArray(80, '\x01');
+    const QByteArray padding(200 * 1024, '\0');
     const struct
     {
         const char* name;
@@ -72,6 +74,12 @@ TEST(Mp3Signature, TagsThenFramesInSequenceAreMp3)
         {"tag with footer and padding", id3(40, true) + QByteArray(500, '\0') + frames, true, 560,
          ""},
         {"two tags", id3(20) + id3(30) + frames, true, 70, ""},
+        {"200 KiB of padding after the tag", id3(300) + padding + frames, true,
+         310 + padding.size(), ""},
+        {"padding after each of two tags", id3(20, true) + padding + id3(30) + padding + frames,
+         true, 80 + 2 * padding.size(), ""},
+        {"padding beyond any tagger's", id3(10) + QByteArray(17 * 1024 * 1024, '\0') + frames,
+         false, -1, ""},
         {"two frames and an ID3v1 tag", SoundFixtures::silentMp3(2) + "TAG" + QByteArray(125, ' '),
          true, 0, ""},
         {"two frames ending the file", SoundFixtures::silentMp3(2), true, 0, ""},
@@ -80,6 +88,9 @@ TEST(Mp3Signature, TagsThenFramesInSequenceAreMp3)
         {"junk before the frames", QByteArray(7, 'x') + frames, false, -1, ""},
         {"WAV", wav, false, -1, "WAV"},
         {"WAV behind a tag", id3(100) + wav, false, -1, "WAV"},
+        {"WAV behind a tag and padding", id3(100) + padding + wav, false, -1, "WAV"},
+        {"Ogg", ogg, false, -1, "Ogg"},
+        {"Ogg behind a tag and padding", id3(100) + padding + ogg, false, -1, "Ogg"},
         {"FLAC", QByteArray("fLaC\0\0\0\x22", 8) + QByteArray(64, '\0'), false, -1, "FLAC"},
         {"ADTS", QByteArray("\xFF\xF1\x50\x80\x02\x1F\xFC", 7).repeated(10), false, -1, "AAC"},
         {"MPEG-4",

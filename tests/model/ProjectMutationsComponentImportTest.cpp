@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <limits>
+#include <stop_token>
 
 #include "model/ProjectMutationsComponents.h"
 #include "tests/model/ComponentFixtures.h"
@@ -239,4 +241,80 @@ TEST(ProjectMutationsComponentImport, AFailureChangesNothing)
             EXPECT_NE(result.error().jsonError(), nullptr);
         EXPECT_EQ(envelope, before);
     }
+}
+
+// Each new component is named and numbered as the one-at-a-time functions name it against the
+// library as it grows: a copy number already taken is passed over, blanks are trimmed, a name
+// taken earlier in the import is not reused.
+TEST(ProjectMutationsComponentImport, NamesAndIdsAsTheLibraryGrows)
+{
+    ProjectEnvelope envelope = logoAndBadge();
+    auto& library = envelope.state.project.componentLibrary;
+    library.components.append(textComponent("component-7", "Logo Copy 3", "third"));
+    const QString names[] = {"Logo", " Logo ", "Badge", "Star", "Star", "Logo Copy", "LOGO"};
+    QList<CanvasComponent> incoming;
+    for (int i = 0; i < 140; ++i)
+        incoming.append(textComponent(QStringLiteral("in-%1").arg(i), names[i % 7],
+                                      i % 5 == 0 ? "badge content" : QString::number(i)));
+
+    CanvasComponentLibrary expected = library;
+    for (const CanvasComponent& component : incoming) {
+        const bool sameContent = component.objects == library.components[1].objects;
+        const QString id = nextComponentId(idsOf(expected.components));
+        const QString name = sameContent ? duplicateComponentName(component.name, expected)
+                                         : uniqueImportedComponentName(component.name, expected);
+        expected.components.append(CanvasComponent{id, name, component.objects, std::nullopt});
+    }
+    const auto result =
+        importComponents(incoming, CanvasComponentImportConflictPolicy::keepBoth, envelope);
+    ASSERT_TRUE(result.hasValue());
+    // 80 by name (Logo, Badge in any case and blanks), 12 more by Badge's content.
+    EXPECT_EQ(result->keptDuplicateCount, 92);
+    ASSERT_EQ(library.components.size(), expected.components.size());
+    for (qsizetype i = 0; i < expected.components.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(library.components[i].id, expected.components[i].id);
+        EXPECT_EQ(library.components[i].name, expected.components[i].name);
+    }
+}
+
+// A large package of one name goes through in one pass over the library, not one per
+// component: 20,000 copies of a name end at the 20,000th copy name.
+TEST(ProjectMutationsComponentImport, TwentyThousandOfOneNameComeInNumbered)
+{
+    constexpr int kCount = 20000;
+    ProjectEnvelope envelope = logoAndBadge();
+    QList<CanvasComponent> incoming;
+    incoming.reserve(kCount);
+    for (int i = 0; i < kCount; ++i)
+        incoming.append(textComponent(QStringLiteral("in-%1").arg(i), "Logo", QString::number(i)));
+    const auto result =
+        importComponents(incoming, CanvasComponentImportConflictPolicy::keepBoth, envelope);
+    ASSERT_TRUE(result.hasValue());
+    EXPECT_EQ(result->keptDuplicateCount, kCount);
+    const auto& components = envelope.state.project.componentLibrary.components;
+    ASSERT_EQ(components.size(), kCount + 2);
+    EXPECT_EQ(components[2].name, "Logo Copy");
+    EXPECT_EQ(components[3].name, "Logo Copy 2");
+    EXPECT_EQ(components.last().name, QStringLiteral("Logo Copy %1").arg(kCount));
+    EXPECT_EQ(components.last().id, QStringLiteral("component-%1").arg(kCount + 2));
+}
+
+// A stopped import changes nothing and says it was stopped, whatever its size.
+TEST(ProjectMutationsComponentImport, AStopRequestEndsItWithNothingChanged)
+{
+    QList<CanvasComponent> incoming;
+    for (int i = 0; i < 500; ++i)
+        incoming.append(textComponent(QStringLiteral("in-%1").arg(i), QStringLiteral("C%1").arg(i),
+                                      QString::number(i)));
+    std::stop_source stop;
+    stop.request_stop();
+    ProjectEnvelope envelope = logoAndBadge();
+    const ProjectEnvelope before = envelope;
+    const auto result = importComponents(incoming, CanvasComponentImportConflictPolicy::keepBoth,
+                                         envelope, stop.get_token());
+    ASSERT_FALSE(result.hasValue());
+    ASSERT_NE(result.error().fileError(), nullptr);
+    EXPECT_EQ(result.error().fileError()->systemError, ECANCELED);
+    EXPECT_EQ(envelope, before);
 }

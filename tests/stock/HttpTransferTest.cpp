@@ -1,5 +1,6 @@
 #include "stock/HttpTransfer.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -299,41 +300,54 @@ TEST(HttpTransfer, CredentialsGoOnlyToTheOriginTheyWereGivenFor)
 TEST(HttpTransfer, OneTruncatedAnswerFailsOnlyItself)
 {
     // The good answers come a little later, so requests still wait for a connection to the host
-    // when the broken one ends.
-    LoopbackHttpServer server;
-    QNetworkAccessManager session;
-    server.route("/good", [](QTcpSocket* s) {
-        QTimer::singleShot(100, s, [s] {
-            s->write(
-                "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nContent-Type: text/plain\r\n\r\ngood");
+    // when the broken one ends; in the larger batch they wait on every connection the network
+    // layer keeps to the host, and the broken ones close several of them.
+    const struct
+    {
+        int transfers;
+        int cut; // every this many is cut short
+    } batches[] = {{15, 15}, {40, 40}, {40, 10}};
+    for (const auto& batch : batches) {
+        SCOPED_TRACE(testing::Message() << batch.transfers << " transfers, every " << batch.cut);
+        LoopbackHttpServer server;
+        QNetworkAccessManager session;
+        server.route("/good", [](QTcpSocket* s) {
+            QTimer::singleShot(100, s, [s] {
+                s->write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nContent-Type: "
+                         "text/plain\r\n\r\ngood");
+            });
         });
-    });
-    server.route("/cut", [](QTcpSocket* s) {
-        s->write("HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\nonly the start");
-        s->disconnectFromHost();
-    });
-    std::vector<std::optional<HttpTransferOutcome>> outcomes(15);
-    int answered = 0;
-    for (int i = 0; i < 15; ++i) {
-        HttpTransferRequest request;
-        request.url = server.url(i == 0 ? "/cut" : "/good");
-        startHttpTransfer(session, request, nullptr, [&, i](HttpTransferOutcome outcome) {
-            outcomes[i] = std::move(outcome);
-            ++answered;
+        server.route("/cut", [](QTcpSocket* s) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\nonly the start");
+            s->disconnectFromHost();
         });
-    }
-    for (int waited = 0; answered < 15 && waited < 8000; waited += 20)
-        spinEvents(20);
-    ASSERT_EQ(answered, 15);
-    for (int i = 0; i < 15; ++i) {
-        SCOPED_TRACE(i);
-        if (i == 0) {
-            EXPECT_EQ(outcomes[i]->failure, Failure::transportFailed);
-            continue;
+        const int count = batch.transfers;
+        const auto isCut = [&](int i) { return i % batch.cut == 0; };
+        std::vector<std::optional<HttpTransferOutcome>> outcomes(count);
+        int answered = 0;
+        for (int i = 0; i < count; ++i) {
+            HttpTransferRequest request;
+            request.url = server.url(isCut(i) ? "/cut" : "/good");
+            startHttpTransfer(session, request, nullptr, [&, i](HttpTransferOutcome outcome) {
+                outcomes[i] = std::move(outcome);
+                ++answered;
+            });
         }
-        EXPECT_FALSE(outcomes[i]->failure.has_value()) << outcomes[i]->detail.toStdString();
-        EXPECT_EQ(outcomes[i]->body, "good");
+        for (QDeadlineTimer deadline(60000); answered < count && !deadline.hasExpired();)
+            spinEvents(20);
+        ASSERT_EQ(answered, count);
+        int cut = 0;
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            if (isCut(i)) {
+                ++cut;
+                EXPECT_EQ(outcomes[i]->failure, Failure::transportFailed);
+                continue;
+            }
+            EXPECT_FALSE(outcomes[i]->failure.has_value()) << outcomes[i]->detail.toStdString();
+            EXPECT_EQ(outcomes[i]->body, "good");
+        }
+        // A broken answer itself is not asked for again: its server had started to answer.
+        EXPECT_EQ(server.requestedPaths().count("/cut"), cut);
     }
-    // The broken answer itself is not asked for again: its server had started to answer.
-    EXPECT_EQ(server.requestedPaths().count("/cut"), 1);
 }

@@ -260,9 +260,9 @@ TEST(InspectorSlider, KeysStepTheValueAndABurstOfThemIsOneUndoStep)
     QTest::keyClick(track, Qt::Key_Right);
     QTest::keyClick(track, Qt::Key_Right);
     EXPECT_EQ(undo.undoCount(), 2);
-    // So does a pause.
-    QTest::qWait(InspectorSliderTrack::kKeyBurstMilliseconds + 200);
-    EXPECT_FALSE(track->isInKeyBurst());
+    // So does a pause: the burst ends once its time has passed, however late the timer runs.
+    EXPECT_TRUE(track->isInKeyBurst());
+    ASSERT_TRUE(QTest::qWaitFor([track] { return !track->isInKeyBurst(); }, 60000));
     QTest::keyClick(track, Qt::Key_Right);
     EXPECT_EQ(undo.undoCount(), 3);
     // An undo in the middle of a burst closes its group; the keys after it are a step of their

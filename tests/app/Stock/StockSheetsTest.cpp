@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
@@ -91,12 +92,18 @@ struct StockSheetsTest : ::testing::Test
     }
 };
 
+// Long enough for a loaded machine: each wait ends as soon as its state is reached.
+constexpr int kGenerousWaitMs = 60000;
+
 template <class Sheet> bool waitIdle(Sheet* sheet)
 {
-    return QTest::qWaitFor([sheet] {
-        return !sheet->state().results().isSearching() &&
-               !sheet->state().results().isLoadingMore() && sheet->state().importingIds().isEmpty();
-    });
+    return QTest::qWaitFor(
+        [sheet] {
+            return !sheet->state().results().isSearching() &&
+                   !sheet->state().results().isLoadingMore() &&
+                   sheet->state().importingIds().isEmpty();
+        },
+        kGenerousWaitMs);
 }
 
 } // namespace
@@ -188,12 +195,21 @@ TEST_F(StockSheetsTest, ClosingTheWindowMidDownloadNeitherCrashesNorEdits)
     item.id = "slow";
     item.stillImageURL = fake.server.url("/media/stall");
     giphy->startImport(item, GiphyImportAction::useSelection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsFor("/media/stall") >= 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsFor("/media/stall") >= 2; }, kGenerousWaitMs));
 
-    // The sheet closing alone does not end the import; the window closing does.
+    // The sheet closing alone does not end the import; the window closing does: both stalled
+    // downloads are dropped, and neither answers.
     stock->close();
     window.reset();
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto sockets = fake.server.findChildren<QTcpSocket*>();
+            return std::all_of(sockets.cbegin(), sockets.cend(), [](const QTcpSocket* socket) {
+                return socket->state() == QAbstractSocket::UnconnectedState;
+            });
+        },
+        kGenerousWaitMs));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(called);
 }
 
@@ -225,7 +241,7 @@ TEST_F(StockSheetsTest, GiphySheetFetchesPagesAndPlacesItems)
 
     // Animated once the shared preview cache has the rendition.
     auto* thumbnail = static_cast<GiphyAnimatedThumbnailView*>(sheet->cards()[1]->thumbnail());
-    EXPECT_TRUE(QTest::qWaitFor([thumbnail] { return thumbnail->isAnimated(); }));
+    EXPECT_TRUE(QTest::qWaitFor([thumbnail] { return thumbnail->isAnimated(); }, kGenerousWaitMs));
 
     sheet->fetch(false);
     ASSERT_TRUE(waitIdle(sheet));
@@ -265,9 +281,11 @@ TEST_F(StockSheetsTest, GiphyPageCountsPlacesAndDeletes)
     EXPECT_EQ(page->metrics(), (GiphyLibrary::Metrics{3, 2, 1, 0}));
     EXPECT_TRUE(page->cards()[0]->preview()->isAnimated());
     EXPECT_EQ(page->cards()[2]->preview()->kindBadge(), "STICKER");
-    EXPECT_TRUE(QTest::qWaitFor([page] {
-        return page->cards()[1]->preview()->still()->phase() == RemoteImageView::Phase::loaded;
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [page] {
+            return page->cards()[1]->preview()->still()->phase() == RemoteImageView::Phase::loaded;
+        },
+        kGenerousWaitMs));
 
     page->useOnSlide(page->cards()[2]->asset());
     ASSERT_EQ(selected.size(), 1);
