@@ -104,19 +104,9 @@ AssetsDestinationView::AssetsDestinationView(EditorSource editor, QWidget* paren
     connect(m_deleteSelected, &QPushButton::clicked, this,
             &AssetsDestinationView::deleteSelectedAssets);
 
-    LibrarySearchRow::Filters filters;
-    for (AssetLibraryFilter filter : allAssetLibraryFilters())
-        filters.append({title(filter), rawValue(filter)});
-    const LibrarySearchRow searchRow(
-        body, tr("Search assets"), filters,
-        [this](const QString& text) {
-            m_searchText = text;
-            rebuild();
-        },
-        [this](const QString& raw) {
-            m_filterRawValue = raw;
-            rebuild();
-        });
+    const LibrarySearchRow searchRow(body, tr("Search assets"),
+                                     LibrarySearchRow::filtersOf(allAssetLibraryFilters()),
+                                     &m_searchText, &m_filterRawValue, [this] { rebuild(); });
     m_search = searchRow.search;
     m_filter = searchRow.filter;
     controls->addLayout(searchRow.layout);
