@@ -55,10 +55,7 @@ AssetsDestinationView::AssetsDestinationView(EditorSource editor, QWidget* paren
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    m_metrics = new AdaptiveTileGrid(140, 10, body);
-    m_metrics->setTiles({new AssetLibraryMetricCard(tr("Total"), QStringLiteral("0")),
-                         new AssetLibraryMetricCard(tr("Used"), QStringLiteral("0")),
-                         new AssetLibraryMetricCard(tr("Stock"), QStringLiteral("0"))});
+    m_metrics = metricTilesGrid({tr("Total"), tr("Used"), tr("Stock")}, body);
     column->addWidget(m_metrics);
 
     // The controls bar.
