@@ -1,24 +1,42 @@
 #include "canvas/CanvasHitTarget.h"
 
 #include <algorithm>
+#include <array>
+
+namespace {
+
+// Each hit target kind's stored name and the object kind it names.
+struct HitTargetKindRow
+{
+    CanvasHitTargetKind kind;
+    const char* rawValue;
+    std::optional<CanvasObjectReferenceKind> objectKind;
+};
+
+constexpr std::array<HitTargetKindRow, 6> kHitTargetKinds{{
+    {CanvasHitTargetKind::collageCell, "collageCell", std::nullopt},
+    {CanvasHitTargetKind::shapeOverlay, "shapeOverlay", CanvasObjectReferenceKind::shapeOverlay},
+    {CanvasHitTargetKind::iconOverlay, "iconOverlay", CanvasObjectReferenceKind::iconOverlay},
+    {CanvasHitTargetKind::mediaOverlay, "mediaOverlay", CanvasObjectReferenceKind::mediaOverlay},
+    {CanvasHitTargetKind::textBlock, "textBlock", CanvasObjectReferenceKind::textBlock},
+    {CanvasHitTargetKind::richTextBlock, "richTextBlock", CanvasObjectReferenceKind::richTextBlock},
+}};
+
+const HitTargetKindRow* rowOf(CanvasHitTargetKind kind)
+{
+    for (const HitTargetKindRow& row : kHitTargetKinds) {
+        if (row.kind == kind)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 QString rawValue(CanvasHitTargetKind kind)
 {
-    switch (kind) {
-    case CanvasHitTargetKind::collageCell:
-        return QStringLiteral("collageCell");
-    case CanvasHitTargetKind::shapeOverlay:
-        return QStringLiteral("shapeOverlay");
-    case CanvasHitTargetKind::iconOverlay:
-        return QStringLiteral("iconOverlay");
-    case CanvasHitTargetKind::mediaOverlay:
-        return QStringLiteral("mediaOverlay");
-    case CanvasHitTargetKind::textBlock:
-        return QStringLiteral("textBlock");
-    case CanvasHitTargetKind::richTextBlock:
-        return QStringLiteral("richTextBlock");
-    }
-    return QString();
+    const HitTargetKindRow* row = rowOf(kind);
+    return row ? QString::fromLatin1(row->rawValue) : QString();
 }
 
 QList<CanvasHitTargetKind> allCanvasHitTargetKinds()
@@ -38,21 +56,8 @@ std::optional<CanvasHitTargetKind> canvasHitTargetKindFromRawValue(QStringView r
 
 std::optional<CanvasObjectReferenceKind> objectReferenceKind(CanvasHitTargetKind kind)
 {
-    switch (kind) {
-    case CanvasHitTargetKind::collageCell:
-        return std::nullopt;
-    case CanvasHitTargetKind::shapeOverlay:
-        return CanvasObjectReferenceKind::shapeOverlay;
-    case CanvasHitTargetKind::iconOverlay:
-        return CanvasObjectReferenceKind::iconOverlay;
-    case CanvasHitTargetKind::mediaOverlay:
-        return CanvasObjectReferenceKind::mediaOverlay;
-    case CanvasHitTargetKind::textBlock:
-        return CanvasObjectReferenceKind::textBlock;
-    case CanvasHitTargetKind::richTextBlock:
-        return CanvasObjectReferenceKind::richTextBlock;
-    }
-    return std::nullopt;
+    const HitTargetKindRow* row = rowOf(kind);
+    return row ? row->objectKind : std::nullopt;
 }
 
 CanvasHitTargetKind hitTargetKind(CanvasObjectReferenceKind kind)

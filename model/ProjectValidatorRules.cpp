@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 #include "model/CanvasComponent.h"
 #include "model/CanvasObjectLookup.h"
@@ -478,33 +479,42 @@ const QString& componentSlideId()
     return id;
 }
 
+// Each kind's own checks of a component's object, and its assets.
+void checkComponentPayload(const TextBlock& block, const QSet<QString>&, const QString& path)
+{
+    checkTextBlock(block, path + QLatin1String(".textBlock"));
+}
+
+void checkComponentPayload(const RichTextBlock& block, const QSet<QString>&, const QString& path)
+{
+    checkRichTextBlock(block, path + QLatin1String(".richTextBlock"));
+}
+
+void checkComponentPayload(const ShapeOverlay& shape, const QSet<QString>& assetIds,
+                           const QString& path)
+{
+    checkShapeOverlay(shape, path + QLatin1String(".shapeOverlay"));
+    if (shape.fillMode == ShapeOverlayFillMode::image && shape.fillAssetId)
+        requireAsset(assetIds, componentSlideId(), *shape.fillAssetId);
+}
+
+void checkComponentPayload(const IconOverlay& icon, const QSet<QString>&, const QString& path)
+{
+    checkIconOverlay(icon, path + QLatin1String(".iconOverlay"));
+}
+
+void checkComponentPayload(const MediaOverlay& overlay, const QSet<QString>& assetIds,
+                           const QString& path)
+{
+    checkMediaOverlay(overlay, path + QLatin1String(".mediaOverlay"));
+    requireAsset(assetIds, componentSlideId(), overlay.assetId);
+}
+
 void checkComponentObject(const CanvasComponentObject& object, const QSet<QString>& assetIds,
                           const QString& path)
 {
-    switch (object.kind()) {
-    case CanvasObjectReferenceKind::textBlock:
-        checkTextBlock(*object.textBlock(), path + QLatin1String(".textBlock"));
-        return;
-    case CanvasObjectReferenceKind::richTextBlock:
-        checkRichTextBlock(*object.richTextBlock(), path + QLatin1String(".richTextBlock"));
-        return;
-    case CanvasObjectReferenceKind::shapeOverlay: {
-        const ShapeOverlay& shape = *object.shapeOverlay();
-        checkShapeOverlay(shape, path + QLatin1String(".shapeOverlay"));
-        if (shape.fillMode == ShapeOverlayFillMode::image && shape.fillAssetId)
-            requireAsset(assetIds, componentSlideId(), *shape.fillAssetId);
-        return;
-    }
-    case CanvasObjectReferenceKind::iconOverlay:
-        checkIconOverlay(*object.iconOverlay(), path + QLatin1String(".iconOverlay"));
-        return;
-    case CanvasObjectReferenceKind::mediaOverlay: {
-        const MediaOverlay& overlay = *object.mediaOverlay();
-        checkMediaOverlay(overlay, path + QLatin1String(".mediaOverlay"));
-        requireAsset(assetIds, componentSlideId(), overlay.assetId);
-        return;
-    }
-    }
+    std::visit([&](const auto& payload) { checkComponentPayload(payload, assetIds, path); },
+               object.payload());
 }
 
 void checkObjectGroups(const Slide& slide, const QString& slidePath)

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
+#include "model/CanvasObjectKinds.h"
 #include "model/ObjectIdTable.h"
 
 namespace {
@@ -107,26 +109,18 @@ public:
     SlidePlacement(const QList<TextBlock>& textBlocks, const QList<RichTextBlock>& richTextBlocks,
                    const QList<ShapeOverlay>& shapeOverlays,
                    const QList<MediaOverlay>& mediaOverlays, const QList<IconOverlay>& iconOverlays)
-        : m_text(textBlocks)
-        , m_richText(richTextBlocks)
-        , m_shapes(shapeOverlays)
-        , m_media(mediaOverlays)
-        , m_icons(iconOverlays)
+        : m_objects(textBlocks, richTextBlocks, shapeOverlays, mediaOverlays, iconOverlays)
     {}
 
     qsizetype count() const
     {
-        return m_text.count() + m_richText.count() + m_shapes.count() + m_media.count() +
-               m_icons.count();
+        return std::apply([](const auto&... objects) { return (objects.count() + ...); },
+                          m_objects);
     }
 
     void reset()
     {
-        m_text.reset();
-        m_richText.reset();
-        m_shapes.reset();
-        m_media.reset();
-        m_icons.reset();
+        std::apply([](auto&... objects) { (objects.reset(), ...); }, m_objects);
     }
 
     // Places the references in turn and tells placed(reference, newly) of each whether it was
@@ -148,25 +142,16 @@ public:
 private:
     template <class Visit> void withKind(CanvasObjectReferenceKind kind, Visit visit)
     {
-        switch (kind) {
-        case CanvasObjectReferenceKind::textBlock:
-            return visit(m_text);
-        case CanvasObjectReferenceKind::richTextBlock:
-            return visit(m_richText);
-        case CanvasObjectReferenceKind::shapeOverlay:
-            return visit(m_shapes);
-        case CanvasObjectReferenceKind::mediaOverlay:
-            return visit(m_media);
-        case CanvasObjectReferenceKind::iconOverlay:
-            return visit(m_icons);
-        }
+        visitCanvasObjectKind(kind, [&](auto row) {
+            using Object = typename decltype(row)::ObjectType;
+            visit(std::get<PlacedObjects<Object>>(m_objects));
+        });
     }
 
-    PlacedObjects<TextBlock> m_text;
-    PlacedObjects<RichTextBlock> m_richText;
-    PlacedObjects<ShapeOverlay> m_shapes;
-    PlacedObjects<MediaOverlay> m_media;
-    PlacedObjects<IconOverlay> m_icons;
+    // In the order of the kind table's rows.
+    std::tuple<PlacedObjects<TextBlock>, PlacedObjects<RichTextBlock>, PlacedObjects<ShapeOverlay>,
+               PlacedObjects<MediaOverlay>, PlacedObjects<IconOverlay>>
+        m_objects;
 };
 
 } // namespace

@@ -4,10 +4,12 @@
 #include <QString>
 
 #include <span>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "model/CanvasObjectKinds.h"
 #include "model/ObjectIdTable.h"
 #include "model/Slide.h"
 
@@ -19,11 +21,9 @@ class SlideDrawnObjectIndex
 {
 public:
     explicit SlideDrawnObjectIndex(const Slide& slide)
-        : m_textBlocks(index(slide.textBlocks))
-        , m_richTextBlocks(index(slide.richTextBlocks))
-        , m_shapeOverlays(index(slide.shapeOverlays))
-        , m_mediaOverlays(index(slide.mediaOverlays))
-        , m_iconOverlays(index(slide.iconOverlays))
+        : m_indexes(index(slide.textBlocks), index(slide.richTextBlocks),
+                    index(slide.shapeOverlays), index(slide.mediaOverlays),
+                    index(slide.iconOverlays))
     {}
 
     // The drawn object a reference names, or none.
@@ -66,23 +66,14 @@ private:
 
     template <class Visit> void withIndex(CanvasObjectReferenceKind kind, Visit visit) const
     {
-        switch (kind) {
-        case CanvasObjectReferenceKind::textBlock:
-            return visit(m_textBlocks);
-        case CanvasObjectReferenceKind::richTextBlock:
-            return visit(m_richTextBlocks);
-        case CanvasObjectReferenceKind::shapeOverlay:
-            return visit(m_shapeOverlays);
-        case CanvasObjectReferenceKind::mediaOverlay:
-            return visit(m_mediaOverlays);
-        case CanvasObjectReferenceKind::iconOverlay:
-            return visit(m_iconOverlays);
-        }
+        visitCanvasObjectKind(kind, [&](auto row) {
+            using Object = typename decltype(row)::ObjectType;
+            visit(std::get<Index<Object>>(m_indexes));
+        });
     }
 
-    Index<TextBlock> m_textBlocks;
-    Index<RichTextBlock> m_richTextBlocks;
-    Index<ShapeOverlay> m_shapeOverlays;
-    Index<MediaOverlay> m_mediaOverlays;
-    Index<IconOverlay> m_iconOverlays;
+    // In the order of the kind table's rows.
+    std::tuple<Index<TextBlock>, Index<RichTextBlock>, Index<ShapeOverlay>, Index<MediaOverlay>,
+               Index<IconOverlay>>
+        m_indexes;
 };

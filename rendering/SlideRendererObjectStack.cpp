@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/CanvasObjectKinds.h"
 #include "rendering/SlideDrawnObjectIndex.h"
 #include "rendering/SlideIconDrawing.h"
 #include "rendering/SlideOverlayDrawing.h"
@@ -60,52 +61,61 @@ std::optional<QRectF> finiteBounds(const QRectF& rect)
     return rect;
 }
 
+// Two pixels for smoothing and the grid rounding of the drawing.
+constexpr double kPaintEdge = 2;
+
+// Each kind's paint bounds of a drawn object.
+std::optional<QRectF> paintBounds(const TextBlock& block, QSizeF stripSize,
+                                  double fontReferenceWidth)
+{
+    return SlideTextDrawing::plainTextPaintBounds(block, stripSize, fontReferenceWidth);
+}
+
+std::optional<QRectF> paintBounds(const ShapeOverlay& shape, QSizeF stripSize, double)
+{
+    const double room = SlideOverlayDrawing::shapeMargin(shape, stripSize) +
+                        shadowRoom(shape.shadow, stripSize) + kPaintEdge;
+    return finiteBounds(turnedBounds(SlideOverlayDrawing::frameRect(shape.frame, stripSize), room,
+                                     shape.rotationDegrees));
+}
+
+std::optional<QRectF> paintBounds(const MediaOverlay& overlay, QSizeF stripSize, double)
+{
+    return finiteBounds(turnedBounds(SlideOverlayDrawing::frameRect(overlay.frame, stripSize),
+                                     kPaintEdge, overlay.rotationDegrees));
+}
+
+std::optional<QRectF> paintBounds(const IconOverlay& icon, QSizeF stripSize, double)
+{
+    // Drawn at least a point wide and high.
+    const QRectF frame(icon.frame.x * stripSize.width(), icon.frame.y * stripSize.height(),
+                       std::max(icon.frame.width * stripSize.width(), 1.0),
+                       std::max(icon.frame.height * stripSize.height(), 1.0));
+    return finiteBounds(
+        turnedBounds(frame, shadowRoom(icon.shadow, stripSize) + kPaintEdge, icon.rotationDegrees));
+}
+
 } // namespace
 
 std::optional<QRectF> SlideRenderer::objectPaintBounds(const Slide& slide,
                                                        const CanvasObjectReference& reference,
                                                        QSizeF stripSize, double fontReferenceWidth)
 {
-    // Two pixels for smoothing and the grid rounding of the drawing.
-    constexpr double kEdge = 2;
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock: {
-        const TextBlock* block = findVisibleText(slide.textBlocks, reference.id);
-        if (!block)
-            return QRectF();
-        return SlideTextDrawing::plainTextPaintBounds(*block, stripSize, fontReferenceWidth);
-    }
-    case CanvasObjectReferenceKind::richTextBlock:
-        return std::nullopt;
-    case CanvasObjectReferenceKind::shapeOverlay: {
-        const ShapeOverlay* shape = findVisible(slide.shapeOverlays, reference.id);
-        if (!shape)
-            return QRectF();
-        const double room = SlideOverlayDrawing::shapeMargin(*shape, stripSize) +
-                            shadowRoom(shape->shadow, stripSize) + kEdge;
-        return finiteBounds(turnedBounds(SlideOverlayDrawing::frameRect(shape->frame, stripSize),
-                                         room, shape->rotationDegrees));
-    }
-    case CanvasObjectReferenceKind::mediaOverlay: {
-        const MediaOverlay* overlay = findVisible(slide.mediaOverlays, reference.id);
-        if (!overlay)
-            return QRectF();
-        return finiteBounds(turnedBounds(SlideOverlayDrawing::frameRect(overlay->frame, stripSize),
-                                         kEdge, overlay->rotationDegrees));
-    }
-    case CanvasObjectReferenceKind::iconOverlay: {
-        const IconOverlay* icon = findVisible(slide.iconOverlays, reference.id);
-        if (!icon)
-            return QRectF();
-        // Drawn at least a point wide and high.
-        const QRectF frame(icon->frame.x * stripSize.width(), icon->frame.y * stripSize.height(),
-                           std::max(icon->frame.width * stripSize.width(), 1.0),
-                           std::max(icon->frame.height * stripSize.height(), 1.0));
-        return finiteBounds(turnedBounds(frame, shadowRoom(icon->shadow, stripSize) + kEdge,
-                                         icon->rotationDegrees));
-    }
-    }
-    return std::nullopt;
+    return visitCanvasObjectKind(reference.kind, [&](auto row) -> std::optional<QRectF> {
+        using Object = typename decltype(row)::ObjectType;
+        if constexpr (std::is_same_v<Object, RichTextBlock>) {
+            return std::nullopt;
+        } else {
+            const Object* object = nullptr;
+            if constexpr (std::is_same_v<Object, TextBlock>)
+                object = findVisibleText(row.objects(slide), reference.id);
+            else
+                object = findVisible(row.objects(slide), reference.id);
+            if (!object)
+                return QRectF();
+            return paintBounds(*object, stripSize, fontReferenceWidth);
+        }
+    });
 }
 
 void SlideRenderer::drawStripObjects(QPainter& painter,

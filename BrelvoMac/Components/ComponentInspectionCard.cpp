@@ -61,13 +61,21 @@ ComponentInspectionCard::ComponentInspectionCard(Kind kind, const CanvasComponen
 {
     const bool isProject = kind == Kind::project;
     const ComponentInspectionSummary summary{component, ComponentEnvironment::cached()};
-    const bool media = component.containsProjectMediaReference();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(isCompact ? 10 : 14, isCompact ? 10 : 12, isCompact ? 10 : 14,
                                isCompact ? 10 : 12);
     layout->setSpacing(isCompact ? 8 : 10);
+    addHeader(layout, isProject, component.name, isCompact, actions.close);
+    addSummary(layout, isProject, component, summary, project, managedFiles, isCompact);
+    if (isProject)
+        addObjects(layout, summary, isCompact);
+    addActions(layout, isProject, hasSelectedSlide, hasReplacementGroup, isCompact, actions);
+}
 
-    // Header
+void ComponentInspectionCard::addHeader(QVBoxLayout* layout, bool isProject,
+                                        const QString& componentName, bool isCompact,
+                                        const std::function<void()>& onClose)
+{
     auto* header = new QHBoxLayout;
     auto* symbol = new QLabel(this);
     symbol->setPixmap(
@@ -78,8 +86,8 @@ ComponentInspectionCard::ComponentInspectionCard(Kind kind, const CanvasComponen
     titles->setSpacing(0);
     titles->addWidget(plainLabel(isProject ? tr("Component Inspection") : tr("Global Component"),
                                  isCompact ? 0.95 : 1.05, QFont::DemiBold, 1, this));
-    auto* name = new ElidedLabel(component.name, this);
-    name->setToolTip(component.name);
+    auto* name = new ElidedLabel(componentName, this);
+    name->setToolTip(componentName);
     titles->addWidget(name);
     header->addLayout(titles, 1);
     auto* close = new QToolButton(this);
@@ -87,7 +95,7 @@ ComponentInspectionCard::ComponentInspectionCard(Kind kind, const CanvasComponen
     close->setIcon(symbolIcon(QStringLiteral("xmark.circle.fill")));
     close->setToolTip(tr("Hide Details"));
     close->setAccessibleName(tr("Hide Details"));
-    connect(close, &QToolButton::clicked, this, [close = actions.close] {
+    connect(close, &QToolButton::clicked, this, [close = onClose] {
         if (close)
             close();
     });
@@ -95,8 +103,15 @@ ComponentInspectionCard::ComponentInspectionCard(Kind kind, const CanvasComponen
     layout->addLayout(header);
     if (!isCompact)
         layout->addWidget(divider(this));
+}
 
-    // Summary
+void ComponentInspectionCard::addSummary(QVBoxLayout* layout, bool isProject,
+                                         const CanvasComponent& component,
+                                         const ComponentInspectionSummary& summary,
+                                         const Project& project, const ManagedFileMap& managedFiles,
+                                         bool isCompact)
+{
+    const bool media = component.containsProjectMediaReference();
     auto* summaryRow = new QHBoxLayout;
     summaryRow->setSpacing(12);
     auto* thumbnailFrame = new QWidget(this);
@@ -131,45 +146,51 @@ ComponentInspectionCard::ComponentInspectionCard(Kind kind, const CanvasComponen
               : tr("Portable template data. Fonts and icon availability can still vary by "
                    "computer."),
         this));
+}
 
-    // Objects
-    if (isProject) {
-        const auto rows = summary.objectDetailRows();
-        if (!rows.isEmpty()) {
-            auto* objects = new QVBoxLayout;
-            objects->setSpacing(isCompact ? 4 : 6);
-            objects->addWidget(plainLabel(tr("Objects"), 0.8, QFont::DemiBold, 0.5, this));
-            const qsizetype limit = isCompact ? 3 : 5;
-            for (qsizetype i = 0; i < std::min(limit, rows.size()); ++i) {
-                const auto& row = rows.at(i);
-                auto* entry = new QHBoxLayout;
-                entry->setSpacing(6);
-                auto* icon = new QLabel(this);
-                icon->setFixedWidth(13);
-                icon->setPixmap(symbolIcon(row.systemImage).pixmap(12, 12));
-                entry->addWidget(icon, 0, Qt::AlignTop);
-                auto* texts = new QVBoxLayout;
-                texts->setSpacing(1);
-                auto* title = new ElidedLabel(row.title, this);
-                texts->addWidget(title);
-                if (row.subtitle) {
-                    auto* subtitle = new ElidedLabel(*row.subtitle, this);
-                    QFont small = subtitle->font();
-                    small.setPointSizeF(small.pointSizeF() * 0.8);
-                    subtitle->setFont(small);
-                    texts->addWidget(subtitle);
-                }
-                entry->addLayout(texts, 1);
-                objects->addLayout(entry);
-            }
-            if (rows.size() > limit)
-                objects->addWidget(plainLabel(tr("+ %1 more").arg(rows.size() - limit), 0.8,
-                                              QFont::Normal, 0.5, this));
-            layout->addLayout(objects);
+// The first objects, and how many more there are.
+void ComponentInspectionCard::addObjects(QVBoxLayout* layout,
+                                         const ComponentInspectionSummary& summary, bool isCompact)
+{
+    const auto rows = summary.objectDetailRows();
+    if (rows.isEmpty())
+        return;
+    auto* objects = new QVBoxLayout;
+    objects->setSpacing(isCompact ? 4 : 6);
+    objects->addWidget(plainLabel(tr("Objects"), 0.8, QFont::DemiBold, 0.5, this));
+    const qsizetype limit = isCompact ? 3 : 5;
+    for (qsizetype i = 0; i < std::min(limit, rows.size()); ++i) {
+        const auto& row = rows.at(i);
+        auto* entry = new QHBoxLayout;
+        entry->setSpacing(6);
+        auto* icon = new QLabel(this);
+        icon->setFixedWidth(13);
+        icon->setPixmap(symbolIcon(row.systemImage).pixmap(12, 12));
+        entry->addWidget(icon, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        auto* title = new ElidedLabel(row.title, this);
+        texts->addWidget(title);
+        if (row.subtitle) {
+            auto* subtitle = new ElidedLabel(*row.subtitle, this);
+            QFont small = subtitle->font();
+            small.setPointSizeF(small.pointSizeF() * 0.8);
+            subtitle->setFont(small);
+            texts->addWidget(subtitle);
         }
+        entry->addLayout(texts, 1);
+        objects->addLayout(entry);
     }
+    if (rows.size() > limit)
+        objects->addWidget(
+            plainLabel(tr("+ %1 more").arg(rows.size() - limit), 0.8, QFont::Normal, 0.5, this));
+    layout->addLayout(objects);
+}
 
-    // Actions
+void ComponentInspectionCard::addActions(QVBoxLayout* layout, bool isProject, bool hasSelectedSlide,
+                                         bool hasReplacementGroup, bool isCompact,
+                                         const Actions& actions)
+{
     auto* bar = new QHBoxLayout;
     bar->setSpacing(4);
     const auto addButton = [&](const QString& title, const QString& symbolName, const QString& tip,

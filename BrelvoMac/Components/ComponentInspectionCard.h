@@ -7,7 +7,9 @@
 #include "model/Project.h"
 #include "model/ProjectPackage.h"
 
+struct ComponentInspectionSummary;
 class QToolButton;
+class QVBoxLayout;
 
 // The details of one component below its row: thumbnail, contents, status, origin or copy
 // note, dependencies, template portability, the first objects (project card) and actions.
@@ -40,4 +42,14 @@ public:
 
     // The buttons by tooltip, for tests.
     QToolButton* button(const QString& toolTip) const;
+
+private:
+    void addHeader(QVBoxLayout* layout, bool isProject, const QString& componentName,
+                   bool isCompact, const std::function<void()>& onClose);
+    void addSummary(QVBoxLayout* layout, bool isProject, const CanvasComponent& component,
+                    const ComponentInspectionSummary& summary, const Project& project,
+                    const ManagedFileMap& managedFiles, bool isCompact);
+    void addObjects(QVBoxLayout* layout, const ComponentInspectionSummary& summary, bool isCompact);
+    void addActions(QVBoxLayout* layout, bool isProject, bool hasSelectedSlide,
+                    bool hasReplacementGroup, bool isCompact, const Actions& actions);
 };

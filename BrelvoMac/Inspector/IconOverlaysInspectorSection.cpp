@@ -21,22 +21,6 @@ using namespace IconInspectorEdits;
 
 namespace {
 
-QComboBox* labelledCombo(const QString& title, QVBoxLayout* layout, QWidget* parent)
-{
-    auto* row = new QHBoxLayout;
-    auto* label = new QLabel(title, parent);
-    label->setTextFormat(Qt::PlainText);
-    auto* combo = new InspectorComboBox(parent);
-    combo->setAccessibleName(title);
-    label->setBuddy(combo);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(8);
-    row->addWidget(label);
-    row->addWidget(combo, 1);
-    layout->addLayout(row);
-    return combo;
-}
-
 // Commits on Return and on focus loss; a refresh never replaces text being typed.
 class IconIdField final : public QLineEdit
 {
@@ -63,7 +47,14 @@ IconOverlaysInspectorSection::IconOverlaysInspectorSection(QWidget* parent)
 {
     setObjectName(QStringLiteral("iconOverlaysInspectorSection"));
     QWidget* host = upperLayout()->parentWidget();
-    m_library = labelledCombo(tr("Library"), upperLayout(), host);
+    // The icon pickers' titles can be long; they shrink to a few letters first.
+    const auto addIconPicker = [this](const QString& title) {
+        QComboBox* combo = addPicker(upperLayout(), title);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+        return combo;
+    };
+    m_library = addIconPicker(tr("Library"));
     m_library->setObjectName(QStringLiteral("libraryPicker"));
     for (IconOverlayProvider provider : IconLibraryCatalog::availableProviders())
         m_library->addItem(displayName(provider), rawValue(provider));
@@ -73,7 +64,7 @@ IconOverlaysInspectorSection::IconOverlaysInspectorSection(QWidget* parent)
             edit([&](const IconOverlay& icon) { return withProvider(icon, *provider); });
     });
 
-    m_suggestions = labelledCombo(tr("Icon"), upperLayout(), host);
+    m_suggestions = addIconPicker(tr("Icon"));
     m_suggestions->setObjectName(QStringLiteral("iconSuggestionPicker"));
     // The section's picker of which icon is edited is titled "Icon" too.
     m_suggestions->setAccessibleName(tr("Icon Symbol"));
@@ -118,11 +109,7 @@ IconOverlaysInspectorSection::IconOverlaysInspectorSection(QWidget* parent)
         inspectorPercent,
         {[this](const IconOverlay& i) { return sizeRatio(i, project()); },
          [this](IconOverlay& i, double v) { i = withSize(i, v, project()); }});
-    const auto shadow = icon.in(tailLayout());
-    shadow.slider(tr("Shadow"), {0, 1, 0.01, 0}, inspectorPercent,
-                  {&IconOverlay::shadow, &ShapeShadow::opacity});
-    shadow.slider(tr("Shadow Blur"), {0, 0.12, 0.002, 0}, inspectorPercent,
-                  {&IconOverlay::shadow, &ShapeShadow::blur});
+    addShadowRows(icon.in(tailLayout()));
 }
 
 QList<ObjectInspectorSection::Row> IconOverlaysInspectorSection::rows() const
@@ -167,10 +154,7 @@ void IconOverlaysInspectorSection::refreshShown()
         m_iconId->setModified(false);
     }
     m_color->setVisible(icon.provider != IconOverlayProvider::emoji);
-    const CanvasFrameOriginBounds bounds = CanvasFrameOriginBounds::make(
-        icon.frame.width, icon.frame.height, icon.rotationDegrees, project().resolution);
-    m_x->setRange(bounds.minX, bounds.maxX);
-    m_y->setRange(bounds.minY, bounds.maxY);
+    setOriginRanges(m_x, m_y, icon.frame, icon.rotationDegrees);
     m_size->setRange(IconInspectorEdits::minimumSize(), IconInspectorEdits::maximumSize(project()));
 }
 
@@ -189,18 +173,6 @@ std::optional<QString> IconOverlaysInspectorSection::add()
         return std::nullopt;
     return editor().appendIconOverlay(IconOverlayProvider::lucide, IconOverlay::defaultSymbolName(),
                                       slide().id);
-}
-
-std::optional<QString> IconOverlaysInspectorSection::duplicate(const QString& id)
-{
-    if (!context().slide)
-        return std::nullopt;
-    return editor().duplicateIconOverlay(id, slide().id);
-}
-
-void IconOverlaysInspectorSection::remove(const QString& id)
-{
-    editor().deleteIconOverlay(id, slide().id);
 }
 
 template <typename Change> void IconOverlaysInspectorSection::edit(const Change& change)

@@ -27,8 +27,6 @@ protected:
     QList<Row> rows() const override;
     void refreshShown() override;
     std::optional<QString> add() override;
-    std::optional<QString> duplicate(const QString& id) override;
-    void remove(const QString& id) override;
 
 private:
     template <typename Change> void edit(const Change& change);

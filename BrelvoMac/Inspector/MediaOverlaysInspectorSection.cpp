@@ -122,10 +122,7 @@ void MediaOverlaysInspectorSection::refreshShown()
     m_creditValue->setText(credit.value_or(QString()));
     m_assetPicker->setAssets(overlayAssets(project()), o.assetId, context().managedFiles);
 
-    const CanvasFrameOriginBounds bounds = CanvasFrameOriginBounds::make(
-        o.frame.width, o.frame.height, o.rotationDegrees, project().resolution);
-    m_x->setRange(bounds.minX, bounds.maxX);
-    m_y->setRange(bounds.minY, bounds.maxY);
+    setOriginRanges(m_x, m_y, o.frame, o.rotationDegrees);
     const bool proportional = isProportional(o);
     m_size->setVisible(proportional);
     m_width->setVisible(!proportional);
@@ -138,18 +135,6 @@ void MediaOverlaysInspectorSection::addFromLibrary(const Asset& asset)
         return;
     const QString slideId = slide().id;
     select(editor().appendMediaOverlay(asset.id, kind(asset), slideId));
-}
-
-std::optional<QString> MediaOverlaysInspectorSection::duplicate(const QString& id)
-{
-    if (!context().slide)
-        return std::nullopt;
-    return editor().duplicateMediaOverlay(id, slide().id);
-}
-
-void MediaOverlaysInspectorSection::remove(const QString& id)
-{
-    editor().deleteMediaOverlay(id, slide().id);
 }
 
 template <typename Change> void MediaOverlaysInspectorSection::edit(const Change& change)

@@ -26,8 +26,6 @@ protected:
     QList<Row> rows() const override;
     void refreshShown() override;
     std::optional<QString> add() override { return std::nullopt; }
-    std::optional<QString> duplicate(const QString& id) override;
-    void remove(const QString& id) override;
 
 private:
     template <typename Change> void edit(const Change& change);

@@ -15,6 +15,7 @@
 #include "BrelvoMac/Inspector/InspectorSlider.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
+#include "model/CanvasFrameOriginBounds.h"
 #include "model/CanvasObjectLookup.h"
 #include "model/ProjectDocumentEditor.h"
 
@@ -205,6 +206,42 @@ InspectorSlider* ObjectInspectorSection::addSlider(QVBoxLayout* layout, const QS
                                                    std::function<void(double)> onEdit)
 {
     return m_rows.slider(title, {lo, hi, step, resetValue}, std::move(onEdit), layout);
+}
+
+QComboBox* ObjectInspectorSection::addPicker(QVBoxLayout* layout, const QString& title)
+{
+    QWidget* host = upperLayout()->parentWidget();
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(title, host);
+    label->setTextFormat(Qt::PlainText);
+    auto* combo = new InspectorComboBox(host);
+    combo->setAccessibleName(title);
+    label->setBuddy(combo);
+    row->addWidget(label);
+    row->addWidget(combo, 1);
+    layout->addLayout(row);
+    return combo;
+}
+
+void ObjectInspectorSection::setOriginRanges(InspectorSlider* x, InspectorSlider* y,
+                                             const UnitRect& frame, double rotationDegrees) const
+{
+    const CanvasFrameOriginBounds bounds = CanvasFrameOriginBounds::make(
+        frame.width, frame.height, rotationDegrees, project().resolution);
+    x->setRange(bounds.minX, bounds.maxX);
+    y->setRange(bounds.minY, bounds.maxY);
+}
+
+std::optional<QString> ObjectInspectorSection::duplicate(const QString& id)
+{
+    if (!m_context.slide)
+        return std::nullopt;
+    return editor().duplicateObject({m_kind, id}, slide().id);
+}
+
+void ObjectInspectorSection::remove(const QString& id)
+{
+    editor().deleteObject({m_kind, id}, slide().id);
 }
 
 void ObjectInspectorSection::refresh(const InspectorContext& context)

@@ -6,11 +6,13 @@
 #include <optional>
 
 #include "BrelvoMac/Inspector/InspectorContext.h"
+#include "BrelvoMac/Inspector/InspectorFormatters.h"
 #include "BrelvoMac/Inspector/InspectorMultiSelection.h"
 #include "BrelvoMac/Inspector/InspectorRows.h"
 #include "BrelvoMac/Inspector/InspectorSectionWidget.h"
 #include "model/CanvasObjectReference.h"
 #include "model/ProjectMutationsCanvas.h"
+#include "model/ShapeOverlay.h"
 
 class InspectorSection;
 class InspectorSlider;
@@ -69,8 +71,6 @@ protected:
     virtual QList<Row> rows() const = 0;
     virtual void refreshShown() = 0;
     virtual std::optional<QString> add() = 0;
-    virtual std::optional<QString> duplicate(const QString& id) = 0;
-    virtual void remove(const QString& id) = 0;
 
     // Where subclass rows go: after the picker row, after the layer row, after Rotation.
     QVBoxLayout* emptyLayout() const { return m_emptyLayout; }
@@ -81,6 +81,19 @@ protected:
     QVBoxLayout* tailLayout() const { return m_tail; }
     InspectorSlider* addSlider(QVBoxLayout* layout, const QString& title, double lo, double hi,
                                double step, double resetValue, std::function<void(double)> onEdit);
+    // A titled picker row in `layout`, named for screen readers by its title.
+    QComboBox* addPicker(QVBoxLayout* layout, const QString& title);
+    // X and Y's ranges, which keep a frame of that size and rotation on the slide.
+    void setOriginRanges(InspectorSlider* x, InspectorSlider* y, const UnitRect& frame,
+                         double rotationDegrees) const;
+    // Shadow and Shadow Blur of the shown object's shadow.
+    template <typename Object> static void addShadowRows(const InspectorRecordRows<Object>& rows)
+    {
+        rows.slider(tr("Shadow"), {0, 1, 0.01, 0}, inspectorPercent,
+                    {&Object::shadow, &ShapeShadow::opacity});
+        rows.slider(tr("Shadow Blur"), {0, 0.12, 0.002, 0}, inspectorPercent,
+                    {&Object::shadow, &ShapeShadow::blur});
+    }
     // Rows of the shown object, which the subclass keeps in `shown` while it refreshes; each
     // write hands a copy with one field changed to `store`. They refresh after `refreshShown`.
     template <typename Object>
@@ -101,6 +114,8 @@ protected:
     QString shownId() const { return m_shownId; }
 
 private:
+    std::optional<QString> duplicate(const QString& id);
+    void remove(const QString& id);
     void arrange(MediaOverlayLayerMove move);
     void removeShown();
 

@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Inspector/InspectorComboBox.h"
@@ -17,23 +15,6 @@
 
 using namespace ShapeInspectorEdits;
 
-namespace {
-
-QComboBox* labelledCombo(const QString& title, QVBoxLayout* layout, QWidget* parent)
-{
-    auto* row = new QHBoxLayout;
-    auto* label = new QLabel(title, parent);
-    label->setTextFormat(Qt::PlainText);
-    auto* combo = new InspectorComboBox(parent);
-    combo->setAccessibleName(title);
-    row->addWidget(label);
-    row->addWidget(combo, 1);
-    layout->addLayout(row);
-    return combo;
-}
-
-} // namespace
-
 ShapeOverlaysInspectorSection::ShapeOverlaysInspectorSection(QWidget* parent)
     : ObjectInspectorSection(CanvasObjectReferenceKind::shapeOverlay,
                              {tr("Shapes"), tr("No shapes"), tr("Add Shape"), tr("Shape"),
@@ -42,7 +23,7 @@ ShapeOverlaysInspectorSection::ShapeOverlaysInspectorSection(QWidget* parent)
 {
     setObjectName(QStringLiteral("shapeOverlaysInspectorSection"));
     QWidget* host = upperLayout()->parentWidget();
-    m_kind = labelledCombo(tr("Kind"), upperLayout(), host);
+    m_kind = addPicker(upperLayout(), tr("Kind"));
     m_kind->setObjectName(QStringLiteral("kindPicker"));
     for (ShapeOverlayKind kind : allShapeOverlayKinds())
         m_kind->addItem(displayName(kind), rawValue(kind));
@@ -52,7 +33,7 @@ ShapeOverlaysInspectorSection::ShapeOverlaysInspectorSection(QWidget* parent)
     });
 
     QVBoxLayout* lower = lowerLayout();
-    m_fill = labelledCombo(tr("Fill"), lower, host);
+    m_fill = addPicker(lower, tr("Fill"));
     m_fill->setObjectName(QStringLiteral("fillPicker"));
     for (ShapeOverlayFillMode mode : allShapeOverlayFillModes())
         m_fill->addItem(displayName(mode), rawValue(mode));
@@ -116,10 +97,7 @@ ShapeOverlaysInspectorSection::ShapeOverlaysInspectorSection(QWidget* parent)
 
     const auto shadow = shape.in(tailLayout());
     const auto offset = [](double v) { return inspectorSignedInteger(100 * v); };
-    shadow.slider(tr("Shadow"), {0, 1, 0.01, 0}, inspectorPercent,
-                  {&ShapeOverlay::shadow, &ShapeShadow::opacity});
-    shadow.slider(tr("Shadow Blur"), {0, 0.12, 0.002, 0}, inspectorPercent,
-                  {&ShapeOverlay::shadow, &ShapeShadow::blur});
+    addShadowRows(shadow);
     shadow.slider(tr("Shadow X"), {-0.25, 0.25, 0.005, 0}, offset,
                   {&ShapeOverlay::shadow, &ShapeShadow::offsetX});
     shadow.slider(tr("Shadow Y"), {-0.25, 0.25, 0.005, 0}, offset,
@@ -163,10 +141,7 @@ void ShapeOverlaysInspectorSection::refreshShown()
     m_outlineWidth->setVisible(outline);
     m_cornerRadius->setVisible(showsCornerRadius(s));
 
-    const CanvasFrameOriginBounds bounds = CanvasFrameOriginBounds::make(
-        s.frame.width, s.frame.height, s.rotationDegrees, project().resolution);
-    m_x->setRange(bounds.minX, bounds.maxX);
-    m_y->setRange(bounds.minY, bounds.maxY);
+    setOriginRanges(m_x, m_y, s.frame, s.rotationDegrees);
     const UnitRect size = defaultFrame(s.kind);
     m_width->setResetValue(size.width);
     m_height->setResetValue(size.height);
@@ -177,18 +152,6 @@ std::optional<QString> ShapeOverlaysInspectorSection::add()
     if (!context().slide)
         return std::nullopt;
     return editor().appendShapeOverlay(ShapeOverlayKind::roundedRectangle, slide().id);
-}
-
-std::optional<QString> ShapeOverlaysInspectorSection::duplicate(const QString& id)
-{
-    if (!context().slide)
-        return std::nullopt;
-    return editor().duplicateShapeOverlay(id, slide().id);
-}
-
-void ShapeOverlaysInspectorSection::remove(const QString& id)
-{
-    editor().deleteShapeOverlay(id, slide().id);
 }
 
 void ShapeOverlaysInspectorSection::store(const ShapeOverlay& shape)

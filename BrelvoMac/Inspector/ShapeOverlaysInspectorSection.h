@@ -29,8 +29,6 @@ protected:
     QList<Row> rows() const override;
     void refreshShown() override;
     std::optional<QString> add() override;
-    std::optional<QString> duplicate(const QString& id) override;
-    void remove(const QString& id) override;
 
 private:
     void store(const ShapeOverlay& shape);

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Sidebar/AdaptiveTileGrid.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 
 AssetLibraryMetricCard::AssetLibraryMetricCard(const QString& title, const QString& value,
@@ -48,4 +49,14 @@ void AssetLibraryMetricCard::paintEvent(QPaintEvent*)
     edge.setAlpha(80);
     painter.setPen(edge);
     painter.drawPath(path);
+}
+
+AdaptiveTileGrid* metricTilesGrid(const QStringList& titles, QWidget* parent)
+{
+    auto* grid = new AdaptiveTileGrid(140, 10, parent);
+    QList<QWidget*> tiles;
+    for (const QString& title : titles)
+        tiles.append(new AssetLibraryMetricCard(title, QStringLiteral("0")));
+    grid->setTiles(tiles);
+    return grid;
 }

@@ -2,7 +2,9 @@
 
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 
+class AdaptiveTileGrid;
 class QLabel;
 
 // One tile of a destination's metrics grid: a bold value over a caption title.
@@ -24,3 +26,6 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_value = nullptr;
 };
+
+// A destination's grid of metric tiles, one per title, each showing 0 until its first refresh.
+AdaptiveTileGrid* metricTilesGrid(const QStringList& titles, QWidget* parent);

@@ -55,10 +55,7 @@ AssetsDestinationView::AssetsDestinationView(EditorSource editor, QWidget* paren
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    m_metrics = new AdaptiveTileGrid(140, 10, body);
-    m_metrics->setTiles({new AssetLibraryMetricCard(tr("Total"), QStringLiteral("0")),
-                         new AssetLibraryMetricCard(tr("Used"), QStringLiteral("0")),
-                         new AssetLibraryMetricCard(tr("Stock"), QStringLiteral("0"))});
+    m_metrics = metricTilesGrid({tr("Total"), tr("Used"), tr("Stock")}, body);
     column->addWidget(m_metrics);
 
     // The controls bar.
@@ -104,19 +101,9 @@ AssetsDestinationView::AssetsDestinationView(EditorSource editor, QWidget* paren
     connect(m_deleteSelected, &QPushButton::clicked, this,
             &AssetsDestinationView::deleteSelectedAssets);
 
-    LibrarySearchRow::Filters filters;
-    for (AssetLibraryFilter filter : allAssetLibraryFilters())
-        filters.append({title(filter), rawValue(filter)});
-    const LibrarySearchRow searchRow(
-        body, tr("Search assets"), filters,
-        [this](const QString& text) {
-            m_searchText = text;
-            rebuild();
-        },
-        [this](const QString& raw) {
-            m_filterRawValue = raw;
-            rebuild();
-        });
+    const LibrarySearchRow searchRow(body, tr("Search assets"),
+                                     LibrarySearchRow::filtersOf(allAssetLibraryFilters()),
+                                     &m_searchText, &m_filterRawValue, [this] { rebuild(); });
     m_search = searchRow.search;
     m_filter = searchRow.filter;
     controls->addLayout(searchRow.layout);

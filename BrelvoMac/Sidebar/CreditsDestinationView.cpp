@@ -76,7 +76,31 @@ CreditsDestinationView::CreditsDestinationView(QWidget* parent)
     m_metrics = new AdaptiveTileGrid(140, 10, m_content);
     content->addWidget(m_metrics);
 
-    // The caption card.
+    content->addWidget(captionCard());
+    content->addLayout(searchControls());
+
+    m_noMatches = new EmptySidebarDestinationState(
+        tr("No matching credits"),
+        tr("Adjust the search or filter to show more attribution entries."), m_content);
+    content->addWidget(m_noMatches);
+    m_list = new QWidget(m_content);
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(10);
+    content->addWidget(m_list);
+
+    m_container =
+        new SidebarDestinationContainer(tr("Credits"), CreditLibrary::subtitle(0), body, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_container);
+    updateCopyButtons();
+    refresh(Project{});
+}
+
+// The card with the publication caption, its length and the copy buttons.
+QWidget* CreditsDestinationView::captionCard()
+{
     auto* card = new CaptionCard(m_content);
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(14, 14, 14, 14);
@@ -136,9 +160,11 @@ CreditsDestinationView::CreditsDestinationView(QWidget* parent)
     m_caption->setFixedHeight(m_caption->fontMetrics().lineSpacing() * 6 + 20);
     m_caption->document()->setDocumentMargin(10);
     cardLayout->addWidget(m_caption);
-    content->addWidget(card);
+    return card;
+}
 
-    // Search and filter.
+QLayout* CreditsDestinationView::searchControls()
+{
     auto* controls = new QHBoxLayout;
     controls->setSpacing(10);
     m_search = new QLineEdit(m_content);
@@ -152,7 +178,6 @@ CreditsDestinationView::CreditsDestinationView(QWidget* parent)
     for (CreditLibraryFilter filter : allCreditLibraryFilters())
         m_filter->addItem(label(filter), rawValue(filter));
     controls->addWidget(m_filter);
-    content->addLayout(controls);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_searchText = text;
         rebuildList();
@@ -161,24 +186,7 @@ CreditsDestinationView::CreditsDestinationView(QWidget* parent)
         m_filterRawValue = m_filter->itemData(index).toString();
         rebuildList();
     });
-
-    m_noMatches = new EmptySidebarDestinationState(
-        tr("No matching credits"),
-        tr("Adjust the search or filter to show more attribution entries."), m_content);
-    content->addWidget(m_noMatches);
-    m_list = new QWidget(m_content);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(10);
-    content->addWidget(m_list);
-
-    m_container =
-        new SidebarDestinationContainer(tr("Credits"), CreditLibrary::subtitle(0), body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_container);
-    updateCopyButtons();
-    refresh(Project{});
+    return controls;
 }
 
 void CreditsDestinationView::refresh(const Project& project)

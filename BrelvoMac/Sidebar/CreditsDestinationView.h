@@ -14,6 +14,7 @@ class AdaptiveTileGrid;
 class EmptySidebarDestinationState;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -47,6 +48,8 @@ public:
     SidebarDestinationContainer* container() const { return m_container; }
 
 private:
+    QWidget* captionCard();
+    QLayout* searchControls();
     void rebuildList();
     void updateCopyButtons();
 

@@ -48,10 +48,7 @@ IconsDestinationView::IconsDestinationView(EditorSource editor, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    m_metrics = new AdaptiveTileGrid(140, 10, body);
-    m_metrics->setTiles({new AssetLibraryMetricCard(tr("Total"), QStringLiteral("0")),
-                         new AssetLibraryMetricCard(tr("Favorites"), QStringLiteral("0")),
-                         new AssetLibraryMetricCard(tr("Recent"), QStringLiteral("0"))});
+    m_metrics = metricTilesGrid({tr("Total"), tr("Favorites"), tr("Recent")}, body);
     column->addWidget(m_metrics);
 
     auto* providerRow = new QHBoxLayout;

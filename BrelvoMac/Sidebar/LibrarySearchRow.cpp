@@ -31,3 +31,18 @@ LibrarySearchRow::LibrarySearchRow(QWidget* parent, const QString& placeholder,
                          changed(box->itemData(index).toString());
                      });
 }
+
+LibrarySearchRow::LibrarySearchRow(QWidget* parent, const QString& placeholder,
+                                   const Filters& filters, QString* text, QString* filterRaw,
+                                   const std::function<void()>& changed)
+    : LibrarySearchRow(
+          parent, placeholder, filters,
+          [text, changed](const QString& typed) {
+              *text = typed;
+              changed();
+          },
+          [filterRaw, changed](const QString& raw) {
+              *filterRaw = raw;
+              changed();
+          })
+{}

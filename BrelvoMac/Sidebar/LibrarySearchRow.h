@@ -20,6 +20,19 @@ struct LibrarySearchRow
     LibrarySearchRow(QWidget* parent, const QString& placeholder, const Filters& filters,
                      std::function<void(const QString& text)> textChanged,
                      std::function<void(const QString& raw)> filterChanged);
+    // A row that keeps its text in `text` and the chosen filter's raw value in `filterRaw`, and
+    // calls `changed` after either changes.
+    LibrarySearchRow(QWidget* parent, const QString& placeholder, const Filters& filters,
+                     QString* text, QString* filterRaw, const std::function<void()>& changed);
+
+    // The title and raw value of each filter of a library.
+    template <class Filter> static Filters filtersOf(const QList<Filter>& all)
+    {
+        Filters filters;
+        for (Filter filter : all)
+            filters.append({title(filter), rawValue(filter)});
+        return filters;
+    }
 
     QHBoxLayout* layout = nullptr;
     QLineEdit* search = nullptr;

@@ -206,19 +206,9 @@ GiphyDestinationView::GiphyDestinationView(EditorSource editor, QWidget* parent)
     openRow->addWidget(m_open);
     openRow->addStretch();
     controls->addLayout(openRow);
-    LibrarySearchRow::Filters filters;
-    for (GiphyLibraryFilter filter : allGiphyLibraryFilters())
-        filters.append({title(filter), rawValue(filter)});
-    const LibrarySearchRow searchRow(
-        body, tr("Search imported GIFs and stickers"), filters,
-        [this](const QString& text) {
-            m_searchText = text;
-            rebuild();
-        },
-        [this](const QString& raw) {
-            m_filterRawValue = raw;
-            rebuild();
-        });
+    const LibrarySearchRow searchRow(body, tr("Search imported GIFs and stickers"),
+                                     LibrarySearchRow::filtersOf(allGiphyLibraryFilters()),
+                                     &m_searchText, &m_filterRawValue, [this] { rebuild(); });
     m_search = searchRow.search;
     m_filter = searchRow.filter;
     controls->addLayout(searchRow.layout);

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/Stock/MediaImageViews.h"
 #include "BrelvoMac/Stock/MediaResultsArea.h"
@@ -43,26 +42,14 @@ QWidget* segmented(const QStringList& titles, QList<QPushButton*>& buttons, QWid
 } // namespace
 
 GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWidget* parent)
-    : QDialog(parent)
+    : RemoteMediaSheet(
+          tr("GIPHY"),
+          tr("Search GIFs and stickers, then place them as reusable animated media overlays."),
+          parent)
     , m_request(std::move(request))
-    , m_importContext(parent ? static_cast<QObject*>(parent->window()) : this)
 {
-    setWindowTitle(tr("GIPHY"));
-    SecondaryWindow::fitToScreen(this, QSize(980, 760), QSize(880, 680));
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(StockSheetLayout::header(
-        tr("GIPHY"),
-        tr("Search GIFs and stickers, then place them as reusable animated media overlays."),
-        this));
-    column->addWidget(StockSheetLayout::divider(this));
-
-    auto* controls = new QWidget(this);
-    auto* controlsColumn = new QVBoxLayout(controls);
-    controlsColumn->setContentsMargins(16, 16, 16, 16);
-    controlsColumn->setSpacing(12);
+    QWidget* controls = this->controls();
+    QVBoxLayout* controlsColumn = this->controlsColumn();
 
     auto* queryRow = new QHBoxLayout;
     queryRow->setSpacing(12);
@@ -75,11 +62,8 @@ GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWid
     connect(m_modeButtons[1], &QPushButton::clicked, this,
             [this] { setBrowseMode(GiphyBrowseMode::trending); });
     queryRow->addWidget(modes);
-    m_query = new QLineEdit(controls);
-    m_query->setPlaceholderText(tr("Search GIPHY"));
-    m_query->setAccessibleName(tr("Search GIPHY"));
+    makeQueryField(tr("Search GIPHY"));
     m_query->setText(m_state.query());
-    m_query->setClearButtonEnabled(true);
     connect(m_query, &QLineEdit::textEdited, this, [this](const QString& text) { setQuery(text); });
     connect(m_query, &QLineEdit::returnPressed, this, [this] { fetch(true); });
     queryRow->addWidget(m_query, 1);
@@ -114,43 +98,13 @@ GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWid
     filterRow->addWidget(powered);
     controlsColumn->addLayout(filterRow);
 
-    m_keyHint = StockSheetLayout::keyHint(controls);
-    m_keyHint->setText(tr("Add a GIPHY API key in Brelvo Settings before searching."));
-    controlsColumn->addWidget(m_keyHint);
-    column->addWidget(controls);
-
-    m_error = StockSheetLayout::errorLine(this);
-    column->addWidget(m_error);
-
-    m_area = new MediaResultsArea(GiphyMediaPickerState::kColumnCount, tr("No GIPHY Results"),
-                                  QStringLiteral("sparkles"), this);
-    m_area->searchingTitle()->setText(tr("Searching GIPHY..."));
-    connect(m_area->loadMoreButton(), &QPushButton::clicked, this, [this] { fetch(false); });
-    column->addWidget(m_area, 1);
-
-    connect(&APIKeyStore::shared(), &APIKeyStore::keysChanged, this,
-            &GiphyMediaPickerView::refresh);
-    refresh();
-    // The caret starts in the search field: the sheet opens to type a query.
-    m_query->setFocus(Qt::OtherFocusReason);
+    addResults(
+        {GiphyMediaPickerState::kColumnCount, tr("No GIPHY Results"), QStringLiteral("sparkles"),
+         tr("Searching GIPHY..."), tr("Add a GIPHY API key in Brelvo Settings before searching.")},
+        [this] { fetch(false); }, [this] { refresh(); });
 }
 
 GiphyMediaPickerView::~GiphyMediaPickerView() = default;
-
-QList<MediaResultCard*> GiphyMediaPickerView::cards() const
-{
-    return m_area->cards();
-}
-
-QPushButton* GiphyMediaPickerView::loadMoreButton() const
-{
-    return m_area->loadMoreButton();
-}
-
-EmptySidebarDestinationState* GiphyMediaPickerView::emptyState() const
-{
-    return m_area->emptyState();
-}
 
 GiphyMediaPickerView* GiphyMediaPickerView::present(QWidget* parent,
                                                     GiphyMediaPickerRequest request)

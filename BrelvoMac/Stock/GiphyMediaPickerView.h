@@ -1,22 +1,16 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
 
 #include "BrelvoMac/Stock/GiphyMediaPickerState.h"
+#include "BrelvoMac/Stock/RemoteMediaSheet.h"
 
-class EmptySidebarDestinationState;
-class MediaResultCard;
-class MediaResultsArea;
 class ProjectDocumentEditor;
 class QButtonGroup;
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // What the GIPHY sheet is opened with: the slide "Add & Use" places on, the window's editor,
@@ -33,7 +27,7 @@ struct GiphyMediaPickerRequest
 // them in a grid of four, and add GIFs and stickers to the library or onto the slide. Fetches
 // answer to the sheet; imports answer to the window, so one that outlives the sheet still
 // completes and closing the window ends it.
-class GiphyMediaPickerView : public QDialog
+class GiphyMediaPickerView : public RemoteMediaSheet
 {
     Q_OBJECT
 
@@ -53,15 +47,8 @@ public:
     void startImport(const GiphySearchResult& result, GiphyImportAction action);
     void refresh();
 
-    QList<MediaResultCard*> cards() const;
     QPushButton* fetchButton() const { return m_fetch; }
-    QPushButton* loadMoreButton() const;
-    QLineEdit* queryField() const { return m_query; }
     QComboBox* ratingMenu() const { return m_rating; }
-    QLabel* errorLine() const { return m_error; }
-    QLabel* keyHint() const { return m_keyHint; }
-    EmptySidebarDestinationState* emptyState() const;
-    MediaResultsArea* resultsArea() const { return m_area; }
 
 private:
     void rebuildGrid();
@@ -70,16 +57,11 @@ private:
 
     GiphyMediaPickerRequest m_request;
     GiphyMediaPickerState m_state;
-    QPointer<QObject> m_importContext;
 
     QList<QPushButton*> m_modeButtons;
     QList<QPushButton*> m_typeButtons;
-    QLineEdit* m_query = nullptr;
     QPushButton* m_fetch = nullptr;
     QComboBox* m_rating = nullptr;
-    QLabel* m_keyHint = nullptr;
-    QLabel* m_error = nullptr;
-    MediaResultsArea* m_area = nullptr;
     QList<GiphySearchResult> m_shownResults;
     bool m_refreshing = false;
 };

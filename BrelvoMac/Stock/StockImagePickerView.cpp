@@ -14,7 +14,6 @@
 
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorSegmentButton.h"
-#include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/Stock/MediaImageViews.h"
 #include "BrelvoMac/Stock/MediaResultsArea.h"
 #include "BrelvoMac/Stock/StockMediaServices.h"
@@ -42,27 +41,14 @@ template <class E> E menuValue(const QComboBox* menu)
 } // namespace
 
 StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWidget* parent)
-    : QDialog(parent)
+    : RemoteMediaSheet(tr("Stock Images"),
+                       tr("Search provider libraries, import selected photos into the project "
+                          "Library, then reuse them without duplicates."),
+                       parent)
     , m_request(std::move(request))
-    , m_importContext(parent ? static_cast<QObject*>(parent->window()) : this)
 {
-    setWindowTitle(tr("Stock Images"));
-    SecondaryWindow::fitToScreen(this, QSize(980, 760), QSize(880, 680));
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(StockSheetLayout::header(
-        tr("Stock Images"),
-        tr("Search provider libraries, import selected photos into the project Library, then "
-           "reuse them without duplicates."),
-        this));
-    column->addWidget(StockSheetLayout::divider(this));
-
-    auto* controls = new QWidget(this);
-    auto* controlsColumn = new QVBoxLayout(controls);
-    controlsColumn->setContentsMargins(16, 16, 16, 16);
-    controlsColumn->setSpacing(12);
+    QWidget* controls = this->controls();
+    QVBoxLayout* controlsColumn = this->controlsColumn();
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* providers = new QWidget(controls);
@@ -87,10 +73,7 @@ StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWid
     connect(group, &QButtonGroup::buttonToggled, this, [this] { tintProviders(); });
     tintProviders();
     row->addWidget(providers);
-    m_query = new QLineEdit(controls);
-    m_query->setPlaceholderText(tr("Search photos"));
-    m_query->setAccessibleName(tr("Search photos"));
-    m_query->setClearButtonEnabled(true);
+    makeQueryField(tr("Search photos"));
     connect(m_query, &QLineEdit::textEdited, this, [this](const QString& text) { setQuery(text); });
     connect(m_query, &QLineEdit::returnPressed, this, &StockImagePickerView::search);
     row->addWidget(m_query, 1);
@@ -117,42 +100,16 @@ StockImagePickerView::StockImagePickerView(StockImagePickerRequest request, QWid
         m_filters->setVisible(open);
     });
 
-    m_keyHint = StockSheetLayout::keyHint(controls);
-    controlsColumn->addWidget(m_keyHint);
-    column->addWidget(controls);
-
-    m_error = StockSheetLayout::errorLine(this);
-    column->addWidget(m_error);
-
-    m_area = new MediaResultsArea(StockImagePickerState::kColumnCount, tr("No Stock Images"),
-                                  QStringLiteral("photo.on.rectangle.angled"), this);
-    connect(m_area->loadMoreButton(), &QPushButton::clicked, this, &StockImagePickerView::loadMore);
-    column->addWidget(m_area, 1);
-
-    // A key saved in Settings while the sheet is open counts at once.
-    connect(&APIKeyStore::shared(), &APIKeyStore::keysChanged, this,
-            &StockImagePickerView::refresh);
-    refresh();
-    // The caret starts in the search field: the sheet opens to type a query.
-    m_query->setFocus(Qt::OtherFocusReason);
+    addResults(
+        {StockImagePickerState::kColumnCount,
+         tr("No Stock Images"),
+         QStringLiteral("photo.on.rectangle.angled"),
+         {},
+         {}},
+        [this] { loadMore(); }, [this] { refresh(); });
 }
 
 StockImagePickerView::~StockImagePickerView() = default;
-
-QList<MediaResultCard*> StockImagePickerView::cards() const
-{
-    return m_area->cards();
-}
-
-QPushButton* StockImagePickerView::loadMoreButton() const
-{
-    return m_area->loadMoreButton();
-}
-
-EmptySidebarDestinationState* StockImagePickerView::emptyState() const
-{
-    return m_area->emptyState();
-}
 
 void StockImagePickerView::present(QWidget* parent, StockImagePickerRequest request)
 {

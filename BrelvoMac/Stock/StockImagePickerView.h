@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
 
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
+#include "BrelvoMac/Stock/RemoteMediaSheet.h"
 #include "BrelvoMac/Stock/StockImagePickerState.h"
 
-class EmptySidebarDestinationState;
-class MediaResultCard;
-class MediaResultsArea;
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QAbstractButton;
 class QPushButton;
 class QToolButton;
@@ -24,7 +18,7 @@ class QToolButton;
 // the results in a grid of four and add photos to the library or to the slide or cell the
 // sheet was opened for. Searches answer to the sheet; imports answer to the window, so one
 // that outlives the sheet still completes and closing the window ends it.
-class StockImagePickerView : public QDialog
+class StockImagePickerView : public RemoteMediaSheet
 {
     Q_OBJECT
 
@@ -44,14 +38,7 @@ public:
     // Redraws from the state, the live project and the current keys.
     void refresh();
 
-    QList<MediaResultCard*> cards() const;
     QPushButton* searchButton() const { return m_search; }
-    QPushButton* loadMoreButton() const;
-    QLineEdit* queryField() const { return m_query; }
-    QLabel* errorLine() const { return m_error; }
-    QLabel* keyHint() const { return m_keyHint; }
-    EmptySidebarDestinationState* emptyState() const;
-    MediaResultsArea* resultsArea() const { return m_area; }
     QComboBox* filterMenu(const QString& title) const;
     QWidget* filterPanel() const { return m_filters; }
     QToolButton* filtersDisclosure() const { return m_disclosure; }
@@ -72,10 +59,8 @@ private:
 
     StockImagePickerRequest m_request;
     StockImagePickerState m_state;
-    QPointer<QObject> m_importContext;
 
     QList<QAbstractButton*> m_providerButtons;
-    QLineEdit* m_query = nullptr;
     QPushButton* m_search = nullptr;
     QToolButton* m_disclosure = nullptr;
     QWidget* m_filters = nullptr;
@@ -88,9 +73,6 @@ private:
     QWidget* m_orderField = nullptr;
     QWidget* m_sizeField = nullptr;
     QWidget* m_categoryField = nullptr;
-    QLabel* m_keyHint = nullptr;
-    QLabel* m_error = nullptr;
-    MediaResultsArea* m_area = nullptr;
     QList<StockPhotoCandidate> m_shownCandidates;
     bool m_refreshing = false;
 };

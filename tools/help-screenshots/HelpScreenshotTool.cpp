@@ -82,26 +82,9 @@ void after(int milliseconds, std::function<void()> step)
     QTimer::singleShot(milliseconds, qApp, std::move(step));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The stock and GIPHY services, all on the fake server.
+void installStockServices(const FakeMediaServer& fake, QNetworkAccessManager* session)
 {
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Brelvo Screenshots"));
-    QApplication::setApplicationName(QStringLiteral("Brelvo"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() < 2) {
-        qCritical("usage: brelvo-help-screenshots <output folder> [--dark]");
-        return 2;
-    }
-    const QString output = arguments.at(1);
-    QDir().mkpath(output);
-    AppAppearance::apply(arguments.contains(QStringLiteral("--dark")) ? AppAppearanceMode::dark
-                                                                      : AppAppearanceMode::light);
-
-    FakeMediaServer fake;
-    auto* session = new QNetworkAccessManager(&application);
     StockMediaServices services;
     services.session = session;
     services.unsplashBaseURL = services.pexelsBaseURL = services.pixabayBaseURL =
@@ -110,15 +93,18 @@ int main(int argc, char** argv)
     services.keySource = [](APIKeyProvider) { return std::optional<QString>("preview-key"); };
     StockMediaServices::install(std::move(services));
     AssetsDestinationView::setStockImagePicker(&StockImagePickerView::present);
+}
 
-    // The carousel: a framework's slides, with pictures on a split and a collage slide.
-    ProjectDocumentContents contents;
-    contents.envelope = ProjectEnvelope::emptyProject(QStringLiteral("Launch Week Carousel"));
-    auto window = std::make_unique<NativeWorkspaceView>(
-        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
-    window->resize(1440, 900);
-    window->show();
-    NativeWorkspaceView* shown = window.get();
+// The carousel's slides the pictures show.
+struct DemoSlides
+{
+    QList<QString> ids;
+    QString first, split, collage;
+};
+
+// The carousel: a framework's slides, with pictures on a split and a collage slide.
+DemoSlides buildCarousel(NativeWorkspaceView* shown, const QString& picturesFolder)
+{
     const ProjectDocumentEditor editor = shown->editor();
     CarouselFrameworkBrief brief;
     brief.topic = QStringLiteral("Planning a product launch");
@@ -127,7 +113,6 @@ int main(int argc, char** argv)
     const QList<QString> slideIds =
         shown->appendSlides(CarouselFramework::catalog().first(), brief);
 
-    QTemporaryDir pictures;
     QStringList assets;
     const QList<std::pair<QColor, QColor>> colours{{QColor("#0f766e"), QColor("#f59e0b")},
                                                    {QColor("#1d4ed8"), QColor("#db2777")},
@@ -135,7 +120,7 @@ int main(int argc, char** argv)
                                                    {QColor("#7c3aed"), QColor("#f97316")}};
     for (int i = 0; i < colours.size(); ++i) {
         const QString path =
-            writeGradient(pictures.path(), QStringLiteral("Photo %1.png").arg(i + 1),
+            writeGradient(picturesFolder, QStringLiteral("Photo %1.png").arg(i + 1),
                           colours[i].first, colours[i].second);
         if (const auto id = editor.importLocalImageAsset(path, std::nullopt, 1600, 1200))
             assets.append(*id);
@@ -157,9 +142,16 @@ int main(int argc, char** argv)
         }
         editor.appendMediaOverlay(assets.value(3), MediaOverlayKind::image, first);
     }
-    // The framework's practical slide carries text blocks of its own.
-    const QString textSlide = slideIds.value(3, first);
+    return {slideIds, first, split, collage};
+}
 
+QList<Shot> shotsOf(NativeWorkspaceView* shown, const DemoSlides& slides, BrelvoHelpView* help,
+                    AppSettingsView* settings)
+{
+    const QList<QString>& slideIds = slides.ids;
+    const QString& first = slides.first;
+    const QString& split = slides.split;
+    const QString& collage = slides.collage;
     const auto workspace = [shown](std::optional<QString> slide, const QString& scope,
                                    std::optional<WorkspaceSidebarSelection> sidebar) {
         {
@@ -174,10 +166,7 @@ int main(int argc, char** argv)
         shown->editState()->inspectorScopeRawValue = scope;
         return static_cast<QWidget*>(shown);
     };
-    auto help = std::make_unique<BrelvoHelpView>();
-    auto settings = std::make_unique<AppSettingsView>();
-
-    QList<Shot> shots{
+    return QList<Shot>{
         {"01-workspace-overview", [=] { return workspace(first, "slide", std::nullopt); }},
         {"02-demo-project-sidebar", [=] { return workspace(first, "project", std::nullopt); }},
         {"03-split-focus-panorama", [=] { return workspace(split, "slide", std::nullopt); }},
@@ -224,21 +213,25 @@ int main(int argc, char** argv)
              return workspace(first, "slide", WorkspaceSidebarSelection::credits());
          }},
         {"07-api-keys-settings",
-         [settings = settings.get()] {
+         [settings] {
              settings->resize(760, 620);
              settings->tabs()->setCurrentIndex(settings->tabs()->count() - 1); // API Keys
              settings->show();
              return static_cast<QWidget*>(settings);
          }},
         {"09-help-demo-project",
-         [help = help.get()] {
+         [help] {
              help->resize(1200, 820);
              help->selectTopic(HelpTopic::support);
              help->show();
              return static_cast<QWidget*>(help);
          }},
     };
+}
 
+// Photographs the shots one after the other; the exit code counts the failures.
+int takeShots(const QList<Shot>& shots, const QString& output)
+{
     auto next = std::make_shared<std::function<void(int)>>();
     int failures = 0;
     *next = [&, next](int index) {
@@ -259,4 +252,42 @@ int main(int argc, char** argv)
     };
     after(600, [next] { (*next)(0); });
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Brelvo Screenshots"));
+    QApplication::setApplicationName(QStringLiteral("Brelvo"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() < 2) {
+        qCritical("usage: brelvo-help-screenshots <output folder> [--dark]");
+        return 2;
+    }
+    const QString output = arguments.at(1);
+    QDir().mkpath(output);
+    AppAppearance::apply(arguments.contains(QStringLiteral("--dark")) ? AppAppearanceMode::dark
+                                                                      : AppAppearanceMode::light);
+
+    FakeMediaServer fake;
+    installStockServices(fake, new QNetworkAccessManager(&application));
+
+    ProjectDocumentContents contents;
+    contents.envelope = ProjectEnvelope::emptyProject(QStringLiteral("Launch Week Carousel"));
+    auto window = std::make_unique<NativeWorkspaceView>(
+        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+    window->resize(1440, 900);
+    window->show();
+    NativeWorkspaceView* shown = window.get();
+    QTemporaryDir pictures;
+    const DemoSlides slides = buildCarousel(shown, pictures.path());
+
+    auto help = std::make_unique<BrelvoHelpView>();
+    auto settings = std::make_unique<AppSettingsView>();
+    const QList<Shot> shots = shotsOf(shown, slides, help.get(), settings.get());
+
+    return takeShots(shots, output);
 }
