@@ -42,14 +42,35 @@ extern "C" int openat(int folder, const char* path, int flags, ...)
     return static_cast<int>(::syscall(SYS_openat, folder, path, flags, mode));
 }
 
-extern "C" int fsync(int fd)
+namespace {
+
+void noteSynced(int fd)
 {
     const QString link = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    {
-        const std::lock_guard lock(syncedMutex);
-        synced.append(QFile::symLinkTarget(link));
-    }
+    const std::lock_guard lock(syncedMutex);
+    synced.append(QFile::symLinkTarget(link));
+}
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    noteSynced(fd);
     return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int fdatasync(int fd)
+{
+    noteSynced(fd);
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
+
+// A file written back and waited for counts as synced: the save's last sync commits it.
+extern "C" int sync_file_range(int fd, off64_t offset, off64_t count, unsigned int flags)
+{
+    if ((flags & SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+        noteSynced(fd);
+    return static_cast<int>(::syscall(SYS_sync_file_range, fd, offset, count, flags));
 }
 
 // After a power loss the entries naming the media must exist, so every folder on their way is
@@ -76,8 +97,8 @@ TEST(ProjectPackageStorage, SavingSyncsEveryFolderOfThePackage)
 
 // Saving a package of many media opens each file it writes once and each folder once, instead
 // of each file's folders again for every file; saved again, the media it holds unchanged are
-// linked, neither opened nor synced, and those found when it was opened are synced by one sync
-// of their file system.
+// linked, neither opened nor synced, and those found when it was opened are synced one by one,
+// never by a sync of their whole file system.
 TEST(ProjectPackageStorage, SavingOpensEachFolderOnceAndLinksWhatThePackageHolds)
 {
     QTemporaryDir dir;
@@ -118,8 +139,9 @@ TEST(ProjectPackageStorage, SavingOpensEachFolderOnceAndLinksWhatThePackageHolds
         ProjectPackageStorage::collectManagedFiles(path, wanted, MediaIntakePolicy::projectAsset());
     ASSERT_EQ(read.stored.size(), kFiles);
     ASSERT_TRUE(save(edited, {path, read.stored}, nullptr));
-    EXPECT_EQ(fileSystemSyncs, 1);
-    EXPECT_LE(synced.size(), 8);
+    EXPECT_EQ(fileSystemSyncs, 0);
+    EXPECT_GE(synced.size(), kFiles);
+    EXPECT_LE(synced.size(), kFiles + 8);
     for (auto it = edited.cbegin(); it != edited.cend(); ++it) {
         QFile file(path + u'/' + it.key());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
