@@ -13,6 +13,8 @@
 #include <atomic>
 #include <memory>
 
+#include "BrelvoMac/HeldWindowInput.h"
+
 namespace LocalImageImportProgress {
 
 namespace {
@@ -37,58 +39,6 @@ QString label(const QStringList& paths, int started)
         return tr("Checking \u201C%1\u201D\u2026").arg(QFileInfo(paths.constFirst()).fileName());
     return tr("Checking image %1 of %2\u2026").arg(std::max(started, 1)).arg(paths.size());
 }
-
-// The window waits while its files are checked: it repaints and resizes, but takes no input and
-// does not close, so nothing edits or ends the document under the import. The dialog, a window
-// of its own, is not held.
-class HeldWindowInput final : public QObject
-{
-public:
-    explicit HeldWindowInput(QWidget* window)
-        : m_window(window)
-    {
-        if (m_window)
-            qApp->installEventFilter(this);
-    }
-    ~HeldWindowInput() override
-    {
-        if (m_window)
-            qApp->removeEventFilter(this);
-    }
-
-    bool eventFilter(QObject* target, QEvent* event) override
-    {
-        auto* widget = qobject_cast<QWidget*>(target);
-        if (!m_window || !widget || widget->window() != m_window)
-            return false;
-        switch (event->type()) {
-        case QEvent::ShortcutOverride: // taken here, so no menu shortcut fires either
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            event->accept();
-            return true;
-        case QEvent::Close:
-            event->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    QPointer<QWidget> m_window;
-};
 
 } // namespace
 

@@ -73,6 +73,20 @@ QByteArray encodedImage(const QImage& image, const char* format)
     return bytes;
 }
 
+QImage noiseImage(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 2'654'435'761u * quint32(seed + 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            state = state * 1'664'525u + 1'013'904'223u;
+            row[x] = 0xff000000u | (state >> 8);
+        }
+    }
+    return image;
+}
+
 Asset embeddedPhotoAsset(int index, const QByteArray& bytes)
 {
     return Asset::make(QStringLiteral("asset-%1").arg(index),

@@ -53,6 +53,8 @@ qint64 peakResidentBytes();
 
 // The image encoded in `format` at quality 90, in memory.
 QByteArray encodedImage(const QImage& image, const char* format);
+// An opaque picture of noise, different for every seed and the same for one seed.
+QImage noiseImage(int width, int height, int seed);
 // The image asset "asset-<index>" ("photo-<index>.jpg", 1080x1350) holding `bytes` as a JPEG
 // data URL.
 Asset embeddedPhotoAsset(int index, const QByteArray& bytes);

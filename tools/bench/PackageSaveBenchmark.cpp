@@ -137,16 +137,7 @@ bool writePackage(const ProjectDocumentContents& document, const QString& destin
 // Small pictures, as stickers and thumbnails are: 48x48 PNGs of noise, each different.
 QByteArray smallPhoto(int seed)
 {
-    QImage image(48, 48, QImage::Format_RGB32);
-    quint32 state = 2'654'435'761u * quint32(seed + 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            state = state * 1'664'525u + 1'013'904'223u;
-            row[x] = 0xff000000u | (state >> 8);
-        }
-    }
-    return BenchmarkSupport::encodedImage(image, "PNG");
+    return BenchmarkSupport::encodedImage(BenchmarkSupport::noiseImage(48, 48, seed), "PNG");
 }
 
 struct Fixture

@@ -29,16 +29,7 @@ constexpr qint64 kOtherBytes = qint64(1536) << 20;
 // A 12-megapixel photo of noise as a JPEG (about 4 MB), each different.
 QByteArray photo(int seed)
 {
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    quint32 state = 2'654'435'761u * quint32(seed + 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            state = state * 1'664'525u + 1'013'904'223u;
-            row[x] = 0xff000000u | (state >> 8);
-        }
-    }
-    return BenchmarkSupport::encodedImage(image, "JPEG");
+    return BenchmarkSupport::encodedImage(BenchmarkSupport::noiseImage(4000, 3000, seed), "JPEG");
 }
 
 struct Fixture
