@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QProgressDialog>
 
 HeldWindowInput::HeldWindowInput(QWidget* window)
     : m_window(window)
@@ -44,4 +45,14 @@ bool HeldWindowInput::eventFilter(QObject* target, QEvent* event)
     default:
         return false;
     }
+}
+
+void setUpWaitProgress(QProgressDialog& progress, const QString& title, int showAfterMs)
+{
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumWidth(360); // room for the title
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(showAfterMs);
 }

@@ -30,12 +30,7 @@ bool run(QWidget* parent, const QString& label, std::function<void(std::stop_tok
     QFutureWatcher<void> watcher;
     const HeldWindowInput held(parent ? parent->window() : nullptr);
     QProgressDialog progress(label, tr("Cancel"), 0, 0, parent);
-    progress.setWindowTitle(tr("Import Components"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumWidth(360); // room for the title
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setMinimumDuration(kShowAfterMs);
+    setUpWaitProgress(progress, tr("Import Components"), kShowAfterMs);
 
     QEventLoop loop;
     bool cancelled = false;

@@ -57,12 +57,7 @@ std::optional<QList<ImportedImageFile>> run(QWidget* parent, const QString& titl
         // One file has no steps to count: the bar only says that the check is running.
         const int steps = paths.size() > 1 ? int(paths.size()) : 0;
         QProgressDialog progress(label(paths, 1), tr("Cancel"), 0, steps, parent);
-        progress.setWindowTitle(title);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumWidth(360); // room for the title
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        progress.setMinimumDuration(kShowAfterMs);
+        setUpWaitProgress(progress, title, kShowAfterMs);
 
         QEventLoop loop;
         QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
