@@ -2,16 +2,13 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QHelpEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 
+#include "BrelvoMac/ObjectsPanel/IdKeyedRowDelegate.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/CanvasComponentDragPayload.h"
@@ -80,16 +77,9 @@ int rowHeight(const QFont& base)
     return std::max(thumbnailSize().height(), textHeight(base)) + 2 * kInset;
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 const ComponentListModel::Row* rowOf(const QModelIndex& index)
 {
-    const auto* model = qobject_cast<const ComponentListModel*>(index.model());
-    return model ? model->row(index) : nullptr;
+    return IdKeyedRowDelegate::rowIn<ComponentListModel>(index);
 }
 
 QString primaryText(ComponentLibraryRow::Kind kind, const ComponentListModel::Row& row)
@@ -113,11 +103,11 @@ bool primaryEnabled(ComponentLibraryRow::Kind kind, const ComponentListModel::Ro
     return kind == ComponentLibraryRow::Kind::global || row.hasSelectedSlide;
 }
 
-class ComponentRowDelegate final : public QStyledItemDelegate
+class ComponentRowDelegate final : public IdKeyedRowDelegate
 {
 public:
     ComponentRowDelegate(ComponentListView* view)
-        : QStyledItemDelegate(view)
+        : IdKeyedRowDelegate(view)
         , m_view(view)
     {}
 
@@ -147,10 +137,7 @@ public:
                                           : withAlpha(text, 0.22);
         painter->setPen(QPen(stroke, highlighted || row->isSelected ? 2 : 1));
         painter->drawPath(shape);
-        if (option.state.testFlag(QStyle::State_HasFocus)) {
-            painter->setPen(QPen(accent, 1.5));
-            painter->drawPath(shape);
-        }
+        drawFocusRing(painter, option, shape);
 
         // Thumbnail on its well, or the stack symbol while it renders.
         const QRectF well = QRectF(thumbnailRect(option.rect)).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -176,29 +163,15 @@ public:
         painter->setPen(QPen(withAlpha(palette.color(QPalette::Mid), 0.28), 1));
         painter->drawPath(wellPath);
 
-        const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const auto drawSymbol = [&](const QString& name, const QRect& frame, const QColor& colour) {
-            const double side = 16;
-            const QPixmap pixmap = symbolPixmap(name, colour, side, dpr);
-            painter->drawPixmap(QRectF(frame.center().x() - side / 2 + 0.5,
-                                       frame.center().y() - side / 2 + 0.5, side, side),
-                                pixmap, QRectF(pixmap.rect()));
-        };
         const bool enabled = primaryEnabled(m_view->kind(), *row);
-        drawSymbol(QStringLiteral("plus"), primaryRect(option.rect),
-                   enabled ? text : withAlpha(text, 0.35));
-        drawSymbol(QStringLiteral("ellipsis.circle"), menuRect(option.rect), text);
+        drawSymbol(painter, QStringLiteral("plus"), primaryRect(option.rect),
+                   enabled ? text : withAlpha(text, 0.35), 16);
+        drawSymbol(painter, QStringLiteral("ellipsis.circle"), menuRect(option.rect), text, 16);
 
         const QRect texts = textRect(option.rect);
         int top = texts.top() + std::max(0, (texts.height() - textHeight(option.font)) / 2);
         const auto line = [&](const QString& value, const QFont& font, const QColor& colour) {
-            const QFontMetrics metrics(font);
-            painter->setFont(font);
-            painter->setPen(colour);
-            painter->drawText(QRect(texts.left(), top, texts.width(), metrics.height()),
-                              Qt::AlignLeft | Qt::AlignVCenter,
-                              metrics.elidedText(value, Qt::ElideRight, texts.width()));
-            top += metrics.height() + 2;
+            top += drawElidedLine(painter, texts, top, value, font, colour) + 2;
         };
         const QString& name = row->component.name;
         if (name.isEmpty() && !global)
@@ -218,60 +191,42 @@ public:
                      rowHeight(option.font));
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex&) const override
+protected:
+    NameEditor nameEditor() const override
     {
-        return IdKeyedListView::makeNameEditor(parent, QStringLiteral("componentName"),
-                                               ComponentListView::tr("Component Name"),
-                                               nameFont(option.font));
+        return {QStringLiteral("componentName"), ComponentListView::tr("Component Name")};
     }
 
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (const ComponentListModel::Row* row = rowOf(index))
-            IdKeyedListView::setNameEditorText(editor, row->component.name);
-    }
+    QFont nameEditorFont(const QFont& base) const override { return nameFont(base); }
 
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    QRect nameEditorArea(const QRect& row) const override { return textRect(row); }
+
+    void commitName(const QModelIndex& index, const QString& text) const override
     {
         // Trim, refuse blanks, skip the unchanged name.
-        const auto* field = qobject_cast<QLineEdit*>(editor);
         const ComponentListModel::Row* row = rowOf(index);
-        if (!field || !row || !rename)
+        if (!row || !rename)
             return;
-        const QString trimmed = trimmedWhitespaceAndNewlines(field->text());
+        const QString trimmed = trimmedWhitespaceAndNewlines(text);
         if (trimmed.isEmpty() || trimmed == row->component.name)
             return;
         const QString id = row->component.id;
         rename(id, trimmed);
     }
 
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex&) const override
-    {
-        const QRect texts = textRect(option.rect);
-        const int height = std::min(texts.height(), editor->sizeHint().height());
-        editor->setGeometry(texts.left() - 2, texts.top(), texts.width() + 2, height);
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override
+    ToolTip toolTipAt(const QModelIndex& index, const QRect& rect,
+                      const QPoint& point) const override
     {
         const ComponentListModel::Row* row = rowOf(index);
-        if (event && event->type() == QEvent::ToolTip && row) {
-            QString tip;
-            if (primaryRect(option.rect).contains(event->pos()))
-                tip = primaryText(m_view->kind(), *row);
-            else if (menuRect(option.rect).contains(event->pos()))
-                tip = menuText(m_view->kind());
-            else if (textRect(option.rect).contains(event->pos()))
-                tip = row->component.name + QLatin1Char('\n') + row->dependencyToolTip;
-            if (!tip.isEmpty()) {
-                QToolTip::showText(event->globalPos(), tip, view);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
+        if (!row)
+            return {};
+        if (primaryRect(rect).contains(point))
+            return {primaryText(m_view->kind(), *row)};
+        if (menuRect(rect).contains(point))
+            return {menuText(m_view->kind())};
+        if (textRect(rect).contains(point))
+            return {row->component.name + QLatin1Char('\n') + row->dependencyToolTip};
+        return {};
     }
 
 private:
@@ -387,13 +342,7 @@ QRect ComponentListView::buttonRect(const QString& componentId, Button button) c
 
 void ComponentListView::showSelection()
 {
-    for (int i = 0; i < m_model->rowCount(); ++i) {
-        if (m_model->rows()[i].isSelected) {
-            selectionModel()->select(m_model->index(i), QItemSelectionModel::ClearAndSelect);
-            return;
-        }
-    }
-    selectionModel()->clearSelection();
+    showMarkedRows([this](int row) { return m_model->rows()[row].isSelected; });
 }
 
 void ComponentListView::select(const QString& componentId)
@@ -511,9 +460,7 @@ void ComponentListView::showActionsMenu(const QString& componentId)
     if (!menu)
         return;
     const int shown = m_model->rowOf(componentId);
-    const QRect button = shown < 0 ? QRect() : menuRect(visualRect(m_model->index(shown)));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(viewport()->mapToGlobal(button.bottomLeft()));
+    popUpRowMenu(menu, shown < 0 ? QRect() : menuRect(visualRect(m_model->index(shown))));
 }
 
 void ComponentListView::triggerPrimary(const QString& componentId)
@@ -543,9 +490,7 @@ void ComponentListView::requestDeletion(const QString& componentId)
 
 void ComponentListView::mousePressEvent(QMouseEvent* event)
 {
-    if (state() == EditingState)
-        QListView::mousePressEvent(event);
-    setFocus(Qt::MouseFocusReason);
+    takePress(event);
     m_pressPosition = event->position().toPoint();
     m_pressIndex = indexAt(m_pressPosition);
     m_dragStarted = false;

@@ -23,6 +23,7 @@ struct ComponentRowModel
     bool isHighlighted = false;
     bool isShowingDetails = false;
 
+    const QString& id() const { return component.id; }
     bool operator==(const ComponentRowModel&) const = default;
 };
 
@@ -36,9 +37,6 @@ public:
     using IdKeyedListModel::IdKeyedListModel;
 
     QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    const QString& idOf(const Row& row) const override { return row.component.id; }
 };
 
 // A component library in the objects panel: one delegate paints each row's thumbnail, name,

@@ -15,8 +15,8 @@ public:
     virtual QString idAt(int row) const = 0;
 };
 
-// List rows known by an id, in the order given. A refresh that keeps every id in its place only
-// reports the rows whose content changed; any other refresh resets the list.
+// List rows known by an id (each row's id()), in the order given. A refresh that keeps every id
+// in its place only reports the rows whose content changed; any other refresh resets the list.
 template <typename Row> class IdKeyedListModel : public IdKeyedListModelBase
 {
 public:
@@ -33,9 +33,6 @@ public:
     // Every row can be selected and renamed.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-protected:
-    virtual const QString& idOf(const Row& row) const = 0;
-
 private:
     QList<Row> m_rows;
 };
@@ -44,7 +41,7 @@ template <typename Row> void IdKeyedListModel<Row>::setRows(QList<Row> rows)
 {
     bool sameIds = rows.size() == m_rows.size();
     for (qsizetype i = 0; sameIds && i < rows.size(); ++i)
-        sameIds = idOf(rows.at(i)) == idOf(m_rows.at(i));
+        sameIds = rows.at(i).id() == m_rows.at(i).id();
     if (!sameIds) {
         beginResetModel();
         m_rows = std::move(rows);
@@ -69,7 +66,7 @@ template <typename Row> const Row* IdKeyedListModel<Row>::row(const QModelIndex&
 template <typename Row> int IdKeyedListModel<Row>::rowOf(const QString& id) const
 {
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (idOf(m_rows[i]) == id)
+        if (m_rows[i].id() == id)
             return int(i);
     }
     return -1;
@@ -77,7 +74,7 @@ template <typename Row> int IdKeyedListModel<Row>::rowOf(const QString& id) cons
 
 template <typename Row> QString IdKeyedListModel<Row>::idAt(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? idOf(m_rows.at(row)) : QString();
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).id() : QString();
 }
 
 template <typename Row> int IdKeyedListModel<Row>::rowCount(const QModelIndex& parent) const

@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 
 #include "BrelvoMac/ObjectsPanel/IdKeyedListAccessible.h"
 #include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
@@ -80,6 +82,37 @@ QString IdKeyedListView::currentRowId() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? m_rows->idAt(current.row()) : QString();
+}
+
+QItemSelection IdKeyedListView::showMarkedRows(const std::function<bool(int row)>& isMarked)
+{
+    QItemSelection rows;
+    int runStart = -1;
+    const int count = m_rows->rowCount();
+    for (int i = 0; i <= count; ++i) {
+        const bool marked = i < count && isMarked(i);
+        if (marked && runStart < 0)
+            runStart = i;
+        if (!marked && runStart >= 0) {
+            rows.select(m_rows->index(runStart), m_rows->index(i - 1));
+            runStart = -1;
+        }
+    }
+    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    return rows;
+}
+
+void IdKeyedListView::popUpRowMenu(QMenu* menu, const QRect& button)
+{
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(viewport()->mapToGlobal(button.bottomLeft()));
+}
+
+void IdKeyedListView::takePress(QMouseEvent* event)
+{
+    if (state() == EditingState)
+        QListView::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
 }
 
 QItemSelectionModel::SelectionFlags IdKeyedListView::selectionCommand(const QModelIndex&,

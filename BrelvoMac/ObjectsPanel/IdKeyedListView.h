@@ -8,6 +8,7 @@
 
 class IdKeyedListModelBase;
 class QLineEdit;
+class QMenu;
 
 // A list of the objects panel whose rows are known by an id. It selects through its owner only
 // (a click or a key reports, and the owner's selection shows), renames a row in place, opens a
@@ -65,6 +66,13 @@ public:
 
 protected:
     QString currentRowId() const;
+    // Shows the rows for which `isMarked` holds as selected, and only those; returns them.
+    QItemSelection showMarkedRows(const std::function<bool(int row)>& isMarked);
+    // A row's own menu below its button, deleted when it closes.
+    void popUpRowMenu(QMenu* menu, const QRect& button);
+    // What a press does first: it closes the name editor, committing the name, and focuses the
+    // list.
+    void takePress(QMouseEvent* event);
 
     // The shared row keys: Space selects, F2 renames, Return and Enter do the row's default
     // (renaming, unless the view says otherwise), Delete and Backspace delete, the Menu key and

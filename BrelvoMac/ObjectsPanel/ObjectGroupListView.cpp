@@ -1,16 +1,12 @@
 #include "BrelvoMac/ObjectsPanel/ObjectGroupListView.h"
 
-#include <QHelpEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 
+#include "BrelvoMac/ObjectsPanel/IdKeyedRowDelegate.h"
 #include "BrelvoMac/ScaledFont.h"
-#include "BrelvoMac/SymbolIcons.h"
 
 namespace {
 
@@ -50,22 +46,15 @@ QFont summaryFont(const QFont& base)
     return scaledFont(base, 0.85, QFont::Normal);
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 const ObjectGroupRowModel* rowOf(const QModelIndex& index)
 {
-    const auto* model = qobject_cast<const ObjectGroupListModel*>(index.model());
-    return model ? model->row(index) : nullptr;
+    return IdKeyedRowDelegate::rowIn<ObjectGroupListModel>(index);
 }
 
-class ObjectGroupRowDelegate final : public QStyledItemDelegate
+class ObjectGroupRowDelegate final : public IdKeyedRowDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using IdKeyedRowDelegate::IdKeyedRowDelegate;
 
     std::function<void(const ObjectGroupRowModel&, const QString&)> rename;
 
@@ -89,41 +78,24 @@ public:
             painter->setPen(QPen(withAlpha(text, 0.22), 1));
         }
         painter->drawPath(path);
-        if (option.state.testFlag(QStyle::State_HasFocus)) {
-            painter->setPen(QPen(accent, 1.5));
-            painter->drawPath(path);
-        }
-        const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const auto drawSymbol = [&](const QString& name, const QRect& frame, const QColor& colour,
-                                    double side) {
-            const QPixmap pixmap = symbolPixmap(name, colour, side, dpr);
-            painter->drawPixmap(QRectF(frame.center().x() - side / 2 + 0.5,
-                                       frame.center().y() - side / 2 + 0.5, side, side),
-                                pixmap, QRectF(pixmap.rect()));
-        };
-        drawSymbol(row->isSelected ? QStringLiteral("checkmark.circle.fill")
+        drawFocusRing(painter, option, path);
+        drawSymbol(painter,
+                   row->isSelected ? QStringLiteral("checkmark.circle.fill")
                                    : QStringLiteral("scope"),
                    selectRect(option.rect), row->isSelected ? accent : text, 13);
-        drawSymbol(QStringLiteral("ellipsis.circle"), actionsRect(option.rect), text, 15);
+        drawSymbol(painter, QStringLiteral("ellipsis.circle"), actionsRect(option.rect), text, 15);
 
         const QRect texts = textRect(option.rect);
         const QFontMetrics nameMetrics(nameFont(option.font));
         const QFontMetrics summaryMetrics(summaryFont(option.font));
         const int height = nameMetrics.height() + 2 + summaryMetrics.height();
         const int top = texts.top() + std::max(0, (texts.height() - height) / 2);
-        painter->setFont(nameFont(option.font));
-        painter->setPen(row->group.name.isEmpty() ? withAlpha(text, 0.5) : text);
         const QString name = row->group.name.isEmpty() ? tr("Group Name") : row->group.name;
-        painter->drawText(QRect(texts.left(), top, texts.width(), nameMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          nameMetrics.elidedText(name, Qt::ElideRight, texts.width()));
-        painter->setFont(summaryFont(option.font));
-        painter->setPen(withAlpha(text, 0.68));
-        painter->drawText(
-            QRect(texts.left(), top + nameMetrics.height() + 2, texts.width(),
-                  summaryMetrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            summaryMetrics.elidedText(row->memberSummary(), Qt::ElideRight, texts.width()));
+        const int nameHeight =
+            drawElidedLine(painter, texts, top, name, nameFont(option.font),
+                           row->group.name.isEmpty() ? withAlpha(text, 0.5) : text);
+        drawElidedLine(painter, texts, top + nameHeight + 2, row->memberSummary(),
+                       summaryFont(option.font), withAlpha(text, 0.68));
         painter->restore();
     }
 
@@ -135,54 +107,35 @@ public:
                      std::max(42, text + 2 * kVerticalInset));
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex&) const override
+protected:
+    NameEditor nameEditor() const override
     {
-        return IdKeyedListView::makeNameEditor(parent, QStringLiteral("groupName"),
-                                               tr("Group Name"), nameFont(option.font));
+        return {QStringLiteral("groupName"), tr("Group Name")};
     }
 
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (const ObjectGroupRowModel* row = rowOf(index))
-            IdKeyedListView::setNameEditorText(editor, row->group.name);
-    }
+    QFont nameEditorFont(const QFont& base) const override { return nameFont(base); }
 
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    QRect nameEditorArea(const QRect& row) const override { return textRect(row); }
+
+    void commitName(const QModelIndex& index, const QString& text) const override
     {
-        const auto* field = qobject_cast<QLineEdit*>(editor);
         const ObjectGroupRowModel* row = rowOf(index);
-        if (!field || !row)
+        if (!row)
             return;
-        const ObjectGroupNameCommit commit = commitObjectGroupName(row->group, field->text());
+        const ObjectGroupNameCommit commit = commitObjectGroupName(row->group, text);
         if (commit.rename && rename) {
             const ObjectGroupRowModel copy = *row;
             rename(copy, *commit.rename);
         }
     }
 
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex&) const override
+    ToolTip toolTipAt(const QModelIndex&, const QRect& rect, const QPoint& point) const override
     {
-        const QRect texts = textRect(option.rect);
-        const int height = std::min(texts.height(), editor->sizeHint().height());
-        editor->setGeometry(texts.left() - 2, texts.top(), texts.width() + 2, height);
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override
-    {
-        if (event && event->type() == QEvent::ToolTip) {
-            if (selectRect(option.rect).contains(event->pos())) {
-                QToolTip::showText(event->globalPos(), tr("Select Group"), view);
-                return true;
-            }
-            if (actionsRect(option.rect).contains(event->pos())) {
-                QToolTip::showText(event->globalPos(), tr("Group Actions"), view);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
+        if (selectRect(rect).contains(point))
+            return {tr("Select Group")};
+        if (actionsRect(rect).contains(point))
+            return {tr("Group Actions")};
+        return {};
     }
 };
 
@@ -230,12 +183,7 @@ QRect ObjectGroupListView::actionsButtonRect(const QString& groupId) const
 
 void ObjectGroupListView::showSelection()
 {
-    QItemSelection rows;
-    for (int i = 0; i < m_model->rowCount(); ++i) {
-        if (m_model->rows()[i].isSelected)
-            rows.select(m_model->index(i), m_model->index(i));
-    }
-    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    showMarkedRows([this](int row) { return m_model->rows()[row].isSelected; });
 }
 
 void ObjectGroupListView::showActionsMenu(const QString& groupId)
@@ -245,9 +193,7 @@ void ObjectGroupListView::showActionsMenu(const QString& groupId)
         return;
     const ObjectGroupRowModel model = m_model->rows()[row];
     QMenu* menu = m_actions.makeMenu(model, this);
-    const QRect button = actionsRect(visualRect(m_model->index(row)));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(viewport()->mapToGlobal(button.bottomLeft()));
+    popUpRowMenu(menu, actionsRect(visualRect(m_model->index(row))));
 }
 
 void ObjectGroupListView::selectRowById(const QString& groupId)
@@ -270,9 +216,7 @@ void ObjectGroupListView::deleteRow(const QString& groupId)
 
 void ObjectGroupListView::mousePressEvent(QMouseEvent* event)
 {
-    if (state() == EditingState)
-        QListView::mousePressEvent(event);
-    setFocus(Qt::MouseFocusReason);
+    takePress(event);
     m_pressIndex = indexAt(event->position().toPoint());
     if (m_pressIndex.isValid())
         selectionModel()->setCurrentIndex(m_pressIndex, QItemSelectionModel::NoUpdate);

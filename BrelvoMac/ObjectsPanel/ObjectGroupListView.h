@@ -17,9 +17,6 @@ public:
     using IdKeyedListModel::IdKeyedListModel;
 
     QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    const QString& idOf(const ObjectGroupRowModel& row) const override { return row.group.id; }
 };
 
 // The groups list of the objects panel: one delegate paints the select mark, the name, the

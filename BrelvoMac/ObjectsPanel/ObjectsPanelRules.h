@@ -80,6 +80,7 @@ struct ObjectGroupRowModel
     bool isSelected = false;
     CanvasObjectSelectionSet memberSelection;
 
+    const QString& id() const { return group.id; }
     QString memberSummary() const;
 
     // One per group of the slide, in stored order; `current` is the window's selection.

@@ -60,19 +60,8 @@ SlideObjectListView::SlideObjectListView(SlideObjectListModel* model, Actions ac
 
 void SlideObjectListView::showSelection(const QSet<CanvasSelection>& selected)
 {
-    QItemSelection rows;
-    int runStart = -1;
-    const QList<SlideObjectPanelItem>& items = m_model->rows();
-    for (int i = 0; i <= items.size(); ++i) {
-        const bool isSelected = i < items.size() && selected.contains(items[i].selection);
-        if (isSelected && runStart < 0)
-            runStart = i;
-        if (!isSelected && runStart >= 0) {
-            rows.select(m_model->index(runStart), m_model->index(i - 1));
-            runStart = -1;
-        }
-    }
-    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    const QItemSelection rows =
+        showMarkedRows([&](int row) { return selected.contains(m_model->rows()[row].selection); });
     // The keyboard's place follows a selection made elsewhere, unless it is already on it.
     const QModelIndex current = currentIndex();
     if (!rows.isEmpty() && (!current.isValid() || !selectionModel()->isSelected(current)))
@@ -234,9 +223,7 @@ void SlideObjectListView::mousePressEvent(QMouseEvent* event)
     m_pressIndex = index;
     m_pressedButton.reset();
     m_pressPosition.reset();
-    if (state() == QAbstractItemView::EditingState)
-        QListView::mousePressEvent(event); // closes the editor, committing the name
-    setFocus(Qt::MouseFocusReason);
+    takePress(event);
     const SlideObjectPanelItem* item = m_model->item(index);
     if (!item || event->button() != Qt::LeftButton) {
         event->accept();

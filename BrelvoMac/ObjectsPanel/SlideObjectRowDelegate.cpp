@@ -1,16 +1,11 @@
 #include "BrelvoMac/ObjectsPanel/SlideObjectRowDelegate.h"
 
-#include <QAbstractItemView>
-#include <QHelpEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
 #include "BrelvoMac/ScaledFont.h"
-#include "BrelvoMac/SymbolIcons.h"
 #include "rendering/EmojiTextLine.h"
 
 namespace {
@@ -40,16 +35,10 @@ const SlideObjectPanelItem* itemOf(const QModelIndex& index)
     return model ? model->item(index) : nullptr;
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 } // namespace
 
 SlideObjectRowDelegate::SlideObjectRowDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : IdKeyedRowDelegate(parent)
 {}
 
 QFont SlideObjectRowDelegate::nameFont(const QFont& base)
@@ -154,20 +143,13 @@ void SlideObjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     background.addRoundedRect(QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter->fillPath(background, selected ? withAlpha(palette.color(QPalette::Highlight), 0.22)
                                            : withAlpha(palette.color(QPalette::Text), 0.08));
-    if (option.state.testFlag(QStyle::State_HasFocus)) {
-        painter->setPen(QPen(palette.color(QPalette::Highlight), 1.5));
-        painter->drawPath(background);
-    }
+    drawFocusRing(painter, option, background);
 
     const QColor text = palette.color(QPalette::Active, QPalette::Text);
     const QColor secondary = withAlpha(text, 0.68);
-    const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
 
     const QRect iconFrame(row.left() + kHorizontalPadding, row.top(), kIconWidth, row.height());
-    const QPixmap icon = symbolPixmap(item->systemImage, secondary, 14, dpr);
-    painter->drawPixmap(
-        QRectF(iconFrame.center().x() - 7 + 0.5, iconFrame.center().y() - 7 + 0.5, 14, 14), icon,
-        QRectF(icon.rect()));
+    drawSymbol(painter, item->systemImage, iconFrame, secondary, 14);
 
     const QRect names = nameRect(row);
     const QFont name = nameFont(option.font);
@@ -181,23 +163,13 @@ void SlideObjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     EmojiTextLine::draw(*painter, QRect(names.left(), top, names.width(), nameMetrics.height()),
                         Qt::AlignLeft | Qt::AlignVCenter,
                         nameMetrics.elidedText(item->title, Qt::ElideRight, names.width()));
-    painter->setFont(detail);
-    painter->setPen(secondary);
-    painter->drawText(
-        QRect(names.left(), top + nameMetrics.height() + 1, names.width(), detailMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        detailMetrics.elidedText(SlideObjectListModel::detailText(*item), Qt::ElideRight,
-                                 names.width()));
+    drawElidedLine(painter, names, top + nameMetrics.height() + 1,
+                   SlideObjectListModel::detailText(*item), detail, secondary);
 
     const QColor disabled = withAlpha(text, 0.3);
-    for (Button button : kButtons) {
-        const QRect frame = buttonRect(row, button);
-        const QPixmap pixmap = symbolPixmap(symbol(*item, button),
-                                            isEnabled(*item, button) ? text : disabled, 13, dpr);
-        painter->drawPixmap(
-            QRectF(frame.center().x() - 6.5 + 0.5, frame.center().y() - 6.5 + 0.5, 13, 13), pixmap,
-            QRectF(pixmap.rect()));
-    }
+    for (Button button : kButtons)
+        drawSymbol(painter, symbol(*item, button), buttonRect(row, button),
+                   isEnabled(*item, button) ? text : disabled, 13);
     painter->restore();
 }
 
@@ -210,59 +182,31 @@ QSize SlideObjectRowDelegate::sizeHint(const QStyleOptionViewItem& option, const
     return QSize(minimumWidth, std::max(int(kObjectPanelRowHeight), text + 2 * kVerticalPadding));
 }
 
-QWidget* SlideObjectRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                              const QModelIndex&) const
+IdKeyedRowDelegate::NameEditor SlideObjectRowDelegate::nameEditor() const
 {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QStringLiteral("objectRowName"));
-    field->setPlaceholderText(tr("Object name"));
-    field->setFont(nameFont(option.font));
-    field->setAccessibleName(tr("Object name"));
-    return field;
+    return {QStringLiteral("objectRowName"), tr("Object name"), true};
 }
 
-void SlideObjectRowDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+void SlideObjectRowDelegate::commitName(const QModelIndex& index, const QString& text) const
 {
-    if (auto* field = qobject_cast<QLineEdit*>(editor)) {
-        field->setText(index.data(Qt::EditRole).toString());
-        field->selectAll();
-    }
-}
-
-void SlideObjectRowDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
-                                          const QModelIndex& index) const
-{
-    const auto* field = qobject_cast<QLineEdit*>(editor);
     const SlideObjectPanelItem* item = itemOf(index);
-    if (!field || !item)
+    if (!item)
         return;
-    const ObjectRowNameCommit commit = commitObjectRowName(*item, field->text());
+    const ObjectRowNameCommit commit = commitObjectRowName(*item, text);
     if (commit.rename && rename) {
         const SlideObjectPanelItem copy = *item; // the rename refreshes the model
         rename(copy, *commit.rename);
     }
 }
 
-void SlideObjectRowDelegate::updateEditorGeometry(QWidget* editor,
-                                                  const QStyleOptionViewItem& option,
-                                                  const QModelIndex&) const
-{
-    const QRect names = nameRect(option.rect);
-    const int height = std::min(names.height(), editor->sizeHint().height());
-    editor->setGeometry(names.left() - 2, names.top() + (names.height() - height) / 2,
-                        names.width() + 2, height);
-}
-
-bool SlideObjectRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                       const QStyleOptionViewItem& option, const QModelIndex& index)
+IdKeyedRowDelegate::ToolTip SlideObjectRowDelegate::toolTipAt(const QModelIndex& index,
+                                                              const QRect& row,
+                                                              const QPoint& point) const
 {
     const SlideObjectPanelItem* item = itemOf(index);
-    if (event && item && event->type() == QEvent::ToolTip) {
-        if (const auto button = buttonAt(option.rect, event->pos())) {
-            QToolTip::showText(event->globalPos(), text(*item, *button), view,
-                               buttonRect(option.rect, *button));
-            return true;
-        }
-    }
-    return QStyledItemDelegate::helpEvent(event, view, option, index);
+    if (!item)
+        return {};
+    if (const auto button = buttonAt(row, point))
+        return {text(*item, *button), buttonRect(row, *button)};
+    return {};
 }

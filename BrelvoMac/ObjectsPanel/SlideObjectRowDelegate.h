@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QStyledItemDelegate>
-
 #include <array>
 #include <functional>
 #include <optional>
 
+#include "BrelvoMac/ObjectsPanel/IdKeyedRowDelegate.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
 
 // Paints one layer row of the objects panel in the palette in force: the kind's symbol, the
 // name and detail elided to the row's width, and the five row buttons. It also edits the name
 // in place; the commit goes to `rename`.
-class SlideObjectRowDelegate final : public QStyledItemDelegate
+class SlideObjectRowDelegate final : public IdKeyedRowDelegate
 {
     Q_OBJECT
 
@@ -38,13 +37,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override;
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
+
+protected:
+    NameEditor nameEditor() const override;
+    QFont nameEditorFont(const QFont& base) const override { return nameFont(base); }
+    QRect nameEditorArea(const QRect& row) const override { return nameRect(row); }
+    void commitName(const QModelIndex& index, const QString& text) const override;
+    ToolTip toolTipAt(const QModelIndex& index, const QRect& row,
+                      const QPoint& point) const override;
 };
