@@ -1,6 +1,7 @@
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
 
 #include "canvas/SlideObjectIndex.h"
+#include "model/CanvasObjectKinds.h"
 #include "model/TextUtilities.h"
 
 namespace {
@@ -76,30 +77,58 @@ QString mediaKindSymbol(MediaOverlayKind kind)
 }
 
 template <typename Object>
-std::optional<SlideObjectPanelItem> makeItem(const Object* object,
-                                             const CanvasObjectReference& reference,
-                                             const Slide& slide, const RowTraits& traits)
+SlideObjectPanelItem makeItem(const Object& object, const CanvasObjectReference& reference,
+                              const Slide& slide, const RowTraits& traits)
 {
-    if (!object)
-        return std::nullopt;
     SlideObjectPanelItem item;
-    item.id = rawValue(reference.kind) + QLatin1Char(':') + object->id;
+    item.id = rawValue(reference.kind) + QLatin1Char(':') + object.id;
     item.reference = reference;
-    item.selection = CanvasSelection::object(reference.kind, slide.id, object->id);
-    item.title = SlideObjectPanelItem::objectTitle(object->objectName, traits.fallbackValue,
-                                                   traits.fallback);
+    item.selection = CanvasSelection::object(reference.kind, slide.id, object.id);
+    item.title =
+        SlideObjectPanelItem::objectTitle(object.objectName, traits.fallbackValue, traits.fallback);
     const QString cleanedFallback = cleanedObjectName(traits.fallbackValue);
     item.defaultTitle = cleanedFallback.isEmpty() ? traits.fallback : cleanedFallback;
-    if (object->objectName) {
-        const QString name = cleanedObjectName(*object->objectName);
+    if (object.objectName) {
+        const QString name = cleanedObjectName(*object.objectName);
         if (!name.isEmpty())
             item.objectName = name;
     }
     item.detail = traits.detail;
     item.systemImage = traits.systemImage;
-    item.isVisible = object->isVisible;
-    item.isLocked = object->isLocked;
+    item.isVisible = object.isVisible;
+    item.isLocked = object.isLocked;
     return item;
+}
+
+// What a row of each kind shows without a name of its own.
+RowTraits rowTraits(const TextBlock& block)
+{
+    return {block.text, QStringLiteral("Text Block"), QStringLiteral("Text Block"),
+            QStringLiteral("textformat")};
+}
+
+RowTraits rowTraits(const RichTextBlock& block)
+{
+    return {block.text, QStringLiteral("Rich Text Block"), QStringLiteral("Rich Text Block"),
+            QStringLiteral("textformat.alt")};
+}
+
+RowTraits rowTraits(const ShapeOverlay& shape)
+{
+    const QString name = displayName(shape.kind);
+    return {name, name, QStringLiteral("Shape"), QStringLiteral("square.on.square")};
+}
+
+RowTraits rowTraits(const MediaOverlay& media)
+{
+    const QString name = mediaKindName(media.kind);
+    return {name, name, media.assetId, mediaKindSymbol(media.kind)};
+}
+
+RowTraits rowTraits(const IconOverlay& icon)
+{
+    return {icon.symbolName, QStringLiteral("Icon"), displayName(icon.provider),
+            QStringLiteral("sparkle")};
 }
 
 template <class Find>
@@ -107,45 +136,13 @@ std::optional<SlideObjectPanelItem> itemFound(const CanvasObjectReference& refer
                                               const Slide& slide, qsizetype globalIndex,
                                               qsizetype globalCount, const Find& find)
 {
-    std::optional<SlideObjectPanelItem> row;
-    switch (reference.kind) {
-    case CanvasObjectReferenceKind::textBlock: {
-        const TextBlock* block = find(slide.textBlocks, reference.id);
-        row = makeItem(block, reference, slide,
-                       {block ? block->text : QString(), QStringLiteral("Text Block"),
-                        QStringLiteral("Text Block"), QStringLiteral("textformat")});
-        break;
-    }
-    case CanvasObjectReferenceKind::richTextBlock: {
-        const RichTextBlock* block = find(slide.richTextBlocks, reference.id);
-        row = makeItem(block, reference, slide,
-                       {block ? block->text : QString(), QStringLiteral("Rich Text Block"),
-                        QStringLiteral("Rich Text Block"), QStringLiteral("textformat.alt")});
-        break;
-    }
-    case CanvasObjectReferenceKind::shapeOverlay: {
-        const ShapeOverlay* shape = find(slide.shapeOverlays, reference.id);
-        const QString name = shape ? displayName(shape->kind) : QString();
-        row = makeItem(shape, reference, slide,
-                       {name, name, QStringLiteral("Shape"), QStringLiteral("square.on.square")});
-        break;
-    }
-    case CanvasObjectReferenceKind::mediaOverlay: {
-        const MediaOverlay* media = find(slide.mediaOverlays, reference.id);
-        const QString name = media ? mediaKindName(media->kind) : QString();
-        row = makeItem(media, reference, slide,
-                       {name, name, media ? media->assetId : QString(),
-                        media ? mediaKindSymbol(media->kind) : QString()});
-        break;
-    }
-    case CanvasObjectReferenceKind::iconOverlay: {
-        const IconOverlay* icon = find(slide.iconOverlays, reference.id);
-        row = makeItem(icon, reference, slide,
-                       {icon ? icon->symbolName : QString(), QStringLiteral("Icon"),
-                        icon ? displayName(icon->provider) : QString(), QStringLiteral("sparkle")});
-        break;
-    }
-    }
+    std::optional<SlideObjectPanelItem> row = visitCanvasObjectKind(
+        reference.kind, [&](auto kind) -> std::optional<SlideObjectPanelItem> {
+            const auto* object = find(decltype(kind)::objects(slide), reference.id);
+            if (!object)
+                return std::nullopt;
+            return makeItem(*object, reference, slide, rowTraits(*object));
+        });
     if (row) {
         row->canMoveForward = globalIndex < globalCount - 1;
         row->canMoveBackward = globalIndex > 0;
