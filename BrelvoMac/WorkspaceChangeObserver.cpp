@@ -10,6 +10,16 @@ void call(const std::function<void()>& handler)
         handler();
 }
 
+// Takes up a watched value that moved on, then calls its handler.
+template <typename Value>
+void report(Value& last, const Value& now, const std::function<void()>& handler)
+{
+    if (now == last)
+        return;
+    last = now;
+    call(handler);
+}
+
 } // namespace
 
 WorkspaceObservation WorkspaceObservation::of(const WorkspaceWindowState& state,
@@ -52,27 +62,13 @@ void WorkspaceChangeObserver::runHandlers()
 {
     // In this order; a handler's own writes are seen by the next round.
     const WorkspaceObservation now = m_source();
-    if (now.slideIds != m_last.slideIds) {
-        m_last.slideIds = now.slideIds;
-        call(m_handlers.slidesChanged);
-    }
-    if (now.envelopeRevision != m_last.envelopeRevision) {
-        m_last.envelopeRevision = now.envelopeRevision;
-        call(m_handlers.envelopeChanged);
-    }
+    report(m_last.slideIds, now.slideIds, m_handlers.slidesChanged);
+    report(m_last.envelopeRevision, now.envelopeRevision, m_handlers.envelopeChanged);
     const WorkspaceObservation after = m_source();
-    if (after.resolvedSlideId != m_last.resolvedSlideId) {
-        m_last.resolvedSlideId = after.resolvedSlideId;
-        call(m_handlers.resolvedSlideChanged);
-    }
-    if (after.selectionSetRawValue != m_last.selectionSetRawValue) {
-        m_last.selectionSetRawValue = after.selectionSetRawValue;
-        call(m_handlers.objectPanelInputChanged);
-    }
-    if (after.panelModeRawValue != m_last.panelModeRawValue) {
-        m_last.panelModeRawValue = after.panelModeRawValue;
-        call(m_handlers.objectPanelInputChanged);
-    }
+    report(m_last.resolvedSlideId, after.resolvedSlideId, m_handlers.resolvedSlideChanged);
+    report(m_last.selectionSetRawValue, after.selectionSetRawValue,
+           m_handlers.objectPanelInputChanged);
+    report(m_last.panelModeRawValue, after.panelModeRawValue, m_handlers.objectPanelInputChanged);
     // Later handlers may have changed what earlier ones watch.
     const WorkspaceObservation settled = m_source();
     if (settled.slideIds != m_last.slideIds || settled.resolvedSlideId != m_last.resolvedSlideId ||

@@ -51,6 +51,27 @@ bool duplicateGroupIfSelected(WorkspaceCommandContext& context)
     return true;
 }
 
+// An edit of the selected slide's objects: `many` for a selection of two or more, else `one` on
+// the selected object.
+template <class Many, class One>
+void editSelectedObjects(WorkspaceCommandContext& context, const Many& many, const One& one)
+{
+    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
+    if (!slideId)
+        return;
+    const CanvasObjectSelectionSet active{context.state.activeObjectSelectionSet()};
+    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
+    if (active.count() >= 2 && slide) {
+        many(active, *slide);
+        return;
+    }
+    const std::optional<CanvasObjectReference> object =
+        WorkspaceObjectCommands::selectedObject(context.state);
+    if (!object || !slide)
+        return;
+    context.editor.editObject(*slide, object->kind, object->id, one);
+}
+
 QSizeF exportCanvas(const Project& project)
 {
     return QSizeF(std::max(double(project.resolution.width), 1.0),
@@ -153,23 +174,16 @@ void duplicateSelectedObjectGroup(WorkspaceCommandContext& context)
 
 void toggleSelectedObjectLock(WorkspaceCommandContext& context)
 {
-    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
-    if (!slideId)
-        return;
-    const CanvasObjectSelectionSet active{context.state.activeObjectSelectionSet()};
-    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
-    if (active.count() >= 2 && slide) {
-        const bool locked =
-            !CanvasMultiSelectionCommonProperties::primaryLockState(active, *slide).value_or(false);
-        applyLockEdits(CanvasMultiSelectionCommonProperties::lockEdits(locked, active, *slide),
-                       *slide, context.editor);
-        return;
-    }
-    const std::optional<CanvasObjectReference> object = selectedObject(context.state);
-    if (!object || !slide)
-        return;
-    context.editor.editObject(*slide, object->kind, object->id,
-                              [](auto& o) { o.isLocked = !o.isLocked; });
+    editSelectedObjects(
+        context,
+        [&](const CanvasObjectSelectionSet& active, const Slide& slide) {
+            const bool locked =
+                !CanvasMultiSelectionCommonProperties::primaryLockState(active, slide)
+                     .value_or(false);
+            applyLockEdits(CanvasMultiSelectionCommonProperties::lockEdits(locked, active, slide),
+                           slide, context.editor);
+        },
+        [](auto& o) { o.isLocked = !o.isLocked; });
 }
 
 void moveSelectedObject(WorkspaceCommandContext& context, MediaOverlayLayerMove move)
@@ -183,23 +197,16 @@ void moveSelectedObject(WorkspaceCommandContext& context, MediaOverlayLayerMove 
 
 void resetSelectedObjectTransform(WorkspaceCommandContext& context)
 {
-    const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
-    if (!slideId)
-        return;
-    const CanvasObjectSelectionSet active{context.state.activeObjectSelectionSet()};
-    const std::optional<Slide> slide = selectedSlideSnapshot(context.state);
-    if (active.count() >= 2 && slide) {
-        applyTransformEdits(CanvasMultiSelectionTransform::resetEdits(active, *slide), *slide,
-                            context.editor);
-        return;
-    }
-    const std::optional<CanvasObjectReference> object = selectedObject(context.state);
-    if (!object || !slide)
-        return;
-    context.editor.editObject(*slide, object->kind, object->id, [](auto& o) {
-        o.rotationDegrees = 0;
-        o.opacity = 1;
-    });
+    editSelectedObjects(
+        context,
+        [&](const CanvasObjectSelectionSet& active, const Slide& slide) {
+            applyTransformEdits(CanvasMultiSelectionTransform::resetEdits(active, slide), slide,
+                                context.editor);
+        },
+        [](auto& o) {
+            o.rotationDegrees = 0;
+            o.opacity = 1;
+        });
 }
 
 void alignSelectedObjects(WorkspaceCommandContext& context, CanvasMultiSelectionAlignment alignment)

@@ -25,9 +25,18 @@ void moveSelectedSlide(WorkspaceCommandContext& context, bool down)
     context.state.selectSlide(*slideId);
 }
 
-VideoSettings currentVideo(const WorkspaceCommandContext& context)
+// Changes the project's video settings as one edit.
+void editVideo(WorkspaceCommandContext& context, const std::function<void(VideoSettings&)>& change)
 {
-    return context.envelope().state.project.video;
+    VideoSettings video = context.envelope().state.project.video;
+    change(video);
+    context.editor.setVideoSettings(video);
+}
+
+void setTransition(SlideTransition& field, double& duration, SlideTransition transition)
+{
+    field = transition;
+    duration = defaultDuration(transition);
 }
 
 } // namespace
@@ -94,27 +103,22 @@ void setGuideMode(WorkspaceCommandContext& context, GuideMode mode)
 
 void setGlobalEntryTransition(WorkspaceCommandContext& context, SlideTransition transition)
 {
-    VideoSettings video = currentVideo(context);
-    video.entryTransition = transition;
-    video.entryTransitionDuration = defaultDuration(transition);
-    context.editor.setVideoSettings(video);
+    editVideo(context, [&](VideoSettings& video) {
+        setTransition(video.entryTransition, video.entryTransitionDuration, transition);
+    });
 }
 
 void setGlobalExitTransition(WorkspaceCommandContext& context, SlideTransition transition)
 {
-    VideoSettings video = currentVideo(context);
-    video.transition = transition;
-    video.transitionDuration = defaultDuration(transition);
-    video.exitTransition = transition;
-    video.exitTransitionDuration = defaultDuration(transition);
-    context.editor.setVideoSettings(video);
+    editVideo(context, [&](VideoSettings& video) {
+        setTransition(video.transition, video.transitionDuration, transition);
+        setTransition(video.exitTransition, video.exitTransitionDuration, transition);
+    });
 }
 
 void setGlobalPanDirection(WorkspaceCommandContext& context, VideoPanDirection direction)
 {
-    VideoSettings video = currentVideo(context);
-    video.panDirection = direction;
-    context.editor.setVideoSettings(video);
+    editVideo(context, [&](VideoSettings& video) { video.panDirection = direction; });
 }
 
 bool isAcceptableSoundtrackFile(const QString& path)
@@ -144,20 +148,20 @@ std::optional<QString> soundtrackFileProblem(const QString& path,
 
 void useAudioTrack(WorkspaceCommandContext& context, const QString& path)
 {
-    VideoSettings video = currentVideo(context);
-    video.audio.filePath = path;
-    video.audio.isEnabled = true;
-    context.editor.setVideoSettings(video);
+    editVideo(context, [&](VideoSettings& video) {
+        video.audio.filePath = path;
+        video.audio.isEnabled = true;
+    });
 }
 
 void removeAudioTrack(WorkspaceCommandContext& context)
 {
-    VideoSettings video = currentVideo(context);
-    video.audio.filePath.reset();
-    video.audio.fadeInDuration = 0;
-    video.audio.fadeOutDuration = 0;
-    video.audio.isEnabled = false;
-    context.editor.setVideoSettings(video);
+    editVideo(context, [](VideoSettings& video) {
+        video.audio.filePath.reset();
+        video.audio.fadeInDuration = 0;
+        video.audio.fadeOutDuration = 0;
+        video.audio.isEnabled = false;
+    });
 }
 
 } // namespace WorkspaceSlideCommands
