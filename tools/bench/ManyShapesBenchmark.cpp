@@ -13,11 +13,10 @@
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
 #include "export/ImageExporter.h"
-#include "model/ProjectEnvelope.h"
-#include "model/ProjectMutationsSlides.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideRenderer.h"
 #include "tools/bench/BenchmarkSupport.h"
+#include "tools/bench/ManyShapesFixture.h"
 
 namespace {
 
@@ -28,22 +27,9 @@ constexpr int kSmall = 10'000;
 constexpr int kLarge = 100'000;
 constexpr double kCanvasWidth = 540;
 
-// Small rectangles on a 100 x 100 grid, the later ones stacked over the earlier.
 Project manyShapes(int count)
 {
-    Project project = ProjectEnvelope::emptyProject(QStringLiteral("Bench")).state.project;
-    Slide slide = ProjectMutations::newSlide(QStringLiteral("slide-1"), QStringLiteral("Slide 1"));
-    const int side = 100;
-    for (int i = 0; i < count; ++i) {
-        ShapeOverlay shape;
-        shape.id = QStringLiteral("shape-%1").arg(i);
-        shape.kind = ShapeOverlayKind::rectangle;
-        shape.frame = UnitRect{0.01 * (i % side), 0.01 * (i / side % side), 0.008, 0.008};
-        slide.shapeOverlays.append(shape);
-    }
-    slide.normalizeCanvasObjectOrder();
-    project.slides = {slide};
-    return project;
+    return ManyShapesFixture::envelope(count).state.project;
 }
 
 const Project& fixture(int count)

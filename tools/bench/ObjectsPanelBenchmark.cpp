@@ -11,49 +11,15 @@
 #include <memory>
 #include <unistd.h>
 
-#include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
-#include "model/ProjectMutationsSlides.h"
 #include "tools/bench/BenchmarkSupport.h"
+#include "tools/bench/ManyShapesWindow.h"
 
 namespace {
 
 using BenchmarkSupport::Clock;
 using BenchmarkSupport::secondsSince;
-
-const QString kSlideId = QStringLiteral("slide-1");
-
-ProjectEnvelope manyShapes(int count)
-{
-    ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("Bench"));
-    Slide slide = ProjectMutations::newSlide(kSlideId, QStringLiteral("Slide 1"));
-    const int side = 100;
-    for (int i = 0; i < count; ++i) {
-        ShapeOverlay shape;
-        shape.id = QStringLiteral("shape-%1").arg(i);
-        shape.kind = ShapeOverlayKind::rectangle;
-        shape.frame = UnitRect{0.01 * (i % side), 0.01 * (i / side % side), 0.008, 0.008};
-        slide.shapeOverlays.append(shape);
-    }
-    slide.normalizeCanvasObjectOrder();
-    envelope.state.project.slides = {slide};
-    envelope.state.selectedSlideId = kSlideId;
-    return envelope;
-}
-
-std::unique_ptr<NativeWorkspaceView> shownWindow(int shapes)
-{
-    ProjectDocumentContents contents;
-    contents.envelope = manyShapes(shapes);
-    auto window = std::make_unique<NativeWorkspaceView>(
-        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
-    window->setInteractive(false);
-    window->show();
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-    return window;
-}
 
 // What this process holds in memory now, in bytes.
 double residentBytes()
@@ -75,7 +41,7 @@ void closePanel()
 void BM_OpenObjectsPanel(benchmark::State& state)
 {
     const int shapes = int(state.range(0));
-    auto window = shownWindow(shapes);
+    auto window = ManyShapesWindow::shown(shapes);
     // The memory the first opening adds, with its first paint.
     const double before = residentBytes();
     window->showObjectGroupsPanel();
@@ -105,15 +71,12 @@ BENCHMARK(BM_OpenObjectsPanel)
 void BM_RefreshAfterShapeEdit(benchmark::State& state)
 {
     const int shapes = int(state.range(0));
-    auto window = shownWindow(shapes);
+    auto window = ManyShapesWindow::shown(shapes);
     ObjectGroupsFloatingPanelController& panel = ObjectGroupsFloatingPanelController::shared();
-    ShapeOverlay shape = window->document().project().slides.at(0).shapeOverlays.at(shapes / 2);
-    int step = 0;
+    ManyShapesWindow::ShapeEdit shapeEdit(*window);
     const auto edit = [&] {
-        shape.opacity = step++ % 2 ? 0.5 : 0.6;
         const auto start = Clock::now();
-        window->editor().setShapeOverlay(shape, shape.id, kSlideId);
-        QApplication::processEvents();
+        shapeEdit();
         return secondsSince(start);
     };
     // Shows or hides the panel, then one refresh untimed, so the timed one is a steady one.
@@ -140,8 +103,7 @@ void BM_RefreshAfterShapeEdit(benchmark::State& state)
         shown += one;
         state.SetIterationTime(one);
     }
-    if (window->document().project().slides.at(0).shapeOverlays.at(shapes / 2).opacity !=
-        shape.opacity)
+    if (!shapeEdit.reachedDocument())
         state.SkipWithError("the edit did not reach the document");
     const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["ms_closed"] = hidden / iterations * 1e3;
