@@ -79,8 +79,7 @@ std::optional<AppAppearanceMode> appAppearanceModeFromRawValue(QStringView raw)
 
 const QList<AppAppearanceMode>& AppAppearance::allCases()
 {
-    static const QList<AppAppearanceMode> all = {AppAppearanceMode::automatic,
-                                                 AppAppearanceMode::light, AppAppearanceMode::dark};
+    static const QList<AppAppearanceMode> all = enumAllCases(kModes);
     return all;
 }
 

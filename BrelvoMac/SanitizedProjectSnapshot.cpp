@@ -117,28 +117,6 @@ SanitizedVideoSummary SanitizedVideoSummary::make(const VideoSettings& video)
     return summary;
 }
 
-QJsonObject SanitizedVideoSummary::toJson() const
-{
-    return {{QStringLiteral("frameRate"), frameRate},
-            {QStringLiteral("slideDuration"), slideDuration},
-            {QStringLiteral("transition"), transition},
-            {QStringLiteral("transitionDuration"), transitionDuration},
-            {QStringLiteral("entryTransition"), entryTransition},
-            {QStringLiteral("entryTransitionDuration"), entryTransitionDuration},
-            {QStringLiteral("exitTransition"), exitTransition},
-            {QStringLiteral("exitTransitionDuration"), exitTransitionDuration},
-            {QStringLiteral("usesSlideTransitions"), usesSlideTransitions},
-            {QStringLiteral("panDirection"), panDirection},
-            {QStringLiteral("panDuration"), panDuration},
-            {QStringLiteral("kenBurnsEnabled"), kenBurnsEnabled},
-            {QStringLiteral("kenBurnsMotion"), kenBurnsMotion},
-            {QStringLiteral("kenBurnsScale"), kenBurnsScale},
-            {QStringLiteral("audioEnabled"), audioEnabled},
-            {QStringLiteral("hasAudioFile"), hasAudioFile},
-            {QStringLiteral("audioFadeInDuration"), audioFadeInDuration},
-            {QStringLiteral("audioFadeOutDuration"), audioFadeOutDuration}};
-}
-
 SanitizedProjectSummary SanitizedProjectSummary::make(const Project& project)
 {
     SanitizedProjectSummary summary;
@@ -165,28 +143,6 @@ SanitizedProjectSummary SanitizedProjectSummary::make(const Project& project)
     return summary;
 }
 
-QJsonObject SanitizedProjectSummary::toJson() const
-{
-    return {{QStringLiteral("titleLength"), titleLength},
-            {QStringLiteral("hasSubtitle"), hasSubtitle},
-            {QStringLiteral("subtitleLength"), subtitleLength},
-            {QStringLiteral("preset"), preset},
-            {QStringLiteral("format"), format},
-            {QStringLiteral("resolutionWidth"), resolutionWidth},
-            {QStringLiteral("resolutionHeight"), resolutionHeight},
-            {QStringLiteral("exportFormat"), exportFormat},
-            {QStringLiteral("jpegQuality"), jpegQuality},
-            {QStringLiteral("sharpening"), sharpening},
-            {QStringLiteral("guideMode"), guideMode},
-            {QStringLiteral("safeZonePreset"), safeZonePreset},
-            {QStringLiteral("slideCount"), slideCount},
-            {QStringLiteral("assetCount"), assetCount},
-            {QStringLiteral("publicationCreditCount"), publicationCreditCount},
-            {QStringLiteral("watermarkEnabled"), watermarkEnabled},
-            {QStringLiteral("watermarkTextLength"), watermarkTextLength},
-            {QStringLiteral("video"), video.toJson()}};
-}
-
 SanitizedAssetSummary SanitizedAssetSummary::make(qint64 index, const Asset& asset)
 {
     SanitizedAssetSummary summary;
@@ -203,22 +159,6 @@ SanitizedAssetSummary SanitizedAssetSummary::make(qint64 index, const Asset& ass
     summary.hasCopyright = presentAndNotEmpty(asset.copyright);
     summary.hasContentHash = presentAndNotEmpty(asset.contentHash);
     return summary;
-}
-
-QJsonObject SanitizedAssetSummary::toJson() const
-{
-    QJsonObject object{{QStringLiteral("index"), index},
-                       {QStringLiteral("sourceKind"), sourceKind},
-                       {QStringLiteral("mediaType"), mediaType},
-                       {QStringLiteral("hasFilename"), hasFilename},
-                       {QStringLiteral("hasGiphyMetadata"), hasGiphyMetadata},
-                       {QStringLiteral("hasAuthor"), hasAuthor},
-                       {QStringLiteral("hasCopyright"), hasCopyright},
-                       {QStringLiteral("hasContentHash"), hasContentHash}};
-    insertOptional(object, "width", width);
-    insertOptional(object, "height", height);
-    insertOptional(object, "stockProvider", stockProvider);
-    return object;
 }
 
 SanitizedValidationSummary SanitizedValidationSummary::make(const ProjectEnvelope& envelope)
@@ -263,10 +203,100 @@ QString SanitizedValidationSummary::sanitizedIssue(const ProjectValidationError&
     return QStringLiteral("unknown validation failure");
 }
 
+template <class Self, class Field> void SanitizedVideoSummary::fields(Self& self, Field& field)
+{
+    field("frameRate", self.frameRate);
+    field("slideDuration", self.slideDuration);
+    transitionFields(self, field);
+    field("usesSlideTransitions", self.usesSlideTransitions);
+    motionFields(self, field);
+    field("audioEnabled", self.audioEnabled);
+    field("hasAudioFile", self.hasAudioFile);
+    field("audioFadeInDuration", self.audioFadeInDuration);
+    field("audioFadeOutDuration", self.audioFadeOutDuration);
+}
+
+QJsonObject SanitizedVideoSummary::toJson() const
+{
+    return writtenFields(*this);
+}
+
+SanitizedVideoSummary SanitizedVideoSummary::fromJson(const JsonObjectReader& json)
+{
+    return readFields<SanitizedVideoSummary>(json);
+}
+
+template <class Self, class Field> void SanitizedProjectSummary::fields(Self& self, Field& field)
+{
+    field("titleLength", self.titleLength);
+    field("hasSubtitle", self.hasSubtitle);
+    field("subtitleLength", self.subtitleLength);
+    field("preset", self.preset);
+    field("format", self.format);
+    field("resolutionWidth", self.resolutionWidth);
+    field("resolutionHeight", self.resolutionHeight);
+    field("exportFormat", self.exportFormat);
+    field("jpegQuality", self.jpegQuality);
+    field("sharpening", self.sharpening);
+    field("guideMode", self.guideMode);
+    field("safeZonePreset", self.safeZonePreset);
+    field("slideCount", self.slideCount);
+    field("assetCount", self.assetCount);
+    field("publicationCreditCount", self.publicationCreditCount);
+    field("watermarkEnabled", self.watermarkEnabled);
+    field("watermarkTextLength", self.watermarkTextLength);
+    field("video", self.video);
+}
+
+QJsonObject SanitizedProjectSummary::toJson() const
+{
+    return writtenFields(*this);
+}
+
+SanitizedProjectSummary SanitizedProjectSummary::fromJson(const JsonObjectReader& json)
+{
+    return readFields<SanitizedProjectSummary>(json);
+}
+
+template <class Self, class Field> void SanitizedAssetSummary::fields(Self& self, Field& field)
+{
+    field("index", self.index);
+    field("sourceKind", self.sourceKind);
+    field("mediaType", self.mediaType);
+    field("hasFilename", self.hasFilename);
+    field("width", self.width);
+    field("height", self.height);
+    field("stockProvider", self.stockProvider);
+    field("hasGiphyMetadata", self.hasGiphyMetadata);
+    field("hasAuthor", self.hasAuthor);
+    field("hasCopyright", self.hasCopyright);
+    field("hasContentHash", self.hasContentHash);
+}
+
+QJsonObject SanitizedAssetSummary::toJson() const
+{
+    return writtenFields(*this);
+}
+
+SanitizedAssetSummary SanitizedAssetSummary::fromJson(const JsonObjectReader& json)
+{
+    return readFields<SanitizedAssetSummary>(json);
+}
+
+template <class Self, class Field> void SanitizedValidationSummary::fields(Self& self, Field& field)
+{
+    field("status", self.status);
+    field("issues", self.issues);
+}
+
 QJsonObject SanitizedValidationSummary::toJson() const
 {
-    return {{QStringLiteral("status"), status},
-            {QStringLiteral("issues"), QJsonArray::fromStringList(issues)}};
+    return writtenFields(*this);
+}
+
+SanitizedValidationSummary SanitizedValidationSummary::fromJson(const JsonObjectReader& json)
+{
+    return readFields<SanitizedValidationSummary>(json);
 }
 
 SanitizedProjectSnapshot SanitizedProjectSnapshot::build(const ProjectEnvelope& envelope,
@@ -336,76 +366,6 @@ std::optional<SanitizedProjectSnapshot> SupportDiagnosticsProjectContext::latest
     if (!m_latest)
         return std::nullopt;
     return m_latest();
-}
-
-SanitizedVideoSummary SanitizedVideoSummary::fromJson(const JsonObjectReader& json)
-{
-    SanitizedVideoSummary video;
-    video.frameRate = json.required<qint64>("frameRate");
-    video.slideDuration = json.required<double>("slideDuration");
-    video.transition = json.required<QString>("transition");
-    video.transitionDuration = json.required<double>("transitionDuration");
-    video.entryTransition = json.required<QString>("entryTransition");
-    video.entryTransitionDuration = json.required<double>("entryTransitionDuration");
-    video.exitTransition = json.required<QString>("exitTransition");
-    video.exitTransitionDuration = json.required<double>("exitTransitionDuration");
-    video.usesSlideTransitions = json.required<bool>("usesSlideTransitions");
-    video.panDirection = json.required<QString>("panDirection");
-    video.panDuration = json.required<double>("panDuration");
-    video.kenBurnsEnabled = json.required<bool>("kenBurnsEnabled");
-    video.kenBurnsMotion = json.required<QString>("kenBurnsMotion");
-    video.kenBurnsScale = json.required<double>("kenBurnsScale");
-    video.audioEnabled = json.required<bool>("audioEnabled");
-    video.hasAudioFile = json.required<bool>("hasAudioFile");
-    video.audioFadeInDuration = json.required<double>("audioFadeInDuration");
-    video.audioFadeOutDuration = json.required<double>("audioFadeOutDuration");
-    return video;
-}
-
-SanitizedProjectSummary SanitizedProjectSummary::fromJson(const JsonObjectReader& json)
-{
-    SanitizedProjectSummary project;
-    project.titleLength = json.required<qint64>("titleLength");
-    project.hasSubtitle = json.required<bool>("hasSubtitle");
-    project.subtitleLength = json.required<qint64>("subtitleLength");
-    project.preset = json.required<QString>("preset");
-    project.format = json.required<QString>("format");
-    project.resolutionWidth = json.required<qint64>("resolutionWidth");
-    project.resolutionHeight = json.required<qint64>("resolutionHeight");
-    project.exportFormat = json.required<QString>("exportFormat");
-    project.jpegQuality = json.required<double>("jpegQuality");
-    project.sharpening = json.required<double>("sharpening");
-    project.guideMode = json.required<QString>("guideMode");
-    project.safeZonePreset = json.required<QString>("safeZonePreset");
-    project.slideCount = json.required<qint64>("slideCount");
-    project.assetCount = json.required<qint64>("assetCount");
-    project.publicationCreditCount = json.required<qint64>("publicationCreditCount");
-    project.watermarkEnabled = json.required<bool>("watermarkEnabled");
-    project.watermarkTextLength = json.required<qint64>("watermarkTextLength");
-    project.video = SanitizedVideoSummary::fromJson(json.node("video").object());
-    return project;
-}
-
-SanitizedAssetSummary SanitizedAssetSummary::fromJson(const JsonObjectReader& json)
-{
-    SanitizedAssetSummary asset;
-    asset.index = json.required<qint64>("index");
-    asset.sourceKind = json.required<QString>("sourceKind");
-    asset.mediaType = json.required<QString>("mediaType");
-    asset.hasFilename = json.required<bool>("hasFilename");
-    asset.width = json.optional<qint64>("width");
-    asset.height = json.optional<qint64>("height");
-    asset.stockProvider = json.optional<QString>("stockProvider");
-    asset.hasGiphyMetadata = json.required<bool>("hasGiphyMetadata");
-    asset.hasAuthor = json.required<bool>("hasAuthor");
-    asset.hasCopyright = json.required<bool>("hasCopyright");
-    asset.hasContentHash = json.required<bool>("hasContentHash");
-    return asset;
-}
-
-SanitizedValidationSummary SanitizedValidationSummary::fromJson(const JsonObjectReader& json)
-{
-    return {json.required<QString>("status"), json.required<QList<QString>>("issues")};
 }
 
 Expected<SanitizedProjectSnapshot, JsonDecodingError>

@@ -44,6 +44,7 @@ struct SanitizedVideoSummary
     double audioFadeOutDuration = 0;
 
     static SanitizedVideoSummary make(const VideoSettings& video);
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     static SanitizedVideoSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedVideoSummary&) const = default;
@@ -71,6 +72,7 @@ struct SanitizedProjectSummary
     SanitizedVideoSummary video;
 
     static SanitizedProjectSummary make(const Project& project);
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     static SanitizedProjectSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedProjectSummary&) const = default;
@@ -91,6 +93,7 @@ struct SanitizedAssetSummary
     bool hasContentHash = false;
 
     static SanitizedAssetSummary make(qint64 index, const Asset& asset);
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     static SanitizedAssetSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedAssetSummary&) const = default;
@@ -104,6 +107,7 @@ struct SanitizedValidationSummary
     static SanitizedValidationSummary make(const ProjectEnvelope& envelope);
     // A fixed text per rule: no identifier, value or path piece of the project gets through.
     static QString sanitizedIssue(const ProjectValidationError& error, const Project& project);
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     static SanitizedValidationSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedValidationSummary&) const = default;

@@ -46,62 +46,6 @@ qint64 SanitizedText::characterCount(const QString& text)
     return count;
 }
 
-QJsonObject SanitizedFrameObjectSummary::toJson() const
-{
-    QJsonObject object{{QStringLiteral("index"), index},
-                       {QStringLiteral("frame"), JsonCodec<UnitRect>::encode(frame)},
-                       {QStringLiteral("rotationDegrees"), rotationDegrees},
-                       {QStringLiteral("opacity"), opacity},
-                       {QStringLiteral("isVisible"), isVisible},
-                       {QStringLiteral("isLocked"), isLocked}};
-    insertOptional(object, "zIndex", zIndex);
-    return object;
-}
-
-QJsonObject SanitizedTextBlockSummary::toJson() const
-{
-    return {{QStringLiteral("object"), object.toJson()},
-            {QStringLiteral("textLength"), textLength},
-            {QStringLiteral("widthMode"), widthMode},
-            {QStringLiteral("effect"), effect},
-            {QStringLiteral("fontSize"), fontSize},
-            {QStringLiteral("fontWeight"), fontWeight},
-            {QStringLiteral("lineHeight"), lineHeight},
-            {QStringLiteral("letterSpacing"), letterSpacing},
-            {QStringLiteral("alignment"), alignment},
-            {QStringLiteral("hasCustomFont"), hasCustomFont}};
-}
-
-QJsonObject SanitizedShapeOverlaySummary::toJson() const
-{
-    return {{QStringLiteral("object"), object.toJson()},
-            {QStringLiteral("kind"), kind},
-            {QStringLiteral("fillMode"), fillMode},
-            {QStringLiteral("hasImageFill"), hasImageFill},
-            {QStringLiteral("hasStroke"), hasStroke},
-            {QStringLiteral("strokeWidth"), strokeWidth},
-            {QStringLiteral("cornerRadius"), cornerRadius},
-            {QStringLiteral("blurRadius"), blurRadius},
-            {QStringLiteral("shadowOpacity"), shadowOpacity},
-            {QStringLiteral("shadowBlur"), shadowBlur}};
-}
-
-QJsonObject SanitizedIconOverlaySummary::toJson() const
-{
-    return {{QStringLiteral("object"), object.toJson()},
-            {QStringLiteral("provider"), provider},
-            {QStringLiteral("symbolNameLength"), symbolNameLength},
-            {QStringLiteral("shadowOpacity"), shadowOpacity},
-            {QStringLiteral("shadowBlur"), shadowBlur}};
-}
-
-QJsonObject SanitizedMediaOverlaySummary::toJson() const
-{
-    return {{QStringLiteral("object"), object.toJson()},
-            {QStringLiteral("kind"), kind},
-            {QStringLiteral("hasAssetReference"), hasAssetReference}};
-}
-
 SanitizedSlideTimingSummary SanitizedSlideTimingSummary::make(const SlideTiming& timing)
 {
     SanitizedSlideTimingSummary summary;
@@ -125,24 +69,6 @@ SanitizedSlideTimingSummary SanitizedSlideTimingSummary::make(const SlideTiming&
         summary.kenBurnsScale = timing.kenBurns->scale;
     }
     return summary;
-}
-
-QJsonObject SanitizedSlideTimingSummary::toJson() const
-{
-    QJsonObject object;
-    insertOptional(object, "duration", duration);
-    insertOptional(object, "transition", transition);
-    insertOptional(object, "transitionDuration", transitionDuration);
-    insertOptional(object, "entryTransition", entryTransition);
-    insertOptional(object, "entryTransitionDuration", entryTransitionDuration);
-    insertOptional(object, "exitTransition", exitTransition);
-    insertOptional(object, "exitTransitionDuration", exitTransitionDuration);
-    insertOptional(object, "panDirection", panDirection);
-    insertOptional(object, "panDuration", panDuration);
-    insertOptional(object, "kenBurnsEnabled", kenBurnsEnabled);
-    insertOptional(object, "kenBurnsMotion", kenBurnsMotion);
-    insertOptional(object, "kenBurnsScale", kenBurnsScale);
-    return object;
 }
 
 SanitizedSlideSummary SanitizedSlideSummary::make(qint64 index, const Slide& slide)
@@ -206,122 +132,164 @@ SanitizedSlideSummary SanitizedSlideSummary::make(qint64 index, const Slide& sli
     return summary;
 }
 
-QJsonObject SanitizedSlideSummary::toJson() const
+template <class Self, class Field>
+void SanitizedFrameObjectSummary::fields(Self& self, Field& field)
 {
-    QJsonObject object{{QStringLiteral("index"), index},
-                       {QStringLiteral("titleLength"), titleLength},
-                       {QStringLiteral("captionLength"), captionLength},
-                       {QStringLiteral("layout"), layout},
-                       {QStringLiteral("span"), span},
-                       {QStringLiteral("hasAssetReference"), hasAssetReference},
-                       {QStringLiteral("sourceType"), sourceType},
-                       {QStringLiteral("backgroundKind"), backgroundKind},
-                       {QStringLiteral("cellCount"), cellCount},
-                       {QStringLiteral("textBlockCount"), textBlockCount},
-                       {QStringLiteral("shapeOverlayCount"), shapeOverlayCount},
-                       {QStringLiteral("iconOverlayCount"), iconOverlayCount},
-                       {QStringLiteral("mediaOverlayCount"), mediaOverlayCount},
-                       {QStringLiteral("cells"), jsonArray(cells)},
-                       {QStringLiteral("textBlocks"), jsonArray(textBlocks)},
-                       {QStringLiteral("shapeOverlays"), jsonArray(shapeOverlays)},
-                       {QStringLiteral("iconOverlays"), jsonArray(iconOverlays)},
-                       {QStringLiteral("mediaOverlays"), jsonArray(mediaOverlays)},
-                       {QStringLiteral("timing"), timing.toJson()}};
-    insertOptional(object, "role", role);
-    insertOptional(object, "collagePreset", collagePreset);
-    return object;
+    field("index", self.index);
+    field("frame", self.frame);
+    field("rotationDegrees", self.rotationDegrees);
+    field("opacity", self.opacity);
+    field("zIndex", self.zIndex);
+    field("isVisible", self.isVisible);
+    field("isLocked", self.isLocked);
+}
+
+QJsonObject SanitizedFrameObjectSummary::toJson() const
+{
+    return writtenFields(*this);
 }
 
 SanitizedFrameObjectSummary SanitizedFrameObjectSummary::fromJson(const JsonObjectReader& json)
 {
-    return {json.required<qint64>("index"),           json.required<UnitRect>("frame"),
-            json.required<double>("rotationDegrees"), json.required<double>("opacity"),
-            json.optional<qint64>("zIndex"),          json.required<bool>("isVisible"),
-            json.required<bool>("isLocked")};
+    return readFields<SanitizedFrameObjectSummary>(json);
+}
+
+template <class Self, class Field> void SanitizedTextBlockSummary::fields(Self& self, Field& field)
+{
+    field("object", self.object);
+    field("textLength", self.textLength);
+    field("widthMode", self.widthMode);
+    field("effect", self.effect);
+    field("fontSize", self.fontSize);
+    field("fontWeight", self.fontWeight);
+    field("lineHeight", self.lineHeight);
+    field("letterSpacing", self.letterSpacing);
+    field("alignment", self.alignment);
+    field("hasCustomFont", self.hasCustomFont);
+}
+
+QJsonObject SanitizedTextBlockSummary::toJson() const
+{
+    return writtenFields(*this);
 }
 
 SanitizedTextBlockSummary SanitizedTextBlockSummary::fromJson(const JsonObjectReader& json)
 {
-    return {SanitizedFrameObjectSummary::fromJson(json.node("object").object()),
-            json.required<qint64>("textLength"),
-            json.required<QString>("widthMode"),
-            json.required<QString>("effect"),
-            json.required<double>("fontSize"),
-            json.required<double>("fontWeight"),
-            json.required<double>("lineHeight"),
-            json.required<double>("letterSpacing"),
-            json.required<QString>("alignment"),
-            json.required<bool>("hasCustomFont")};
+    return readFields<SanitizedTextBlockSummary>(json);
+}
+
+template <class Self, class Field>
+void SanitizedShapeOverlaySummary::fields(Self& self, Field& field)
+{
+    field("object", self.object);
+    field("kind", self.kind);
+    field("fillMode", self.fillMode);
+    field("hasImageFill", self.hasImageFill);
+    field("hasStroke", self.hasStroke);
+    field("strokeWidth", self.strokeWidth);
+    field("cornerRadius", self.cornerRadius);
+    field("blurRadius", self.blurRadius);
+    field("shadowOpacity", self.shadowOpacity);
+    field("shadowBlur", self.shadowBlur);
+}
+
+QJsonObject SanitizedShapeOverlaySummary::toJson() const
+{
+    return writtenFields(*this);
 }
 
 SanitizedShapeOverlaySummary SanitizedShapeOverlaySummary::fromJson(const JsonObjectReader& json)
 {
-    return {SanitizedFrameObjectSummary::fromJson(json.node("object").object()),
-            json.required<QString>("kind"),
-            json.required<QString>("fillMode"),
-            json.required<bool>("hasImageFill"),
-            json.required<bool>("hasStroke"),
-            json.required<double>("strokeWidth"),
-            json.required<double>("cornerRadius"),
-            json.required<double>("blurRadius"),
-            json.required<double>("shadowOpacity"),
-            json.required<double>("shadowBlur")};
+    return readFields<SanitizedShapeOverlaySummary>(json);
+}
+
+template <class Self, class Field>
+void SanitizedIconOverlaySummary::fields(Self& self, Field& field)
+{
+    field("object", self.object);
+    field("provider", self.provider);
+    field("symbolNameLength", self.symbolNameLength);
+    field("shadowOpacity", self.shadowOpacity);
+    field("shadowBlur", self.shadowBlur);
+}
+
+QJsonObject SanitizedIconOverlaySummary::toJson() const
+{
+    return writtenFields(*this);
 }
 
 SanitizedIconOverlaySummary SanitizedIconOverlaySummary::fromJson(const JsonObjectReader& json)
 {
-    return {SanitizedFrameObjectSummary::fromJson(json.node("object").object()),
-            json.required<QString>("provider"), json.required<qint64>("symbolNameLength"),
-            json.required<double>("shadowOpacity"), json.required<double>("shadowBlur")};
+    return readFields<SanitizedIconOverlaySummary>(json);
+}
+
+template <class Self, class Field>
+void SanitizedMediaOverlaySummary::fields(Self& self, Field& field)
+{
+    field("object", self.object);
+    field("kind", self.kind);
+    field("hasAssetReference", self.hasAssetReference);
+}
+
+QJsonObject SanitizedMediaOverlaySummary::toJson() const
+{
+    return writtenFields(*this);
 }
 
 SanitizedMediaOverlaySummary SanitizedMediaOverlaySummary::fromJson(const JsonObjectReader& json)
 {
-    return {SanitizedFrameObjectSummary::fromJson(json.node("object").object()),
-            json.required<QString>("kind"), json.required<bool>("hasAssetReference")};
+    return readFields<SanitizedMediaOverlaySummary>(json);
+}
+
+template <class Self, class Field>
+void SanitizedSlideTimingSummary::fields(Self& self, Field& field)
+{
+    field("duration", self.duration);
+    transitionFields(self, field);
+    motionFields(self, field);
+}
+
+QJsonObject SanitizedSlideTimingSummary::toJson() const
+{
+    return writtenFields(*this);
 }
 
 SanitizedSlideTimingSummary SanitizedSlideTimingSummary::fromJson(const JsonObjectReader& json)
 {
-    SanitizedSlideTimingSummary timing;
-    timing.duration = json.optional<double>("duration");
-    timing.transition = json.optional<QString>("transition");
-    timing.transitionDuration = json.optional<double>("transitionDuration");
-    timing.entryTransition = json.optional<QString>("entryTransition");
-    timing.entryTransitionDuration = json.optional<double>("entryTransitionDuration");
-    timing.exitTransition = json.optional<QString>("exitTransition");
-    timing.exitTransitionDuration = json.optional<double>("exitTransitionDuration");
-    timing.panDirection = json.optional<QString>("panDirection");
-    timing.panDuration = json.optional<double>("panDuration");
-    timing.kenBurnsEnabled = json.optional<bool>("kenBurnsEnabled");
-    timing.kenBurnsMotion = json.optional<QString>("kenBurnsMotion");
-    timing.kenBurnsScale = json.optional<double>("kenBurnsScale");
-    return timing;
+    return readFields<SanitizedSlideTimingSummary>(json);
+}
+
+template <class Self, class Field> void SanitizedSlideSummary::fields(Self& self, Field& field)
+{
+    field("index", self.index);
+    field("titleLength", self.titleLength);
+    field("role", self.role);
+    field("captionLength", self.captionLength);
+    field("layout", self.layout);
+    field("span", self.span);
+    field("hasAssetReference", self.hasAssetReference);
+    field("sourceType", self.sourceType);
+    field("backgroundKind", self.backgroundKind);
+    field("collagePreset", self.collagePreset);
+    field("cellCount", self.cellCount);
+    field("textBlockCount", self.textBlockCount);
+    field("shapeOverlayCount", self.shapeOverlayCount);
+    field("iconOverlayCount", self.iconOverlayCount);
+    field("mediaOverlayCount", self.mediaOverlayCount);
+    field("cells", self.cells);
+    field("textBlocks", self.textBlocks);
+    field("shapeOverlays", self.shapeOverlays);
+    field("iconOverlays", self.iconOverlays);
+    field("mediaOverlays", self.mediaOverlays);
+    field("timing", self.timing);
+}
+
+QJsonObject SanitizedSlideSummary::toJson() const
+{
+    return writtenFields(*this);
 }
 
 SanitizedSlideSummary SanitizedSlideSummary::fromJson(const JsonObjectReader& json)
 {
-    SanitizedSlideSummary slide;
-    slide.index = json.required<qint64>("index");
-    slide.titleLength = json.required<qint64>("titleLength");
-    slide.role = json.optional<QString>("role");
-    slide.captionLength = json.required<qint64>("captionLength");
-    slide.layout = json.required<QString>("layout");
-    slide.span = json.required<qint64>("span");
-    slide.hasAssetReference = json.required<bool>("hasAssetReference");
-    slide.sourceType = json.required<QString>("sourceType");
-    slide.backgroundKind = json.required<QString>("backgroundKind");
-    slide.collagePreset = json.optional<QString>("collagePreset");
-    slide.cellCount = json.required<qint64>("cellCount");
-    slide.textBlockCount = json.required<qint64>("textBlockCount");
-    slide.shapeOverlayCount = json.required<qint64>("shapeOverlayCount");
-    slide.iconOverlayCount = json.required<qint64>("iconOverlayCount");
-    slide.mediaOverlayCount = json.required<qint64>("mediaOverlayCount");
-    slide.cells = listFrom<SanitizedFrameObjectSummary>(json, "cells");
-    slide.textBlocks = listFrom<SanitizedTextBlockSummary>(json, "textBlocks");
-    slide.shapeOverlays = listFrom<SanitizedShapeOverlaySummary>(json, "shapeOverlays");
-    slide.iconOverlays = listFrom<SanitizedIconOverlaySummary>(json, "iconOverlays");
-    slide.mediaOverlays = listFrom<SanitizedMediaOverlaySummary>(json, "mediaOverlays");
-    slide.timing = SanitizedSlideTimingSummary::fromJson(json.node("timing").object());
-    return slide;
+    return readFields<SanitizedSlideSummary>(json);
 }

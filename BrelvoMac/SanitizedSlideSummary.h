@@ -26,6 +26,7 @@ struct SanitizedFrameObjectSummary
     bool isVisible = true;
     bool isLocked = false;
 
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     // Every required key must be present; throws JsonDecodingError inside the decoder.
     static SanitizedFrameObjectSummary fromJson(const JsonObjectReader& json);
@@ -45,6 +46,7 @@ struct SanitizedTextBlockSummary
     QString alignment;
     bool hasCustomFont = false;
 
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     static SanitizedTextBlockSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedTextBlockSummary&) const = default;
@@ -63,6 +65,7 @@ struct SanitizedShapeOverlaySummary
     double shadowOpacity = 0;
     double shadowBlur = 0;
 
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     static SanitizedShapeOverlaySummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedShapeOverlaySummary&) const = default;
@@ -76,6 +79,7 @@ struct SanitizedIconOverlaySummary
     double shadowOpacity = 0;
     double shadowBlur = 0;
 
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     static SanitizedIconOverlaySummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedIconOverlaySummary&) const = default;
@@ -87,6 +91,7 @@ struct SanitizedMediaOverlaySummary
     QString kind;
     bool hasAssetReference = false;
 
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     static SanitizedMediaOverlaySummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedMediaOverlaySummary&) const = default;
@@ -109,6 +114,7 @@ struct SanitizedSlideTimingSummary
     std::optional<double> kenBurnsScale;
 
     static SanitizedSlideTimingSummary make(const SlideTiming& timing);
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     static SanitizedSlideTimingSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedSlideTimingSummary&) const = default;
@@ -140,6 +146,7 @@ struct SanitizedSlideSummary
     SanitizedSlideTimingSummary timing;
 
     static SanitizedSlideSummary make(qint64 index, const Slide& slide);
+    template <class Self, class Field> static void fields(Self& self, Field& field);
     QJsonObject toJson() const;
     static SanitizedSlideSummary fromJson(const JsonObjectReader& json);
     bool operator==(const SanitizedSlideSummary&) const = default;

@@ -259,6 +259,65 @@ QStringList runningDestinations(const NativeWorkspaceView& window)
     return destinations;
 }
 
+// Hands each progress report of a background export to its window on the main thread.
+auto progressReporter(QPointer<ExportProgressWindow> progress)
+{
+    return [progress](const auto& report) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [progress, report] {
+                if (!progress)
+                    return;
+                ExportProgressModel model = progress->model();
+                model.update(report);
+                progress->apply(model);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+struct ExportEndTexts
+{
+    QString successTitle;
+    QString failureTitle;
+    QString errorDomain;
+};
+
+// Runs `work(stop token, progress reporter)` in the background with a progress window that
+// offers to stop it, holding its destination and its place among the window's exports until it
+// ends; then tells the user how it ended.
+template <class Result, class Work, class SuccessText>
+void startBackgroundExport(NativeWorkspaceView& window, const QString& destination,
+                           const ExportProgressModel& model, const ExportEndTexts& texts, Work work,
+                           SuccessText successText, std::function<void(const Result&)> finished)
+{
+    auto claim = RunningExports::shared().claim(destination, runningTitle(model, window));
+    QPointer<ExportProgressWindow> progress = showProgressWindow(model, &window);
+    auto stop = std::make_shared<std::stop_source>();
+    offerStop(progress, window, stop, destination);
+    QPointer<NativeWorkspaceView> owner(&window);
+    windowExports().push_back({owner, stop, destination});
+    runInBackground<Result>(
+        stop,
+        [work, progress](std::stop_token token) { return work(token, progressReporter(progress)); },
+        [progress, owner, finished, claim, stop, texts, successText](const Result& result) {
+            forgetExport(stop);
+            finishProgress(progress, owner);
+            if (finished)
+                finished(result);
+            // One that ended before the stop reached it wrote its files, and says so.
+            if (!owner || !owner->isInteractive() || (stop->stop_requested() && !result))
+                return;
+            if (result) {
+                showInformation(owner, texts.successTitle, successText(*result));
+            } else {
+                SelectedSlideExporter::showExportError(
+                    owner, texts.failureTitle, result.error().description(), texts.errorDomain,
+                    qint64(result.error().reason));
+            }
+        });
+}
+
 } // namespace
 
 SelectedSlideExporter::CloseAnswer
@@ -306,48 +365,18 @@ bool SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
             ImageSeriesExportPlan::question(overwrite, QFileInfo(directory).fileName())) != 0)
         return false;
     const ManagedFileMap files = window.document().managedFiles();
-    const ExportProgressModel model = ExportProgressModel::carousel();
-    auto claim = RunningExports::shared().claim(directory, runningTitle(model, window));
-    QPointer<ExportProgressWindow> progress = showProgressWindow(model, &window);
-    auto stop = std::make_shared<std::stop_source>();
-    offerStop(progress, window, stop, directory);
-    QPointer<NativeWorkspaceView> owner(&window);
     using Result = Expected<CarouselImageExportResult, ImageExportError>;
-    windowExports().push_back({owner, stop, directory});
-    runInBackground<Result>(
-        stop,
-        [project, files, directory, progress](std::stop_token token) {
-            return exportSeriesThroughStaging(
-                project, files, directory, token, [progress](const ImageExportProgress& report) {
-                    QMetaObject::invokeMethod(
-                        qApp,
-                        [progress, report] {
-                            if (!progress)
-                                return;
-                            ExportProgressModel model = progress->model();
-                            model.update(report);
-                            progress->apply(model);
-                        },
-                        Qt::QueuedConnection);
-                });
+    startBackgroundExport<Result>(
+        window, directory, ExportProgressModel::carousel(),
+        {tr("Carousel Exported"), tr("Carousel Export Failed"),
+         QStringLiteral("Brelvo.ImageExportError")},
+        [project, files, directory](std::stop_token token, const auto& report) {
+            return exportSeriesThroughStaging(project, files, directory, token, report);
         },
-        [progress, owner, finished, claim, stop](const Result& result) {
-            forgetExport(stop);
-            finishProgress(progress, owner);
-            if (finished)
-                finished(result);
-            // One that ended before the stop reached it wrote its files, and says so.
-            if (!owner || !owner->isInteractive() || (stop->stop_requested() && !result))
-                return;
-            if (result) {
-                showInformation(owner, tr("Carousel Exported"),
-                                ExportCommandTexts::carouselSuccessText(result->panelCount()));
-            } else {
-                showExportError(owner, tr("Carousel Export Failed"), result.error().description(),
-                                QStringLiteral("Brelvo.ImageExportError"),
-                                qint64(result.error().reason));
-            }
-        });
+        [](const CarouselImageExportResult& result) {
+            return ExportCommandTexts::carouselSuccessText(result.panelCount());
+        },
+        std::move(finished));
     return true;
 }
 
@@ -358,54 +387,20 @@ bool SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QS
         return false;
     const Project project = window.document().envelope().state.project;
     const ManagedFileMap files = window.document().managedFiles();
-    const ExportProgressModel model = ExportProgressModel::mp4();
-    auto claim = RunningExports::shared().claim(destination, runningTitle(model, window));
-    QPointer<ExportProgressWindow> progress = showProgressWindow(model, &window);
-    auto stop = std::make_shared<std::stop_source>();
-    offerStop(progress, window, stop, destination);
-    QPointer<NativeWorkspaceView> owner(&window);
     using Result = Expected<VideoExportResult, VideoExportError>;
-    windowExports().push_back({owner, stop, destination});
-    runInBackground<Result>(
-        stop,
-        [project, files, destination, progress](std::stop_token stop) {
+    startBackgroundExport<Result>(
+        window, destination, ExportProgressModel::mp4(),
+        {tr("MP4 Exported"), tr("MP4 Export Failed"), QStringLiteral("Brelvo.VideoExportError")},
+        [project, files, destination](std::stop_token stop, const auto& report) {
             auto frames = std::make_shared<AnimatedAssetFrameResolver>(
                 files, std::make_shared<DefaultAssetImageResolver>());
             return VideoExporter(rendererFor(files), frames)
-                .exportProject(
-                    project, destination,
-                    [progress](const VideoExportProgress& report) {
-                        QMetaObject::invokeMethod(
-                            qApp,
-                            [progress, report] {
-                                if (!progress)
-                                    return;
-                                ExportProgressModel model = progress->model();
-                                model.update(report);
-                                progress->apply(model);
-                            },
-                            Qt::QueuedConnection);
-                    },
-                    stop);
+                .exportProject(project, destination, report, stop);
         },
-        [progress, owner, finished, claim, stop](const Result& result) {
-            forgetExport(stop);
-            finishProgress(progress, owner);
-            if (finished)
-                finished(result);
-            // One that ended before the stop reached it wrote its files, and says so.
-            if (!owner || !owner->isInteractive() || (stop->stop_requested() && !result))
-                return;
-            if (result) {
-                showInformation(
-                    owner, tr("MP4 Exported"),
-                    ExportCommandTexts::mp4SuccessText(result->frameCount, result->frameRate));
-            } else {
-                showExportError(owner, tr("MP4 Export Failed"), result.error().description(),
-                                QStringLiteral("Brelvo.VideoExportError"),
-                                qint64(result.error().reason));
-            }
-        });
+        [](const VideoExportResult& result) {
+            return ExportCommandTexts::mp4SuccessText(result.frameCount, result.frameRate);
+        },
+        std::move(finished));
     return true;
 }
 

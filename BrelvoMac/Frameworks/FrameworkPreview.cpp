@@ -11,17 +11,7 @@
 namespace {
 
 using Style = SidebarTextStyles::Style;
-
-QLabel* captionLabel(const QString& text, bool bold, QWidget* parent)
-{
-    QLabel* label = SidebarTextStyles::label(text, Style::caption, parent);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
+using SidebarTextStyles::captionLabel;
 
 QLabel* wrapping(QLabel* label)
 {

@@ -1,50 +1,12 @@
 // The texts of the help pages. They describe this application as its menus and panels have it.
-#include <initializer_list>
-
+#include "BrelvoMac/Help/HelpCard.h"
 #include "BrelvoMac/Help/HelpTopic.h"
 #include "BrelvoMac/ReleaseInfo.h"
 
 namespace {
 
-using Items = std::initializer_list<const char*>;
-
-struct Card
-{
-    HelpSection section;
-
-    Card(const char* title, const char* body = nullptr, Items items = {})
-    {
-        section.id = QUuid::createUuid();
-        section.title = QString::fromUtf8(title);
-        if (body)
-            section.body = QString::fromUtf8(body);
-        for (const char* item : items)
-            section.items.append(QString::fromUtf8(item));
-    }
-    Card& item(const QString& text)
-    {
-        section.items.append(text);
-        return *this;
-    }
-    Card& itemsFrom(const QList<QString>& texts)
-    {
-        section.items.append(texts);
-        return *this;
-    }
-    Card& reference(const char* title, const char* detail, const char* url)
-    {
-        section.references.append(
-            {QString::fromUtf8(title), QString::fromUtf8(detail), QUrl(QString::fromLatin1(url))});
-        return *this;
-    }
-    Card& screenshot(const char* fileName, const char* caption)
-    {
-        section.screenshot =
-            HelpScreenshot{QString::fromLatin1(fileName), QString::fromUtf8(caption)};
-        return *this;
-    }
-    operator HelpSection() const { return section; }
-};
+using Card = HelpCard;
+using Items = HelpCard::Items;
 
 QList<HelpSection> quickStart()
 {

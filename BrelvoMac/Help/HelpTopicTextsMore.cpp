@@ -1,37 +1,20 @@
 // The texts of the later help pages: components, preview, motion, export, phones, privacy and
 // support.
-#include <initializer_list>
-
+#include "BrelvoMac/Help/HelpCard.h"
 #include "BrelvoMac/Help/HelpTopic.h"
 #include "BrelvoMac/ReleaseInfo.h"
 
 namespace {
 
-using Items = std::initializer_list<const char*>;
+using Items = HelpCard::Items;
 using T = SlideTransition;
 
 HelpSection card(const char* title, const char* body, Items items = {},
                  std::optional<HelpScreenshot> screenshot = std::nullopt)
 {
-    HelpSection section;
-    section.id = QUuid::createUuid();
-    section.title = QString::fromUtf8(title);
-    if (body)
-        section.body = QString::fromUtf8(body);
-    for (const char* item : items)
-        section.items.append(QString::fromUtf8(item));
+    HelpSection section = HelpCard(title, body, items);
     section.screenshot = std::move(screenshot);
     return section;
-}
-
-HelpScreenshot shot(const char* fileName, const char* caption)
-{
-    return {QString::fromLatin1(fileName), QString::fromUtf8(caption)};
-}
-
-HelpReference reference(const char* title, const char* detail, const char* url)
-{
-    return {QString::fromUtf8(title), QString::fromUtf8(detail), QUrl(QString::fromLatin1(url))};
 }
 
 HelpSection transitionCard(const char* title, const char* body,
@@ -191,16 +174,18 @@ QList<HelpSection> preview()
               "Use View > Guides for safe zones, thirds, and panel joints.",
               "Use View > Snapping to control canvas snapping globally.",
               "Use zoom commands to inspect details without changing project geometry."},
-             shot("05-motion-settings", "Motion settings define how video previews and MP4 "
-                                        "exports move through the slide.")),
+             helpScreenshot("05-motion-settings",
+                            "Motion settings define how video previews and MP4 "
+                            "exports move through the slide.")),
         card("Video Motion",
              "Use motion preview to validate pans, timing, and transitions before committing to "
              "an MP4 export.",
              {"Preview motion on split focus and panorama slides before export.",
               "Use the same motion settings for preview and video rendering to keep output "
               "predictable."},
-             shot("18-video-motion", "Video motion preview helps verify pacing and pan continuity "
-                                     "before export.")),
+             helpScreenshot("18-video-motion",
+                            "Video motion preview helps verify pacing and pan continuity "
+                            "before export.")),
     };
 }
 
@@ -316,8 +301,9 @@ QList<HelpSection> exportTopic()
              {"Export Carousel Images for publishing-ready image sets.",
               "Export Selected PNG for one selected slide.",
               "Export MP4 using project motion and audio settings."},
-             shot("06-export-mp4", "The Export inspector controls MP4 rendering, dimensions, "
-                                   "timing, and output behavior.")),
+             helpScreenshot("06-export-mp4",
+                            "The Export inspector controls MP4 rendering, dimensions, "
+                            "timing, and output behavior.")),
         card("MP4 Encoding Details",
              "The MP4 Export inspector separates delivery settings from the carousel canvas. Use "
              "the Export Preset menu for Social High Quality, YouTube Upload Master, TikTok / "
@@ -361,12 +347,12 @@ QList<HelpSection> phoneWorkflows()
          "Copy the selected originals or edited versions into the project folder before using "
          "them in Brelvo."});
     iphone.references = {
-        reference("LocalSend", "Local-network transfer between the iPhone and this computer.",
-                  "https://localsend.org/"),
-        reference("digiKam",
-                  "Photo manager that imports pictures from a phone or camera over "
-                  "USB.",
-                  "https://www.digikam.org/"),
+        helpReference("LocalSend", "Local-network transfer between the iPhone and this computer.",
+                      "https://localsend.org/"),
+        helpReference("digiKam",
+                      "Photo manager that imports pictures from a phone or camera over "
+                      "USB.",
+                      "https://www.digikam.org/"),
     };
     HelpSection android = card(
         "Android with LocalSend",
@@ -382,7 +368,7 @@ QList<HelpSection> phoneWorkflows()
          "project-specific folder, then select them from the social platform uploader.",
          "LocalSend is a good default when you want a cross-platform, local-network workflow "
          "without relying on cloud sync."});
-    android.references = {reference(
+    android.references = {helpReference(
         "LocalSend",
         "Official LocalSend website with clients for Linux, Android, and other platforms.",
         "https://localsend.org/")};
@@ -441,11 +427,12 @@ QList<HelpSection> privacy()
 
 QList<HelpSection> support()
 {
-    HelpSection section = card(
-        "Where to Get Help",
-        "Use the support links below for help, product updates, and support requests.", {},
-        shot("09-help-demo-project", "The Help menu opens this guide, the support links, and the "
-                                     "demo project page directly."));
+    HelpSection section =
+        card("Where to Get Help",
+             "Use the support links below for help, product updates, and support requests.", {},
+             helpScreenshot("09-help-demo-project",
+                            "The Help menu opens this guide, the support links, and the "
+                            "demo project page directly."));
     const QString host = BrelvoLinks::websiteDomain();
     section.items = {QStringLiteral("Website: ") + host,
                      QStringLiteral("Instagram support: ") + BrelvoLinks::instagramHandle(),

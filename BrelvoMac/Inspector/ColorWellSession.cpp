@@ -6,6 +6,15 @@
 
 #include "model/UndoManager.h"
 
+QToolButton* makeColorWell(const QString& title, QWidget* parent)
+{
+    auto* well = new QToolButton(parent);
+    well->setObjectName(QStringLiteral("colorWell"));
+    well->setFixedSize(44, 24);
+    well->setAccessibleName(title);
+    return well;
+}
+
 void showColorWellSwatch(QToolButton* well, const QColor& color)
 {
     // A refresh that shows the same colour keeps the icon, so the well does not repaint.

@@ -11,6 +11,8 @@ class UndoManager;
 
 // Shows `color` in a colour well button as a rounded swatch.
 void showColorWellSwatch(QToolButton* well, const QColor& color);
+// A colour well button named after the colour it sets.
+QToolButton* makeColorWell(const QString& title, QWidget* parent);
 
 // The colour dialog of a well: one non-native dialog without alpha at a time, every colour
 // picked in it reported as it changes, and, with an undo manager, one undo group from opening

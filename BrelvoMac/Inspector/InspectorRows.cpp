@@ -16,6 +16,26 @@ void labelFor(QLabel* label, QWidget* control)
         label->setBuddy(control);
 }
 
+struct TitledRow
+{
+    QWidget* row;
+    QHBoxLayout* layout;
+    QLabel* label;
+};
+
+// A row starting with its title, which labels `control`; the caller places the control.
+TitledRow titledRow(const QString& title, QWidget* control, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(title, row);
+    layout->addWidget(label);
+    control->setParent(row);
+    labelFor(label, control);
+    return {row, layout, label};
+}
+
 } // namespace
 
 InspectorRows::InspectorRows(QObject* owner, QWidget* parent, QVBoxLayout* column)
@@ -55,15 +75,9 @@ QCheckBox* InspectorRows::toggle(const QString& title, std::function<void(bool)>
 
 QWidget* InspectorRows::labelled(const QString& title, QWidget* control, QVBoxLayout* into)
 {
-    auto* row = new QWidget(m_parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(title, row);
+    const auto [row, layout, label] = titledRow(title, control, m_parent);
     label->setTextFormat(Qt::PlainText);
-    layout->addWidget(label);
     layout->addStretch();
-    control->setParent(row);
-    labelFor(label, control);
     layout->addWidget(control);
     target(into)->addWidget(row);
     return row;
@@ -71,13 +85,7 @@ QWidget* InspectorRows::labelled(const QString& title, QWidget* control, QVBoxLa
 
 QWidget* InspectorRows::wideRow(const QString& title, QWidget* control, QVBoxLayout* into)
 {
-    auto* row = new QWidget(m_parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(title, row);
-    layout->addWidget(label);
-    control->setParent(row);
-    labelFor(label, control);
+    const auto [row, layout, label] = titledRow(title, control, m_parent);
     // A menu fills the row; a value text sits at its end.
     if (qobject_cast<QComboBox*>(control)) {
         layout->addWidget(control, 1);

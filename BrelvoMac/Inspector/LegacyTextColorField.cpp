@@ -26,10 +26,7 @@ LegacyTextColorField::LegacyTextColorField(const QString& title, QWidget* parent
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_well = new QToolButton(this);
-    m_well->setObjectName(QStringLiteral("colorWell"));
-    m_well->setFixedSize(44, 24);
-    m_well->setAccessibleName(title);
+    m_well = makeColorWell(title, this);
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("colorText"));
     m_text->setPlaceholderText(tr("Default"));

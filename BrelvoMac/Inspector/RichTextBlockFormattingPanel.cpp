@@ -232,10 +232,7 @@ RichTextColorControl::RichTextColorControl(const QString& title, QWidget* parent
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_well = new QToolButton(this);
-    m_well->setObjectName(QStringLiteral("colorWell"));
-    m_well->setFixedSize(44, 24);
-    m_well->setAccessibleName(title);
+    m_well = makeColorWell(title, this);
     m_well->setToolTip(title);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("colorText"));

@@ -4,6 +4,16 @@
 
 #include "BrelvoMac/Inspector/InspectorFormatters.h"
 
+namespace {
+
+// A margin's share of the side it is measured along.
+QString marginMetric(double ratio, double sideLength)
+{
+    return SafeZoneMetrics::metric(ratio * sideLength, ratio);
+}
+
+} // namespace
+
 QString displayName(SafeZonePreset preset)
 {
     const auto tr = [](const char* text) {
@@ -54,24 +64,20 @@ QString SafeZoneMetrics::metric(double pixelValue, double ratio)
 
 QString SafeZoneMetrics::top() const
 {
-    const double ratio = insetRatios(safeZonePreset, format).top;
-    return metric(ratio * double(resolution.height), ratio);
+    return marginMetric(insetRatios(safeZonePreset, format).top, resolution.height);
 }
 
 QString SafeZoneMetrics::right() const
 {
-    const double ratio = insetRatios(safeZonePreset, format).right;
-    return metric(ratio * double(resolution.width), ratio);
+    return marginMetric(insetRatios(safeZonePreset, format).right, resolution.width);
 }
 
 QString SafeZoneMetrics::bottom() const
 {
-    const double ratio = insetRatios(safeZonePreset, format).bottom;
-    return metric(ratio * double(resolution.height), ratio);
+    return marginMetric(insetRatios(safeZonePreset, format).bottom, resolution.height);
 }
 
 QString SafeZoneMetrics::left() const
 {
-    const double ratio = insetRatios(safeZonePreset, format).left;
-    return metric(ratio * double(resolution.width), ratio);
+    return marginMetric(insetRatios(safeZonePreset, format).left, resolution.width);
 }

@@ -1,5 +1,75 @@
 #include "BrelvoMac/Inspector/SlideVideoTimingValues.h"
 
+#include <functional>
+
+namespace {
+
+// One end of a slide's transitions: the slide's own fields and the project values they
+// override.
+struct TransitionEnd
+{
+    std::optional<SlideTransition> SlideTiming::*transition;
+    std::optional<double> SlideTiming::*duration;
+    SlideTransition VideoSettings::*projectTransition;
+    double VideoSettings::*projectDuration;
+};
+
+const TransitionEnd kEntry{&SlideTiming::entryTransition, &SlideTiming::entryTransitionDuration,
+                           &VideoSettings::entryTransition,
+                           &VideoSettings::entryTransitionDuration};
+const TransitionEnd kExit{&SlideTiming::exitTransition, &SlideTiming::exitTransitionDuration,
+                          &VideoSettings::exitTransition, &VideoSettings::exitTransitionDuration};
+
+// Setting either end's own transition retires the older general one.
+SlideTiming withCustomTransition(SlideTiming timing, const VideoSettings& video,
+                                 const TransitionEnd& end, bool on)
+{
+    if (on) {
+        timing.*end.transition = video.*end.projectTransition;
+    } else {
+        (timing.*end.transition).reset();
+        (timing.*end.duration).reset();
+    }
+    timing.transition.reset();
+    timing.transitionDuration.reset();
+    return timing;
+}
+
+SlideTiming withTransition(SlideTiming timing, const TransitionEnd& end, SlideTransition transition)
+{
+    timing.*end.transition = transition;
+    timing.*end.duration = defaultDuration(transition);
+    timing.transition.reset();
+    timing.transitionDuration.reset();
+    return timing;
+}
+
+// The older general transition stays; only its duration yields to the end's own duration.
+SlideTiming withEndDuration(SlideTiming timing, const TransitionEnd& end,
+                            std::optional<double> seconds)
+{
+    timing.*end.duration = seconds;
+    timing.transitionDuration.reset();
+    return timing;
+}
+
+SlideTiming withCustomDuration(SlideTiming timing, const VideoSettings& video,
+                               const TransitionEnd& end, bool on)
+{
+    return withEndDuration(std::move(timing), end,
+                           on ? std::optional<double>(video.*end.projectDuration) : std::nullopt);
+}
+
+SlideTiming withKenBurns(SlideTiming timing, KenBurnsSettings kenBurns,
+                         const std::function<void(KenBurnsSettings&)>& change)
+{
+    change(kenBurns);
+    timing.kenBurns = kenBurns;
+    return timing;
+}
+
+} // namespace
+
 SlideVideoTimingValues::SlideVideoTimingValues(const Project& project, const Slide& slide)
     : m_video(project.video)
     , m_timing(slide.timing)
@@ -56,26 +126,12 @@ SlideTransition SlideVideoTimingValues::entryTransition() const
 
 SlideTiming SlideVideoTimingValues::settingCustomEntryTransition(bool on) const
 {
-    SlideTiming timing = m_timing;
-    if (on) {
-        timing.entryTransition = m_video.entryTransition;
-    } else {
-        timing.entryTransition.reset();
-        timing.entryTransitionDuration.reset();
-    }
-    timing.transition.reset();
-    timing.transitionDuration.reset();
-    return timing;
+    return withCustomTransition(m_timing, m_video, kEntry, on);
 }
 
 SlideTiming SlideVideoTimingValues::settingEntryTransition(SlideTransition transition) const
 {
-    SlideTiming timing = m_timing;
-    timing.entryTransition = transition;
-    timing.entryTransitionDuration = defaultDuration(transition);
-    timing.transition.reset();
-    timing.transitionDuration.reset();
-    return timing;
+    return withTransition(m_timing, kEntry, transition);
 }
 
 double SlideVideoTimingValues::entryDuration() const
@@ -90,19 +146,12 @@ double SlideVideoTimingValues::entryDurationReset() const
 
 SlideTiming SlideVideoTimingValues::settingCustomEntryDuration(bool on) const
 {
-    SlideTiming timing = m_timing;
-    timing.entryTransitionDuration =
-        on ? std::optional<double>(m_video.entryTransitionDuration) : std::nullopt;
-    timing.transitionDuration.reset();
-    return timing;
+    return withCustomDuration(m_timing, m_video, kEntry, on);
 }
 
 SlideTiming SlideVideoTimingValues::settingEntryDuration(double seconds) const
 {
-    SlideTiming timing = m_timing;
-    timing.entryTransitionDuration = seconds;
-    timing.transitionDuration.reset();
-    return timing;
+    return withEndDuration(m_timing, kEntry, seconds);
 }
 
 bool SlideVideoTimingValues::hasCustomExitTransition() const
@@ -119,26 +168,12 @@ SlideTransition SlideVideoTimingValues::exitTransition() const
 
 SlideTiming SlideVideoTimingValues::settingCustomExitTransition(bool on) const
 {
-    SlideTiming timing = m_timing;
-    if (on) {
-        timing.exitTransition = m_video.exitTransition;
-    } else {
-        timing.exitTransition.reset();
-        timing.exitTransitionDuration.reset();
-    }
-    timing.transition.reset();
-    timing.transitionDuration.reset();
-    return timing;
+    return withCustomTransition(m_timing, m_video, kExit, on);
 }
 
 SlideTiming SlideVideoTimingValues::settingExitTransition(SlideTransition transition) const
 {
-    SlideTiming timing = m_timing;
-    timing.exitTransition = transition;
-    timing.exitTransitionDuration = defaultDuration(transition);
-    timing.transition.reset();
-    timing.transitionDuration.reset();
-    return timing;
+    return withTransition(m_timing, kExit, transition);
 }
 
 bool SlideVideoTimingValues::hasCustomExitDuration() const
@@ -160,20 +195,12 @@ double SlideVideoTimingValues::exitDurationReset() const
 
 SlideTiming SlideVideoTimingValues::settingCustomExitDuration(bool on) const
 {
-    SlideTiming timing = m_timing;
-    timing.exitTransitionDuration =
-        on ? std::optional<double>(m_video.exitTransitionDuration) : std::nullopt;
-    timing.transitionDuration.reset();
-    return timing;
+    return withCustomDuration(m_timing, m_video, kExit, on);
 }
 
 SlideTiming SlideVideoTimingValues::settingExitDuration(double seconds) const
 {
-    // The older general transition stays; only its duration yields to the exit duration.
-    SlideTiming timing = m_timing;
-    timing.exitTransitionDuration = seconds;
-    timing.transitionDuration.reset();
-    return timing;
+    return withEndDuration(m_timing, kExit, seconds);
 }
 
 bool SlideVideoTimingValues::hasCustomPan() const
@@ -234,27 +261,18 @@ SlideTiming SlideVideoTimingValues::settingCustomKenBurns(bool on) const
 
 SlideTiming SlideVideoTimingValues::settingKenBurnsEnabled(bool on) const
 {
-    SlideTiming timing = m_timing;
-    KenBurnsSettings kenBurns = this->kenBurns();
-    kenBurns.isEnabled = on;
-    timing.kenBurns = kenBurns;
-    return timing;
+    return withKenBurns(m_timing, kenBurns(),
+                        [&](KenBurnsSettings& settings) { settings.isEnabled = on; });
 }
 
 SlideTiming SlideVideoTimingValues::settingKenBurnsMotion(KenBurnsMotion motion) const
 {
-    SlideTiming timing = m_timing;
-    KenBurnsSettings kenBurns = this->kenBurns();
-    kenBurns.motion = motion;
-    timing.kenBurns = kenBurns;
-    return timing;
+    return withKenBurns(m_timing, kenBurns(),
+                        [&](KenBurnsSettings& settings) { settings.motion = motion; });
 }
 
 SlideTiming SlideVideoTimingValues::settingKenBurnsScale(double scale) const
 {
-    SlideTiming timing = m_timing;
-    KenBurnsSettings kenBurns = this->kenBurns();
-    kenBurns.scale = scale;
-    timing.kenBurns = kenBurns;
-    return timing;
+    return withKenBurns(m_timing, kenBurns(),
+                        [&](KenBurnsSettings& settings) { settings.scale = scale; });
 }

@@ -15,19 +15,9 @@ namespace {
 
 using Style = SidebarTextStyles::Style;
 namespace Plan = OverviewPlanTexts;
+using SidebarTextStyles::captionLabel;
 
 const char* const kSlideIdProperty = "overviewSlideId";
-
-QLabel* caption(const QString& text, bool bold, QWidget* parent)
-{
-    QLabel* label = SidebarTextStyles::label(text, Style::caption, parent);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
 
 QLabel* symbol(const QString& name, const QColor& color, int size, QWidget* parent)
 {
@@ -57,7 +47,7 @@ QWidget* metricsRow(const QList<Plan::PlanMetric>& metrics, QWidget* parent)
     for (const Plan::PlanMetric& metric : metrics) {
         line->addWidget(symbol(metric.systemImage,
                                overviewAccentColor(metric.accent, row->palette()), 12, row));
-        line->addWidget(caption(metric.label, true, row));
+        line->addWidget(captionLabel(metric.label, true, row));
         line->addSpacing(4);
     }
     line->addStretch(1);
@@ -80,6 +70,22 @@ OverviewDashboardCard* card(const char* title, const char* subtitle, const char*
     return new OverviewDashboardCard(QCoreApplication::translate("ProjectOverview", title),
                                      QCoreApplication::translate("ProjectOverview", subtitle),
                                      QString::fromLatin1(systemImage), accent, parent);
+}
+
+// The section's grid of tiles, one per item.
+template <class Item, class MakeTile>
+void addTileGrid(OverviewDashboardCard* section, int minimumTileWidth, const QList<Item>& items,
+                 MakeTile makeTile)
+{
+    auto* grid = new OverviewAdaptiveGrid(minimumTileWidth, 10, section);
+    for (const Item& item : items)
+        grid->addTile(makeTile(item));
+    section->contentLayout()->addWidget(grid);
+}
+
+QWidget* statPill(const OverviewFigure& pill)
+{
+    return new OverviewStatPill(pill);
 }
 
 } // namespace
@@ -111,10 +117,10 @@ QWidget* OverviewCarouselPlanSection::notice(const CarouselPlanAnalysis& analysi
     stack->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(caption(tr("Planning roles are optional"), true, strip));
-    QLabel* detail = caption(tr("This project has no slide roles yet, so Brelvo is hiding the "
-                                "framework audit instead of showing missing-role warnings."),
-                             false, strip);
+    texts->addWidget(captionLabel(tr("Planning roles are optional"), true, strip));
+    QLabel* detail = captionLabel(tr("This project has no slide roles yet, so Brelvo is hiding the "
+                                     "framework audit instead of showing missing-role warnings."),
+                                  false, strip);
     detail->setWordWrap(true);
     texts->addWidget(detail);
     stack->addLayout(texts);
@@ -159,8 +165,8 @@ QWidget* OverviewCarouselPlanSection::roleAudit(const CarouselPlanAnalysis& anal
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(caption(finding.title, true, strip));
-        QLabel* message = caption(finding.message, false, strip);
+        texts->addWidget(captionLabel(finding.title, true, strip));
+        QLabel* message = captionLabel(finding.message, false, strip);
         message->setWordWrap(true);
         texts->addWidget(message);
         row->addLayout(texts, 1);
@@ -176,8 +182,8 @@ QWidget* OverviewCarouselPlanSection::roleAudit(const CarouselPlanAnalysis& anal
         row->setContentsMargins(10, 7, 10, 7);
         row->setSpacing(8);
         row->addWidget(symbol(QStringLiteral("lightbulb"), orange, 12, strip));
-        row->addWidget(caption(tr("Editorial refinements recommended"), true, strip));
-        row->addWidget(caption(Plan::editorialSummaryCount(refinements), false, strip));
+        row->addWidget(captionLabel(tr("Editorial refinements recommended"), true, strip));
+        row->addWidget(captionLabel(Plan::editorialSummaryCount(refinements), false, strip));
         row->addStretch(1);
         stack->addWidget(strip);
     }
@@ -213,7 +219,7 @@ QWidget* OverviewCarouselPlanSection::slideRow(const CarouselPlanEntry& entry)
 
     auto* head = new QHBoxLayout;
     head->setSpacing(9);
-    QLabel* index = caption(QString::number(entry.index), true, row);
+    QLabel* index = captionLabel(QString::number(entry.index), true, row);
     index->setFixedWidth(20);
     index->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     head->addWidget(index);
@@ -239,14 +245,14 @@ QWidget* OverviewCarouselPlanSection::slideRow(const CarouselPlanEntry& entry)
         connect(title, &QPushButton::clicked, this, [this, id = entry.id] { m_selectSlide(id); });
         head->addWidget(title, 1);
     } else {
-        QLabel* title = caption(entry.title, false, row);
+        QLabel* title = captionLabel(entry.title, false, row);
         title->setForegroundRole(QPalette::WindowText);
         head->addWidget(title, 1);
     }
 
     const QString status = Plan::statusText(entry.status);
     if (!status.isEmpty()) {
-        QLabel* label = caption(status, true, row);
+        QLabel* label = captionLabel(status, true, row);
         if (entry.status == CarouselPlanEntryStatus::needsReview) {
             QPalette palette = label->palette();
             palette.setColor(QPalette::PlaceholderText,
@@ -270,7 +276,8 @@ QWidget* OverviewCarouselPlanSection::slideRow(const CarouselPlanEntry& entry)
         });
         head->addWidget(picker);
     } else {
-        QLabel* role = caption(entry.role ? displayName(*entry.role) : tr("No role"), true, row);
+        QLabel* role =
+            captionLabel(entry.role ? displayName(*entry.role) : tr("No role"), true, row);
         if (entry.role)
             role->setForegroundRole(QPalette::WindowText);
         head->addWidget(role);
@@ -283,7 +290,7 @@ QWidget* OverviewCarouselPlanSection::slideRow(const CarouselPlanEntry& entry)
         line->setContentsMargins(47, 0, 0, 0);
         line->setSpacing(6);
         line->addWidget(symbol(QStringLiteral("lightbulb"), orange, 11, row));
-        QLabel* text = caption(Plan::shortRecommendation(recommendation), false, row);
+        QLabel* text = captionLabel(Plan::shortRecommendation(recommendation), false, row);
         text->setWordWrap(true);
         text->setToolTip(recommendation);
         line->addWidget(text, 1);
@@ -307,10 +314,7 @@ OverviewDashboardCard* makeOverviewVideoSummarySection(const ProjectOverviewCont
     OverviewDashboardCard* section =
         card("Video Export", "Timing, frame count and motion settings for the current carousel.",
              "play.rectangle", OverviewAccent::blue, parent);
-    auto* grid = new OverviewAdaptiveGrid(148, 10, section);
-    for (const OverviewFigure& pill : content.videoPills)
-        grid->addTile(new OverviewStatPill(pill));
-    section->contentLayout()->addWidget(grid);
+    addTileGrid(section, 148, content.videoPills, statPill);
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);
     for (const OverviewKeyValue& row : content.videoRows)
@@ -327,10 +331,7 @@ OverviewDashboardCard* makeOverviewProjectSnapshotSection(const ProjectOverviewC
              "slider.horizontal.3", OverviewAccent::indigo, parent);
     for (const OverviewKeyValue& row : content.setupRows)
         section->contentLayout()->addWidget(new OverviewKeyValueRow(row, section));
-    auto* grid = new OverviewAdaptiveGrid(160, 10, section);
-    for (const OverviewFigure& pill : content.setupPills)
-        grid->addTile(new OverviewStatPill(pill));
-    section->contentLayout()->addWidget(grid);
+    addTileGrid(section, 160, content.setupPills, statPill);
     return section;
 }
 
@@ -341,10 +342,9 @@ OverviewDashboardCard* makeOverviewInstagramTargetsSection(const ProjectOverview
         card("Instagram Targets",
              "Quick delivery checks for the formats most often used by the project.", "checklist",
              OverviewAccent::green, parent);
-    auto* grid = new OverviewAdaptiveGrid(210, 10, section);
-    for (const OverviewTarget& target : content.targets)
-        grid->addTile(new OverviewTargetRow(target, 112, 0.09));
-    section->contentLayout()->addWidget(grid);
+    addTileGrid(section, 210, content.targets, [](const OverviewTarget& target) {
+        return new OverviewTargetRow(target, 112, 0.09);
+    });
     return section;
 }
 
@@ -354,8 +354,7 @@ OverviewDashboardCard* makeOverviewHintsSection(const ProjectOverviewContent& co
     OverviewDashboardCard* section =
         card("Hints", "Practical checks for export quality, motion and platform constraints.",
              "lightbulb", OverviewAccent::orange, parent);
-    auto* grid = new OverviewAdaptiveGrid(220, 10, section);
-    for (const ProjectOverviewInsight& insight : content.insights) {
+    addTileGrid(section, 220, content.insights, [](const ProjectOverviewInsight& insight) {
         OverviewTarget tile{insight.title, insight.message, QStringLiteral("info.circle"),
                             OverviewAccent::secondary};
         if (insight.severity == ProjectOverviewInsightSeverity::warning)
@@ -364,8 +363,7 @@ OverviewDashboardCard* makeOverviewHintsSection(const ProjectOverviewContent& co
         else if (insight.severity == ProjectOverviewInsightSeverity::critical)
             tile = {insight.title, insight.message, QStringLiteral("xmark.octagon"),
                     OverviewAccent::red};
-        grid->addTile(new OverviewTargetRow(tile, 120, 0.08));
-    }
-    section->contentLayout()->addWidget(grid);
+        return new OverviewTargetRow(tile, 120, 0.08);
+    });
     return section;
 }

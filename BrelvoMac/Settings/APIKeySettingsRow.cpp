@@ -15,37 +15,28 @@
 
 namespace {
 
-QColor statusColor(CredentialStatus::Kind kind)
+// The colour and symbol a status shows in; none while it is not settled.
+struct StatusMark
 {
-    switch (kind) {
-    case CredentialStatus::Kind::notLoaded:
-    case CredentialStatus::Kind::saving:
-    case CredentialStatus::Kind::clearing:
-        return {};
-    case CredentialStatus::Kind::empty:
-        return QColor(0xff, 0x95, 0x00);
-    case CredentialStatus::Kind::stored:
-    case CredentialStatus::Kind::environment:
-        return QColor(0x34, 0xc7, 0x59);
-    case CredentialStatus::Kind::failed:
-        return QColor(0xff, 0x3b, 0x30);
-    }
-    return {};
-}
+    QColor color;
+    QString symbol;
+};
 
-QString statusSymbol(CredentialStatus::Kind kind)
+StatusMark statusMark(CredentialStatus::Kind kind)
 {
+    const QString warning = QStringLiteral("exclamationmark.triangle");
     switch (kind) {
     case CredentialStatus::Kind::notLoaded:
     case CredentialStatus::Kind::saving:
     case CredentialStatus::Kind::clearing:
         return {};
     case CredentialStatus::Kind::empty:
-    case CredentialStatus::Kind::failed:
-        return QStringLiteral("exclamationmark.triangle");
+        return {QColor(0xff, 0x95, 0x00), warning};
     case CredentialStatus::Kind::stored:
     case CredentialStatus::Kind::environment:
-        return QStringLiteral("checkmark.circle");
+        return {QColor(0x34, 0xc7, 0x59), QStringLiteral("checkmark.circle")};
+    case CredentialStatus::Kind::failed:
+        return {QColor(0xff, 0x3b, 0x30), warning};
     }
     return {};
 }
@@ -222,17 +213,10 @@ void APIKeySettingsRow::save()
     setStatus({CredentialStatus::Kind::saving, {}});
     const QPointer<APIKeySettingsRow> self(this);
     m_store.save(key, m_provider, [self](std::optional<QString> failure) {
-        if (!self)
+        if (!self || !self->takeStoreAnswer(failure))
             return;
-        --self->m_pending;
-        if (failure) {
-            self->setStatus({CredentialStatus::Kind::failed, *failure});
-            return;
-        }
         self->m_edited = true; // the field keeps the text as typed
-        self->setStatus(self->m_store.environmentKey(self->m_provider)
-                            ? CredentialStatus{CredentialStatus::Kind::environment, {}}
-                            : CredentialStatus{CredentialStatus::Kind::stored, {}});
+        self->setStatus(self->statusAfterChange(CredentialStatus::Kind::stored));
     });
 }
 
@@ -242,20 +226,29 @@ void APIKeySettingsRow::clear()
     setStatus({CredentialStatus::Kind::clearing, {}});
     const QPointer<APIKeySettingsRow> self(this);
     m_store.remove(m_provider, [self](std::optional<QString> failure) {
-        if (!self)
+        if (!self || !self->takeStoreAnswer(failure))
             return;
-        --self->m_pending;
-        if (failure) {
-            self->setStatus({CredentialStatus::Kind::failed, *failure});
-            return;
-        }
         self->m_keyField->clear();
         self->m_edited = false;
-        // The environment's key is still the one in use.
-        self->setStatus(self->m_store.environmentKey(self->m_provider)
-                            ? CredentialStatus{CredentialStatus::Kind::environment, {}}
-                            : CredentialStatus{CredentialStatus::Kind::empty, {}});
+        self->setStatus(self->statusAfterChange(CredentialStatus::Kind::empty));
     });
+}
+
+bool APIKeySettingsRow::takeStoreAnswer(const std::optional<QString>& failure)
+{
+    --m_pending;
+    if (failure) {
+        setStatus({CredentialStatus::Kind::failed, *failure});
+        return false;
+    }
+    return true;
+}
+
+CredentialStatus APIKeySettingsRow::statusAfterChange(CredentialStatus::Kind stored) const
+{
+    if (m_store.environmentKey(m_provider))
+        return {CredentialStatus::Kind::environment, {}};
+    return {stored, {}};
 }
 
 void APIKeySettingsRow::setShowingKey(bool showing)
@@ -290,7 +283,7 @@ void APIKeySettingsRow::setStatus(CredentialStatus status)
 {
     m_status = std::move(status);
     m_statusLabel->setText(m_status.text());
-    const QColor color = statusColor(m_status.kind);
+    const auto [color, symbol] = statusMark(m_status.kind);
     QPalette palette = m_statusLabel->palette();
     if (color.isValid())
         palette.setColor(QPalette::WindowText, color);
@@ -299,7 +292,6 @@ void APIKeySettingsRow::setStatus(CredentialStatus status)
     m_statusLabel->setPalette(palette);
     m_statusLabel->setForegroundRole(color.isValid() ? QPalette::WindowText
                                                      : QPalette::PlaceholderText);
-    const QString symbol = statusSymbol(m_status.kind);
     m_statusIcon->setVisible(!symbol.isEmpty());
     if (!symbol.isEmpty()) {
         QPixmap pixmap = symbolIcon(symbol).pixmap(14, 14);

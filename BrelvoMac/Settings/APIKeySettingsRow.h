@@ -62,6 +62,10 @@ private:
     void setStatus(CredentialStatus status);
     void updateSaveEnabled();
     void storeChanged();
+    // Counts in the store's answer to a save or clear; false, the failure shown, when it failed.
+    bool takeStoreAnswer(const std::optional<QString>& failure);
+    // While the environment variable is set, its key stays the one in use whatever is stored.
+    CredentialStatus statusAfterChange(CredentialStatus::Kind stored) const;
 
     APIKeyProvider m_provider;
     APIKeyStore& m_store;

@@ -15,6 +15,29 @@ const EnumRawEntry<APIKeyProvider> kProviders[] = {
     {APIKeyProvider::pixabay, "pixabay"},
 };
 
+struct ProviderNames
+{
+    APIKeyProvider provider;
+    const char* displayName;
+    const char* environmentVariable;
+};
+
+const ProviderNames kNames[] = {
+    {APIKeyProvider::giphy, "GIPHY", "GIPHY_API_KEY"},
+    {APIKeyProvider::unsplash, "Unsplash", "UNSPLASH_ACCESS_KEY"},
+    {APIKeyProvider::pexels, "Pexels", "PEXELS_API_KEY"},
+    {APIKeyProvider::pixabay, "Pixabay", "PIXABAY_API_KEY"},
+};
+
+const ProviderNames* namesOf(APIKeyProvider provider)
+{
+    for (const ProviderNames& names : kNames) {
+        if (names.provider == provider)
+            return &names;
+    }
+    return nullptr;
+}
+
 bool holdsControlCharacter(QStringView text)
 {
     for (const QChar c : text) {
@@ -50,39 +73,20 @@ std::optional<APIKeyProvider> apiKeyProviderFromRawValue(QStringView raw)
 
 const QList<APIKeyProvider>& APIKeyProviders::allCases()
 {
-    static const QList<APIKeyProvider> all = {APIKeyProvider::giphy, APIKeyProvider::unsplash,
-                                              APIKeyProvider::pexels, APIKeyProvider::pixabay};
+    static const QList<APIKeyProvider> all = enumAllCases(kProviders);
     return all;
 }
 
 QString APIKeyProviders::displayName(APIKeyProvider provider)
 {
-    switch (provider) {
-    case APIKeyProvider::giphy:
-        return QStringLiteral("GIPHY");
-    case APIKeyProvider::unsplash:
-        return QStringLiteral("Unsplash");
-    case APIKeyProvider::pexels:
-        return QStringLiteral("Pexels");
-    case APIKeyProvider::pixabay:
-        return QStringLiteral("Pixabay");
-    }
-    return {};
+    const ProviderNames* names = namesOf(provider);
+    return names ? QString::fromLatin1(names->displayName) : QString();
 }
 
 QString APIKeyProviders::environmentVariableName(APIKeyProvider provider)
 {
-    switch (provider) {
-    case APIKeyProvider::giphy:
-        return QStringLiteral("GIPHY_API_KEY");
-    case APIKeyProvider::unsplash:
-        return QStringLiteral("UNSPLASH_ACCESS_KEY");
-    case APIKeyProvider::pexels:
-        return QStringLiteral("PEXELS_API_KEY");
-    case APIKeyProvider::pixabay:
-        return QStringLiteral("PIXABAY_API_KEY");
-    }
-    return {};
+    const ProviderNames* names = namesOf(provider);
+    return names ? QString::fromLatin1(names->environmentVariable) : QString();
 }
 
 APIKeyStore::APIKeyStore(QObject* parent)
@@ -189,44 +193,43 @@ void APIKeyStore::save(const QString& key, APIKeyProvider provider, ChangeDone d
             done(rejection);
         return;
     }
-    if (!m_store) {
-        if (done)
-            done(SecretStoreError{SecretStoreError::Reason::unavailable, {}}.description());
+    if (!hasStoreFor(done))
         return;
-    }
-    const std::weak_ptr<bool> alive = m_alive;
     m_store->write(service(provider), kAccount, trimmed.toUtf8(),
-                   [this, alive, provider, trimmed, done](Expected<void, SecretStoreError> result) {
-                       if (alive.expired())
-                           return;
-                       if (!result) {
-                           if (done)
-                               done(result.error().description());
-                           return;
-                       }
-                       finishChange(provider, trimmed, done);
-                   });
+                   changeAnswer(provider, trimmed, std::move(done)));
 }
 
 void APIKeyStore::remove(APIKeyProvider provider, ChangeDone done)
 {
-    if (!m_store) {
-        if (done)
-            done(SecretStoreError{SecretStoreError::Reason::unavailable, {}}.description());
+    if (!hasStoreFor(done))
         return;
-    }
-    const std::weak_ptr<bool> alive = m_alive;
     m_store->remove(service(provider), kAccount,
-                    [this, alive, provider, done](Expected<void, SecretStoreError> result) {
-                        if (alive.expired())
-                            return;
-                        if (!result) {
-                            if (done)
-                                done(result.error().description());
-                            return;
-                        }
-                        finishChange(provider, std::nullopt, done);
-                    });
+                    changeAnswer(provider, std::nullopt, std::move(done)));
+}
+
+bool APIKeyStore::hasStoreFor(const ChangeDone& done) const
+{
+    if (m_store)
+        return true;
+    if (done)
+        done(SecretStoreError{SecretStoreError::Reason::unavailable, {}}.description());
+    return false;
+}
+
+SecretStore::WriteDone APIKeyStore::changeAnswer(APIKeyProvider provider,
+                                                 std::optional<QString> storedKey, ChangeDone done)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    return [this, alive, provider, storedKey, done](Expected<void, SecretStoreError> result) {
+        if (alive.expired())
+            return;
+        if (!result) {
+            if (done)
+                done(result.error().description());
+            return;
+        }
+        finishChange(provider, storedKey, done);
+    };
 }
 
 void APIKeyStore::finishChange(APIKeyProvider provider, const std::optional<QString>& storedKey,

@@ -74,6 +74,12 @@ signals:
     void keysChanged();
 
 private:
+    // False, having told `done`, when there is no secret store to change.
+    bool hasStoreFor(const ChangeDone& done) const;
+    // The store's answer to a save or a removal: a failure goes to `done` as it is, a success
+    // is taken in as `storedKey`.
+    SecretStore::WriteDone changeAnswer(APIKeyProvider provider, std::optional<QString> storedKey,
+                                        ChangeDone done);
     void finishChange(APIKeyProvider provider, const std::optional<QString>& storedKey,
                       const ChangeDone& done);
 

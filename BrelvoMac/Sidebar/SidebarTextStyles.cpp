@@ -42,4 +42,15 @@ QLabel* label(const QString& text, Style style, QWidget* parent)
     return result;
 }
 
+QLabel* captionLabel(const QString& text, bool bold, QWidget* parent)
+{
+    QLabel* result = label(text, Style::caption, parent);
+    if (bold) {
+        QFont font = result->font();
+        font.setBold(true);
+        result->setFont(font);
+    }
+    return result;
+}
+
 } // namespace SidebarTextStyles
