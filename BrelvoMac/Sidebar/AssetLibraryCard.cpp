@@ -10,10 +10,37 @@
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/AssetLibraryTexts.h"
 
-AssetLibraryCard::~AssetLibraryCard() = default;
+AssetLibraryCardFrame::AssetLibraryCardFrame(QWidget* parent)
+    : LibraryCardFrame(parent)
+{}
+
+AssetLibraryCardFrame::~AssetLibraryCardFrame() = default;
+
+void AssetLibraryCardFrame::addTexts(QVBoxLayout* column, const QString& menuToolTip)
+{
+    m_texts = std::make_unique<AssetCardTexts>(
+        this, column, menuToolTip, [this](QWidget* parent) { return buildMenu(parent); });
+}
+
+void AssetLibraryCardFrame::showTexts(const Asset& asset, const AssetLibraryUsage& usage)
+{
+    m_asset = asset;
+    m_usage = usage;
+    m_texts->show(asset, usage);
+}
+
+QString AssetLibraryCardFrame::usageText() const
+{
+    return m_texts->usageText();
+}
+
+void AssetLibraryCardFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_texts->execMenu(event->globalPos());
+}
 
 AssetLibraryCard::AssetLibraryCard(Actions actions, QWidget* parent)
-    : LibraryCardFrame(parent)
+    : AssetLibraryCardFrame(parent)
     , m_actions(std::move(actions))
 {
     auto* column = new QVBoxLayout(this);
@@ -27,9 +54,8 @@ AssetLibraryCard::AssetLibraryCard(Actions actions, QWidget* parent)
     m_toggle->setIconSize(QSize(20, 20));
     connect(m_toggle, &QToolButton::clicked, this, [this] { m_actions.toggleSelected(); });
 
-    m_texts = std::make_unique<AssetCardTexts>(
-        this, column, tr("Asset Actions"), [this](QWidget* parent) { return buildMenu(parent); });
-    m_texts->menuButton()->setPopupMode(QToolButton::InstantPopup);
+    addTexts(column, tr("Asset Actions"));
+    texts().menuButton()->setPopupMode(QToolButton::InstantPopup);
 
     setMinimumWidth(190);
     setMaximumWidth(240);
@@ -38,8 +64,6 @@ AssetLibraryCard::AssetLibraryCard(Actions actions, QWidget* parent)
 void AssetLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,
                             const QImage& thumbnail, const Flags& flags)
 {
-    m_asset = asset;
-    m_usage = usage;
     m_flags = flags;
     if (thumbnail.isNull())
         m_thumbnail->setImage({}, 6);
@@ -58,7 +82,7 @@ void AssetLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,
     m_toggle->resize(24, 24);
     setOutlined(flags.isSelected);
 
-    m_texts->show(asset, usage);
+    showTexts(asset, usage);
 }
 
 QMenu* AssetLibraryCard::buildMenu(QWidget* parent) const
@@ -83,9 +107,4 @@ QMenu* AssetLibraryCard::buildMenu(QWidget* parent) const
 void AssetLibraryCard::mouseDoubleClickEvent(QMouseEvent*)
 {
     m_actions.useAsSlideImage();
-}
-
-void AssetLibraryCard::contextMenuEvent(QContextMenuEvent* event)
-{
-    m_texts->execMenu(event->globalPos());
 }
