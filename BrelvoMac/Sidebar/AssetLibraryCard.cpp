@@ -29,6 +29,15 @@ void AssetLibraryCardFrame::showTexts(const Asset& asset, const AssetLibraryUsag
     m_texts->show(asset, usage);
 }
 
+void AssetLibraryCardFrame::addDeleteAction(QMenu* menu,
+                                            const std::function<void()>& deleteAsset) const
+{
+    menu->addSeparator();
+    QAction* remove =
+        menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Asset"), menu, deleteAsset);
+    remove->setEnabled(m_usage.count <= 0);
+}
+
 QString AssetLibraryCardFrame::usageText() const
 {
     return m_texts->usageText();
@@ -97,10 +106,7 @@ QMenu* AssetLibraryCard::buildMenu(QWidget* parent) const
         ->setEnabled(m_flags.canAddOverlay);
     menu->addAction(m_flags.isSelected ? tr("Deselect Asset") : tr("Select Asset"), menu,
                     actions.toggleSelected);
-    menu->addSeparator();
-    QAction* remove = menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Asset"), menu,
-                                      actions.deleteAsset);
-    remove->setEnabled(m_usage.count <= 0);
+    addDeleteAction(menu, actions.deleteAsset);
     return menu;
 }
 

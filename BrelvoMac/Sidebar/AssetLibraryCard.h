@@ -34,6 +34,8 @@ protected:
     // The lines go under what `column` holds so far; the button is named by `menuToolTip`.
     void addTexts(QVBoxLayout* column, const QString& menuToolTip);
     void showTexts(const Asset& asset, const AssetLibraryUsage& usage);
+    // Ends the menu with "Delete Asset", which only an unused asset may take.
+    void addDeleteAction(QMenu* menu, const std::function<void()>& deleteAsset) const;
     AssetCardTexts& texts() const { return *m_texts; }
     void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -139,10 +139,7 @@ QMenu* GiphyLibraryCard::buildMenu(QWidget* parent) const
     if (const auto page = GiphyLibrary::sourcePage(m_asset))
         menu->addAction(tr("Open GIPHY Source"), menu,
                         [parent, url = *page] { ExternalLinks::open(url, parent); });
-    menu->addSeparator();
-    QAction* remove = menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Asset"), menu,
-                                      actions.deleteAsset);
-    remove->setEnabled(m_usage.count <= 0);
+    addDeleteAction(menu, actions.deleteAsset);
     return menu;
 }
 
