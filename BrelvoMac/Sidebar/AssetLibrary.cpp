@@ -316,6 +316,11 @@ QList<qsizetype> metricValues(const QList<Asset>& items, const QHash<QString, qi
     return {items.size(), used, stock};
 }
 
+AssetLibraryProvider::Filters pageFilters()
+{
+    return LibrarySearchRow::filtersOf(allAssetLibraryFilters());
+}
+
 AssetLibraryProvider::Texts pageTexts()
 {
     return {tr("Assets"),
@@ -332,10 +337,8 @@ AssetLibraryProvider::Texts pageTexts()
 
 const AssetLibraryProvider& provider()
 {
-    static const AssetLibraryProvider assets{
-        pageTexts(),    LibrarySearchRow::filtersOf(allAssetLibraryFilters()),
-        &subtitle,      &libraryAssets,
-        &filteredByRaw, &metricValues};
+    static const AssetLibraryProvider assets{pageTexts(),    pageFilters(),  &subtitle,
+                                             &libraryAssets, &filteredByRaw, &metricValues};
     return assets;
 }
 

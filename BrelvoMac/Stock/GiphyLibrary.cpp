@@ -155,6 +155,11 @@ QList<qsizetype> metricValues(const QList<Asset>& items, const QHash<QString, qi
     return {counted.total, counted.gifs, counted.stickers, counted.used};
 }
 
+AssetLibraryProvider::Filters pageFilters()
+{
+    return LibrarySearchRow::filtersOf(allGiphyLibraryFilters());
+}
+
 AssetLibraryProvider::Texts pageTexts()
 {
     return {
@@ -172,10 +177,8 @@ AssetLibraryProvider::Texts pageTexts()
 
 const AssetLibraryProvider& provider()
 {
-    static const AssetLibraryProvider giphy{
-        pageTexts(),    LibrarySearchRow::filtersOf(allGiphyLibraryFilters()),
-        &subtitle,      &giphyAssets,
-        &filteredByRaw, &metricValues};
+    static const AssetLibraryProvider giphy{pageTexts(),  pageFilters(),  &subtitle,
+                                            &giphyAssets, &filteredByRaw, &metricValues};
     return giphy;
 }
 
