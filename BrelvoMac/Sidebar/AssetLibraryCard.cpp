@@ -12,14 +12,20 @@
 
 AssetLibraryCardFrame::AssetLibraryCardFrame(QWidget* parent)
     : LibraryCardFrame(parent)
-{}
+    , m_column(new QVBoxLayout(this))
+{
+    m_column->setContentsMargins(12, 12, 12, 12);
+    m_column->setSpacing(10);
+    setMinimumWidth(190);
+    setMaximumWidth(240);
+}
 
 AssetLibraryCardFrame::~AssetLibraryCardFrame() = default;
 
-void AssetLibraryCardFrame::addTexts(QVBoxLayout* column, const QString& menuToolTip)
+void AssetLibraryCardFrame::addTexts(const QString& menuToolTip)
 {
     m_texts = std::make_unique<AssetCardTexts>(
-        this, column, menuToolTip, [this](QWidget* parent) { return buildMenu(parent); });
+        this, m_column, menuToolTip, [this](QWidget* parent) { return buildMenu(parent); });
 }
 
 void AssetLibraryCardFrame::showTexts(const Asset& asset, const AssetLibraryUsage& usage)
@@ -52,22 +58,15 @@ AssetLibraryCard::AssetLibraryCard(Actions actions, QWidget* parent)
     : AssetLibraryCardFrame(parent)
     , m_actions(std::move(actions))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(10);
-
     m_thumbnail = new LibraryThumbnailView(132, this);
-    column->addWidget(m_thumbnail);
+    column()->addWidget(m_thumbnail);
     m_toggle = new QToolButton(m_thumbnail);
     m_toggle->setAutoRaise(true);
     m_toggle->setIconSize(QSize(20, 20));
     connect(m_toggle, &QToolButton::clicked, this, [this] { m_actions.toggleSelected(); });
 
-    addTexts(column, tr("Asset Actions"));
+    addTexts(tr("Asset Actions"));
     texts().menuButton()->setPopupMode(QToolButton::InstantPopup);
-
-    setMinimumWidth(190);
-    setMaximumWidth(240);
 }
 
 void AssetLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,

@@ -29,10 +29,12 @@ public:
     virtual QMenu* buildMenu(QWidget* parent) const = 0;
 
 protected:
+    // A card 190 to 240 wide whose column the card fills with its preview, then its lines.
     explicit AssetLibraryCardFrame(QWidget* parent);
 
-    // The lines go under what `column` holds so far; the button is named by `menuToolTip`.
-    void addTexts(QVBoxLayout* column, const QString& menuToolTip);
+    QVBoxLayout* column() const { return m_column; }
+    // The lines go under what the column holds so far; the button is named by `menuToolTip`.
+    void addTexts(const QString& menuToolTip);
     void showTexts(const Asset& asset, const AssetLibraryUsage& usage);
     // Ends the menu with "Delete Asset", which only an unused asset may take.
     void addDeleteAction(QMenu* menu, const std::function<void()>& deleteAsset) const;
@@ -43,6 +45,7 @@ protected:
     AssetLibraryUsage m_usage;
 
 private:
+    QVBoxLayout* m_column;
     std::unique_ptr<AssetCardTexts> m_texts;
 };
 

@@ -112,14 +112,9 @@ GiphyLibraryCard::GiphyLibraryCard(Actions actions, QWidget* parent)
     : AssetLibraryCardFrame(parent)
     , m_actions(std::move(actions))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(10);
     m_preview = new GiphyLibraryPreview(this);
-    column->addWidget(m_preview);
-    addTexts(column, tr("GIPHY Actions"));
-    setMinimumWidth(190);
-    setMaximumWidth(240);
+    column()->addWidget(m_preview);
+    addTexts(tr("GIPHY Actions"));
 }
 
 void GiphyLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,
