@@ -120,13 +120,6 @@ void NetworkMediaDownloader::download(const MediaDownloadRequest& request, QObje
                 done(Unexpected(MediaDownloadError::intakeRefused(checked.error())));
                 return;
             }
-            MediaDownload download;
-            download.data = std::move(outcome.body);
-            download.mimeType = checked->mimeType;
-            download.fileExtension = checked->fileExtension;
-            download.byteCount = checked->byteCount;
-            download.pixelDimensions = checked->pixelDimensions;
-            download.warnings = checked->warnings;
-            done(std::move(download));
+            done(MediaIntakePayload::make(std::move(outcome.body), *checked));
         });
 }

@@ -22,15 +22,8 @@ struct MediaDownloadRequest
     double timeout = 25; // seconds without progress before the transfer is given up
 };
 
-struct MediaDownload
-{
-    QByteArray data;
-    QString mimeType;
-    QString fileExtension;
-    qint64 byteCount = 0;
-    std::optional<MediaPixelDimensions> pixelDimensions;
-    QList<MediaIntakeWarning> warnings;
-};
+// A finished download is the payload its policy accepted.
+using MediaDownload = MediaIntakePayload;
 
 // Why a download failed. Its texts are fixed, so no URL or key ever reaches the user.
 struct MediaDownloadError

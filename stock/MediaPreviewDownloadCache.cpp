@@ -35,14 +35,7 @@ void MediaPreviewDownloadCache::payload(const QUrl& url, QObject* context,
                 done(Unexpected(download.error()));
                 return;
             }
-            MediaIntakePayload payload;
-            payload.data = download->data;
-            payload.mimeType = download->mimeType;
-            payload.fileExtension = download->fileExtension;
-            payload.byteCount = download->byteCount;
-            payload.pixelDimensions = download->pixelDimensions;
-            payload.warnings = download->warnings;
-            storage->store(payload, url, payload.byteCount);
-            done(std::move(payload));
+            storage->store(*download, url, download->byteCount);
+            done(std::move(*download));
         });
 }

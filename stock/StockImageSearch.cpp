@@ -284,23 +284,42 @@ std::optional<QUrl> optionalLink(const std::optional<QString>& text)
     return text ? parsedLink(*text) : std::nullopt;
 }
 
-// Thumbnail, then download, then source: the first that does not parse drops the photo.
-bool parseRequired(const QString& thumb, const QString& download, const QString& source,
-                   StockPhotoCandidate& candidate)
+// What every provider's photo carries, read from its own keys.
+struct PhotoBasics
 {
-    const auto t = parsedLink(thumb);
-    if (!t)
-        return false;
-    const auto d = parsedLink(download);
-    if (!d)
-        return false;
-    const auto s = parsedLink(source);
-    if (!s)
-        return false;
-    candidate.thumbnailURL = *t;
-    candidate.downloadURL = *d;
-    candidate.sourceURL = *s;
-    return true;
+    StockProvider provider;
+    QString id;
+    QString title;
+    QString authorName;
+    QString thumbnail, download, source;
+    std::optional<qint64> width, height;
+    QString licenseName;
+};
+
+// Thumbnail, then download, then source: the first that does not parse drops the photo.
+std::optional<StockPhotoCandidate> candidateOf(const PhotoBasics& basics)
+{
+    const auto thumbnail = parsedLink(basics.thumbnail);
+    if (!thumbnail)
+        return std::nullopt;
+    const auto download = parsedLink(basics.download);
+    if (!download)
+        return std::nullopt;
+    const auto source = parsedLink(basics.source);
+    if (!source)
+        return std::nullopt;
+    StockPhotoCandidate candidate;
+    candidate.provider = basics.provider;
+    candidate.providerPhotoId = basics.id;
+    candidate.title = basics.title;
+    candidate.authorName = basics.authorName;
+    candidate.thumbnailURL = *thumbnail;
+    candidate.downloadURL = *download;
+    candidate.sourceURL = *source;
+    candidate.width = basics.width;
+    candidate.height = basics.height;
+    candidate.licenseName = basics.licenseName;
+    return candidate;
 }
 
 std::optional<StockPhotoCandidate> unsplashPhoto(const JsonNode& node)
@@ -324,24 +343,19 @@ std::optional<StockPhotoCandidate> unsplashPhoto(const JsonNode& node)
     const QString name = user.required<QString>("name");
     const QString userHTML = user.node("links").object().required<QString>("html");
 
-    StockPhotoCandidate candidate;
-    candidate.provider = StockProvider::unsplash;
-    candidate.providerPhotoId = id;
-    candidate.title = altDescription ? *altDescription
-                      : description  ? *description
-                                     : QStringLiteral("Unsplash photo");
-    candidate.authorName = name;
-    if (!parseRequired(thumb, regular, html, candidate))
+    const QString title = altDescription ? *altDescription
+                          : description  ? *description
+                                         : QStringLiteral("Unsplash photo");
+    auto candidate = candidateOf({StockProvider::unsplash, id, title, name, thumb, regular, html,
+                                  width, height, QStringLiteral("Unsplash")});
+    if (!candidate)
         return std::nullopt;
-    candidate.authorURL = parsedLink(userHTML);
-    candidate.previewURL = parsedLink(small);
-    candidate.highestAvailableDownloadURL = optionalLink(raw);
-    if (!candidate.highestAvailableDownloadURL)
-        candidate.highestAvailableDownloadURL = optionalLink(full);
-    candidate.downloadTrackingURL = parsedLink(downloadLocation);
-    candidate.width = width;
-    candidate.height = height;
-    candidate.licenseName = QStringLiteral("Unsplash");
+    candidate->authorURL = parsedLink(userHTML);
+    candidate->previewURL = parsedLink(small);
+    candidate->highestAvailableDownloadURL = optionalLink(raw);
+    if (!candidate->highestAvailableDownloadURL)
+        candidate->highestAvailableDownloadURL = optionalLink(full);
+    candidate->downloadTrackingURL = parsedLink(downloadLocation);
     return candidate;
 }
 
@@ -361,19 +375,15 @@ std::optional<StockPhotoCandidate> pexelsPhoto(const JsonNode& node)
     const QString tiny = src.required<QString>("tiny");
     const auto alt = photo.optional<QString>("alt");
 
-    StockPhotoCandidate candidate;
-    candidate.provider = StockProvider::pexels;
-    candidate.providerPhotoId = QString::number(id);
-    candidate.title = alt ? *alt : QStringLiteral("Pexels photo");
-    candidate.authorName = photographer;
-    if (!parseRequired(tiny, large2x ? *large2x : original, url, candidate))
+    auto candidate =
+        candidateOf({StockProvider::pexels, QString::number(id),
+                     alt ? *alt : QStringLiteral("Pexels photo"), photographer, tiny,
+                     large2x ? *large2x : original, url, width, height, QStringLiteral("Pexels")});
+    if (!candidate)
         return std::nullopt;
-    candidate.authorURL = parsedLink(photographerURL);
-    candidate.previewURL = parsedLink(medium);
-    candidate.highestAvailableDownloadURL = parsedLink(original);
-    candidate.width = width;
-    candidate.height = height;
-    candidate.licenseName = QStringLiteral("Pexels");
+    candidate->authorURL = parsedLink(photographerURL);
+    candidate->previewURL = parsedLink(medium);
+    candidate->highestAvailableDownloadURL = parsedLink(original);
     return candidate;
 }
 
@@ -390,17 +400,11 @@ std::optional<StockPhotoCandidate> pixabayPhoto(const JsonNode& node)
     const auto height = photo.optional<qint64>("imageHeight");
     const QString user = photo.required<QString>("user");
 
-    StockPhotoCandidate candidate;
-    candidate.provider = StockProvider::pixabay;
-    candidate.providerPhotoId = QString::number(id);
-    candidate.title = tags;
-    candidate.authorName = user;
-    if (!parseRequired(preview, large ? *large : webformat, pageURL, candidate))
-        return std::nullopt;
-    candidate.previewURL = parsedLink(webformat);
-    candidate.width = width;
-    candidate.height = height;
-    candidate.licenseName = QStringLiteral("Pixabay");
+    auto candidate = candidateOf({StockProvider::pixabay, QString::number(id), tags, user, preview,
+                                  large ? *large : webformat, pageURL, width, height,
+                                  QStringLiteral("Pixabay")});
+    if (candidate)
+        candidate->previewURL = parsedLink(webformat);
     return candidate;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "BrelvoMac/Sidebar/AssetLibraryProvider.h"
+#include "BrelvoMac/Sidebar/LibrarySearchRow.h"
 #include "model/JsonCoding.h"
 #include "model/ProjectMutationsAssets.h"
 
@@ -152,17 +154,27 @@ bool passes(const Asset& asset, AssetLibraryFilter filter, const AssetLibraryUsa
     return false;
 }
 
-QList<Asset> filteredAssets(const QList<Asset>& library, const QHash<QString, qint64>& counts,
-                            AssetLibraryFilter filter, QStringView query)
+QList<Asset> matching(const QList<Asset>& items, const QHash<QString, qint64>& counts,
+                      QStringView query,
+                      const std::function<bool(const Asset&, const AssetLibraryUsage&)>& keeps)
 {
     const QString needle = AssetLibraryTexts::normalizedQuery(query);
     QList<Asset> result;
-    for (const Asset& asset : library) {
-        if (passes(asset, filter, usage(counts, asset.id)) &&
+    for (const Asset& asset : items) {
+        if (keeps(asset, usage(counts, asset.id)) &&
             AssetLibraryTexts::matchesSearch(asset, needle))
             result.append(asset);
     }
     return result;
+}
+
+QList<Asset> filteredAssets(const QList<Asset>& library, const QHash<QString, qint64>& counts,
+                            AssetLibraryFilter filter, QStringView query)
+{
+    return matching(library, counts, query,
+                    [filter](const Asset& asset, const AssetLibraryUsage& assetUsage) {
+                        return passes(asset, filter, assetUsage);
+                    });
 }
 
 AssetLibraryFilter filterFromStorage(QStringView raw)
@@ -283,6 +295,51 @@ QString placeholderSymbol(const Asset& asset)
     if (asset.mediaType == MediaType::video)
         return QStringLiteral("film");
     return QStringLiteral("photo");
+}
+
+namespace {
+
+QList<Asset> filteredByRaw(const QList<Asset>& items, const QHash<QString, qint64>& counts,
+                           QStringView filterRaw, QStringView search)
+{
+    return filteredAssets(items, counts, filterFromStorage(filterRaw), search);
+}
+
+QList<qsizetype> metricValues(const QList<Asset>& items, const QHash<QString, qint64>& counts)
+{
+    qsizetype used = 0;
+    qsizetype stock = 0;
+    for (const Asset& asset : items) {
+        used += usage(counts, asset.id).count > 0 ? 1 : 0;
+        stock += isStock(asset) ? 1 : 0;
+    }
+    return {items.size(), used, stock};
+}
+
+AssetLibraryProvider::Filters pageFilters()
+{
+    return LibrarySearchRow::filtersOf(allAssetLibraryFilters());
+}
+
+AssetLibraryProvider::Texts pageTexts()
+{
+    return {tr("Assets"),
+            tr("Search assets"),
+            {tr("Total"), tr("Used"), tr("Stock")},
+            tr("No project assets"),
+            tr("Local and stock images added to the project will appear here. Built-in brand "
+               "assets are copied into the project only when you insert them."),
+            tr("No matching assets"),
+            tr("Adjust the search or filter to show more project assets.")};
+}
+
+} // namespace
+
+const AssetLibraryProvider& provider()
+{
+    static const AssetLibraryProvider assets{pageTexts(),    pageFilters(),  &subtitle,
+                                             &libraryAssets, &filteredByRaw, &metricValues};
+    return assets;
 }
 
 } // namespace AssetLibrary

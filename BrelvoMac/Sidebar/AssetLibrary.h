@@ -6,12 +6,15 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 #include "model/Asset.h"
 #include "model/AssetLibraryTexts.h"
 #include "model/Project.h"
 #include "model/Slide.h"
+
+struct AssetLibraryProvider;
 
 // The Assets page's filter menu, stored by its raw value.
 enum class AssetLibraryFilter { all, images, local, stock, unused };
@@ -47,11 +50,18 @@ QList<Asset> libraryAssets(const Project& project);
 QHash<QString, qint64> usageCounts(const Project& project);
 AssetLibraryUsage usage(const QHash<QString, qint64>& counts, const QString& assetId);
 
+// What the Assets page lists, counts and filters.
+const AssetLibraryProvider& provider();
+
 // Stock-photo metadata or a remote source.
 bool isStock(const Asset& asset);
 bool passes(const Asset& asset, AssetLibraryFilter filter, const AssetLibraryUsage& usage);
 QList<Asset> filteredAssets(const QList<Asset>& library, const QHash<QString, qint64>& counts,
                             AssetLibraryFilter filter, QStringView query);
+// The `items` that `keeps` keeps and `query` matches, in order; what each library's filter does.
+QList<Asset> matching(const QList<Asset>& items, const QHash<QString, qint64>& counts,
+                      QStringView query,
+                      const std::function<bool(const Asset&, const AssetLibraryUsage&)>& keeps);
 AssetLibraryFilter filterFromStorage(QStringView raw);
 
 // "2 project items · 3 built-in brand assets".

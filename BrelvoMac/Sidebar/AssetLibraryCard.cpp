@@ -10,36 +10,68 @@
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/AssetLibraryTexts.h"
 
-AssetLibraryCard::~AssetLibraryCard() = default;
+AssetLibraryCardFrame::AssetLibraryCardFrame(QWidget* parent)
+    : LibraryCardFrame(parent)
+    , m_column(new QVBoxLayout(this))
+{
+    m_column->setContentsMargins(12, 12, 12, 12);
+    m_column->setSpacing(10);
+    setMinimumWidth(190);
+    setMaximumWidth(240);
+}
+
+AssetLibraryCardFrame::~AssetLibraryCardFrame() = default;
+
+void AssetLibraryCardFrame::addTexts(const QString& menuToolTip)
+{
+    m_texts = std::make_unique<AssetCardTexts>(
+        this, m_column, menuToolTip, [this](QWidget* parent) { return buildMenu(parent); });
+}
+
+void AssetLibraryCardFrame::showTexts(const Asset& asset, const AssetLibraryUsage& usage)
+{
+    m_asset = asset;
+    m_usage = usage;
+    m_texts->show(asset, usage);
+}
+
+void AssetLibraryCardFrame::addDeleteAction(QMenu* menu,
+                                            const std::function<void()>& deleteAsset) const
+{
+    menu->addSeparator();
+    QAction* remove =
+        menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Asset"), menu, deleteAsset);
+    remove->setEnabled(m_usage.count <= 0);
+}
+
+QString AssetLibraryCardFrame::usageText() const
+{
+    return m_texts->usageText();
+}
+
+void AssetLibraryCardFrame::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_texts->execMenu(event->globalPos());
+}
 
 AssetLibraryCard::AssetLibraryCard(Actions actions, QWidget* parent)
-    : LibraryCardFrame(parent)
+    : AssetLibraryCardFrame(parent)
     , m_actions(std::move(actions))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(10);
-
     m_thumbnail = new LibraryThumbnailView(132, this);
-    column->addWidget(m_thumbnail);
+    column()->addWidget(m_thumbnail);
     m_toggle = new QToolButton(m_thumbnail);
     m_toggle->setAutoRaise(true);
     m_toggle->setIconSize(QSize(20, 20));
     connect(m_toggle, &QToolButton::clicked, this, [this] { m_actions.toggleSelected(); });
 
-    m_texts = std::make_unique<AssetCardTexts>(
-        this, column, tr("Asset Actions"), [this](QWidget* parent) { return buildMenu(parent); });
-    m_texts->menuButton()->setPopupMode(QToolButton::InstantPopup);
-
-    setMinimumWidth(190);
-    setMaximumWidth(240);
+    addTexts(tr("Asset Actions"));
+    texts().menuButton()->setPopupMode(QToolButton::InstantPopup);
 }
 
 void AssetLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,
                             const QImage& thumbnail, const Flags& flags)
 {
-    m_asset = asset;
-    m_usage = usage;
     m_flags = flags;
     if (thumbnail.isNull())
         m_thumbnail->setImage({}, 6);
@@ -58,7 +90,7 @@ void AssetLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,
     m_toggle->resize(24, 24);
     setOutlined(flags.isSelected);
 
-    m_texts->show(asset, usage);
+    showTexts(asset, usage);
 }
 
 QMenu* AssetLibraryCard::buildMenu(QWidget* parent) const
@@ -73,19 +105,11 @@ QMenu* AssetLibraryCard::buildMenu(QWidget* parent) const
         ->setEnabled(m_flags.canAddOverlay);
     menu->addAction(m_flags.isSelected ? tr("Deselect Asset") : tr("Select Asset"), menu,
                     actions.toggleSelected);
-    menu->addSeparator();
-    QAction* remove = menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Asset"), menu,
-                                      actions.deleteAsset);
-    remove->setEnabled(m_usage.count <= 0);
+    addDeleteAction(menu, actions.deleteAsset);
     return menu;
 }
 
 void AssetLibraryCard::mouseDoubleClickEvent(QMouseEvent*)
 {
     m_actions.useAsSlideImage();
-}
-
-void AssetLibraryCard::contextMenuEvent(QContextMenuEvent* event)
-{
-    m_texts->execMenu(event->globalPos());
 }

@@ -1,22 +1,15 @@
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "BrelvoMac/Sidebar/AdaptiveTileGrid.h"
 #include "BrelvoMac/Sidebar/AssetLibraryCard.h"
-#include "BrelvoMac/Sidebar/AssetLibraryMetricCard.h"
 #include "BrelvoMac/Sidebar/BuiltInBrandAssetsSection.h"
-#include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
-#include "BrelvoMac/Sidebar/LibrarySearchRow.h"
-#include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/Sidebar/WrappingRowLayout.h"
 #include "BrelvoMac/Stock/LocalImageImporter.h"
@@ -46,21 +39,11 @@ void AssetsDestinationView::setStockImagePicker(StockImagePicker picker)
 }
 
 AssetsDestinationView::AssetsDestinationView(EditorSource editor, QWidget* parent)
-    : QWidget(parent)
-    , m_editor(std::move(editor))
+    : AssetLibraryDestinationView(AssetLibrary::provider(), std::move(editor), parent)
     , m_previews(std::make_unique<PreviewAssetStore>(280))
 {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-
-    m_metrics = metricTilesGrid({tr("Total"), tr("Used"), tr("Stock")}, body);
-    column->addWidget(m_metrics);
-
-    // The controls bar.
-    auto* controls = new QVBoxLayout;
-    controls->setSpacing(10);
+    QWidget* const body = this->body();
+    QVBoxLayout* const controls = controlsColumn();
     // The buttons wrap onto a second row in a narrow pane, so none of them leaves the view.
     auto* buttons = new WrappingRowLayout(8);
     m_import = button(tr("Import Assets"), "photo.badge.plus", body);
@@ -101,28 +84,12 @@ AssetsDestinationView::AssetsDestinationView(EditorSource editor, QWidget* paren
     connect(m_deleteSelected, &QPushButton::clicked, this,
             &AssetsDestinationView::deleteSelectedAssets);
 
-    const LibrarySearchRow searchRow(body, tr("Search assets"),
-                                     LibrarySearchRow::filtersOf(allAssetLibraryFilters()),
-                                     &m_searchText, &m_filterRawValue, [this] { rebuild(); });
-    m_search = searchRow.search;
-    m_filter = searchRow.filter;
-    controls->addLayout(searchRow.layout);
-    column->addLayout(controls);
+    placeSearchRow();
 
     m_badges = new BuiltInBrandAssetsSection(
         [this](const BuiltInBrandAsset& badge) { addBuiltInBadge(badge); }, body);
-    column->addWidget(m_badges);
-
-    m_empty = new EmptySidebarDestinationState({}, {}, body);
-    column->addWidget(m_empty);
-    m_grid = new AdaptiveTileGrid(190, 14, body);
-    column->addWidget(m_grid);
-
-    m_container =
-        new SidebarDestinationContainer(tr("Assets"), AssetLibrary::subtitle(0), body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_container);
+    bodyColumn()->addWidget(m_badges);
+    placeCards();
 
     m_previewObserver = m_previews->addChangeObserver([this] { refreshThumbnails(); });
     rebuild();
@@ -139,62 +106,29 @@ void AssetsDestinationView::refresh(const Project& project,
                                     const std::optional<QString>& selectedCellId,
                                     const std::optional<QString>& selectedMediaOverlayId)
 {
-    m_project = project;
-    m_slide = selectedSlide;
-    m_managedFiles = managedFiles;
+    setProject(project, selectedSlide, managedFiles);
     m_cellId = selectedCellId;
     m_mediaOverlayId = selectedMediaOverlayId;
-    m_library = AssetLibrary::libraryAssets(project);
     m_previews->updateManagedFiles(managedFiles);
-    m_previews->preheat(m_library);
+    m_previews->preheat(m_items);
     if (!m_lastAssets || *m_lastAssets != project.assets) {
-        m_selection.prune(m_library);
+        m_selection.prune(m_items);
         m_lastAssets = project.assets;
     }
-    rebuild();
-}
-
-void AssetsDestinationView::setSearchText(const QString& text)
-{
-    m_search->setText(text);
-}
-
-void AssetsDestinationView::setFilterRawValue(const QString& raw)
-{
-    m_filterRawValue = raw;
-    const QSignalBlocker blocker(m_filter);
-    m_filter->setCurrentIndex(m_filter->findData(rawValue(AssetLibrary::filterFromStorage(raw))));
     rebuild();
 }
 
 QList<AssetLibraryCard*> AssetsDestinationView::cards() const
 {
     QList<AssetLibraryCard*> result;
-    for (QWidget* tile : m_grid->tiles())
+    for (QWidget* tile : grid()->tiles())
         result.append(static_cast<AssetLibraryCard*>(tile));
     return result;
 }
 
-void AssetsDestinationView::rebuild()
+void AssetsDestinationView::showControls()
 {
-    m_usage = AssetLibrary::usageCounts(m_project);
-    m_filtered = AssetLibrary::filteredAssets(
-        m_library, m_usage, AssetLibrary::filterFromStorage(m_filterRawValue), m_searchText);
-    m_controls = AssetLibrary::controls(m_project, m_library, m_filtered, m_usage, m_selection);
-    m_container->setSubtitle(AssetLibrary::subtitle(m_library.size()));
-
-    qsizetype used = 0;
-    qsizetype stock = 0;
-    for (const Asset& asset : std::as_const(m_library)) {
-        used += AssetLibrary::usage(m_usage, asset.id).count > 0 ? 1 : 0;
-        stock += AssetLibrary::isStock(asset) ? 1 : 0;
-    }
-    const qsizetype values[] = {m_library.size(), used, stock};
-    for (int i = 0; i < 3; ++i)
-        static_cast<AssetLibraryMetricCard*>(m_metrics->tiles()[i])
-            ->setValue(QString::number(values[i]));
-    m_metrics->setVisible(!m_library.isEmpty());
-
+    m_controls = AssetLibrary::controls(m_project, m_items, m_filtered, m_usage, m_selection);
     const bool hasStockPicker = bool(installedStockPicker());
     m_stock->setEnabled(hasStockPicker);
     m_stock->setToolTip(hasStockPicker ? tr("Search stock photo providers")
@@ -209,23 +143,11 @@ void AssetsDestinationView::rebuild()
     m_selectedCount->setText(AssetLibrary::selectedCountText(m_controls.selectedCount));
     m_deleteSelected->setEnabled(m_controls.canDeleteSelected);
     m_badges->setCanAddOverlay(m_slide.has_value());
-
-    if (m_library.isEmpty())
-        m_empty->setTexts(tr("No project assets"),
-                          tr("Local and stock images added to the project will appear here. "
-                             "Built-in brand assets are copied into the project only when you "
-                             "insert them."));
-    else
-        m_empty->setTexts(tr("No matching assets"),
-                          tr("Adjust the search or filter to show more project assets."));
-    m_empty->setVisible(m_filtered.isEmpty());
-    m_grid->setVisible(!m_filtered.isEmpty());
-    rebuildCards();
 }
 
-void AssetsDestinationView::rebuildCards()
+void AssetsDestinationView::showCards()
 {
-    QList<QWidget*> tiles = m_grid->tiles();
+    QList<QWidget*> tiles = grid()->tiles();
     // Reuse cards in order; only the count changes the grid.
     while (tiles.size() > m_filtered.size())
         tiles.removeLast();
@@ -243,8 +165,8 @@ void AssetsDestinationView::rebuildCards()
             [this, current] { deleteAsset(current().id); }};
         tiles.append(new AssetLibraryCard(actions));
     }
-    if (tiles != m_grid->tiles())
-        m_grid->setTiles(tiles);
+    if (tiles != grid()->tiles())
+        grid()->setTiles(tiles);
     refreshThumbnails();
 }
 
@@ -336,17 +258,17 @@ void AssetsDestinationView::keepFocusNear(const QPointer<QWidget>& was)
 
 void AssetsDestinationView::deleteUnusedLibraryAssets()
 {
-    deleteIds(AssetLibrary::unusedIds(m_library, m_usage));
+    deleteIds(AssetLibrary::unusedIds(m_items, m_usage));
 }
 
 void AssetsDestinationView::deleteSelectedAssets()
 {
-    deleteIds(AssetLibrary::selectedUnusedIds(m_library, m_usage, m_selection));
+    deleteIds(AssetLibrary::selectedUnusedIds(m_items, m_usage, m_selection));
 }
 
 void AssetsDestinationView::createSlidesFromSelection()
 {
-    const QList<QString> ids = AssetLibrary::selectedBaseImageIds(m_library, m_selection);
+    const QList<QString> ids = AssetLibrary::selectedBaseImageIds(m_items, m_selection);
     const std::optional<QString> after =
         m_slide ? std::optional<QString>(m_slide->id) : std::nullopt;
     if (!m_editor().appendSlidesFromAssets(ids, after).isEmpty()) {

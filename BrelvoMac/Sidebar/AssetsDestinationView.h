@@ -1,30 +1,24 @@
 #pragma once
 
-#include <QHash>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
+#include "BrelvoMac/Sidebar/AssetLibraryDestinationView.h"
 #include "model/BuiltInBrandAssetCatalog.h"
 #include "model/Project.h"
 #include "model/ProjectPackage.h"
 
-class AdaptiveTileGrid;
 class AssetLibraryCard;
 class BuiltInBrandAssetsSection;
-class EmptySidebarDestinationState;
 class PreviewAssetStore;
 class ProjectDocumentEditor;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class SidebarDestinationContainer;
 
 // What the stock-photo sheet is opened with; each photo it imports is reported by id.
 struct StockImagePickerRequest
@@ -40,12 +34,11 @@ struct StockImagePickerRequest
 // and use on the selected slide, the built-in badges, and the library maintenance actions.
 // Every change goes through the editor; the window's cell and overlay selection through the
 // two signals.
-class AssetsDestinationView : public QWidget
+class AssetsDestinationView : public AssetLibraryDestinationView
 {
     Q_OBJECT
 
 public:
-    using EditorSource = std::function<ProjectDocumentEditor()>;
     using StockImagePicker = std::function<void(QWidget* parent, StockImagePickerRequest)>;
 
     // The stock-media sheet installs itself here; without it "Stock Images" is disabled.
@@ -60,17 +53,10 @@ public:
     // Off in tests: no alerts.
     void setInteractive(bool interactive) { m_interactive = interactive; }
 
-    QString searchText() const { return m_searchText; }
-    void setSearchText(const QString& text);
-    QString filterRawValue() const { return m_filterRawValue; }
-    void setFilterRawValue(const QString& raw);
-
     const AssetLibrarySelection& selection() const { return m_selection; }
-    const QList<Asset>& filteredAssets() const { return m_filtered; }
     const AssetLibrary::Controls& controls() const { return m_controls; }
     QList<AssetLibraryCard*> cards() const;
     BuiltInBrandAssetsSection* badges() const { return m_badges; }
-    SidebarDestinationContainer* container() const { return m_container; }
     PreviewAssetStore& previewAssets() const { return *m_previews; }
     QPushButton* stockImagesButton() const { return m_stock; }
 
@@ -95,19 +81,18 @@ signals:
     void selectedCellIdChanged(const QString& id);
     void selectedMediaOverlayIdChanged(const QString& id);
 
+protected:
+    void showControls() override;
+    void showCards() override;
+
 private:
-    void rebuild();
-    void rebuildCards();
     void refreshThumbnails();
     void deleteIds(const QSet<QString>& ids);
     // Puts the focus back on `was`, or on a button beside it when it can no longer take it.
     void keepFocusNear(const QPointer<QWidget>& was);
 
-    EditorSource m_editor;
     std::unique_ptr<PreviewAssetStore> m_previews;
     int m_previewObserver = 0;
-    SidebarDestinationContainer* m_container = nullptr;
-    AdaptiveTileGrid* m_metrics = nullptr;
     QPushButton* m_import = nullptr;
     QPushButton* m_stock = nullptr;
     QPushButton* m_createSlides = nullptr;
@@ -118,24 +103,12 @@ private:
     QWidget* m_selectionRow = nullptr;
     QLabel* m_selectedCount = nullptr;
     QPushButton* m_deleteSelected = nullptr;
-    QLineEdit* m_search = nullptr;
-    QComboBox* m_filter = nullptr;
     BuiltInBrandAssetsSection* m_badges = nullptr;
-    EmptySidebarDestinationState* m_empty = nullptr;
-    AdaptiveTileGrid* m_grid = nullptr;
 
-    Project m_project;
-    std::optional<Slide> m_slide;
-    ManagedFileMap m_managedFiles;
     std::optional<QString> m_cellId;
     std::optional<QString> m_mediaOverlayId;
-    QList<Asset> m_library;
-    QList<Asset> m_filtered;
-    QHash<QString, qint64> m_usage;
     AssetLibrary::Controls m_controls;
     AssetLibrarySelection m_selection;
     std::optional<QList<Asset>> m_lastAssets;
-    QString m_searchText;
-    QString m_filterRawValue = QStringLiteral("all");
     bool m_interactive = true;
 };

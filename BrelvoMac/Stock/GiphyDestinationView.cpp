@@ -1,25 +1,14 @@
 #include "BrelvoMac/Stock/GiphyDestinationView.h"
 
-#include <QComboBox>
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "BrelvoMac/ExternalLinks.h"
 #include "BrelvoMac/Sidebar/AdaptiveTileGrid.h"
-#include "BrelvoMac/Sidebar/AssetCardTexts.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
-#include "BrelvoMac/Sidebar/AssetLibraryMetricCard.h"
-#include "BrelvoMac/Sidebar/ElidedLabel.h"
-#include "BrelvoMac/Sidebar/EmptySidebarDestinationState.h"
-#include "BrelvoMac/Sidebar/LibrarySearchRow.h"
-#include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
-#include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/Stock/MediaImageViews.h"
 #include "BrelvoMac/Stock/StockMediaServices.h"
@@ -119,36 +108,21 @@ void GiphyLibraryPreview::resizeEvent(QResizeEvent*)
     m_kind->raise();
 }
 
-GiphyLibraryCard::~GiphyLibraryCard() = default;
-
 GiphyLibraryCard::GiphyLibraryCard(Actions actions, QWidget* parent)
-    : LibraryCardFrame(parent)
+    : AssetLibraryCardFrame(parent)
     , m_actions(std::move(actions))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(10);
     m_preview = new GiphyLibraryPreview(this);
-    column->addWidget(m_preview);
-    m_texts = std::make_unique<AssetCardTexts>(
-        this, column, tr("GIPHY Actions"), [this](QWidget* parent) { return buildMenu(parent); });
-    setMinimumWidth(190);
-    setMaximumWidth(240);
+    column()->addWidget(m_preview);
+    addTexts(tr("GIPHY Actions"));
 }
 
 void GiphyLibraryCard::show(const Asset& asset, const AssetLibraryUsage& usage,
                             const ManagedFileMap& managedFiles, bool canUse)
 {
-    m_asset = asset;
-    m_usage = usage;
     m_canUse = canUse;
     m_preview->show(asset, managedFiles);
-    m_texts->show(asset, usage);
-}
-
-QString GiphyLibraryCard::usageText() const
-{
-    return m_texts->usageText();
+    showTexts(asset, usage);
 }
 
 QMenu* GiphyLibraryCard::buildMenu(QWidget* parent) const
@@ -160,10 +134,7 @@ QMenu* GiphyLibraryCard::buildMenu(QWidget* parent) const
     if (const auto page = GiphyLibrary::sourcePage(m_asset))
         menu->addAction(tr("Open GIPHY Source"), menu,
                         [parent, url = *page] { ExternalLinks::open(url, parent); });
-    menu->addSeparator();
-    QAction* remove = menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Delete Asset"), menu,
-                                      actions.deleteAsset);
-    remove->setEnabled(m_usage.count <= 0);
+    addDeleteAction(menu, actions.deleteAsset);
     return menu;
 }
 
@@ -173,58 +144,19 @@ void GiphyLibraryCard::mouseDoubleClickEvent(QMouseEvent*)
         m_actions.useOnSlide();
 }
 
-void GiphyLibraryCard::contextMenuEvent(QContextMenuEvent* event)
-{
-    m_texts->execMenu(event->globalPos());
-}
-
 GiphyDestinationView::GiphyDestinationView(EditorSource editor, QWidget* parent)
-    : QWidget(parent)
-    , m_editor(std::move(editor))
+    : AssetLibraryDestinationView(GiphyLibrary::provider(), std::move(editor), parent)
 {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-
-    m_metricsGrid = new AdaptiveTileGrid(140, 10, body);
-    QList<QWidget*> tiles;
-    for (const QString& title : {tr("Total"), tr("GIFs"), tr("Stickers"), tr("Used")}) {
-        auto* card = new AssetLibraryMetricCard(title, QStringLiteral("0"));
-        m_metricCards.append(card);
-        tiles.append(card);
-    }
-    m_metricsGrid->setTiles(tiles);
-    column->addWidget(m_metricsGrid);
-
-    auto* controls = new QVBoxLayout;
-    controls->setSpacing(10);
     m_open = new QPushButton(symbolIcon(QStringLiteral("sparkles.rectangle.stack")),
-                             tr("Search GIPHY"), body);
+                             tr("Search GIPHY"), body());
     connect(m_open, &QPushButton::clicked, this, &GiphyDestinationView::openSearch);
     auto* openRow = new QHBoxLayout;
     openRow->addWidget(m_open);
     openRow->addStretch();
-    controls->addLayout(openRow);
-    const LibrarySearchRow searchRow(body, tr("Search imported GIFs and stickers"),
-                                     LibrarySearchRow::filtersOf(allGiphyLibraryFilters()),
-                                     &m_searchText, &m_filterRawValue, [this] { rebuild(); });
-    m_search = searchRow.search;
-    m_filter = searchRow.filter;
-    controls->addLayout(searchRow.layout);
-    column->addLayout(controls);
-
-    m_empty = new EmptySidebarDestinationState({}, {}, body);
-    column->addWidget(m_empty);
-    m_grid = new AdaptiveTileGrid(190, 14, body);
-    column->addWidget(m_grid);
-    column->addStretch(1);
-
-    m_container =
-        new SidebarDestinationContainer(tr("GIPHY"), GiphyLibrary::subtitle(0), body, this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_container);
+    controlsColumn()->addLayout(openRow);
+    placeSearchRow();
+    placeCards();
+    bodyColumn()->addStretch(1);
     rebuild();
 }
 
@@ -232,65 +164,25 @@ void GiphyDestinationView::refresh(const Project& project,
                                    const std::optional<Slide>& selectedSlide,
                                    const ManagedFileMap& managedFiles)
 {
-    m_project = project;
-    m_slide = selectedSlide;
-    m_managedFiles = managedFiles;
-    rebuild();
-}
-
-void GiphyDestinationView::setSearchText(const QString& text)
-{
-    m_search->setText(text);
-}
-
-void GiphyDestinationView::setFilterRawValue(const QString& raw)
-{
-    m_filterRawValue = raw;
-    const QSignalBlocker blocker(m_filter);
-    m_filter->setCurrentIndex(int(GiphyLibrary::filterFromStorage(raw)));
+    setProject(project, selectedSlide, managedFiles);
     rebuild();
 }
 
 QList<GiphyLibraryCard*> GiphyDestinationView::cards() const
 {
     QList<GiphyLibraryCard*> cards;
-    for (QWidget* tile : m_grid->tiles())
+    for (QWidget* tile : grid()->tiles())
         cards.append(static_cast<GiphyLibraryCard*>(tile));
     return cards;
 }
 
-QWidget* GiphyDestinationView::metricsView() const
+void GiphyDestinationView::showControls()
 {
-    return m_metricsGrid;
+    m_metrics = GiphyLibrary::metrics(m_items, m_usage);
 }
 
-void GiphyDestinationView::rebuild()
+void GiphyDestinationView::showCards()
 {
-    m_items = GiphyLibrary::giphyAssets(m_project);
-    m_usage = AssetLibrary::usageCounts(m_project);
-    m_metrics = GiphyLibrary::metrics(m_items, m_usage);
-    const GiphyLibraryFilter filter = GiphyLibrary::filterFromStorage(m_filterRawValue);
-    m_filtered = GiphyLibrary::filtered(m_items, m_usage, filter, m_searchText);
-    m_container->setSubtitle(GiphyLibrary::subtitle(m_items.size()));
-    {
-        const QSignalBlocker blocker(m_filter);
-        m_filter->setCurrentIndex(int(filter));
-    }
-    const int counts[] = {m_metrics.total, m_metrics.gifs, m_metrics.stickers, m_metrics.used};
-    for (int i = 0; i < 4; ++i)
-        m_metricCards[i]->setValue(QString::number(counts[i]));
-    m_metricsGrid->setVisible(!m_items.isEmpty());
-
-    if (m_items.isEmpty())
-        m_empty->setTexts(tr("No GIPHY assets"),
-                          tr("Search GIPHY to import GIFs and stickers. Imported media is "
-                             "previewed animated in this library."));
-    else
-        m_empty->setTexts(tr("No matching GIPHY assets"),
-                          tr("Adjust the search or filter to show more GIFs and stickers."));
-    m_empty->setVisible(m_filtered.isEmpty());
-    m_grid->setVisible(!m_filtered.isEmpty());
-
     // The same items keep their cards, so previews do not decode again.
     QList<GiphyLibraryCard*> shown = cards();
     bool sameItems = shown.size() == m_filtered.size();
@@ -309,7 +201,7 @@ void GiphyDestinationView::rebuild()
                                                [this, id] { deleteAsset(id); }});
             tiles.append(card);
         }
-        m_grid->setTiles(tiles);
+        grid()->setTiles(tiles);
         shown = cards();
     }
     for (qsizetype i = 0; i < shown.size(); ++i)

@@ -2,6 +2,9 @@
 
 #include <QObject>
 
+#include "BrelvoMac/Sidebar/AssetLibrary.h"
+#include "BrelvoMac/Sidebar/AssetLibraryProvider.h"
+#include "BrelvoMac/Sidebar/LibrarySearchRow.h"
 #include "stock/StockImageSearch.h"
 
 QString rawValue(GiphyLibraryFilter filter)
@@ -78,15 +81,6 @@ QList<Asset> giphyAssets(const Project& project)
     return items;
 }
 
-namespace {
-
-AssetLibraryUsage usageOf(const QHash<QString, qint64>& usage, const QString& id)
-{
-    return AssetLibraryUsage{int(usage.value(id, 0))};
-}
-
-} // namespace
-
 Metrics metrics(const QList<Asset>& items, const QHash<QString, qint64>& usage)
 {
     Metrics result;
@@ -105,14 +99,10 @@ Metrics metrics(const QList<Asset>& items, const QHash<QString, qint64>& usage)
 QList<Asset> filtered(const QList<Asset>& items, const QHash<QString, qint64>& usage,
                       GiphyLibraryFilter filter, QStringView searchText)
 {
-    const QString query = AssetLibraryTexts::normalizedQuery(searchText);
-    QList<Asset> kept;
-    for (const Asset& asset : items) {
-        if (includes(filter, asset, usageOf(usage, asset.id)) &&
-            AssetLibraryTexts::matchesSearch(asset, query))
-            kept.append(asset);
-    }
-    return kept;
+    return AssetLibrary::matching(items, usage, searchText,
+                                  [filter](const Asset& asset, const AssetLibraryUsage& used) {
+                                      return includes(filter, asset, used);
+                                  });
 }
 
 QString subtitle(qsizetype count)
@@ -149,6 +139,47 @@ std::optional<QUrl> sourcePage(const Asset& asset)
     if (!url || url->scheme().toLower() != u"https")
         return std::nullopt;
     return url;
+}
+
+namespace {
+
+QList<Asset> filteredByRaw(const QList<Asset>& items, const QHash<QString, qint64>& usage,
+                           QStringView filterRaw, QStringView search)
+{
+    return filtered(items, usage, filterFromStorage(filterRaw), search);
+}
+
+QList<qsizetype> metricValues(const QList<Asset>& items, const QHash<QString, qint64>& usage)
+{
+    const Metrics counted = metrics(items, usage);
+    return {counted.total, counted.gifs, counted.stickers, counted.used};
+}
+
+AssetLibraryProvider::Filters pageFilters()
+{
+    return LibrarySearchRow::filtersOf(allGiphyLibraryFilters());
+}
+
+AssetLibraryProvider::Texts pageTexts()
+{
+    return {
+        QObject::tr("GIPHY"),
+        QObject::tr("Search imported GIFs and stickers"),
+        {QObject::tr("Total"), QObject::tr("GIFs"), QObject::tr("Stickers"), QObject::tr("Used")},
+        QObject::tr("No GIPHY assets"),
+        QObject::tr("Search GIPHY to import GIFs and stickers. Imported media is previewed "
+                    "animated in this library."),
+        QObject::tr("No matching GIPHY assets"),
+        QObject::tr("Adjust the search or filter to show more GIFs and stickers.")};
+}
+
+} // namespace
+
+const AssetLibraryProvider& provider()
+{
+    static const AssetLibraryProvider giphy{pageTexts(),  pageFilters(),  &subtitle,
+                                            &giphyAssets, &filteredByRaw, &metricValues};
+    return giphy;
 }
 
 } // namespace GiphyLibrary

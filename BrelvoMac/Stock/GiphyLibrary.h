@@ -11,6 +11,8 @@
 #include "model/AssetLibraryTexts.h"
 #include "model/Project.h"
 
+struct AssetLibraryProvider;
+
 // The GIPHY page's filter menu, stored by its raw value.
 enum class GiphyLibraryFilter { all, gifs, stickers, unused };
 QString rawValue(GiphyLibraryFilter filter);
@@ -28,6 +30,9 @@ struct Metrics
     int used = 0;
     bool operator==(const Metrics&) const = default;
 };
+
+// What the GIPHY page lists, counts and filters.
+const AssetLibraryProvider& provider();
 
 // A raw value that names no filter reads as all.
 GiphyLibraryFilter filterFromStorage(QStringView raw);

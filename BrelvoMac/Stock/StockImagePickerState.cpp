@@ -12,12 +12,6 @@ const QList<StockProvider>& StockImagePickerState::providers()
     return list;
 }
 
-void StockImagePickerState::changed(bool differs)
-{
-    if (differs)
-        resetResults();
-}
-
 void StockImagePickerState::setProvider(StockProvider provider)
 {
     if (provider == m_provider)
@@ -25,41 +19,6 @@ void StockImagePickerState::setProvider(StockProvider provider)
     m_provider = provider;
     normalizeFilters(provider);
     resetResults();
-}
-
-void StockImagePickerState::setOrientation(StockImageOrientation value)
-{
-    const bool differs = value != m_orientation;
-    m_orientation = value;
-    changed(differs);
-}
-
-void StockImagePickerState::setColor(StockImageColor value)
-{
-    const bool differs = value != m_color;
-    m_color = value;
-    changed(differs);
-}
-
-void StockImagePickerState::setOrder(StockImageOrder value)
-{
-    const bool differs = value != m_order;
-    m_order = value;
-    changed(differs);
-}
-
-void StockImagePickerState::setPexelsSize(PexelsImageSize value)
-{
-    const bool differs = value != m_pexelsSize;
-    m_pexelsSize = value;
-    changed(differs);
-}
-
-void StockImagePickerState::setPixabayCategory(PixabayCategory value)
-{
-    const bool differs = value != m_pixabayCategory;
-    m_pixabayCategory = value;
-    changed(differs);
 }
 
 QList<StockImageOrientation> StockImagePickerState::orientationOptions() const

@@ -50,11 +50,11 @@ public:
     PexelsImageSize pexelsSize() const { return m_pexelsSize; }
     PixabayCategory pixabayCategory() const { return m_pixabayCategory; }
     // Each changed filter empties the results without searching.
-    void setOrientation(StockImageOrientation value);
-    void setColor(StockImageColor value);
-    void setOrder(StockImageOrder value);
-    void setPexelsSize(PexelsImageSize value);
-    void setPixabayCategory(PixabayCategory value);
+    void setOrientation(StockImageOrientation value) { setFilter(m_orientation, value); }
+    void setColor(StockImageColor value) { setFilter(m_color, value); }
+    void setOrder(StockImageOrder value) { setFilter(m_order, value); }
+    void setPexelsSize(PexelsImageSize value) { setFilter(m_pexelsSize, value); }
+    void setPixabayCategory(PixabayCategory value) { setFilter(m_pixabayCategory, value); }
 
     QList<StockImageOrientation> orientationOptions() const;
     QList<StockImageColor> colorOptions() const;
@@ -103,7 +103,14 @@ public:
     static QString requestLocale(const QString& localeName);
 
 private:
-    void changed(bool differs);
+    // Sets a filter; a new value empties the results.
+    template <class Value> void setFilter(Value& field, Value value)
+    {
+        const bool differs = value != field;
+        field = value;
+        if (differs)
+            resetResults();
+    }
 
     StockProvider m_provider = StockProvider::unsplash;
     QString m_query;

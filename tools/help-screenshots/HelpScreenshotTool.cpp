@@ -13,7 +13,6 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -23,13 +22,12 @@
 #include "BrelvoMac/Help/BrelvoHelpView.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Settings/AppSettingsView.h"
-#include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/Stock/StockImagePickerView.h"
-#include "BrelvoMac/Stock/StockMediaServices.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "model/CarouselFramework.h"
 #include "tests/stock/FakeMediaServer.h"
+#include "tools/stock-preview/FakeStockServices.h"
 
 namespace {
 
@@ -77,23 +75,7 @@ bool save(const QImage& picture, const QString& path)
     return file.commit();
 }
 
-void after(int milliseconds, std::function<void()> step)
-{
-    QTimer::singleShot(milliseconds, qApp, std::move(step));
-}
-
-// The stock and GIPHY services, all on the fake server.
-void installStockServices(const FakeMediaServer& fake, QNetworkAccessManager* session)
-{
-    StockMediaServices services;
-    services.session = session;
-    services.unsplashBaseURL = services.pexelsBaseURL = services.pixabayBaseURL =
-        services.giphyBaseURL = fake.base();
-    services.downloader = std::make_shared<LoopbackMediaDownloader>(*session);
-    services.keySource = [](APIKeyProvider) { return std::optional<QString>("preview-key"); };
-    StockMediaServices::install(std::move(services));
-    AssetsDestinationView::setStockImagePicker(&StockImagePickerView::present);
-}
+using FakeStockServices::after;
 
 // The carousel's slides the pictures show.
 struct DemoSlides
@@ -273,7 +255,7 @@ int main(int argc, char** argv)
                                                                       : AppAppearanceMode::light);
 
     FakeMediaServer fake;
-    installStockServices(fake, new QNetworkAccessManager(&application));
+    FakeStockServices::install(fake, new QNetworkAccessManager(&application));
 
     ProjectDocumentContents contents;
     contents.envelope = ProjectEnvelope::emptyProject(QStringLiteral("Launch Week Carousel"));

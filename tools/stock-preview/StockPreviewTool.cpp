@@ -5,30 +5,23 @@
 #include <QApplication>
 #include <QNetworkAccessManager>
 #include <QStyleFactory>
-#include <QTimer>
 
 #include <memory>
 
 #include "BrelvoMac/AppAppearanceMode.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
-#include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
-#include "BrelvoMac/Stock/StockImagePickerView.h"
-#include "BrelvoMac/Stock/StockMediaServices.h"
 #include "BrelvoMac/WorkspaceContentView.h"
-#include "tests/stock/FakeMediaServer.h"
+#include "tools/stock-preview/FakeStockServices.h"
 
 namespace {
+
+using FakeStockServices::after;
 
 template <class Sheet> Sheet* openSheet(NativeWorkspaceView& window)
 {
     return window.findChild<Sheet*>();
-}
-
-void after(int ms, std::function<void()> step)
-{
-    QTimer::singleShot(ms, qApp, std::move(step));
 }
 
 } // namespace
@@ -44,15 +37,7 @@ int main(int argc, char** argv)
                                                                       : AppAppearanceMode::light);
 
     FakeMediaServer fake;
-    auto* session = new QNetworkAccessManager(&application);
-    StockMediaServices services;
-    services.session = session;
-    services.unsplashBaseURL = services.pexelsBaseURL = services.pixabayBaseURL =
-        services.giphyBaseURL = fake.base();
-    services.downloader = std::make_shared<LoopbackMediaDownloader>(*session);
-    services.keySource = [](APIKeyProvider) { return std::optional<QString>("preview-key"); };
-    StockMediaServices::install(std::move(services));
-    AssetsDestinationView::setStockImagePicker(&StockImagePickerView::present);
+    FakeStockServices::install(fake, new QNetworkAccessManager(&application));
 
     ProjectDocumentContents contents;
     contents.envelope = ProjectEnvelope::emptyProject(QStringLiteral("Preview"));
