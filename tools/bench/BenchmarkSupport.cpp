@@ -3,10 +3,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "model/AssetIdentity.h"
 
 namespace BenchmarkSupport {
 
@@ -105,6 +109,76 @@ QList<Asset> randomEmbeddedPhotoAssets(int count, qsizetype size)
         assets.append(embeddedPhotoAsset(i, bytes));
     }
     return assets;
+}
+
+QString benchFolderTemplate(const QString& prefix)
+{
+    return (qEnvironmentVariableIsEmpty("BRELVO_BENCH_DIR")
+                ? QDir::tempPath()
+                : qEnvironmentVariable("BRELVO_BENCH_DIR")) +
+           u'/' + prefix + QStringLiteral("-XXXXXX");
+}
+
+ProjectDocumentContents photoPackageDocument(const QString& title, int count,
+                                             const QString& extension,
+                                             const std::function<QByteArray(int)>& photo,
+                                             qint64& mediaBytes)
+{
+    ProjectDocumentContents document;
+    document.envelope = ProjectEnvelope::emptyProject(title);
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("Assets/originals/photo-%1.%2").arg(i).arg(extension);
+        document.envelope.state.project.assets.append(Asset::make(
+            QStringLiteral("asset-%1").arg(i), AssetSource::managedFile(path), MediaType::image));
+        document.managedFiles.insert(path, photo(i));
+        mediaBytes += document.managedFiles.value(path).size();
+    }
+    return document;
+}
+
+QByteArray blockPhotoJpeg(int seed, bool gradient)
+{
+    QImage image(1080, 1350, QImage::Format_RGB32);
+    QPainter painter(&image);
+    if (gradient) {
+        QLinearGradient fill(0, 0, 1080, 1350);
+        fill.setColorAt(0, QColor::fromHsv(seed * 6 % 360, 200, 230));
+        fill.setColorAt(1, QColor::fromHsv(seed * 11 % 360, 120, 90));
+        painter.fillRect(image.rect(), fill);
+    } else {
+        painter.fillRect(image.rect(), QColor::fromHsv(seed * 6 % 360, 200, 230));
+    }
+    for (int i = 0; i < 40; ++i)
+        painter.fillRect((i * 97 + seed * 13) % 1000, (i * 61 + seed * 7) % 1300, 80, 50,
+                         QColor::fromHsv((i * 37 + seed) % 360, 180, 200));
+    painter.end();
+    return encodedImage(image, "JPEG");
+}
+
+ProjectEnvelope embeddedPhotoEnvelope(int slides, int photos,
+                                      const std::function<QByteArray(int)>& photo,
+                                      const std::function<void(Slide&, int)>& fill)
+{
+    ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("Benchmark"));
+    Project& project = envelope.state.project;
+    const Slide model = project.slides.first();
+    project.slides.clear();
+    for (int i = 0; i < photos; ++i) {
+        const QByteArray jpeg = photo(i);
+        Asset asset = embeddedPhotoAsset(i, jpeg);
+        asset.contentHash = AssetIdentity::sha256Hex(jpeg);
+        project.assets.append(asset);
+    }
+    for (int i = 0; i < slides; ++i) {
+        Slide slide = model;
+        slide.id = QStringLiteral("slide-%1").arg(i + 1);
+        slide.assetId = QStringLiteral("asset-%1").arg(2 * i);
+        slide.background = SlideBackground::asset(QStringLiteral("asset-%1").arg(2 * i + 1));
+        if (fill)
+            fill(slide, i);
+        project.slides.append(slide);
+    }
+    return envelope;
 }
 
 } // namespace BenchmarkSupport

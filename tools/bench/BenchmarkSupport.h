@@ -8,9 +8,11 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <sys/resource.h>
 
 #include "model/Asset.h"
+#include "model/ProjectPackageDocument.h"
 
 class QImage;
 
@@ -61,5 +63,25 @@ Asset embeddedPhotoAsset(int index, const QByteArray& bytes);
 // `count` such assets of `size` random bytes each, from one seeded generator: the weight of
 // embedded photos in a document without the cost of making them.
 QList<Asset> randomEmbeddedPhotoAssets(int count, qsizetype size);
+
+// A QTemporaryDir template "<prefix>-XXXXXX" in BRELVO_BENCH_DIR, or in the temporary folder
+// when that is not set, so that a run can save on another file system.
+QString benchFolderTemplate(const QString& prefix);
+// A document titled `title` of `count` image assets "asset-<i>", each the managed file
+// "Assets/originals/photo-<i>.<extension>" holding photo(i); their bytes in all go to
+// `mediaBytes`.
+ProjectDocumentContents photoPackageDocument(const QString& title, int count,
+                                             const QString& extension,
+                                             const std::function<QByteArray(int)>& photo,
+                                             qint64& mediaBytes);
+// A photo-like 1080x1350 JPEG, different for every seed: a gradient (or a flat colour) under
+// 40 coloured blocks.
+QByteArray blockPhotoJpeg(int seed, bool gradient);
+// The "Benchmark" project with `photos` embedded photos "asset-<i>" of photo(i), each with its
+// content hash, and `slides` copies of its first slide "slide-<n>" (from 1), slide i showing
+// asset 2i over asset 2i + 1; fill(slide, i) adds the rest of slide i.
+ProjectEnvelope embeddedPhotoEnvelope(int slides, int photos,
+                                      const std::function<QByteArray(int)>& photo,
+                                      const std::function<void(Slide&, int)>& fill = {});
 
 } // namespace BenchmarkSupport

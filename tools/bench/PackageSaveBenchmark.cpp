@@ -142,10 +142,7 @@ QByteArray smallPhoto(int seed)
 
 struct Fixture
 {
-    QTemporaryDir folder{qEnvironmentVariableIsEmpty("BRELVO_BENCH_DIR")
-                             ? QDir::tempPath() + QStringLiteral("/brelvo-save-XXXXXX")
-                             : qEnvironmentVariable("BRELVO_BENCH_DIR") +
-                                   QStringLiteral("/brelvo-save-XXXXXX")};
+    QTemporaryDir folder{BenchmarkSupport::benchFolderTemplate(QStringLiteral("brelvo-save"))};
     QString package;
     qint64 mediaBytes = 0;
 };
@@ -155,16 +152,8 @@ const Fixture& fixture()
     static Fixture* made = [] {
         auto* f = new Fixture;
         f->package = f->folder.filePath(QStringLiteral("Photos.brelvo"));
-        ProjectDocumentContents document;
-        document.envelope = ProjectEnvelope::emptyProject(QStringLiteral("Photos"));
-        for (int i = 0; i < kPhotos; ++i) {
-            const QString path = QStringLiteral("Assets/originals/photo-%1.png").arg(i);
-            document.envelope.state.project.assets.append(
-                Asset::make(QStringLiteral("asset-%1").arg(i), AssetSource::managedFile(path),
-                            MediaType::image));
-            document.managedFiles.insert(path, smallPhoto(i));
-            f->mediaBytes += document.managedFiles.value(path).size();
-        }
+        const ProjectDocumentContents document = BenchmarkSupport::photoPackageDocument(
+            QStringLiteral("Photos"), kPhotos, QStringLiteral("png"), smallPhoto, f->mediaBytes);
         if (!ProjectPackageDocument::writePackage(document, f->package))
             f->package.clear();
         return f;

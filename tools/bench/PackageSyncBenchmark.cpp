@@ -34,10 +34,7 @@ QByteArray photo(int seed)
 
 struct Fixture
 {
-    QTemporaryDir folder{(qEnvironmentVariableIsEmpty("BRELVO_BENCH_DIR")
-                              ? QDir::tempPath()
-                              : qEnvironmentVariable("BRELVO_BENCH_DIR")) +
-                         QStringLiteral("/brelvo-sync-XXXXXX")};
+    QTemporaryDir folder{BenchmarkSupport::benchFolderTemplate(QStringLiteral("brelvo-sync"))};
     QString package;
     qint64 mediaBytes = 0;
 };
@@ -48,16 +45,8 @@ const Fixture& fixture()
     static const std::unique_ptr<Fixture> made = [] {
         auto f = std::make_unique<Fixture>();
         f->package = f->folder.filePath(QStringLiteral("Trip.brelvo"));
-        ProjectDocumentContents document;
-        document.envelope = ProjectEnvelope::emptyProject(QStringLiteral("Trip"));
-        for (int i = 0; i < kPhotos; ++i) {
-            const QString path = QStringLiteral("Assets/originals/photo-%1.jpg").arg(i);
-            document.envelope.state.project.assets.append(
-                Asset::make(QStringLiteral("asset-%1").arg(i), AssetSource::managedFile(path),
-                            MediaType::image));
-            document.managedFiles.insert(path, photo(i));
-            f->mediaBytes += document.managedFiles.value(path).size();
-        }
+        const ProjectDocumentContents document = BenchmarkSupport::photoPackageDocument(
+            QStringLiteral("Trip"), kPhotos, QStringLiteral("jpg"), photo, f->mediaBytes);
         if (!ProjectPackageDocument::writePackage(document, f->package))
             f->package.clear();
         ::sync(); // the package starts on disk, as one saved some time ago
