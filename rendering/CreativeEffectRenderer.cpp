@@ -96,8 +96,9 @@ CreativeImage filmLegendSequence(const Context& c, const FilmLegendProfile& f, C
 }
 
 // The family looks share one order: exposure, the family's curve, the look's grade at
-// gradeShare of the strength, a tint, halation and texture when their controls are on,
-// contrast, then the family's finish. A missing tint leaves the picture as it is.
+// gradeShare of the strength, a tint, halation when its control is on, the moving texture and a
+// still one when the print control is on, contrast, colour fringes, then the edges. A missing
+// stage leaves the picture as it is.
 struct FamilySequence
 {
     using Stage = CreativeImage (*)(const Context&, CreativeImage);
@@ -105,23 +106,41 @@ struct FamilySequence
     double gradeShare;
     Stage tint;
     Stage halation;
-    Stage texture;
-    Stage finish;
+    CreativeImage (*movingTexture)(const CreativeImage&, double texture, double motion,
+                                   double mediaTime);
+    CreativeImage (*stillTexture)(const CreativeImage&, double texture);
+    Stage fringes;
+    CreativeImage (*edges)(const CreativeImage&, double amount);
 };
 
 CreativeImage familySequence(const FamilySequence& f, const Context& c, CreativeImage image)
 {
+    const double t = c.controls.amount;
+    const double p = c.controls.texture;
     image = exposure(c, image);
     image = f.curve(image, c.controls.intensity);
-    image = imageByApplyingColorGrade(c.d, image, std::min(f.gradeShare * c.controls.amount, 1.0));
+    image = imageByApplyingColorGrade(c.d, image, std::min(f.gradeShare * t, 1.0));
     if (f.tint)
         image = f.tint(c, image);
     if (c.controls.halation > 0)
         image = f.halation(c, image);
-    if (c.controls.texture > 0)
-        image = f.texture(c, image);
+    if (p > 0) {
+        image = f.movingTexture(image, p, c.controls.motion, c.mediaTime);
+        if (f.stillTexture)
+            image = f.stillTexture(image, p);
+    }
     image = contrast(c, image);
-    return f.finish(c, image);
+    if (f.fringes)
+        image = f.fringes(c, image);
+    return f.edges ? f.edges(image, t) : image;
+}
+
+// Fringes grown by the stronger of halation and texture.
+template <double kBase, double kPerReach>
+CreativeImage reachFringes(const Context& c, CreativeImage image)
+{
+    const double reach = std::max(c.controls.halation, c.controls.texture);
+    return imageByApplyingChromaticOffset(c.controls.amount * (kBase + kPerReach * reach), image);
 }
 
 const FamilySequence kAnalogHeat{
@@ -134,14 +153,10 @@ const FamilySequence kAnalogHeat{
                                                  (0.012 + 0.024 * h) * c.D, 0.24 * h);
         return imageByApplyingGateBloom(image, {1.0, 0.74, 0.45}, 0.018 * c.D, 0.1 * h);
     },
-    [](const Context& c, CreativeImage image) {
-        const double p = c.controls.texture;
-        image = imageByApplyingAnalogHeatLeaks(image, p, c.controls.motion, c.mediaTime);
-        return imageByApplyingFinePaperWash(image, p);
-    },
-    [](const Context& c, CreativeImage image) {
-        return imageByApplyingWarmEdgeDensity(image, c.controls.amount);
-    },
+    imageByApplyingAnalogHeatLeaks,
+    imageByApplyingFinePaperWash,
+    nullptr,
+    imageByApplyingWarmEdgeDensity,
 };
 
 const FamilySequence kNightChrome{
@@ -160,15 +175,13 @@ const FamilySequence kNightChrome{
                                                  (0.022 + 0.038 * h) * c.D, 0.2 * h);
         return imageByApplyingGateBloom(image, {0.18, 0.48, 1.0}, 0.022 * c.D, 0.12 * h);
     },
-    [](const Context& c, CreativeImage image) {
-        const double p = c.controls.texture;
-        image = imageByApplyingNightChromeOptics(image, p, c.controls.motion, c.mediaTime);
-        return imageByApplyingFineScanlineWash(image, p);
-    },
+    imageByApplyingNightChromeOptics,
+    imageByApplyingFineScanlineWash,
     [](const Context& c, CreativeImage image) {
         return imageByApplyingChromaticOffset(c.controls.amount * (c.controls.halation + 0.25),
                                               image);
     },
+    nullptr,
 };
 
 const FamilySequence kSoftViral{
@@ -183,13 +196,10 @@ const FamilySequence kSoftViral{
                                              0.15 * h);
         return imageByApplyingHighlightHalation(image, {1.0, 0.78, 0.94}, 0.026 * c.D, 0.12 * h);
     },
-    [](const Context& c, CreativeImage image) {
-        return imageByApplyingSoftPastelWash(image, c.controls.texture, c.controls.motion,
-                                             c.mediaTime);
-    },
-    [](const Context& c, CreativeImage image) {
-        return imageByApplyingSoftCleanEdges(image, c.controls.amount);
-    },
+    imageByApplyingSoftPastelWash,
+    nullptr,
+    nullptr,
+    imageByApplyingSoftCleanEdges,
 };
 
 const FamilySequence kEditorialMatte{
@@ -203,13 +213,10 @@ const FamilySequence kEditorialMatte{
         return imageByApplyingGateBloom(image, {0.92, 0.86, 0.72}, 0.012 * c.D,
                                         0.055 * c.controls.halation);
     },
-    [](const Context& c, CreativeImage image) {
-        return imageByApplyingEditorialPaperTexture(image, c.controls.texture, c.controls.motion,
-                                                    c.mediaTime);
-    },
-    [](const Context& c, CreativeImage image) {
-        return imageByApplyingEditorialEdgeDensity(image, c.controls.amount);
-    },
+    imageByApplyingEditorialPaperTexture,
+    nullptr,
+    nullptr,
+    imageByApplyingEditorialEdgeDensity,
 };
 
 const FamilySequence kNeoFlash{
@@ -222,16 +229,10 @@ const FamilySequence kNeoFlash{
         return imageByApplyingHighlightHalation(image, {0.76, 0.98, 1.0}, (0.012 + 0.018 * h) * c.D,
                                                 0.2 * h);
     },
-    [](const Context& c, CreativeImage image) {
-        return imageByApplyingNeoFlashOptics(image, c.controls.texture, c.controls.motion,
-                                             c.mediaTime);
-    },
-    [](const Context& c, CreativeImage image) {
-        const double t = c.controls.amount;
-        const double reach = std::max(c.controls.halation, c.controls.texture);
-        image = imageByApplyingChromaticOffset(t * (0.35 + 0.85 * reach), image);
-        return imageByApplyingNeoFlashEdgeDensity(image, t);
-    },
+    imageByApplyingNeoFlashOptics,
+    nullptr,
+    reachFringes<0.35, 0.85>,
+    imageByApplyingNeoFlashEdgeDensity,
 };
 
 const FamilySequence kDreamVHS{
@@ -243,17 +244,10 @@ const FamilySequence kDreamVHS{
         return imageByApplyingHighlightHalation(image, {0.74, 0.32, 1.0}, (0.024 + 0.038 * h) * c.D,
                                                 0.16 * h);
     },
-    [](const Context& c, CreativeImage image) {
-        const double p = c.controls.texture;
-        image = imageByApplyingDreamVHSOptics(image, p, c.controls.motion, c.mediaTime);
-        return imageByApplyingVHSTexture(image, p);
-    },
-    [](const Context& c, CreativeImage image) {
-        const double t = c.controls.amount;
-        const double reach = std::max(c.controls.halation, c.controls.texture);
-        image = imageByApplyingChromaticOffset(t * (0.45 + 1.25 * reach), image);
-        return imageByApplyingDreamVHSEdgeFade(image, t);
-    },
+    imageByApplyingDreamVHSOptics,
+    imageByApplyingVHSTexture,
+    reachFringes<0.45, 1.25>,
+    imageByApplyingDreamVHSEdgeFade,
 };
 
 } // namespace
