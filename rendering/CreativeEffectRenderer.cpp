@@ -1,6 +1,7 @@
 #include "rendering/CreativeEffectRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "rendering/AnalogFilmGrain.h"
@@ -95,9 +96,20 @@ CreativeImage filmLegendSequence(const Context& c, const FilmLegendProfile& f, C
     return imageByApplyingFilmLegendVignette(f, image, t);
 }
 
+// One glow of a family's halation: its radius (of the longer side) and opacity grow with the
+// halation control.
+struct GlowStage
+{
+    CreativeImage (*draw)(const CreativeImage&, const RGBColor&, double radius, double opacity);
+    RGBColor color;
+    double radius;
+    double radiusPerHalation;
+    double opacityPerHalation;
+};
+
 // The family looks share one order: exposure, the family's curve, the look's grade at
-// gradeShare of the strength, a tint, halation when its control is on, the moving texture and a
-// still one when the print control is on, contrast, colour fringes, then the edges. A missing
+// gradeShare of the strength, a tint, the halation glows when its control is on, the moving texture
+// and a still one when the print control is on, contrast, colour fringes, then the edges. A missing
 // stage leaves the picture as it is.
 struct FamilySequence
 {
@@ -105,7 +117,7 @@ struct FamilySequence
     CreativeImage (*curve)(const CreativeImage&, double intensity);
     double gradeShare;
     Stage tint;
-    Stage halation;
+    std::array<GlowStage, 3> halation; // in order, up to the first without draw
     CreativeImage (*movingTexture)(const CreativeImage&, double texture, double motion,
                                    double mediaTime);
     CreativeImage (*stillTexture)(const CreativeImage&, double texture);
@@ -122,8 +134,14 @@ CreativeImage familySequence(const FamilySequence& f, const Context& c, Creative
     image = imageByApplyingColorGrade(c.d, image, std::min(f.gradeShare * t, 1.0));
     if (f.tint)
         image = f.tint(c, image);
-    if (c.controls.halation > 0)
-        image = f.halation(c, image);
+    if (const double h = c.controls.halation; h > 0) {
+        for (const GlowStage& glow : f.halation) {
+            if (!glow.draw)
+                break;
+            image = glow.draw(image, glow.color, (glow.radius + glow.radiusPerHalation * h) * c.D,
+                              glow.opacityPerHalation * h);
+        }
+    }
     if (p > 0) {
         image = f.movingTexture(image, p, c.controls.motion, c.mediaTime);
         if (f.stillTexture)
@@ -147,12 +165,8 @@ const FamilySequence kAnalogHeat{
     imageByApplyingAnalogHeatToneCurve,
     0.6,
     nullptr,
-    [](const Context& c, CreativeImage image) {
-        const double h = c.controls.halation;
-        image = imageByApplyingHighlightHalation(image, {1.0, 0.48, 0.18},
-                                                 (0.012 + 0.024 * h) * c.D, 0.24 * h);
-        return imageByApplyingGateBloom(image, {1.0, 0.74, 0.45}, 0.018 * c.D, 0.1 * h);
-    },
+    {{{imageByApplyingHighlightHalation, {1.0, 0.48, 0.18}, 0.012, 0.024, 0.24},
+      {imageByApplyingGateBloom, {1.0, 0.74, 0.45}, 0.018, 0, 0.1}}},
     imageByApplyingAnalogHeatLeaks,
     imageByApplyingFinePaperWash,
     nullptr,
@@ -167,14 +181,9 @@ const FamilySequence kNightChrome{
         image = colorLayer(image, {0, 0.03, 0.11}, std::min(0.085 * t, 0.12), BlendMode::multiply);
         return imageByApplyingBlueEdgeDensity(image, t);
     },
-    [](const Context& c, CreativeImage image) {
-        const double h = c.controls.halation;
-        image = imageByApplyingHighlightHalation(image, {0.08, 0.72, 1.0},
-                                                 (0.014 + 0.028 * h) * c.D, 0.4 * h);
-        image = imageByApplyingHighlightHalation(image, {0.72, 0.12, 1.0},
-                                                 (0.022 + 0.038 * h) * c.D, 0.2 * h);
-        return imageByApplyingGateBloom(image, {0.18, 0.48, 1.0}, 0.022 * c.D, 0.12 * h);
-    },
+    {{{imageByApplyingHighlightHalation, {0.08, 0.72, 1.0}, 0.014, 0.028, 0.4},
+      {imageByApplyingHighlightHalation, {0.72, 0.12, 1.0}, 0.022, 0.038, 0.2},
+      {imageByApplyingGateBloom, {0.18, 0.48, 1.0}, 0.022, 0, 0.12}}},
     imageByApplyingNightChromeOptics,
     imageByApplyingFineScanlineWash,
     [](const Context& c, CreativeImage image) {
@@ -190,12 +199,8 @@ const FamilySequence kSoftViral{
     [](const Context& c, CreativeImage image) {
         return colorLayer(image, {1.0, 0.9, 0.97}, 0.052 * c.controls.amount, BlendMode::screen);
     },
-    [](const Context& c, CreativeImage image) {
-        const double h = c.controls.halation;
-        image = imageByApplyingSkinSoftBloom(image, {1.0, 0.82, 0.92}, (0.018 + 0.028 * h) * c.D,
-                                             0.15 * h);
-        return imageByApplyingHighlightHalation(image, {1.0, 0.78, 0.94}, 0.026 * c.D, 0.12 * h);
-    },
+    {{{imageByApplyingSkinSoftBloom, {1.0, 0.82, 0.92}, 0.018, 0.028, 0.15},
+      {imageByApplyingHighlightHalation, {1.0, 0.78, 0.94}, 0.026, 0, 0.12}}},
     imageByApplyingSoftPastelWash,
     nullptr,
     nullptr,
@@ -209,10 +214,7 @@ const FamilySequence kEditorialMatte{
         return colorLayer(image, {0.88, 0.84, 0.74}, 0.11 * c.controls.amount,
                           BlendMode::sourceOver);
     },
-    [](const Context& c, CreativeImage image) {
-        return imageByApplyingGateBloom(image, {0.92, 0.86, 0.72}, 0.012 * c.D,
-                                        0.055 * c.controls.halation);
-    },
+    {{{imageByApplyingGateBloom, {0.92, 0.86, 0.72}, 0.012, 0, 0.055}}},
     imageByApplyingEditorialPaperTexture,
     nullptr,
     nullptr,
@@ -223,12 +225,8 @@ const FamilySequence kNeoFlash{
     imageByApplyingNeoFlashCurve,
     0.72,
     nullptr,
-    [](const Context& c, CreativeImage image) {
-        const double h = c.controls.halation;
-        image = imageByApplyingGateBloom(image, {0.86, 0.98, 1.0}, 0.014 * c.D, 0.16 * h);
-        return imageByApplyingHighlightHalation(image, {0.76, 0.98, 1.0}, (0.012 + 0.018 * h) * c.D,
-                                                0.2 * h);
-    },
+    {{{imageByApplyingGateBloom, {0.86, 0.98, 1.0}, 0.014, 0, 0.16},
+      {imageByApplyingHighlightHalation, {0.76, 0.98, 1.0}, 0.012, 0.018, 0.2}}},
     imageByApplyingNeoFlashOptics,
     nullptr,
     reachFringes<0.35, 0.85>,
@@ -239,11 +237,7 @@ const FamilySequence kDreamVHS{
     imageByApplyingDreamVHSCurve,
     0.72,
     nullptr,
-    [](const Context& c, CreativeImage image) {
-        const double h = c.controls.halation;
-        return imageByApplyingHighlightHalation(image, {0.74, 0.32, 1.0}, (0.024 + 0.038 * h) * c.D,
-                                                0.16 * h);
-    },
+    {{{imageByApplyingHighlightHalation, {0.74, 0.32, 1.0}, 0.024, 0.038, 0.16}}},
     imageByApplyingDreamVHSOptics,
     imageByApplyingVHSTexture,
     reachFringes<0.45, 1.25>,
