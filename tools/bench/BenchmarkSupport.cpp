@@ -119,11 +119,10 @@ QString benchFolderTemplate(const QString& prefix)
            u'/' + prefix + QStringLiteral("-XXXXXX");
 }
 
-ProjectDocumentContents photoPackageDocument(const QString& title, int count,
-                                             const QString& extension,
-                                             const std::function<QByteArray(int)>& photo,
-                                             qint64& mediaBytes)
+void writePhotoPackage(PhotoPackage& into, const QString& title, int count,
+                       const QString& extension, const std::function<QByteArray(int)>& photo)
 {
+    into.package = into.folder.filePath(title + QStringLiteral(".brelvo"));
     ProjectDocumentContents document;
     document.envelope = ProjectEnvelope::emptyProject(title);
     for (int i = 0; i < count; ++i) {
@@ -131,9 +130,10 @@ ProjectDocumentContents photoPackageDocument(const QString& title, int count,
         document.envelope.state.project.assets.append(Asset::make(
             QStringLiteral("asset-%1").arg(i), AssetSource::managedFile(path), MediaType::image));
         document.managedFiles.insert(path, photo(i));
-        mediaBytes += document.managedFiles.value(path).size();
+        into.mediaBytes += document.managedFiles.value(path).size();
     }
-    return document;
+    if (!ProjectPackageDocument::writePackage(document, into.package))
+        into.package.clear();
 }
 
 QByteArray blockPhotoJpeg(int seed, bool gradient)

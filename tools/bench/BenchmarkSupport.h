@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <functional>
@@ -67,13 +68,22 @@ QList<Asset> randomEmbeddedPhotoAssets(int count, qsizetype size);
 // A QTemporaryDir template "<prefix>-XXXXXX" in BRELVO_BENCH_DIR, or in the temporary folder
 // when that is not set, so that a run can save on another file system.
 QString benchFolderTemplate(const QString& prefix);
-// A document titled `title` of `count` image assets "asset-<i>", each the managed file
-// "Assets/originals/photo-<i>.<extension>" holding photo(i); their bytes in all go to
-// `mediaBytes`.
-ProjectDocumentContents photoPackageDocument(const QString& title, int count,
-                                             const QString& extension,
-                                             const std::function<QByteArray(int)>& photo,
-                                             qint64& mediaBytes);
+
+// A package of photos in a folder of its own, removed with it.
+struct PhotoPackage
+{
+    explicit PhotoPackage(const QString& folderPrefix)
+        : folder(benchFolderTemplate(folderPrefix))
+    {}
+    QTemporaryDir folder;
+    QString package; // empty when it could not be written
+    qint64 mediaBytes = 0;
+};
+// Writes "<title>.brelvo" into the package's folder: `count` image assets "asset-<i>", each the
+// managed file "Assets/originals/photo-<i>.<extension>" holding photo(i).
+void writePhotoPackage(PhotoPackage& into, const QString& title, int count,
+                       const QString& extension, const std::function<QByteArray(int)>& photo);
+
 // A photo-like 1080x1350 JPEG, different for every seed: a gradient (or a flat colour) under
 // 40 coloured blocks.
 QByteArray blockPhotoJpeg(int seed, bool gradient);

@@ -140,22 +140,12 @@ QByteArray smallPhoto(int seed)
     return BenchmarkSupport::encodedImage(BenchmarkSupport::noiseImage(48, 48, seed), "PNG");
 }
 
-struct Fixture
+const BenchmarkSupport::PhotoPackage& fixture()
 {
-    QTemporaryDir folder{BenchmarkSupport::benchFolderTemplate(QStringLiteral("brelvo-save"))};
-    QString package;
-    qint64 mediaBytes = 0;
-};
-
-const Fixture& fixture()
-{
-    static Fixture* made = [] {
-        auto* f = new Fixture;
-        f->package = f->folder.filePath(QStringLiteral("Photos.brelvo"));
-        const ProjectDocumentContents document = BenchmarkSupport::photoPackageDocument(
-            QStringLiteral("Photos"), kPhotos, QStringLiteral("png"), smallPhoto, f->mediaBytes);
-        if (!ProjectPackageDocument::writePackage(document, f->package))
-            f->package.clear();
+    static auto* made = [] {
+        auto* f = new BenchmarkSupport::PhotoPackage(QStringLiteral("brelvo-save"));
+        BenchmarkSupport::writePhotoPackage(*f, QStringLiteral("Photos"), kPhotos,
+                                            QStringLiteral("png"), smallPhoto);
         return f;
     }();
     return *made;
@@ -176,7 +166,7 @@ double range(const QList<double>& values)
 // Rounds of: the reference save, the first save after opening, a later save; seconds each.
 void BM_SavePackageOfSmallPhotosInPlace(benchmark::State& state)
 {
-    const Fixture& f = fixture();
+    const BenchmarkSupport::PhotoPackage& f = fixture();
     const int rounds = int(state.range(0));
     QList<double> reference;
     QList<double> firstAfterOpening;
@@ -234,7 +224,7 @@ BENCHMARK(BM_SavePackageOfSmallPhotosInPlace)->Arg(3)->Iterations(1)->Unit(bench
 // package once it has been saved.
 void BM_LaterSaveOfSmallPhotosInPlace(benchmark::State& state)
 {
-    const Fixture& f = fixture();
+    const BenchmarkSupport::PhotoPackage& f = fixture();
     auto opened = ProjectPackageDocument::read(f.package);
     StoredManagedFiles stored;
     if (!opened || !ProjectPackageDocument::writePackage(*opened, f.package, &stored)) {

@@ -32,23 +32,13 @@ QByteArray photo(int seed)
     return BenchmarkSupport::encodedImage(BenchmarkSupport::noiseImage(4000, 3000, seed), "JPEG");
 }
 
-struct Fixture
-{
-    QTemporaryDir folder{BenchmarkSupport::benchFolderTemplate(QStringLiteral("brelvo-sync"))};
-    QString package;
-    qint64 mediaBytes = 0;
-};
-
-const Fixture& fixture()
+const BenchmarkSupport::PhotoPackage& fixture()
 {
     // Destroyed at exit, so that the photos and the package leave the temporary folder.
-    static const std::unique_ptr<Fixture> made = [] {
-        auto f = std::make_unique<Fixture>();
-        f->package = f->folder.filePath(QStringLiteral("Trip.brelvo"));
-        const ProjectDocumentContents document = BenchmarkSupport::photoPackageDocument(
-            QStringLiteral("Trip"), kPhotos, QStringLiteral("jpg"), photo, f->mediaBytes);
-        if (!ProjectPackageDocument::writePackage(document, f->package))
-            f->package.clear();
+    static const std::unique_ptr<BenchmarkSupport::PhotoPackage> made = [] {
+        auto f = std::make_unique<BenchmarkSupport::PhotoPackage>(QStringLiteral("brelvo-sync"));
+        BenchmarkSupport::writePhotoPackage(*f, QStringLiteral("Trip"), kPhotos,
+                                            QStringLiteral("jpg"), photo);
         ::sync(); // the package starts on disk, as one saved some time ago
         return f;
     }();
@@ -109,7 +99,7 @@ double high(const QList<double>& values)
 // Rounds of: the save alone, then the save with the other data waiting; seconds each.
 void BM_FirstSaveOfThirtyPhotosBesideOtherData(benchmark::State& state)
 {
-    const Fixture& f = fixture();
+    const BenchmarkSupport::PhotoPackage& f = fixture();
     const int rounds = int(state.range(0));
     const QString other = f.folder.filePath(QStringLiteral("other-data.bin"));
     QList<double> alone;
