@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include "model/AssetIdentity.h"
@@ -66,6 +67,28 @@ qint64 peakResidentBytes()
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     return qint64(usage.ru_maxrss) * 1024;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+double low(const QList<double>& values)
+{
+    return values.isEmpty() ? 0 : *std::min_element(values.cbegin(), values.cend());
+}
+
+double high(const QList<double>& values)
+{
+    return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
+}
+
+double range(const QList<double>& values)
+{
+    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    return values.isEmpty() ? 0 : *high - *low;
 }
 
 QByteArray encodedImage(const QImage& image, const char* format)

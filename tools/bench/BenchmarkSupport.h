@@ -54,6 +54,13 @@ double processorSeconds(int who = RUSAGE_SELF);
 // The most resident memory this process has had so far, in bytes.
 qint64 peakResidentBytes();
 
+// Readings of alternating rounds: the median (the upper middle one of an even count), the
+// lowest, the highest and the range between them; 0 for none.
+double median(QList<double> values);
+double low(const QList<double>& values);
+double high(const QList<double>& values);
+double range(const QList<double>& values);
+
 // The image encoded in `format` at quality 90, in memory.
 QByteArray encodedImage(const QImage& image, const char* format);
 // An opaque picture of noise, different for every seed and the same for one seed.

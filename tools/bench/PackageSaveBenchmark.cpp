@@ -151,17 +151,8 @@ const BenchmarkSupport::PhotoPackage& fixture()
     return *made;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-double range(const QList<double>& values)
-{
-    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
-    return values.isEmpty() ? 0 : *high - *low;
-}
+using BenchmarkSupport::median;
+using BenchmarkSupport::range;
 
 // Rounds of: the reference save, the first save after opening, a later save; seconds each.
 void BM_SavePackageOfSmallPhotosInPlace(benchmark::State& state)

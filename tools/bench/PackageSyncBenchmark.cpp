@@ -80,21 +80,9 @@ qint64 dirtyKilobytes()
     return -1;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-double low(const QList<double>& values)
-{
-    return values.isEmpty() ? 0 : *std::min_element(values.cbegin(), values.cend());
-}
-
-double high(const QList<double>& values)
-{
-    return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
-}
+using BenchmarkSupport::high;
+using BenchmarkSupport::low;
+using BenchmarkSupport::median;
 
 // Rounds of: the save alone, then the save with the other data waiting; seconds each.
 void BM_FirstSaveOfThirtyPhotosBesideOtherData(benchmark::State& state)
