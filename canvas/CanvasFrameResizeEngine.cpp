@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -27,6 +29,19 @@ UnitRect proportionalFrame(double proposedWidth, double aspect, CanvasResizeCorn
     return UnitRect{x, y, w, h};
 }
 
+// One axis of a free resize from the edge at `low` of a frame `length` long (slide fractions):
+// the moving edge follows `delta` and stays on the slide, the other stays, and the length is at
+// least m. Gives the new low edge and length.
+std::pair<double, double> freeAxis(bool movesLow, double low, double length, double delta, double m)
+{
+    if (movesLow) {
+        const double high = low + length;
+        const double next = std::min(high - m, std::max(low + delta, 0.0));
+        return {next, high - next};
+    }
+    return {low, std::min(1 - low, std::max(length + delta, m))};
+}
+
 } // namespace
 
 namespace CanvasFrameResizeEngine {
@@ -43,27 +58,11 @@ CanvasFrameResizeResult resize(const UnitRect& frame, CanvasResizeCorner corner,
     const double ty = translation.height();
     const bool leading = movesLeftEdge(corner);
     const bool top = movesTopEdge(corner);
-    const double right = frame.x + frame.width;
-    const double bottom = frame.y + frame.height;
 
     UnitRect next;
     if (!aspectRatio) {
-        const double dx = tx / W1;
-        const double dy = ty / H1;
-        if (leading) {
-            next.x = std::min(right - m, std::max(frame.x + dx, 0.0));
-            next.width = right - next.x;
-        } else {
-            next.x = frame.x;
-            next.width = std::min(1 - frame.x, std::max(frame.width + dx, m));
-        }
-        if (top) {
-            next.y = std::min(bottom - m, std::max(frame.y + dy, 0.0));
-            next.height = bottom - next.y;
-        } else {
-            next.y = frame.y;
-            next.height = std::min(1 - frame.y, std::max(frame.height + dy, m));
-        }
+        std::tie(next.x, next.width) = freeAxis(leading, frame.x, frame.width, tx / W1, m);
+        std::tie(next.y, next.height) = freeAxis(top, frame.y, frame.height, ty / H1, m);
     } else {
         const double a = *aspectRatio;
         const double wp = std::max(frame.width * W, 1.0);

@@ -72,10 +72,26 @@ bool isHeightDriven(QSizeF translation)
     return std::abs(translation.width()) < std::abs(translation.height());
 }
 
+// Whether the snapped width, rather than the height, drives a frame that keeps its aspect.
+bool isWidthDriven(const CanvasEdgeSnap& snap, QSizeF translation)
+{
+    return snap.hasVertical() && (!snap.hasHorizontal() || !isHeightDriven(translation));
+}
+
+// The start frame's size in points, at least one each way.
+QSizeF startPoints(const CanvasObjectResizeState& state, QSizeF canvas)
+{
+    return {std::max(state.startFrame.width * canvas.width(), 1.0),
+            std::max(state.startFrame.height * canvas.height(), 1.0)};
+}
+
 // The raw width (or side) in points along the drag's dominant axis; `aspect` turns a height
 // into a width.
-double rawBasis(const CanvasObjectResizeState& state, double pw0, double ph0, double aspect)
+double rawBasis(const CanvasObjectResizeState& state, QSizeF canvas, double aspect)
 {
+    const QSizeF start = startPoints(state, canvas);
+    const double pw0 = start.width();
+    const double ph0 = start.height();
     const double tw = state.translation.width();
     const double th = state.translation.height();
     if (isHeightDriven(state.translation))
@@ -156,10 +172,9 @@ CanvasObjectResizeResult mediaResult(const CanvasObjectResizeState& state, const
     if (asset && asset->width && asset->height && *asset->width >= 1 && *asset->height >= 1)
         a = double(*asset->width) / double(*asset->height);
     else
-        a = std::max(std::max(start.width * W, 1.0) / std::max(start.height * H, 1.0), 0.01);
-    const double pw0 = std::max(start.width * W, 1.0);
-    const double ph0 = std::max(start.height * H, 1.0);
-    const UnitRect frame = proportionalMediaFrame(rawBasis(state, pw0, ph0, a), a, state, canvas);
+        a = std::max(startPoints(state, canvas).width() / startPoints(state, canvas).height(),
+                     0.01);
+    const UnitRect frame = proportionalMediaFrame(rawBasis(state, canvas, a), a, state, canvas);
     if (!context.isSnapEnabled)
         return {frame, {}, std::nullopt, std::nullopt};
     const CanvasEdgeSnap snap =
@@ -167,9 +182,8 @@ CanvasObjectResizeResult mediaResult(const CanvasObjectResizeState& state, const
     if (snap.guides.isEmpty())
         return {frame, {}, std::nullopt, std::nullopt};
     const QRectF snapped = snappedRect(snap.edges, canvas);
-    const bool widthDriven =
-        snap.hasVertical() && (!snap.hasHorizontal() || !isHeightDriven(state.translation));
-    const double basis = widthDriven ? snapped.width() : a * snapped.height();
+    const double basis =
+        isWidthDriven(snap, state.translation) ? snapped.width() : a * snapped.height();
     return {proportionalMediaFrame(basis, a, state, canvas), snap.guides, std::nullopt,
             std::nullopt};
 }
@@ -177,10 +191,7 @@ CanvasObjectResizeResult mediaResult(const CanvasObjectResizeState& state, const
 CanvasObjectResizeResult iconResult(const CanvasObjectResizeState& state, const Slide& slide,
                                     QSizeF canvas, const CanvasObjectResizeContext& context)
 {
-    const UnitRect& start = state.startFrame;
-    const double pw0 = std::max(start.width * canvas.width(), 1.0);
-    const double ph0 = std::max(start.height * canvas.height(), 1.0);
-    const UnitRect frame = squareIconFrame(rawBasis(state, pw0, ph0, 1), state, canvas);
+    const UnitRect frame = squareIconFrame(rawBasis(state, canvas, 1), state, canvas);
     const QRectF rect = canvasPointRect(frame, canvas);
     if (!context.isSnapEnabled)
         return {
@@ -194,9 +205,7 @@ CanvasObjectResizeResult iconResult(const CanvasObjectResizeState& state, const 
                 {},
                 std::nullopt,
                 std::nullopt};
-    const bool widthDriven =
-        snap.hasVertical() && (!snap.hasHorizontal() || !isHeightDriven(state.translation));
-    const double side = widthDriven ? snapped.width() : snapped.height();
+    const double side = isWidthDriven(snap, state.translation) ? snapped.width() : snapped.height();
     return {squareIconFrame(side, state, canvas), snap.guides, std::nullopt, std::nullopt};
 }
 
@@ -212,8 +221,7 @@ CanvasObjectResizeResult shapeResult(const CanvasObjectResizeState& state, const
                              shape->kind == ShapeOverlayKind::star ||
                              shape->kind == ShapeOverlayKind::heart;
     if (keepsAspect || context.isAspectLockRequested)
-        aspect = std::max(start.width * canvas.width(), 1.0) /
-                 std::max(start.height * canvas.height(), 1.0);
+        aspect = startPoints(state, canvas).width() / startPoints(state, canvas).height();
     const CanvasSnapLines lines =
         snapLines(state, slide, canvas, context, CanvasSnapCandidateKind::shapeOverlay);
     const CanvasFrameResizeResult resized = CanvasFrameResizeEngine::resize(

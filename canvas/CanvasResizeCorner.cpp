@@ -65,29 +65,24 @@ CanvasEdgeSnap snapMovingEdges(CanvasEdges edges, CanvasResizeCorner corner, dou
     const double w = canvasSize.width();
     const double h = canvasSize.height();
     QList<SnapGuide> guides;
-
-    const bool left = movesLeftEdge(corner);
-    if (const auto snap =
-            CanvasSnapEngine::bestSnap({{left ? edges.minX : edges.maxX, 0}},
-                                       lines.axisCandidates(SnapGuideAxis::vertical, canvasSize))) {
+    // The moving edge of one axis goes to its best line, keeping the minimum length and the
+    // slide.
+    const auto snapAxis = [&](SnapGuideAxis axis, bool movesLow, double& low, double& high,
+                              double minimum, double limit) {
+        const auto snap = CanvasSnapEngine::bestSnap({{movesLow ? low : high, 0}},
+                                                     lines.axisCandidates(axis, canvasSize));
+        if (!snap)
+            return;
         const double c = snap->position;
-        if (left)
-            edges.minX = std::min(edges.maxX - minimumWidth, std::max(c, 0.0));
+        if (movesLow)
+            low = std::min(high - minimum, std::max(c, 0.0));
         else
-            edges.maxX = std::min(std::max(c, edges.minX + minimumWidth), w);
-        guides.append({SnapGuideAxis::vertical, c});
-    }
-
-    const bool top = movesTopEdge(corner);
-    if (const auto snap = CanvasSnapEngine::bestSnap(
-            {{top ? edges.minY : edges.maxY, 0}},
-            lines.axisCandidates(SnapGuideAxis::horizontal, canvasSize))) {
-        const double c = snap->position;
-        if (top)
-            edges.minY = std::min(edges.maxY - minimumHeight, std::max(c, 0.0));
-        else
-            edges.maxY = std::min(std::max(c, edges.minY + minimumHeight), h);
-        guides.append({SnapGuideAxis::horizontal, c});
-    }
+            high = std::min(std::max(c, low + minimum), limit);
+        guides.append({axis, c});
+    };
+    snapAxis(SnapGuideAxis::vertical, movesLeftEdge(corner), edges.minX, edges.maxX, minimumWidth,
+             w);
+    snapAxis(SnapGuideAxis::horizontal, movesTopEdge(corner), edges.minY, edges.maxY, minimumHeight,
+             h);
     return {edges, CanvasSnapEngine::uniqueGuides(guides)};
 }

@@ -29,9 +29,11 @@ CanvasTextHitGeometryCache::RichTextRunSignature::RichTextRunSignature(const Ric
     , letterSpacing(run.style.letterSpacing)
 {}
 
-CanvasTextHitGeometryCache::Key::Key(const TextBlock& block, const QString& slideId_, QSizeF size,
+template <class Block>
+CanvasTextHitGeometryCache::Key::Key(CanvasHitTargetKind kind_, const Block& block,
+                                     const TextStyle& style_, const QString& slideId_, QSizeF size,
                                      double fontReferenceWidth_)
-    : kind(CanvasHitTargetKind::textBlock)
+    : kind(kind_)
     , slideId(slideId_)
     , objectId(block.id)
     , canvasWidth(size.width())
@@ -41,22 +43,18 @@ CanvasTextHitGeometryCache::Key::Key(const TextBlock& block, const QString& slid
     , frame(block.frame)
     , widthMode(block.widthMode)
     , rotationDegrees(block.rotationDegrees)
-    , style(block.style)
+    , style(style_)
+{}
+
+CanvasTextHitGeometryCache::Key::Key(const TextBlock& block, const QString& slideId_, QSizeF size,
+                                     double fontReferenceWidth_)
+    : Key(CanvasHitTargetKind::textBlock, block, block.style, slideId_, size, fontReferenceWidth_)
 {}
 
 CanvasTextHitGeometryCache::Key::Key(const RichTextBlock& block, const QString& slideId_,
                                      QSizeF size, double fontReferenceWidth_)
-    : kind(CanvasHitTargetKind::richTextBlock)
-    , slideId(slideId_)
-    , objectId(block.id)
-    , canvasWidth(size.width())
-    , canvasHeight(size.height())
-    , fontReferenceWidth(fontReferenceWidth_)
-    , text(block.text)
-    , frame(block.frame)
-    , widthMode(block.widthMode)
-    , rotationDegrees(block.rotationDegrees)
-    , style(block.baseStyle)
+    : Key(CanvasHitTargetKind::richTextBlock, block, block.baseStyle, slideId_, size,
+          fontReferenceWidth_)
 {
     runs.reserve(block.runs.size());
     for (const RichTextRun& run : block.runs)

@@ -77,6 +77,11 @@ public:
         Key(const RichTextBlock& block, const QString& slideId, QSizeF size,
             double fontReferenceWidth);
         bool operator==(const Key&) const = default;
+
+    private:
+        template <class Block>
+        Key(CanvasHitTargetKind kind, const Block& block, const TextStyle& style,
+            const QString& slideId, QSizeF size, double fontReferenceWidth);
     };
 
     static constexpr qsizetype kMaximumEntryCount = 512;

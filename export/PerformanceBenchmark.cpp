@@ -1,6 +1,8 @@
 #include "export/PerformanceBenchmark.h"
 
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -24,6 +26,87 @@ QString roundedPercent(double ratio)
                            : QStringLiteral("1000000000000000");
     return QString::number(qint64(percent));
 }
+
+// One member of a record and its key; a std::optional member may be absent.
+template <class T, class M> struct Field
+{
+    const char* key;
+    M T::*member;
+};
+
+template <class T, class M> constexpr Field<T, M> field(const char* key, M T::*member)
+{
+    return {key, member};
+}
+
+template <class M> void readField(const JsonObjectReader& reader, const char* key, M& value)
+{
+    value = reader.required<M>(key);
+}
+
+template <class M>
+void readField(const JsonObjectReader& reader, const char* key, std::optional<M>& value)
+{
+    value = reader.optional<M>(key);
+}
+
+template <class M> void writeField(JsonObjectWriter& writer, const char* key, const M& value)
+{
+    writer.set(key, value);
+}
+
+template <class M>
+void writeField(JsonObjectWriter& writer, const char* key, const std::optional<M>& value)
+{
+    writer.setOptional(key, value);
+}
+
+// Read in the order listed, so that a failure names the first bad field.
+template <class T, class Fields> T decodeFields(const JsonNode& node, const Fields& fields)
+{
+    const JsonObjectReader reader = node.object();
+    T record;
+    std::apply([&](const auto&... f) { (readField(reader, f.key, record.*f.member), ...); },
+               fields);
+    return record;
+}
+
+template <class T, class Fields> QJsonValue encodeFields(const T& record, const Fields& fields)
+{
+    JsonObjectWriter writer;
+    std::apply([&](const auto&... f) { (writeField(writer, f.key, record.*f.member), ...); },
+               fields);
+    return writer.object();
+}
+
+using Scenario = PerformanceBenchmarkScenario;
+using Snapshot = PerformanceBenchmarkSnapshot;
+using Finding = PerformanceBenchmarkGateFinding;
+
+constexpr auto kScenarioFields = std::tuple{
+    field("id", &Scenario::id),
+    field("slideCount", &Scenario::slideCount),
+    field("width", &Scenario::width),
+    field("height", &Scenario::height),
+    field("frameRate", &Scenario::frameRate),
+    field("iconRenderIterations", &Scenario::iconRenderIterations),
+    field("peakFootprintLimitBytes", &Scenario::peakFootprintLimitBytes),
+};
+
+constexpr auto kSnapshotFields = std::tuple{
+    field("scenarioID", &Snapshot::scenarioID),
+    field("renderSeconds", &Snapshot::renderSeconds),
+    field("exportSeconds", &Snapshot::exportSeconds),
+    field("videoFrameCount", &Snapshot::videoFrameCount),
+    field("outputBytes", &Snapshot::outputBytes),
+    field("peakFootprintBytes", &Snapshot::peakFootprintBytes),
+};
+
+constexpr auto kFindingFields = std::tuple{
+    field("severity", &Finding::severity),
+    field("metric", &Finding::metric),
+    field("message", &Finding::message),
+};
 
 } // namespace
 
@@ -138,75 +221,34 @@ bool PerformanceBenchmarkGate::passes(
 
 PerformanceBenchmarkScenario JsonCodec<PerformanceBenchmarkScenario>::decode(const JsonNode& node)
 {
-    const JsonObjectReader reader = node.object();
-    PerformanceBenchmarkScenario scenario;
-    scenario.id = reader.required<PerformanceBenchmarkScenarioID>("id");
-    scenario.slideCount = reader.required<qint64>("slideCount");
-    scenario.width = reader.required<qint64>("width");
-    scenario.height = reader.required<qint64>("height");
-    scenario.frameRate = reader.required<qint64>("frameRate");
-    scenario.iconRenderIterations = reader.required<qint64>("iconRenderIterations");
-    scenario.peakFootprintLimitBytes = reader.optional<qint64>("peakFootprintLimitBytes");
-    return scenario;
+    return decodeFields<PerformanceBenchmarkScenario>(node, kScenarioFields);
 }
 
 QJsonValue
 JsonCodec<PerformanceBenchmarkScenario>::encode(const PerformanceBenchmarkScenario& scenario)
 {
-    JsonObjectWriter writer;
-    writer.set("id", scenario.id);
-    writer.set("slideCount", scenario.slideCount);
-    writer.set("width", scenario.width);
-    writer.set("height", scenario.height);
-    writer.set("frameRate", scenario.frameRate);
-    writer.set("iconRenderIterations", scenario.iconRenderIterations);
-    writer.setOptional("peakFootprintLimitBytes", scenario.peakFootprintLimitBytes);
-    return writer.object();
+    return encodeFields(scenario, kScenarioFields);
 }
 
 PerformanceBenchmarkSnapshot JsonCodec<PerformanceBenchmarkSnapshot>::decode(const JsonNode& node)
 {
-    const JsonObjectReader reader = node.object();
-    PerformanceBenchmarkSnapshot snapshot;
-    snapshot.scenarioID = reader.required<PerformanceBenchmarkScenarioID>("scenarioID");
-    snapshot.renderSeconds = reader.optional<double>("renderSeconds");
-    snapshot.exportSeconds = reader.optional<double>("exportSeconds");
-    snapshot.videoFrameCount = reader.optional<qint64>("videoFrameCount");
-    snapshot.outputBytes = reader.optional<qint64>("outputBytes");
-    snapshot.peakFootprintBytes = reader.optional<qint64>("peakFootprintBytes");
-    return snapshot;
+    return decodeFields<PerformanceBenchmarkSnapshot>(node, kSnapshotFields);
 }
 
 QJsonValue
 JsonCodec<PerformanceBenchmarkSnapshot>::encode(const PerformanceBenchmarkSnapshot& snapshot)
 {
-    JsonObjectWriter writer;
-    writer.set("scenarioID", snapshot.scenarioID);
-    writer.setOptional("renderSeconds", snapshot.renderSeconds);
-    writer.setOptional("exportSeconds", snapshot.exportSeconds);
-    writer.setOptional("videoFrameCount", snapshot.videoFrameCount);
-    writer.setOptional("outputBytes", snapshot.outputBytes);
-    writer.setOptional("peakFootprintBytes", snapshot.peakFootprintBytes);
-    return writer.object();
+    return encodeFields(snapshot, kSnapshotFields);
 }
 
 PerformanceBenchmarkGateFinding
 JsonCodec<PerformanceBenchmarkGateFinding>::decode(const JsonNode& node)
 {
-    const JsonObjectReader reader = node.object();
-    PerformanceBenchmarkGateFinding finding;
-    finding.severity = reader.required<PerformanceBenchmarkGateSeverity>("severity");
-    finding.metric = reader.required<QString>("metric");
-    finding.message = reader.required<QString>("message");
-    return finding;
+    return decodeFields<PerformanceBenchmarkGateFinding>(node, kFindingFields);
 }
 
 QJsonValue
 JsonCodec<PerformanceBenchmarkGateFinding>::encode(const PerformanceBenchmarkGateFinding& finding)
 {
-    JsonObjectWriter writer;
-    writer.set("severity", finding.severity);
-    writer.set("metric", finding.metric);
-    writer.set("message", finding.message);
-    return writer.object();
+    return encodeFields(finding, kFindingFields);
 }

@@ -8,31 +8,10 @@ namespace {
 
 constexpr int kCategoryScopeOffset = 3;
 
+#define BRELVO_ICON_LIBRARY_ENTRY(name) {IconLibraryCategory::name, #name},
 const EnumRawEntry<IconLibraryCategory> kCategories[] = {
-    {IconLibraryCategory::navigation, "navigation"},
-    {IconLibraryCategory::arrows, "arrows"},
-    {IconLibraryCategory::actions, "actions"},
-    {IconLibraryCategory::status, "status"},
-    {IconLibraryCategory::commerce, "commerce"},
-    {IconLibraryCategory::social, "social"},
-    {IconLibraryCategory::media, "media"},
-    {IconLibraryCategory::devices, "devices"},
-    {IconLibraryCategory::people, "people"},
-    {IconLibraryCategory::transport, "transport"},
-    {IconLibraryCategory::places, "places"},
-    {IconLibraryCategory::health, "health"},
-    {IconLibraryCategory::weather, "weather"},
-    {IconLibraryCategory::nature, "nature"},
-    {IconLibraryCategory::text, "text"},
-    {IconLibraryCategory::layout, "layout"},
-    {IconLibraryCategory::diagram, "diagram"},
-    {IconLibraryCategory::objects, "objects"},
-    {IconLibraryCategory::emojiSmileys, "emojiSmileys"},
-    {IconLibraryCategory::emojiFood, "emojiFood"},
-    {IconLibraryCategory::emojiActivities, "emojiActivities"},
-    {IconLibraryCategory::emojiSymbols, "emojiSymbols"},
-    {IconLibraryCategory::emojiFlags, "emojiFlags"},
-};
+    BRELVO_ICON_LIBRARY_CATEGORIES(BRELVO_ICON_LIBRARY_ENTRY)};
+#undef BRELVO_ICON_LIBRARY_ENTRY
 
 const char* const kCategoryTitles[] = {
     QT_TRANSLATE_NOOP("IconLibraryCategory", "Navigation"),

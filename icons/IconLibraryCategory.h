@@ -7,31 +7,37 @@
 #include <optional>
 
 // The categories of the icon and emoji library, in display order; raw values are the names.
-enum class IconLibraryCategory {
-    navigation,
-    arrows,
-    actions,
-    status,
-    commerce,
-    social,
-    media,
-    devices,
-    people,
-    transport,
-    places,
-    health,
-    weather,
-    nature,
-    text,
-    layout,
-    diagram,
-    objects,
-    emojiSmileys,
-    emojiFood,
-    emojiActivities,
-    emojiSymbols,
-    emojiFlags
-};
+// Both enums below and the raw-value table are made from this one list.
+// clang-format off
+#define BRELVO_ICON_LIBRARY_CATEGORIES(X) \
+    X(navigation) \
+    X(arrows) \
+    X(actions) \
+    X(status) \
+    X(commerce) \
+    X(social) \
+    X(media) \
+    X(devices) \
+    X(people) \
+    X(transport) \
+    X(places) \
+    X(health) \
+    X(weather) \
+    X(nature) \
+    X(text) \
+    X(layout) \
+    X(diagram) \
+    X(objects) \
+    X(emojiSmileys) \
+    X(emojiFood) \
+    X(emojiActivities) \
+    X(emojiSymbols) \
+    X(emojiFlags)
+// clang-format on
+
+#define BRELVO_ICON_LIBRARY_ENUMERATOR(name) name,
+
+enum class IconLibraryCategory { BRELVO_ICON_LIBRARY_CATEGORIES(BRELVO_ICON_LIBRARY_ENUMERATOR) };
 
 QString rawValue(IconLibraryCategory category);
 std::optional<IconLibraryCategory> iconLibraryCategoryFromRawValue(QStringView raw);
@@ -43,30 +49,10 @@ enum class IconLibraryScope {
     all,
     favorites,
     recent,
-    navigation,
-    arrows,
-    actions,
-    status,
-    commerce,
-    social,
-    media,
-    devices,
-    people,
-    transport,
-    places,
-    health,
-    weather,
-    nature,
-    text,
-    layout,
-    diagram,
-    objects,
-    emojiSmileys,
-    emojiFood,
-    emojiActivities,
-    emojiSymbols,
-    emojiFlags
+    BRELVO_ICON_LIBRARY_CATEGORIES(BRELVO_ICON_LIBRARY_ENUMERATOR)
 };
+
+#undef BRELVO_ICON_LIBRARY_ENUMERATOR
 
 QString rawValue(IconLibraryScope scope);
 std::optional<IconLibraryScope> iconLibraryScopeFromRawValue(QStringView raw);

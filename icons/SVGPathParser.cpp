@@ -154,6 +154,24 @@ void SVGPathParser::lineTo(QPainterPath& path, QPointF point)
     m_lastQuadraticControl.reset();
 }
 
+void SVGPathParser::cubicTo(QPainterPath& path, QPointF control1, QPointF control2, QPointF end)
+{
+    ensureStarted(path, m_currentPoint);
+    path.cubicTo(control1, control2, end);
+    m_currentPoint = end;
+    m_lastCubicControl = control2;
+    m_lastQuadraticControl.reset();
+}
+
+void SVGPathParser::quadTo(QPainterPath& path, QPointF control, QPointF end)
+{
+    ensureStarted(path, m_currentPoint);
+    path.quadTo(control, end);
+    m_currentPoint = end;
+    m_lastQuadraticControl = control;
+    m_lastCubicControl.reset();
+}
+
 void SVGPathParser::arcTo(QPainterPath& path, double rx, double ry, double rotationDegrees,
                           bool largeArc, bool sweep, QPointF end)
 {
@@ -280,11 +298,7 @@ void SVGPathParser::runCommand(QChar command, QPainterPath& path)
             const QPointF control1 = point(v[0], v[1]);
             const QPointF control2 = point(v[2], v[3]);
             const QPointF end = point(v[4], v[5]);
-            ensureStarted(path, m_currentPoint);
-            path.cubicTo(control1, control2, end);
-            m_currentPoint = end;
-            m_lastCubicControl = control2;
-            m_lastQuadraticControl.reset();
+            cubicTo(path, control1, control2, end);
         }
         return;
     case 'S':
@@ -294,11 +308,7 @@ void SVGPathParser::runCommand(QChar command, QPainterPath& path)
                 m_lastCubicControl ? 2 * m_currentPoint - *m_lastCubicControl : m_currentPoint;
             const QPointF control2 = point(v[0], v[1]);
             const QPointF end = point(v[2], v[3]);
-            ensureStarted(path, m_currentPoint);
-            path.cubicTo(control1, control2, end);
-            m_currentPoint = end;
-            m_lastCubicControl = control2;
-            m_lastQuadraticControl.reset();
+            cubicTo(path, control1, control2, end);
         }
         return;
     case 'Q':
@@ -306,11 +316,7 @@ void SVGPathParser::runCommand(QChar command, QPainterPath& path)
         while (readGroup(4, v.data())) {
             const QPointF control = point(v[0], v[1]);
             const QPointF end = point(v[2], v[3]);
-            ensureStarted(path, m_currentPoint);
-            path.quadTo(control, end);
-            m_currentPoint = end;
-            m_lastQuadraticControl = control;
-            m_lastCubicControl.reset();
+            quadTo(path, control, end);
         }
         return;
     case 'T':
@@ -320,11 +326,7 @@ void SVGPathParser::runCommand(QChar command, QPainterPath& path)
                                         ? 2 * m_currentPoint - *m_lastQuadraticControl
                                         : m_currentPoint;
             const QPointF end = point(v[0], v[1]);
-            ensureStarted(path, m_currentPoint);
-            path.quadTo(control, end);
-            m_currentPoint = end;
-            m_lastQuadraticControl = control;
-            m_lastCubicControl.reset();
+            quadTo(path, control, end);
         }
         return;
     case 'A':

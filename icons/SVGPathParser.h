@@ -60,6 +60,8 @@ private:
     // Reads up to `count` numbers; false (with the numbers consumed) when fewer follow.
     bool readGroup(int count, double* values);
     void lineTo(QPainterPath& path, QPointF point);
+    void cubicTo(QPainterPath& path, QPointF control1, QPointF control2, QPointF end);
+    void quadTo(QPainterPath& path, QPointF control, QPointF end);
     void arcTo(QPainterPath& path, double rx, double ry, double rotationDegrees, bool largeArc,
                bool sweep, QPointF end);
     void runCommand(QChar command, QPainterPath& path);

@@ -54,6 +54,54 @@ double blend(double v00, double v10, double v01, double v11, double sx, double s
     return top + sy * (bottom - top);
 }
 
+// at0 + perRoughness x r.
+struct ByRoughness
+{
+    double at0;
+    double perRoughness;
+    double at(double r) const { return at0 + perRoughness * r; }
+};
+
+// The grain sizes g1 = max(scale x (g1Factor x s^g1Power + g1Offset), g1Floor), g2 and g3 as
+// multiples of g1, and strength = factor x (strengthScale x a^strengthPower + strengthOffset),
+// for size s, roughness r and amount a.
+struct StyleCoefficients
+{
+    double g1Factor, g1Power, g1Offset, g1Floor;
+    ByRoughness g2, g3;
+    double strengthFactor, monoStrengthFactor, strengthScale, strengthPower, strengthOffset;
+    ByRoughness whiteWeight, fineWeight, mediumWeight, coarseWeight, gain;
+    bool clumps;
+    double edgeScale, bias, colorWeight;
+};
+
+// By AnalogGrainStyle: classic, colour film, black-and-white film.
+// clang-format off
+const StyleCoefficients kStyles[] = {
+    {.g1Factor = 5.05, .g1Power = 0.78, .g1Offset = 0.75, .g1Floor = 0.65,
+     .g2 = {2.1, 1}, .g3 = {6.2, 4.3},
+     .strengthFactor = 0.92, .monoStrengthFactor = 1.32,
+     .strengthScale = 0.31, .strengthPower = 0.76, .strengthOffset = 0.018,
+     .whiteWeight = {0.22, -0.08}, .fineWeight = {0.66, -0.18}, .mediumWeight = {0.24, 0.1},
+     .coarseWeight = {0.05, 0.17}, .gain = {0.78, 0.98},
+     .clumps = true, .edgeScale = 1, .bias = 0.024, .colorWeight = 0.038},
+    {.g1Factor = 1.35, .g1Power = 0.7, .g1Offset = 0.5, .g1Floor = 0.46,
+     .g2 = {1.55, 0.8}, .g3 = {2.55, 1.1},
+     .strengthFactor = 0.7, .monoStrengthFactor = 0.7,
+     .strengthScale = 0.31, .strengthPower = 0.76, .strengthOffset = 0.018,
+     .whiteWeight = {0.34, -0.08}, .fineWeight = {0.52, -0.06}, .mediumWeight = {0.16, 0.06},
+     .coarseWeight = {0.01, 0.025}, .gain = {0.88, 0.44},
+     .clumps = false, .edgeScale = 0.56, .bias = 0.01, .colorWeight = 0.026},
+    {.g1Factor = 1.24, .g1Power = 0.7, .g1Offset = 0.46, .g1Floor = 0.42,
+     .g2 = {1.55, 0.8}, .g3 = {2.55, 1.1},
+     .strengthFactor = 1.02, .monoStrengthFactor = 1.02,
+     .strengthScale = 0.43, .strengthPower = 0.72, .strengthOffset = 0.02,
+     .whiteWeight = {0.42, -0.08}, .fineWeight = {0.48, -0.04}, .mediumWeight = {0.14, 0.1},
+     .coarseWeight = {0.006, 0.022}, .gain = {0.88, 0.44},
+     .clumps = false, .edgeScale = 0.56, .bias = 0.01, .colorWeight = 0},
+};
+// clang-format on
+
 } // namespace
 
 namespace FilmGrainStock {
@@ -61,54 +109,22 @@ namespace FilmGrainStock {
 StyleParameters parametersFor(AnalogGrainStyle style, double s, double r, double a, double scale,
                               bool mono)
 {
+    const StyleCoefficients& k = kStyles[size_t(style)];
     StyleParameters p{};
-    switch (style) {
-    case AnalogGrainStyle::classic:
-        p.g1 = std::max(scale * (5.05 * std::pow(s, 0.78) + 0.75), 0.65);
-        p.g2 = p.g1 * (2.1 + r);
-        p.g3 = p.g1 * (6.2 + 4.3 * r);
-        p.strength = (mono ? 1.32 : 0.92) * (0.31 * std::pow(a, 0.76) + 0.018);
-        p.whiteWeight = 0.22 - 0.08 * r;
-        p.fineWeight = 0.66 - 0.18 * r;
-        p.mediumWeight = 0.24 + 0.1 * r;
-        p.coarseWeight = 0.05 + 0.17 * r;
-        p.gain = 0.78 + 0.98 * r;
-        p.clumps = true;
-        p.edgeScale = 1;
-        p.bias = 0.024;
-        p.colorWeight = 0.038;
-        break;
-    case AnalogGrainStyle::colorFilm:
-        p.g1 = std::max(scale * (1.35 * std::pow(s, 0.7) + 0.5), 0.46);
-        p.g2 = p.g1 * (1.55 + 0.8 * r);
-        p.g3 = p.g1 * (2.55 + 1.1 * r);
-        p.strength = 0.7 * (0.31 * std::pow(a, 0.76) + 0.018);
-        p.whiteWeight = 0.34 - 0.08 * r;
-        p.fineWeight = 0.52 - 0.06 * r;
-        p.mediumWeight = 0.16 + 0.06 * r;
-        p.coarseWeight = 0.01 + 0.025 * r;
-        p.gain = 0.88 + 0.44 * r;
-        p.clumps = false;
-        p.edgeScale = 0.56;
-        p.bias = 0.01;
-        p.colorWeight = 0.026;
-        break;
-    case AnalogGrainStyle::blackAndWhiteFilm:
-        p.g1 = std::max(scale * (1.24 * std::pow(s, 0.7) + 0.46), 0.42);
-        p.g2 = p.g1 * (1.55 + 0.8 * r);
-        p.g3 = p.g1 * (2.55 + 1.1 * r);
-        p.strength = 1.02 * (0.43 * std::pow(a, 0.72) + 0.02);
-        p.whiteWeight = 0.42 - 0.08 * r;
-        p.fineWeight = 0.48 - 0.04 * r;
-        p.mediumWeight = 0.14 + 0.1 * r;
-        p.coarseWeight = 0.006 + 0.022 * r;
-        p.gain = 0.88 + 0.44 * r;
-        p.clumps = false;
-        p.edgeScale = 0.56;
-        p.bias = 0.01;
-        p.colorWeight = 0;
-        break;
-    }
+    p.g1 = std::max(scale * (k.g1Factor * std::pow(s, k.g1Power) + k.g1Offset), k.g1Floor);
+    p.g2 = p.g1 * k.g2.at(r);
+    p.g3 = p.g1 * k.g3.at(r);
+    p.strength = (mono ? k.monoStrengthFactor : k.strengthFactor) *
+                 (k.strengthScale * std::pow(a, k.strengthPower) + k.strengthOffset);
+    p.whiteWeight = k.whiteWeight.at(r);
+    p.fineWeight = k.fineWeight.at(r);
+    p.mediumWeight = k.mediumWeight.at(r);
+    p.coarseWeight = k.coarseWeight.at(r);
+    p.gain = k.gain.at(r);
+    p.clumps = k.clumps;
+    p.edgeScale = k.edgeScale;
+    p.bias = k.bias;
+    p.colorWeight = k.colorWeight;
     p.g4 = p.g1 * (13 + 11 * r);
     p.g5 = 2.25 * p.g1;
     return p;

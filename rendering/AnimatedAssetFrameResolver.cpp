@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "rendering/AssetImageDecoding.h"
+#include "rendering/DefaultAssetImageResolver.h"
+#include "rendering/ManagedAssetImageResolver.h"
 
 AnimatedAssetFrameResolver::AnimatedAssetFrameResolver(
     ManagedFileMap managedFiles, std::shared_ptr<const AssetImageResolving> fallback,
@@ -15,22 +17,10 @@ AnimatedAssetFrameResolver::AnimatedAssetFrameResolver(
 
 QString AnimatedAssetFrameResolver::cacheKey(const Asset& asset) const
 {
-    const QString& s = asset.source.value;
-    switch (asset.source.kind) {
-    case AssetSource::Kind::embeddedDataURL:
-        return asset.id + QStringLiteral("|embedded|") + QString::number(s.size()) + u'|' +
-               AssetImageDecoding::contentDigest(s);
-    case AssetSource::Kind::fileReference:
-        return asset.id + QStringLiteral("|file|") + s;
-    case AssetSource::Kind::managedFile: {
-        const QByteArray bytes = m_managedFiles.value(s);
-        return asset.id + QStringLiteral("|managed|") + s + u'|' + QString::number(bytes.size()) +
-               u'|' + AssetImageDecoding::contentDigest(bytes);
-    }
-    case AssetSource::Kind::remoteURL:
-        return asset.id + QStringLiteral("|remote|") + s;
-    }
-    return asset.id;
+    // A managed file's key carries its content, which lives in this resolver's map.
+    if (asset.source.kind == AssetSource::Kind::managedFile)
+        return ManagedAssetImageResolver::cacheKey(asset, m_managedFiles.value(asset.source.value));
+    return DefaultAssetImageResolver::cacheKey(asset);
 }
 
 Expected<std::shared_ptr<AnimatedAssetFrames>, RenderingError>

@@ -1,7 +1,6 @@
 #include "rendering/AttributedTextLayout.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -15,18 +14,6 @@
 #include "rendering/TextFonts.h"
 
 namespace {
-
-// A 72-dpi device for font resolution; each thread has its own so that layout is re-entrant.
-const QPaintDevice* layoutDevice()
-{
-    thread_local const QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(2835); // 72 dpi
-        image.setDotsPerMeterY(2835);
-        return image;
-    }();
-    return &device;
-}
 
 // Leading and trailing follow the paragraph's direction, as in the text editors; the layout
 // itself takes only visual alignments.
@@ -200,7 +187,8 @@ LineMetrics textMetrics(const QTextLine& line, const QList<Piece>& pieces, const
     for (const Piece& piece : pieces) {
         if (piece.start >= to || piece.start + piece.length <= from)
             continue;
-        const QFontMetricsF font(piece.attributes->font.value_or(baseFont), layoutDevice());
+        const QFontMetricsF font(piece.attributes->font.value_or(baseFont),
+                                 TextFonts::layoutDevice());
         metrics.include(font.ascent(), font.descent(), font.leading());
     }
     for (const QGlyphRun& run : line.glyphRuns()) {
@@ -241,8 +229,9 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString& string, doubl
                 ? string.attributesAt(std::min(range.start, text.size() - 1))
                       .font.value_or(baseFont)
                 : baseFont;
-        auto layout = std::make_unique<QTextLayout>(
-            paragraphText, QFont(paragraphFont, layoutDevice()), layoutDevice());
+        auto layout = std::make_unique<QTextLayout>(paragraphText,
+                                                    QFont(paragraphFont, TextFonts::layoutDevice()),
+                                                    TextFonts::layoutDevice());
         const Qt::LayoutDirection direction = range.direction;
         QTextOption option(qtAlignment(paragraph.alignment, direction));
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

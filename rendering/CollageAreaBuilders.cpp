@@ -63,6 +63,18 @@ CollageArea plainArea(double x, double y, double width, double height)
     return area;
 }
 
+std::optional<QList<CollageArea>> ribbonLayoutAreas(std::span<const RibbonLayout> layouts,
+                                                    QStringView preset, double width, double height)
+{
+    for (const RibbonLayout& layout : layouts) {
+        if (preset == QStringView(layout.id)) {
+            const double gap = std::max(roundedLength(layout.gapFactor * width), 10.0);
+            return layout.build(width, height, gap);
+        }
+    }
+    return std::nullopt;
+}
+
 QList<CollageArea> buildCollage4Areas(QStringView preset, double width, double height)
 {
     const double m = std::min(width, height);

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QStringView>
 
+#include <optional>
+#include <span>
+
 #include "rendering/CollageLayout.h"
 
 // The layout builders behind CollagePresetRegistry::areas. Each returns a new list whose i-th area
@@ -15,6 +18,19 @@ double roundedLength(double value);
 
 // A plain cell: z-index 0, no rotation, no frame.
 CollageArea plainArea(double x, double y, double width, double height);
+
+// A hand-made ribbon layout: its id, its gap as a share of the ribbon's width (rounded, and at
+// least 10), and its cells for a ribbon W wide and H high with gap g.
+struct RibbonLayout
+{
+    const char16_t* id;
+    double gapFactor;
+    QList<CollageArea> (*build)(double W, double H, double g);
+};
+// The cells of the layout in `layouts` named `preset`; none when no layout has that id.
+std::optional<QList<CollageArea>> ribbonLayoutAreas(std::span<const RibbonLayout> layouts,
+                                                    QStringView preset, double width,
+                                                    double height);
 
 QList<CollageArea> buildCollage4Areas(QStringView preset, double width, double height);
 QList<CollageArea> buildRibbonStoryAreas(double width, double height);

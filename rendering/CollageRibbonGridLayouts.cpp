@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <utility>
 
 #include "rendering/CollageAreaBuilders.h"
 
@@ -8,19 +8,10 @@ namespace CollageAreaBuilders {
 
 namespace {
 
-using Layout = QList<CollageArea> (*)(double W, double H, double g);
-
 const auto r = roundedLength;
 const auto cell = plainArea;
 
-struct GridLayout
-{
-    const char16_t* id;
-    double gapFactor; // of the ribbon's width
-    Layout build;
-};
-
-const GridLayout kGridLayouts[] = {
+const RibbonLayout kGridLayouts[] = {
     {u"tile-totem", 0.014,
      [](double W, double H, double g) { return buildGridAreas(3, 3, W, H, g); }},
     {u"quad-flicker", 0.014,
@@ -153,12 +144,8 @@ const GridLayout kGridLayouts[] = {
 
 QList<CollageArea> buildEditorialRibbonGridAreas(QStringView preset, double width, double height)
 {
-    for (const GridLayout& layout : kGridLayouts) {
-        if (preset == QStringView(layout.id)) {
-            const double gap = std::max(r(layout.gapFactor * width), 10.0);
-            return layout.build(width, height, gap);
-        }
-    }
+    if (auto areas = ribbonLayoutAreas(kGridLayouts, preset, width, height))
+        return std::move(*areas);
     return buildRibbonStoryAreas(width, height);
 }
 

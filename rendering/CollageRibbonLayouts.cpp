@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <utility>
 
 #include "rendering/CollageAreaBuilders.h"
 
@@ -8,46 +8,39 @@ namespace CollageAreaBuilders {
 
 namespace {
 
-using Layout = QList<CollageArea> (*)(double W, double H, double g);
-
 const auto r = roundedLength;
 const auto cell = plainArea;
 
-struct RibbonLayout
-{
-    const char16_t* id;
-    Layout build;
-};
-
+// Their gaps grow with the whole ribbon.
 const RibbonLayout kRibbonLayouts[] = {
-    {u"twin-peaks",
+    {u"twin-peaks", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r((W - g) / 2);
          const double B = r(0.31 * H);
          return {cell(0, 0, A, B), cell(A + g, 0, W - A - g, B), cell(0, B + g, W, H - B - g)};
      }},
-    {u"cloudline-duo",
+    {u"cloudline-duo", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.58 * H);
          const double B = r((W - g) / 2);
          return {cell(0, 0, W, A), cell(0, A + g, B, H - A - g),
                  cell(B + g, A + g, W - B - g, H - A - g)};
      }},
-    {u"halo-split",
+    {u"halo-split", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.58 * W);
          const double B = r(0.33 * H);
          return {cell(0, 0, A, H), cell(A + g, 0, W - A - g, B),
                  cell(A + g, B + g, W - A - g, H - B - g)};
      }},
-    {u"triple-crown",
+    {u"triple-crown", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r((W - 2 * g) / 3);
          const double B = r(0.19 * H);
          return {cell(0, 0, A, B), cell(A + g, 0, A, B), cell(2 * (A + g), 0, W - 2 * A - 2 * g, B),
                  cell(0, B + g, W, H - B - g)};
      }},
-    {u"topline-pivot",
+    {u"topline-pivot", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.21 * H);
          const double B = r(0.31 * W);
@@ -56,14 +49,14 @@ const RibbonLayout kRibbonLayouts[] = {
                  cell(0, A + C + 2 * g, B, H - A - C - 2 * g),
                  cell(B + g, A + g, W - B - g, H - A - g)};
      }},
-    {u"quad-echo",
+    {u"quad-echo", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r((W - g) / 2);
          const double B = r((H - g) / 2);
          return {cell(0, 0, A, B), cell(A + g, 0, W - A - g, B), cell(0, B + g, A, H - B - g),
                  cell(A + g, B + g, W - A - g, H - B - g)};
      }},
-    {u"sky-drop",
+    {u"sky-drop", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.32 * W);
          const double B = r(0.22 * H);
@@ -71,7 +64,7 @@ const RibbonLayout kRibbonLayouts[] = {
          return {cell(0, 0, A, B), cell(0, B + g, A, C),
                  cell(0, B + C + 2 * g, A, H - B - C - 2 * g), cell(A + g, 0, W - A - g, H)};
      }},
-    {u"big-bloom-rail",
+    {u"big-bloom-rail", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.72 * W);
          const double B = r(0.75 * H);
@@ -79,7 +72,7 @@ const RibbonLayout kRibbonLayouts[] = {
          return {cell(0, 0, A, B), cell(0, B + g, A, H - B - g), cell(A + g, 0, W - A - g, C),
                  cell(A + g, C + g, W - A - g, H - C - g)};
      }},
-    {u"stage-dive",
+    {u"stage-dive", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.32 * W);
          const double B = r(0.62 * H);
@@ -87,21 +80,21 @@ const RibbonLayout kRibbonLayouts[] = {
          return {cell(0, 0, A, B), cell(A + g, 0, W - A - g, B), cell(0, B + g, C, H - B - g),
                  cell(C + g, B + g, W - C - g, H - B - g)};
      }},
-    {u"moon-tower",
+    {u"moon-tower", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.76 * W);
          const double B = r((H - 2 * g) / 3);
          return {cell(0, 0, A, H), cell(A + g, 0, W - A - g, B), cell(A + g, B + g, W - A - g, B),
                  cell(A + g, 2 * (B + g), W - A - g, H - 2 * B - 2 * g)};
      }},
-    {u"sidekick-spotlight",
+    {u"sidekick-spotlight", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.34 * W);
          const double B = r(0.18 * H);
          return {cell(0, 0, A, B), cell(A + g, 0, W - A - g, B), cell(0, B + g, A, H - B - g),
                  cell(A + g, B + g, W - A - g, H - B - g)};
      }},
-    {u"split-ladder",
+    {u"split-ladder", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.66 * W);
          const double B = r(0.33 * H);
@@ -110,7 +103,7 @@ const RibbonLayout kRibbonLayouts[] = {
                  cell(A + g, C + g, W - A - g, C),
                  cell(A + g, 2 * (C + g), W - A - g, H - 2 * C - 2 * g)};
      }},
-    {u"billboard-diptych",
+    {u"billboard-diptych", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.57 * H);
          const double B = r(0.32 * W);
@@ -120,7 +113,7 @@ const RibbonLayout kRibbonLayouts[] = {
                  cell(B + g, A + D + 2 * g, C, H - A - D - 2 * g),
                  cell(B + C + 2 * g, A + g, W - B - C - 2 * g, H - A - g)};
      }},
-    {u"marquee-pocket",
+    {u"marquee-pocket", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.56 * H);
          const double B = r(0.28 * W);
@@ -130,7 +123,7 @@ const RibbonLayout kRibbonLayouts[] = {
                  cell(B + g, A + C + 2 * g, W - 2 * B - 2 * g, H - A - C - 2 * g),
                  cell(W - B, A + g, B, H - A - g)};
      }},
-    {u"comet-rail",
+    {u"comet-rail", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.26 * W);
          const double B = r(0.22 * H);
@@ -141,7 +134,7 @@ const RibbonLayout kRibbonLayouts[] = {
          return {cell(0, 0, A, B), cell(0, B + g, A, C), cell(0, D + 2 * g, A, H - D - 2 * g),
                  cell(A + g, 0, W - A - g, E), cell(A + g, E + g, W - A - g, H - E - g)};
      }},
-    {u"tall-drop",
+    {u"tall-drop", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.69 * W);
          const double B = r(0.6 * H);
@@ -151,7 +144,7 @@ const RibbonLayout kRibbonLayouts[] = {
                  cell(A + g, C + g, W - A - g, D),
                  cell(A + g, C + D + 2 * g, W - A - g, H - C - D - 2 * g)};
      }},
-    {u"layer-cake",
+    {u"layer-cake", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r(0.22 * H);
          const double B = r((W - g) / 2);
@@ -160,7 +153,7 @@ const RibbonLayout kRibbonLayouts[] = {
                  cell(0, A + C + 2 * g, B, H - A - C - 2 * g),
                  cell(B + g, A + C + 2 * g, W - B - g, H - A - C - 2 * g)};
      }},
-    {u"duo-matrix",
+    {u"duo-matrix", 0.016,
      [](double W, double H, double g) -> QList<CollageArea> {
          const double A = r((W - g) / 2);
          const double B = r(0.19 * H);
@@ -173,12 +166,8 @@ const RibbonLayout kRibbonLayouts[] = {
 
 QList<CollageArea> buildEditorialRibbonAreas(QStringView preset, double width, double height)
 {
-    for (const RibbonLayout& layout : kRibbonLayouts) {
-        if (preset == QStringView(layout.id)) {
-            const double gap = std::max(r(0.016 * width), 10.0); // grows with the whole ribbon
-            return layout.build(width, height, gap);
-        }
-    }
+    if (auto areas = ribbonLayoutAreas(kRibbonLayouts, preset, width, height))
+        return std::move(*areas);
     return buildEditorialRibbonGridAreas(preset, width, height);
 }
 

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "rendering/BoundedMemo.h"
+
 namespace {
 
 constexpr double kFar = 1e30;
@@ -88,16 +90,12 @@ bool isColourFont(const QRawFont& font)
 {
     constexpr qsizetype kMaximumRememberedFonts = 256;
     thread_local QHash<QRawFont, bool> known;
-    if (const auto found = known.constFind(font); found != known.cend())
-        return *found;
-    if (known.size() >= kMaximumRememberedFonts)
-        known.clear();
-    // Colour bitmaps (CBLC locates them in CBDT), layered colour glyphs, or Apple's bitmaps.
-    const bool colour =
-        font.isValid() && (!font.fontTable("CBLC").isEmpty() || !font.fontTable("COLR").isEmpty() ||
-                           !font.fontTable("sbix").isEmpty());
-    known.insert(font, colour);
-    return colour;
+    return rememberedValue(known, kMaximumRememberedFonts, font, [&] {
+        // Colour bitmaps (CBLC locates them in CBDT), layered colour glyphs, or Apple's bitmaps.
+        return font.isValid() &&
+               (!font.fontTable("CBLC").isEmpty() || !font.fontTable("COLR").isEmpty() ||
+                !font.fontTable("sbix").isEmpty());
+    });
 }
 
 QImage edgeBand(const QImage& image, double halfWidth)

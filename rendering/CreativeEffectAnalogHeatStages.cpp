@@ -1,5 +1,3 @@
-#include <QTransform>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -19,6 +17,9 @@ const GlowLayerRow kAnalogHeatLeaks[] = {
 };
 
 const EdgeShadeRow kWarmEdges{0.5, 0.48, 0.34, 0.82, {0.2, 0.05, 0}, 0.18, 0.22};
+
+const StripeWashRow kFinePaper{
+    {1.0, 0.92, 0.76}, 0.017, {0.25, 0.12, 0.04}, 0.013, 0.003, 1.5, 0.18, std::numbers::pi / 18};
 
 const RGBColor kWarmTint{1.0, 0.58, 0.28};
 const RGBColor kCoolTint{0.28, 0.48, 1.0};
@@ -82,17 +83,7 @@ FilterLayer linearWarmLeak(QSize extent, double texture)
 
 CreativeImage imageByApplyingFinePaperWash(const CreativeImage& image, double texture)
 {
-    const double lightAlpha = texture * 0.017;
-    const double darkAlpha = texture * 0.013;
-    if (lightAlpha == 0 && darkAlpha == 0)
-        return image;
-    const double width = std::max(0.003 * image.longerSide(), 1.5);
-    const QTransform tilt =
-        Filters::fromImageSpace(QTransform().rotateRadians(std::numbers::pi / 18), image.extent());
-    return imageByCompositing(
-        FilterLayer::stripes(image.point(0.5, 0.5), layerColor({1.0, 0.92, 0.76}, lightAlpha),
-                             layerColor({0.25, 0.12, 0.04}, darkAlpha), width, 0.18, tilt),
-        image, BlendMode::softLight);
+    return imageByApplyingStripeWash(image, kFinePaper, texture);
 }
 
 CreativeImage imageByApplyingWarmEdgeDensity(const CreativeImage& image, double amount)

@@ -1,5 +1,3 @@
-#include <QTransform>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -16,6 +14,9 @@ const CurveRow kEditorialMatteCurve{{0.038, 0.93, 0.028, -0.005},
                                     0.004,
                                     0.93,
                                     0.76};
+
+const StripeWashRow kPaperFibres{
+    {0.94, 0.88, 0.74}, 0.015, {0.28, 0.24, 0.18}, 0.012, 0.004, 2.2, 0.1, -std::numbers::pi / 11};
 
 const EdgeShadeRow kEditorialEdges{0.5, 0.5, 0.42, 0.92, {0.12, 0.1, 0.07}, 0.14, 0.16};
 
@@ -43,17 +44,7 @@ CreativeImage imageByApplyingEditorialPaperTexture(const CreativeImage& image, d
                                                                 layerColor(row.color, 0)),
                                     result, BlendMode::softLight);
     }
-    const double lightFibre = texture * 0.015;
-    const double darkFibre = texture * 0.012;
-    if (lightFibre == 0 && darkFibre == 0)
-        return result;
-    const double width = std::max(image.longerSide() * 0.004, 2.2);
-    const QTransform tilt =
-        Filters::fromImageSpace(QTransform().rotateRadians(-std::numbers::pi / 11), image.extent());
-    return imageByCompositing(
-        FilterLayer::stripes(image.point(0.5, 0.5), layerColor({0.94, 0.88, 0.74}, lightFibre),
-                             layerColor({0.28, 0.24, 0.18}, darkFibre), width, 0.1, tilt),
-        result, BlendMode::softLight);
+    return imageByApplyingStripeWash(result, kPaperFibres, texture);
 }
 
 CreativeImage imageByApplyingEditorialEdgeDensity(const CreativeImage& image, double amount)

@@ -110,20 +110,19 @@ CreativeImage imageByApplyingFilmBaseTexture(const FilmLegendProfile& profile,
 {
     const double d = image.longerSide();
     CreativeImage result = image;
-    const double poolAlpha = clamp01(texture * 0.028);
-    if (poolAlpha > 0)
-        result = imageByCompositing(
-            FilterLayer::radialGradient(image.point(0.8, 0.22), 0, 1.15 * d,
-                                        layerColor(profile.shadowColor, poolAlpha),
-                                        layerColor(profile.shadowColor, 0)),
-            result, BlendMode::multiply);
-    const double glowAlpha = clamp01(texture * 0.052);
-    if (glowAlpha > 0)
-        result = imageByCompositing(
-            FilterLayer::radialGradient(image.point(0.24, 0.86), 0, 0.82 * d,
-                                        layerColor(profile.paperColor, glowAlpha),
-                                        layerColor(profile.paperColor, 0)),
-            result, BlendMode::softLight);
+    // A pool of colour fading to nothing at the radius; a transparent one changes nothing.
+    const auto pool = [&](QPointF centre, double radius, const RGBColor& color, double alpha,
+                          BlendMode mode) {
+        if (alpha > 0)
+            result = imageByCompositing(FilterLayer::radialGradient(centre, 0, radius,
+                                                                    layerColor(color, alpha),
+                                                                    layerColor(color, 0)),
+                                        result, mode);
+    };
+    pool(image.point(0.8, 0.22), 1.15 * d, profile.shadowColor, clamp01(texture * 0.028),
+         BlendMode::multiply);
+    pool(image.point(0.24, 0.86), 0.82 * d, profile.paperColor, clamp01(texture * 0.052),
+         BlendMode::softLight);
     const double sweepAlpha = clamp01(texture * 0.03);
     if (sweepAlpha > 0)
         result =

@@ -1,6 +1,7 @@
 #include "rendering/CreativeEffectRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "rendering/AnalogFilmGrain.h"
@@ -95,128 +96,153 @@ CreativeImage filmLegendSequence(const Context& c, const FilmLegendProfile& f, C
     return imageByApplyingFilmLegendVignette(f, image, t);
 }
 
-CreativeImage analogHeatSequence(const Context& c, CreativeImage image)
+// One glow of a family's halation: its radius (of the longer side) and opacity grow with the
+// halation control.
+struct GlowStage
+{
+    CreativeImage (*draw)(const CreativeImage&, const RGBColor&, double radius, double opacity);
+    RGBColor color;
+    double radius;
+    double radiusPerHalation;
+    double opacityPerHalation;
+};
+
+// The family looks share one order: exposure, the family's curve, the look's grade at
+// gradeShare of the strength, a tint, the halation glows when its control is on, the moving texture
+// and a still one when the print control is on, contrast, colour fringes, then the edges. A missing
+// stage leaves the picture as it is.
+struct FamilySequence
+{
+    using Stage = CreativeImage (*)(const Context&, CreativeImage);
+    CreativeImage (*curve)(const CreativeImage&, double intensity);
+    double gradeShare;
+    Stage tint;
+    std::array<GlowStage, 3> halation; // in order, up to the first without draw
+    CreativeImage (*movingTexture)(const CreativeImage&, double texture, double motion,
+                                   double mediaTime);
+    CreativeImage (*stillTexture)(const CreativeImage&, double texture);
+    Stage fringes;
+    CreativeImage (*edges)(const CreativeImage&, double amount);
+};
+
+CreativeImage familySequence(const FamilySequence& f, const Context& c, CreativeImage image)
 {
     const double t = c.controls.amount;
-    const double h = c.controls.halation;
     const double p = c.controls.texture;
     image = exposure(c, image);
-    image = imageByApplyingAnalogHeatToneCurve(image, c.controls.intensity);
-    image = imageByApplyingColorGrade(c.d, image, std::min(0.6 * t, 1.0));
-    if (h > 0) {
-        image = imageByApplyingHighlightHalation(image, {1.0, 0.48, 0.18},
-                                                 (0.012 + 0.024 * h) * c.D, 0.24 * h);
-        image = imageByApplyingGateBloom(image, {1.0, 0.74, 0.45}, 0.018 * c.D, 0.1 * h);
+    image = f.curve(image, c.controls.intensity);
+    image = imageByApplyingColorGrade(c.d, image, std::min(f.gradeShare * t, 1.0));
+    if (f.tint)
+        image = f.tint(c, image);
+    if (const double h = c.controls.halation; h > 0) {
+        for (const GlowStage& glow : f.halation) {
+            if (!glow.draw)
+                break;
+            image = glow.draw(image, glow.color, (glow.radius + glow.radiusPerHalation * h) * c.D,
+                              glow.opacityPerHalation * h);
+        }
     }
     if (p > 0) {
-        image = imageByApplyingAnalogHeatLeaks(image, p, c.controls.motion, c.mediaTime);
-        image = imageByApplyingFinePaperWash(image, p);
+        image = f.movingTexture(image, p, c.controls.motion, c.mediaTime);
+        if (f.stillTexture)
+            image = f.stillTexture(image, p);
     }
     image = contrast(c, image);
-    return imageByApplyingWarmEdgeDensity(image, t);
+    if (f.fringes)
+        image = f.fringes(c, image);
+    return f.edges ? f.edges(image, t) : image;
 }
 
-CreativeImage nightChromeSequence(const Context& c, CreativeImage image)
+// Fringes grown by the stronger of halation and texture.
+template <double kBase, double kPerReach>
+CreativeImage reachFringes(const Context& c, CreativeImage image)
 {
-    const double t = c.controls.amount;
-    const double h = c.controls.halation;
-    const double p = c.controls.texture;
-    image = exposure(c, image);
-    image = imageByApplyingNightChromeCurve(image, c.controls.intensity);
-    image = imageByApplyingColorGrade(c.d, image, std::min(0.48 * t, 1.0));
-    image = colorLayer(image, {0, 0.03, 0.11}, std::min(0.085 * t, 0.12), BlendMode::multiply);
-    image = imageByApplyingBlueEdgeDensity(image, t);
-    if (h > 0) {
-        image = imageByApplyingHighlightHalation(image, {0.08, 0.72, 1.0},
-                                                 (0.014 + 0.028 * h) * c.D, 0.4 * h);
-        image = imageByApplyingHighlightHalation(image, {0.72, 0.12, 1.0},
-                                                 (0.022 + 0.038 * h) * c.D, 0.2 * h);
-        image = imageByApplyingGateBloom(image, {0.18, 0.48, 1.0}, 0.022 * c.D, 0.12 * h);
-    }
-    if (p > 0) {
-        image = imageByApplyingNightChromeOptics(image, p, c.controls.motion, c.mediaTime);
-        image = imageByApplyingFineScanlineWash(image, p);
-    }
-    image = contrast(c, image);
-    return imageByApplyingChromaticOffset(t * (h + 0.25), image);
+    const double reach = std::max(c.controls.halation, c.controls.texture);
+    return imageByApplyingChromaticOffset(c.controls.amount * (kBase + kPerReach * reach), image);
 }
 
-CreativeImage softViralSequence(const Context& c, CreativeImage image)
-{
-    const double t = c.controls.amount;
-    const double h = c.controls.halation;
-    const double p = c.controls.texture;
-    image = exposure(c, image);
-    image = imageByApplyingSoftViralCurve(image, c.controls.intensity);
-    image = imageByApplyingColorGrade(c.d, image, std::min(0.72 * t, 1.0));
-    image = colorLayer(image, {1.0, 0.9, 0.97}, 0.052 * t, BlendMode::screen);
-    if (h > 0) {
-        image = imageByApplyingSkinSoftBloom(image, {1.0, 0.82, 0.92}, (0.018 + 0.028 * h) * c.D,
-                                             0.15 * h);
-        image = imageByApplyingHighlightHalation(image, {1.0, 0.78, 0.94}, 0.026 * c.D, 0.12 * h);
-    }
-    if (p > 0)
-        image = imageByApplyingSoftPastelWash(image, p, c.controls.motion, c.mediaTime);
-    image = contrast(c, image);
-    return imageByApplyingSoftCleanEdges(image, t);
-}
+const FamilySequence kAnalogHeat{
+    imageByApplyingAnalogHeatToneCurve,
+    0.6,
+    nullptr,
+    {{{imageByApplyingHighlightHalation, {1.0, 0.48, 0.18}, 0.012, 0.024, 0.24},
+      {imageByApplyingGateBloom, {1.0, 0.74, 0.45}, 0.018, 0, 0.1}}},
+    imageByApplyingAnalogHeatLeaks,
+    imageByApplyingFinePaperWash,
+    nullptr,
+    imageByApplyingWarmEdgeDensity,
+};
 
-CreativeImage editorialMatteSequence(const Context& c, CreativeImage image)
-{
-    const double t = c.controls.amount;
-    const double h = c.controls.halation;
-    const double p = c.controls.texture;
-    image = exposure(c, image);
-    image = imageByApplyingEditorialMatteCurve(image, c.controls.intensity);
-    image = imageByApplyingColorGrade(c.d, image, std::min(0.78 * t, 1.0));
-    image = colorLayer(image, {0.88, 0.84, 0.74}, 0.11 * t, BlendMode::sourceOver);
-    if (h > 0)
-        image = imageByApplyingGateBloom(image, {0.92, 0.86, 0.72}, 0.012 * c.D, 0.055 * h);
-    if (p > 0)
-        image = imageByApplyingEditorialPaperTexture(image, p, c.controls.motion, c.mediaTime);
-    image = contrast(c, image);
-    return imageByApplyingEditorialEdgeDensity(image, t);
-}
+const FamilySequence kNightChrome{
+    imageByApplyingNightChromeCurve,
+    0.48,
+    [](const Context& c, CreativeImage image) {
+        const double t = c.controls.amount;
+        image = colorLayer(image, {0, 0.03, 0.11}, std::min(0.085 * t, 0.12), BlendMode::multiply);
+        return imageByApplyingBlueEdgeDensity(image, t);
+    },
+    {{{imageByApplyingHighlightHalation, {0.08, 0.72, 1.0}, 0.014, 0.028, 0.4},
+      {imageByApplyingHighlightHalation, {0.72, 0.12, 1.0}, 0.022, 0.038, 0.2},
+      {imageByApplyingGateBloom, {0.18, 0.48, 1.0}, 0.022, 0, 0.12}}},
+    imageByApplyingNightChromeOptics,
+    imageByApplyingFineScanlineWash,
+    [](const Context& c, CreativeImage image) {
+        return imageByApplyingChromaticOffset(c.controls.amount * (c.controls.halation + 0.25),
+                                              image);
+    },
+    nullptr,
+};
 
-CreativeImage neoFlashSequence(const Context& c, CreativeImage image)
-{
-    const double t = c.controls.amount;
-    const double h = c.controls.halation;
-    const double p = c.controls.texture;
-    image = exposure(c, image);
-    image = imageByApplyingNeoFlashCurve(image, c.controls.intensity);
-    image = imageByApplyingColorGrade(c.d, image, std::min(0.72 * t, 1.0));
-    if (h > 0) {
-        image = imageByApplyingGateBloom(image, {0.86, 0.98, 1.0}, 0.014 * c.D, 0.16 * h);
-        image = imageByApplyingHighlightHalation(image, {0.76, 0.98, 1.0},
-                                                 (0.012 + 0.018 * h) * c.D, 0.2 * h);
-    }
-    if (p > 0)
-        image = imageByApplyingNeoFlashOptics(image, p, c.controls.motion, c.mediaTime);
-    image = contrast(c, image);
-    image = imageByApplyingChromaticOffset(t * (0.35 + 0.85 * std::max(h, p)), image);
-    return imageByApplyingNeoFlashEdgeDensity(image, t);
-}
+const FamilySequence kSoftViral{
+    imageByApplyingSoftViralCurve,
+    0.72,
+    [](const Context& c, CreativeImage image) {
+        return colorLayer(image, {1.0, 0.9, 0.97}, 0.052 * c.controls.amount, BlendMode::screen);
+    },
+    {{{imageByApplyingSkinSoftBloom, {1.0, 0.82, 0.92}, 0.018, 0.028, 0.15},
+      {imageByApplyingHighlightHalation, {1.0, 0.78, 0.94}, 0.026, 0, 0.12}}},
+    imageByApplyingSoftPastelWash,
+    nullptr,
+    nullptr,
+    imageByApplyingSoftCleanEdges,
+};
 
-CreativeImage dreamVHSSequence(const Context& c, CreativeImage image)
-{
-    const double t = c.controls.amount;
-    const double h = c.controls.halation;
-    const double p = c.controls.texture;
-    image = exposure(c, image);
-    image = imageByApplyingDreamVHSCurve(image, c.controls.intensity);
-    image = imageByApplyingColorGrade(c.d, image, std::min(0.72 * t, 1.0));
-    if (h > 0)
-        image = imageByApplyingHighlightHalation(image, {0.74, 0.32, 1.0},
-                                                 (0.024 + 0.038 * h) * c.D, 0.16 * h);
-    if (p > 0) {
-        image = imageByApplyingDreamVHSOptics(image, p, c.controls.motion, c.mediaTime);
-        image = imageByApplyingVHSTexture(image, p);
-    }
-    image = contrast(c, image);
-    image = imageByApplyingChromaticOffset(t * (0.45 + 1.25 * std::max(h, p)), image);
-    return imageByApplyingDreamVHSEdgeFade(image, t);
-}
+const FamilySequence kEditorialMatte{
+    imageByApplyingEditorialMatteCurve,
+    0.78,
+    [](const Context& c, CreativeImage image) {
+        return colorLayer(image, {0.88, 0.84, 0.74}, 0.11 * c.controls.amount,
+                          BlendMode::sourceOver);
+    },
+    {{{imageByApplyingGateBloom, {0.92, 0.86, 0.72}, 0.012, 0, 0.055}}},
+    imageByApplyingEditorialPaperTexture,
+    nullptr,
+    nullptr,
+    imageByApplyingEditorialEdgeDensity,
+};
+
+const FamilySequence kNeoFlash{
+    imageByApplyingNeoFlashCurve,
+    0.72,
+    nullptr,
+    {{{imageByApplyingGateBloom, {0.86, 0.98, 1.0}, 0.014, 0, 0.16},
+      {imageByApplyingHighlightHalation, {0.76, 0.98, 1.0}, 0.012, 0.018, 0.2}}},
+    imageByApplyingNeoFlashOptics,
+    nullptr,
+    reachFringes<0.35, 0.85>,
+    imageByApplyingNeoFlashEdgeDensity,
+};
+
+const FamilySequence kDreamVHS{
+    imageByApplyingDreamVHSCurve,
+    0.72,
+    nullptr,
+    {{{imageByApplyingHighlightHalation, {0.74, 0.32, 1.0}, 0.024, 0.038, 0.16}}},
+    imageByApplyingDreamVHSOptics,
+    imageByApplyingVHSTexture,
+    reachFringes<0.45, 1.25>,
+    imageByApplyingDreamVHSEdgeFade,
+};
 
 } // namespace
 
@@ -248,17 +274,17 @@ CreativeImage pipeline(const CreativeEffect& effect, QSize extent, double mediaT
             return filmLegendSequence(c, *profile, source);
         return standardSequence(c, source);
     case F::analogHeat:
-        return analogHeatSequence(c, source);
+        return familySequence(kAnalogHeat, c, source);
     case F::nightChrome:
-        return nightChromeSequence(c, source);
+        return familySequence(kNightChrome, c, source);
     case F::softViral:
-        return softViralSequence(c, source);
+        return familySequence(kSoftViral, c, source);
     case F::editorialMatte:
-        return editorialMatteSequence(c, source);
+        return familySequence(kEditorialMatte, c, source);
     case F::neoFlash:
-        return neoFlashSequence(c, source);
+        return familySequence(kNeoFlash, c, source);
     case F::dreamVHS:
-        return dreamVHSSequence(c, source);
+        return familySequence(kDreamVHS, c, source);
     case F::standard:
         break;
     }

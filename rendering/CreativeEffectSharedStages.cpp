@@ -1,3 +1,5 @@
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 
@@ -144,6 +146,22 @@ CreativeImage imageByApplyingGlowLayers(const CreativeImage& image,
                                     result, BlendMode::screen);
     }
     return result;
+}
+
+CreativeImage imageByApplyingStripeWash(const CreativeImage& image, const StripeWashRow& row,
+                                        double texture)
+{
+    const double lightAlpha = texture * row.lightAlpha;
+    const double darkAlpha = texture * row.darkAlpha;
+    if (lightAlpha == 0 && darkAlpha == 0)
+        return image;
+    const double width = std::max(row.width * image.longerSide(), row.minWidth);
+    const QTransform tilt =
+        Filters::fromImageSpace(QTransform().rotateRadians(row.tilt), image.extent());
+    return imageByCompositing(
+        FilterLayer::stripes(image.point(0.5, 0.5), layerColor(row.light, lightAlpha),
+                             layerColor(row.dark, darkAlpha), width, row.sharpness, tilt),
+        image, BlendMode::softLight);
 }
 
 CreativeImage imageByApplyingEdgeShade(const CreativeImage& image, const EdgeShadeRow& row,

@@ -69,6 +69,21 @@ CreativeImage imageByApplyingGlowLayers(const CreativeImage& image,
                                         std::span<const GlowLayerRow> rows, double texture,
                                         double sway);
 
+struct StripeWashRow
+{
+    RGBColor light;
+    double lightAlpha = 0; // times the texture
+    RGBColor dark;
+    double darkAlpha = 0;
+    double width = 0; // fraction of D, at least minWidth pixels
+    double minWidth = 0;
+    double sharpness = 1;
+    double tilt = 0; // radians
+};
+// Tilted light and dark stripes through the centre, soft-lit over the picture: a paper's fibres.
+CreativeImage imageByApplyingStripeWash(const CreativeImage& image, const StripeWashRow& row,
+                                        double texture);
+
 struct EdgeShadeRow
 {
     double x = 0.5;

@@ -14,6 +14,28 @@ inline constexpr float kLumaRed = 0.2126f;
 inline constexpr float kLumaGreen = 0.7152f;
 inline constexpr float kLumaBlue = 0.0722f;
 
+// The Rec. 709 luma of a premultiplied pixel: premultiplied too.
+inline float luma(const float* p)
+{
+    return kLumaRed * p[0] + kLumaGreen * p[1] + kLumaBlue * p[2];
+}
+
+// Moves the premultiplied pixel p's luma away from the blurred (premultiplied luma, alpha)
+// around it by `amount` of their difference, keeping its chrominance. A transparent pixel, or
+// one with nothing around it, is left as it is.
+inline void sharpenAgainst(float* p, float aroundLuma, float aroundAlpha, float amount)
+{
+    const float alpha = p[3];
+    if (!(alpha > 0) || !(aroundAlpha > 0))
+        return;
+    const float own = luma(p) / alpha;
+    const float around = aroundLuma / aroundAlpha;
+    const float delta = amount * (own - around) * alpha;
+    p[0] += delta;
+    p[1] += delta;
+    p[2] += delta;
+}
+
 // Calls op(colour, alpha) on the unpremultiplied colour of the premultiplied pixel p and stores
 // the result premultiplied again; a transparent pixel enters as black.
 template <class Op> inline void unpremultiplied(float* p, Op op)

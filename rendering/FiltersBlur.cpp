@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "rendering/FilterPixels.h"
 #include "rendering/Filters.h"
 #include "rendering/GaussianKernel.h"
 #include "rendering/RenderingLogging.h"
@@ -117,6 +118,32 @@ private:
     std::vector<float> m_input, m_first, m_second;
 };
 
+// The vertical pass over blocks of kColumnBlock columns of kChannels floats each.
+// read(x0, y, columns, lanes) and write(x0, y, columns, lanes) move one row of a block between
+// the picture and kColumnBlock x kChannels lanes; a narrower last block is padded with zeros.
+template <int kChannels, class Read, class Write>
+void blurColumns(int width, int height, double sigma, Read read, Write write)
+{
+    constexpr int kLanes = kColumnBlock * kChannels;
+    const int blocks = (width + kColumnBlock - 1) / kColumnBlock;
+    Filters::parallelFor(blocks, [&](int begin, int end) {
+        LineBlur<kLanes> line(sigma, height);
+        std::vector<float> column(size_t(height) * kLanes);
+        float* in = line.input();
+        for (int block = begin; block < end; ++block) {
+            const int x0 = block * kColumnBlock;
+            const int columns = std::min(kColumnBlock, width - x0);
+            if (columns < kColumnBlock)
+                std::fill(in, in + size_t(height) * kLanes, 0.0f);
+            for (int y = 0; y < height; ++y)
+                read(x0, y, columns, in + size_t(y) * kLanes);
+            line.run(column.data());
+            for (int y = 0; y < height; ++y)
+                write(x0, y, columns, column.data() + size_t(y) * kLanes);
+        }
+    });
+}
+
 // Blurs a buffer of kChannels floats per pixel (4 for colour, 2 for luma and alpha planes) in
 // place: rows first, then blocks of kColumnBlock columns.
 template <int kChannels> void blurPlane(float* data, int width, int height, double sigma)
@@ -130,26 +157,17 @@ template <int kChannels> void blurPlane(float* data, int width, int height, doub
             line.run(row);
         }
     });
-    constexpr int kLanes = kColumnBlock * kChannels;
-    const int blocks = (width + kColumnBlock - 1) / kColumnBlock;
-    Filters::parallelFor(blocks, [&](int begin, int end) {
-        LineBlur<kLanes> line(sigma, height);
-        std::vector<float> column(size_t(height) * kLanes);
-        float* in = line.input();
-        for (int block = begin; block < end; ++block) {
-            const int x0 = block * kColumnBlock;
-            const int lanes = std::min(kColumnBlock, width - x0) * kChannels;
-            if (lanes < kLanes)
-                std::fill(in, in + size_t(height) * kLanes, 0.0f);
-            for (int y = 0; y < height; ++y)
-                std::copy_n(data + size_t(y) * rowLength + size_t(x0) * kChannels, lanes,
-                            in + size_t(y) * kLanes);
-            line.run(column.data());
-            for (int y = 0; y < height; ++y)
-                std::copy_n(column.data() + size_t(y) * kLanes, lanes,
-                            data + size_t(y) * rowLength + size_t(x0) * kChannels);
-        }
-    });
+    const auto at = [&](int x0, int y) {
+        return data + size_t(y) * rowLength + size_t(x0) * kChannels;
+    };
+    blurColumns<kChannels>(
+        width, height, sigma,
+        [&](int x0, int y, int columns, float* lanes) {
+            std::copy_n(at(x0, y), columns * kChannels, lanes);
+        },
+        [&](int x0, int y, int columns, const float* lanes) {
+            std::copy_n(lanes, columns * kChannels, at(x0, y));
+        });
 }
 
 void blurHalfImage(FilterImage& image, double sigma)
@@ -165,29 +183,12 @@ void blurHalfImage(FilterImage& image, double sigma)
             image.writePixels(0, y, width, row.data());
         }
     });
-    constexpr int kLanes = kColumnBlock * 4;
-    const int blocks = (width + kColumnBlock - 1) / kColumnBlock;
-    Filters::parallelFor(blocks, [&](int begin, int end) {
-        LineBlur<kLanes> line(sigma, height);
-        std::vector<float> column(size_t(height) * kLanes);
-        float* in = line.input();
-        for (int block = begin; block < end; ++block) {
-            const int x0 = block * kColumnBlock;
-            const int columns = std::min(kColumnBlock, width - x0);
-            if (columns < kColumnBlock)
-                std::fill(in, in + size_t(height) * kLanes, 0.0f);
-            for (int y = 0; y < height; ++y)
-                image.readPixels(x0, y, columns, in + size_t(y) * kLanes);
-            line.run(column.data());
-            for (int y = 0; y < height; ++y)
-                image.writePixels(x0, y, columns, column.data() + size_t(y) * kLanes);
-        }
-    });
-}
-
-float luma(const float* p)
-{
-    return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
+    blurColumns<4>(
+        width, height, sigma,
+        [&](int x0, int y, int columns, float* lanes) { image.readPixels(x0, y, columns, lanes); },
+        [&](int x0, int y, int columns, const float* lanes) {
+            image.writePixels(x0, y, columns, lanes);
+        });
 }
 
 } // namespace
@@ -223,7 +224,7 @@ void sharpenLuminance(FilterImage& image, double sharpness, double radius)
     forEachRow(image, [&](int y, int count, float* pixels) {
         float* out = planes.data() + size_t(y) * size_t(width) * 2;
         for (int i = 0; i < count; ++i) {
-            out[2 * i] = luma(pixels + 4 * i);
+            out[2 * i] = FilterPixels::luma(pixels + 4 * i);
             out[2 * i + 1] = pixels[4 * i + 3];
         }
     });
@@ -232,16 +233,8 @@ void sharpenLuminance(FilterImage& image, double sharpness, double radius)
     forEachRow(image, [&](int y, int count, float* pixels) {
         const float* blurred = planes.data() + size_t(y) * size_t(width) * 2;
         for (int i = 0; i < count; ++i) {
-            float* p = pixels + 4 * i;
-            const float alpha = p[3];
-            if (!(alpha > 0) || !(blurred[2 * i + 1] > 0))
-                continue;
-            const float own = luma(p) / alpha;
-            const float around = blurred[2 * i] / blurred[2 * i + 1];
-            const float delta = amount * (own - around) * alpha;
-            p[0] += delta;
-            p[1] += delta;
-            p[2] += delta;
+            FilterPixels::sharpenAgainst(pixels + 4 * i, blurred[2 * i], blurred[2 * i + 1],
+                                         amount);
         }
     });
 }

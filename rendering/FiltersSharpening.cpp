@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "rendering/FilterPixels.h"
 #include "rendering/Filters.h"
 #include "rendering/GaussianKernel.h"
 #include "rendering/RenderBitmap.h"
@@ -46,11 +47,6 @@ BRELVO_ROW_KERNEL void weightedSum(float* __restrict dst, const float* const* so
             total += weights[k] * sources[k][i];
         dst[i] = total;
     }
-}
-
-float luma(const float* p)
-{
-    return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
 }
 
 // One thread's rows: the decoded pixels of a band and its reach (taken for the first band with a
@@ -117,7 +113,7 @@ BRELVO_ROW_KERNEL void sharpenMixedBand(uchar* target, qsizetype targetStride, i
         const float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
         float* pairs = scratch.pairs.data() + size_t(pad) * 2;
         for (int x = 0; x < width; ++x) {
-            pairs[2 * x] = luma(pixels + 4 * x);
+            pairs[2 * x] = FilterPixels::luma(pixels + 4 * x);
             pairs[2 * x + 1] = pixels[4 * x + 3];
         }
         // Each sum takes its taps in kernel order.
@@ -140,18 +136,8 @@ BRELVO_ROW_KERNEL void sharpenMixedBand(uchar* target, qsizetype targetStride, i
         }
         weightedSum(down, scratch.sources.data(), scratch.weights.data(), taps, 2 * width);
         float* pixels = scratch.pixels.get() + size_t(y - first) * size_t(width) * 4;
-        for (int x = 0; x < width; ++x) {
-            float* p = pixels + 4 * x;
-            const float alpha = p[3];
-            if (!(alpha > 0) || !(down[2 * x + 1] > 0))
-                continue;
-            const float own = luma(p) / alpha;
-            const float around = down[2 * x] / down[2 * x + 1];
-            const float delta = amount * (own - around) * alpha;
-            p[0] += delta;
-            p[1] += delta;
-            p[2] += delta;
-        }
+        for (int x = 0; x < width; ++x)
+            FilterPixels::sharpenAgainst(pixels + 4 * x, down[2 * x], down[2 * x + 1], amount);
         FilterImage::encodePixels(pixels, width,
                                   reinterpret_cast<quint32*>(target + targetStride * y));
     }
@@ -163,8 +149,9 @@ BRELVO_ROW_KERNEL void opaqueLumas(const quint32* __restrict words, const float*
 {
     for (int x = 0; x < width; ++x) {
         const quint32 word = words[x];
-        out[x] = 0.2126f * linear[(word >> 16) & 0xff] + 0.7152f * linear[(word >> 8) & 0xff] +
-                 0.0722f * linear[word & 0xff];
+        out[x] = FilterPixels::kLumaRed * linear[(word >> 16) & 0xff] +
+                 FilterPixels::kLumaGreen * linear[(word >> 8) & 0xff] +
+                 FilterPixels::kLumaBlue * linear[word & 0xff];
     }
 }
 

@@ -16,17 +16,6 @@
 
 namespace {
 
-const QPaintDevice* measuringDevice()
-{
-    thread_local const QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(2835); // 72 dpi
-        image.setDotsPerMeterY(2835);
-        return image;
-    }();
-    return &device;
-}
-
 // What the painter's device holds so far, and where that lies in user space, for the effects
 // that show the backdrop through the text.
 struct Backdrop
@@ -55,19 +44,28 @@ std::optional<Backdrop> backdropSnapshot(QPainter& painter)
     return Backdrop{image->copy(), toUser.mapRect(QRectF(image->rect()))};
 }
 
-void drawText(QPainter& painter, const AttributedString& string, TextEffect effect,
-              const UnitRect& frame, double rotationDegrees, QSizeF size, double fontSize)
+// The string laid out at the frame's width: the installed cache's layout, else one laid out into
+// `own`.
+const AttributedTextLayout& frameLayout(const AttributedString& string, const UnitRect& frame,
+                                        QSizeF size, std::optional<AttributedTextLayout>& own)
 {
     const double layoutWidth = std::max(frame.width * size.width(), 1.0);
-    // Laid out once: the same layout gives the height and is drawn.
-    std::optional<AttributedTextLayout> ownLayout;
     const AttributedTextLayout* cached =
         installedLayoutCache
             ? SlideTextDrawing::cachedLayout(installedLayoutCache->cache, string, layoutWidth)
             : nullptr;
-    if (!cached)
-        ownLayout.emplace(string, layoutWidth);
-    const AttributedTextLayout& layout = cached ? *cached : *ownLayout;
+    if (cached)
+        return *cached;
+    own.emplace(string, layoutWidth);
+    return *own;
+}
+
+void drawText(QPainter& painter, const AttributedString& string, TextEffect effect,
+              const UnitRect& frame, double rotationDegrees, QSizeF size, double fontSize)
+{
+    // Laid out once: the same layout gives the height and is drawn.
+    std::optional<AttributedTextLayout> ownLayout;
+    const AttributedTextLayout& layout = frameLayout(string, frame, size, ownLayout);
     const QRectF rect =
         SlideTextDrawing::textRect(frame, size, std::max(std::ceil(layout.height()), 1.0));
 
@@ -87,6 +85,17 @@ void drawText(QPainter& painter, const AttributedString& string, TextEffect effe
                              backdrop ? std::optional<QSizeF>(size) : std::nullopt,
                              backdrop ? std::optional<QRectF>(backdrop->drawRect) : std::nullopt);
     painter.restore();
+}
+
+// A text or rich text block, drawn at its model font size.
+template <class Block>
+void drawTextBlock(QPainter& painter, const Block& block, double modelFontSize, QSizeF size,
+                   double fontReferenceWidth)
+{
+    const AttributedString string =
+        RichTextAttributedStringBuilder::attributedString(block, fontReferenceWidth, true);
+    drawText(painter, string, block.effect, block.frame, block.rotationDegrees, size,
+             TextFonts::scaledFontSize(modelFontSize, fontReferenceWidth));
 }
 
 QString withoutLastCharacters(const QString& line, int count)
@@ -185,10 +194,7 @@ QRectF textRect(const UnitRect& frame, QSizeF size, double measuredHeight)
 void drawFreeTextBlock(QPainter& painter, const TextBlock& block, QSizeF size,
                        double fontReferenceWidth)
 {
-    const AttributedString string =
-        RichTextAttributedStringBuilder::attributedString(block, fontReferenceWidth, true);
-    drawText(painter, string, block.effect, block.frame, block.rotationDegrees, size,
-             TextFonts::scaledFontSize(block.style.fontSize, fontReferenceWidth));
+    drawTextBlock(painter, block, block.style.fontSize, size, fontReferenceWidth);
 }
 
 std::optional<QRectF> plainTextPaintBounds(const TextBlock& block, QSizeF size,
@@ -199,14 +205,8 @@ std::optional<QRectF> plainTextPaintBounds(const TextBlock& block, QSizeF size,
     const AttributedString string =
         RichTextAttributedStringBuilder::attributedString(block, fontReferenceWidth, true);
     // As drawText lays it out.
-    const double layoutWidth = std::max(block.frame.width * size.width(), 1.0);
     std::optional<AttributedTextLayout> ownLayout;
-    const AttributedTextLayout* cached =
-        installedLayoutCache ? cachedLayout(installedLayoutCache->cache, string, layoutWidth)
-                             : nullptr;
-    if (!cached)
-        ownLayout.emplace(string, layoutWidth);
-    const AttributedTextLayout& layout = cached ? *cached : *ownLayout;
+    const AttributedTextLayout& layout = frameLayout(string, block.frame, size, ownLayout);
     const QRectF rect = textRect(block.frame, size, std::max(std::ceil(layout.height()), 1.0));
     QRectF ink = rect;
     double largest = TextFonts::scaledFontSize(block.style.fontSize, fontReferenceWidth);
@@ -234,10 +234,7 @@ std::optional<QRectF> plainTextPaintBounds(const TextBlock& block, QSizeF size,
 void drawRichTextBlock(QPainter& painter, const RichTextBlock& block, QSizeF size,
                        double fontReferenceWidth)
 {
-    const AttributedString string =
-        RichTextAttributedStringBuilder::attributedString(block, fontReferenceWidth, true);
-    drawText(painter, string, block.effect, block.frame, block.rotationDegrees, size,
-             TextFonts::scaledFontSize(block.baseStyle.fontSize, fontReferenceWidth));
+    drawTextBlock(painter, block, block.baseStyle.fontSize, size, fontReferenceWidth);
 }
 
 QFont font(const std::optional<QString>& family, double size, TextFontWeight weight)
@@ -259,7 +256,7 @@ QColor legacyTextColor(const QString& colorHex, const QString& fallbackHex)
 
 QStringList wrappedLines(const QString& text, const QFont& font, double maxWidth, int maxLines)
 {
-    const QFontMetricsF metrics(font, measuringDevice());
+    const QFontMetricsF metrics(font, TextFonts::layoutDevice());
     return wrappedLines(
         text, [&](const QString& line) { return metrics.horizontalAdvance(line); }, maxWidth,
         maxLines);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <utility>
 
+#include "rendering/BoundedMemo.h"
 #include "rendering/ColourFontGlyphs.h"
 #include "rendering/DropShadow.h"
 #include "rendering/SystemColors.h"
@@ -84,20 +85,17 @@ QRawFont outlineFont(const QRawFont& font)
 {
     constexpr qsizetype kMaximumCopies = 64;
     thread_local QHash<QRawFont, QRawFont> copies;
-    if (const auto found = copies.constFind(font); found != copies.cend())
-        return *found;
-    if (copies.size() >= kMaximumCopies)
-        copies.clear();
-    QRawFont copy = font;
-    if (font.isValid() && font.fontTable("fvar").isEmpty()) {
-        const QRawFont own(fontFileFromTables(font), font.pixelSize(), font.hintingPreference());
-        if (own.isValid() && own.familyName() == font.familyName() &&
-            own.weight() == font.weight() && own.style() == font.style() &&
-            own.unitsPerEm() == font.unitsPerEm())
-            copy = own;
-    }
-    copies.insert(font, copy);
-    return copy;
+    return rememberedValue(copies, kMaximumCopies, font, [&] {
+        if (font.isValid() && font.fontTable("fvar").isEmpty()) {
+            const QRawFont own(fontFileFromTables(font), font.pixelSize(),
+                               font.hintingPreference());
+            if (own.isValid() && own.familyName() == font.familyName() &&
+                own.weight() == font.weight() && own.style() == font.style() &&
+                own.unitsPerEm() == font.unitsPerEm())
+                return own;
+        }
+        return font;
+    });
 }
 
 QPainterPath glyphOutline(const QRawFont& font, quint32 glyph)
@@ -105,13 +103,8 @@ QPainterPath glyphOutline(const QRawFont& font, quint32 glyph)
     constexpr qsizetype kMaximumCachedOutlines = 8192;
     thread_local QHash<std::pair<QRawFont, quint32>, QPainterPath> outlines;
     const auto key = std::make_pair(font, glyph);
-    if (const auto found = outlines.constFind(key); found != outlines.cend())
-        return *found;
-    if (outlines.size() >= kMaximumCachedOutlines)
-        outlines.clear();
-    const QPainterPath outline = outlineFont(font).pathForGlyph(glyph);
-    outlines.insert(key, outline);
-    return outline;
+    return rememberedValue(outlines, kMaximumCachedOutlines, key,
+                           [&] { return outlineFont(font).pathForGlyph(glyph); });
 }
 
 bool isColourRun(const TextEffectDrawing& drawing, qsizetype run)

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QImage>
 #include <QStringList>
 
 #include <algorithm>
@@ -65,6 +66,17 @@ QFont preparedFont(QFont font, double size)
 } // namespace
 
 namespace TextFonts {
+
+const QPaintDevice* layoutDevice()
+{
+    thread_local const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(2835); // 72 dpi
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return &device;
+}
 
 double scaledFontSize(double modelSize, double fontReferenceWidth)
 {

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QPaintDevice;
+
 // The weight classes text is drawn in; there is no light or thin class.
 enum class TextFontWeight { regular, medium, semibold, bold, heavy };
 
@@ -29,6 +31,10 @@ int fontManagerWeight(TextFontWeight weight);
 QFont::Weight qtWeight(TextFontWeight weight);
 // The model weight a drawn font stands for: 400, 500, 600, 700 or 800.
 double modelWeight(const QFont& font);
+
+// A 72-dpi device for font resolution and metrics; each thread has its own so that layout is
+// re-entrant.
+const QPaintDevice* layoutDevice();
 
 QString systemFamily();
 QFont systemFont(double size, TextFontWeight weight);

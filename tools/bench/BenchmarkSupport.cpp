@@ -3,10 +3,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include "model/AssetIdentity.h"
 
 namespace BenchmarkSupport {
 
@@ -64,6 +69,28 @@ qint64 peakResidentBytes()
     return qint64(usage.ru_maxrss) * 1024;
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+double low(const QList<double>& values)
+{
+    return values.isEmpty() ? 0 : *std::min_element(values.cbegin(), values.cend());
+}
+
+double high(const QList<double>& values)
+{
+    return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
+}
+
+double range(const QList<double>& values)
+{
+    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    return values.isEmpty() ? 0 : *high - *low;
+}
+
 QByteArray encodedImage(const QImage& image, const char* format)
 {
     QByteArray bytes;
@@ -105,6 +132,76 @@ QList<Asset> randomEmbeddedPhotoAssets(int count, qsizetype size)
         assets.append(embeddedPhotoAsset(i, bytes));
     }
     return assets;
+}
+
+QString benchFolderTemplate(const QString& prefix)
+{
+    return (qEnvironmentVariableIsEmpty("BRELVO_BENCH_DIR")
+                ? QDir::tempPath()
+                : qEnvironmentVariable("BRELVO_BENCH_DIR")) +
+           u'/' + prefix + QStringLiteral("-XXXXXX");
+}
+
+void writePhotoPackage(PhotoPackage& into, const QString& title, int count,
+                       const QString& extension, const std::function<QByteArray(int)>& photo)
+{
+    into.package = into.folder.filePath(title + QStringLiteral(".brelvo"));
+    ProjectDocumentContents document;
+    document.envelope = ProjectEnvelope::emptyProject(title);
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("Assets/originals/photo-%1.%2").arg(i).arg(extension);
+        document.envelope.state.project.assets.append(Asset::make(
+            QStringLiteral("asset-%1").arg(i), AssetSource::managedFile(path), MediaType::image));
+        document.managedFiles.insert(path, photo(i));
+        into.mediaBytes += document.managedFiles.value(path).size();
+    }
+    if (!ProjectPackageDocument::writePackage(document, into.package))
+        into.package.clear();
+}
+
+QByteArray blockPhotoJpeg(int seed, bool gradient)
+{
+    QImage image(1080, 1350, QImage::Format_RGB32);
+    QPainter painter(&image);
+    if (gradient) {
+        QLinearGradient fill(0, 0, 1080, 1350);
+        fill.setColorAt(0, QColor::fromHsv(seed * 6 % 360, 200, 230));
+        fill.setColorAt(1, QColor::fromHsv(seed * 11 % 360, 120, 90));
+        painter.fillRect(image.rect(), fill);
+    } else {
+        painter.fillRect(image.rect(), QColor::fromHsv(seed * 6 % 360, 200, 230));
+    }
+    for (int i = 0; i < 40; ++i)
+        painter.fillRect((i * 97 + seed * 13) % 1000, (i * 61 + seed * 7) % 1300, 80, 50,
+                         QColor::fromHsv((i * 37 + seed) % 360, 180, 200));
+    painter.end();
+    return encodedImage(image, "JPEG");
+}
+
+ProjectEnvelope embeddedPhotoEnvelope(int slides, int photos,
+                                      const std::function<QByteArray(int)>& photo,
+                                      const std::function<void(Slide&, int)>& fill)
+{
+    ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("Benchmark"));
+    Project& project = envelope.state.project;
+    const Slide model = project.slides.first();
+    project.slides.clear();
+    for (int i = 0; i < photos; ++i) {
+        const QByteArray jpeg = photo(i);
+        Asset asset = embeddedPhotoAsset(i, jpeg);
+        asset.contentHash = AssetIdentity::sha256Hex(jpeg);
+        project.assets.append(asset);
+    }
+    for (int i = 0; i < slides; ++i) {
+        Slide slide = model;
+        slide.id = QStringLiteral("slide-%1").arg(i + 1);
+        slide.assetId = QStringLiteral("asset-%1").arg(2 * i);
+        slide.background = SlideBackground::asset(QStringLiteral("asset-%1").arg(2 * i + 1));
+        if (fill)
+            fill(slide, i);
+        project.slides.append(slide);
+    }
+    return envelope;
 }
 
 } // namespace BenchmarkSupport

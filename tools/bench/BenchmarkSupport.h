@@ -6,11 +6,14 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <sys/resource.h>
 
 #include "model/Asset.h"
+#include "model/ProjectPackageDocument.h"
 
 class QImage;
 
@@ -51,6 +54,13 @@ double processorSeconds(int who = RUSAGE_SELF);
 // The most resident memory this process has had so far, in bytes.
 qint64 peakResidentBytes();
 
+// Readings of alternating rounds: the median (the upper middle one of an even count), the
+// lowest, the highest and the range between them; 0 for none.
+double median(QList<double> values);
+double low(const QList<double>& values);
+double high(const QList<double>& values);
+double range(const QList<double>& values);
+
 // The image encoded in `format` at quality 90, in memory.
 QByteArray encodedImage(const QImage& image, const char* format);
 // An opaque picture of noise, different for every seed and the same for one seed.
@@ -61,5 +71,34 @@ Asset embeddedPhotoAsset(int index, const QByteArray& bytes);
 // `count` such assets of `size` random bytes each, from one seeded generator: the weight of
 // embedded photos in a document without the cost of making them.
 QList<Asset> randomEmbeddedPhotoAssets(int count, qsizetype size);
+
+// A QTemporaryDir template "<prefix>-XXXXXX" in BRELVO_BENCH_DIR, or in the temporary folder
+// when that is not set, so that a run can save on another file system.
+QString benchFolderTemplate(const QString& prefix);
+
+// A package of photos in a folder of its own, removed with it.
+struct PhotoPackage
+{
+    explicit PhotoPackage(const QString& folderPrefix)
+        : folder(benchFolderTemplate(folderPrefix))
+    {}
+    QTemporaryDir folder;
+    QString package; // empty when it could not be written
+    qint64 mediaBytes = 0;
+};
+// Writes "<title>.brelvo" into the package's folder: `count` image assets "asset-<i>", each the
+// managed file "Assets/originals/photo-<i>.<extension>" holding photo(i).
+void writePhotoPackage(PhotoPackage& into, const QString& title, int count,
+                       const QString& extension, const std::function<QByteArray(int)>& photo);
+
+// A photo-like 1080x1350 JPEG, different for every seed: a gradient (or a flat colour) under
+// 40 coloured blocks.
+QByteArray blockPhotoJpeg(int seed, bool gradient);
+// The "Benchmark" project with `photos` embedded photos "asset-<i>" of photo(i), each with its
+// content hash, and `slides` copies of its first slide "slide-<n>" (from 1), slide i showing
+// asset 2i over asset 2i + 1; fill(slide, i) adds the rest of slide i.
+ProjectEnvelope embeddedPhotoEnvelope(int slides, int photos,
+                                      const std::function<QByteArray(int)>& photo,
+                                      const std::function<void(Slide&, int)>& fill = {});
 
 } // namespace BenchmarkSupport

@@ -32,42 +32,24 @@ Slide photoSlide()
     slide.layout = SlideLayout::singleImage;
     slide.assetId = QStringLiteral("photo-0");
     slide.background = SlideBackground::solid(QStringLiteral("#101820"));
-    slide.imageLook.filterPreset = QStringLiteral("x-pro-ii");
-    slide.imageLook.filterIntensity = 80;
-    slide.imageLook.vignette = 20;
-    slide.imageLook.grainAmount = 25;
+    slide.imageLook = ReferenceSlideFixture::referenceLook();
     slide.textBlocks = {
         text("title", "Six ideas for a calmer morning", {0.08, 0.08, 0.84, 0.2}, 72,
              TextEffect::softShadow),
         text("glass", "Frosted glass caption", {0.1, 0.34, 0.8, 0.1}, 40, TextEffect::frostedGlass),
         text("neon", "Neon line", {0.1, 0.48, 0.8, 0.08}, 44, TextEffect::neon),
     };
-    const ShapeOverlayKind kinds[] = {ShapeOverlayKind::roundedRectangle, ShapeOverlayKind::circle,
-                                      ShapeOverlayKind::star, ShapeOverlayKind::heart};
-    for (int i = 0; i < 4; ++i) {
-        ShapeOverlay shape;
-        shape.id = QStringLiteral("shape-%1").arg(i);
-        shape.kind = kinds[i];
-        shape.frame = UnitRect{0.05 + 0.23 * i, 0.82, 0.18, 0.12};
-        shape.fillColorHex = QStringLiteral("#FF5A36");
+    slide.shapeOverlays = ReferenceSlideFixture::referenceShapes();
+    for (ShapeOverlay& shape : slide.shapeOverlays) {
         shape.strokeColorHex = QStringLiteral("#FFFFFF");
         shape.strokeWidth = 0.006;
-        shape.shadow = ShapeShadow{QStringLiteral("#000000"), 0.3, 0.01, 0.004, 0.006};
-        slide.shapeOverlays.append(shape);
     }
     IconOverlay icon;
     icon.id = QStringLiteral("icon");
     icon.frame = UnitRect{0.78, 0.6, 0.14, 0.14};
     icon.colorHex = QStringLiteral("#FFFFFF");
     slide.iconOverlays.append(icon);
-    for (int i = 0; i < 2; ++i) {
-        MediaOverlay overlay;
-        overlay.id = QStringLiteral("media-%1").arg(i);
-        overlay.assetId = QStringLiteral("sticker-%1").arg(i);
-        overlay.kind = MediaOverlayKind::sticker;
-        overlay.frame = UnitRect{0.1 + 0.18 * i, 0.62, 0.16, 0.13};
-        slide.mediaOverlays.append(overlay);
-    }
+    slide.mediaOverlays = ReferenceSlideFixture::referenceStickers(0.1);
     slide.normalizeCanvasObjectOrder();
     return slide;
 }

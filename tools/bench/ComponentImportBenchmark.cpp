@@ -195,11 +195,8 @@ std::optional<Reading> readInChild(const QString& mode)
     return Reading{fields.at(0).toDouble() / 1e6, fields.at(1).toLongLong()};
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
+using BenchmarkSupport::median;
+using BenchmarkSupport::range;
 
 // Rounds of: the bytes alone, the import, the reference import; the medians and ranges of the
 // peaks in MB, and the package's size.
@@ -229,10 +226,6 @@ void BM_ComponentPackageImportPeak(benchmark::State& state)
                          round + 1, bytes->peakMB, imported->peakMB, reference->peakMB);
         }
     }
-    const auto range = [](const QList<double>& values) {
-        const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
-        return *high - *low;
-    };
     state.counters["package_mb"] = double(packageBytes) / 1e6;
     state.counters["bytes_alone_peak_mb"] = median(bytesPeaks);
     state.counters["import_peak_mb"] = median(importPeaks);

@@ -3,14 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <QJsonDocument>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include "model/AssetIdentity.h"
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectPackageDocument.h"
 #include "tools/bench/BenchmarkSupport.h"
@@ -19,21 +16,6 @@ namespace {
 
 constexpr int kSlides = 30;
 constexpr int kPhotos = 60;
-
-QByteArray photoJpeg(int seed)
-{
-    QImage image(1080, 1350, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 1080, 1350);
-    gradient.setColorAt(0, QColor::fromHsv(seed * 6 % 360, 200, 230));
-    gradient.setColorAt(1, QColor::fromHsv(seed * 11 % 360, 120, 90));
-    painter.fillRect(image.rect(), gradient);
-    for (int i = 0; i < 40; ++i)
-        painter.fillRect((i * 97 + seed * 13) % 1000, (i * 61 + seed * 7) % 1300, 80, 50,
-                         QColor::fromHsv((i * 37 + seed) % 360, 180, 200));
-    painter.end();
-    return BenchmarkSupport::encodedImage(image, "JPEG");
-}
 
 struct Fixture
 {
@@ -46,23 +28,10 @@ const Fixture& fixture()
 {
     static Fixture* made = [] {
         auto* f = new Fixture;
-        ProjectEnvelope envelope = ProjectEnvelope::emptyProject(QStringLiteral("Benchmark"));
-        Project& project = envelope.state.project;
-        const Slide model = project.slides.first();
-        project.slides.clear();
-        for (int i = 0; i < kPhotos; ++i) {
-            const QByteArray jpeg = photoJpeg(i);
-            Asset asset = BenchmarkSupport::embeddedPhotoAsset(i, jpeg);
-            asset.contentHash = AssetIdentity::sha256Hex(jpeg);
-            project.assets.append(asset);
-        }
-        for (int i = 0; i < kSlides; ++i) {
-            Slide slide = model;
-            slide.id = QStringLiteral("slide-%1").arg(i + 1);
-            slide.assetId = QStringLiteral("asset-%1").arg(2 * i);
-            slide.background = SlideBackground::asset(QStringLiteral("asset-%1").arg(2 * i + 1));
-            project.slides.append(slide);
-        }
+        const ProjectEnvelope envelope =
+            BenchmarkSupport::embeddedPhotoEnvelope(kSlides, kPhotos, [](int seed) {
+                return BenchmarkSupport::blockPhotoJpeg(seed, true);
+            });
         f->flatBytes = QJsonDocument(encodeJson(envelope).toObject()).toJson();
         f->flatFile = f->folder.filePath(QStringLiteral("flat.json"));
         QFile file(f->flatFile);

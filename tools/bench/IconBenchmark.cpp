@@ -49,8 +49,8 @@ void BM_DrawVectorIcons(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * icons.size());
 }
 
-// The same number of fills of one path parsed up front, drawn with the same transform.
-void BM_FillPrebuiltPath(benchmark::State& state)
+// kIcons draws of one path parsed up front, with the transform the icons are drawn with.
+template <class Draw> void drawPrebuiltPath(benchmark::State& state, const Draw& draw)
 {
     const QPainterPath path =
         SVGPathParser::parse(u"M12 2a10 10 0 1 0 0 20 10 10 0 1 0 0-20z M8 12h8 M12 8l4 4-4 4");
@@ -60,30 +60,27 @@ void BM_FillPrebuiltPath(benchmark::State& state)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(kSide / 24.0, kSide / 24.0);
         for (int i = 0; i < kIcons; ++i)
-            painter.fillPath(path, QColor(20, 60, 200));
+            draw(painter, path);
         painter.end();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kIcons);
 }
 
+// The same number of fills of one path.
+void BM_FillPrebuiltPath(benchmark::State& state)
+{
+    drawPrebuiltPath(state, [](QPainter& painter, const QPainterPath& path) {
+        painter.fillPath(path, QColor(20, 60, 200));
+    });
+}
+
 // For scale: the same path stroked 2 units wide with round caps, as Lucide icons are drawn.
 void BM_StrokePrebuiltPath(benchmark::State& state)
 {
-    const QPainterPath path =
-        SVGPathParser::parse(u"M12 2a10 10 0 1 0 0 20 10 10 0 1 0 0-20z M8 12h8 M12 8l4 4-4 4");
     const QPen pen(QColor(20, 60, 200), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    QImage image = target();
-    for (auto _ : state) {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(kSide / 24.0, kSide / 24.0);
-        for (int i = 0; i < kIcons; ++i)
-            painter.strokePath(path, pen);
-        painter.end();
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kIcons);
+    drawPrebuiltPath(
+        state, [&](QPainter& painter, const QPainterPath& path) { painter.strokePath(path, pen); });
 }
 
 void BM_RenderedIconImages(benchmark::State& state)

@@ -140,54 +140,24 @@ QByteArray smallPhoto(int seed)
     return BenchmarkSupport::encodedImage(BenchmarkSupport::noiseImage(48, 48, seed), "PNG");
 }
 
-struct Fixture
+const BenchmarkSupport::PhotoPackage& fixture()
 {
-    QTemporaryDir folder{qEnvironmentVariableIsEmpty("BRELVO_BENCH_DIR")
-                             ? QDir::tempPath() + QStringLiteral("/brelvo-save-XXXXXX")
-                             : qEnvironmentVariable("BRELVO_BENCH_DIR") +
-                                   QStringLiteral("/brelvo-save-XXXXXX")};
-    QString package;
-    qint64 mediaBytes = 0;
-};
-
-const Fixture& fixture()
-{
-    static Fixture* made = [] {
-        auto* f = new Fixture;
-        f->package = f->folder.filePath(QStringLiteral("Photos.brelvo"));
-        ProjectDocumentContents document;
-        document.envelope = ProjectEnvelope::emptyProject(QStringLiteral("Photos"));
-        for (int i = 0; i < kPhotos; ++i) {
-            const QString path = QStringLiteral("Assets/originals/photo-%1.png").arg(i);
-            document.envelope.state.project.assets.append(
-                Asset::make(QStringLiteral("asset-%1").arg(i), AssetSource::managedFile(path),
-                            MediaType::image));
-            document.managedFiles.insert(path, smallPhoto(i));
-            f->mediaBytes += document.managedFiles.value(path).size();
-        }
-        if (!ProjectPackageDocument::writePackage(document, f->package))
-            f->package.clear();
+    static auto* made = [] {
+        auto* f = new BenchmarkSupport::PhotoPackage(QStringLiteral("brelvo-save"));
+        BenchmarkSupport::writePhotoPackage(*f, QStringLiteral("Photos"), kPhotos,
+                                            QStringLiteral("png"), smallPhoto);
         return f;
     }();
     return *made;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-double range(const QList<double>& values)
-{
-    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
-    return values.isEmpty() ? 0 : *high - *low;
-}
+using BenchmarkSupport::median;
+using BenchmarkSupport::range;
 
 // Rounds of: the reference save, the first save after opening, a later save; seconds each.
 void BM_SavePackageOfSmallPhotosInPlace(benchmark::State& state)
 {
-    const Fixture& f = fixture();
+    const BenchmarkSupport::PhotoPackage& f = fixture();
     const int rounds = int(state.range(0));
     QList<double> reference;
     QList<double> firstAfterOpening;
@@ -245,7 +215,7 @@ BENCHMARK(BM_SavePackageOfSmallPhotosInPlace)->Arg(3)->Iterations(1)->Unit(bench
 // package once it has been saved.
 void BM_LaterSaveOfSmallPhotosInPlace(benchmark::State& state)
 {
-    const Fixture& f = fixture();
+    const BenchmarkSupport::PhotoPackage& f = fixture();
     auto opened = ProjectPackageDocument::read(f.package);
     StoredManagedFiles stored;
     if (!opened || !ProjectPackageDocument::writePackage(*opened, f.package, &stored)) {

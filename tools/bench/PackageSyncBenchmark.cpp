@@ -32,34 +32,13 @@ QByteArray photo(int seed)
     return BenchmarkSupport::encodedImage(BenchmarkSupport::noiseImage(4000, 3000, seed), "JPEG");
 }
 
-struct Fixture
-{
-    QTemporaryDir folder{(qEnvironmentVariableIsEmpty("BRELVO_BENCH_DIR")
-                              ? QDir::tempPath()
-                              : qEnvironmentVariable("BRELVO_BENCH_DIR")) +
-                         QStringLiteral("/brelvo-sync-XXXXXX")};
-    QString package;
-    qint64 mediaBytes = 0;
-};
-
-const Fixture& fixture()
+const BenchmarkSupport::PhotoPackage& fixture()
 {
     // Destroyed at exit, so that the photos and the package leave the temporary folder.
-    static const std::unique_ptr<Fixture> made = [] {
-        auto f = std::make_unique<Fixture>();
-        f->package = f->folder.filePath(QStringLiteral("Trip.brelvo"));
-        ProjectDocumentContents document;
-        document.envelope = ProjectEnvelope::emptyProject(QStringLiteral("Trip"));
-        for (int i = 0; i < kPhotos; ++i) {
-            const QString path = QStringLiteral("Assets/originals/photo-%1.jpg").arg(i);
-            document.envelope.state.project.assets.append(
-                Asset::make(QStringLiteral("asset-%1").arg(i), AssetSource::managedFile(path),
-                            MediaType::image));
-            document.managedFiles.insert(path, photo(i));
-            f->mediaBytes += document.managedFiles.value(path).size();
-        }
-        if (!ProjectPackageDocument::writePackage(document, f->package))
-            f->package.clear();
+    static const std::unique_ptr<BenchmarkSupport::PhotoPackage> made = [] {
+        auto f = std::make_unique<BenchmarkSupport::PhotoPackage>(QStringLiteral("brelvo-sync"));
+        BenchmarkSupport::writePhotoPackage(*f, QStringLiteral("Trip"), kPhotos,
+                                            QStringLiteral("jpg"), photo);
         ::sync(); // the package starts on disk, as one saved some time ago
         return f;
     }();
@@ -101,26 +80,14 @@ qint64 dirtyKilobytes()
     return -1;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-double low(const QList<double>& values)
-{
-    return values.isEmpty() ? 0 : *std::min_element(values.cbegin(), values.cend());
-}
-
-double high(const QList<double>& values)
-{
-    return values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
-}
+using BenchmarkSupport::high;
+using BenchmarkSupport::low;
+using BenchmarkSupport::median;
 
 // Rounds of: the save alone, then the save with the other data waiting; seconds each.
 void BM_FirstSaveOfThirtyPhotosBesideOtherData(benchmark::State& state)
 {
-    const Fixture& f = fixture();
+    const BenchmarkSupport::PhotoPackage& f = fixture();
     const int rounds = int(state.range(0));
     const QString other = f.folder.filePath(QStringLiteral("other-data.bin"));
     QList<double> alone;

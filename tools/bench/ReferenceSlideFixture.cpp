@@ -44,6 +44,47 @@ Asset managedAsset(const QString& id, const QString& path)
     return asset;
 }
 
+ImageLook referenceLook()
+{
+    ImageLook look;
+    look.filterPreset = QStringLiteral("x-pro-ii");
+    look.filterIntensity = 80;
+    look.vignette = 20;
+    look.grainAmount = 25;
+    return look;
+}
+
+QList<ShapeOverlay> referenceShapes()
+{
+    const ShapeOverlayKind kinds[] = {ShapeOverlayKind::roundedRectangle, ShapeOverlayKind::circle,
+                                      ShapeOverlayKind::star, ShapeOverlayKind::heart};
+    QList<ShapeOverlay> shapes;
+    for (int i = 0; i < 4; ++i) {
+        ShapeOverlay shape;
+        shape.id = QStringLiteral("shape-%1").arg(i);
+        shape.kind = kinds[i];
+        shape.frame = UnitRect{0.05 + 0.23 * i, 0.82, 0.18, 0.12};
+        shape.fillColorHex = QStringLiteral("#FF5A36");
+        shape.shadow = ShapeShadow{QStringLiteral("#000000"), 0.3, 0.01, 0.004, 0.006};
+        shapes.append(shape);
+    }
+    return shapes;
+}
+
+QList<MediaOverlay> referenceStickers(double x)
+{
+    QList<MediaOverlay> stickers;
+    for (int i = 0; i < 2; ++i) {
+        MediaOverlay overlay;
+        overlay.id = QStringLiteral("media-%1").arg(i);
+        overlay.assetId = QStringLiteral("sticker-%1").arg(i);
+        overlay.kind = MediaOverlayKind::sticker;
+        overlay.frame = UnitRect{x + 0.18 * i, 0.62, 0.16, 0.13};
+        stickers.append(overlay);
+    }
+    return stickers;
+}
+
 Slide benchmarkSlide(int index, bool withLook)
 {
     Slide slide;
@@ -51,12 +92,8 @@ Slide benchmarkSlide(int index, bool withLook)
     slide.layout = SlideLayout::singleImage;
     slide.assetId = QStringLiteral("photo-%1").arg(index);
     slide.background = SlideBackground::solid(QStringLiteral("#101820"));
-    if (withLook) {
-        slide.imageLook.filterPreset = QStringLiteral("x-pro-ii");
-        slide.imageLook.filterIntensity = 80;
-        slide.imageLook.vignette = 20;
-        slide.imageLook.grainAmount = 25;
-    }
+    if (withLook)
+        slide.imageLook = referenceLook();
     for (int i = 0; i < 6; ++i) {
         TextBlock block;
         block.id = QStringLiteral("text-%1").arg(i);
@@ -68,25 +105,8 @@ Slide benchmarkSlide(int index, bool withLook)
         block.style.colorHex = QStringLiteral("#FFFFFF");
         slide.textBlocks.append(block);
     }
-    const ShapeOverlayKind kinds[] = {ShapeOverlayKind::roundedRectangle, ShapeOverlayKind::circle,
-                                      ShapeOverlayKind::star, ShapeOverlayKind::heart};
-    for (int i = 0; i < 4; ++i) {
-        ShapeOverlay shape;
-        shape.id = QStringLiteral("shape-%1").arg(i);
-        shape.kind = kinds[i];
-        shape.frame = UnitRect{0.05 + 0.23 * i, 0.82, 0.18, 0.12};
-        shape.fillColorHex = QStringLiteral("#FF5A36");
-        shape.shadow = ShapeShadow{QStringLiteral("#000000"), 0.3, 0.01, 0.004, 0.006};
-        slide.shapeOverlays.append(shape);
-    }
-    for (int i = 0; i < 2; ++i) {
-        MediaOverlay overlay;
-        overlay.id = QStringLiteral("media-%1").arg(i);
-        overlay.assetId = QStringLiteral("sticker-%1").arg(i);
-        overlay.kind = MediaOverlayKind::sticker;
-        overlay.frame = UnitRect{0.6 + 0.18 * i, 0.62, 0.16, 0.13};
-        slide.mediaOverlays.append(overlay);
-    }
+    slide.shapeOverlays = referenceShapes();
+    slide.mediaOverlays = referenceStickers(0.6);
     slide.normalizeCanvasObjectOrder();
     return slide;
 }

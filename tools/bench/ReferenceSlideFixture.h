@@ -15,6 +15,12 @@ QByteArray photoJpeg(int seed);
 QByteArray stickerPng(int seed);
 Asset managedAsset(const QString& id, const QString& path);
 Slide benchmarkSlide(int index, bool withLook);
+// The reference slide's parts: its look (a filter with vignette and grain), its four shapes
+// (rounded rectangle, circle, star, heart) along its foot, and its two stickers "media-<i>"
+// showing "sticker-<i>", side by side from x.
+ImageLook referenceLook();
+QList<ShapeOverlay> referenceShapes();
+QList<MediaOverlay> referenceStickers(double x);
 
 struct Fixture
 {
