@@ -53,6 +53,28 @@ public:
     }
 
 private:
+    // Carries a scheduler to the main thread and drops it there. An application that ends
+    // with the call still queued deletes it under its event lock, where ending the scheduler
+    // would wait for that same lock: the scheduler is then kept until the process ends.
+    struct MainThreadRelease
+    {
+        explicit MainThreadRelease(std::shared_ptr<PreviewTaskScheduler> held)
+            : scheduler(std::move(held))
+        {}
+        MainThreadRelease(MainThreadRelease&&) = default;
+        MainThreadRelease(const MainThreadRelease&) = delete;
+        MainThreadRelease& operator=(const MainThreadRelease&) = delete;
+        MainThreadRelease& operator=(MainThreadRelease&&) = delete;
+        ~MainThreadRelease()
+        {
+            if (scheduler)
+                keepPreviewSchedulerUntilExit(std::move(scheduler));
+        }
+        void operator()() { scheduler.reset(); }
+
+        std::shared_ptr<PreviewTaskScheduler> scheduler;
+    };
+
     // The runner may have gone while this thread held the scheduler: the scheduler and its
     // main-thread objects then end on the main thread, not here.
     static void releaseOnMainThread(std::shared_ptr<PreviewTaskScheduler> scheduler)
@@ -60,8 +82,8 @@ private:
         QCoreApplication* application = QCoreApplication::instance();
         if (!application || application->thread() == QThread::currentThread())
             return;
-        QMetaObject::invokeMethod(
-            application, [held = std::move(scheduler)] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(application, MainThreadRelease(std::move(scheduler)),
+                                  Qt::QueuedConnection);
     }
 
     std::shared_ptr<PreviewTaskScheduler> m_scheduler;

@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QMutex>
 #include <QTimer>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,15 @@ QThreadPool& teardownPool()
 }
 
 } // namespace
+
+void keepPreviewSchedulerUntilExit(std::shared_ptr<PreviewTaskScheduler> scheduler)
+{
+    // Never freed, so nothing ends them after the application has gone.
+    static QMutex mutex;
+    static auto* kept = new std::vector<std::shared_ptr<PreviewTaskScheduler>>;
+    const QMutexLocker locker(&mutex);
+    kept->push_back(std::move(scheduler));
+}
 
 QtPreviewTaskScheduler::QtPreviewTaskScheduler(int maximumThreadCount)
     : m_pool(new QThreadPool)

@@ -23,6 +23,10 @@ public:
                                       std::function<void()> work) = 0;
 };
 
+// Holds a scheduler that cannot end where it was let go, without ending it, until the process
+// ends; any thread.
+void keepPreviewSchedulerUntilExit(std::shared_ptr<PreviewTaskScheduler> scheduler);
+
 // A private thread pool (one thread for a serial queue) and a context object on the main
 // thread; queued calls to it are dropped once the scheduler is gone. Destruction drops work not
 // yet started and lets the running one finish off the main thread, so closing a view never

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 
@@ -94,4 +97,31 @@ TEST(PreviewRenderRunner, ASchedulerLastHeldByARenderEndsOnTheMainThread)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(endedOn.load(), QCoreApplication::instance()->thread());
     EXPECT_FALSE(delivered);
+}
+
+// Quitting while a render's queued call holds the last reference to its scheduler: the
+// application deletes that call under its event lock, and the process must still end.
+TEST(PreviewRenderRunner, TheApplicationEndsWhileARenderStillHoldsItsScheduler)
+{
+    const QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        environment.insert(name, home.path());
+    for (int round = 0; round < 3; ++round) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral(SCHEDULER_EXIT_CHILD), {});
+        ASSERT_TRUE(child.waitForStarted(30000));
+        const bool ended = child.waitForFinished(60000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished(30000);
+        }
+        ASSERT_TRUE(ended) << "the child hung on its way out";
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+    }
 }
