@@ -1,6 +1,7 @@
 #include "model/SlideTransition.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -72,11 +73,9 @@ const TransitionEntry kTransitions[] = {
 
 const TransitionEntry& entry(SlideTransition transition)
 {
-    for (const TransitionEntry& candidate : kTransitions) {
-        if (candidate.transition == transition)
-            return candidate;
-    }
-    return kTransitions[0];
+    const TransitionEntry* found =
+        std::ranges::find(kTransitions, transition, &TransitionEntry::transition);
+    return found != std::end(kTransitions) ? *found : kTransitions[0];
 }
 
 } // namespace
@@ -88,11 +87,11 @@ QString rawValue(SlideTransition transition)
 
 std::optional<SlideTransition> slideTransitionFromRawValue(QStringView raw)
 {
-    for (const TransitionEntry& candidate : kTransitions) {
-        if (raw == QLatin1String(candidate.raw))
-            return candidate.transition;
-    }
-    return std::nullopt;
+    const TransitionEntry* found = std::ranges::find_if(
+        kTransitions, [raw](const TransitionEntry& row) { return raw == QLatin1String(row.raw); });
+    if (found == std::end(kTransitions))
+        return std::nullopt;
+    return found->transition;
 }
 
 QString displayName(SlideTransition transition)
