@@ -44,7 +44,7 @@ QCollator caseInsensitiveCollator()
     return collator;
 }
 
-void addFont(const std::optional<QString>& name, QStringList& fonts)
+void addFontName(const std::optional<QString>& name, QStringList& fonts)
 {
     if (!name)
         return;
@@ -199,6 +199,17 @@ std::optional<QString> CanvasComponentTransferError::recoverySuggestion() const
     return std::nullopt;
 }
 
+void addRequiredFonts(const CanvasComponentObject& object, QStringList& fonts)
+{
+    if (const TextBlock* text = object.textBlock()) {
+        addFontName(text->style.fontName, fonts);
+    } else if (const RichTextBlock* rich = object.richTextBlock()) {
+        addFontName(rich->baseStyle.fontName, fonts);
+        for (const RichTextRun& run : rich->runs)
+            addFontName(run.style.fontName, fonts);
+    }
+}
+
 CanvasComponentPackageManifest
 CanvasComponentPackageManifest::make(const QList<CanvasComponent>& components)
 {
@@ -211,13 +222,8 @@ CanvasComponentPackageManifest::make(const QList<CanvasComponent>& components)
         manifest.containsMediaDependentComponents =
             manifest.containsMediaDependentComponents || component.containsProjectMediaReference();
         for (const CanvasComponentObject& object : component.objects) {
-            if (const TextBlock* text = object.textBlock()) {
-                addFont(text->style.fontName, manifest.requiredFonts);
-            } else if (const RichTextBlock* rich = object.richTextBlock()) {
-                addFont(rich->baseStyle.fontName, manifest.requiredFonts);
-                for (const RichTextRun& run : rich->runs)
-                    addFont(run.style.fontName, manifest.requiredFonts);
-            } else if (const IconOverlay* icon = object.iconOverlay()) {
+            addRequiredFonts(object, manifest.requiredFonts);
+            if (const IconOverlay* icon = object.iconOverlay()) {
                 const CanvasComponentPackageIconReference reference{icon->provider,
                                                                     icon->symbolName};
                 if (!reference.symbolName.isEmpty() && !seenIcons.contains(reference)) {

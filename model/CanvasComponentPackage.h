@@ -104,6 +104,10 @@ inline size_t qHash(const CanvasComponentPackageIconReference& reference, size_t
     return qHashMulti(seed, rawValue(reference.provider), reference.symbolName);
 }
 
+// Appends the fonts an object's text names, trimmed, leaving out blanks and names already in
+// `fonts`, in the order the text names them.
+void addRequiredFonts(const CanvasComponentObject& object, QStringList& fonts);
+
 // What a reader can inspect before importing: fonts to have, icon sets used, media dependence.
 struct CanvasComponentPackageManifest
 {

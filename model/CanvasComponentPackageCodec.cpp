@@ -46,10 +46,8 @@ Expected<QByteArray, CanvasComponentTransferError> encode(const CanvasComponentP
     writer.set("manifest", package.manifest);
     writer.set("components", package.components);
     const QJsonObject object = writer.object();
-    if (const auto path = firstNonFiniteJsonNumber(object))
-        return Unexpected(CanvasComponentTransferError{
-            JsonDecodingError{JsonDecodingError::Reason::dataCorrupted, *path,
-                              QStringLiteral("a number that is not finite cannot be written")}});
+    if (std::optional<JsonDecodingError> error = nonFiniteJsonNumberError(object))
+        return Unexpected(CanvasComponentTransferError{*error});
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 

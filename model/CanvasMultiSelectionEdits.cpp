@@ -100,22 +100,30 @@ QList<CanvasSelection> editableSelections(const CanvasObjectSelectionSet& select
     return editable;
 }
 
+namespace {
+
+template <class Edit, class Value>
+QList<Edit> editableEdits(Value value, const CanvasObjectSelectionSet& selectionSet,
+                          const Slide& slide)
+{
+    QList<Edit> edits;
+    for (const CanvasSelection& selection : editableSelections(selectionSet, slide))
+        edits.append({selection, value});
+    return edits;
+}
+
+} // namespace
+
 QList<CanvasObjectOpacityEdit>
 opacityEdits(double opacity, const CanvasObjectSelectionSet& selectionSet, const Slide& slide)
 {
-    QList<CanvasObjectOpacityEdit> edits;
-    for (const CanvasSelection& selection : editableSelections(selectionSet, slide))
-        edits.append({selection, opacity});
-    return edits;
+    return editableEdits<CanvasObjectOpacityEdit>(opacity, selectionSet, slide);
 }
 
 QList<CanvasObjectVisibilityEdit>
 visibilityEdits(bool isVisible, const CanvasObjectSelectionSet& selectionSet, const Slide& slide)
 {
-    QList<CanvasObjectVisibilityEdit> edits;
-    for (const CanvasSelection& selection : editableSelections(selectionSet, slide))
-        edits.append({selection, isVisible});
-    return edits;
+    return editableEdits<CanvasObjectVisibilityEdit>(isVisible, selectionSet, slide);
 }
 
 QList<CanvasObjectLockEdit> lockEdits(bool isLocked, const CanvasObjectSelectionSet& selectionSet,

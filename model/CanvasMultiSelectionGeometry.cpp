@@ -212,6 +212,21 @@ std::optional<CanvasObjectFrameEdit> frameEdit(const CanvasGeometryObject& objec
     return CanvasObjectFrameEdit{object.selection, UnitRect{x, y, frame.width, frame.height}};
 }
 
+namespace {
+
+// Moves an unlocked object by `d` along one axis, where the move leaves it on the canvas.
+void appendAxisMove(const CanvasGeometryObject& object, double d, bool horizontally,
+                    QSizeF canvasSize, QList<CanvasObjectFrameEdit>& edits)
+{
+    if (object.isLocked)
+        return;
+    const QPointF delta = horizontally ? QPointF(d, 0) : QPointF(0, d);
+    if (auto edit = frameEdit(object, delta, canvasSize))
+        edits.append(*edit);
+}
+
+} // namespace
+
 QList<CanvasObjectFrameEdit> alignmentEdits(CanvasMultiSelectionAlignment alignment,
                                             const CanvasObjectSelectionSet& selectionSet,
                                             const Slide& slide, QSizeF canvasSize,
@@ -224,14 +239,9 @@ QList<CanvasObjectFrameEdit> alignmentEdits(CanvasMultiSelectionAlignment alignm
         return edits;
     const double target = alignmentTarget(alignment, objects);
     for (const CanvasGeometryObject& object : objects) {
-        if (object.isLocked)
-            continue;
         const double d = target - comparedValue(alignment, object.visualRect);
-        if (d == 0)
-            continue;
-        const QPointF delta = isHorizontal(alignment) ? QPointF(d, 0) : QPointF(0, d);
-        if (auto edit = frameEdit(object, delta, canvasSize))
-            edits.append(*edit);
+        if (d != 0)
+            appendAxisMove(object, d, isHorizontal(alignment), canvasSize, edits);
     }
     return edits;
 }
@@ -280,12 +290,8 @@ QList<CanvasObjectFrameEdit> distributionEdits(CanvasMultiSelectionDistribution 
     const double step = (last - first) / double(std::max<qsizetype>(sorted.size(), 2) - 1);
     for (qsizetype i = 1; i + 1 < sorted.size(); ++i) {
         const CanvasGeometryObject& object = sorted[i];
-        if (object.isLocked)
-            continue;
         const double d = first + step * double(i) - centre(object, axis);
-        const QPointF delta = axis == Distribution::horizontal ? QPointF(d, 0) : QPointF(0, d);
-        if (auto edit = frameEdit(object, delta, canvasSize))
-            edits.append(*edit);
+        appendAxisMove(object, d, axis == Distribution::horizontal, canvasSize, edits);
     }
     return edits;
 }

@@ -50,6 +50,19 @@ QList<CanvasComponent> takeComponents(QJsonObject& object, const std::stop_token
     return components;
 }
 
+// The fields beside the components, read once the components are; a package without a
+// manifest gets the one its components make.
+void readPackageFields(const JsonObjectReader& reader, RawComponentPackage& raw)
+{
+    raw.appIdentifier =
+        reader.valueOr<QString>("appIdentifier", CanvasComponentPackage::currentAppIdentifier);
+    raw.schemaVersion = reader.valueOr<qint64>("schemaVersion", 1);
+    if (auto manifest = reader.optional<CanvasComponentPackageManifest>("manifest"))
+        raw.manifest = std::move(*manifest);
+    else
+        raw.manifest = CanvasComponentPackageManifest::make(raw.components);
+}
+
 // readRaw of bytes the caller gives up: they go as soon as they are parsed.
 Expected<RawComponentPackage, CanvasComponentTransferError>
 readRawReleasing(QByteArray bytes, const std::stop_token& stop)
@@ -70,13 +83,7 @@ readRawReleasing(QByteArray bytes, const std::stop_token& stop)
         if (stopped)
             return Unexpected(ComponentPackagePreflight::cancelledRead());
         const JsonObjectReader reader(std::move(object), QString());
-        raw.appIdentifier =
-            reader.valueOr<QString>("appIdentifier", CanvasComponentPackage::currentAppIdentifier);
-        raw.schemaVersion = reader.valueOr<qint64>("schemaVersion", 1);
-        if (auto manifest = reader.optional<CanvasComponentPackageManifest>("manifest"))
-            raw.manifest = std::move(*manifest);
-        else
-            raw.manifest = CanvasComponentPackageManifest::make(raw.components);
+        readPackageFields(reader, raw);
         return raw;
     } catch (const JsonDecodingError& error) {
         return Unexpected(CanvasComponentTransferError{error});
@@ -92,13 +99,7 @@ Expected<RawComponentPackage, CanvasComponentTransferError> readRaw(const QByteA
         const JsonObjectReader reader = JsonNode(parsed.value(), QString()).object();
         RawComponentPackage raw;
         raw.components = reader.required<QList<CanvasComponent>>("components");
-        raw.appIdentifier =
-            reader.valueOr<QString>("appIdentifier", CanvasComponentPackage::currentAppIdentifier);
-        raw.schemaVersion = reader.valueOr<qint64>("schemaVersion", 1);
-        if (auto manifest = reader.optional<CanvasComponentPackageManifest>("manifest"))
-            raw.manifest = std::move(*manifest);
-        else
-            raw.manifest = CanvasComponentPackageManifest::make(raw.components);
+        readPackageFields(reader, raw);
         return raw;
     } catch (const JsonDecodingError& error) {
         return Unexpected(CanvasComponentTransferError{error});
@@ -111,15 +112,6 @@ QString displayNameOf(const CanvasComponent& component)
     return trimmed.isEmpty()
                ? QCoreApplication::translate("ComponentPackagePreflight", "Untitled Component")
                : trimmed;
-}
-
-void addFont(const std::optional<QString>& name, QStringList& fonts)
-{
-    if (!name)
-        return;
-    const QString trimmed = trimmedWhitespaceAndNewlines(*name);
-    if (!trimmed.isEmpty() && !fonts.contains(trimmed))
-        fonts.append(trimmed);
 }
 
 std::optional<QString> mappedFont(const std::optional<QString>& name,
@@ -164,15 +156,8 @@ QStringList ComponentPackagePreflight::sortedFonts(const QList<CanvasComponent>&
 {
     QStringList fonts;
     for (const CanvasComponent& component : components) {
-        for (const CanvasComponentObject& object : component.objects) {
-            if (const TextBlock* text = object.textBlock()) {
-                addFont(text->style.fontName, fonts);
-            } else if (const RichTextBlock* rich = object.richTextBlock()) {
-                addFont(rich->baseStyle.fontName, fonts);
-                for (const RichTextRun& run : rich->runs)
-                    addFont(run.style.fontName, fonts);
-            }
-        }
+        for (const CanvasComponentObject& object : component.objects)
+            addRequiredFonts(object, fonts);
     }
     ComponentNameOrder::sort(fonts);
     return fonts;

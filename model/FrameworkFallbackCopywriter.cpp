@@ -84,19 +84,6 @@ QString sentence(const QString& text)
     return result;
 }
 
-TextStyle style(double size, double weight, double lineHeight, const char* color)
-{
-    TextStyle result;
-    result.fontName.reset();
-    result.fontSize = size;
-    result.fontWeight = weight;
-    result.lineHeight = lineHeight;
-    result.letterSpacing = 0;
-    result.colorHex = l(color);
-    result.alignment = TextAlignment::leading;
-    return result;
-}
-
 } // namespace
 
 std::optional<QString> normalizedBriefValue(QStringView text)
@@ -498,15 +485,29 @@ QString hookValueCTACTAReason(const CarouselFrameworkBrief& brief)
     return l("Close with one low-friction action while the promise is fresh.");
 }
 
+TextStyle frameworkTextStyle(double size, double weight, double lineHeight, QString color,
+                             TextAlignment alignment)
+{
+    TextStyle style;
+    style.fontName.reset();
+    style.fontSize = size;
+    style.fontWeight = weight;
+    style.lineHeight = lineHeight;
+    style.letterSpacing = 0;
+    style.colorHex = std::move(color);
+    style.alignment = alignment;
+    return style;
+}
+
 TextStyle supportStyle(SlideRole role, qsizetype index)
 {
     if (role == SlideRole::diagram && index > 0)
-        return style(32, 720, 1.05, "#111111");
+        return frameworkTextStyle(32, 720, 1.05, l("#111111"));
     if (role == SlideRole::cta && index == 0)
-        return style(42, 760, 1.08, "#111111");
+        return frameworkTextStyle(42, 760, 1.08, l("#111111"));
     if (index == 0)
-        return style(36, 600, 1.12, "#333333");
-    return style(30, 520, 1.12, "#5C5C5C");
+        return frameworkTextStyle(36, 600, 1.12, l("#333333"));
+    return frameworkTextStyle(30, 520, 1.12, l("#5C5C5C"));
 }
 
 } // namespace ProjectMutations

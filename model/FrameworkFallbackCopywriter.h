@@ -60,6 +60,10 @@ QStringList hookValueCTAPracticalSteps(const CarouselFrameworkSlideTemplate& sli
                                        const CarouselFrameworkBrief& brief);
 QString hookValueCTACTAReason(const CarouselFrameworkBrief& brief);
 
+// The framework layouts' text style: the default font and no letter spacing.
+TextStyle frameworkTextStyle(double size, double weight, double lineHeight, QString color,
+                             TextAlignment alignment = TextAlignment::leading);
+
 // The style of the supporting line at that index (from 0).
 TextStyle supportStyle(SlideRole role, qsizetype index);
 

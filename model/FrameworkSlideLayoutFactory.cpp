@@ -23,20 +23,6 @@ struct BlockSpec
     TextAlignment alignment = TextAlignment::leading;
 };
 
-TextStyle textStyle(double size, double weight, double lineHeight, QString color,
-                    TextAlignment alignment)
-{
-    TextStyle style;
-    style.fontName.reset();
-    style.fontSize = size;
-    style.fontWeight = weight;
-    style.lineHeight = lineHeight;
-    style.letterSpacing = 0;
-    style.colorHex = std::move(color);
-    style.alignment = alignment;
-    return style;
-}
-
 TextBlock textBlock(qsizetype position, QString text, UnitRect frame, TextStyle style)
 {
     TextBlock block;
@@ -61,9 +47,9 @@ QList<TextBlock> textBlocks(const QList<BlockSpec>& specs)
     QList<TextBlock> blocks;
     blocks.reserve(specs.size());
     for (const BlockSpec& spec : specs)
-        blocks.append(textBlock(
-            blocks.size(), spec.text, spec.frame,
-            textStyle(spec.size, spec.weight, spec.lineHeight, spec.color, spec.alignment)));
+        blocks.append(textBlock(blocks.size(), spec.text, spec.frame,
+                                frameworkTextStyle(spec.size, spec.weight, spec.lineHeight,
+                                                   spec.color, spec.alignment)));
     return blocks;
 }
 
@@ -241,12 +227,12 @@ QList<TextBlock> frameworkTextBlocks(const CarouselFrameworkSlideTemplate& slide
     const TitlePlacement placement = titlePlacement(slideTemplate.role);
 
     QList<TextBlock> blocks;
-    blocks.append(textBlock(0, displayName(slideTemplate.role).toUpper(),
-                            UnitRect{0.08, 0.09, 0.42, 0.06},
-                            textStyle(24, 800, 1.0, l("#4E5A66"), TextAlignment::leading)));
     blocks.append(
-        textBlock(1, title, UnitRect{0.08, placement.y, 0.84, placement.height},
-                  textStyle(placement.fontSize, 820, 0.98, l("#111111"), TextAlignment::leading)));
+        textBlock(0, displayName(slideTemplate.role).toUpper(), UnitRect{0.08, 0.09, 0.42, 0.06},
+                  frameworkTextStyle(24, 800, 1.0, l("#4E5A66"), TextAlignment::leading)));
+    blocks.append(textBlock(
+        1, title, UnitRect{0.08, placement.y, 0.84, placement.height},
+        frameworkTextStyle(placement.fontSize, 820, 0.98, l("#111111"), TextAlignment::leading)));
     for (qsizetype i = 0; i < lines.size(); ++i)
         blocks.append(textBlock(i + 2, lines.at(i), supportLineFrame(slideTemplate.role, i),
                                 supportStyle(slideTemplate.role, i)));

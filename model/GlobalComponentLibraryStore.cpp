@@ -204,10 +204,8 @@ GlobalComponentLibraryStore::encode(const GlobalComponentLibraryDocument& docume
     writer.set("createdAt", isoText(document.createdAt));
     writer.set("updatedAt", isoText(document.updatedAt));
     writer.set("components", document.components);
-    if (const auto path = firstNonFiniteJsonNumber(writer.object()))
-        return Unexpected(Error::transfer(CanvasComponentTransferError{
-            JsonDecodingError{JsonDecodingError::Reason::dataCorrupted, *path,
-                              QStringLiteral("a number that is not finite cannot be written")}}));
+    if (std::optional<JsonDecodingError> error = nonFiniteJsonNumberError(writer.object()))
+        return Unexpected(Error::transfer(CanvasComponentTransferError{*error}));
     // QJsonObject keeps its keys sorted.
     return QJsonDocument(writer.object()).toJson(QJsonDocument::Indented);
 }

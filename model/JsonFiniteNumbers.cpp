@@ -27,3 +27,12 @@ std::optional<QString> firstNonFiniteJsonNumber(const QJsonValue& value, const Q
     }
     return std::nullopt;
 }
+
+std::optional<JsonDecodingError> nonFiniteJsonNumberError(const QJsonValue& value)
+{
+    const std::optional<QString> path = firstNonFiniteJsonNumber(value);
+    if (!path)
+        return std::nullopt;
+    return JsonDecodingError{JsonDecodingError::Reason::dataCorrupted, *path,
+                             QStringLiteral("a number that is not finite cannot be written")};
+}

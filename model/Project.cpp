@@ -2,26 +2,8 @@
 
 #include <algorithm>
 
+#include "model/ProjectMutationsSlides.h"
 #include "model/TextUtilities.h"
-
-namespace {
-
-Slide placeholderSlide()
-{
-    Slide slide;
-    slide.id = QStringLiteral("slide-1");
-    slide.title = QStringLiteral("First slide");
-    slide.titleSize = 100;
-    slide.captionSize = 100;
-    slide.layout = SlideLayout::singleImage;
-    slide.span = 1;
-    slide.sourceType = SlideSourceType::local;
-    slide.background = SlideBackground::solid(QStringLiteral("#FFFFFF"));
-    slide.watermarkMode = WatermarkMode::inheritProject;
-    return slide;
-}
-
-} // namespace
 
 QString newProjectId()
 {
@@ -72,7 +54,9 @@ Project Project::empty(const QString& title, ProjectPreset preset)
     project.safeZonePreset = defaultSafeZonePreset(preset);
     project.video = VideoSettings::defaults();
     project.video.exportPreset = defaultMP4ExportPreset(preset);
-    project.slides = {placeholderSlide()};
+    // The same slide the editor adds, so that an untouched first slide can be told apart.
+    project.slides = {
+        ProjectMutations::newSlide(QStringLiteral("slide-1"), QStringLiteral("First slide"))};
     return project;
 }
 

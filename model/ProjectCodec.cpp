@@ -1,10 +1,7 @@
 #include "model/ProjectCodec.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <cmath>
 
 #include "model/JsonFiniteNumbers.h"
 #include "model/WebProjectImporter.h"
@@ -27,13 +24,6 @@ bool looksNative(const QJsonValue& root)
 
 } // namespace
 
-QString ProjectCodecError::description() const
-{
-    if (const JsonDecodingError* decoding = decodingError())
-        return decoding->description();
-    return validationError()->description();
-}
-
 Expected<ProjectEnvelope, ProjectCodecError> ProjectCodec::decode(const QByteArray& bytes) const
 {
     const auto parsed = parseJsonDocument(bytes);
@@ -46,10 +36,7 @@ Expected<ProjectEnvelope, ProjectCodecError> ProjectCodec::decode(const QByteArr
         if (!imported.hasValue()) {
             if (looksNative(parsed.value()))
                 return Unexpected(ProjectCodecError{envelope.error()});
-            const WebProjectImportError& error = imported.error();
-            if (const ProjectValidationError* validation = error.validationError())
-                return Unexpected(ProjectCodecError{*validation});
-            return Unexpected(ProjectCodecError{*error.decodingError()});
+            return Unexpected(imported.error());
         }
         envelope = std::move(imported).value();
     }
@@ -67,9 +54,7 @@ Expected<QByteArray, ProjectCodecError> ProjectCodec::encode(const ProjectEnvelo
         return Unexpected(ProjectCodecError{verdict.error()});
 
     const QJsonObject object = encodeJson(envelope).toObject();
-    if (const auto path = firstNonFiniteJsonNumber(object, QString()))
-        return Unexpected(ProjectCodecError{
-            JsonDecodingError{JsonDecodingError::Reason::dataCorrupted, *path,
-                              QStringLiteral("a number that is not finite cannot be written")}});
+    if (std::optional<JsonDecodingError> error = nonFiniteJsonNumberError(object))
+        return Unexpected(ProjectCodecError{*error});
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }

@@ -229,34 +229,10 @@ void moveObjectWithinKind(const CanvasObjectReference& reference, const QString&
     });
 }
 
-void moveTextBlock(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
-                   ProjectEnvelope& envelope)
-{
-    moveObjectWithinKind({CanvasObjectReferenceKind::textBlock, id}, slideId, move, envelope);
-}
-
-void moveRichTextBlock(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
-                       ProjectEnvelope& envelope)
-{
-    moveObjectWithinKind({CanvasObjectReferenceKind::richTextBlock, id}, slideId, move, envelope);
-}
-
 void moveShapeOverlay(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
                       ProjectEnvelope& envelope)
 {
     moveObjectWithinKind({CanvasObjectReferenceKind::shapeOverlay, id}, slideId, move, envelope);
-}
-
-void moveIconOverlay(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
-                     ProjectEnvelope& envelope)
-{
-    moveObjectWithinKind({CanvasObjectReferenceKind::iconOverlay, id}, slideId, move, envelope);
-}
-
-void moveMediaOverlay(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
-                      ProjectEnvelope& envelope)
-{
-    moveObjectWithinKind({CanvasObjectReferenceKind::mediaOverlay, id}, slideId, move, envelope);
 }
 
 void listCanvasObjectInFront(const CanvasObjectReference& reference, Slide& slide)

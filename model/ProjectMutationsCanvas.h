@@ -61,17 +61,9 @@ void moveCanvasObject(const CanvasObjectReference& reference, const QString& sli
 void setCanvasObjectOrder(const QList<CanvasObjectReference>& order, const QString& slideId,
                           ProjectEnvelope& envelope);
 
-// The same moves within one kind's own list (ordered by zIndex, then id); the canvas order is
-// not touched.
-void moveTextBlock(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
-                   ProjectEnvelope& envelope);
-void moveRichTextBlock(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
-                       ProjectEnvelope& envelope);
+// The same move within the shape overlays' own list (ordered by zIndex, then id); the canvas
+// order is not touched. Other kinds move through moveObjectWithinKind.
 void moveShapeOverlay(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
-                      ProjectEnvelope& envelope);
-void moveIconOverlay(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
-                     ProjectEnvelope& envelope);
-void moveMediaOverlay(const QString& id, const QString& slideId, MediaOverlayLayerMove move,
                       ProjectEnvelope& envelope);
 
 // Each group keeps its members that exist, each once; a group left with fewer than two is

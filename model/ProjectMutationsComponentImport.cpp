@@ -148,10 +148,8 @@ componentDuplicateSignature(const CanvasComponent& component)
         objects.append(normalizedComponentObjectForDuplicateSignature(component.objects[i], i));
     QJsonObject payload;
     payload.insert(QStringLiteral("objects"), encodeJson(objects));
-    if (const auto path = firstNonFiniteJsonNumber(payload))
-        return Unexpected(CanvasComponentTransferError{
-            JsonDecodingError{JsonDecodingError::Reason::dataCorrupted, *path,
-                              QStringLiteral("a number that is not finite cannot be written")}});
+    if (std::optional<JsonDecodingError> error = nonFiniteJsonNumberError(payload))
+        return Unexpected(CanvasComponentTransferError{*error});
     // QJsonObject keeps its keys sorted, so equal objects always give the same text.
     return QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
 }

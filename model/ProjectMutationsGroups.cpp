@@ -21,6 +21,12 @@ struct FoundGroup
 {
     const Slide* slide = nullptr;
     qsizetype index = -1;
+
+    // The members that still name an object on the slide; only for a found group.
+    QList<CanvasObjectReference> validMembers() const
+    {
+        return CanvasObjectLookup(*slide).validReferences(slide->objectGroups.at(index).members);
+    }
 };
 
 FoundGroup findGroup(const ProjectEnvelope& envelope, const QString& slideId, const QString& id)
@@ -29,11 +35,6 @@ FoundGroup findGroup(const ProjectEnvelope& envelope, const QString& slideId, co
     if (!slide)
         return {};
     return {slide, indexOfId(slide->objectGroups, id)};
-}
-
-QList<CanvasObjectReference> validMembers(const Slide& slide, const CanvasObjectGroup& group)
-{
-    return CanvasObjectLookup(slide).validReferences(group.members);
 }
 
 void removeGroupsWithId(Slide& slide, const QString& id)
@@ -89,8 +90,7 @@ bool deleteObjectGroupAndMembers(const QString& id, const QString& slideId,
     const FoundGroup found = findGroup(envelope, slideId, id);
     if (found.index < 0)
         return false;
-    const QList<CanvasObjectReference> members =
-        validMembers(*found.slide, found.slide->objectGroups.at(found.index));
+    const QList<CanvasObjectReference> members = found.validMembers();
     removeGroupsWithId(*slideForWriting(envelope, slideId), id);
     for (const CanvasObjectReference& member : members)
         deleteObject(member, slideId, envelope);
@@ -104,8 +104,7 @@ bool setObjectGroupMembersLocked(const QString& id, bool isLocked, const QString
     const FoundGroup found = findGroup(envelope, slideId, id);
     if (found.index < 0)
         return false;
-    const QList<CanvasObjectReference> members =
-        validMembers(*found.slide, found.slide->objectGroups.at(found.index));
+    const QList<CanvasObjectReference> members = found.validMembers();
     if (members.size() < 2) {
         pruneObjectGroups(slideId, envelope);
         return false;
@@ -131,7 +130,7 @@ duplicateObjectGroup(const QString& id, const QString& slideId, ProjectEnvelope&
     if (found.index < 0)
         return std::nullopt;
     const CanvasObjectGroup group = found.slide->objectGroups.at(found.index);
-    const QList<CanvasObjectReference> members = validMembers(*found.slide, group);
+    const QList<CanvasObjectReference> members = found.validMembers();
     if (members.size() < 2) {
         pruneObjectGroups(slideId, envelope);
         return std::nullopt;

@@ -23,6 +23,19 @@ RichTextRunStyle limitedRunStyle(RichTextRunStyle style)
     return style;
 }
 
+// A new text object of either kind keeps its kind's defaults, its style coloured to read on
+// the slide's background.
+template <class Block>
+std::optional<QString> appendNewText(Block block, TextStyle Block::*style, const QString& slideId,
+                                     ProjectEnvelope& envelope)
+{
+    const Slide* slide = slideForReading(envelope, slideId);
+    if (!slide)
+        return std::nullopt;
+    (block.*style).colorHex = defaultTextColor(slide->background);
+    return appendObject(CanvasComponentObject(std::move(block)), slideId, envelope);
+}
+
 } // namespace
 
 TextStyle limitedTextStyle(const TextStyle& style)
@@ -50,16 +63,8 @@ void setTextBlock(const TextBlock& block, const QString& textBlockId, const QStr
 
 std::optional<QString> appendTextBlock(const QString& slideId, ProjectEnvelope& envelope)
 {
-    const Slide* slide = slideForReading(envelope, slideId);
-    if (!slide)
-        return std::nullopt;
-    TextBlock block;
-    block.text = QStringLiteral("New text");
-    block.style = TextBlock::defaultStyle();
-    block.style.colorHex = defaultTextColor(slide->background);
-    block.frame = UnitRect{0.18, 0.14, 0.64, 0.16};
-    block.widthMode = TextWidthMode::manual;
-    return appendObject(CanvasComponentObject(std::move(block)), slideId, envelope);
+    return appendNewText(TextBlock{.text = QStringLiteral("New text")}, &TextBlock::style, slideId,
+                         envelope);
 }
 
 std::optional<QString> duplicateTextBlock(const QString& id, const QString& slideId,
@@ -149,17 +154,8 @@ void setRichTextBlock(const RichTextBlock& block, const QString& richTextBlockId
 
 std::optional<QString> appendRichTextBlock(const QString& slideId, ProjectEnvelope& envelope)
 {
-    const Slide* slide = slideForReading(envelope, slideId);
-    if (!slide)
-        return std::nullopt;
-    RichTextBlock block;
-    block.text = QStringLiteral("New rich text");
-    block.runs = RichTextBlock::normalizedRuns(block.text, {});
-    block.baseStyle = RichTextBlock::defaultBaseStyle();
-    block.baseStyle.colorHex = defaultTextColor(slide->background);
-    block.frame = UnitRect{0.18, 0.14, 0.64, 0.16};
-    block.widthMode = TextWidthMode::manual;
-    return appendObject(CanvasComponentObject(std::move(block)), slideId, envelope);
+    return appendNewText(RichTextBlock{.text = QStringLiteral("New rich text")},
+                         &RichTextBlock::baseStyle, slideId, envelope);
 }
 
 std::optional<QString> duplicateRichTextBlock(const QString& id, const QString& slideId,

@@ -226,28 +226,20 @@ QJsonValue JsonCodec<RichTextRun>::encode(const RichTextRun& run)
 
 RichTextBlock JsonCodec<RichTextBlock>::decode(const JsonNode& node)
 {
-    const JsonObjectReader reader = node.object();
-    RichTextBlock block;
-    block.id = reader.required<QString>("id");
-    block.objectName = reader.optional<QString>("objectName");
-    block.text = reader.required<QString>("text");
-    block.runs =
-        RichTextBlock::normalizedRuns(block.text, reader.valueOr("runs", QList<RichTextRun>{}));
-    block.baseStyle = reader.valueOr("baseStyle", RichTextBlock::defaultBaseStyle());
-    block.frame = reader.valueOr("frame", RichTextBlock::defaultFrame());
-    TextBlockCoding::decodeSharedFields(reader, block);
-    return block;
+    return TextBlockCoding::decode<RichTextBlock>(node, [](const JsonObjectReader& reader,
+                                                           RichTextBlock& block) {
+        block.runs =
+            RichTextBlock::normalizedRuns(block.text, reader.valueOr("runs", QList<RichTextRun>{}));
+        block.baseStyle = reader.valueOr("baseStyle", RichTextBlock::defaultBaseStyle());
+        block.frame = reader.valueOr("frame", RichTextBlock::defaultFrame());
+    });
 }
 
 QJsonValue JsonCodec<RichTextBlock>::encode(const RichTextBlock& block)
 {
-    JsonObjectWriter writer;
-    writer.set("id", block.id);
-    writer.setOptional("objectName", block.objectName);
-    writer.set("text", block.text);
-    writer.set("runs", block.runs);
-    writer.set("baseStyle", block.baseStyle);
-    writer.set("frame", block.frame);
-    TextBlockCoding::encodeSharedFields(block, writer);
-    return writer.object();
+    return TextBlockCoding::encode(block, [&block](JsonObjectWriter& writer) {
+        writer.set("runs", block.runs);
+        writer.set("baseStyle", block.baseStyle);
+        writer.set("frame", block.frame);
+    });
 }

@@ -175,27 +175,19 @@ QJsonValue JsonCodec<TextStyle>::encode(const TextStyle& style)
 
 TextBlock JsonCodec<TextBlock>::decode(const JsonNode& node)
 {
-    const JsonObjectReader reader = node.object();
-    TextBlock block;
-    block.id = reader.required<QString>("id");
-    block.objectName = reader.optional<QString>("objectName");
-    block.text = reader.required<QString>("text");
-    block.frame = reader.required<UnitRect>("frame");
-    // A stored block without a style reads as an empty style object, not as the style new
-    // blocks get.
-    block.style = reader.valueOr("style", TextStyle{});
-    TextBlockCoding::decodeSharedFields(reader, block);
-    return block;
+    return TextBlockCoding::decode<TextBlock>(
+        node, [](const JsonObjectReader& reader, TextBlock& block) {
+            block.frame = reader.required<UnitRect>("frame");
+            // A stored block without a style reads as an empty style object, not as the style
+            // new blocks get.
+            block.style = reader.valueOr("style", TextStyle{});
+        });
 }
 
 QJsonValue JsonCodec<TextBlock>::encode(const TextBlock& block)
 {
-    JsonObjectWriter writer;
-    writer.set("id", block.id);
-    writer.setOptional("objectName", block.objectName);
-    writer.set("text", block.text);
-    writer.set("frame", block.frame);
-    writer.set("style", block.style);
-    TextBlockCoding::encodeSharedFields(block, writer);
-    return writer.object();
+    return TextBlockCoding::encode(block, [&block](JsonObjectWriter& writer) {
+        writer.set("frame", block.frame);
+        writer.set("style", block.style);
+    });
 }

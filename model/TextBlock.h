@@ -112,12 +112,19 @@ template <> struct JsonCodec<TextBlock>
     static QJsonValue encode(const TextBlock& block);
 };
 
-// The placement and state fields that text and rich-text blocks share, read and written alike
-// after each kind's own fields.
+// The coding that text and rich-text blocks share: their identity and text first, then the
+// kind's own fields, then their placement and state.
 namespace TextBlockCoding {
 
-template <class Block> void decodeSharedFields(const JsonObjectReader& reader, Block& block)
+template <class Block, class ReadOwnFields>
+Block decode(const JsonNode& node, ReadOwnFields readOwnFields)
 {
+    const JsonObjectReader reader = node.object();
+    Block block;
+    block.id = reader.required<QString>("id");
+    block.objectName = reader.optional<QString>("objectName");
+    block.text = reader.required<QString>("text");
+    readOwnFields(reader, block);
     block.widthMode = reader.valueOr("widthMode", TextWidthMode::manual);
     block.rotationDegrees = reader.valueOr("rotationDegrees", 0.0);
     block.opacity = reader.valueOr("opacity", 1.0);
@@ -126,10 +133,17 @@ template <class Block> void decodeSharedFields(const JsonObjectReader& reader, B
     block.isVisible = reader.valueOr("isVisible", true);
     block.isLocked = reader.valueOr("isLocked", false);
     block.groupId = reader.optional<QString>("groupId");
+    return block;
 }
 
-template <class Block> void encodeSharedFields(const Block& block, JsonObjectWriter& writer)
+template <class Block, class WriteOwnFields>
+QJsonValue encode(const Block& block, WriteOwnFields writeOwnFields)
 {
+    JsonObjectWriter writer;
+    writer.set("id", block.id);
+    writer.setOptional("objectName", block.objectName);
+    writer.set("text", block.text);
+    writeOwnFields(writer);
     writer.set("widthMode", block.widthMode);
     writer.set("rotationDegrees", block.rotationDegrees);
     writer.set("opacity", block.opacity);
@@ -138,6 +152,7 @@ template <class Block> void encodeSharedFields(const Block& block, JsonObjectWri
     writer.set("isVisible", block.isVisible);
     writer.set("isLocked", block.isLocked);
     writer.setOptional("groupId", block.groupId);
+    return writer.object();
 }
 
 } // namespace TextBlockCoding

@@ -29,13 +29,6 @@ ProjectEnvelope envelopeOf(const WebState& state)
 
 } // namespace
 
-QString WebProjectImportError::description() const
-{
-    if (const JsonDecodingError* error = decodingError())
-        return error->description();
-    return validationError()->description();
-}
-
 namespace WebProjectImporter {
 
 Expected<ProjectEnvelope, WebProjectImportError> decode(const QByteArray& bytes)

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 #include "model/Asset.h"
 #include "model/CollageCell.h"
@@ -14,8 +13,8 @@
 #include "model/Project.h"
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectGuides.h"
+#include "model/ProjectJsonError.h"
 #include "model/ProjectPreset.h"
-#include "model/ProjectValidationError.h"
 #include "model/PublicationCredit.h"
 #include "model/Slide.h"
 #include "model/SlideBackground.h"
@@ -26,23 +25,8 @@
 #include "model/VideoSettings.h"
 #include "model/WebProjectFormat.h"
 
-// Why a web-edition export could not be imported: it did not decode, or it names another
-// application or a newer format.
-struct WebProjectImportError
-{
-    std::variant<JsonDecodingError, ProjectValidationError> cause;
-
-    const JsonDecodingError* decodingError() const
-    {
-        return std::get_if<JsonDecodingError>(&cause);
-    }
-    const ProjectValidationError* validationError() const
-    {
-        return std::get_if<ProjectValidationError>(&cause);
-    }
-    QString description() const;
-    bool operator==(const WebProjectImportError&) const = default;
-};
+// A web-edition export may also be refused for naming another application or a newer format.
+using WebProjectImportError = ProjectJsonError;
 
 // Turns the JSON export of the earlier web edition into a native envelope. The export is read
 // strictly and mapped leniently: every absent or unknown value has a fallback, and ranges are

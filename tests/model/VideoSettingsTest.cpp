@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QSet>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,32 @@ TEST(SlideTransition, IdentifiersLabelsAndOptions)
     EXPECT_EQ(defaultDuration(SlideTransition::smoothLeft), 0.9);
     EXPECT_EQ(rawValue(SlideTransition::horizontalClose), "horzclose");
     EXPECT_EQ(rawValue(SlideTransition::diagonalBottomRight), "diagbr");
+}
+
+// Menus list the transitions by family; stored order and identifiers follow the declaration.
+TEST(SlideTransition, MenuAndDeclarationOrdersStayPut)
+{
+    const auto rawValues = [](const QList<SlideTransition>& transitions) {
+        QStringList raws;
+        for (const SlideTransition transition : transitions)
+            raws << rawValue(transition);
+        return raws.join(u' ');
+    };
+    EXPECT_EQ(rawValues(slideTransitionVideoOptions()),
+              "none fade fadewhite fadefast fadeslow fadeblack blurfadestandard blurfade dissolve "
+              "pixelize fadegrays zoomin squeezeh squeezev wipeleft wiperight wipeup wipedown "
+              "slideleft slideright slideup slidedown pushleft pushright smoothleft smoothright "
+              "smoothup smoothdown coverleft coverright coverup coverdown revealleft revealright "
+              "revealup revealdown circleopen circleclose circlecrop rectcrop vertopen vertclose "
+              "horzopen horzclose wipetl wipetr wipebl wipebr diagtl diagtr diagbl diagbr");
+    EXPECT_EQ(
+        rawValues(allSlideTransitions()),
+        "none fade fadewhite fadefast fadeslow blurfadestandard blurfade fadeblack wipeleft "
+        "wiperight wipeup wipedown dissolve push pushleft pushright slideleft slideright slideup "
+        "slidedown coverleft coverright coverup coverdown revealleft revealright revealup "
+        "revealdown circleopen circleclose circlecrop rectcrop vertopen vertclose horzopen "
+        "horzclose pixelize fadegrays zoomin squeezeh squeezev smoothleft smoothright smoothup "
+        "smoothdown wipetl wipetr wipebl wipebr diagtl diagtr diagbl diagbr");
 }
 
 TEST(MP4ExportPreset, FrameRateAndLabels)
