@@ -459,9 +459,14 @@ ImageExporter::exportSlide(const QString& slideId, const Project& project,
     for (const RenderedPanel& panel : *panels) {
         QString path = destination;
         if (panels->size() != 1 && panel.index != 0) {
-            path = chosenFile.dir().filePath(chosenFile.completeBaseName() + u'-' +
-                                             twoDigits(panel.index + 1) +
-                                             (suffix.isEmpty() ? QString() : u'.' + suffix));
+            // A chosen name near the disk's limit leaves no room for the panel number: the
+            // stem gives way, cut between two characters, so every panel is still written.
+            const QString tail =
+                u'-' + twoDigits(panel.index + 1) + (suffix.isEmpty() ? QString() : u'.' + suffix);
+            const QString stem = FileNameBytes::truncated(chosenFile.completeBaseName(),
+                                                          FileNameBytes::kMaxNameBytes -
+                                                              FileNameBytes::byteCount(tail));
+            path = chosenFile.dir().filePath(stem + tail);
         }
         auto bytes = encodedData(panel.image, chosen, project.jpegQuality);
         if (!bytes)

@@ -206,6 +206,35 @@ TEST(ImageExporter, ASingleSlideExportsToTheLongestNameTheDiskTakes)
     }
 }
 
+// A slide of several panels exported to a name near the disk's limit: the first panel keeps the
+// chosen name, the others shorten its stem so their numbers fit, never splitting a character.
+TEST(ImageExporter, ExtraPanelsOfALongChosenNameShortenItsStem)
+{
+    const QString names[] = {QString(251, u'b') + ".png", QString(248, u'c') + ".png",
+                             QString(83, QChar(0x6F22)) + "cd.png"};
+    const Project project = smallProject({slideWith("hero", SlideLayout::splitFocus, 3)});
+    for (const QString& name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        QTemporaryDir dir;
+        const auto result = ImageExporter().exportSlide("hero", project, dir.filePath(name),
+                                                        ImageExportFormat::png);
+        ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+        EXPECT_EQ(result->panelCount, 3);
+        const QStringList written = namesIn(dir.path());
+        ASSERT_EQ(written.size(), 3);
+        EXPECT_TRUE(written.contains(name));
+        const QString stem = QFileInfo(name).completeBaseName();
+        for (const QString& file : written) {
+            EXPECT_LE(QFile::encodeName(file).size(), 255);
+            EXPECT_FALSE(QImage(dir.filePath(file)).isNull());
+            if (file == name)
+                continue;
+            EXPECT_TRUE(file.endsWith("-02.png") || file.endsWith("-03.png"));
+            EXPECT_TRUE(stem.startsWith(file.left(file.size() - 7)));
+        }
+    }
+}
+
 TEST(ImageExporter, JpegQualityIsClampedAndPngIgnoresIt)
 {
     QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
