@@ -71,72 +71,6 @@ signaturesOf(const QList<CanvasComponent>& components, const std::stop_token& st
     return signatures;
 }
 
-// The library's ids and trimmed names, kept as the import adds to it, so each new component is
-// named and numbered against them without going over the library again.
-class LibraryNames
-{
-public:
-    explicit LibraryNames(const CanvasComponentLibrary& library)
-        : m_ids(idsOf(library.components))
-        , m_count(library.components.size())
-    {
-        m_names.reserve(library.components.size());
-        for (const CanvasComponent& component : library.components)
-            m_names.insert(trimmedWhitespaceAndNewlines(component.name));
-    }
-
-    // As nextComponentId() over the library's ids.
-    QString takeId()
-    {
-        QString id = nextComponentId(m_ids);
-        m_ids.insert(id);
-        return id;
-    }
-
-    // As duplicateComponentName() or uniqueImportedComponentName() against the library.
-    QString takeName(const QString& name, bool copy)
-    {
-        QString base = trimmedWhitespaceAndNewlines(name);
-        if (base.isEmpty())
-            base = defaultName();
-        QString chosen = !copy && !m_names.contains(base) ? base : copyName(base);
-        m_names.insert(chosen);
-        ++m_count;
-        return chosen;
-    }
-
-private:
-    QString defaultName() const
-    {
-        for (qint64 n = m_count + 1;; ++n) {
-            QString candidate = QStringLiteral("Component ") + QString::number(n);
-            if (!m_names.contains(candidate))
-                return candidate;
-        }
-    }
-
-    // Names are only added, so the numbers below the last one taken for a name stay taken.
-    QString copyName(const QString& base)
-    {
-        QString copy = base + QStringLiteral(" Copy");
-        if (!m_names.contains(copy))
-            return copy;
-        auto next = m_nextCopyNumber.find(copy);
-        if (next == m_nextCopyNumber.end())
-            next = m_nextCopyNumber.insert(copy, 2);
-        for (qint64& k = next.value();; ++k) {
-            QString candidate = copy + QLatin1Char(' ') + QString::number(k);
-            if (!m_names.contains(candidate))
-                return candidate;
-        }
-    }
-
-    QSet<QString> m_ids;
-    QSet<QString> m_names;
-    QHash<QString, qint64> m_nextCopyNumber;
-    qsizetype m_count = 0;
-};
-
 } // namespace
 
 Expected<QString, CanvasComponentTransferError>
@@ -183,7 +117,10 @@ importComponents(const QList<CanvasComponent>& components,
         byName.insert(nameKey(library.components.at(i).name), i);
     }
 
-    LibraryNames names(library);
+    // Kept as the import adds to the library, so each new component is numbered and named
+    // without going over the library again.
+    QSet<QString> ids = idsOf(library.components);
+    ComponentNames names(library);
     CanvasComponentImportResult result;
     for (qsizetype i = 0; i < components.size(); ++i) {
         if (i % kStopBatch == 0 && stop.stop_requested())
@@ -212,8 +149,9 @@ importComponents(const QList<CanvasComponent>& components,
             ++result.keptDuplicateCount;
         }
 
-        const QString id = names.takeId();
-        const QString name = names.takeName(incoming.name, bySignature.contains(signature));
+        const QString id = nextComponentId(ids);
+        ids.insert(id);
+        const QString name = names.take(incoming.name, bySignature.contains(signature));
         library.components.append(CanvasComponent{id, name, incoming.objects, std::nullopt});
         result.importedIds.append(id);
     }

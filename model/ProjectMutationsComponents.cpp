@@ -21,15 +21,6 @@ namespace ProjectMutations {
 
 namespace {
 
-QSet<QString> trimmedNames(const CanvasComponentLibrary& library)
-{
-    QSet<QString> names;
-    names.reserve(library.components.size());
-    for (const CanvasComponent& component : library.components)
-        names.insert(trimmedWhitespaceAndNewlines(component.name));
-    return names;
-}
-
 struct GroupCapture
 {
     bool pruned = false; // the group was stale and the slide's groups were pruned
@@ -222,40 +213,63 @@ insertComponent(const QString& id, const QString& slideId,
     return CanvasComponentInsertionResult{component.id, groupId, members};
 }
 
-QString defaultComponentName(const CanvasComponentLibrary& library)
+ComponentNames::ComponentNames(const CanvasComponentLibrary& library)
+    : m_count(library.components.size())
 {
-    const QSet<QString> names = trimmedNames(library);
-    for (qint64 n = library.components.size() + 1;; ++n) {
-        const QString candidate = QStringLiteral("Component ") + QString::number(n);
-        if (!names.contains(candidate))
+    m_names.reserve(library.components.size());
+    for (const CanvasComponent& component : library.components)
+        m_names.insert(trimmedWhitespaceAndNewlines(component.name));
+}
+
+QString ComponentNames::defaultName() const
+{
+    for (qint64 n = m_count + 1;; ++n) {
+        QString candidate = QStringLiteral("Component ") + QString::number(n);
+        if (!m_names.contains(candidate))
             return candidate;
     }
+}
+
+QString ComponentNames::take(const QString& name, bool copy)
+{
+    QString base = trimmedWhitespaceAndNewlines(name);
+    if (base.isEmpty())
+        base = defaultName();
+    QString chosen = !copy && !m_names.contains(base) ? base : copyName(base);
+    m_names.insert(chosen);
+    ++m_count;
+    return chosen;
+}
+
+// Names are only added, so the numbers below the last one taken for a name stay taken.
+QString ComponentNames::copyName(const QString& base)
+{
+    QString copy = base + QStringLiteral(" Copy");
+    if (!m_names.contains(copy))
+        return copy;
+    auto next = m_nextCopyNumber.find(copy);
+    if (next == m_nextCopyNumber.end())
+        next = m_nextCopyNumber.insert(copy, 2);
+    for (qint64& k = next.value();; ++k) {
+        QString candidate = copy + QLatin1Char(' ') + QString::number(k);
+        if (!m_names.contains(candidate))
+            return candidate;
+    }
+}
+
+QString defaultComponentName(const CanvasComponentLibrary& library)
+{
+    return ComponentNames(library).defaultName();
 }
 
 QString duplicateComponentName(const QString& name, const CanvasComponentLibrary& library)
 {
-    QString base = trimmedWhitespaceAndNewlines(name);
-    if (base.isEmpty())
-        base = defaultComponentName(library);
-    const QSet<QString> names = trimmedNames(library);
-    const QString copy = base + QStringLiteral(" Copy");
-    if (!names.contains(copy))
-        return copy;
-    for (qint64 k = 2;; ++k) {
-        const QString candidate = copy + QLatin1Char(' ') + QString::number(k);
-        if (!names.contains(candidate))
-            return candidate;
-    }
+    return ComponentNames(library).take(name, true);
 }
 
 QString uniqueImportedComponentName(const QString& name, const CanvasComponentLibrary& library)
 {
-    QString base = trimmedWhitespaceAndNewlines(name);
-    if (base.isEmpty())
-        base = defaultComponentName(library);
-    if (!trimmedNames(library).contains(base))
-        return base;
-    return duplicateComponentName(base, library);
+    return ComponentNames(library).take(name, false);
 }
 
 std::optional<UnitRect> componentBounds(const QList<CanvasComponentObject>& objects)

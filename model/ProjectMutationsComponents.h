@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -66,6 +68,27 @@ importComponents(const QList<CanvasComponent>& components,
 // only on a number JSON cannot carry.
 Expected<QString, CanvasComponentTransferError>
 componentDuplicateSignature(const CanvasComponent& component);
+
+// The trimmed names of a library's components, to name new components against. Each name
+// taken is added, so a run of new components is named without going over the library again.
+class ComponentNames
+{
+public:
+    explicit ComponentNames(const CanvasComponentLibrary& library);
+
+    // As defaultComponentName().
+    QString defaultName() const;
+    // As duplicateComponentName() (copy) or uniqueImportedComponentName(), counted as one more
+    // component of the library.
+    QString take(const QString& name, bool copy);
+
+private:
+    QString copyName(const QString& base);
+
+    QSet<QString> m_names;
+    QHash<QString, qint64> m_nextCopyNumber;
+    qsizetype m_count = 0;
+};
 
 // "Component " and the first free number from the component count plus one.
 QString defaultComponentName(const CanvasComponentLibrary& library);
