@@ -55,23 +55,24 @@ QString primaryOr(const QString& primary, const char* fallback)
     return normalizedBriefValue(primary).value_or(l(fallback));
 }
 
+QString withoutClosingFullStops(QString text)
+{
+    while (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 // A field used as a heading or at the start of a sentence, without a closing full stop.
 QString heading(const QString& text)
 {
-    QString result = capitalized(text);
-    while (result.endsWith(u'.'))
-        result.chop(1);
-    return result;
+    return capitalized(withoutClosingFullStops(text));
 }
 
 // A goal or an action is typed as a command ("Take better photos"), which no sentence can take
 // in the middle as it stands: there it is quoted whole.
 QString quoted(const QString& text)
 {
-    QString inner = text;
-    while (inner.endsWith(u'.'))
-        inner.chop(1);
-    return QStringLiteral("\u201C") + inner + QStringLiteral("\u201D");
+    return QStringLiteral("\u201C") + withoutClosingFullStops(text) + QStringLiteral("\u201D");
 }
 
 // A field that is a statement of its own ("pilot users booked 12 calls").
