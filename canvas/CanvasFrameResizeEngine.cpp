@@ -29,9 +29,10 @@ UnitRect proportionalFrame(double proposedWidth, double aspect, CanvasResizeCorn
     return UnitRect{x, y, w, h};
 }
 
-// One axis of a free resize from the edge at `low` of a frame `length` long (slide fractions):
-// the moving edge follows `delta` and stays on the slide, the other stays, and the length is at
-// least m. Gives the new low edge and length.
+} // namespace
+
+namespace CanvasFrameResizeEngine {
+
 std::pair<double, double> freeAxis(bool movesLow, double low, double length, double delta, double m)
 {
     if (movesLow) {
@@ -41,10 +42,6 @@ std::pair<double, double> freeAxis(bool movesLow, double low, double length, dou
     }
     return {low, std::min(1 - low, std::max(length + delta, m))};
 }
-
-} // namespace
-
-namespace CanvasFrameResizeEngine {
 
 CanvasFrameResizeResult resize(const UnitRect& frame, CanvasResizeCorner corner, QSizeF translation,
                                QSizeF canvasSize, double m, bool snapEnabled,

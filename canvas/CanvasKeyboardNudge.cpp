@@ -90,7 +90,6 @@ std::optional<CanvasGroupMoveResult> nudged(const CanvasObjectDragState& start, 
         edit.frame.x = along(from->x, edit.frame.x, step.width());
         edit.frame.y = along(from->y, edit.frame.y, step.height());
     }
-    result->guides.clear();
     return result;
 }
 

@@ -85,6 +85,13 @@ QSizeF startPoints(const CanvasObjectResizeState& state, QSizeF canvas)
             std::max(state.startFrame.height * canvas.height(), 1.0)};
 }
 
+// The start frame's width ÷ height in points.
+double startAspect(const CanvasObjectResizeState& state, QSizeF canvas)
+{
+    const QSizeF start = startPoints(state, canvas);
+    return start.width() / start.height();
+}
+
 // The raw width (or side) in points along the drag's dominant axis; `aspect` turns a height
 // into a width.
 double rawBasis(const CanvasObjectResizeState& state, QSizeF canvas, double aspect)
@@ -136,25 +143,13 @@ CanvasObjectResizeResult mediaResult(const CanvasObjectResizeState& state, const
         snapLines(state, slide, canvas, context, CanvasSnapCandidateKind::mediaOverlay);
 
     if (!proportional) {
-        const double dx = state.translation.width() / std::max(W, 1.0);
-        const double dy = state.translation.height() / std::max(H, 1.0);
-        const double right = start.x + start.width;
-        const double bottom = start.y + start.height;
         UnitRect next;
-        if (movesLeftEdge(state.corner)) {
-            next.x = std::min(std::max(start.x + dx, 0.0), right - kMin);
-            next.width = right - next.x;
-        } else {
-            next.x = start.x;
-            next.width = std::min(std::max(start.width + dx, kMin), 1 - start.x);
-        }
-        if (movesTopEdge(state.corner)) {
-            next.y = std::min(std::max(start.y + dy, 0.0), bottom - kMin);
-            next.height = bottom - next.y;
-        } else {
-            next.y = start.y;
-            next.height = std::min(std::max(start.height + dy, kMin), 1 - start.y);
-        }
+        std::tie(next.x, next.width) =
+            CanvasFrameResizeEngine::freeAxis(movesLeftEdge(state.corner), start.x, start.width,
+                                              state.translation.width() / std::max(W, 1.0), kMin);
+        std::tie(next.y, next.height) =
+            CanvasFrameResizeEngine::freeAxis(movesTopEdge(state.corner), start.y, start.height,
+                                              state.translation.height() / std::max(H, 1.0), kMin);
         QRectF rect = canvasPointRect(next, canvas);
         CanvasObjectResizeResult result;
         if (context.isSnapEnabled) {
@@ -172,8 +167,7 @@ CanvasObjectResizeResult mediaResult(const CanvasObjectResizeState& state, const
     if (asset && asset->width && asset->height && *asset->width >= 1 && *asset->height >= 1)
         a = double(*asset->width) / double(*asset->height);
     else
-        a = std::max(startPoints(state, canvas).width() / startPoints(state, canvas).height(),
-                     0.01);
+        a = std::max(startAspect(state, canvas), 0.01);
     const UnitRect frame = proportionalMediaFrame(rawBasis(state, canvas, a), a, state, canvas);
     if (!context.isSnapEnabled)
         return {frame, {}, std::nullopt, std::nullopt};
@@ -221,7 +215,7 @@ CanvasObjectResizeResult shapeResult(const CanvasObjectResizeState& state, const
                              shape->kind == ShapeOverlayKind::star ||
                              shape->kind == ShapeOverlayKind::heart;
     if (keepsAspect || context.isAspectLockRequested)
-        aspect = startPoints(state, canvas).width() / startPoints(state, canvas).height();
+        aspect = startAspect(state, canvas);
     const CanvasSnapLines lines =
         snapLines(state, slide, canvas, context, CanvasSnapCandidateKind::shapeOverlay);
     const CanvasFrameResizeResult resized = CanvasFrameResizeEngine::resize(

@@ -183,10 +183,7 @@ public:
         if (!transform) {
             // Remembered, so the log says it once and the pictures show as stored.
             m_unjoinable.insert(kind);
-            qCWarning(lcRendering).noquote()
-                << "Colour profile" << description() << "cannot be converted to sRGB for"
-                << pixelKindName(kind)
-                << "pictures (its tags are missing or damaged); they are shown unconverted";
+            warnUnconvertible(pixelKindName(kind));
             return nullptr;
         }
         m_transforms.emplace(kind, transform);
@@ -204,6 +201,14 @@ private:
             if (!c.isPrint())
                 c = u'?';
         return u'"' + name + u'"';
+    }
+
+    // Says that the profile's pictures of one kind are shown as stored.
+    void warnUnconvertible(const char* pictures) const
+    {
+        qCWarning(lcRendering).noquote()
+            << "Colour profile" << description() << "cannot be converted to sRGB for" << pictures
+            << "pictures (its tags are missing or damaged); they are shown unconverted";
     }
 
     void readMatrixShaper()
@@ -248,10 +253,7 @@ private:
             cmsCreateTransform(m_handle, TYPE_GRAY_16, srgbProfile(), TYPE_RGB_16,
                                INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);
         if (!transform) {
-            qCWarning(lcRendering).noquote()
-                << "Colour profile" << description()
-                << "cannot be converted to sRGB for grey pictures (its tags are missing or "
-                   "damaged); they are shown unconverted";
+            warnUnconvertible("grey");
             return {};
         }
         std::vector<quint16> levels(65536);

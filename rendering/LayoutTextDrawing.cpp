@@ -126,30 +126,35 @@ struct PlacedLines
     QRectF box;
 };
 
-PlacedLines placed(TextLines lines, QStringList wrapped, double top)
-{
-    lines.top = top;
-    const QRectF box(lines.x, top, lines.wrapWidth, blockHeight(lines, wrapped));
-    return {std::move(lines), std::move(wrapped), box};
-}
-
 // Which edge of its room a block keeps: its first line's top, or its last line's bottom.
 enum class Anchor { top, bottom };
 
-PlacedLines placedIn(TextLines lines, QStringList wrapped, double top, double bottom, Anchor anchor)
+// The block of `height` placed at the anchored edge of its room.
+PlacedLines placedIn(TextLines lines, QStringList wrapped, double height, double top, double bottom,
+                     Anchor anchor)
 {
-    const double height = blockHeight(lines, wrapped);
-    return placed(std::move(lines), std::move(wrapped),
-                  anchor == Anchor::top ? top : bottom - height);
+    lines.top = anchor == Anchor::top ? top : bottom - height;
+    const QRectF box(lines.x, lines.top, lines.wrapWidth, height);
+    return {std::move(lines), std::move(wrapped), box};
+}
+
+// Leaves out the last of the wrapped lines until the rest fit in `room`; gives their height.
+double keptWithin(const TextLines& lines, QStringList& wrapped, double room)
+{
+    double height = blockHeight(lines, wrapped);
+    while (!wrapped.isEmpty() && height > room) {
+        wrapped = wrappedLines(lines, int(wrapped.size()) - 1);
+        height = blockHeight(lines, wrapped);
+    }
+    return height;
 }
 
 // A caption whose lines cannot all fit between top and bottom leaves out its last ones.
 PlacedLines fittedCaption(TextLines caption, double top, double bottom, Anchor anchor)
 {
     QStringList wrapped = wrappedLines(caption, caption.maxLines);
-    while (!wrapped.isEmpty() && blockHeight(caption, wrapped) > bottom - top)
-        wrapped = wrappedLines(caption, int(wrapped.size()) - 1);
-    return placedIn(std::move(caption), std::move(wrapped), top, bottom, anchor);
+    const double height = keptWithin(caption, wrapped, bottom - top);
+    return placedIn(std::move(caption), std::move(wrapped), height, top, bottom, anchor);
 }
 
 // Where a title's lines do not fit between top and bottom, or it needs more lines than it may
@@ -160,19 +165,22 @@ PlacedLines fittedTitle(TextLines title, double top, double bottom, Anchor ancho
     const double room = bottom - top;
     const double smallest = title.fontSize * 0.5;
     QStringList wrapped;
+    double height = 0;
     for (;;) {
         wrapped = wrappedLines(title, kUncounted);
-        if (wrapped.size() <= title.maxLines && blockHeight(title, wrapped) <= room)
-            break;
+        if (wrapped.size() <= title.maxLines) {
+            height = blockHeight(title, wrapped);
+            if (height <= room)
+                break;
+        }
         if (title.fontSize <= smallest) {
             wrapped = wrappedLines(title, title.maxLines);
-            while (!wrapped.isEmpty() && blockHeight(title, wrapped) > room)
-                wrapped = wrappedLines(title, int(wrapped.size()) - 1);
+            height = keptWithin(title, wrapped, room);
             break;
         }
         title.fontSize = std::max(title.fontSize * kStep, smallest);
     }
-    return placedIn(std::move(title), std::move(wrapped), top, bottom, anchor);
+    return placedIn(std::move(title), std::move(wrapped), height, top, bottom, anchor);
 }
 
 double sizeFactor(double value)

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -69,6 +70,18 @@ qint64 peakResidentBytes()
     return qint64(usage.ru_maxrss) * 1024;
 }
 
+qint64 peakResidentBytesSinceExec()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -87,8 +100,7 @@ double high(const QList<double>& values)
 
 double range(const QList<double>& values)
 {
-    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
-    return values.isEmpty() ? 0 : *high - *low;
+    return high(values) - low(values);
 }
 
 QByteArray encodedImage(const QImage& image, const char* format)

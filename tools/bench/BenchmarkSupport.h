@@ -53,6 +53,9 @@ double secondsSince(Clock::time_point start);
 double processorSeconds(int who = RUSAGE_SELF);
 // The most resident memory this process has had so far, in bytes.
 qint64 peakResidentBytes();
+// The most resident memory of this process image (VmHWM), in bytes: it starts again at exec,
+// where the rusage peak keeps the forking parent's.
+qint64 peakResidentBytesSinceExec();
 
 // Readings of alternating rounds: the median (the upper middle one of an even count), the
 // lowest, the highest and the range between them; 0 for none.

@@ -133,20 +133,6 @@ void referenceImport(const ProjectDocumentEditor& editor, const ComponentTransfe
     (void)editor.importComponents(components->value(), CanvasComponentImportConflictPolicy::skip);
 }
 
-// The most resident memory of this process image: VmHWM starts again at exec, where the
-// rusage peak keeps the forking parent's.
-qint64 peakResidentBytesSinceExec()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
-
 // One reading in this process: prints the peak resident bytes and the library's size after.
 int runChild(const QString& mode, const QString& path)
 {
@@ -163,7 +149,7 @@ int runChild(const QString& mode, const QString& path)
         const auto bytes = CanvasComponentPackageCodec::readFileBytes(path);
         if (!bytes.hasValue())
             return 1;
-        std::printf("%lld %lld\n", qlonglong(peakResidentBytesSinceExec()),
+        std::printf("%lld %lld\n", qlonglong(BenchmarkSupport::peakResidentBytesSinceExec()),
                     qlonglong(bytes.value().size()));
         return 0;
     }
@@ -171,7 +157,7 @@ int runChild(const QString& mode, const QString& path)
         referenceImport(editor, transfer);
     else
         ComponentLibraryTransfer::importComponents(editor, transfer);
-    std::printf("%lld %lld\n", qlonglong(peakResidentBytesSinceExec()),
+    std::printf("%lld %lld\n", qlonglong(BenchmarkSupport::peakResidentBytesSinceExec()),
                 qlonglong(envelope.state.project.componentLibrary.components.size()));
     return 0;
 }

@@ -4,7 +4,6 @@
 //   brelvo-tiff-preview-bench --benchmark_filter=Profiled
 //   brelvo-tiff-preview-bench --benchmark_filter=Untagged
 // The profiled preview's peak may be at most twice the untagged one's.
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -20,19 +19,6 @@ namespace {
 
 constexpr QSize kSize{9792, 6528};
 constexpr qint64 kPreviewSide = 512;
-
-// The process's VmHWM in megabytes, as /proc/self/status gives it.
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').constFirst().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 void preview(benchmark::State& state, bool profiled)
 {
@@ -59,7 +45,8 @@ void preview(benchmark::State& state, bool profiled)
         benchmark::DoNotOptimize(image->constBits());
     }
     state.counters["file_MB"] = double(bytes->size()) / (1024.0 * 1024.0);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] =
+        double(BenchmarkSupport::peakResidentBytesSinceExec()) / (1024.0 * 1024.0);
 }
 
 void BM_PreviewCmykTiffProfiled(benchmark::State& state)
