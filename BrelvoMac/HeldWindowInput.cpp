@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QProgressDialog>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
 
 HeldWindowInput::HeldWindowInput(QWidget* window)
     : m_window(window)
@@ -55,4 +61,31 @@ void setUpWaitProgress(QProgressDialog& progress, const QString& title, int show
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumDuration(showAfterMs);
+}
+
+bool waitForWork(QProgressDialog& progress, std::function<void(std::stop_token)> work)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    auto stop = std::make_shared<std::stop_source>();
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    bool cancelled = false;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    const auto cancel = [&] {
+        cancelled = true;
+        stop->request_stop();
+        loop.quit();
+    };
+    // The Cancel button, and Escape, which only rejects the dialog.
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, cancel);
+    QObject::connect(&progress, &QDialog::rejected, &loop, cancel);
+    watcher.setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, stop, work = std::move(work)] {
+        work(stop->get_token());
+        promise->finish();
+    });
+    progress.setValue(0); // starts the dialog's show delay
+    loop.exec();
+    return !cancelled;
 }

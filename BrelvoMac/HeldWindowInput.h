@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <stop_token>
+
 class QProgressDialog;
 
 // While it lives, a window waiting on work repaints and resizes but takes no input and does not
@@ -24,3 +27,8 @@ private:
 // The window-modal progress of work the window waits on: titled, wide enough for its title, kept
 // open until the work says so, and shown only once the work has taken `showAfterMs`.
 void setUpWaitProgress(QProgressDialog& progress, const QString& title, int showAfterMs);
+
+// Runs `work` on the thread pool and waits for it in a local event loop under `progress` (set up
+// as above). False when the user cancelled, with Cancel or Escape: the work is then told to stop
+// through its token and ends unobserved, so it must own everything it touches.
+bool waitForWork(QProgressDialog& progress, std::function<void(std::stop_token)> work);

@@ -17,14 +17,6 @@ inline bool presentAndNotEmpty(const std::optional<QString>& text)
     return text && !text->isEmpty();
 }
 
-// An absent optional leaves its key out; null is never written.
-template <class T>
-void insertOptional(QJsonObject& object, const char* key, const std::optional<T>& value)
-{
-    if (value)
-        object.insert(QLatin1String(key), *value);
-}
-
 template <class T> QJsonArray jsonArray(const QList<T>& items)
 {
     QJsonArray array;

@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -30,25 +29,6 @@ IdKeyedListView::IdKeyedListView(IdKeyedListModelBase* rows, Options options, QW
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-}
-
-QLineEdit* IdKeyedListView::makeNameEditor(QWidget* parent, const QString& objectName,
-                                           const QString& placeholder, const QFont& font)
-{
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(objectName);
-    field->setPlaceholderText(placeholder);
-    field->setAccessibleName(placeholder);
-    field->setFont(font);
-    return field;
-}
-
-void IdKeyedListView::setNameEditorText(QWidget* editor, const QString& name)
-{
-    if (auto* field = qobject_cast<QLineEdit*>(editor)) {
-        field->setText(name);
-        field->selectAll();
-    }
 }
 
 QRect IdKeyedListView::rowRect(const QString& rowId) const

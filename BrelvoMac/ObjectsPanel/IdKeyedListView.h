@@ -7,7 +7,6 @@
 #include <functional>
 
 class IdKeyedListModelBase;
-class QLineEdit;
 class QMenu;
 
 // A list of the objects panel whose rows are known by an id. It selects through its owner only
@@ -45,11 +44,6 @@ public:
     };
 
     IdKeyedListView(IdKeyedListModelBase* rows, Options options, QWidget* parent = nullptr);
-
-    // A row's name editor, for the delegates: the field, then its text with all of it selected.
-    static QLineEdit* makeNameEditor(QWidget* parent, const QString& objectName,
-                                     const QString& placeholder, const QFont& font);
-    static void setNameEditorText(QWidget* editor, const QString& name);
 
     IdKeyedListModelBase* idKeyedRows() const { return m_rows; }
     bool hasAccessibleRows() const { return m_accessibleRows; }

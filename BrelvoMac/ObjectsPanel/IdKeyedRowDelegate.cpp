@@ -1,25 +1,33 @@
 #include "BrelvoMac/ObjectsPanel/IdKeyedRowDelegate.h"
 
+#include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
 
-#include "BrelvoMac/ObjectsPanel/IdKeyedListView.h"
 #include "BrelvoMac/SymbolIcons.h"
 
 QWidget* IdKeyedRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                           const QModelIndex&) const
 {
     const NameEditor editor = nameEditor();
-    return IdKeyedListView::makeNameEditor(parent, editor.objectName, editor.placeholder,
-                                           nameEditorFont(option.font));
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(editor.objectName);
+    field->setPlaceholderText(editor.placeholder);
+    field->setAccessibleName(editor.placeholder);
+    field->setFont(nameEditorFont(option.font));
+    return field;
 }
 
 void IdKeyedRowDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    IdKeyedListView::setNameEditorText(editor, index.data(Qt::EditRole).toString());
+    // All of the name selected, so typing replaces it.
+    if (auto* field = qobject_cast<QLineEdit*>(editor)) {
+        field->setText(index.data(Qt::EditRole).toString());
+        field->selectAll();
+    }
 }
 
 void IdKeyedRowDelegate::setModelData(QWidget* editor, QAbstractItemModel*,

@@ -176,11 +176,6 @@ QList<GiphyLibraryCard*> GiphyDestinationView::cards() const
     return cards;
 }
 
-void GiphyDestinationView::showControls()
-{
-    m_metrics = GiphyLibrary::metrics(m_items, m_usage);
-}
-
 void GiphyDestinationView::showCards()
 {
     // The same items keep their cards, so previews do not decode again.

@@ -94,7 +94,7 @@ public:
     void useOnSlide(const Asset& asset);
     void deleteAsset(const QString& id);
 
-    const GiphyLibrary::Metrics& metrics() const { return m_metrics; }
+    GiphyLibrary::Metrics metrics() const { return GiphyLibrary::metrics(m_items, m_usage); }
     QList<GiphyLibraryCard*> cards() const;
     QPushButton* searchButton() const { return m_open; }
 
@@ -102,10 +102,8 @@ signals:
     void selectedMediaOverlayIdChanged(const QString& id);
 
 protected:
-    void showControls() override;
     void showCards() override;
 
 private:
     QPushButton* m_open = nullptr;
-    GiphyLibrary::Metrics m_metrics;
 };

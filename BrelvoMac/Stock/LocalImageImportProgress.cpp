@@ -1,18 +1,14 @@
 #include "BrelvoMac/Stock/LocalImageImportProgress.h"
 
-#include <QApplication>
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QPointer>
 #include <QProgressDialog>
-#include <QPromise>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
 #include <memory>
 
+#include "BrelvoMac/FocusReturn.h"
 #include "BrelvoMac/HeldWindowInput.h"
 
 namespace LocalImageImportProgress {
@@ -28,7 +24,6 @@ QString tr(const char* text)
 // finished; a cancelled check keeps this alive for itself until it ends.
 struct Shared
 {
-    std::atomic<bool> stop{false};
     std::atomic<int> started{0}; // how many files the check has begun
     QList<ImportedImageFile> files;
 };
@@ -48,10 +43,8 @@ std::optional<QList<ImportedImageFile>> run(QWidget* parent, const QString& titl
     if (paths.isEmpty())
         return QList<ImportedImageFile>{};
     auto shared = std::make_shared<Shared>();
-    auto promise = std::make_shared<QPromise<void>>();
-    const QPointer<QWidget> focused = QApplication::focusWidget();
-    QFutureWatcher<void> watcher;
-    bool cancelled = false;
+    const FocusReturn back;
+    bool finished = false;
     {
         const HeldWindowInput held(parent ? parent->window() : nullptr);
         // One file has no steps to count: the bar only says that the check is running.
@@ -59,20 +52,10 @@ std::optional<QList<ImportedImageFile>> run(QWidget* parent, const QString& titl
         QProgressDialog progress(label(paths, 1), tr("Cancel"), 0, steps, parent);
         setUpWaitProgress(progress, title, kShowAfterMs);
 
-        QEventLoop loop;
-        QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-        const auto cancel = [&] {
-            cancelled = true;
-            shared->stop = true;
-            loop.quit();
-        };
-        // The Cancel button, and Escape, which only rejects the dialog.
-        QObject::connect(&progress, &QProgressDialog::canceled, &loop, cancel);
-        QObject::connect(&progress, &QDialog::rejected, &loop, cancel);
         QTimer poll;
         poll.setInterval(50);
         int shown = 1;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        QObject::connect(&poll, &QTimer::timeout, &progress, [&] {
             const int started = shared->started;
             if (started <= shown || steps == 0)
                 return;
@@ -80,26 +63,19 @@ std::optional<QList<ImportedImageFile>> run(QWidget* parent, const QString& titl
             progress.setLabelText(label(paths, started));
             progress.setValue(started - 1);
         });
-        watcher.setFuture(promise->future());
-        promise->start();
-        QThreadPool::globalInstance()->start([shared, promise, paths, check = std::move(check)] {
-            for (qsizetype i = 0; i < paths.size() && !shared->stop; ++i) {
-                shared->started = int(i) + 1;
-                ImportedImageFile file = check(paths[i]);
-                shared->files.append(std::move(file));
-            }
-            promise->finish();
-        });
-        progress.setValue(0); // starts the dialog's show delay
         poll.start();
-        loop.exec();
+        finished =
+            waitForWork(progress, [shared, paths, check = std::move(check)](std::stop_token stop) {
+                for (qsizetype i = 0; i < paths.size() && !stop.stop_requested(); ++i) {
+                    shared->started = int(i) + 1;
+                    ImportedImageFile file = check(paths[i]);
+                    shared->files.append(std::move(file));
+                }
+            });
     }
     // Back to where the keyboard was, visibly, once the dialog is gone.
-    if (focused && focused->isVisible() && focused->isEnabled()) {
-        focused->window()->activateWindow();
-        focused->setFocus(Qt::OtherFocusReason);
-    }
-    if (cancelled)
+    back.restore();
+    if (!finished)
         return std::nullopt;
     return shared->files;
 }
