@@ -82,6 +82,18 @@ Journal fromMountOptions(const std::optional<QByteArray>& text)
     return Journal::absent;
 }
 
+// "data=writeback" journals the names but not the order of the data behind them.
+bool writesBackOutOfOrder(const std::optional<QByteArray>& options)
+{
+    if (!options)
+        return false;
+    for (const QByteArray& option : options->split('\n')) {
+        if (option.trimmed() == "data=writeback")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 FileSystemJournal::Evidence FileSystemJournal::evidenceFor(int folder)
@@ -105,7 +117,7 @@ bool FileSystemJournal::commitsInOrder(const Evidence& evidence)
 {
     if (evidence.type == XFS_SUPER_MAGIC)
         return true;
-    if (evidence.type != EXT4_SUPER_MAGIC)
+    if (evidence.type != EXT4_SUPER_MAGIC || writesBackOutOfOrder(evidence.mountOptions))
         return false;
     // The journal's thread says so directly; the options only through the data mode they show.
     if (const Journal fromTask = fromJournalTask(evidence.journalTask);

@@ -22,8 +22,8 @@ struct Evidence
 Evidence evidenceFor(int folder);
 
 // XFS always journals. ext2, ext3 and ext4 share one type and journal only where ext4 reports a
-// journal thread, or a data mode, which it shows only with a journal. Anything not known to
-// journal is treated as not journalling.
+// journal thread, or a data mode, which it shows only with a journal; "data=writeback" does not
+// order the data. Anything not known to journal in order is treated as not journalling.
 bool commitsInOrder(const Evidence& evidence);
 
 } // namespace FileSystemJournal

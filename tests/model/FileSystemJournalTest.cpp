@@ -32,6 +32,10 @@ const JournalCase kCases[] = {
     {"no thread shown, data mode shown", {EXT4_SUPER_MAGIC, {}, kJournalledOptions}, true},
     {"no thread shown, no data mode", {EXT4_SUPER_MAGIC, {}, kUnjournalledOptions}, false},
     {"an unreadable thread answer", {EXT4_SUPER_MAGIC, "?\n", kJournalledOptions}, true},
+    // A journal that does not order the data behind the names it commits.
+    {"ext4 in writeback mode",
+     {EXT4_SUPER_MAGIC, "15421\n", "rw\ndelalloc\nbarrier\ndata=writeback\ncommit=5\n"},
+     false},
     {"nothing readable", {EXT4_SUPER_MAGIC, {}, {}}, false},
     {"empty answers", {EXT4_SUPER_MAGIC, "", ""}, false},
 };
