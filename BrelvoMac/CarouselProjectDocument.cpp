@@ -6,44 +6,12 @@
 #include <QPromise>
 #include <QThreadPool>
 
-#include <cerrno>
 #include <memory>
 #include <utility>
 
 #include "model/AssetImport.h"
 #include "model/ProjectPackageStorage.h"
-
-namespace {
-
-// As many links as the kernel follows before it gives up with ELOOP.
-constexpr int kMaximumLinkHops = 40;
-
-// Where a save to `absolute` goes. A name that is a symbolic link is saved through: the package is
-// written where the link leads, and the link stays. A link that leads nowhere yet is followed to
-// the name it gives, as writing through it would; a loop is an error.
-Expected<QString, ProjectStorageError> saveDestinationBehindLinks(const QString& absolute)
-{
-    QString path = absolute;
-    for (int hop = 0; hop <= kMaximumLinkHops; ++hop) {
-        const QFileInfo info(path);
-        if (!info.isSymLink())
-            return path;
-        // Qt makes up a canonical name even for a loop, so it is asked only of a link that leads
-        // somewhere.
-        if (info.exists())
-            return info.canonicalFilePath();
-        path = info.symLinkTarget();
-        if (path.isEmpty())
-            break;
-    }
-    ProjectStorageError error;
-    error.reason = ProjectStorageError::Reason::writeFailed;
-    error.path = absolute;
-    error.systemError = ELOOP;
-    return Unexpected(error);
-}
-
-} // namespace
+#include "model/SaveThroughLinks.h"
 
 CarouselProjectDocument::CarouselProjectDocument(QObject* parent)
     : QObject(parent)
@@ -204,7 +172,7 @@ CarouselProjectDocument::saveTo(const QString& packagePath,
     const bool toOwnPath = !m_filePath.isEmpty() && absolute == m_filePath;
     QString destination = m_packagePath;
     if (!toOwnPath) {
-        const auto behindLinks = saveDestinationBehindLinks(absolute);
+        const auto behindLinks = SaveThroughLinks::destination(absolute);
         if (!behindLinks)
             return Unexpected(ProjectDocumentError::storage(behindLinks.error()));
         destination = behindLinks.value();
