@@ -23,6 +23,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Choosing a tile never clears it.
+    void nextCheckState() override { setChecked(true); }
 
 private:
     ProjectPreset m_preset;
@@ -45,7 +47,9 @@ signals:
     void dismissed();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<StartAssistantPresetTile*> m_tiles;
