@@ -162,10 +162,8 @@ StartAssistantPresetPopover::StartAssistantPresetPopover(ProjectPreset selected,
     stack->addLayout(grid);
 }
 
-void StartAssistantPresetPopover::showEvent(QShowEvent* event)
+void StartAssistantPresetPopover::focusChosenTile()
 {
-    QFrame::showEvent(event);
-    // The keyboard starts on the chosen size, as a menu starts on its checked item.
     for (StartAssistantPresetTile* tile : std::as_const(m_tiles)) {
         if (tile->isSelectedPreset()) {
             tile->setFocus(Qt::PopupFocusReason);
@@ -273,6 +271,7 @@ void StartAssistantPresetSelector::setShowingPicker(bool showing)
     }
     popover->move(origin);
     popover->show();
+    popover->focusChosenTile();
 }
 
 void StartAssistantPresetSelector::paintEvent(QPaintEvent*)

@@ -42,12 +42,13 @@ public:
     StartAssistantPresetPopover(ProjectPreset selected, std::function<void(ProjectPreset)> choose,
                                 QWidget* parent = nullptr);
     QList<StartAssistantPresetTile*> tiles() const { return m_tiles; }
+    // The keyboard starts on the chosen size, as a menu starts on its checked item. Once shown.
+    void focusChosenTile();
 
 signals:
     void dismissed();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
