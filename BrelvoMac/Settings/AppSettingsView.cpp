@@ -64,6 +64,8 @@ QWidget* scrolling(QWidget* pane)
     area->setWidget(pane);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the pane's controls and scrolls each into view; the area is no stop of its own.
+    area->setFocusPolicy(Qt::NoFocus);
     return area;
 }
 
