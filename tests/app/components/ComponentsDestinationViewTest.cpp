@@ -216,6 +216,60 @@ TEST(ComponentsDestinationView, F2InARowNamesItsComponentNotTheSlide)
     EXPECT_EQ(slideRenames, 1);
 }
 
+// Delete in a row asks to delete its component, as the objects panel's rows do, and never
+// reaches the window's Delete of the canvas selection; in the name field it edits the name.
+TEST(ComponentsDestinationView, DeleteInARowAsksToDeleteItsComponentNotTheCanvasObjects)
+{
+    PageFixture page;
+    ASSERT_TRUE(page.store
+                    .saveComponent(textComponent("x", "Star", "star"),
+                                   CanvasComponentImportConflictPolicy::skip)
+                    .hasValue());
+    // The window's Delete Selected Object, bound as the document window binds it.
+    QAction deleteObjects(QStringLiteral("Delete"));
+    deleteObjects.setShortcuts({Qt::Key_Delete, Qt::Key_Backspace});
+    page.view.addAction(&deleteObjects);
+    int objectDeletions = 0;
+    QObject::connect(&deleteObjects, &QAction::triggered, [&] { ++objectDeletions; });
+    page.view.show();
+    page.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.view));
+
+    ComponentLibraryRow* badge = page.projectRow("component-2");
+    QTest::mouseClick(badge, Qt::LeftButton, {}, QPoint(4, badge->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), badge);
+    QTest::keyClick(badge, Qt::Key_Delete); // answered with Cancel
+    ASSERT_EQ(page.alerts.size(), 1);
+    EXPECT_EQ(page.alerts.at(0).title, "Delete Component?");
+    EXPECT_EQ(page.names().size(), 2);
+    // From a button of the row, Backspace does the same; "Delete" removes it.
+    page.answers = {0};
+    badge->detailsButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(badge->detailsButton(), Qt::Key_Backspace);
+    EXPECT_EQ(page.names(), QStringList{"Logo"});
+    EXPECT_EQ(page.window.undo.undoActionName(), "Remove Component");
+
+    // Typing in a name, the keys edit the text.
+    page.refresh();
+    ComponentLibraryRow* logo = page.projectRow("component-1");
+    logo->nameField()->setFocus(Qt::TabFocusReason);
+    logo->nameField()->setCursorPosition(0);
+    QTest::keyClick(logo->nameField(), Qt::Key_Delete);
+    EXPECT_EQ(logo->nameField()->text(), "ogo");
+    EXPECT_EQ(page.alerts.size(), 2);
+
+    // A global row asks its own question.
+    QTest::mouseClick(page.view.scopeButton(Scope::global), Qt::LeftButton);
+    ComponentLibraryRow* star = page.view.globalSurface()->row("global-component-1");
+    ASSERT_TRUE(star);
+    QTest::mouseClick(star, Qt::LeftButton, {}, QPoint(4, star->height() / 2));
+    page.answers = {0};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(page.alerts.last().title, "Delete Global Component?");
+    EXPECT_TRUE(page.store.document().components.isEmpty());
+    EXPECT_EQ(objectDeletions, 0);
+}
+
 TEST(ComponentsDestinationView, AddFromGlobalSwitchesToTheProjectScope)
 {
     PageFixture page;
