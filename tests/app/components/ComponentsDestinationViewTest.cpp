@@ -71,6 +71,26 @@ struct PageFixture
         view.refresh(project, project.slides.at(0), window.files, {});
     }
 
+    // A command of the document window on these keys, bound as the window binds it and
+    // counting its runs; the page then shows as the active window.
+    struct WindowCommand
+    {
+        QAction action;
+        int runs = 0;
+    };
+    std::unique_ptr<WindowCommand> showWithWindowCommand(const QList<QKeySequence>& keys)
+    {
+        auto command = std::make_unique<WindowCommand>();
+        command->action.setShortcuts(keys);
+        view.addAction(&command->action);
+        QObject::connect(&command->action, &QAction::triggered,
+                         [runs = &command->runs] { ++*runs; });
+        view.show();
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        return command;
+    }
+
     ComponentLibraryRow* projectRow(const QString& id) const
     {
         return view.projectSurface()->row(id);
@@ -178,15 +198,9 @@ TEST(ComponentsDestinationView, RowMenusAndDetails)
 TEST(ComponentsDestinationView, F2InARowNamesItsComponentNotTheSlide)
 {
     PageFixture page;
-    // The window's Rename Slide, bound to F2 as the document window binds it.
-    QAction renameSlide(QStringLiteral("Rename Slide"));
-    renameSlide.setShortcut(Qt::Key_F2);
-    page.view.addAction(&renameSlide);
-    int slideRenames = 0;
-    QObject::connect(&renameSlide, &QAction::triggered, [&] { ++slideRenames; });
-    page.view.show();
-    page.view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.view));
+    // The window's Rename Slide.
+    const auto renameSlide = page.showWithWindowCommand({Qt::Key_F2});
+    const int& slideRenames = renameSlide->runs;
 
     // A click on the row itself, then F2: its name opens, all of it selected.
     ComponentLibraryRow* badge = page.projectRow("component-2");
@@ -225,15 +239,8 @@ TEST(ComponentsDestinationView, DeleteInARowAsksToDeleteItsComponentNotTheCanvas
                     .saveComponent(textComponent("x", "Star", "star"),
                                    CanvasComponentImportConflictPolicy::skip)
                     .hasValue());
-    // The window's Delete Selected Object, bound as the document window binds it.
-    QAction deleteObjects(QStringLiteral("Delete"));
-    deleteObjects.setShortcuts({Qt::Key_Delete, Qt::Key_Backspace});
-    page.view.addAction(&deleteObjects);
-    int objectDeletions = 0;
-    QObject::connect(&deleteObjects, &QAction::triggered, [&] { ++objectDeletions; });
-    page.view.show();
-    page.view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.view));
+    // The window's Delete Selected Object.
+    const auto deleteObjects = page.showWithWindowCommand({Qt::Key_Delete, Qt::Key_Backspace});
 
     ComponentLibraryRow* badge = page.projectRow("component-2");
     QTest::mouseClick(badge, Qt::LeftButton, {}, QPoint(4, badge->height() / 2));
@@ -267,7 +274,7 @@ TEST(ComponentsDestinationView, DeleteInARowAsksToDeleteItsComponentNotTheCanvas
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     EXPECT_EQ(page.alerts.last().title, "Delete Global Component?");
     EXPECT_TRUE(page.store.document().components.isEmpty());
-    EXPECT_EQ(objectDeletions, 0);
+    EXPECT_EQ(deleteObjects->runs, 0);
 }
 
 TEST(ComponentsDestinationView, AddFromGlobalSwitchesToTheProjectScope)
