@@ -224,7 +224,7 @@ QMenu* SlideObjectListView::rowMenu(const SlideObjectPanelItem& item)
         const ObjectRowActionPlan plan = m_actions.planOnSelection
                                              ? m_actions.planOnSelection(item, button, true)
                                              : objectRowActionPlan(button, {item}, m_model->rows());
-        // The symbol shows the state the action leaves, as the text says.
+        // The symbol goes with the text, as on the row's own button.
         SlideObjectPanelItem shown = item;
         if (button == Button::visibility)
             shown.isVisible = !plan.value;
