@@ -14,6 +14,7 @@
 
 #include "BrelvoMac/Components/ComponentEnvironment.h"
 #include "BrelvoMac/Components/ComponentThumbnailView.h"
+#include "BrelvoMac/DeleteKeyCommandBridge.h"
 #include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
@@ -62,6 +63,9 @@ ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions acti
     setAttribute(Qt::WA_Hover);
     // A click on the row brings the keys here, so its F2 names this component.
     setFocusPolicy(Qt::ClickFocus);
+    // Its Delete asks to delete this component, even with canvas objects selected.
+    if (m_actions.deleteComponent)
+        DeleteKeyCommandBridge::keepDeleteKeys(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(isCompact ? 8 : 12, isCompact ? 8 : 10, isCompact ? 8 : 12,
                                isCompact ? 8 : 10);

@@ -12,6 +12,9 @@
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Components/ComponentLibraryRow.h"
+#include "BrelvoMac/Components/ComponentsControlSurface.h"
+#include "BrelvoMac/Components/ComponentsDestinationView.h"
 #include "BrelvoMac/DocumentMenuBar.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/InterfaceContrast.h"
@@ -186,6 +189,42 @@ TEST(CanvasKeyboard, SelectAllOnTheCanvasSelectsItsObjectsAndLeavesTextFieldsThe
     w.window->sidebarView()->slideList()->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(w.focus(), w.window->sidebarView()->slideList());
     EXPECT_FALSE(selectAll()->isEnabled());
+}
+
+// Delete on a row of the Components page asks about that component, even while the canvas
+// keeps objects selected behind the page; the canvas objects stay.
+TEST(CanvasKeyboard, DeleteOnAComponentsRowAsksForItsComponentNotTheSelectedObjects)
+{
+    KeyWindow w([](Project& p) {
+        p.slides[0].shapeOverlays = {shape("plain", {0.1, 0.1, 0.2, 0.2})};
+        TextBlock block;
+        block.id = QStringLiteral("text-1");
+        block.text = QStringLiteral("logo");
+        p.componentLibrary.components = {
+            CanvasComponent{"component-1", "Logo", {CanvasComponentObject(block)}, std::nullopt}};
+    });
+    QStringList asked;
+    w.window->setAlertPresenter(WorkspaceAlertPresenter(
+        [&](const WorkspaceAlert& alert) {
+            asked.append(alert.title);
+            return alert.escapeButton;
+        },
+        {}));
+    w.window->editState()->setSelectedShapeOverlayId(QStringLiteral("plain"));
+    w.window->editState()->setSidebarSelection(WorkspaceSidebarSelection::components());
+    QApplication::processEvents();
+    ASSERT_EQ(w.window->state().activeObjectSelectionSet().size(), 1);
+
+    ComponentLibraryRow* row =
+        w.window->contentView()->componentsPage()->projectSurface()->row("component-1");
+    ASSERT_TRUE(row && row->isVisible());
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, row->height() / 2));
+    ASSERT_EQ(w.focus(), row);
+    w.key(Qt::Key_Delete);
+    w.key(Qt::Key_Backspace);
+    EXPECT_EQ(asked, QStringList({"Delete Component?", "Delete Component?"}));
+    EXPECT_EQ(w.slide().shapeOverlays.size(), 1);
+    EXPECT_EQ(w.window->document().project().componentLibrary.components.size(), 1);
 }
 
 TEST(CanvasKeyboard, FocusFrameShowsOnlyWhileTheCanvasHasTheKeyboard)
