@@ -206,6 +206,17 @@ private:
         return item;
     }
 
+    // A focused text field's Select All first; on the canvas, every object of the slide.
+    Item selectAllItem() const
+    {
+        const QString title = tr("Select All");
+        const QKeySequence shortcut = keys(Qt::CTRL | Qt::Key_A);
+        Item text = textItem(title, "selectAll", shortcut);
+        if (text.isEnabled)
+            return text;
+        return workspaceItem(title, &WS::canSelectAllObjects, &WS::selectAllObjects, {shortcut});
+    }
+
     CommandMenu editMenu() const
     {
         return {
@@ -217,7 +228,7 @@ private:
                 textItem(tr("Cut"), "cut", keys(Qt::CTRL | Qt::Key_X)),
                 textItem(tr("Copy"), "copy", keys(Qt::CTRL | Qt::Key_C)),
                 textItem(tr("Paste"), "paste", keys(Qt::CTRL | Qt::Key_V)),
-                textItem(tr("Select All"), "selectAll", keys(Qt::CTRL | Qt::Key_A)),
+                selectAllItem(),
                 Item::separator(),
                 workspaceItem(tr("Deselect Object"), &WS::canDeselectObject, &WS::deselectObject,
                               {keys(Qt::Key_Escape)}),

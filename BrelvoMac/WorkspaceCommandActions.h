@@ -40,6 +40,8 @@ struct WorkspaceCommandActions
     bool selectedObjectGroupMembersAreLocked = false;
     bool canDeselectObject = false;
     bool canShowObjectGroupsPanel = false;
+    // The canvas has the keyboard in its edit preview and the slide shows an object.
+    bool canSelectAllObjects = false;
 
     std::optional<SlideLayoutPreset> selectedSlideLayoutPreset;
     GuideMode guideMode = GuideMode::off;
@@ -68,6 +70,7 @@ struct WorkspaceCommandActions
     Action importComponents;
     Action exportProjectComponents;
     Action deselectObject;
+    Action selectAllObjects;
     Action duplicateSelectedObject;
     Action duplicateSelectedObjectGroup;
     Action convertSelectedTextBlockToRichText;

@@ -166,6 +166,9 @@ public:
     std::optional<QString> duplicateSlide(const QString& id) const;
     void appendSlide(const std::optional<QString>& after) const;
     void deleteSlide(const QString& id) const;
+    // As a window deletes: `selectedSlideId` is the slide it shows, which the stored selection
+    // may lag behind (choosing a slide writes nothing into the document).
+    void deleteSlide(const QString& id, const std::optional<QString>& selectedSlideId) const;
     void moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset) const;
     QList<QString> appendSlidesFromAssets(const QList<QString>& assetIds,
                                           const std::optional<QString>& after) const;

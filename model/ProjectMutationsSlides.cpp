@@ -111,6 +111,16 @@ void deleteSlide(const QString& id, ProjectEnvelope& envelope)
         selected = std::as_const(project.slides).at(std::min(index, project.slides.size() - 1)).id;
 }
 
+void deleteSlide(const QString& id, const std::optional<QString>& selectedSlideId,
+                 ProjectEnvelope& envelope)
+{
+    const Project& project = envelope.state.project;
+    if (project.slides.size() < 2 || slideIndex(project, id) < 0)
+        return;
+    selectSlide(selectedSlideId, envelope);
+    deleteSlide(id, envelope);
+}
+
 void moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset, ProjectEnvelope& envelope)
 {
     Project& project = envelope.state.project;

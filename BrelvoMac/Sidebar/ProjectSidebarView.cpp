@@ -467,7 +467,12 @@ void ProjectSidebarView::deleteSlide(const QString& slideId)
 {
     if (m_projectValue.slides.size() < 2)
         return;
-    m_editor().deleteSlide(slideId);
+    // The slide shown here, not the document's older choice, is the one that stays selected
+    // or passes to the slide taking its place.
+    if (m_selection && m_selection->kind() == WorkspaceSidebarSelection::Kind::slide)
+        m_editor().deleteSlide(slideId, m_selection->slideId());
+    else
+        m_editor().deleteSlide(slideId);
     setSelection(ProjectSidebar::selectionAfterDelete(m_envelope().state));
 }
 

@@ -113,6 +113,42 @@ TEST(ProjectMutationsSlides, DeleteRepairsTheSelection)
     EXPECT_EQ(single, before);
 }
 
+// The window's own choice stands in for a stored selection that lags behind it.
+TEST(ProjectMutationsSlides, DeleteHandsOnTheWindowsChoiceOfSlide)
+{
+    struct Case
+    {
+        const char* deleted;
+        std::optional<QString> shown;
+        std::optional<QString> expectedSelection;
+    };
+    const Case cases[] = {
+        {"slide-4", QStringLiteral("slide-4"), QStringLiteral("slide-5")}, // the next one
+        {"slide-6", QStringLiteral("slide-6"), QStringLiteral("slide-5")}, // the new last one
+        {"slide-2", QStringLiteral("slide-4"), QStringLiteral("slide-4")}, // another: it stays
+        {"slide-2", QStringLiteral("gone"), QStringLiteral("slide-1")},    // stale: the stored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        ProjectEnvelope envelope = envelopeWithSlides(6); // slide-1 stored as selected
+        deleteSlide(QString::fromUtf8(c.deleted), c.shown, envelope);
+        EXPECT_EQ(envelope.state.project.slides.size(), 5);
+        EXPECT_FALSE(slideIds(envelope).contains(QString::fromUtf8(c.deleted)));
+        EXPECT_EQ(envelope.state.selectedSlideId, c.expectedSelection);
+    }
+
+    // Nothing deleted: the stored selection stays too, so no edit is left to undo.
+    ProjectEnvelope three = envelopeWithSlides(3);
+    const ProjectEnvelope threeBefore = three;
+    deleteSlide(QStringLiteral("nothing"), QStringLiteral("slide-3"), three);
+    EXPECT_EQ(three, threeBefore);
+    ProjectEnvelope single = envelopeWithSlides(1);
+    single.state.selectedSlideId.reset();
+    const ProjectEnvelope singleBefore = single;
+    deleteSlide(QStringLiteral("slide-1"), QStringLiteral("slide-1"), single);
+    EXPECT_EQ(single, singleBefore);
+}
+
 TEST(ProjectMutationsSlides, AppendAndDuplicate)
 {
     ProjectEnvelope envelope = envelopeWithSlides(3);
