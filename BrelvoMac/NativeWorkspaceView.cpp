@@ -297,6 +297,8 @@ void NativeWorkspaceView::refreshTitle()
     setWindowTitle(m_document->displayName() + QStringLiteral("[*]"));
     setWindowFilePath(m_document->filePath());
     setWindowModified(m_document->isModified());
+    // Qt tells readers of neither change.
+    m_shownTitle.announce();
 }
 
 NativeWorkspaceView::ViewInputs NativeWorkspaceView::viewInputs() const
@@ -332,6 +334,9 @@ void NativeWorkspaceView::refreshViews()
     // stays in the document instead.
     if (hadFocus && (!focused || !focused->isVisibleTo(this)))
         WorkspaceFocus::focusCanvas(*this);
+    // The views refreshed with their signals blocked: what a control now shows differently
+    // reaches readers here.
+    AccessibleShownText::announceAll();
     emit refreshed();
 }
 
