@@ -321,7 +321,8 @@ void NativeWorkspaceView::refreshViews()
     const bool hadFocus = focusedBefore && isAncestorOf(focusedBefore);
     const QPointer<QWidget> focused = hadFocus ? focusedBefore : nullptr;
     const Project& project = m_document->project();
-    m_sidebar->refresh(project, m_state.resolvedSidebarSelection());
+    m_sidebar->refresh(project, m_state.resolvedSidebarSelection(),
+                       m_state.resolvedSelectedSlideId());
     m_content->storyboard()->observeEditingRichTextBlockId(m_state.editingRichTextBlockId);
     m_content->refresh(project, m_document->managedFilesSoFar(), m_state.resolvedSidebarSelection(),
                        m_state.selectedSlide(), m_state.activeObjectSelectionSet(),

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "BrelvoMac/AccessibleCurrentRow.h"
 #include "BrelvoMac/ObjectsPanel/IdKeyedListAccessible.h"
 #include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
 #include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
@@ -29,6 +30,8 @@ IdKeyedListView::IdKeyedListView(IdKeyedListModelBase* rows, Options options, QW
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
+    if (m_accessibleRows)
+        AccessibleCurrentRow::install(this);
 }
 
 QRect IdKeyedListView::rowRect(const QString& rowId) const

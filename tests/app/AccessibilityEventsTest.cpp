@@ -1,6 +1,9 @@
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,9 +15,13 @@
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/Inspector/SlideInspectorSections.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/ObjectsPanel/SlideObjectListView.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
+#include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "tests/app/AccessibleEventRecorder.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ObjectsPanel/ObjectsPanelFixture.h"
+#include "tests/app/ObjectsPanel/ObjectsPanelWindowFixture.h"
 
 namespace {
 
@@ -61,6 +68,13 @@ QStringList told(const Recorder& recorder, QAccessible::Event type, const QObjec
     for (const Recorder::Event& event : recorder.of(type, object))
         texts.append(event.*text);
     return texts;
+}
+
+// The name of the last thing readers were told has the focus.
+QString lastFocused(const Recorder& recorder)
+{
+    const QList<Recorder::Event> focus = recorder.of(QAccessible::Focus);
+    return focus.isEmpty() ? QString() : focus.last().name;
 }
 
 } // namespace
@@ -150,4 +164,71 @@ TEST(AccessibilityEvents, TheWindowsNameFollowsEditsAndASave)
     ASSERT_FALSE(names.isEmpty());
     EXPECT_EQ(names.last(), u"Harbour Walk"_qs);
     EXPECT_EQ(node->text(QAccessible::Name), u"Harbour Walk"_qs);
+}
+
+TEST(AccessibilityEvents, TabbingIntoTheSlidesTellsTheCurrentSlide)
+{
+    const struct
+    {
+        const char* name;
+        WorkspaceSidebarSelection page;
+        const char* heard;
+    } cases[] = {
+        {"a slide chosen", WorkspaceSidebarSelection::slide(u"slide-2"_qs),
+         "Slide 2, Slide 2 of 3"},
+        // Another page keeps the edited slide's row current, not the first one.
+        {"a library page chosen", WorkspaceSidebarSelection::assets(), "Slide 3, Slide 3 of 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectDocumentContents contents;
+        contents.envelope = envelopeWithSlides(3);
+        NativeWorkspaceView window(
+            std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+        window.setInteractive(false);
+        window.resize(1440, 900);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.editState()->selectSlide(u"slide-3"_qs);
+        window.editState()->setSidebarSelection(c.page);
+        QApplication::processEvents();
+        Recorder recorder;
+        auto* sidebar = window.findChild<ProjectSidebarView*>();
+        QListWidget* slides = sidebar->slideList();
+        QWidget* at = sidebar->findChild<QLineEdit*>(); // the slide search
+        at->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 8 && at != slides; ++i) {
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+        }
+        ASSERT_EQ(at, slides);
+        QApplication::processEvents();
+        EXPECT_EQ(lastFocused(recorder), QString::fromUtf8(c.heard));
+    }
+}
+
+TEST(AccessibilityEvents, TheObjectListTellsItsRowWhenTheFocusComesBackFromARename)
+{
+    using namespace ObjectsPanelWindowFixture;
+    PanelWindow panel(threeObjectSlide());
+    SlideObjectListView* list = panel.view->objectList();
+    list->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list->window()));
+    list->setFocus();
+    click(list, kB);
+    Recorder recorder;
+    QTest::keyClick(list, Qt::Key_F2);
+    QLineEdit* field = nameEditor(list, QStringLiteral("objectRowName"));
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Badge"));
+    recorder.clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    panel.settle();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    // The editor closes after the key, and the row is told after the list.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return lastFocused(recorder).startsWith(u"Badge"_qs); }, 2000))
+        << lastFocused(recorder).toStdString();
 }
