@@ -232,3 +232,30 @@ TEST(AccessibilityEvents, TheObjectListTellsItsRowWhenTheFocusComesBackFromARena
         QTest::qWaitFor([&] { return lastFocused(recorder).startsWith(u"Badge"_qs); }, 2000))
         << lastFocused(recorder).toStdString();
 }
+
+TEST(InspectorScopeFocus, AClickOnAScopeTabKeepsTheKeysInTheInspector)
+{
+    std::unique_ptr<NativeWorkspaceView> window = showWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->editState()->inspectorScopeRawValue = rawValue(InspectorScope::media);
+    window->editState()->setPrimaryCanvasSelection(
+        CanvasSelection::object(K::iconOverlay, QStringLiteral("slide-1"), u"camera"_qs));
+    QApplication::processEvents();
+    auto* icons = dynamic_cast<IconOverlaysInspectorSection*>(
+        window->inspectorView()->visibleSection(InspectorSectionKind::iconOverlays));
+    ASSERT_TRUE(icons);
+    icons->objectPicker()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), icons->objectPicker());
+
+    auto* slideTab =
+        window->inspectorView()->findChild<QAbstractButton*>(u"inspectorScope-slide"_qs);
+    ASSERT_TRUE(slideTab);
+    QTest::mouseClick(slideTab, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(window->inspectorView()->currentScope(), InspectorScope::slide);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, slideTab) << (focused ? focused->metaObject()->className() : "none") << " "
+                                 << (focused ? focused->objectName().toStdString() : "");
+}
