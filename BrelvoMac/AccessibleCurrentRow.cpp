@@ -1,8 +1,6 @@
 #include "BrelvoMac/AccessibleCurrentRow.h"
 
-#include <QAbstractItemView>
 #include <QAccessible>
-#include <QEvent>
 #include <QPointer>
 
 namespace {
@@ -31,40 +29,22 @@ void announceCurrentRow(QAbstractItemView* list)
     }
 }
 
-class FocusWatch final : public QObject
-{
-public:
-    explicit FocusWatch(QAbstractItemView* list)
-        : QObject(list)
-        , m_list(list)
-    {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // Qt names the list after the focus event has been delivered: the row comes after that.
-        if (watched == m_list && event->type() == QEvent::FocusIn)
-            QMetaObject::invokeMethod(
-                this,
-                [list = m_list] {
-                    if (list)
-                        announceCurrentRow(list);
-                },
-                Qt::QueuedConnection);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QAbstractItemView> m_list;
-};
-
 } // namespace
 
 namespace AccessibleCurrentRow {
 
-void install(QAbstractItemView* list)
+void announceWhenFocused(QAbstractItemView* list)
 {
-    list->installEventFilter(new FocusWatch(list));
+    if (!QAccessible::isActive())
+        return;
+    // Qt names the list after its focus event has been delivered: the row comes after that.
+    QMetaObject::invokeMethod(
+        list,
+        [list = QPointer<QAbstractItemView>(list)] {
+            if (list)
+                announceCurrentRow(list);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace AccessibleCurrentRow

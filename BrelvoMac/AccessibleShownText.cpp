@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
 // Main thread only, as the interfaces are. Never destroyed: interfaces may outlive statics.

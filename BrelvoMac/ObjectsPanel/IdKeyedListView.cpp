@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "BrelvoMac/AccessibleCurrentRow.h"
 #include "BrelvoMac/ObjectsPanel/IdKeyedListAccessible.h"
 #include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
 #include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
@@ -13,7 +12,7 @@
 IdKeyedListView::IdKeyedListView(IdKeyedListModelBase* rows, Options options, QWidget* parent)
     // The factory comes first: with a reader running, setting the model below already asks for
     // the list's interface.
-    : QListView((IdKeyedListAccessible::installFactory(), parent))
+    : AccessibleCurrentRowView((IdKeyedListAccessible::installFactory(), parent))
     , m_rows(rows)
     , m_pageKeysMove(options.pageKeysMove)
     , m_accessibleRows(options.accessibleRows)
@@ -30,8 +29,6 @@ IdKeyedListView::IdKeyedListView(IdKeyedListModelBase* rows, Options options, QW
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    if (m_accessibleRows)
-        AccessibleCurrentRow::install(this);
 }
 
 QRect IdKeyedListView::rowRect(const QString& rowId) const

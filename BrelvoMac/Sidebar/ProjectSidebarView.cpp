@@ -106,13 +106,12 @@ protected:
 
 QListWidget* makeList(QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new AccessibleCurrentRowView<QListWidget>(parent);
     list->setItemDelegate(new SidebarRowDelegate(list));
     list->setFrameShape(QFrame::NoFrame);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
-    AccessibleCurrentRow::install(list);
     return list;
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
@@ -206,6 +207,26 @@ TEST(AccessibilityEvents, TabbingIntoTheSlidesTellsTheCurrentSlide)
         QApplication::processEvents();
         EXPECT_EQ(lastFocused(recorder), QString::fromUtf8(c.heard));
     }
+}
+
+TEST(AccessibilityEvents, ARowNeverClaimsTheFocusWhileItsListHasNone)
+{
+    std::unique_ptr<NativeWorkspaceView> window = showWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* canvas = window->findChild<InteractiveSlideCanvas*>();
+    ASSERT_TRUE(canvas);
+    canvas->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    Recorder recorder;
+    // The keyboard stays on the canvas while the Slides list's current row follows the slide
+    // and its rows are made anew.
+    window->editState()->setSidebarSelection(WorkspaceSidebarSelection::slide(u"slide-2"_qs));
+    window->editor().setSlideTitle(QStringLiteral("Renamed"), QStringLiteral("slide-2"));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), canvas);
+    for (const Recorder::Event& focus : recorder.of(QAccessible::Focus))
+        EXPECT_NE(focus.role, QAccessible::ListItem) << focus.name.toStdString();
 }
 
 TEST(AccessibilityEvents, TheObjectListTellsItsRowWhenTheFocusComesBackFromARename)

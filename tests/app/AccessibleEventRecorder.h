@@ -17,7 +17,7 @@ class AccessibleEventRecorder
 public:
     struct Event
     {
-        QAccessible::Event type;
+        QAccessible::Event type = QAccessible::InvalidEvent;
         QPointer<QObject> object;
         QAccessible::Role role = QAccessible::NoRole;
         QString name;
@@ -61,7 +61,9 @@ private:
     {
         if (!s_current)
             return;
-        Event taken{event->type(), event->object()};
+        Event taken;
+        taken.type = event->type();
+        taken.object = event->object();
         if (QAccessibleInterface* iface = event->accessibleInterface()) {
             taken.role = iface->role();
             taken.name = iface->text(QAccessible::Name);
