@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 
 namespace AccessibleCurrentRow {
 // Tells screen readers that the current row of `list` has the focus, once the list's own focus
@@ -22,7 +23,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         ListView::focusInEvent(event);
-        AccessibleCurrentRow::announceWhenFocused(this);
+        // A click makes its own row current, which Qt tells.
+        if (event->reason() != Qt::MouseFocusReason)
+            AccessibleCurrentRow::announceWhenFocused(this);
     }
 
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
