@@ -297,6 +297,8 @@ void NativeWorkspaceView::refreshTitle()
     setWindowTitle(m_document->displayName() + QStringLiteral("[*]"));
     setWindowFilePath(m_document->filePath());
     setWindowModified(m_document->isModified());
+    // Qt tells readers of neither change.
+    m_shownTitle.announce();
 }
 
 NativeWorkspaceView::ViewInputs NativeWorkspaceView::viewInputs() const
@@ -319,7 +321,8 @@ void NativeWorkspaceView::refreshViews()
     const bool hadFocus = focusedBefore && isAncestorOf(focusedBefore);
     const QPointer<QWidget> focused = hadFocus ? focusedBefore : nullptr;
     const Project& project = m_document->project();
-    m_sidebar->refresh(project, m_state.resolvedSidebarSelection());
+    m_sidebar->refresh(project, m_state.resolvedSidebarSelection(),
+                       m_state.resolvedSelectedSlideId());
     m_content->storyboard()->observeEditingRichTextBlockId(m_state.editingRichTextBlockId);
     m_content->refresh(project, m_document->managedFilesSoFar(), m_state.resolvedSidebarSelection(),
                        m_state.selectedSlide(), m_state.activeObjectSelectionSet(),
@@ -332,6 +335,9 @@ void NativeWorkspaceView::refreshViews()
     // stays in the document instead.
     if (hadFocus && (!focused || !focused->isVisibleTo(this)))
         WorkspaceFocus::focusCanvas(*this);
+    // The views refreshed with their signals blocked: what a control now shows differently
+    // reaches readers here.
+    AccessibleShownText::announceAll();
     emit refreshed();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "BrelvoMac/AccessibleShownText.h"
 #include "BrelvoMac/DeleteKeyCommandBridge.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/Inspector/InspectorContext.h"
@@ -246,4 +247,6 @@ private:
     bool m_undoEventPending = false;
     std::optional<ViewInputs> m_refreshedInputs;
     bool m_closeConfirmed = false;
+    // The window's name as readers were told it: its title and modified mark.
+    AccessibleShownText m_shownTitle{static_cast<QObject*>(this)};
 };

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/AccessibleShownText.h"
 #include "BrelvoMac/LiteralButtonText.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerPopover.h"
@@ -59,15 +60,21 @@ constexpr int kChevronRoom = 24;
 class PickerField final : public QPushButton
 {
 public:
-    using QPushButton::QPushButton;
+    explicit PickerField(QWidget* parent)
+        : QPushButton(parent)
+        , m_shown(static_cast<QObject*>(this))
+    {}
 
     void setFullText(const QString& text)
     {
         if (text == m_fullText && !this->text().isEmpty())
             return;
         m_fullText = text;
+        // Readers hear the choice as the field's description, taken from the tooltip, which
+        // tells them of no change by itself.
         setToolTip(text);
         updateText();
+        m_shown.announce();
     }
 
 protected:
@@ -100,6 +107,7 @@ private:
     }
 
     QString m_fullText;
+    AccessibleShownText m_shown;
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/AccessibleCurrentRow.h"
 #include "BrelvoMac/ItemActivationKeys.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -105,7 +106,7 @@ protected:
 
 QListWidget* makeList(QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new AccessibleCurrentRowView<QListWidget>(parent);
     list->setItemDelegate(new SidebarRowDelegate(list));
     list->setFrameShape(QFrame::NoFrame);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -243,10 +244,12 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
 }
 
 void ProjectSidebarView::refresh(const Project& project,
-                                 const std::optional<WorkspaceSidebarSelection>& selection)
+                                 const std::optional<WorkspaceSidebarSelection>& selection,
+                                 const std::optional<QString>& editedSlideId)
 {
     m_projectValue = project;
     m_selection = selection;
+    m_editedSlideId = editedSlideId;
     rebuild();
 }
 
@@ -322,6 +325,9 @@ void ProjectSidebarView::rebuild()
     const QString current = m_selection ? m_selection->storageValue() : QString();
     const QListWidgetItem* keptSlide = m_slides->currentItem();
     const QString kept = keptSlide ? keptSlide->data(kSelectionRole).toString() : QString();
+    const QString editedSlide =
+        m_editedSlideId ? WorkspaceSidebarSelection::slide(*m_editedSlideId).storageValue()
+                        : QString();
     m_refreshing = true;
     if (shown != m_shownRows) {
         m_shownRows = shown;
@@ -356,8 +362,12 @@ void ProjectSidebarView::rebuild()
             return nullptr;
         };
         QListWidgetItem* chosen = find(current);
-        QListWidgetItem* edited =
-            list == m_slides && !chosen && !kept.isEmpty() ? find(kept) : nullptr;
+        QListWidgetItem* edited = nullptr;
+        if (list == m_slides && !chosen) {
+            edited = editedSlide.isEmpty() ? nullptr : find(editedSlide);
+            if (!edited && !kept.isEmpty())
+                edited = find(kept);
+        }
         if (chosen) {
             if (list->currentItem() != chosen || !chosen->isSelected())
                 list->setCurrentItem(chosen);
