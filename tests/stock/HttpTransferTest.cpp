@@ -133,42 +133,49 @@ private:
     std::string m_problem;
 };
 
-// A network layer that closes the first request before any byte of its answer and then ends
-// the answer to the request sent again without an error, its body cut short: as the network
-// layer now and then does when a host closes connections under a batch of requests.
-class CutAfterResendNetwork final : public QNetworkAccessManager
+// A network layer that ends each request as its script says, for the ways of ending that a real
+// one takes only now and then: when a host closes connections under a batch of requests, it may
+// fail a request with no byte of its answer read, or end an answer cut short without an error.
+class ScriptedNetwork final : public QNetworkAccessManager
 {
 public:
+    enum class End { closedBeforeAnswer, closedDuringAnswer, cutWithoutError };
+
+    explicit ScriptedNetwork(QList<End> script)
+        : m_script(std::move(script))
+    {}
     int requests = 0;
 
 protected:
     QNetworkReply* createRequest(Operation, const QNetworkRequest& request, QIODevice*) override
     {
-        return new Reply(request, ++requests == 1, this);
+        const End end = m_script.value(requests++, End::cutWithoutError);
+        return new Reply(request, end, this);
     }
 
 private:
     class Reply final : public QNetworkReply
     {
     public:
-        Reply(const QNetworkRequest& request, bool closed, QObject* parent)
+        Reply(const QNetworkRequest& request, End end, QObject* parent)
             : QNetworkReply(parent)
         {
             setRequest(request);
             setUrl(request.url());
             setOperation(QNetworkAccessManager::GetOperation);
             open(QIODevice::ReadOnly);
-            QTimer::singleShot(0, this, [this, closed] {
-                if (closed) {
-                    setError(RemoteHostClosedError, QStringLiteral("Connection closed"));
-                    emit errorOccurred(RemoteHostClosedError);
-                } else {
+            QTimer::singleShot(0, this, [this, end] {
+                if (end != End::closedBeforeAnswer) {
                     setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
                     setRawHeader("Content-Length", "4000");
                     setHeader(QNetworkRequest::ContentLengthHeader, 4000);
                     m_body = "only the start";
                     emit metaDataChanged();
                     emit readyRead();
+                }
+                if (end != End::cutWithoutError) {
+                    setError(RemoteHostClosedError, QStringLiteral("Connection closed"));
+                    emit errorOccurred(RemoteHostClosedError);
                 }
                 setFinished(true);
                 emit finished();
@@ -193,6 +200,8 @@ private:
         QByteArray m_body;
         qint64 m_read = 0;
     };
+
+    QList<End> m_script;
 };
 
 HttpTransferOutcome fetchURL(QNetworkAccessManager& session, const QUrl& url)
@@ -411,8 +420,10 @@ TEST(HttpTransfer, OneTruncatedAnswerFailsOnlyItself)
             EXPECT_FALSE(outcomes[i]->failure.has_value()) << outcomes[i]->detail.toStdString();
             EXPECT_EQ(outcomes[i]->body, "good");
         }
-        // A broken answer itself is not asked for again: its server had started to answer.
-        EXPECT_EQ(server.requestedPaths().count("/cut"), cut);
+        // Each broken answer reached its server. The network layer itself may send one again
+        // when the close beats the read of its answer; that the transfer does not once an answer
+        // has begun is checked against a scripted network layer.
+        EXPECT_GE(server.requestedPaths().count("/cut"), cut);
     }
 }
 
@@ -472,14 +483,31 @@ TEST(HttpTransfer, ABodyShorterThanItsAnnouncedLengthFails)
     }
 }
 
-// The network layer's own word is not enough: a body it ends without an error is still checked
-// against the length announced.
-TEST(HttpTransfer, ABodyCutShortIsNoSuccessWhenTheNetworkLayerSaysSo)
+// A body the network layer ends without an error is still checked against the length announced,
+// on the first try and after the request was sent again; a request whose answer had begun is not
+// sent again.
+TEST(HttpTransfer, ABodyCutShortFailsWhateverTheNetworkLayerSays)
 {
-    CutAfterResendNetwork network;
-    const HttpTransferOutcome outcome =
-        fetchURL(network, QUrl(QStringLiteral("http://127.0.0.1:9/file")));
-    EXPECT_EQ(network.requests, 2);
-    EXPECT_EQ(outcome.failure, Failure::transportFailed);
-    EXPECT_TRUE(outcome.body.isEmpty());
+    using End = ScriptedNetwork::End;
+    const struct
+    {
+        const char* name;
+        QList<End> script;
+        int requests;
+    } cases[] = {
+        {"cut on the first try", {End::cutWithoutError}, 1},
+        {"cut after the request was sent again",
+         {End::closedBeforeAnswer, End::cutWithoutError},
+         2},
+        {"closed during the answer", {End::closedDuringAnswer}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedNetwork network(c.script);
+        const HttpTransferOutcome outcome =
+            fetchURL(network, QUrl(QStringLiteral("http://127.0.0.1:9/file")));
+        EXPECT_EQ(network.requests, c.requests);
+        EXPECT_EQ(outcome.failure, Failure::transportFailed);
+        EXPECT_TRUE(outcome.body.isEmpty());
+    }
 }
