@@ -7,6 +7,7 @@
 #include "BrelvoMac/AccessibleWindow.h"
 #include "BrelvoMac/ExclusiveButtonTabStops.h"
 #include "BrelvoMac/ItemActivationKeys.h"
+#include "canvas/PreviewTaskScheduler.h"
 
 // Menus and actions need a widget application; the offscreen platform needs no display. Settings
 // and application data go to a folder of the run, never the user's own.
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
         qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     }
     QApplication app(argc, argv);
+    const PreviewWorkExitGuard previewWork; // as in the application's main
     // As the application's own main does.
     ItemActivationKeys::pressFocusedButtonsOnReturn();
     ExclusiveButtonTabStops::install();
