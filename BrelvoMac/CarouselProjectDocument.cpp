@@ -134,6 +134,7 @@ void CarouselProjectDocument::setManagedFiles(ManagedFileMap managedFiles)
         };
         return !shares(m_contents.managedFiles) && !shares(m_contents.retainedFiles);
     });
+    m_fileHashes->keepOnly(m_contents.managedFiles);
     ++m_revision;
 }
 
@@ -153,6 +154,7 @@ ProjectDocumentBinding CarouselProjectDocument::binding()
             if (self)
                 self->setManagedFiles(std::move(files));
         },
+        [self]() { return self ? self->m_fileHashes : nullptr; },
     };
 }
 

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
+#include "model/AssetImport.h"
 #include "model/Expected.h"
 #include "model/MediaIntakePolicy.h"
 
@@ -56,8 +58,9 @@ struct LocalImageImportResult
 };
 
 // Picks image files with the open panel and brings them into the project: as a slide's image,
-// as a collage cell's image, or into the asset library only. The editor's import is the
-// decisive check: a file it refuses changes nothing and is named in the result.
+// as a collage cell's image, or into the asset library only. The files are checked, read and
+// hashed off the GUI thread (LocalImageImportProgress); then one edit brings in the ones that
+// passed, so a file refused at any point changes nothing and is named in the result.
 namespace LocalImageImporter {
 
 // The chosen absolute paths in the panel's order; none when cancelled.
@@ -84,6 +87,13 @@ using ImageCheck =
     std::function<Expected<MediaPixelDimensions, QString>(const QString& absolutePath)>;
 // Replaces the check (tests); it runs on another thread. An empty function restores it.
 void setImageCheck(ImageCheck check);
+
+// Hashes, ahead of the comparison, the media the library holds without a recorded hash
+// (AssetImport::hashUnhashedImages); it runs on the work's thread after the files, only when
+// there are such media. Replaces it (tests); an empty function restores it.
+using LibraryPreparation =
+    std::function<void(const AssetLibraryContents& library, std::stop_token stop)>;
+void setLibraryPreparation(LibraryPreparation preparation);
 
 // "The file “a.jpg” cannot be imported." with its reason, or a list of them, for an alert.
 QString rejectionMessage(const QList<LocalImageRefusal>& refusals);

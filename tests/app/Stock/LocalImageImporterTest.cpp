@@ -207,6 +207,28 @@ struct EventCount : QObject
     }
 };
 
+// A shown window over which the import works, counting what reaches it.
+struct WatchedParent
+{
+    QWidget widget;
+    EventCount events;
+
+    WatchedParent()
+    {
+        widget.resize(300, 200);
+        widget.show();
+        widget.installEventFilter(&events);
+    }
+    // The paints that one asked-for repaint brought.
+    int paintsOnUpdate()
+    {
+        const int before = events.paints;
+        widget.update();
+        QTest::qWaitFor([&] { return events.paints > before; }, 10000);
+        return events.paints - before;
+    }
+};
+
 QProgressDialog* shownProgress()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -224,22 +246,15 @@ TEST_F(LocalImageImporterTest, ALongCheckShowsItsProgressAndCancelImportsNothing
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "let finish");
         SlowCheck check;
-        QWidget parent;
-        parent.resize(300, 200);
-        parent.show();
-        EventCount events;
-        parent.installEventFilter(&events);
+        WatchedParent parent;
         panel.answer = QStringList{png("a.png", 2, 2), png("b.png", 3, 3), png("c.png", 5, 2)};
         const ProjectEnvelope before = window.envelope;
         QString label;
         int paintsWhileHeld = 0;
         QTimer::singleShot(0, [&] {
             const bool shown = QTest::qWaitFor([] { return shownProgress() != nullptr; }, 10000);
-            const int paints = events.paints;
-            parent.update();
-            QTest::qWaitFor([&] { return events.paints > paints; }, 10000);
-            paintsWhileHeld = events.paints - paints;
-            QTest::keyClick(&parent, Qt::Key_Delete);
+            paintsWhileHeld = parent.paintsOnUpdate();
+            QTest::keyClick(&parent.widget, Qt::Key_Delete);
             if (!shown) {
                 check.release.release();
                 return;
@@ -252,10 +267,11 @@ TEST_F(LocalImageImporterTest, ALongCheckShowsItsProgressAndCancelImportsNothing
                 progress->findChild<QPushButton*>()->click();
             check.release.release();
         });
-        const auto result = LocalImageImporter::importImagesToLibrary(window.editor(), &parent);
+        const auto result =
+            LocalImageImporter::importImagesToLibrary(window.editor(), &parent.widget);
         EXPECT_EQ(label, "Checking image 2 of 3\u2026");
         EXPECT_GE(paintsWhileHeld, 1);
-        EXPECT_EQ(events.keys, 0);
+        EXPECT_EQ(parent.events.keys, 0);
         if (cancel) {
             EXPECT_EQ(result, LocalImageImportResult{});
             EXPECT_EQ(window.envelope, before);
@@ -265,6 +281,83 @@ TEST_F(LocalImageImporterTest, ALongCheckShowsItsProgressAndCancelImportsNothing
         }
         // A cancelled check stops after the file it was at, on its own.
         EXPECT_TRUE(QTest::qWaitFor([&] { return check.finished == (cancel ? 2 : 3); }, 10000));
+        EXPECT_FALSE(shownProgress());
+    }
+}
+
+// The library step after the files, held after its real work until the test lets it go.
+struct HeldLibraryStep
+{
+    QSemaphore release;
+    std::atomic<bool> reached{false};
+
+    HeldLibraryStep()
+    {
+        LocalImageImporter::setLibraryPreparation(
+            [this](const AssetLibraryContents& library, std::stop_token stop) {
+                AssetImport::hashUnhashedImages(library, stop);
+                reached = true;
+                release.acquire();
+            });
+    }
+    ~HeldLibraryStep() { LocalImageImporter::setLibraryPreparation({}); }
+};
+
+// The work after the check (here the hashing of media the project stored before hashes were
+// recorded) runs off the GUI thread: the window paints meanwhile, and Cancel still imports
+// nothing and leaves no undo step. Let finish, the files come in as one step.
+TEST_F(LocalImageImporterTest, WorkAfterTheCheckPaintsAndCancelStillImportsNothing)
+{
+    Asset legacy = Asset::make("legacy", AssetSource::managedFile("Assets/originals/old.png"),
+                               MediaType::image, QString("old.png"), 6, 6, std::nullopt,
+                               std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    window.envelope.state.project.assets = {legacy};
+    window.files.insert(legacy.source.value, pngBytes(6, 6));
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "let finish");
+        // As opened afresh: the cancelled import kept the hash it had worked out.
+        window.fileHashes = std::make_shared<ManagedFileHashes>();
+        HeldLibraryStep step;
+        WatchedParent parent;
+        panel.answer = QStringList{png("a.png", 2, 2), png("b.png", 3, 3), png("c.png", 5, 2)};
+        const ProjectEnvelope before = window.envelope;
+        const ManagedFileMap filesBefore = window.files;
+        QString label;
+        int paintsWhileHeld = 0;
+        QTimer::singleShot(0, [&] {
+            const bool held =
+                QTest::qWaitFor([&] { return step.reached && shownProgress() != nullptr; }, 10000);
+            if (!held) {
+                step.release.release();
+                return;
+            }
+            QProgressDialog* progress = shownProgress();
+            QTest::qWaitFor([&] { return progress->labelText().startsWith("Comparing"); }, 10000);
+            label = progress->labelText();
+            paintsWhileHeld = parent.paintsOnUpdate();
+            if (cancel)
+                progress->findChild<QPushButton*>()->click();
+            step.release.release();
+        });
+        const auto result =
+            LocalImageImporter::importImagesToLibrary(window.editor(), &parent.widget);
+        EXPECT_EQ(label, "Comparing with the project\u2019s images\u2026");
+        EXPECT_GE(paintsWhileHeld, 1);
+        window.undo.endEvent();
+        if (cancel) {
+            EXPECT_EQ(result, LocalImageImportResult{});
+            EXPECT_EQ(window.envelope, before);
+            EXPECT_EQ(window.files, filesBefore);
+            EXPECT_FALSE(window.undo.canUndo());
+        } else {
+            EXPECT_EQ(result.assetIds.size(), 3);
+            EXPECT_EQ(project().assets.size(), 4);
+            EXPECT_EQ(window.undo.undoCount(), 1);
+            EXPECT_EQ(window.undo.undoActionName(), "Import Asset");
+            // Hashed once, on the work's thread, for this import and the ones to come.
+            EXPECT_TRUE(window.fileHashes->contains(legacy.source.value,
+                                                    window.files.value(legacy.source.value)));
+        }
         EXPECT_FALSE(shownProgress());
     }
 }
