@@ -29,6 +29,12 @@ struct Shared
     QList<CheckedImageFile> files;
 };
 
+LibraryPreparation& installedPreparation()
+{
+    static LibraryPreparation preparation;
+    return preparation;
+}
+
 QString label(const QStringList& paths, int started)
 {
     if (paths.size() == 1)
@@ -95,6 +101,42 @@ std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title
     if (!finished)
         return std::nullopt;
     return shared->files;
+}
+
+std::optional<FollowingStep> libraryStep(const AssetLibraryContents& library)
+{
+    if (!library.hashes ||
+        AssetImport::unhashedImagePaths(library.project, library.files, *library.hashes).isEmpty())
+        return std::nullopt;
+    return FollowingStep{tr("Comparing with the project\u2019s images\u2026"),
+                         [library, prepare = installedPreparation()](std::stop_token stop) {
+                             if (prepare)
+                                 prepare(library, stop);
+                             else
+                                 AssetImport::hashUnhashedImages(library, stop);
+                         }};
+}
+
+bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library)
+{
+    std::optional<FollowingStep> step = libraryStep(library);
+    if (!step)
+        return true;
+    const FocusReturn back;
+    bool finished = false;
+    {
+        const HeldWindowInput held(parent ? parent->window() : nullptr);
+        QProgressDialog progress(step->label, tr("Cancel"), 0, 0, parent);
+        setUpWaitProgress(progress, title, kShowAfterMs);
+        finished = waitForWork(progress, std::move(step->work));
+    }
+    back.restore();
+    return finished;
+}
+
+void setLibraryPreparation(LibraryPreparation preparation)
+{
+    installedPreparation() = std::move(preparation);
 }
 
 } // namespace LocalImageImportProgress

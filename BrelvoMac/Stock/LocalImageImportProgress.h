@@ -50,4 +50,18 @@ std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title
                                            const QStringList& paths, FileCheck check,
                                            std::optional<FollowingStep> then = std::nullopt);
 
+// "Comparing with the project’s images…": the media the library holds without a recorded hash
+// hashed once for the document (AssetImport::hashUnhashedImages), so that the edit afterwards
+// compares without reading them. None when there are no such media.
+std::optional<FollowingStep> libraryStep(const AssetLibraryContents& library);
+// That step alone, under the same dialog, for an import without files to check (a built-in
+// badge). False when the user cancelled; true at once when there is nothing to hash.
+bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library);
+
+// Replaces the hashing of the library step (tests); it runs on the work's thread. An empty
+// function restores it.
+using LibraryPreparation =
+    std::function<void(const AssetLibraryContents& library, std::stop_token stop)>;
+void setLibraryPreparation(LibraryPreparation preparation);
+
 } // namespace LocalImageImportProgress

@@ -39,30 +39,6 @@ ImageCheck& installedCheck()
     return check;
 }
 
-LibraryPreparation& installedPreparation()
-{
-    static LibraryPreparation preparation;
-    return preparation;
-}
-
-// After the files, the media the library holds without a recorded hash are hashed, once for the
-// document, so that the edit compares without reading them.
-std::optional<LocalImageImportProgress::FollowingStep>
-libraryStep(const AssetLibraryContents& library)
-{
-    if (!library.hashes ||
-        AssetImport::unhashedImagePaths(library.project, library.files, *library.hashes).isEmpty())
-        return std::nullopt;
-    return LocalImageImportProgress::FollowingStep{
-        tr("Comparing with the project\u2019s images\u2026"),
-        [library, prepare = installedPreparation()](std::stop_token stop) {
-            if (prepare)
-                prepare(library, stop);
-            else
-                AssetImport::hashUnhashedImages(library, stop);
-        }};
-}
-
 // Runs on the check's thread: the installed check is only ever replaced by tests, between
 // imports.
 ImportedImageFile importedFile(const QString& path, const ImageCheck& check)
@@ -122,7 +98,7 @@ std::optional<QList<CheckedImageFile>> pickFiles(const ProjectDocumentEditor& ed
     return LocalImageImportProgress::run(
         parent, title, multiple ? *paths : paths->mid(0, 1),
         [check = installedCheck()](const QString& path) { return checkedFile(path, check); },
-        libraryStep(editor.libraryContents()));
+        LocalImageImportProgress::libraryStep(editor.libraryContents()));
 }
 
 // The files that passed their checks, brought in as one edit; the others are named in the
@@ -167,11 +143,6 @@ void setOpenPanel(OpenPanel panel)
 void setImageCheck(ImageCheck check)
 {
     installedCheck() = std::move(check);
-}
-
-void setLibraryPreparation(LibraryPreparation preparation)
-{
-    installedPreparation() = std::move(preparation);
 }
 
 QList<ImportedImageFile> importedFiles(const QStringList& paths)

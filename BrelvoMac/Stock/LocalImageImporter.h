@@ -6,9 +6,7 @@
 
 #include <functional>
 #include <optional>
-#include <stop_token>
 
-#include "model/AssetImport.h"
 #include "model/Expected.h"
 #include "model/MediaIntakePolicy.h"
 
@@ -87,13 +85,6 @@ using ImageCheck =
     std::function<Expected<MediaPixelDimensions, QString>(const QString& absolutePath)>;
 // Replaces the check (tests); it runs on another thread. An empty function restores it.
 void setImageCheck(ImageCheck check);
-
-// Hashes, ahead of the comparison, the media the library holds without a recorded hash
-// (AssetImport::hashUnhashedImages); it runs on the work's thread after the files, only when
-// there are such media. Replaces it (tests); an empty function restores it.
-using LibraryPreparation =
-    std::function<void(const AssetLibraryContents& library, std::stop_token stop)>;
-void setLibraryPreparation(LibraryPreparation preparation);
 
 // "The file “a.jpg” cannot be imported." with its reason, or a list of them, for an alert.
 QString rejectionMessage(const QList<LocalImageRefusal>& refusals);

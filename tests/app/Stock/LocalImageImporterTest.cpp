@@ -17,6 +17,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+#include "BrelvoMac/Stock/LocalImageImportProgress.h"
 #include "tests/app/EditorTestWindow.h"
 
 namespace {
@@ -285,64 +286,82 @@ TEST_F(LocalImageImporterTest, ALongCheckShowsItsProgressAndCancelImportsNothing
     }
 }
 
-// The library step after the files, held after its real work until the test lets it go.
+// The library step after the files, held after its real work until the test lets it go. A
+// cancelled step ends unobserved, maybe after this is gone: it holds what it touches.
 struct HeldLibraryStep
 {
-    QSemaphore release;
-    std::atomic<bool> reached{false};
+    struct Hold
+    {
+        QSemaphore release;
+        std::atomic<bool> reached{false};
+    };
+    std::shared_ptr<Hold> hold = std::make_shared<Hold>();
 
     HeldLibraryStep()
     {
-        LocalImageImporter::setLibraryPreparation(
-            [this](const AssetLibraryContents& library, std::stop_token stop) {
+        LocalImageImportProgress::setLibraryPreparation(
+            [hold = hold](const AssetLibraryContents& library, std::stop_token stop) {
                 AssetImport::hashUnhashedImages(library, stop);
-                reached = true;
-                release.acquire();
+                hold->reached = true;
+                hold->release.acquire();
             });
     }
-    ~HeldLibraryStep() { LocalImageImporter::setLibraryPreparation({}); }
+    ~HeldLibraryStep() { LocalImageImportProgress::setLibraryPreparation({}); }
 };
+
+// Runs `work` with the library step held once it has begun: what the dialog said then and the
+// paints one repaint of the window brought meanwhile; Cancel when asked.
+struct HeldRun
+{
+    QString label;
+    int paints = 0;
+};
+template <class Work> HeldRun whileLibraryStepHeld(WatchedParent& parent, bool cancel, Work&& work)
+{
+    HeldLibraryStep step;
+    HeldRun run;
+    QTimer::singleShot(0, [&] {
+        const bool held = QTest::qWaitFor(
+            [&] { return step.hold->reached && shownProgress() != nullptr; }, 10000);
+        if (held) {
+            QProgressDialog* progress = shownProgress();
+            QTest::qWaitFor([&] { return progress->labelText().startsWith("Comparing"); }, 10000);
+            run.label = progress->labelText();
+            run.paints = parent.paintsOnUpdate();
+            if (cancel)
+                progress->findChild<QPushButton*>()->click();
+        }
+        step.hold->release.release();
+    });
+    work();
+    return run;
+}
 
 // The work after the check (here the hashing of media the project stored before hashes were
 // recorded) runs off the GUI thread: the window paints meanwhile, and Cancel still imports
-// nothing and leaves no undo step. Let finish, the files come in as one step.
+// nothing and leaves no undo step. Let finish, the files come in as one step. A badge, which
+// has no files to check, waits for the same step alone.
 TEST_F(LocalImageImporterTest, WorkAfterTheCheckPaintsAndCancelStillImportsNothing)
 {
-    Asset legacy = Asset::make("legacy", AssetSource::managedFile("Assets/originals/old.png"),
-                               MediaType::image, QString("old.png"), 6, 6, std::nullopt,
-                               std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    const Asset legacy = Asset::make("legacy", AssetSource::managedFile("Assets/originals/old.png"),
+                                     MediaType::image, QString("old.png"), 6, 6, std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     window.envelope.state.project.assets = {legacy};
     window.files.insert(legacy.source.value, pngBytes(6, 6));
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "let finish");
-        // As opened afresh: the cancelled import kept the hash it had worked out.
+        // As opened afresh: a cancelled step keeps the hashes it had worked out.
         window.fileHashes = std::make_shared<ManagedFileHashes>();
-        HeldLibraryStep step;
         WatchedParent parent;
         panel.answer = QStringList{png("a.png", 2, 2), png("b.png", 3, 3), png("c.png", 5, 2)};
         const ProjectEnvelope before = window.envelope;
         const ManagedFileMap filesBefore = window.files;
-        QString label;
-        int paintsWhileHeld = 0;
-        QTimer::singleShot(0, [&] {
-            const bool held =
-                QTest::qWaitFor([&] { return step.reached && shownProgress() != nullptr; }, 10000);
-            if (!held) {
-                step.release.release();
-                return;
-            }
-            QProgressDialog* progress = shownProgress();
-            QTest::qWaitFor([&] { return progress->labelText().startsWith("Comparing"); }, 10000);
-            label = progress->labelText();
-            paintsWhileHeld = parent.paintsOnUpdate();
-            if (cancel)
-                progress->findChild<QPushButton*>()->click();
-            step.release.release();
+        LocalImageImportResult result;
+        const HeldRun run = whileLibraryStepHeld(parent, cancel, [&] {
+            result = LocalImageImporter::importImagesToLibrary(window.editor(), &parent.widget);
         });
-        const auto result =
-            LocalImageImporter::importImagesToLibrary(window.editor(), &parent.widget);
-        EXPECT_EQ(label, "Comparing with the project\u2019s images\u2026");
-        EXPECT_GE(paintsWhileHeld, 1);
+        EXPECT_EQ(run.label, "Comparing with the project\u2019s images\u2026");
+        EXPECT_GE(run.paints, 1);
         window.undo.endEvent();
         if (cancel) {
             EXPECT_EQ(result, LocalImageImportResult{});
@@ -359,7 +378,20 @@ TEST_F(LocalImageImporterTest, WorkAfterTheCheckPaintsAndCancelStillImportsNothi
                                                     window.files.value(legacy.source.value)));
         }
         EXPECT_FALSE(shownProgress());
+
+        window.fileHashes = std::make_shared<ManagedFileHashes>();
+        bool ready = !cancel;
+        const HeldRun alone = whileLibraryStepHeld(parent, cancel, [&] {
+            ready = LocalImageImportProgress::readyLibrary(&parent.widget, "Add as Overlay",
+                                                           window.editor().libraryContents());
+        });
+        EXPECT_EQ(ready, !cancel);
+        EXPECT_EQ(alone.label, run.label);
+        EXPECT_GE(alone.paints, 1);
     }
+    // Nothing left to hash: no step, no dialog.
+    EXPECT_TRUE(LocalImageImportProgress::readyLibrary(nullptr, "Add as Overlay",
+                                                       window.editor().libraryContents()));
 }
 
 TEST(LocalImageImporter, DescribesFilesWithTheSizeWhenReadable)
