@@ -48,7 +48,7 @@ std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title
                                            const QStringList& paths, FileCheck check,
                                            std::optional<FollowingStep> then)
 {
-    if (paths.isEmpty())
+    if (paths.isEmpty() && !then)
         return QList<CheckedImageFile>{};
     auto shared = std::make_shared<Shared>();
     const FocusReturn back;
@@ -57,7 +57,8 @@ std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title
         const HeldWindowInput held(parent ? parent->window() : nullptr);
         // One file has no steps to count: the bar only says that the work is running.
         const int steps = paths.size() > 1 ? int(paths.size()) : 0;
-        QProgressDialog progress(label(paths, 1), tr("Cancel"), 0, steps, parent);
+        QProgressDialog progress(paths.isEmpty() ? then->label : label(paths, 1), tr("Cancel"), 0,
+                                 steps, parent);
         setUpWaitProgress(progress, title, kShowAfterMs);
 
         QTimer poll;
@@ -120,18 +121,7 @@ std::optional<FollowingStep> libraryStep(const AssetLibraryContents& library)
 bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library)
 {
     std::optional<FollowingStep> step = libraryStep(library);
-    if (!step)
-        return true;
-    const FocusReturn back;
-    bool finished = false;
-    {
-        const HeldWindowInput held(parent ? parent->window() : nullptr);
-        QProgressDialog progress(step->label, tr("Cancel"), 0, 0, parent);
-        setUpWaitProgress(progress, title, kShowAfterMs);
-        finished = waitForWork(progress, std::move(step->work));
-    }
-    back.restore();
-    return finished;
+    return !step || run(parent, title, {}, {}, std::move(step)).has_value();
 }
 
 void setLibraryPreparation(LibraryPreparation preparation)

@@ -43,9 +43,9 @@ struct FollowingStep
 };
 
 // The files worked on one after another in the panel's order, then `then`, on the thread pool,
-// while a local event loop runs; the dialog is window-modal over `parent`'s window and titled
-// `title`. None when the user cancelled: the work still running is told to stop, ends
-// unobserved and is thrown away, so nothing of it reaches the document.
+// while a local event loop runs (no files: `then` alone); the dialog is window-modal over
+// `parent`'s window and titled `title`. None when the user cancelled: the work still running is
+// told to stop, ends unobserved and is thrown away, so nothing of it reaches the document.
 std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title,
                                            const QStringList& paths, FileCheck check,
                                            std::optional<FollowingStep> then = std::nullopt);
