@@ -135,6 +135,7 @@ void CarouselProjectDocument::setManagedFiles(ManagedFileMap managedFiles)
         };
         return !shares(m_contents.managedFiles) && !shares(m_contents.retainedFiles);
     });
+    m_fileHashes->keepOnly(m_contents.managedFiles);
     ++m_revision;
 }
 
@@ -154,6 +155,7 @@ ProjectDocumentBinding CarouselProjectDocument::binding()
             if (self)
                 self->setManagedFiles(std::move(files));
         },
+        [self]() { return self ? self->m_fileHashes : nullptr; },
     };
 }
 
