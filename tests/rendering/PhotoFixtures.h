@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <lcms2.h>
+#include <map>
 #include <tiffio.h>
 #include <vector>
 
@@ -140,6 +142,143 @@ inline cmsHPROFILE rgbProfile(std::array<double, 6> primaries, bool d50White, cm
 inline cmsHPROFILE displayP3()
 {
     return rgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060}, false, srgbCurve());
+}
+
+// A phone's photo: sky over a textured ground with sensor grain.
+inline QImage phoneStylePicture(QSize size = {1024, 768})
+{
+    QImage photo(size, QImage::Format_RGB32);
+    quint32 seed = 2024;
+    const int horizon = size.height() * 2 / 5;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 29) - 4;
+            const double t = double(y) / size.height();
+            const int r = y < horizon ? int(110 + 90 * t)
+                                      : int(95 + 40 * std::sin(x / 23.0) * std::cos(y / 17.0));
+            const int g =
+                y < horizon ? int(160 + 50 * t) : int(120 + 30 * std::sin((x + y) / 41.0));
+            const int b = y < horizon ? int(235 - 30 * t) : int(60 + 25 * std::cos(x / 9.0));
+            line[x] = qRgb(std::clamp(r + grain, 0, 255), std::clamp(g + grain, 0, 255),
+                           std::clamp(b + grain, 0, 255));
+        }
+    }
+    return photo;
+}
+
+// The photo as its camera writes it: quality 92 with 4:2:0 chroma, the Exif orientation and a
+// Display P3 profile.
+inline QByteArray phoneStyleJpeg(QSize size = {1024, 768}, int orientation = 6)
+{
+    return withExifOrientation(
+        withJpegICCProfile(encoded(phoneStylePicture(size), "jpeg", 92), savedProfile(displayP3())),
+        orientation);
+}
+
+// Ways of writing a JPEG that cameras and editors use besides the plain one.
+struct JpegLayout
+{
+    bool grey = false;
+    bool progressive = false;
+    int restartRows = 0; // a restart marker after every so many rows of blocks
+};
+
+inline QByteArray libjpegEncoded(const QImage& picture, JpegLayout layout)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(picture.width());
+    info.image_height = JDIMENSION(picture.height());
+    info.input_components = layout.grey ? 1 : 3;
+    info.in_color_space = layout.grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    if (layout.progressive)
+        jpeg_simple_progression(&info);
+    info.restart_in_rows = layout.restartRows;
+    jpeg_start_compress(&info, TRUE);
+    const QImage pixels =
+        picture.convertToFormat(layout.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    for (int y = 0; y < pixels.height(); ++y) {
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(pixels.constScanLine(y))};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
+}
+
+// The photo with `count` random bytes written over its entropy-coded data from `fraction` of
+// the way through. The bytes hold no 0xFF, so no marker appears: garbage that forms a marker
+// ends the data early, which is found already.
+inline QByteArray withScanDamage(QByteArray jpeg, quint32 seed, double fraction, int count = 4096)
+{
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype start = scan + 2 + ((quint8(jpeg[scan + 2]) << 8) | quint8(jpeg[scan + 3]));
+    const qsizetype end = jpeg.size() - 2; // the end marker
+    const qsizetype at = start + qsizetype(double(end - start - count) * fraction);
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        jpeg[at + i] = char((seed >> 24) % 255);
+    }
+    return jpeg;
+}
+
+// Zero bytes between the last of the data and the end marker, as some encoders leave them.
+inline QByteArray withBytesBeforeTheEnd(QByteArray jpeg, int count = 7)
+{
+    jpeg.insert(jpeg.size() - 2, QByteArray(count, '\0'));
+    return jpeg;
+}
+
+// The warnings libjpeg gives reading the data as a stream, through its stdio source, which
+// buffers 4 KiB at a time: code from message code to count. Decode errors end the read.
+inline std::map<int, int> streamReadWarnings(const QByteArray& jpeg)
+{
+    struct Errors
+    {
+        jpeg_error_mgr base;
+        std::jmp_buf jump;
+        std::map<int, int> warnings;
+    };
+    static const auto stop = [](j_common_ptr info) {
+        std::longjmp(reinterpret_cast<Errors*>(info->err)->jump, 1);
+    };
+    static const auto note = [](j_common_ptr info, int level) {
+        if (level < 0)
+            ++reinterpret_cast<Errors*>(info->err)->warnings[info->err->msg_code];
+    };
+    FILE* stream = fmemopen(const_cast<char*>(jpeg.constData()), size_t(jpeg.size()), "rb");
+    jpeg_decompress_struct info{};
+    Errors errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = stop;
+    errors.base.emit_message = note;
+    std::vector<JSAMPLE> row;
+    if (!setjmp(errors.jump)) {
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, stream);
+        jpeg_read_header(&info, TRUE);
+        jpeg_start_decompress(&info);
+        row.resize(size_t(info.output_width) * size_t(info.output_components));
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW rows[1] = {row.data()};
+            jpeg_read_scanlines(&info, rows, 1);
+        }
+        jpeg_finish_decompress(&info);
+    }
+    jpeg_destroy_decompress(&info);
+    std::fclose(stream);
+    return errors.warnings;
 }
 
 inline cmsHPROFILE adobeRGB()
