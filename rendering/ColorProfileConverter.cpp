@@ -145,6 +145,20 @@ public:
     // The header's signature as stored: a file may hold any 32-bit value there, which the
     // enumeration of known spaces cannot.
     cmsUInt32Number space() const { return m_space; }
+
+    // Says once for each kind of picture that the profile describes other colours than the
+    // pictures', which are then read as untagged.
+    void warnMismatch(EmbeddedColorProfile::PictureColours colours)
+    {
+        QMutexLocker locker(&buildLock()); // reading the description reads the profile
+        if (!m_mismatched.insert(colours).second)
+            return;
+        const bool inks = colours == EmbeddedColorProfile::PictureColours::cmyk;
+        qCWarning(lcRendering).noquote()
+            << "Colour profile" << description() << "describes" << spaceName()
+            << "colours, not those of the" << picturesName(colours)
+            << "pictures it came with; they are read as" << (inks ? "untagged CMYK" : "sRGB");
+    }
     bool isSRGB() const { return m_isSRGB; }
     const std::optional<MatrixShaper>& matrixShaper() const { return m_matrixShaper; }
     // Each grey level as 16-bit sRGB, R G B.
@@ -201,6 +215,43 @@ private:
             if (!c.isPrint())
                 c = u'?';
         return u'"' + name + u'"';
+    }
+
+    QString spaceName() const
+    {
+        switch (m_space) {
+        case cmsSigGrayData:
+            return QStringLiteral("grey");
+        case cmsSigRgbData:
+            return QStringLiteral("RGB");
+        case cmsSigCmykData:
+            return QStringLiteral("CMYK");
+        default:
+            break;
+        }
+        // The signature's four characters (such as "Lab "), or its number when they are not
+        // all printable.
+        QString name;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            const char c = char((m_space >> shift) & 0xFF);
+            if (c < 0x20 || c > 0x7E)
+                return QStringLiteral("0x%1").arg(m_space, 8, 16, QLatin1Char('0'));
+            name.append(QLatin1Char(c));
+        }
+        return u'"' + name.trimmed() + u'"';
+    }
+
+    static const char* picturesName(EmbeddedColorProfile::PictureColours colours)
+    {
+        switch (colours) {
+        case EmbeddedColorProfile::PictureColours::grey:
+            return "grey";
+        case EmbeddedColorProfile::PictureColours::rgb:
+            return "RGB";
+        case EmbeddedColorProfile::PictureColours::cmyk:
+            return "CMYK";
+        }
+        return "";
     }
 
     // Says that the profile's pictures of one kind are shown as stored.
@@ -272,6 +323,7 @@ private:
     std::vector<quint16> m_greyTable;
     std::map<PixelKind, cmsHTRANSFORM> m_transforms;
     std::set<PixelKind> m_unjoinable;
+    std::set<EmbeddedColorProfile::PictureColours> m_mismatched;
 };
 
 // Photos of one camera or phone share their profile, so a handful of profiles cover a project.
@@ -466,6 +518,31 @@ QImage greyToSRGB(const Profile& profile, const QImage& picture)
 } // namespace
 
 namespace ColorProfileConverter {
+
+QByteArray profileForPicture(const QByteArray& iccProfile,
+                             std::optional<EmbeddedColorProfile::PictureColours> colours)
+{
+    if (iccProfile.isEmpty() || !colours)
+        return iccProfile;
+    const std::shared_ptr<Profile> profile = profileFor(iccProfile);
+    if (!profile)
+        return {};
+    const cmsUInt32Number expected = [&] {
+        switch (*colours) {
+        case EmbeddedColorProfile::PictureColours::grey:
+            return cmsUInt32Number(cmsSigGrayData);
+        case EmbeddedColorProfile::PictureColours::rgb:
+            return cmsUInt32Number(cmsSigRgbData);
+        case EmbeddedColorProfile::PictureColours::cmyk:
+            return cmsUInt32Number(cmsSigCmykData);
+        }
+        return cmsUInt32Number(0);
+    }();
+    if (profile->space() == expected)
+        return iccProfile;
+    profile->warnMismatch(*colours);
+    return {};
+}
 
 QImage convertedToSRGB(QImage image, const QByteArray& iccProfile)
 {

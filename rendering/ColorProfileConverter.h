@@ -4,11 +4,21 @@
 #include <QImage>
 
 #include <memory>
+#include <optional>
+
+#include "rendering/EmbeddedColorProfile.h"
 
 // Our one door to Little CMS: turns pixels described by an embedded ICC profile into sRGB, the
 // space every bitmap of the renderer is in. Transforms are built once per profile and kept, and
 // pictures are converted in place, band by band over the cores.
 namespace ColorProfileConverter {
+
+// The profile when it describes the picture's colours (a grey profile for grey pictures, an RGB
+// one for colour and palette pictures, a CMYK one for inks) and can be read; otherwise empty,
+// so that the picture is read as untagged, and the log says once for each profile and kind of
+// picture why. Colours the header does not tell keep the profile.
+QByteArray profileForPicture(const QByteArray& iccProfile,
+                             std::optional<EmbeddedColorProfile::PictureColours> colours);
 
 // The picture's pixels converted from the profile to sRGB. The input is an 8-bit RGB32 or ARGB32
 // picture, a 16-bit RGBA64 or RGBX64 one, or a Grayscale8 or Grayscale16 one (which comes back

@@ -40,10 +40,26 @@ QByteArray saved(cmsHPROFILE profile)
 
 namespace PngChunkColorProfile {
 
-QByteArray built(std::optional<quint32> gamma, std::optional<Chromaticities> chromaticities)
+QByteArray built(std::optional<quint32> gamma, std::optional<Chromaticities> chromaticities,
+                 bool grey)
 {
     if (gamma && (*gamma < kMinimumGamma || *gamma > kMaximumGamma))
         gamma.reset();
+    if (grey) {
+        // Grey levels stay neutral whatever the white point, so only the tone counts.
+        if (!gamma)
+            return {};
+        cmsToneCurve* curve = toneCurve(gamma);
+        if (!curve)
+            return {};
+        cmsHPROFILE profile = cmsCreateGrayProfile(&kSRGBWhite, curve);
+        cmsFreeToneCurve(curve);
+        if (!profile)
+            return {};
+        const QByteArray bytes = saved(profile);
+        cmsCloseProfile(profile);
+        return bytes;
+    }
     cmsCIExyY white = kSRGBWhite;
     cmsCIExyYTRIPLE primaries = kSRGBPrimaries;
     if (chromaticities) {

@@ -48,38 +48,6 @@ ProjectEnvelope richProject()
     return envelope;
 }
 
-// An extended WebP around a simple one: VP8X, then the profile, the picture and the EXIF block.
-QByteArray extendedWebp(const QByteArray& simple, QSize size, const QByteArray& icc,
-                        const QByteArray& exif)
-{
-    const auto chunk = [](const char* fourCC, const QByteArray& body) {
-        QByteArray bytes(fourCC, 4);
-        QByteArray length(4, 0);
-        qToLittleEndian(quint32(body.size()), length.data());
-        bytes.append(length).append(body);
-        if (body.size() % 2)
-            bytes.append('\0');
-        return bytes;
-    };
-    QByteArray header(10, 0);
-    header[0] = char((icc.isEmpty() ? 0 : 0x20) | (exif.isEmpty() ? 0 : 0x08));
-    for (int i = 0; i < 3; ++i) {
-        header[4 + i] = char(((size.width() - 1) >> (8 * i)) & 0xFF);
-        header[7 + i] = char(((size.height() - 1) >> (8 * i)) & 0xFF);
-    }
-    QByteArray body("WEBP");
-    body.append(chunk("VP8X", header));
-    if (!icc.isEmpty())
-        body.append(chunk("ICCP", icc));
-    body.append(simple.mid(12)); // the simple file's one image chunk
-    if (!exif.isEmpty())
-        body.append(chunk("EXIF", exif));
-    QByteArray riff("RIFF");
-    QByteArray length(4, 0);
-    qToLittleEndian(quint32(body.size()), length.data());
-    return riff.append(length).append(body);
-}
-
 // Small photos for the whole picture path: the narrow formats under a grey profile, a profile
 // that cannot reach sRGB, PNG gamma chunks, profiled CMYK, every container's EXIF and profile,
 // and files cut short.

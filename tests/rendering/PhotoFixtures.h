@@ -79,6 +79,38 @@ inline QByteArray withJpegICCProfile(QByteArray jpeg, const QByteArray& icc)
     return jpeg;
 }
 
+// An extended WebP around a simple one: VP8X, then the profile, the picture and the EXIF block.
+inline QByteArray extendedWebp(const QByteArray& simple, QSize size, const QByteArray& icc,
+                               const QByteArray& exif)
+{
+    const auto chunk = [](const char* fourCC, const QByteArray& body) {
+        QByteArray bytes(fourCC, 4);
+        QByteArray length(4, 0);
+        qToLittleEndian(quint32(body.size()), length.data());
+        bytes.append(length).append(body);
+        if (body.size() % 2)
+            bytes.append('\0');
+        return bytes;
+    };
+    QByteArray header(10, 0);
+    header[0] = char((icc.isEmpty() ? 0 : 0x20) | (exif.isEmpty() ? 0 : 0x08));
+    for (int i = 0; i < 3; ++i) {
+        header[4 + i] = char(((size.width() - 1) >> (8 * i)) & 0xFF);
+        header[7 + i] = char(((size.height() - 1) >> (8 * i)) & 0xFF);
+    }
+    QByteArray body("WEBP");
+    body.append(chunk("VP8X", header));
+    if (!icc.isEmpty())
+        body.append(chunk("ICCP", icc));
+    body.append(simple.mid(12)); // the simple file's one image chunk
+    if (!exif.isEmpty())
+        body.append(chunk("EXIF", exif));
+    QByteArray riff("RIFF");
+    QByteArray length(4, 0);
+    qToLittleEndian(quint32(body.size()), length.data());
+    return riff.append(length).append(body);
+}
+
 inline quint32 crc32(const QByteArray& bytes)
 {
     quint32 crc = 0xFFFFFFFFu;
@@ -460,8 +492,9 @@ inline QByteArray adobeCMYKJpeg(const std::vector<quint8>& inks, QSize size, con
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
     jpeg_start_compress(&info, TRUE);
-    jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
-                           unsigned(icc.size()));
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
+                               unsigned(icc.size()));
     std::vector<quint8> row(size_t(size.width()) * 4);
     for (int y = 0; y < size.height(); ++y) {
         for (size_t i = 0; i < row.size(); ++i)
