@@ -79,36 +79,78 @@ inline QByteArray withJpegICCProfile(QByteArray jpeg, const QByteArray& icc)
     return jpeg;
 }
 
+inline QByteArray webpChunk(const char* fourCC, const QByteArray& body)
+{
+    QByteArray bytes(fourCC, 4);
+    QByteArray length(4, 0);
+    qToLittleEndian(quint32(body.size()), length.data());
+    bytes.append(length).append(body);
+    if (body.size() % 2)
+        bytes.append('\0');
+    return bytes;
+}
+
+// Little-endian, in three bytes, as WebP's extended headers store sizes and times.
+inline QByteArray webpUnsigned24(int value)
+{
+    QByteArray bytes(3, 0);
+    for (int i = 0; i < 3; ++i)
+        bytes[i] = char((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+inline QByteArray webpFile(const QByteArray& chunks)
+{
+    QByteArray riff("RIFF");
+    QByteArray length(4, 0);
+    qToLittleEndian(quint32(chunks.size() + 4), length.data());
+    return riff.append(length).append("WEBP").append(chunks);
+}
+
+// VP8X with the flags of the chunks that follow, then the profile.
+inline QByteArray webpExtendedHead(QSize size, const QByteArray& icc, bool exif, bool animated)
+{
+    QByteArray header(1,
+                      char((icc.isEmpty() ? 0 : 0x20) | (exif ? 0x08 : 0) | (animated ? 0x02 : 0)));
+    header.append(QByteArray(3, 0))
+        .append(webpUnsigned24(size.width() - 1))
+        .append(webpUnsigned24(size.height() - 1));
+    QByteArray chunks = webpChunk("VP8X", header);
+    if (!icc.isEmpty())
+        chunks.append(webpChunk("ICCP", icc));
+    return chunks;
+}
+
 // An extended WebP around a simple one: VP8X, then the profile, the picture and the EXIF block.
 inline QByteArray extendedWebp(const QByteArray& simple, QSize size, const QByteArray& icc,
                                const QByteArray& exif)
 {
-    const auto chunk = [](const char* fourCC, const QByteArray& body) {
-        QByteArray bytes(fourCC, 4);
-        QByteArray length(4, 0);
-        qToLittleEndian(quint32(body.size()), length.data());
-        bytes.append(length).append(body);
-        if (body.size() % 2)
-            bytes.append('\0');
-        return bytes;
-    };
-    QByteArray header(10, 0);
-    header[0] = char((icc.isEmpty() ? 0 : 0x20) | (exif.isEmpty() ? 0 : 0x08));
-    for (int i = 0; i < 3; ++i) {
-        header[4 + i] = char(((size.width() - 1) >> (8 * i)) & 0xFF);
-        header[7 + i] = char(((size.height() - 1) >> (8 * i)) & 0xFF);
-    }
-    QByteArray body("WEBP");
-    body.append(chunk("VP8X", header));
-    if (!icc.isEmpty())
-        body.append(chunk("ICCP", icc));
-    body.append(simple.mid(12)); // the simple file's one image chunk
+    QByteArray chunks = webpExtendedHead(size, icc, !exif.isEmpty(), false);
+    chunks.append(simple.mid(12)); // the simple file's one image chunk
     if (!exif.isEmpty())
-        body.append(chunk("EXIF", exif));
-    QByteArray riff("RIFF");
-    QByteArray length(4, 0);
-    qToLittleEndian(quint32(body.size()), length.data());
-    return riff.append(length).append(body);
+        chunks.append(webpChunk("EXIF", exif));
+    return webpFile(chunks);
+}
+
+// An animated WebP as editors write one: VP8X, the profile, ANIM, a frame of the whole canvas
+// for each picture (lossless from Qt's writer, not blended, shown `milliseconds` each), then the
+// EXIF block.
+inline QByteArray animatedWebp(const QList<QImage>& frames, int milliseconds, const QByteArray& icc,
+                               const QByteArray& exif)
+{
+    const QSize size = frames.first().size();
+    QByteArray chunks = webpExtendedHead(size, icc, !exif.isEmpty(), true);
+    chunks.append(webpChunk("ANIM", QByteArray(6, 0))); // no background, loops for ever
+    for (const QImage& frame : frames) {
+        QByteArray body = webpUnsigned24(0) + webpUnsigned24(0);
+        body.append(webpUnsigned24(size.width() - 1)).append(webpUnsigned24(size.height() - 1));
+        body.append(webpUnsigned24(milliseconds)).append(char(0x02)); // replaces, not blended
+        body.append(encoded(frame, "webp", 100).mid(12));
+        chunks.append(webpChunk("ANMF", body));
+    }
+    if (!exif.isEmpty())
+        chunks.append(webpChunk("EXIF", exif));
+    return webpFile(chunks);
 }
 
 inline quint32 crc32(const QByteArray& bytes)
