@@ -1,8 +1,10 @@
 #include "rendering/ColorProfileConverter.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
@@ -120,12 +122,30 @@ const char* pixelKindName(PixelKind kind)
     return "";
 }
 
+// Whether the log is to say this of the profile (named by its digest): once in the process,
+// even when the profile leaves the cache and comes back.
+bool firstTimeSaid(const QByteArray& digest, const QByteArray& what)
+{
+    static QMutex lock;
+    static QSet<QByteArray> said;
+    constexpr qsizetype kCapacity = 256;
+    const QByteArray key = digest + what;
+    QMutexLocker locker(&lock);
+    if (said.contains(key))
+        return false;
+    if (said.size() >= kCapacity)
+        said.clear();
+    said.insert(key);
+    return true;
+}
+
 class Profile
 {
 public:
     // Built with buildLock() held.
-    explicit Profile(cmsHPROFILE handle)
+    Profile(cmsHPROFILE handle, QByteArray digest)
         : m_handle(handle)
+        , m_digest(std::move(digest))
         , m_space(cmsUInt32Number(cmsGetColorSpace(handle)))
     {
         if (m_space == cmsSigRgbData)
@@ -148,11 +168,11 @@ public:
 
     // Says once for each kind of picture that the profile describes other colours than the
     // pictures', which are then read as untagged.
-    void warnMismatch(EmbeddedColorProfile::PictureColours colours)
+    void warnMismatch(EmbeddedColorProfile::PictureColours colours) const
     {
-        QMutexLocker locker(&buildLock()); // reading the description reads the profile
-        if (!m_mismatched.insert(colours).second)
+        if (!firstTimeSaid(m_digest, QByteArray("other colours than ") + picturesName(colours)))
             return;
+        QMutexLocker locker(&buildLock()); // reading the description reads the profile
         const bool inks = colours == EmbeddedColorProfile::PictureColours::cmyk;
         qCWarning(lcRendering).noquote()
             << "Colour profile" << description() << "describes" << spaceName()
@@ -195,9 +215,10 @@ public:
         cmsHTRANSFORM transform =
             cmsCreateTransform(m_handle, input, srgbProfile(), output, INTENT_PERCEPTUAL, flags);
         if (!transform) {
-            // Remembered, so the log says it once and the pictures show as stored.
+            // Remembered, so the pictures show as stored without another try.
             m_unjoinable.insert(kind);
-            warnUnconvertible(pixelKindName(kind));
+            warnUnconvertible(pixelKindName(kind),
+                              kind == PixelKind::cmyk8 || kind == PixelKind::cmyk8Inverted);
             return nullptr;
         }
         m_transforms.emplace(kind, transform);
@@ -254,12 +275,16 @@ private:
         return "";
     }
 
-    // Says that the profile's pictures of one kind are shown as stored.
-    void warnUnconvertible(const char* pictures) const
+    // Says once that the profile's pictures of one kind are shown as stored, or for inks, as
+    // untagged inks are (both orders of inks are CMYK pictures).
+    void warnUnconvertible(const char* pictures, bool inks = false) const
     {
+        if (!firstTimeSaid(m_digest, QByteArray("no way to sRGB for ") + pictures))
+            return;
         qCWarning(lcRendering).noquote()
             << "Colour profile" << description() << "cannot be converted to sRGB for" << pictures
-            << "pictures (its tags are missing or damaged); they are shown unconverted";
+            << "pictures (its tags are missing or damaged); they are"
+            << (inks ? "read as untagged CMYK" : "shown unconverted");
     }
 
     void readMatrixShaper()
@@ -317,13 +342,13 @@ private:
     }
 
     cmsHPROFILE m_handle;
+    QByteArray m_digest;
     cmsUInt32Number m_space;
     bool m_isSRGB = false;
     std::optional<MatrixShaper> m_matrixShaper;
     std::vector<quint16> m_greyTable;
     std::map<PixelKind, cmsHTRANSFORM> m_transforms;
     std::set<PixelKind> m_unjoinable;
-    std::set<EmbeddedColorProfile::PictureColours> m_mismatched;
 };
 
 // Photos of one camera or phone share their profile, so a handful of profiles cover a project.
@@ -341,7 +366,8 @@ std::shared_ptr<Profile> profileFor(const QByteArray& icc)
         QMutexLocker locker(&buildLock());
         if (cmsHPROFILE handle =
                 cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())))
-            profile = std::make_shared<Profile>(handle);
+            profile = std::make_shared<Profile>(
+                handle, QCryptographicHash::hash(icc, QCryptographicHash::Sha1));
     }
     if (!profile)
         return nullptr;
@@ -542,6 +568,14 @@ QByteArray profileForPicture(const QByteArray& iccProfile,
         return iccProfile;
     profile->warnMismatch(*colours);
     return {};
+}
+
+bool convertsCMYK(const QByteArray& iccProfile)
+{
+    const std::shared_ptr<Profile> profile =
+        iccProfile.isEmpty() ? nullptr : profileFor(iccProfile);
+    return profile && profile->space() == cmsSigCmykData &&
+           profile->transform(PixelKind::cmyk8) != nullptr;
 }
 
 QImage convertedToSRGB(QImage image, const QByteArray& iccProfile)

@@ -551,43 +551,104 @@ inline QByteArray adobeCMYKJpeg(const std::vector<quint8>& inks, QSize size, con
     return bytes;
 }
 
-// A CMYK TIFF as photo editors save one for print: LZW-compressed inks (0 is no ink) in strips
-// of a few rows, at 8 or 16 bits, with the profile in its ICC tag when there is one.
+// How a print TIFF lays out its inks besides interleaved strips.
+struct CmykTiffLayout
+{
+    int bits = 8;
+    QSize tile = {};             // tiles of this size instead of strips, when valid
+    bool planes = false;         // one plane an ink (and one for alpha)
+    std::vector<quint8> alpha{}; // a fifth sample, one a pixel, when not empty
+    bool associated = false;     // the inks stored multiplied by the alpha
+};
+
+// A CMYK TIFF as photo editors save one for print: LZW-compressed inks (0 is no ink), at 8 or
+// 16 bits, with the profile in its ICC tag when there is one; in strips of a few rows unless
+// the layout says otherwise.
 inline QByteArray cmykTiff(const std::vector<quint8>& inks, QSize size, const QByteArray& icc,
-                           int bits = 8)
+                           const CmykTiffLayout& layout)
 {
     QTemporaryDir dir;
     const QByteArray path = (dir.path() + QStringLiteral("/inks.tif")).toLocal8Bit();
     TIFF* tiff = TIFFOpen(path.constData(), "w");
     if (!tiff)
         return {};
+    const bool alpha = !layout.alpha.empty();
+    const int samples = alpha ? 5 : 4;
+    const int bytes = layout.bits / 8;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(size.width()));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(size.height()));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(layout.bits));
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
     TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG,
+                 uint16_t(layout.planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
+    if (alpha) {
+        const uint16_t kind = layout.associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, uint16_t(1), &kind);
+    }
+    if (layout.tile.isValid()) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, uint32_t(layout.tile.width()));
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, uint32_t(layout.tile.height()));
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
+    }
     if (!icc.isEmpty())
         TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.constData());
-    const size_t rowInks = size_t(size.width()) * 4;
-    std::vector<quint8> row(rowInks * size_t(bits / 8));
-    for (int y = 0; y < size.height(); ++y) {
-        const quint8* in = inks.data() + size_t(y) * rowInks;
-        if (bits == 8) {
-            std::memcpy(row.data(), in, rowInks);
-        } else {
-            auto* deep = reinterpret_cast<uint16_t*>(row.data());
-            for (size_t i = 0; i < rowInks; ++i)
-                deep[i] = uint16_t(in[i] * 257);
-        }
-        TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
+    // Sample s of pixel (x, y) as stored, at the depth.
+    const auto sample = [&](int x, int y, int s) -> quint32 {
+        const size_t pixel = size_t(y) * size_t(size.width()) + size_t(x);
+        const quint32 a = alpha ? layout.alpha[pixel] : 255;
+        quint32 value = s == 4 ? a : inks[pixel * 4 + size_t(s)];
+        if (s < 4 && layout.associated)
+            value = (value * a + 127) / 255;
+        return layout.bits == 8 ? value : value * 257;
+    };
+    const auto put = [&](std::vector<quint8>& out, size_t index, quint32 value) {
+        if (bytes == 1)
+            out[index] = quint8(value);
+        else
+            reinterpret_cast<uint16_t*>(out.data())[index] = uint16_t(value);
+    };
+    const int planes = layout.planes ? samples : 1;
+    const int perPixel = layout.planes ? 1 : samples;
+    if (layout.tile.isValid()) {
+        const QSize t = layout.tile;
+        std::vector<quint8> buffer(size_t(t.width()) * size_t(t.height()) * perPixel * bytes);
+        for (int plane = 0; plane < planes; ++plane)
+            for (int top = 0; top < size.height(); top += t.height())
+                for (int left = 0; left < size.width(); left += t.width()) {
+                    std::fill(buffer.begin(), buffer.end(), quint8(0));
+                    for (int y = 0; y < t.height() && top + y < size.height(); ++y)
+                        for (int x = 0; x < t.width() && left + x < size.width(); ++x)
+                            for (int s = 0; s < perPixel; ++s)
+                                put(buffer, (size_t(y) * t.width() + x) * perPixel + s,
+                                    sample(left + x, top + y, layout.planes ? plane : s));
+                    TIFFWriteEncodedTile(
+                        tiff,
+                        TIFFComputeTile(tiff, uint32_t(left), uint32_t(top), 0, uint16_t(plane)),
+                        buffer.data(), tmsize_t(buffer.size()));
+                }
+    } else {
+        std::vector<quint8> row(size_t(size.width()) * perPixel * bytes);
+        for (int plane = 0; plane < planes; ++plane)
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x)
+                    for (int s = 0; s < perPixel; ++s)
+                        put(row, size_t(x) * perPixel + s, sample(x, y, layout.planes ? plane : s));
+                TIFFWriteScanline(tiff, row.data(), uint32_t(y), uint16_t(plane));
+            }
     }
     TIFFClose(tiff);
     QFile file(QString::fromLocal8Bit(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline QByteArray cmykTiff(const std::vector<quint8>& inks, QSize size, const QByteArray& icc,
+                           int bits = 8)
+{
+    return cmykTiff(inks, size, icc, CmykTiffLayout{.bits = bits});
 }
 
 // The picture carried from sRGB into an RGB profile in double precision, kept at 16 bits as an
