@@ -179,6 +179,7 @@ inline QByteArray withPngICCProfile(QByteArray png, const QByteArray& icc)
     return png;
 }
 
+// The profile's bytes with its creation time cleared, so a fixture is the same in every run.
 inline QByteArray savedProfile(cmsHPROFILE profile)
 {
     cmsUInt32Number size = 0;
@@ -186,6 +187,9 @@ inline QByteArray savedProfile(cmsHPROFILE profile)
     QByteArray bytes(qsizetype(size), 0);
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
+    constexpr qsizetype kCreationTime = 24, kCreationTimeBytes = 12;
+    if (bytes.size() >= kCreationTime + kCreationTimeBytes)
+        std::fill_n(bytes.data() + kCreationTime, kCreationTimeBytes, '\0');
     return bytes;
 }
 
