@@ -263,7 +263,11 @@ struct JpegLayout
     int restartRows = 0; // a restart marker after every so many rows of blocks
 };
 
-inline QByteArray libjpegEncoded(const QImage& picture, JpegLayout layout)
+// Written by libjpeg itself, each row of `components` samples from `row(y)`, with the profile
+// when there is one.
+template <class Row>
+QByteArray libjpegWritten(QSize size, J_COLOR_SPACE space, int components, int quality,
+                          JpegLayout layout, const QByteArray& icc, Row row)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -272,20 +276,21 @@ inline QByteArray libjpegEncoded(const QImage& picture, JpegLayout layout)
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
     jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(picture.width());
-    info.image_height = JDIMENSION(picture.height());
-    info.input_components = layout.grey ? 1 : 3;
-    info.in_color_space = layout.grey ? JCS_GRAYSCALE : JCS_RGB;
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = components;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_set_quality(&info, quality, TRUE);
     if (layout.progressive)
         jpeg_simple_progression(&info);
     info.restart_in_rows = layout.restartRows;
     jpeg_start_compress(&info, TRUE);
-    const QImage pixels =
-        picture.convertToFormat(layout.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
-    for (int y = 0; y < pixels.height(); ++y) {
-        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(pixels.constScanLine(y))};
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
+                               unsigned(icc.size()));
+    for (int y = 0; y < size.height(); ++y) {
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(row(y))};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
@@ -293,6 +298,14 @@ inline QByteArray libjpegEncoded(const QImage& picture, JpegLayout layout)
     QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
     std::free(out);
     return bytes;
+}
+
+inline QByteArray libjpegEncoded(const QImage& picture, JpegLayout layout)
+{
+    const QImage pixels =
+        picture.convertToFormat(layout.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    return libjpegWritten(pixels.size(), layout.grey ? JCS_GRAYSCALE : JCS_RGB, layout.grey ? 1 : 3,
+                          90, layout, {}, [&](int y) { return pixels.constScanLine(y); });
 }
 
 // The photo with `count` random bytes written over its entropy-coded data from `fraction` of
@@ -524,35 +537,12 @@ inline std::vector<quint8> fromSRGB(const QImage& picture, cmsHPROFILE profile, 
 // the photo editors write them.
 inline QByteArray adobeCMYKJpeg(const std::vector<quint8>& inks, QSize size, const QByteArray& icc)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(size.width());
-    info.image_height = JDIMENSION(size.height());
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    if (!icc.isEmpty())
-        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
-                               unsigned(icc.size()));
     std::vector<quint8> row(size_t(size.width()) * 4);
-    for (int y = 0; y < size.height(); ++y) {
+    return libjpegWritten(size, JCS_CMYK, 4, 100, {}, icc, [&](int y) {
         for (size_t i = 0; i < row.size(); ++i)
             row[i] = quint8(255 - inks[size_t(y) * row.size() + i]);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
-    return bytes;
+        return row.data();
+    });
 }
 
 // How a print TIFF lays out its inks besides interleaved strips.
