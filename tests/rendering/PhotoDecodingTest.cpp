@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PhotoFixtures.h"
+#include "ProfiledPictureFixtures.h"
 #include "model/ImageOrientation.h"
 #include "model/MediaIntakePolicy.h"
 #include "rendering/AssetImageDecoding.h"
@@ -334,6 +335,122 @@ TEST(PhotoDecoding, APrintTiffPreviewIsReducedWhileItIsRead)
     const auto preview = AssetImageDecoding::decodeStillImageThumbnail(odd, kPolicy, 10);
     ASSERT_TRUE(preview.hasValue());
     EXPECT_EQ(preview->width(), 10);
+}
+
+// The chart with its patch 19 (white) clear and patch 20 (light grey) half clear.
+std::vector<quint8> chartAlpha()
+{
+    std::vector<quint8> alpha(size_t(kColumns * kPatch) * size_t(4 * kPatch), 255);
+    for (int y = 3 * kPatch; y < 4 * kPatch; ++y)
+        for (int x = kPatch; x < 3 * kPatch; ++x)
+            alpha[size_t(y) * kColumns * kPatch + size_t(x)] = x < 2 * kPatch ? 0 : 128;
+    return alpha;
+}
+
+// Each patch's colour and alpha at its centre, reduced by n; a clear patch only by its alpha.
+void expectChartWithAlpha(const QImage& picture, const std::vector<quint8>& alpha, int n,
+                          const QImage& referencePicture = {})
+{
+    ASSERT_EQ(picture.size(), QSize(kColumns * kPatch / n, 4 * kPatch / n));
+    // Colours as they are, not multiplied by their alpha.
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage reference = referencePicture.convertToFormat(QImage::Format_ARGB32);
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i);
+        const QPoint centre(i % kColumns * kPatch + kPatch / 2, i / kColumns * kPatch + kPatch / 2);
+        const QRgb got = image.pixel(centre / n);
+        const int expectedAlpha =
+            alpha.empty() ? 255 : alpha[size_t(centre.y()) * kColumns * kPatch + centre.x()];
+        EXPECT_NEAR(qAlpha(got), expectedAlpha, 1);
+        if (expectedAlpha == 0)
+            continue;
+        const QRgb expected = reference.isNull() ? kChart[i] : reference.pixel(centre);
+        EXPECT_NEAR(qRed(got), qRed(expected), 3);
+        EXPECT_NEAR(qGreen(got), qGreen(expected), 3);
+        EXPECT_NEAR(qBlue(got), qBlue(expected), 3);
+    }
+}
+
+// Print TIFFs come tiled, with one plane an ink or with alpha as well as in interleaved strips:
+// every layout is read through its profile, at full size and as a preview.
+TEST(PhotoDecoding, EveryLayoutOfAPrintTiffTakesItsProfile)
+{
+    const QByteArray cmyk = savedProfile(tableCMYK());
+    const QImage picture = chart();
+    const std::vector<quint8> inks = tableCMYKInks(picture);
+    const std::vector<quint8> alpha = chartAlpha();
+    // Tiles cut by the right and bottom edges as well as whole ones.
+    const struct
+    {
+        const char* name;
+        CmykTiffLayout layout;
+    } cases[] = {
+        {"tiled", {.tile = {64, 48}}},
+        {"tiled, 16 bits", {.bits = 16, .tile = {64, 48}}},
+        {"one plane an ink", {.planes = true}},
+        {"one plane an ink, 16 bits", {.bits = 16, .planes = true}},
+        {"tiled planes", {.tile = {32, 16}, .planes = true}},
+        {"alpha", {.alpha = alpha}},
+        {"alpha multiplied in, 16 bits", {.bits = 16, .alpha = alpha, .associated = true}},
+        {"tiled planes with alpha multiplied in",
+         {.tile = {64, 48}, .planes = true, .alpha = alpha, .associated = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray tiff = cmykTiff(inks, picture.size(), cmyk, c.layout);
+        const QImage full = decoded(tiff);
+        expectChartWithAlpha(full, c.layout.alpha, 1);
+        const auto preview = AssetImageDecoding::decodeStillImageThumbnail(tiff, kPolicy, 48);
+        ASSERT_TRUE(preview.hasValue());
+        expectChartWithAlpha(*preview, c.layout.alpha, 2, full);
+    }
+}
+
+QStringList g_messages;
+
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages.append(message);
+}
+
+// A print profile Little CMS cannot use (its table from inks to colours is gone) leaves the
+// inks to the reading untagged ones get, not a black negative, and the log says so once.
+TEST(PhotoDecoding, APrintProfileThatCannotConvertReadsAsUntaggedInks)
+{
+    const QByteArray broken =
+        ProfiledPictureFixtures::withTagRenamed(savedProfile(tableCMYK()), "A2B0", "A2Bx");
+    const QImage picture = chart();
+    const std::vector<quint8> inks = tableCMYKInks(picture);
+    const struct
+    {
+        const char* name;
+        QByteArray tagged;
+        QByteArray untagged;
+    } cases[] = {
+        {"TIFF", cmykTiff(inks, picture.size(), broken), cmykTiff(inks, picture.size(), {})},
+        {"tiled TIFF", cmykTiff(inks, picture.size(), broken, {.tile = {32, 32}}),
+         cmykTiff(inks, picture.size(), {}, {.tile = {32, 32}})},
+        {"JPEG", adobeCMYKJpeg(inks, picture.size(), broken),
+         adobeCMYKJpeg(inks, picture.size(), {})},
+    };
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QImage untagged = decoded(c.untagged);
+            // The white patch stays light.
+            EXPECT_GT(qGray(untagged.pixel(kPatch + kPatch / 2, 3 * kPatch + kPatch / 2)), 200);
+            expectNear(decoded(c.tagged), untagged, 0);
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_messages
+                  .filter("cannot be converted to sRGB for CMYK pictures (its tags are missing or "
+                          "damaged); they are read as untagged CMYK")
+                  .size(),
+              1)
+        << g_messages.join('\n').toStdString();
 }
 
 TEST(PhotoDecoding, ProfilesChangeWhatThePixelsMean)
