@@ -280,7 +280,7 @@ private:
         // A view of the band's rows of the picture, converted in place.
         QImage band(m_image.scanLine(m_first), m_image.width(), end - m_first,
                     m_image.bytesPerLine(), m_image.format());
-        ColorProfileConverter::convertCMYKRows(m_inks.data(), m_stride, false, m_profile, band);
+        ColorProfileConverter::convertCMYKRows(m_inks.data(), m_stride, true, m_profile, band);
         if (!m_alpha.empty()) {
             for (int y = 0; y < band.height(); ++y) {
                 auto* line = reinterpret_cast<QRgb*>(band.scanLine(y));
@@ -352,7 +352,7 @@ public:
             quint64* sum = m_sums.data() + size_t(block) * 6;
             const quint64 weights = sum[4];
             for (int c = 0; c < 4; ++c)
-                *out++ = weights ? uchar((sum[c] + weights / 2) / weights) : 0;
+                *out++ = weights ? uchar((sum[c] + weights / 2) / weights) : 255;
             if (!m_alpha.empty())
                 m_alpha[size_t(first + block)] = uchar((sum[5] + count / 2) / count);
             std::fill_n(sum, 6, 0);
@@ -360,7 +360,7 @@ public:
     }
     void convertInto(QImage& image, const QByteArray& profile) const
     {
-        ColorProfileConverter::convertCMYKRows(m_inks.data(), qsizetype(m_reducedWidth) * 4, false,
+        ColorProfileConverter::convertCMYKRows(m_inks.data(), qsizetype(m_reducedWidth) * 4, true,
                                                profile, image);
         if (m_alpha.empty())
             return;
@@ -385,25 +385,29 @@ private:
     std::vector<uchar> m_alpha;
 };
 
-// One interleaved row of samples as 8-bit inks and alpha. Inks multiplied by their alpha are
-// divided by it again, as the profile describes the inks themselves.
+// One interleaved row of samples as 8-bit inks and alpha, in Adobe's order (255 is no ink) as
+// CMYK JPEGs hold them, so pictures of both formats take the same conversion, through a profile
+// or without one. Inks multiplied by their alpha are divided by it again, as the profile
+// describes the inks themselves.
 void toInks(const uchar* samples, const Layout& layout, uchar* inks, uchar* alpha)
 {
     const qsizetype count = layout.width;
     if (layout.bits == 8 && layout.samples == 4) {
-        std::memcpy(inks, samples, size_t(count) * 4);
+        for (qsizetype i = 0; i < count * 4; ++i)
+            inks[i] = uchar(255 - samples[i]);
         return;
     }
     if (layout.bits == 8) {
         for (qsizetype x = 0; x < count; ++x, samples += layout.samples, inks += 4) {
-            std::memcpy(inks, samples, 4);
-            if (!alpha)
-                continue;
-            const int a = samples[layout.alphaSample];
-            alpha[x] = uchar(a);
-            if (layout.associated)
-                for (int c = 0; c < 4; ++c)
-                    inks[c] = a ? uchar(std::min(255, (inks[c] * 255 + a / 2) / a)) : 0;
+            const int a = alpha ? samples[layout.alphaSample] : 255;
+            if (alpha)
+                alpha[x] = uchar(a);
+            for (int c = 0; c < 4; ++c) {
+                int ink = samples[c];
+                if (alpha && layout.associated)
+                    ink = a ? std::min(255, (ink * 255 + a / 2) / a) : 0;
+                inks[c] = uchar(255 - ink);
+            }
         }
         return;
     }
@@ -415,7 +419,7 @@ void toInks(const uchar* samples, const Layout& layout, uchar* inks, uchar* alph
             quint32 ink = deep[c];
             if (alpha && layout.associated)
                 ink = a ? std::min<quint32>(0xFFFF, (ink * 0xFFFF + a / 2) / a) : 0;
-            inks[c] = uchar(ink >> 8);
+            inks[c] = uchar(255 - (ink >> 8));
         }
         if (alpha)
             alpha[x] = uchar(a >> 8);
@@ -437,7 +441,7 @@ template <class Sink> bool readRows(SampleRows& rows, const Layout& layout, Sink
         if (whole) {
             toInks(line.data(), layout, out, alpha);
         } else {
-            std::fill_n(out, inkBytes, uchar(0));
+            std::fill_n(out, inkBytes, uchar(255));
             if (alpha)
                 std::fill_n(alpha, layout.width, uchar(0));
         }
@@ -544,19 +548,19 @@ std::unique_ptr<SampleRows> sampleRows(QByteArrayView data, TIFF* tiff, const La
 
 namespace TiffImageDecoding {
 
-std::optional<Decoded> decodeProfiledCMYK(QByteArrayView data, const QByteArray& iccProfile,
-                                          std::optional<qint64> maxSide)
+std::optional<Decoded> decodeCMYK(QByteArrayView data, const QByteArray& iccProfile,
+                                  std::optional<qint64> maxSide)
 {
-    if (iccProfile.isEmpty())
-        return std::nullopt;
     MemorySource source{data, 0};
     const std::unique_ptr<TIFF, TiffCloser> tiff = opened(&source);
     if (!tiff)
         return std::nullopt;
     const std::optional<Layout> layout = cmykLayout(tiff.get());
-    // A profile that cannot convert inks leaves the picture to the untagged reading.
-    if (!layout || !ColorProfileConverter::convertsCMYK(iccProfile))
+    if (!layout)
         return std::nullopt;
+    // Without a profile that converts inks the picture is read as untagged inks are.
+    const QByteArray profile =
+        ColorProfileConverter::convertsCMYK(iccProfile) ? iccProfile : QByteArray();
 
     Decoded decoded;
     try {
@@ -572,12 +576,12 @@ std::optional<Decoded> decodeProfiledCMYK(QByteArrayView data, const QByteArray&
             if (decoded.image.isNull())
                 return std::nullopt;
             decoded.damaged = !readRows(*rows, *layout, sink);
-            sink.convertInto(decoded.image, iccProfile);
+            sink.convertInto(decoded.image, profile);
         } else {
             decoded.image = QImage(int(layout->width), int(layout->height), format);
             if (decoded.image.isNull())
                 return std::nullopt;
-            BandSink sink(decoded.image, iccProfile, layout->hasAlpha());
+            BandSink sink(decoded.image, profile, layout->hasAlpha());
             decoded.damaged = !readRows(*rows, *layout, sink);
         }
     } catch (const std::bad_alloc&) {
