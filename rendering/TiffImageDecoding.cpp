@@ -393,8 +393,18 @@ void toInks(const uchar* samples, const Layout& layout, uchar* inks, uchar* alph
 {
     const qsizetype count = layout.width;
     if (layout.bits == 8 && layout.samples == 4) {
-        for (qsizetype i = 0; i < count * 4; ++i)
-            inks[i] = uchar(255 - samples[i]);
+        // 255 - v is every bit of v flipped: eight inks at a time, as this runs over every
+        // byte of the picture.
+        const qsizetype bytes = count * 4;
+        qsizetype i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            quint64 word;
+            std::memcpy(&word, samples + i, 8);
+            word = ~word;
+            std::memcpy(inks + i, &word, 8);
+        }
+        for (; i < bytes; ++i)
+            inks[i] = uchar(~samples[i]);
         return;
     }
     if (layout.bits == 8) {
