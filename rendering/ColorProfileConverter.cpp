@@ -575,7 +575,7 @@ bool convertsCMYK(const QByteArray& iccProfile)
     const std::shared_ptr<Profile> profile =
         iccProfile.isEmpty() ? nullptr : profileFor(iccProfile);
     return profile && profile->space() == cmsSigCmykData &&
-           profile->transform(PixelKind::cmyk8Inverted) != nullptr;
+           profile->transform(PixelKind::cmyk8) != nullptr;
 }
 
 QImage convertedToSRGB(QImage image, const QByteArray& iccProfile)

@@ -27,9 +27,8 @@ QByteArray profileForPicture(const QByteArray& iccProfile,
 // leaves the picture as it is. Alpha is kept.
 QImage convertedToSRGB(QImage image, const QByteArray& iccProfile);
 
-// Whether the profile turns inks in Adobe's order into sRGB: a CMYK profile that Little CMS can
-// join to sRGB. Pictures under one that cannot are read as untagged CMYK, which the log says
-// once.
+// Whether the profile turns inks into sRGB: a CMYK profile that Little CMS can join to sRGB.
+// Pictures under one that cannot are read as untagged CMYK, which the log says once.
 bool convertsCMYK(const QByteArray& iccProfile);
 
 // Fills `destination` (RGB32, as large as the rows) from 4-byte CMYK rows. With a CMYK profile

@@ -280,7 +280,7 @@ private:
         // A view of the band's rows of the picture, converted in place.
         QImage band(m_image.scanLine(m_first), m_image.width(), end - m_first,
                     m_image.bytesPerLine(), m_image.format());
-        ColorProfileConverter::convertCMYKRows(m_inks.data(), m_stride, true, m_profile, band);
+        ColorProfileConverter::convertCMYKRows(m_inks.data(), m_stride, false, m_profile, band);
         if (!m_alpha.empty()) {
             for (int y = 0; y < band.height(); ++y) {
                 auto* line = reinterpret_cast<QRgb*>(band.scanLine(y));
@@ -352,7 +352,7 @@ public:
             quint64* sum = m_sums.data() + size_t(block) * 6;
             const quint64 weights = sum[4];
             for (int c = 0; c < 4; ++c)
-                *out++ = weights ? uchar((sum[c] + weights / 2) / weights) : 255;
+                *out++ = weights ? uchar((sum[c] + weights / 2) / weights) : 0;
             if (!m_alpha.empty())
                 m_alpha[size_t(first + block)] = uchar((sum[5] + count / 2) / count);
             std::fill_n(sum, 6, 0);
@@ -360,7 +360,7 @@ public:
     }
     void convertInto(QImage& image, const QByteArray& profile) const
     {
-        ColorProfileConverter::convertCMYKRows(m_inks.data(), qsizetype(m_reducedWidth) * 4, true,
+        ColorProfileConverter::convertCMYKRows(m_inks.data(), qsizetype(m_reducedWidth) * 4, false,
                                                profile, image);
         if (m_alpha.empty())
             return;
@@ -385,16 +385,19 @@ private:
     std::vector<uchar> m_alpha;
 };
 
-// One interleaved row of samples as 8-bit inks and alpha, in Adobe's order (255 is no ink) as
-// CMYK JPEGs hold them, so pictures of both formats take the same conversion, through a profile
-// or without one. Inks multiplied by their alpha are divided by it again, as the profile
-// describes the inks themselves.
-void toInks(const uchar* samples, const Layout& layout, uchar* inks, uchar* alpha)
+// One interleaved row of samples as 8-bit inks and alpha, each ink XOR `flip`: 0xFF hands them
+// on in Adobe's order (255 is no ink), as CMYK JPEGs hold them and the untagged reading takes
+// them. Inks multiplied by their alpha are divided by it again, as the profile describes the
+// inks themselves.
+void toInks(const uchar* samples, const Layout& layout, uchar flip, uchar* inks, uchar* alpha)
 {
     const qsizetype count = layout.width;
     if (layout.bits == 8 && layout.samples == 4) {
-        // 255 - v is every bit of v flipped: eight inks at a time, as this runs over every
-        // byte of the picture.
+        if (!flip) {
+            std::memcpy(inks, samples, size_t(count) * 4);
+            return;
+        }
+        // Eight inks at a time, as this runs over every byte of the picture.
         const qsizetype bytes = count * 4;
         qsizetype i = 0;
         for (; i + 8 <= bytes; i += 8) {
@@ -416,7 +419,7 @@ void toInks(const uchar* samples, const Layout& layout, uchar* inks, uchar* alph
                 int ink = samples[c];
                 if (alpha && layout.associated)
                     ink = a ? std::min(255, (ink * 255 + a / 2) / a) : 0;
-                inks[c] = uchar(255 - ink);
+                inks[c] = uchar(ink ^ flip);
             }
         }
         return;
@@ -429,16 +432,16 @@ void toInks(const uchar* samples, const Layout& layout, uchar* inks, uchar* alph
             quint32 ink = deep[c];
             if (alpha && layout.associated)
                 ink = a ? std::min<quint32>(0xFFFF, (ink * 0xFFFF + a / 2) / a) : 0;
-            inks[c] = uchar(255 - (ink >> 8));
+            inks[c] = uchar((ink >> 8) ^ flip);
         }
         if (alpha)
             alpha[x] = uchar(a >> 8);
     }
 }
 
-// Reads every row into the sink as 8-bit inks. False when the data stop part way: the rows not
-// reached read as bare paper, transparent where there is alpha.
-template <class Sink> bool readRows(SampleRows& rows, const Layout& layout, Sink& sink)
+// Reads every row into the sink as 8-bit inks, XOR `flip` (see toInks). False when the data
+// stop part way: the rows not reached read as bare paper, transparent where there is alpha.
+template <class Sink> bool readRows(SampleRows& rows, const Layout& layout, uchar flip, Sink& sink)
 {
     const qsizetype inkBytes = qsizetype(layout.width) * 4;
     std::vector<uchar> line(size_t(std::max(layout.rowBytes(), layout.scanlineBytes)));
@@ -449,9 +452,9 @@ template <class Sink> bool readRows(SampleRows& rows, const Layout& layout, Sink
         if (whole && !rows.read(y, line.data()))
             whole = false;
         if (whole) {
-            toInks(line.data(), layout, out, alpha);
+            toInks(line.data(), layout, flip, out, alpha);
         } else {
-            std::fill_n(out, inkBytes, uchar(255));
+            std::fill_n(out, inkBytes, flip);
             if (alpha)
                 std::fill_n(alpha, layout.width, uchar(0));
         }
@@ -568,9 +571,11 @@ std::optional<Decoded> decodeCMYK(QByteArrayView data, const QByteArray& iccProf
     const std::optional<Layout> layout = cmykLayout(tiff.get());
     if (!layout)
         return std::nullopt;
-    // Without a profile that converts inks the picture is read as untagged inks are.
+    // Without a profile that converts inks the picture is read as untagged CMYK is, which takes
+    // the inks in Adobe's order.
     const QByteArray profile =
         ColorProfileConverter::convertsCMYK(iccProfile) ? iccProfile : QByteArray();
+    const uchar flip = profile.isEmpty() ? 0xFF : 0;
 
     Decoded decoded;
     try {
@@ -585,14 +590,14 @@ std::optional<Decoded> decodeCMYK(QByteArrayView data, const QByteArray& iccProf
             decoded.image = QImage(sink.size(), format);
             if (decoded.image.isNull())
                 return std::nullopt;
-            decoded.damaged = !readRows(*rows, *layout, sink);
+            decoded.damaged = !readRows(*rows, *layout, flip, sink);
             sink.convertInto(decoded.image, profile);
         } else {
             decoded.image = QImage(int(layout->width), int(layout->height), format);
             if (decoded.image.isNull())
                 return std::nullopt;
             BandSink sink(decoded.image, profile, layout->hasAlpha());
-            decoded.damaged = !readRows(*rows, *layout, sink);
+            decoded.damaged = !readRows(*rows, *layout, flip, sink);
         }
     } catch (const std::bad_alloc&) {
         return std::nullopt;
