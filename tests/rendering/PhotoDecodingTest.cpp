@@ -521,6 +521,7 @@ TEST(PhotoDecoding, EveryLayoutOfAnUntaggedPrintTiffReadsAsUntaggedInks)
         {"tiled planes", {.tile = {32, 16}, .planes = true}},
         {"alpha", {.alpha = alpha}},
         {"alpha multiplied in", {.alpha = alpha, .associated = true}},
+        {"one plane an ink, with alpha", {.planes = true, .alpha = alpha}},
         {"tiled planes with alpha multiplied in",
          {.tile = {64, 48}, .planes = true, .alpha = alpha, .associated = true}},
     };
