@@ -246,7 +246,7 @@ Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
         if (auto decoded = JpegImageDecoding::decode(bytes, maxPixelSize, profile))
             read = ReadImage{std::move(decoded->image), decoded->damaged, decoded->inSRGB};
     } else if (auto cmyk = format == "tiff"
-                               ? TiffImageDecoding::decodeProfiledCMYK(bytes, profile, maxPixelSize)
+                               ? TiffImageDecoding::decodeCMYK(bytes, profile, maxPixelSize)
                                : std::nullopt) {
         read = ReadImage{std::move(cmyk->image), cmyk->damaged, true};
     } else {

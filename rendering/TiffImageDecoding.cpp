@@ -385,25 +385,42 @@ private:
     std::vector<uchar> m_alpha;
 };
 
-// One interleaved row of samples as 8-bit inks and alpha. Inks multiplied by their alpha are
-// divided by it again, as the profile describes the inks themselves.
-void toInks(const uchar* samples, const Layout& layout, uchar* inks, uchar* alpha)
+// One interleaved row of samples as 8-bit inks and alpha, each ink XOR `flip`: 0xFF hands them
+// on in Adobe's order (255 is no ink), as CMYK JPEGs hold them and the untagged reading takes
+// them. Inks multiplied by their alpha are divided by it again, as the profile describes the
+// inks themselves.
+void toInks(const uchar* samples, const Layout& layout, uchar flip, uchar* inks, uchar* alpha)
 {
     const qsizetype count = layout.width;
     if (layout.bits == 8 && layout.samples == 4) {
-        std::memcpy(inks, samples, size_t(count) * 4);
+        if (!flip) {
+            std::memcpy(inks, samples, size_t(count) * 4);
+            return;
+        }
+        // Eight inks at a time, as this runs over every byte of the picture.
+        const qsizetype bytes = count * 4;
+        qsizetype i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            quint64 word;
+            std::memcpy(&word, samples + i, 8);
+            word = ~word;
+            std::memcpy(inks + i, &word, 8);
+        }
+        for (; i < bytes; ++i)
+            inks[i] = uchar(~samples[i]);
         return;
     }
     if (layout.bits == 8) {
         for (qsizetype x = 0; x < count; ++x, samples += layout.samples, inks += 4) {
-            std::memcpy(inks, samples, 4);
-            if (!alpha)
-                continue;
-            const int a = samples[layout.alphaSample];
-            alpha[x] = uchar(a);
-            if (layout.associated)
-                for (int c = 0; c < 4; ++c)
-                    inks[c] = a ? uchar(std::min(255, (inks[c] * 255 + a / 2) / a)) : 0;
+            const int a = alpha ? samples[layout.alphaSample] : 255;
+            if (alpha)
+                alpha[x] = uchar(a);
+            for (int c = 0; c < 4; ++c) {
+                int ink = samples[c];
+                if (alpha && layout.associated)
+                    ink = a ? std::min(255, (ink * 255 + a / 2) / a) : 0;
+                inks[c] = uchar(ink ^ flip);
+            }
         }
         return;
     }
@@ -415,16 +432,16 @@ void toInks(const uchar* samples, const Layout& layout, uchar* inks, uchar* alph
             quint32 ink = deep[c];
             if (alpha && layout.associated)
                 ink = a ? std::min<quint32>(0xFFFF, (ink * 0xFFFF + a / 2) / a) : 0;
-            inks[c] = uchar(ink >> 8);
+            inks[c] = uchar((ink >> 8) ^ flip);
         }
         if (alpha)
             alpha[x] = uchar(a >> 8);
     }
 }
 
-// Reads every row into the sink as 8-bit inks. False when the data stop part way: the rows not
-// reached read as bare paper, transparent where there is alpha.
-template <class Sink> bool readRows(SampleRows& rows, const Layout& layout, Sink& sink)
+// Reads every row into the sink as 8-bit inks, XOR `flip` (see toInks). False when the data
+// stop part way: the rows not reached read as bare paper, transparent where there is alpha.
+template <class Sink> bool readRows(SampleRows& rows, const Layout& layout, uchar flip, Sink& sink)
 {
     const qsizetype inkBytes = qsizetype(layout.width) * 4;
     std::vector<uchar> line(size_t(std::max(layout.rowBytes(), layout.scanlineBytes)));
@@ -435,9 +452,9 @@ template <class Sink> bool readRows(SampleRows& rows, const Layout& layout, Sink
         if (whole && !rows.read(y, line.data()))
             whole = false;
         if (whole) {
-            toInks(line.data(), layout, out, alpha);
+            toInks(line.data(), layout, flip, out, alpha);
         } else {
-            std::fill_n(out, inkBytes, uchar(0));
+            std::fill_n(out, inkBytes, flip);
             if (alpha)
                 std::fill_n(alpha, layout.width, uchar(0));
         }
@@ -544,19 +561,21 @@ std::unique_ptr<SampleRows> sampleRows(QByteArrayView data, TIFF* tiff, const La
 
 namespace TiffImageDecoding {
 
-std::optional<Decoded> decodeProfiledCMYK(QByteArrayView data, const QByteArray& iccProfile,
-                                          std::optional<qint64> maxSide)
+std::optional<Decoded> decodeCMYK(QByteArrayView data, const QByteArray& iccProfile,
+                                  std::optional<qint64> maxSide)
 {
-    if (iccProfile.isEmpty())
-        return std::nullopt;
     MemorySource source{data, 0};
     const std::unique_ptr<TIFF, TiffCloser> tiff = opened(&source);
     if (!tiff)
         return std::nullopt;
     const std::optional<Layout> layout = cmykLayout(tiff.get());
-    // A profile that cannot convert inks leaves the picture to the untagged reading.
-    if (!layout || !ColorProfileConverter::convertsCMYK(iccProfile))
+    if (!layout)
         return std::nullopt;
+    // Without a profile that converts inks the picture is read as untagged CMYK is, which takes
+    // the inks in Adobe's order.
+    const QByteArray profile =
+        ColorProfileConverter::convertsCMYK(iccProfile) ? iccProfile : QByteArray();
+    const uchar flip = profile.isEmpty() ? 0xFF : 0;
 
     Decoded decoded;
     try {
@@ -571,14 +590,14 @@ std::optional<Decoded> decodeProfiledCMYK(QByteArrayView data, const QByteArray&
             decoded.image = QImage(sink.size(), format);
             if (decoded.image.isNull())
                 return std::nullopt;
-            decoded.damaged = !readRows(*rows, *layout, sink);
-            sink.convertInto(decoded.image, iccProfile);
+            decoded.damaged = !readRows(*rows, *layout, flip, sink);
+            sink.convertInto(decoded.image, profile);
         } else {
             decoded.image = QImage(int(layout->width), int(layout->height), format);
             if (decoded.image.isNull())
                 return std::nullopt;
-            BandSink sink(decoded.image, iccProfile, layout->hasAlpha());
-            decoded.damaged = !readRows(*rows, *layout, sink);
+            BandSink sink(decoded.image, profile, layout->hasAlpha());
+            decoded.damaged = !readRows(*rows, *layout, flip, sink);
         }
     } catch (const std::bad_alloc&) {
         return std::nullopt;

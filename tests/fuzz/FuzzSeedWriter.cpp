@@ -51,7 +51,7 @@ ProjectEnvelope richProject()
 // Small photos for the whole picture path: the narrow formats under a grey profile, a profile
 // that cannot reach sRGB, PNG gamma chunks, profiled CMYK, every container's EXIF and profile,
 // files cut short or damaged inside, profiles for other colours than the picture's, print TIFFs
-// in every layout and an animation.
+// in every layout, with and without a profile that converts, and an animation.
 QList<QByteArray> pictureSeeds()
 {
     using namespace PhotoFixtures;
@@ -131,6 +131,12 @@ QList<QByteArray> pictureSeeds()
           CmykTiffLayout{.tile = {16, 16}, .planes = true, .alpha = alpha, .associated = true}})
         seeds.append(cmykTiff(inks, photo.size(), cmyk, layout));
     seeds.append(cmykTiff(inks, photo.size(), withTagRenamed(cmyk, "A2B0", "A2Bx")));
+    // Print TIFFs without a profile that converts, which are read as untagged inks.
+    seeds.append(cmykTiff(inks, photo.size(), {}, 16));
+    seeds.append(cmykTiff(inks, photo.size(), {},
+                          {.tile = {16, 16}, .planes = true, .alpha = alpha, .associated = true}));
+    seeds.append(cmykTiff(inks, photo.size(), withTagRenamed(cmyk, "A2B0", "A2Bx"),
+                          {.bits = 16, .planes = true, .alpha = alpha}));
 
     // An animated WebP shot on its side in Display P3.
     seeds.append(animatedWebp({photo, photo.mirrored(true, false)}, 100, p3,

@@ -156,6 +156,9 @@ TEST(LocalImageCheck, AcceptsPhotosWithTheirUprightSize)
          {50, 30}},
         {"print.jpg", printJpeg(wide), {130, 70}},
         {"print.tif", printTiff(wide), {130, 70}},
+        {"print-16-bit-untagged.tif",
+         PhotoFixtures::cmykTiff(PhotoFixtures::tableCMYKInks(wide), wide.size(), {}, 16),
+         {130, 70}},
         {"grain.png", PhotoFixtures::encoded(wide, "png"), {130, 70}},
     };
     for (const auto& c : cases) {
