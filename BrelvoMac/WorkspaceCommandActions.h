@@ -40,6 +40,7 @@ struct WorkspaceCommandActions
     bool selectedObjectGroupMembersAreLocked = false;
     bool canDeselectObject = false;
     bool canShowObjectGroupsPanel = false;
+    bool isSidebarShown = true;
 
     std::optional<SlideLayoutPreset> selectedSlideLayoutPreset;
     GuideMode guideMode = GuideMode::off;
@@ -48,6 +49,7 @@ struct WorkspaceCommandActions
     VideoPanDirection globalPanDirection = VideoPanDirection::leftToRight;
     bool hasAudioTrack = false;
 
+    Action toggleSidebar;
     Action addSlide;
     Action createSlidesFromFramework;
     Action duplicateSlide;
