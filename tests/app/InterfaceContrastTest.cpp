@@ -1,17 +1,27 @@
 #include "BrelvoMac/InterfaceContrast.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/AppAppearanceMode.h"
+#include "BrelvoMac/Components/ComponentsDestinationView.h"
 #include "BrelvoMac/Inspector/ImageLookControls.h"
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/Inspector/InspectorSection.h"
 #include "BrelvoMac/Inspector/LayoutPresetCards.h"
 #include "BrelvoMac/Inspector/LayoutPresetSelector.h"
+#include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
+#include "BrelvoMac/Settings/APIKeyStore.h"
+#include "BrelvoMac/Settings/AppSettingsView.h"
+#include "BrelvoMac/Settings/SecretStore.h"
 #include "BrelvoMac/Sidebar/CreditLibraryCard.h"
+#include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/Stock/StockImagePickerView.h"
 #include "BrelvoMac/Stock/StockMediaServices.h"
 
@@ -80,6 +90,54 @@ QImage grabbed(QWidget* widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The strongest contrast of any mark of `image` against `surface`: that of its text.
+double strongestMark(const QImage& image, const QColor& surface)
+{
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, InterfaceContrast::ratio(image.pixelColor(x, y), surface));
+    return best;
+}
+
+// The colours of a segment along its inner edges, away from its title.
+QList<QColor> innerEdges(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    QList<QColor> colors;
+    for (const QPoint& p : {QPoint(3, 4), QPoint(w - 4, 4), QPoint(3, h - 5), QPoint(w - 4, h - 5)})
+        colors.append(image.pixelColor(p));
+    return colors;
+}
+
+// Checks each segment in turn and measures its inner edges against the others', and its title
+// against its own fill.
+void expectTheCheckedSegmentStandsOut(const QList<QAbstractButton*>& segments, bool click)
+{
+    for (QAbstractButton* chosen : segments) {
+        SCOPED_TRACE(chosen->text().toStdString());
+        if (click)
+            chosen->click();
+        else
+            chosen->setChecked(true);
+        QApplication::processEvents();
+        ASSERT_TRUE(chosen->isChecked());
+        const QImage on = grabbed(chosen);
+        for (QAbstractButton* other : segments) {
+            if (other == chosen)
+                continue;
+            double least = 100;
+            for (const QColor& a : innerEdges(on))
+                for (const QColor& b : innerEdges(grabbed(other)))
+                    least = std::min(least, InterfaceContrast::ratio(a, b));
+            EXPECT_GE(least, InterfaceContrast::kNonTextMinimum) << other->text().toStdString();
+        }
+        EXPECT_GE(strongestMark(on, on.pixelColor(3, on.height() / 2)),
+                  InterfaceContrast::kTextMinimum);
+    }
+}
+
 } // namespace
 
 TEST(InterfaceContrast, TheChosenLookTypeStandsOutInTheDarkAppearance)
@@ -125,23 +183,119 @@ TEST(InterfaceContrast, TheChosenStockProviderStandsOutInTheDarkAppearance)
     const QList<QAbstractButton*> providers = sheet.providerButtons();
     ASSERT_EQ(providers.size(), 3);
     appearance.toDark(); // a live switch, with the sheet open
-    for (QAbstractButton* chosen : providers) {
-        SCOPED_TRACE(chosen->text().toStdString());
-        chosen->click();
-        QApplication::processEvents();
-        ASSERT_TRUE(chosen->isChecked());
-        const QImage on = grabbed(chosen);
-        const int w = on.width();
-        const int h = on.height();
-        // Along the inner edges, away from the title.
-        const QList<QPoint> points = {{3, 4}, {w - 4, 4}, {3, h - 5}, {w - 4, h - 5}};
-        for (QAbstractButton* other : providers) {
-            if (other == chosen)
-                continue;
-            const QImage off = grabbed(other).scaled(on.size());
-            EXPECT_GE(leastRatio(on, off, points), InterfaceContrast::kNonTextMinimum)
-                << other->text().toStdString();
+    expectTheCheckedSegmentStandsOut(providers, true);
+}
+
+// Segmented pickers outside the inspector, in the light appearance and after a live switch to
+// dark with them open.
+TEST(InterfaceContrast, TheChosenSegmentOfEachPickerStandsOutInBothAppearances)
+{
+    AppearanceSwitch appearance;
+    ObjectGroupsFloatingPanelView panel;
+    panel.resize(340, 480);
+    panel.show();
+    StockMediaServices idle;
+    idle.keySource = [](APIKeyProvider) { return std::optional<QString>(); };
+    StockMediaServices::install(std::move(idle));
+    GiphyMediaPickerView giphy(GiphyMediaPickerRequest{Project(), {}, {}, {}});
+    giphy.show();
+    APIKeyStore store;
+    store.setSecretStore(std::make_unique<InMemorySecretStore>());
+    AppSettingsView settings(store, nullptr);
+    settings.show();
+    ComponentsDestinationView components({}, {}, {});
+    components.show();
+    QApplication::processEvents();
+    const auto segments = [](QWidget* row) {
+        QList<QAbstractButton*> buttons = row->findChildren<QAbstractButton*>();
+        EXPECT_GE(buttons.size(), 2);
+        return buttons;
+    };
+    const auto measure = [&] {
+        {
+            SCOPED_TRACE("objects panel");
+            QList<QAbstractButton*> modes;
+            for (const char* mode : {"objects", "groups", "components", "globalComponents"})
+                modes.append(panel.findChild<QAbstractButton*>(QStringLiteral("objectPanelMode-") +
+                                                               QLatin1String(mode)));
+            ASSERT_FALSE(modes.contains(nullptr));
+            expectTheCheckedSegmentStandsOut(modes, true);
         }
+        {
+            SCOPED_TRACE("GIPHY");
+            expectTheCheckedSegmentStandsOut(
+                segments(giphy.findChild<QWidget*>(QStringLiteral("modePicker"))), true);
+        }
+        {
+            SCOPED_TRACE("components page");
+            using Scope = ComponentLibrarySurfaces::Scope;
+            expectTheCheckedSegmentStandsOut(
+                {components.scopeButton(Scope::project), components.scopeButton(Scope::global)},
+                true);
+        }
+        {
+            SCOPED_TRACE("settings");
+            // Checked only: a click would switch the appearance.
+            auto* light = settings.findChild<QAbstractButton*>(QStringLiteral("appearance-light"));
+            ASSERT_TRUE(light);
+            expectTheCheckedSegmentStandsOut(segments(light->parentWidget()), false);
+        }
+    };
+    {
+        SCOPED_TRACE("light");
+        measure();
+    }
+    appearance.toDark();
+    {
+        SCOPED_TRACE("dark");
+        measure();
+    }
+}
+
+// The heading over the layout cards and the cards' secondary texts, on the section's card.
+TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)
+{
+    AppearanceSwitch appearance;
+    InspectorSection section(QStringLiteral("Selection"));
+    auto* selector = new LayoutPresetSelector;
+    section.contentLayout()->addWidget(selector);
+    selector->setSelection(SlideLayoutPreset::cover);
+    section.resize(280, section.sizeHint().height());
+    section.show();
+    QApplication::processEvents();
+    const auto expectReadable = [&] {
+        const QImage card = grabbed(&section);
+        const QColor surface = InspectorControlPalette::controlBackground(section.palette());
+        QLabel* heading = nullptr;
+        for (QLabel* label : selector->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->text() == QStringLiteral("Layout Preset"))
+                heading = label;
+        ASSERT_TRUE(heading);
+        const QRect headingArea(heading->mapTo(&section, QPoint()), heading->size());
+        EXPECT_LT(InterfaceContrast::ratio(card.pixelColor(headingArea.topLeft()), surface), 1.05);
+        EXPECT_GE(strongestMark(card.copy(headingArea), surface), InterfaceContrast::kTextMinimum);
+        for (SlideLayoutPreset preset : {SlideLayoutPreset::cover, SlideLayoutPreset::noCaption}) {
+            LayoutPresetRow* row = selector->row(preset);
+            const QImage rowImage = grabbed(row);
+            const QColor rowSurface =
+                rowImage.pixelColor(rowImage.width() - 4, rowImage.height() / 2);
+            for (QLabel* text : row->findChildren<QLabel*>()) {
+                if (text->text().isEmpty())
+                    continue;
+                SCOPED_TRACE(text->text().toStdString());
+                EXPECT_GE(strongestMark(rowImage.copy(text->geometry()), rowSurface),
+                          InterfaceContrast::kTextMinimum);
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("light");
+        expectReadable();
+    }
+    appearance.toDark();
+    {
+        SCOPED_TRACE("dark");
+        expectReadable();
     }
 }
 
