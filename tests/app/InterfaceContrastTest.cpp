@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/AppAppearanceMode.h"
+#include "BrelvoMac/Components/ComponentInspectionCard.h"
+#include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/Components/ComponentsDestinationView.h"
 #include "BrelvoMac/Inspector/ImageLookControls.h"
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
@@ -296,6 +298,39 @@ TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)
     {
         SCOPED_TRACE("dark");
         expectReadable();
+    }
+}
+
+TEST(InterfaceContrast, ComponentRowAndCardTextsFollowALiveSwitchToDark)
+{
+    AppearanceSwitch appearance;
+    ShapeOverlay shape;
+    shape.id = QStringLiteral("shape");
+    shape.kind = ShapeOverlayKind::circle;
+    const CanvasComponent component{
+        QStringLiteral("badge"), QStringLiteral("Badge"), {CanvasComponentObject(shape)}, {}};
+    ComponentLibraryRow row(ComponentLibraryRow::Kind::global, false, {});
+    row.setInputs({component, Project(), {}, false, false, false, false, false});
+    row.show();
+    ComponentInspectionCard card(ComponentInspectionCard::Kind::project, component, Project(), {},
+                                 false, false, false, {});
+    card.show();
+    QApplication::processEvents();
+    appearance.toDark();
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    for (QWidget* root : {static_cast<QWidget*>(&row), static_cast<QWidget*>(&card)}) {
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) {
+                EXPECT_GE(strongestMark(label->pixmap().toImage(), window), 3.0) << "a symbol";
+                continue;
+            }
+            if (label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            const QColor text =
+                InterfaceContrast::over(label->palette().color(QPalette::WindowText), window);
+            EXPECT_GE(InterfaceContrast::ratio(text, window), 3.0);
+        }
     }
 }
 
