@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +24,7 @@
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/Settings/AppSettingsView.h"
 #include "BrelvoMac/Settings/SecretStore.h"
+#include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
 #include "BrelvoMac/Sidebar/CreditLibraryCard.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/Stock/StockImagePickerView.h"
@@ -332,6 +335,64 @@ TEST(InterfaceContrast, ComponentRowAndCardTextsFollowALiveSwitchToDark)
             EXPECT_GE(InterfaceContrast::ratio(text, window), 3.0);
         }
     }
+}
+
+// A widget's own style sheet would keep the palette it was first polished with.
+TEST(InterfaceContrast, WidgetsWithAStyleSheetFollowALiveSwitchToDark)
+{
+    AppearanceSwitch appearance;
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* actions = new QToolButton;
+    actions->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* name = new QLineEdit(QStringLiteral("Badge"));
+    name->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    auto* list = new QListWidget;
+    list->setStyleSheet(QStringLiteral("QListWidget { border-radius: 8px; }"));
+    for (QWidget* widget :
+         {static_cast<QWidget*>(actions), static_cast<QWidget*>(name), static_cast<QWidget*>(list)})
+        layout->addWidget(widget);
+    host.show();
+    QApplication::processEvents();
+    appearance.toDark();
+    const QPalette dark = QApplication::palette();
+    EXPECT_EQ(actions->palette().color(QPalette::Button), dark.color(QPalette::Button));
+    EXPECT_EQ(actions->palette().color(QPalette::ButtonText), dark.color(QPalette::ButtonText));
+    EXPECT_EQ(name->palette().color(QPalette::Text), dark.color(QPalette::Text));
+    EXPECT_EQ(list->palette().color(QPalette::Base), dark.color(QPalette::Base));
+    EXPECT_EQ(list->palette().color(QPalette::Text), dark.color(QPalette::Text));
+}
+
+TEST(InterfaceContrast, TheLibraryImageFieldFollowsALiveSwitchToDark)
+{
+    AppearanceSwitch appearance;
+    Asset gif = Asset::make(QStringLiteral("gif"),
+                            AssetSource::managedFile(QStringLiteral("Assets/originals/wave.gif")),
+                            MediaType::image, QStringLiteral("wave.gif"));
+    gif.giphyMetadata = GiphyAssetMetadata{};
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* picker = new AssetLibraryPickerButton(QStringLiteral("Library Image"),
+                                                QStringLiteral("Choose Image"),
+                                                QStringLiteral("photo"), [](const Asset&) {});
+    layout->addWidget(picker);
+    picker->setAssets({gif}, gif.id, {});
+    host.resize(260, 90);
+    host.show();
+    QApplication::processEvents();
+    const qint64 lightIcon = picker->field()->icon().cacheKey();
+    appearance.toDark();
+    const QPalette dark = QApplication::palette();
+    const QImage field = grabbed(picker->field());
+    const QColor bevel = field.pixelColor(4, field.height() / 2);
+    EXPECT_LT(InterfaceContrast::ratio(bevel, dark.color(QPalette::Button)), 1.5)
+        << "the field stays light";
+    EXPECT_GE(strongestMark(field, bevel), InterfaceContrast::kTextMinimum);
+    EXPECT_NE(picker->field()->icon().cacheKey(), lightIcon);
+    EXPECT_GE(
+        InterfaceContrast::ratio(picker->damagedLabel()->palette().color(QPalette::WindowText),
+                                 InspectorControlPalette::controlBackground(dark)),
+        InterfaceContrast::kTextMinimum);
 }
 
 TEST(InterfaceContrast, CreditLinksFollowALiveSwitchToDark)
