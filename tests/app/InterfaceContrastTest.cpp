@@ -257,6 +257,37 @@ TEST(InterfaceContrast, TheChosenSegmentOfEachPickerStandsOutInBothAppearances)
     }
 }
 
+TEST(InterfaceContrast, AFocusedSegmentShowsARingInBothAppearances)
+{
+    AppearanceSwitch appearance;
+    ObjectGroupsFloatingPanelView panel;
+    panel.resize(340, 480);
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    auto* objects = panel.findChild<QAbstractButton*>(QStringLiteral("objectPanelMode-objects"));
+    auto* groups = panel.findChild<QAbstractButton*>(QStringLiteral("objectPanelMode-groups"));
+    ASSERT_TRUE(objects && groups);
+    objects->setChecked(true);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark)
+            appearance.toDark();
+        for (QAbstractButton* segment : {objects, groups}) {
+            SCOPED_TRACE(segment->isChecked() ? "chosen" : "other");
+            segment->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(segment->hasFocus());
+            const QImage image = grabbed(segment);
+            const int h = image.height();
+            // The ring against the segment's own fill inside it.
+            EXPECT_GE(
+                InterfaceContrast::ratio(image.pixelColor(1, h / 2), image.pixelColor(6, h / 2)),
+                InterfaceContrast::kNonTextMinimum);
+        }
+    }
+}
+
 // The heading over the layout cards and the cards' secondary texts, on the section's card.
 TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)
 {
