@@ -476,9 +476,13 @@ private:
             if (set)
                 set(!(get ? get() : true));
         };
+        const bool sidebarShown = !m_workspace || m_workspace->isSidebarShown;
         return {
             tr("View"),
             {
+                workspaceItem(sidebarShown ? tr("Hide Sidebar") : tr("Show Sidebar"), nullptr,
+                              &WS::toggleSidebar, {keys(Qt::Key_F9)}),
+                Item::separator(),
                 storyboardItem(tr("Edit Preview"), !sb.isEditPreview,
                                &StoryboardCommandActions::showEditPreview,
                                {keys(Qt::CTRL | Qt::ALT | Qt::Key_1)}),

@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
-#include <QSplitter>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,9 +29,11 @@
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandHostBinding.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
+#include "BrelvoMac/WindowPlacement.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspaceFocus.h"
+#include "BrelvoMac/WorkspaceSplitView.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
 #include "model/TextUtilities.h"
 #include "model/UndoSlideReveal.h"
@@ -178,24 +180,16 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     m_toolbar = new WorkspaceToolbar(*this);
     addToolBar(m_toolbar);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
     m_sidebar = new ProjectSidebarView([this] { return editor(); },
-                                       [this] { return m_document->envelope(); }, splitter);
-    m_content = new WorkspaceContentView([this] { return editor(); }, splitter);
-    m_content->setMinimumWidth(520);
+                                       [this] { return m_document->envelope(); });
+    m_content = new WorkspaceContentView([this] { return editor(); });
     m_inspector = new ProjectInspectorView(
-        [this](const QString& raw) { m_state.inspectorScopeRawValue = raw; }, splitter);
-    m_inspector->setMinimumWidth(280);
-    m_inspector->setMaximumWidth(420);
-    splitter->addWidget(m_sidebar);
-    splitter->addWidget(m_content);
-    splitter->addWidget(m_inspector);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({280, 760, 320});
-    splitter->setChildrenCollapsible(false);
+        [this](const QString& raw) { m_state.inspectorScopeRawValue = raw; });
+    m_split = new WorkspaceSplitView(m_sidebar, m_content, m_inspector, this);
+    connect(m_split, &WorkspaceSplitView::columnsChanged, this, [this] { m_toolbar->refresh(); });
 
     // A zero-size view inside the window, through which the window reader finds its window.
-    setCentralWidget(splitter);
+    setCentralWidget(m_split);
     m_readerView = new QWidget(this);
     m_readerView->setFixedSize(0, 0);
 
@@ -253,6 +247,31 @@ NativeWorkspaceView::~NativeWorkspaceView()
     ObjectGroupsFloatingPanelController& panel = ObjectGroupsFloatingPanelController::shared();
     if (panel.parentWindow() == this)
         panel.close();
+}
+
+bool NativeWorkspaceView::isSidebarShown() const
+{
+    return !m_split || m_split->isSidebarShown();
+}
+
+void NativeWorkspaceView::toggleSidebar()
+{
+    if (m_split->isSidebarShown()) {
+        m_split->setSidebarShown(false);
+        return;
+    }
+    const int missing = WorkspaceColumns::fullWidth(m_split->handleWidth()) - m_split->width();
+    if (missing > 0 && isVisible() && !isMaximized() && !isFullScreen() && screen()) {
+        const QRect area = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        const int grow = std::min(missing, area.width() - frame.width());
+        if (grow > 0) {
+            const QRect placed = WindowPlacement::keptInside(frame.adjusted(0, 0, grow, 0), area);
+            setGeometry(
+                geometry().translated(placed.topLeft() - frame.topLeft()).adjusted(0, 0, grow, 0));
+        }
+    }
+    m_split->setSidebarShown(true);
 }
 
 DocumentController* NativeWorkspaceView::controller() const

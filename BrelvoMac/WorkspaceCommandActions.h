@@ -42,6 +42,7 @@ struct WorkspaceCommandActions
     bool canShowObjectGroupsPanel = false;
     // The canvas has the keyboard in its edit preview and the slide shows an object.
     bool canSelectAllObjects = false;
+    bool isSidebarShown = true;
 
     std::optional<SlideLayoutPreset> selectedSlideLayoutPreset;
     GuideMode guideMode = GuideMode::off;
@@ -50,6 +51,7 @@ struct WorkspaceCommandActions
     VideoPanDirection globalPanDirection = VideoPanDirection::leftToRight;
     bool hasAudioTrack = false;
 
+    Action toggleSidebar;
     Action addSlide;
     Action createSlidesFromFramework;
     Action duplicateSlide;

@@ -218,6 +218,8 @@ WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
         };
     };
     const auto slideRow = &WorkspaceFocus::focusSelectedSlideRow;
+    record.isSidebarShown = window.isSidebarShown();
+    record.toggleSidebar = onView(&View::toggleSidebar);
     record.addSlide = then(onContext(&Slides::addSlide), slideRow);
     record.createSlidesFromFramework = onView(&View::showFrameworkPicker);
     record.duplicateSlide = then(onContext(&Slides::duplicateSelectedSlide), slideRow);

@@ -46,7 +46,10 @@ void moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset, ProjectEnvelop
 // The title of a slide made from an asset: its file name (else stock photo id, else asset id)
 // without the extension, trimmed; "Untitled Slide" when nothing is left.
 QString slideTitle(const Asset& asset);
-// The title with " Copy" appended; a blank title gives "Untitled Slide Copy".
-QString duplicatedTitle(const QString& title);
+// The title of a copy: the title with " Copy" appended, or " Copy 2", " Copy 3" and so on, the
+// first that no title of `takenTitles` (trimmed) has. The copy of a copy counts on from the
+// original title ("Intro Copy" gives "Intro Copy 2", never "Intro Copy Copy"); a blank title
+// stands for "Untitled Slide".
+QString duplicatedTitle(const QString& title, const QSet<QString>& takenTitles);
 
 } // namespace ProjectMutations

@@ -16,6 +16,7 @@
 #include "BrelvoMac/Components/ComponentThumbnailView.h"
 #include "BrelvoMac/DeleteKeyCommandBridge.h"
 #include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
+#include "BrelvoMac/PaletteTintedLabels.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/Sidebar/ElidingLineEdit.h"
@@ -36,9 +37,7 @@ ElidedLabel* line(const QFont& font, double opacity, QWidget* parent)
 {
     auto* label = new ElidedLabel({}, parent);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, withAlpha(palette.color(QPalette::WindowText), opacity));
-    label->setPalette(palette);
+    PaletteTintedLabels::setTextOpacity(label, opacity);
     return label;
 }
 
@@ -287,6 +286,8 @@ bool ComponentLibraryRow::event(QEvent* event)
         event->accept();
         return true;
     }
+    if (event->type() == QEvent::PaletteChange)
+        PaletteTintedLabels::refresh(this);
     return QWidget::event(event);
 }
 

@@ -17,6 +17,8 @@
 #include "BrelvoMac/Components/ComponentLibraryTransfer.h"
 #include "BrelvoMac/Components/ComponentsControlSurface.h"
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/Inspector/InspectorSegmentButton.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelEdits.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
@@ -134,14 +136,15 @@ QWidget* ObjectGroupsFloatingPanelView::buildPicker()
     for (ObjectFloatingPanelMode mode :
          {ObjectFloatingPanelMode::objects, ObjectFloatingPanelMode::groups,
           ObjectFloatingPanelMode::components, ObjectFloatingPanelMode::globalComponents}) {
-        auto* segment = new QToolButton(picker);
-        segment->setText(pickerTitle(mode));
+        // Segments whose chosen one is filled in a tint that stands out in either appearance.
+        auto* segment = new InspectorSegmentButton(pickerTitle(mode), picker);
         segment->setCheckable(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         segment->setObjectName(QStringLiteral("objectPanelMode-") + rawValue(mode));
         segments->addWidget(segment);
         m_picker->addButton(segment, static_cast<int>(mode));
     }
+    InspectorControlPalette::keepCheckedSegmentsTinted(m_picker, picker);
     connect(m_picker, &QButtonGroup::idClicked, this, [this](int id) {
         const auto mode = static_cast<ObjectFloatingPanelMode>(id);
         m_context.mode = mode;

@@ -1,5 +1,6 @@
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/AccessibleShownText.h"
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/LiteralButtonText.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerPopover.h"
@@ -143,9 +146,7 @@ AssetLibraryPickerButton::AssetLibraryPickerButton(const QString& title, const Q
     m_damaged->setObjectName(QStringLiteral("imageDamaged"));
     m_damaged->setTextFormat(Qt::PlainText);
     m_damaged->setWordWrap(true);
-    QPalette warning = m_damaged->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xD7, 0x00, 0x15));
-    m_damaged->setPalette(warning);
+    updateWarningColor();
     m_damaged->setVisible(false);
     column->addWidget(m_damaged);
 
@@ -265,6 +266,30 @@ void AssetLibraryPickerButton::updateField()
     const bool damaged = failure && failure->reason == RenderingError::Reason::imageDamaged;
     m_damaged->setText(damaged ? LocalImageCheck::refusalReason(*failure) : QString());
     m_damaged->setVisible(damaged);
+}
+
+void AssetLibraryPickerButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    // A live switch of appearance: the field's icon and the warning were drawn in the old
+    // colours.
+    updateWarningColor();
+    updateField();
+}
+
+void AssetLibraryPickerButton::updateWarningColor()
+{
+    // The system red, lightened where the inspector's card is too dark for it to read.
+    const QPalette& colors = palette();
+    QPalette warning = m_damaged->palette();
+    warning.setColor(QPalette::WindowText,
+                     InterfaceContrast::atLeast(QColor(0xD7, 0x00, 0x15),
+                                                InspectorControlPalette::controlBackground(colors),
+                                                colors.color(QPalette::WindowText),
+                                                InterfaceContrast::kTextMinimum));
+    m_damaged->setPalette(warning);
 }
 
 void AssetLibraryPickerButton::updatePopover()

@@ -154,8 +154,6 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
     , m_editor(std::move(editor))
     , m_envelope(std::move(envelope))
 {
-    setMinimumWidth(240);
-    setMaximumWidth(340);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
@@ -343,6 +341,10 @@ void ProjectSidebarView::rebuild()
         fill(m_project, projectRows);
         fitHeight(m_project);
         fill(m_slides, slideRows);
+        // One row at the least, so the sidebar keeps to a low screen and the list scrolls.
+        if (m_slides->count() > 0)
+            m_slides->setMinimumHeight(m_slides->sizeHintForRow(0) + 2 * m_slides->frameWidth() +
+                                       2);
         m_slides->setDragDropMode(filtering ? QAbstractItemView::NoDragDrop
                                             : QAbstractItemView::InternalMove);
         m_slides->setDefaultDropAction(Qt::MoveAction);
