@@ -144,6 +144,48 @@ QList<QByteArray> pictureSeeds()
     return seeds;
 }
 
+// MPEG-1 layer III frames at 128 kbit/s and 44.1 kHz, silent: what the soundtrack check reads of
+// an MP3 is its tags and the chain of frame headers.
+QByteArray mp3Frames(int count)
+{
+    QByteArray frames;
+    for (int i = 0; i < count; ++i) {
+        QByteArray frame(417, '\0');
+        frame[0] = char(0xFF);
+        frame[1] = char(0xFB);
+        frame[2] = char(0x90);
+        frame[3] = char(0x64);
+        frames += frame;
+    }
+    return frames;
+}
+
+// An ID3v2.4 tag of `padding` zeros, its size in the tag's seven-bit bytes.
+QByteArray id3Tag(int padding)
+{
+    QByteArray tag("ID3\x04\x00\x00", 6);
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag += char((padding >> shift) & 0x7F);
+    return tag + QByteArray(padding, '\0');
+}
+
+// MP3s as encoders and editors leave them, and the other formats named .mp3 the check refuses.
+QList<QByteArray> mp3Seeds()
+{
+    const QByteArray frames = mp3Frames(6);
+    const QByteArray wav = QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + QByteArray(16, '\1') +
+                           QByteArray("data\x00\x00\x00\x00", 8);
+    return {
+        frames,
+        id3Tag(64) + frames,
+        id3Tag(16) + QByteArray(300, '\0') + frames + QByteArray("TAG") + QByteArray(125, ' '),
+        QByteArray(3, '\0') + frames,
+        QByteArray(5, '\0') + id3Tag(8) + frames.left(1000),
+        id3Tag(8) + wav,
+        QByteArray(2, '\0') + QByteArray("OggS\x00\x02", 6) + QByteArray(40, '\0'),
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,6 +239,9 @@ int main(int argc, char** argv)
 
     for (const QByteArray& picture : pictureSeeds())
         write(corpus.filePath("picture_decoding"), picture);
+
+    for (const QByteArray& soundtrack : mp3Seeds())
+        write(corpus.filePath("mp3_signature"), soundtrack);
 
     for (const char* path :
          {"M0 0 L10 10 H5 V2 Z", "M2 2 C 3 4 5 6 7 8 S 9 9 10 10 Q 1 2 3 4 T 5 5",
