@@ -207,6 +207,9 @@ public:
                 s = *end + 1;
                 continue;
             }
+            // A cut takes this slide's panel only once its frames start: taken now, the next
+            // panel is drawn ahead beside them instead of waiting for the slide after.
+            m_provider.takeAhead(m_frames.at(s));
             prefetchAfter(s);
             appendStill(s);
             ++s;

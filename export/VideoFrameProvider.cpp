@@ -143,6 +143,15 @@ void VideoFrameProvider::prefetch(const VideoTimelineFrameDescriptor& frame)
     renderAhead(m_panelAhead, frame.globalIndex, panelRender(*slide, frame));
 }
 
+void VideoFrameProvider::takeAhead(const VideoTimelineFrameDescriptor& frame)
+{
+    if (!m_panelAhead.result.valid() || m_panelAhead.key != frame.globalIndex)
+        return;
+    // A failed render is drawn again by image(), which reports its error.
+    if (auto rendered = m_panelAhead.result.get())
+        m_staticPanelCache.store(*rendered, frame.globalIndex, pixelCount(*rendered));
+}
+
 void VideoFrameProvider::prefetchStrip(const VideoTimelineFrameDescriptor& frame)
 {
     const Slide* slide = slideFor(frame);

@@ -43,6 +43,9 @@ public:
     // so that image() finds it ready instead of stopping the frames for it. One at a time: does
     // nothing while another is under way, for an animated slide, or for a cached panel.
     void prefetch(const VideoTimelineFrameDescriptor& frame);
+    // Takes the panel drawn ahead for `frame`, once it is ready, into the cache image() reads,
+    // so that the panel after it can be drawn ahead while this one's frames are made.
+    void takeAhead(const VideoTimelineFrameDescriptor& frame);
     // The same for a panning slide's strip, so that panoramaStrip() finds it ready when the pan
     // starts.
     void prefetchStrip(const VideoTimelineFrameDescriptor& frame);

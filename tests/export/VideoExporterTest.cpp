@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -73,6 +75,8 @@ public:
     {
         std::lock_guard lock(m_mutex);
         ++m_counts[asset.id];
+        if (QThread::currentThread() == m_exporting)
+            m_onExportingThread.insert(asset.id);
         QImage image(32, 40, QImage::Format_RGB32);
         image.fill(QColor::fromHsv(int(qHash(asset.id) % 360), 200, 200));
         return std::optional<QImage>(image);
@@ -86,11 +90,20 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_counts.clear();
+        m_onExportingThread.clear();
+    }
+    // The pictures drawn on the thread that runs the export, not ahead of it.
+    QSet<QString> onExportingThread() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_onExportingThread;
     }
 
 private:
     mutable std::mutex m_mutex;
     mutable QHash<QString, int> m_counts;
+    mutable QSet<QString> m_onExportingThread;
+    QThread* m_exporting = QThread::currentThread();
 };
 
 // A slide showing the picture "photo-<id>".
@@ -300,6 +313,34 @@ TEST(VideoExporter, APanIntoTheNextSlideKeepsThePanelBeforeItAndDrawsEveryPanelO
     ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
     for (const char* still : {"a", "b", "c"})
         EXPECT_EQ(counting->count(QStringLiteral("photo-") + still), resolvesPerRender) << still;
+}
+
+// With cuts only, each slide's panel is still drawn while the slide before it plays, not on the
+// exporting thread at its first frame, where the encoder would wait for it.
+TEST(VideoExporter, CutsDrawEveryPanelButTheFirstAhead)
+{
+    const auto counting = std::make_shared<CountingAssetResolver>();
+    QList<Slide> slides;
+    for (const char* id : {"a", "b", "c", "d", "e"})
+        slides.append(photoSlide(QString::fromLatin1(id)));
+    Project project = tinyProject(slides);
+    for (const Slide& slide : slides)
+        project.assets.append(Asset::make(slide.assetId.value(),
+                                          AssetSource::managedFile("Assets/" + slide.id + ".png"),
+                                          MediaType::image));
+    project.video.usesSlideTransitions = true;
+    for (Slide& slide : project.slides)
+        slide.timing.transition = SlideTransition::none;
+    project.video.transition = SlideTransition::none;
+    project.video.entryTransition = SlideTransition::none;
+    project.video.exitTransition = SlideTransition::none;
+    QTemporaryDir dir;
+    const auto result =
+        VideoExporter(SlideRenderer(counting)).exportProject(project, dir.filePath("cuts.mp4"));
+    ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+    for (const char* id : {"a", "b", "c", "d", "e"})
+        EXPECT_EQ(counting->count(QStringLiteral("photo-") + id), 1) << id;
+    EXPECT_EQ(counting->onExportingThread(), QSet<QString>{QStringLiteral("photo-a")});
 }
 
 // Pans, pans at both ends, pans back to back and Ken Burns runs all add up to the timeline.
