@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "BrelvoMac/AccessibleShownText.h"
+
 namespace {
 
 class AccessibleCombo : public QAccessibleWidget
@@ -12,15 +14,15 @@ class AccessibleCombo : public QAccessibleWidget
 public:
     explicit AccessibleCombo(QComboBox* combo)
         : QAccessibleWidget(combo, QAccessible::ComboBox)
+        , m_shown(this)
     {
-        // Readers keep the description they read until told it changed. The interface lives as
-        // long as the combo box, so this connection is made once for it.
-        QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo] {
-            if (!QAccessible::isActive())
-                return;
-            QAccessibleEvent changed(combo, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&changed);
-        });
+        // A reader asks for the interface: what it reads now is what it was told.
+        m_shown.record();
+        // The user's own choice tells at once; a refresh, which blocks these signals, tells when
+        // the views have refreshed. The interface lives as long as the combo box, so this
+        // connection is made once for it.
+        QObject::connect(combo, &QComboBox::currentTextChanged, combo,
+                         [this] { m_shown.announce(); });
     }
 
     QComboBox* combo() const { return static_cast<QComboBox*>(object()); }
@@ -109,6 +111,9 @@ public:
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    AccessibleShownText m_shown;
 };
 
 QAccessibleInterface* comboFactory(const QString&, QObject* object)

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QSettings>
 #include <QStyle>
+#include <QWidget>
 
 #include "BrelvoMac/PortalColorSchemeWatcher.h"
 #include "model/JsonCoding.h"
@@ -62,7 +63,17 @@ void startWatchingDesktop()
 
 void setPalette(bool dark)
 {
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    const QPalette palette = dark ? darkPalette() : QApplication::style()->standardPalette();
+    const bool changed = palette != QApplication::palette();
+    QApplication::setPalette(palette);
+    if (!changed)
+        return;
+    // A widget with a style sheet of its own keeps the palette it was polished with; polished
+    // again, it and the widgets under it take the new one.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (!widget->styleSheet().isEmpty())
+            widget->setStyleSheet(widget->styleSheet());
+    }
 }
 
 } // namespace

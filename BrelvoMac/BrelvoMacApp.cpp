@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUrl>
 
 #include "BrelvoMac/AboutBrelvoView.h"
@@ -9,12 +10,14 @@
 #include "BrelvoMac/BrelvoAppDelegate.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/ExternalLinks.h"
+#include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/Help/BrelvoHelpView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/Settings/AppSettingsView.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
+#include "export/ExportStaging.h"
 
 namespace {
 
@@ -64,6 +67,11 @@ void BrelvoMacApp::launch(const QStringList& paths)
     }
     auto* delegate = new BrelvoAppDelegate(*m_startAssistant, this);
     delegate->applicationDidFinishLaunching();
+    // An export killed last time left its files where exports go; the next export into another
+    // folder would not find them. Off this thread: the folder may lie on a slow disk.
+    if (const QString folder = FileDialogSetup::rememberedFolder(QStringLiteral("export"));
+        !folder.isEmpty())
+        QThreadPool::globalInstance()->start([folder] { ExportStaging::removeAbandoned(folder); });
 }
 
 void BrelvoMacApp::showAboutWindow()

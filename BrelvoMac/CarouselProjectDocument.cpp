@@ -11,6 +11,7 @@
 
 #include "model/AssetImport.h"
 #include "model/ProjectPackageStorage.h"
+#include "model/SaveThroughLinks.h"
 
 CarouselProjectDocument::CarouselProjectDocument(QObject* parent)
     : QObject(parent)
@@ -134,6 +135,7 @@ void CarouselProjectDocument::setManagedFiles(ManagedFileMap managedFiles)
         };
         return !shares(m_contents.managedFiles) && !shares(m_contents.retainedFiles);
     });
+    m_fileHashes->keepOnly(m_contents.managedFiles);
     ++m_revision;
 }
 
@@ -153,6 +155,7 @@ ProjectDocumentBinding CarouselProjectDocument::binding()
             if (self)
                 self->setManagedFiles(std::move(files));
         },
+        [self]() { return self ? self->m_fileHashes : nullptr; },
     };
 }
 
@@ -169,7 +172,13 @@ CarouselProjectDocument::saveTo(const QString& packagePath,
 {
     const QString absolute = QFileInfo(packagePath).absoluteFilePath();
     const bool toOwnPath = !m_filePath.isEmpty() && absolute == m_filePath;
-    const QString destination = toOwnPath ? m_packagePath : absolute;
+    QString destination = m_packagePath;
+    if (!toOwnPath) {
+        const auto behindLinks = SaveThroughLinks::destination(absolute);
+        if (!behindLinks)
+            return Unexpected(ProjectDocumentError::storage(behindLinks.error()));
+        destination = behindLinks.value();
+    }
     // Only the file gets the selection: choosing a slide is no edit, so the envelope in memory
     // stays as it is and the document is not marked modified by it.
     ProjectDocumentContents written = contents();

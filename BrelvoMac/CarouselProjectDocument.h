@@ -105,4 +105,6 @@ private:
     quint64 m_envelopeRevision = 0;
     PendingPackageMedia m_pending;
     std::optional<QFuture<ManagedFilesRead>> m_pendingRead;
+    // Worked out once per stored file whose asset records no hash; imports compare with them.
+    std::shared_ptr<ManagedFileHashes> m_fileHashes = std::make_shared<ManagedFileHashes>();
 };

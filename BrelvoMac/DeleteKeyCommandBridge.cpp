@@ -25,6 +25,19 @@ bool isTextInput(const QWidget* widget)
            (qobject_cast<const QTextEdit*>(parent) || qobject_cast<const QPlainTextEdit*>(parent));
 }
 
+constexpr char keepsDeleteKeysProperty[] = "brelvoKeepsDeleteKeys";
+
+bool keepsDeleteKeys(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->property(keepsDeleteKeysProperty).toBool())
+            return true;
+        if (widget->isWindow())
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 DeleteKeyDebugSnapshot DeleteKeyDebugSnapshot::initial()
@@ -53,6 +66,8 @@ DeleteKeyEventDecision decideDeleteKey(const DeleteKeyEventFacts& facts)
         return {true, QStringLiteral("no responder window")};
     if (facts.firstResponderIsTextInput)
         return {false, QStringLiteral("a text field has the focus")};
+    if (facts.firstResponderDeletesItsOwnItem)
+        return {false, QStringLiteral("the focused view deletes its own item")};
     return {true, QStringLiteral("delete request")};
 }
 
@@ -93,8 +108,15 @@ DeleteKeyEventDecision DeleteKeyCommandBridge::decision(const QKeyEvent& event,
     if (responderWindow) {
         QWidget* focus = responderWindow->focusWidget();
         facts.firstResponderIsTextInput = isTextInput(focus ? focus : eventWidget);
+        facts.firstResponderDeletesItsOwnItem = keepsDeleteKeys(focus ? focus : eventWidget);
     }
     return decideDeleteKey(facts);
+}
+
+void DeleteKeyCommandBridge::keepDeleteKeys(QWidget* widget)
+{
+    if (widget)
+        widget->setProperty(keepsDeleteKeysProperty, true);
 }
 
 bool DeleteKeyCommandBridge::eventFilter(QObject* watched, QEvent* event)

@@ -23,6 +23,7 @@ struct DeleteKeyEventFacts
     bool bridgeWindowIsKeyWindow = false;
     bool responderWindowExists = false;
     bool firstResponderIsTextInput = false;
+    bool firstResponderDeletesItsOwnItem = false;
 };
 
 struct DeleteKeyEventDecision
@@ -45,8 +46,8 @@ struct DeleteKeyDebugSnapshot
 };
 
 // Backspace or Delete with canvas objects selected is a delete request of the window, unless
-// the key press belongs to text editing, a modal dialog or another window; Alt and Meta keep the
-// key for the system.
+// the key press belongs to text editing, to a view that deletes its own item, a modal dialog or
+// another window; Alt and Meta keep the key for the system.
 DeleteKeyEventDecision decideDeleteKey(const DeleteKeyEventFacts& facts);
 
 // Watches the application's key presses for one document window and hands accepted delete
@@ -71,6 +72,10 @@ public:
     void setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
 
     DeleteKeyEventDecision decision(const QKeyEvent& event, QObject* receiver) const;
+
+    // Leaves Backspace and Delete to this widget, and to what it contains, while it or a child
+    // has the focus: it deletes its own item with them.
+    static void keepDeleteKeys(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -206,6 +206,17 @@ private:
         return item;
     }
 
+    // A focused text field's Select All first; on the canvas, every object of the slide.
+    Item selectAllItem() const
+    {
+        const QString title = tr("Select All");
+        const QKeySequence shortcut = keys(Qt::CTRL | Qt::Key_A);
+        Item text = textItem(title, "selectAll", shortcut);
+        if (text.isEnabled)
+            return text;
+        return workspaceItem(title, &WS::canSelectAllObjects, &WS::selectAllObjects, {shortcut});
+    }
+
     CommandMenu editMenu() const
     {
         return {
@@ -217,7 +228,7 @@ private:
                 textItem(tr("Cut"), "cut", keys(Qt::CTRL | Qt::Key_X)),
                 textItem(tr("Copy"), "copy", keys(Qt::CTRL | Qt::Key_C)),
                 textItem(tr("Paste"), "paste", keys(Qt::CTRL | Qt::Key_V)),
-                textItem(tr("Select All"), "selectAll", keys(Qt::CTRL | Qt::Key_A)),
+                selectAllItem(),
                 Item::separator(),
                 workspaceItem(tr("Deselect Object"), &WS::canDeselectObject, &WS::deselectObject,
                               {keys(Qt::Key_Escape)}),
@@ -465,9 +476,13 @@ private:
             if (set)
                 set(!(get ? get() : true));
         };
+        const bool sidebarShown = !m_workspace || m_workspace->isSidebarShown;
         return {
             tr("View"),
             {
+                workspaceItem(sidebarShown ? tr("Hide Sidebar") : tr("Show Sidebar"), nullptr,
+                              &WS::toggleSidebar, {keys(Qt::Key_F9)}),
+                Item::separator(),
                 storyboardItem(tr("Edit Preview"), !sb.isEditPreview,
                                &StoryboardCommandActions::showEditPreview,
                                {keys(Qt::CTRL | Qt::ALT | Qt::Key_1)}),

@@ -52,13 +52,17 @@ QSize initialSize(const QSize& remembered, const QRect& screenArea)
     return size;
 }
 
+QString rememberedFolder(const QString& kind)
+{
+    return settings().value(folderKey(kind)).toString();
+}
+
 void prepare(QFileDialog& dialog, const QString& kind, const QString& message)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    const QString folder =
-        startFolder(settings().value(folderKey(kind)).toString(),
-                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                    QDir::homePath(), [](const QString& path) { return QFileInfo(path).isDir(); });
+    const QString folder = startFolder(
+        rememberedFolder(kind), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QDir::homePath(), [](const QString& path) { return QFileInfo(path).isDir(); });
     dialog.setDirectory(folder);
     if (!message.isEmpty()) {
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {

@@ -30,5 +30,7 @@ void prepare(QFileDialog& dialog, const QString& kind, const QString& message = 
 int exec(QFileDialog& dialog);
 // After an accepted dialog: remembers the folder of the chosen item and the dialog's size.
 void remember(const QFileDialog& dialog, const QString& kind, const QString& chosen);
+// The folder last chosen for that kind of file; empty when none was.
+QString rememberedFolder(const QString& kind);
 
 } // namespace FileDialogSetup

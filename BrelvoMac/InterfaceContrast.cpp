@@ -10,15 +10,6 @@ double linear(double channel)
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
-// A colour with alpha seen over the background.
-QColor over(const QColor& color, const QColor& background)
-{
-    const double a = color.alphaF();
-    return QColor::fromRgbF(float(color.redF() * a + background.redF() * (1 - a)),
-                            float(color.greenF() * a + background.greenF() * (1 - a)),
-                            float(color.blueF() * a + background.blueF() * (1 - a)));
-}
-
 QColor mixed(const QColor& from, const QColor& to, double t)
 {
     return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
@@ -35,6 +26,14 @@ double relativeLuminance(const QColor& color)
     const QColor rgb = color.toRgb();
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
            0.0722 * linear(rgb.blueF());
+}
+
+QColor over(const QColor& color, const QColor& background)
+{
+    const double a = color.alphaF();
+    return QColor::fromRgbF(float(color.redF() * a + background.redF() * (1 - a)),
+                            float(color.greenF() * a + background.greenF() * (1 - a)),
+                            float(color.blueF() * a + background.blueF() * (1 - a)));
 }
 
 double ratio(const QColor& a, const QColor& b)

@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
-#include <QSplitter>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,9 +29,11 @@
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandHostBinding.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
+#include "BrelvoMac/WindowPlacement.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspaceFocus.h"
+#include "BrelvoMac/WorkspaceSplitView.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
 #include "model/TextUtilities.h"
 #include "model/UndoSlideReveal.h"
@@ -178,24 +180,16 @@ NativeWorkspaceView::NativeWorkspaceView(std::unique_ptr<CarouselProjectDocument
     m_toolbar = new WorkspaceToolbar(*this);
     addToolBar(m_toolbar);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
     m_sidebar = new ProjectSidebarView([this] { return editor(); },
-                                       [this] { return m_document->envelope(); }, splitter);
-    m_content = new WorkspaceContentView([this] { return editor(); }, splitter);
-    m_content->setMinimumWidth(520);
+                                       [this] { return m_document->envelope(); });
+    m_content = new WorkspaceContentView([this] { return editor(); });
     m_inspector = new ProjectInspectorView(
-        [this](const QString& raw) { m_state.inspectorScopeRawValue = raw; }, splitter);
-    m_inspector->setMinimumWidth(280);
-    m_inspector->setMaximumWidth(420);
-    splitter->addWidget(m_sidebar);
-    splitter->addWidget(m_content);
-    splitter->addWidget(m_inspector);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({280, 760, 320});
-    splitter->setChildrenCollapsible(false);
+        [this](const QString& raw) { m_state.inspectorScopeRawValue = raw; });
+    m_split = new WorkspaceSplitView(m_sidebar, m_content, m_inspector, this);
+    connect(m_split, &WorkspaceSplitView::columnsChanged, this, [this] { m_toolbar->refresh(); });
 
     // A zero-size view inside the window, through which the window reader finds its window.
-    setCentralWidget(splitter);
+    setCentralWidget(m_split);
     m_readerView = new QWidget(this);
     m_readerView->setFixedSize(0, 0);
 
@@ -255,6 +249,31 @@ NativeWorkspaceView::~NativeWorkspaceView()
         panel.close();
 }
 
+bool NativeWorkspaceView::isSidebarShown() const
+{
+    return !m_split || m_split->isSidebarShown();
+}
+
+void NativeWorkspaceView::toggleSidebar()
+{
+    if (m_split->isSidebarShown()) {
+        m_split->setSidebarShown(false);
+        return;
+    }
+    const int missing = WorkspaceColumns::fullWidth(m_split->handleWidth()) - m_split->width();
+    if (missing > 0 && isVisible() && !isMaximized() && !isFullScreen() && screen()) {
+        const QRect area = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        const int grow = std::min(missing, area.width() - frame.width());
+        if (grow > 0) {
+            const QRect placed = WindowPlacement::keptInside(frame.adjusted(0, 0, grow, 0), area);
+            setGeometry(
+                geometry().translated(placed.topLeft() - frame.topLeft()).adjusted(0, 0, grow, 0));
+        }
+    }
+    m_split->setSidebarShown(true);
+}
+
 DocumentController* NativeWorkspaceView::controller() const
 {
     return m_controller.data();
@@ -297,6 +316,8 @@ void NativeWorkspaceView::refreshTitle()
     setWindowTitle(m_document->displayName() + QStringLiteral("[*]"));
     setWindowFilePath(m_document->filePath());
     setWindowModified(m_document->isModified());
+    // Qt tells readers of neither change.
+    m_shownTitle.announce();
 }
 
 NativeWorkspaceView::ViewInputs NativeWorkspaceView::viewInputs() const
@@ -319,7 +340,8 @@ void NativeWorkspaceView::refreshViews()
     const bool hadFocus = focusedBefore && isAncestorOf(focusedBefore);
     const QPointer<QWidget> focused = hadFocus ? focusedBefore : nullptr;
     const Project& project = m_document->project();
-    m_sidebar->refresh(project, m_state.resolvedSidebarSelection());
+    m_sidebar->refresh(project, m_state.resolvedSidebarSelection(),
+                       m_state.resolvedSelectedSlideId());
     m_content->storyboard()->observeEditingRichTextBlockId(m_state.editingRichTextBlockId);
     m_content->refresh(project, m_document->managedFilesSoFar(), m_state.resolvedSidebarSelection(),
                        m_state.selectedSlide(), m_state.activeObjectSelectionSet(),
@@ -332,6 +354,9 @@ void NativeWorkspaceView::refreshViews()
     // stays in the document instead.
     if (hadFocus && (!focused || !focused->isVisibleTo(this)))
         WorkspaceFocus::focusCanvas(*this);
+    // The views refreshed with their signals blocked: what a control now shows differently
+    // reaches readers here.
+    AccessibleShownText::announceAll();
     emit refreshed();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "BrelvoMac/AccessibleShownText.h"
 #include "BrelvoMac/DeleteKeyCommandBridge.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/Inspector/InspectorContext.h"
@@ -29,6 +30,7 @@ class ProjectInspectorView;
 struct ObjectsPanelContext;
 class ProjectSidebarView;
 class WorkspaceContentView;
+class WorkspaceSplitView;
 class WorkspaceToolbar;
 
 // One document window: the split view of sidebar, content and inspector, its toolbar and menus,
@@ -89,6 +91,12 @@ public:
     WorkspaceContentView* contentView() const { return m_content; }
     ProjectInspectorView* inspectorView() const { return m_inspector; }
     WorkspaceToolbar* workspaceToolbar() const { return m_toolbar; }
+    WorkspaceSplitView* splitView() const { return m_split; }
+
+    // "Show Sidebar" and "Hide Sidebar". Shown where the three columns do not fit, the window
+    // widens as far as its screen allows, and the inspector gives way if that is not enough.
+    bool isSidebarShown() const;
+    void toggleSidebar();
     const WorkspaceStandardActions& standardActions() const { return m_actions; }
 
     // Runs the change handlers for whatever changed since the last run, then refreshes the
@@ -227,6 +235,7 @@ private:
     WorkspaceContentView* m_content = nullptr;
     ProjectInspectorView* m_inspector = nullptr;
     WorkspaceToolbar* m_toolbar = nullptr;
+    WorkspaceSplitView* m_split = nullptr;
     QWidget* m_readerView = nullptr;
     DocumentWindowReader* m_windowReader = nullptr;
     DeleteKeyCommandBridge* m_deleteKeyBridge = nullptr;
@@ -246,4 +255,6 @@ private:
     bool m_undoEventPending = false;
     std::optional<ViewInputs> m_refreshedInputs;
     bool m_closeConfirmed = false;
+    // The window's name as readers were told it: its title and modified mark.
+    AccessibleShownText m_shownTitle{static_cast<QObject*>(this)};
 };

@@ -1,9 +1,11 @@
 #include "BrelvoMac/ProjectFileDialogs.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -36,19 +38,36 @@ public:
             m_leavingPackage = false;
             QTimer::singleShot(0, this, [this, folder] { choose(folder); });
         });
-        // The accept button keeps its own text while a package is selected.
-        const auto relabel = [this] { QTimer::singleShot(0, this, [this] { keepAcceptLabel(); }); };
-        connect(this, &QFileDialog::currentChanged, this, relabel);
-        if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            connect(field, &QLineEdit::textChanged, this, relabel);
     }
 
     QString chosen() const { return m_chosen; }
+
+    void setAcceptLabel(const QString& label)
+    {
+        m_acceptLabel = label;
+        setLabelText(QFileDialog::Accept, label);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         QFileDialog::showEvent(event);
+        // The dialog's widgets exist once it shows. Qt relabels the button after each change of
+        // the name or the selection, so the label is put back after Qt's own handlers have run.
+        if (!m_relabelling) {
+            m_relabelling = true;
+            const auto relabel = [this] {
+                QTimer::singleShot(0, this, [this] { keepAcceptLabel(); });
+            };
+            connect(this, &QFileDialog::currentChanged, this, relabel);
+            if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                connect(field, &QLineEdit::textChanged, this, relabel);
+            for (auto* view : findChildren<QAbstractItemView*>()) {
+                if (view->selectionModel())
+                    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                            relabel);
+            }
+        }
         QTimer::singleShot(0, this, [this] { keepAcceptLabel(); });
     }
 
@@ -86,20 +105,27 @@ private:
         QDialog::accept();
     }
 
+    // Qt relabels the button "Open" whenever the name is a folder, and reads its label back from
+    // the button, so the label is kept here. An ordinary folder keeps "Open": pressing it enters.
     void keepAcceptLabel()
     {
         auto* buttons = findChild<QDialogButtonBox*>();
-        if (!buttons)
+        if (!buttons || m_acceptLabel.isEmpty())
             return;
         QPushButton* accept = buttons->button(acceptMode() == AcceptSave ? QDialogButtonBox::Save
                                                                          : QDialogButtonBox::Open);
-        const QString label = labelText(QFileDialog::Accept);
-        if (accept && accept->text() != label)
-            accept->setText(label);
+        const QStringList selected = selectedFiles();
+        const QString path = selected.isEmpty() ? QString() : selected.constFirst();
+        if (QFileInfo(path).isDir() && !ProjectFileDialogs::isPackageFolder(path))
+            return;
+        if (accept && accept->text() != m_acceptLabel)
+            accept->setText(m_acceptLabel);
     }
 
     QString m_chosen;
+    QString m_acceptLabel;
     bool m_leavingPackage = false;
+    bool m_relabelling = false;
 };
 
 std::optional<QString> run(PackageAwareFileDialog& dialog)
@@ -154,7 +180,7 @@ std::optional<QString> ProjectFileDialogs::chooseProjectToOpen(QWidget* parent,
     FileDialogSetup::prepare(dialog, kProjectKind, message);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setLabelText(QFileDialog::Accept, QObject::tr("Open"));
+    dialog.setAcceptLabel(QObject::tr("Open"));
     dialog.setNameFilters(
         {QObject::tr("Brelvo projects (*.brelvo *.json)"), QObject::tr("All files (*)")});
     return run(dialog);
@@ -188,7 +214,7 @@ std::optional<QString> ProjectFileDialogs::choosePackageDestination(QWidget* par
     FileDialogSetup::prepare(dialog, kProjectKind, message);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setLabelText(QFileDialog::Accept, QObject::tr("Save"));
+    dialog.setAcceptLabel(QObject::tr("Save"));
     dialog.setNameFilter(QObject::tr("Brelvo projects (*.brelvo)"));
     dialog.setDefaultSuffix(QStringLiteral("brelvo"));
     // A bare name goes into the start folder; a path names its own folder.

@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 
@@ -18,6 +19,7 @@
 #include "BrelvoMac/StartAssistant/StartAssistantDecisions.h"
 #include "BrelvoMac/StartAssistant/StartAssistantView.h"
 #include "BrelvoMac/StartAssistantPending.h"
+#include "BrelvoMac/WindowPlacement.h"
 
 namespace {
 
@@ -41,13 +43,46 @@ protected:
     }
 };
 
-// Centred on its screen's full frame; a window without a screen uses the main one.
+// Centred in its screen's free area, its frame kept inside it so the title bar stays in reach;
+// a window without a screen uses the main one.
 void centre(QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QRect frame = screen ? screen->geometry() : QRect(0, 0, 1440, 900);
-    const QSize size = window->frameGeometry().size();
-    window->move(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QRect placed(QPoint(0, 0), frame.size());
+    placed.moveCenter(area.center());
+    placed = WindowPlacement::keptInside(placed, area);
+    window->move(window->pos() + placed.topLeft() - frame.topLeft());
+}
+
+// The view at its fixed size where the screen has the room; on a smaller screen the window
+// fits the screen and the view scrolls inside it.
+void fitToScreen(QMainWindow* window, QScrollArea* scroll)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const int menuHeight = window->menuWidget() ? window->menuWidget()->sizeHint().height() : 0;
+    QSize natural = scroll->widget()->size() + QSize(0, menuHeight);
+    if (!screen) {
+        window->resize(natural);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    QSize fitted = WindowPlacement::fitted(natural, natural, area).size();
+    // Too low: room for the scroll bar beside the view, so it scrolls one way only.
+    if (fitted.height() < natural.height()) {
+        natural.rwidth() += scroll->verticalScrollBar()->sizeHint().width();
+        fitted = WindowPlacement::fitted(natural, natural, area).size();
+    }
+    // Where the width fits, a pixel lost to rounding at a fractional scale must not bring up a
+    // second scroll bar.
+    scroll->setHorizontalScrollBarPolicy(fitted.width() < natural.width() ? Qt::ScrollBarAsNeeded
+                                                                          : Qt::ScrollBarAlwaysOff);
+    window->setMaximumSize(natural);
+    window->setMinimumSize(QSize(360, 240).boundedTo(fitted));
+    window->resize(fitted);
 }
 
 } // namespace
@@ -121,9 +156,14 @@ void StartAssistantLaunchCoordinator::showStartAssistant()
         if (m_openSettings)
             m_openSettings();
     };
-    window->setCentralWidget(new StartAssistantView(
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("startAssistantScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(new StartAssistantView(
         StartAssistantDecisions::recentProjectsForWindow(m_controller.recentDocuments()),
-        std::move(actions), window));
+        std::move(actions)));
+    window->setCentralWidget(scroll);
     // The application's menus, with every document command disabled.
     if (BrelvoMacApp* app = BrelvoMacApp::shared()) {
         DocumentMenuContext context;
@@ -131,11 +171,10 @@ void StartAssistantLaunchCoordinator::showStartAssistant()
         DocumentMenuBar::useStoredSnappingPreference(context);
         DocumentMenuBar::install(window, std::move(context));
     }
-    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
     window->onClose = [this] { closedByUser(); };
     SecondaryWindow::installClosingShortcuts(window);
     m_window = window;
-    window->adjustSize();
+    fitToScreen(window, scroll);
     centre(window);
     window->show();
     centre(window);

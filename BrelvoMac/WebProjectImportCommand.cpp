@@ -13,6 +13,7 @@
 #include "BrelvoMac/ProjectFileDialogs.h"
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
 #include "model/ProjectPackageStorage.h"
+#include "model/SaveThroughLinks.h"
 #include "stock/HttpRemoteMediaLoader.h"
 
 namespace {
@@ -68,8 +69,12 @@ WebProjectImportCommand::writeConvertedProject(const ProjectAssetMaterialization
 {
     ProjectDocumentContents contents;
     contents.envelope = result.envelope;
+    const auto throughLinks =
+        SaveThroughLinks::destination(QFileInfo(destination).absoluteFilePath());
+    if (!throughLinks)
+        return Unexpected(ProjectDocumentError::storage(throughLinks.error()));
     // No removal first: the package is swapped in only once it is complete.
-    return ProjectPackageDocument::writePackage(contents, destination);
+    return ProjectPackageDocument::writePackage(contents, throughLinks.value());
 }
 
 QString WebProjectImportCommand::proposedPackageName(const QString& exportPath)

@@ -52,9 +52,11 @@ QRect cascaded(const QRect& previous, const QSize& size, const QRect& area)
 
 QRect centred(const QRect& anchor, const QSize& size, const QRect& area)
 {
-    QRect result(QPoint(0, 0), size);
-    result.moveCenter(anchor.center());
-    return keptInside(result, area);
+    // The window manager's frame takes room below the top left corner too; kept inside the
+    // area with it, a tall sheet's bottom edge stays on the screen.
+    QRect frame(QPoint(0, 0), size + QSize(kDecorationWidth, kDecorationHeight));
+    frame.moveCenter(anchor.center());
+    return QRect(keptInside(frame, area).topLeft(), size);
 }
 
 QRect avoidingStack(const QRect& proposed, const QList<QRect>& taken, const QRect& area)

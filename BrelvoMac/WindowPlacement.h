@@ -26,7 +26,8 @@ QRect fitted(const QSize& preferred, const QSize& minimum, const QRect& area);
 // corner when it would leave the area.
 QRect cascaded(const QRect& previous, const QSize& size, const QRect& area);
 
-// `size` centred over `anchor`, moved inside the area.
+// `size` centred over `anchor` with its frame, moved inside the area with it; the top left
+// corner is where the frame goes (QWidget::move).
 QRect centred(const QRect& anchor, const QSize& size, const QRect& area);
 
 // `proposed`, moved along the cascade until no rectangle of `taken` has the same top left.

@@ -40,6 +40,9 @@ struct WorkspaceCommandActions
     bool selectedObjectGroupMembersAreLocked = false;
     bool canDeselectObject = false;
     bool canShowObjectGroupsPanel = false;
+    // The canvas has the keyboard in its edit preview and the slide shows an object.
+    bool canSelectAllObjects = false;
+    bool isSidebarShown = true;
 
     std::optional<SlideLayoutPreset> selectedSlideLayoutPreset;
     GuideMode guideMode = GuideMode::off;
@@ -48,6 +51,7 @@ struct WorkspaceCommandActions
     VideoPanDirection globalPanDirection = VideoPanDirection::leftToRight;
     bool hasAudioTrack = false;
 
+    Action toggleSidebar;
     Action addSlide;
     Action createSlidesFromFramework;
     Action duplicateSlide;
@@ -68,6 +72,7 @@ struct WorkspaceCommandActions
     Action importComponents;
     Action exportProjectComponents;
     Action deselectObject;
+    Action selectAllObjects;
     Action duplicateSelectedObject;
     Action duplicateSelectedObjectGroup;
     Action convertSelectedTextBlockToRichText;

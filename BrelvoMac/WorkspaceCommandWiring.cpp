@@ -171,6 +171,8 @@ WorkspaceCommandActions commandFlags(const WorkspaceWindowState& state, const Pr
     record.selectedObjectGroupMembersAreLocked = state.selectedObjectGroupMembersAreLocked();
     record.canDeselectObject = record.canEditSelectedObject;
     record.canShowObjectGroupsPanel = slide != nullptr;
+    record.canSelectAllObjects =
+        slide && !WorkspaceObjectCommands::selectableCanvasObjects(*slide).isEmpty();
 
     record.guideMode = project.guideMode;
     record.globalEntryTransition = project.video.entryTransition;
@@ -216,6 +218,8 @@ WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
         };
     };
     const auto slideRow = &WorkspaceFocus::focusSelectedSlideRow;
+    record.isSidebarShown = window.isSidebarShown();
+    record.toggleSidebar = onView(&View::toggleSidebar);
     record.addSlide = then(onContext(&Slides::addSlide), slideRow);
     record.createSlidesFromFramework = onView(&View::showFrameworkPicker);
     record.duplicateSlide = then(onContext(&Slides::duplicateSelectedSlide), slideRow);
@@ -237,6 +241,10 @@ WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
     record.importComponents = onView(&View::importComponents);
     record.exportProjectComponents = onView(&View::exportProjectComponents);
     record.deselectObject = onContext(&Objects::deselectObject);
+    // Only the canvas selects all objects; elsewhere Select All stays with text fields.
+    record.canSelectAllObjects =
+        record.canSelectAllObjects && WorkspaceFocus::canvasHasFocus(window);
+    record.selectAllObjects = onContext(&Objects::selectAllObjects);
     record.duplicateSelectedObject = onContext(&Objects::duplicateSelectedObject);
     record.duplicateSelectedObjectGroup = onContext(&Objects::duplicateSelectedObjectGroup);
     record.convertSelectedTextBlockToRichText =

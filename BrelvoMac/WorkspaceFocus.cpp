@@ -27,4 +27,11 @@ void focusCanvas(NativeWorkspaceView& window)
         canvas->setFocus(Qt::OtherFocusReason);
 }
 
+bool canvasHasFocus(const NativeWorkspaceView& window)
+{
+    StoryboardView* storyboard = window.contentView()->storyboard();
+    const InteractiveSlideCanvas* canvas = storyboard ? storyboard->canvas() : nullptr;
+    return canvas && canvas->hasFocus() && canvas->mode() == StoryboardPreviewMode::edit;
+}
+
 } // namespace WorkspaceFocus

@@ -10,5 +10,7 @@ namespace WorkspaceFocus {
 
 void focusSelectedSlideRow(NativeWorkspaceView& window);
 void focusCanvas(NativeWorkspaceView& window);
+// The keys go to the canvas, in its edit preview, where objects are selected.
+bool canvasHasFocus(const NativeWorkspaceView& window);
 
 } // namespace WorkspaceFocus

@@ -1,6 +1,7 @@
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "model/CanvasObjectLookup.h"
 #include "model/IconOverlay.h"
@@ -310,6 +311,31 @@ void createComponentFromSelectedObjectGroup(WorkspaceCommandContext& context)
 void deselectObject(WorkspaceCommandContext& context)
 {
     context.state.clearCanvasSelection();
+}
+
+QList<CanvasSelection> selectableCanvasObjects(const Slide& slide)
+{
+    const CanvasObjectLookup lookup(slide);
+    const QList<CanvasObjectReference> order = slide.sanitizedCanvasObjectOrder();
+    QList<CanvasSelection> selections;
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        const std::optional<CanvasComponentObject> object = lookup.componentObject(*it);
+        const bool visible =
+            object && std::visit([](const auto& o) { return o.isVisible; }, object->payload());
+        if (visible)
+            selections.append(CanvasSelection::object(*it, slide.id));
+    }
+    return selections;
+}
+
+void selectAllObjects(WorkspaceCommandContext& context)
+{
+    const Slide* slide = context.state.selectedSlide();
+    if (!slide)
+        return;
+    const QList<CanvasSelection> selections = selectableCanvasObjects(*slide);
+    if (!selections.isEmpty())
+        context.state.setCanvasObjectSelectionSet(selections);
 }
 
 void selectInsertedMediaOverlay(WorkspaceCommandContext& context, const std::optional<QString>& id)

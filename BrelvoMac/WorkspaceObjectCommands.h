@@ -57,6 +57,13 @@ void createObjectGroup(WorkspaceCommandContext& context);
 // panel and the sidebar.
 void createComponentFromSelectedObjectGroup(WorkspaceCommandContext& context);
 void deselectObject(WorkspaceCommandContext& context);
+// Every object the canvas shows on the slide, front-most first as the objects panel lists
+// them: a hidden object is left out, as the canvas never hits it; a locked one is in, as a
+// click on the canvas selects it too.
+QList<CanvasSelection> selectableCanvasObjects(const Slide& slide);
+// Select All on the canvas: those objects of the selected slide become the selection; a
+// selected collage cell is let go. Nothing without an object to select.
+void selectAllObjects(WorkspaceCommandContext& context);
 // After a picker placed a media overlay: the overlay becomes the whole selection.
 void selectInsertedMediaOverlay(WorkspaceCommandContext& context, const std::optional<QString>& id);
 

@@ -62,7 +62,9 @@ void deleteSelectedSlide(WorkspaceCommandContext& context)
     const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
     if (!context.state.canDeleteSelectedSlide() || !slideId)
         return;
-    context.editor.deleteSlide(*slideId);
+    // The window's own choice is what the deletion hands on: a click in the slide list changes
+    // only the window's selection, never the document's.
+    context.editor.deleteSlide(*slideId, slideId);
     context.state.selectSlide(context.envelope().state.selectedSlideId);
 }
 

@@ -41,6 +41,19 @@ WorkspaceToolbar::WorkspaceToolbar(NativeWorkspaceView& window)
         return action;
     };
 
+    // At the leading edge, as a split view's sidebar button stands; icon only, so it takes little
+    // of a narrow window.
+    m_toggleSidebar =
+        new QAction(symbolIcon(QStringLiteral("sidebar.left")), tr("Hide Sidebar"), this);
+    m_toggleSidebar->setCheckable(true);
+    m_toggleSidebar->setChecked(true);
+    connect(m_toggleSidebar, &QAction::triggered, this, [this] { m_window.toggleSidebar(); });
+    auto* sidebarButton = new QToolButton(this);
+    sidebarButton->setDefaultAction(m_toggleSidebar);
+    sidebarButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    sidebarButton->setObjectName(QStringLiteral("toggleSidebar"));
+    addWidget(sidebarButton);
+
     auto* exportMenu = new QMenu(this);
     m_exportCarousel = add(exportMenu, tr("Export Carousel Images"),
                            QStringLiteral("square.and.arrow.up.on.square"),
@@ -88,6 +101,10 @@ WorkspaceToolbar::WorkspaceToolbar(NativeWorkspaceView& window)
 
 void WorkspaceToolbar::refresh()
 {
+    const bool sidebarShown = m_window.isSidebarShown();
+    m_toggleSidebar->setChecked(sidebarShown);
+    m_toggleSidebar->setText(sidebarShown ? tr("Hide Sidebar") : tr("Show Sidebar"));
+    m_toggleSidebar->setToolTip(m_toggleSidebar->text());
     const WorkspaceWindowState& state = m_window.state();
     const bool hasSlide = state.resolvedSelectedSlideId().has_value();
     const NativeWorkspaceView::Services& services = NativeWorkspaceView::services();

@@ -6,8 +6,9 @@ class NativeWorkspaceView;
 class QAction;
 class QToolButton;
 
-// The document window's toolbar: the Export menu, the Insert menu and the two slide buttons.
-// It keeps no state; refresh() reads the window's selection for the enabled states.
+// The document window's toolbar: the sidebar button, the Export menu, the Insert menu and the
+// two slide buttons. It keeps no state; refresh() reads the window's selection for the enabled
+// states and its columns for the sidebar button.
 class WorkspaceToolbar : public QToolBar
 {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
 
     void refresh();
 
+    QAction* toggleSidebarAction() const { return m_toggleSidebar; }
     QAction* exportCarouselImagesAction() const { return m_exportCarousel; }
     QAction* exportSelectedPNGAction() const { return m_exportPNG; }
     QAction* exportMP4Action() const { return m_exportMP4; }
@@ -33,6 +35,7 @@ public:
 
 private:
     NativeWorkspaceView& m_window;
+    QAction* m_toggleSidebar = nullptr;
     QAction* m_exportCarousel = nullptr;
     QAction* m_exportPNG = nullptr;
     QAction* m_exportMP4 = nullptr;

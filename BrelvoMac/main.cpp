@@ -19,6 +19,7 @@
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Stock/LocalImageImportCommand.h"
 #include "BrelvoMac/Stock/StockImagePickerView.h"
+#include "canvas/PreviewTaskScheduler.h"
 #include "icons/EmojiLibraryCatalog.h"
 #include "icons/SymbolIconMapping.h"
 #include "model/AppIdentity.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     const std::future<void> iconSets =
         std::async(std::launch::async, &SymbolIconMapping::loadIconSets);
     QApplication application(argc, argv);
+    // Ends before the application object, after the windows: no preview decode runs on.
+    const PreviewWorkExitGuard previewWork;
     QApplication::setOrganizationName(QStringLiteral("Brelvo"));
     QApplication::setApplicationName(QStringLiteral("Brelvo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brelvo"));
@@ -62,5 +65,9 @@ int main(int argc, char** argv)
 
     BrelvoMacApp app;
     app.launch(QApplication::arguments().mid(1));
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // A quit within the first moments finds the emoji table still shaping with the
+    // application's fonts.
+    EmojiLibraryCatalog::offeredEntries();
+    return code;
 }

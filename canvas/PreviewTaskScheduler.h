@@ -24,8 +24,25 @@ public:
 };
 
 // Holds a scheduler that cannot end where it was let go, without ending it, until the process
-// ends; any thread.
+// ends; any thread. finishPreviewWorkBeforeExit() still ends its work.
 void keepPreviewSchedulerUntilExit(std::shared_ptr<PreviewTaskScheduler> scheduler);
+
+// Ends the work of every QtPreviewTaskScheduler for good, kept ones and those finishing their
+// last job included: drops what is queued, waits for what runs, and refuses work from then on.
+// Every main has it done before its application object goes (PreviewWorkExitGuard), so no
+// decode runs beside the application's teardown or the static destructors.
+void finishPreviewWorkBeforeExit();
+
+// Made right after the application object, it ends before it on every way out of main and then
+// finishes the preview work.
+class PreviewWorkExitGuard
+{
+public:
+    PreviewWorkExitGuard() = default;
+    PreviewWorkExitGuard(const PreviewWorkExitGuard&) = delete;
+    PreviewWorkExitGuard& operator=(const PreviewWorkExitGuard&) = delete;
+    ~PreviewWorkExitGuard() { finishPreviewWorkBeforeExit(); }
+};
 
 // A private thread pool (one thread for a serial queue) and a context object on the main
 // thread; queued calls to it are dropped once the scheduler is gone. Destruction drops work not
@@ -45,6 +62,8 @@ public:
     void finishRunningWork();
 
 private:
-    QThreadPool* m_pool = nullptr;
+    // Shared with the job that waits for it once the scheduler is gone, and seen by
+    // finishPreviewWorkBeforeExit() until the last of them lets it go.
+    std::shared_ptr<QThreadPool> m_pool;
     std::unique_ptr<QObject> m_mainContext;
 };

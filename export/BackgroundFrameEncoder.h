@@ -19,7 +19,12 @@
 class BackgroundFrameEncoder
 {
 public:
-    static constexpr int kDefaultDepth = 3;
+    // x264 copies each picture into its own lookahead as it takes it, so one frame waiting keeps
+    // it fed; more would only lie beside x264's buffers.
+    static constexpr int kDefaultDepth = 1;
+    // What the encoder side holds at most: the frames waiting and the one being taken, whose
+    // planes go back once the writer returns.
+    static constexpr int kHeldFrames = kDefaultDepth + 1;
 
     explicit BackgroundFrameEncoder(std::unique_ptr<Mp4VideoWriter> writer,
                                     int depth = kDefaultDepth);

@@ -3,15 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
-
-#include "export/FileNameBytes.h"
 
 namespace {
 
@@ -25,57 +19,60 @@ QString systemErrorText(int error)
 Expected<ExclusiveTemporaryFile, QString>
 ExclusiveTemporaryFile::createBeside(const QString& destination, const QString& suffix)
 {
-    const QFileInfo info(destination);
-    int lastError = EEXIST;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = u'.' + FileNameBytes::truncated(info.fileName(), 120) + u'.' +
-                             QUuid::createUuid().toString(QUuid::WithoutBraces) + suffix;
-        const QString path = info.absolutePath() + u'/' + name;
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            return ExclusiveTemporaryFile(path);
-        }
-        lastError = errno;
-        if (lastError != EEXIST)
-            break;
+    ExclusiveTemporaryFile file;
+    file.m_staging = std::make_unique<ExportStaging>();
+    auto staged = file.m_staging->create(QFileInfo(destination).absolutePath(), suffix, 0644);
+    if (!staged) {
+        return Unexpected(QCoreApplication::translate("ExclusiveTemporaryFile",
+                                                      "The file \u201c%1\u201d could not be "
+                                                      "created: %2")
+                              .arg(destination, systemErrorText(staged.error())));
     }
-    return Unexpected(QCoreApplication::translate("ExclusiveTemporaryFile",
-                                                  "The file \u201c%1\u201d could not be "
-                                                  "created: %2")
-                          .arg(destination, systemErrorText(lastError)));
+    file.m_path = staged->path;
+    file.m_file = std::move(staged->file);
+    return file;
 }
 
 ExclusiveTemporaryFile::ExclusiveTemporaryFile(ExclusiveTemporaryFile&& other) noexcept
-    : m_path(std::exchange(other.m_path, QString()))
+    : m_staging(std::move(other.m_staging))
+    , m_file(std::move(other.m_file))
+    , m_path(std::exchange(other.m_path, QString()))
 {}
 
 ExclusiveTemporaryFile& ExclusiveTemporaryFile::operator=(ExclusiveTemporaryFile&& other) noexcept
 {
     if (this != &other) {
-        if (!m_path.isEmpty())
-            ::unlink(QFile::encodeName(m_path).constData());
+        remove();
         m_path = std::exchange(other.m_path, QString());
+        m_file = std::move(other.m_file);
+        m_staging = std::move(other.m_staging);
     }
     return *this;
 }
 
 ExclusiveTemporaryFile::~ExclusiveTemporaryFile()
 {
+    remove();
+}
+
+void ExclusiveTemporaryFile::remove()
+{
     if (!m_path.isEmpty())
         ::unlink(QFile::encodeName(m_path).constData());
+    m_path.clear();
+    m_file.reset();
+    m_staging.reset();
 }
 
 Expected<void, QString> ExclusiveTemporaryFile::commit(const QString& destination)
 {
-    if (std::rename(QFile::encodeName(m_path).constData(),
-                    QFile::encodeName(destination).constData()) != 0) {
+    if (const int error = ExportStaging::replaceDurably(m_file.get(), m_path, destination)) {
         return Unexpected(QCoreApplication::translate("ExclusiveTemporaryFile",
                                                       "The file \u201c%1\u201d could not be "
                                                       "saved: %2")
-                              .arg(destination, systemErrorText(errno)));
+                              .arg(destination, systemErrorText(error)));
     }
     m_path.clear();
+    remove();
     return {};
 }

@@ -2,11 +2,16 @@
 
 #include <QString>
 
+#include <memory>
+
+#include "export/ExportStaging.h"
 #include "export/VideoExportTypes.h"
 #include "model/Expected.h"
+#include "model/FileDescriptor.h"
 
 // A new file beside a destination, created exclusively under an unpredictable name, so no
-// other file is ever truncated or replaced through it. Removed unless committed.
+// other file is ever truncated or replaced through it. Removed unless committed; left behind by
+// a killed export, the next export into the folder removes it.
 class ExclusiveTemporaryFile
 {
 public:
@@ -19,12 +24,15 @@ public:
     ~ExclusiveTemporaryFile();
 
     const QString& path() const { return m_path; }
-    // Renames the file over the destination; on failure the file is still removed later.
+    // Moves the file over the destination so that a power cut leaves the old file or the new
+    // one whole; on failure the file is still removed later.
     Expected<void, QString> commit(const QString& destination);
 
 private:
-    explicit ExclusiveTemporaryFile(QString path)
-        : m_path(std::move(path))
-    {}
+    ExclusiveTemporaryFile() = default;
+    void remove();
+
+    std::unique_ptr<ExportStaging> m_staging; // marks the file as in use while it lives
+    FileDescriptor m_file;
     QString m_path;
 };

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/ExportStaging.h"
 #include "export/FileNameBytes.h"
 #include "model/OrderedWork.h"
 #include "model/ThreadBudget.h"
@@ -56,10 +56,9 @@ ImageExportError writeFailed(const QString& path, int error)
 
 // A file's bytes written and flushed to disk under a short hidden name beside it, so that the
 // slow part of an atomic write runs while later images render; commit() moves it into place in
-// one step. The staged name is short whatever the file's, so every name the disk takes can be
-// written.
-// Dropped without a commit, the hidden file is removed. Like QSaveFile, a link is written
-// through and a replaced file keeps its permissions.
+// one step. Dropped without a commit, the hidden file is removed; left by a killed export, the
+// next export into the folder removes it. Like QSaveFile, a link is written through and a
+// replaced file keeps its permissions.
 class StagedFile
 {
 public:
@@ -78,7 +77,7 @@ public:
             ::unlink(QFile::encodeName(m_staged).constData());
     }
 
-    static Expected<StagedFile, ImageExportError> write(const QString& path,
+    static Expected<StagedFile, ImageExportError> write(ExportStaging& staging, const QString& path,
                                                         const QByteArray& bytes)
     {
         StagedFile file;
@@ -94,41 +93,24 @@ public:
             ::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
         if (replaces)
             mode = existing.st_mode & 07777;
-        const QFileInfo targetInfo(file.m_target);
-        int descriptor = -1;
-        for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
-            file.m_staged = targetInfo.dir().filePath(
-                QStringLiteral(".saving-") +
-                QString::number(QRandomGenerator::global()->generate64(), 36));
-            descriptor = ::open(QFile::encodeName(file.m_staged).constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (descriptor < 0 && errno != EEXIST)
-                break;
-        }
-        if (descriptor < 0) {
-            const int error = errno;
-            file.m_staged.clear();
-            return Unexpected(writeFailed(path, error));
-        }
-        if (replaces && ::fchmod(descriptor, mode) != 0) {
-            const int error = errno;
-            ::close(descriptor);
-            return Unexpected(writeFailed(path, error));
-        }
+        auto created = staging.create(QFileInfo(file.m_target).absolutePath(), QString(), mode);
+        if (!created)
+            return Unexpected(writeFailed(path, created.error()));
+        file.m_staged = created->path;
+        const int descriptor = created->file.get();
+        if (replaces && ::fchmod(descriptor, mode) != 0)
+            return Unexpected(writeFailed(path, errno));
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n =
                 ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0) {
-                const int error = n < 0 ? errno : EIO;
-                ::close(descriptor);
-                return Unexpected(writeFailed(path, error));
-            }
+            if (n <= 0)
+                return Unexpected(writeFailed(path, n < 0 ? errno : EIO));
             done += n;
         }
-        if (::fsync(descriptor) != 0 || ::close(descriptor) != 0)
+        if (::fsync(descriptor) != 0 || ::close(created->file.release()) != 0)
             return Unexpected(writeFailed(path, errno));
         return file;
     }
@@ -333,6 +315,8 @@ Expected<CarouselImageExportResult, ImageExportError> ImageExporter::exportProje
     // failed render leaves none.
     const QList<RenderedCarouselFrame> frames = m_renderer.carouselFrames(project);
     const qint64 totalFrames = frames.size();
+    // Declared before the staged files, so its marks of them as in use go after them.
+    ExportStaging staging;
     std::vector<StagedFile> stagedFiles;
     stagedFiles.reserve(size_t(frames.size()));
     const int threads = ThreadBudget::threads(ThreadUse::imageExport);
@@ -374,7 +358,7 @@ Expected<CarouselImageExportResult, ImageExportError> ImageExporter::exportProje
             if (!encoded)
                 return Unexpected(encodingFailed(pathOf(frame.globalIndex)));
             release.now();
-            return StagedFile::write(pathOf(frame.globalIndex), *encoded);
+            return StagedFile::write(staging, pathOf(frame.globalIndex), *encoded);
         },
         [&](qsizetype index, StagedFile&& file) {
             stagedFiles.push_back(std::move(file));
@@ -409,6 +393,8 @@ Expected<CarouselImageExportResult, ImageExportError> ImageExporter::exportProje
                                              n, total, 0.85 + 0.15 * double(n) / double(total));
         });
     }
+    if (const int error = staging.syncFolders())
+        return Unexpected(writeFailed(result.fileURLs.last(), error));
     const qint64 n = result.fileURLs.size();
     report([&] {
         return ImageExportProgress::make(tr("Carousel export complete."),
@@ -456,6 +442,7 @@ ImageExporter::exportSlide(const QString& slideId, const Project& project,
 
     const QFileInfo chosenFile(destination);
     const QString suffix = chosenFile.suffix();
+    ExportStaging staging;
     for (const RenderedPanel& panel : *panels) {
         QString path = destination;
         if (panels->size() != 1 && panel.index != 0) {
@@ -471,11 +458,13 @@ ImageExporter::exportSlide(const QString& slideId, const Project& project,
         auto bytes = encodedData(panel.image, chosen, project.jpegQuality);
         if (!bytes)
             return Unexpected(encodingFailed(path));
-        auto staged = StagedFile::write(path, *bytes);
+        auto staged = StagedFile::write(staging, path, *bytes);
         if (!staged)
             return Unexpected(staged.error());
         if (auto written = staged->commit(); !written)
             return Unexpected(written.error());
     }
+    if (const int error = staging.syncFolders())
+        return Unexpected(writeFailed(destination, error));
     return ImageExportResult{destination, panels->size()};
 }

@@ -21,7 +21,8 @@ constexpr int kMpeg1SampleRates[3] = {44100, 48000, 32000};
 constexpr int kLongestFrame = 2881;
 constexpr int kMaxTags = 8;
 // Some taggers leave room for later edits as zeros past the size they write, up to megabytes
-// for cover art; decoders skip any amount of it. Past this much nothing is taken for a song.
+// for cover art; decoders skip any amount of it. Past this much nothing is taken for a song,
+// before the first frame or after a tag.
 constexpr qint64 kMaxPadding = 16 * 1024 * 1024;
 constexpr qint64 kPaddingPiece = 64 * 1024;
 
@@ -81,8 +82,10 @@ QString wellKnownFormat(const QByteArray& head)
         return QStringLiteral("FLAC");
     if (at(0, "OggS"))
         return QStringLiteral("Ogg");
-    if (at(4, "ftyp"))
-        return QStringLiteral("MPEG-4");
+    // The box size before "ftyp" starts with zeros, which the reading may have passed.
+    for (qsizetype offset = 1; offset <= 4; ++offset)
+        if (at(offset, "ftyp"))
+            return QStringLiteral("MPEG-4");
     if (at(0, "#!AMR"))
         return QStringLiteral("AMR");
     // ADTS shares MPEG audio's sync word, with the layer bits that MPEG audio reserves.
@@ -129,7 +132,9 @@ Recognition recognise(QIODevice& device)
 {
     Recognition result;
     const qint64 size = device.size();
-    qint64 at = 0;
+    // Some encoders and cutters leave zeros before the first frame too; decoders skip them
+    // like the padding after a tag.
+    qint64 at = pastZeros(device, 0);
     // Each tag by the size it states, and the padding after it.
     for (int tags = 0; tags < kMaxTags; ++tags) {
         const qint64 tag = id3v2TagBytes(readAt(device, at, 10));

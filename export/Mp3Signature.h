@@ -5,9 +5,9 @@
 
 #include <optional>
 
-// Tells MP3 audio from other bytes by what an MP3 file is made of: optional ID3v2 tags, then
-// MPEG audio frames, each header saying how long its frame is and the next header starting where
-// it ends. FFmpeg's MP3 reader scans nearly any bytes for something like a frame (a WAV, say)
+// Tells MP3 audio from other bytes by what an MP3 file is made of: optional zeros and ID3v2 tags,
+// then MPEG audio frames, each header saying how long its frame is and the next header starting
+// where it ends. FFmpeg's MP3 reader scans nearly any bytes for something like a frame (a WAV, say)
 // and its decoder turns them into noise, so a file is recognised here before it is decoded.
 namespace Mp3Signature {
 
@@ -38,9 +38,9 @@ struct Recognition
     QString otherFormat;
 };
 
-// Reads the device from its start in small pieces, seeking past the tags and reading through the
-// zeros that pad them (at most 16 MiB of them); a few reads at most past those, whatever the
-// size of the file.
+// Reads the device from its start in small pieces, reading through the zeros before the first
+// frame or tag and those that pad each tag (at most 16 MiB of them each) and seeking past the
+// tags; a few reads at most past those, whatever the size of the file.
 Recognition recognise(QIODevice& device);
 
 } // namespace Mp3Signature

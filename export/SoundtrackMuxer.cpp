@@ -21,6 +21,7 @@ extern "C" {
 
 #include "export/ExclusiveTemporaryFile.h"
 #include "export/ExportLogging.h"
+#include "export/ExportStaging.h"
 #include "export/FFmpegHolders.h"
 #include "export/Mp3Signature.h"
 #include "export/SoundtrackLoop.h"
@@ -576,8 +577,7 @@ SoundtrackMuxer::muxAudio(const VideoAudioSettings& audio, const QString& silent
     if (path.isEmpty()) {
         if (stopped())
             return Unexpected(VideoExportError{Reason::cancelled, {}});
-        if (std::rename(QFile::encodeName(silentVideoPath).constData(),
-                        QFile::encodeName(destination).constData()) != 0)
+        if (ExportStaging::replaceDurably(-1, silentVideoPath, destination) != 0)
             return Unexpected(VideoExportError::writer(
                 tr("The video could not be saved to \u201c%1\u201d.").arg(destination)));
         return {};

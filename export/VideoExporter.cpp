@@ -81,7 +81,7 @@ public:
         , m_observer(observer)
         , m_composer(
               size, ThreadBudget::threads(ThreadUse::videoFrameComposing),
-              BackgroundFrameEncoder::kDefaultDepth + 1,
+              BackgroundFrameEncoder::kHeldFrames,
               [this](Yuv420Frame frame) { return deliver(std::move(frame)); }, limitedRange)
     {}
 
@@ -199,8 +199,9 @@ public:
         const auto& segments = m_timeline.segments;
         qsizetype s = 0;
         while (s < segments.size()) {
-            releaseBefore(s);
-            if (const auto end = panEnd(s)) {
+            const auto end = panEnd(s);
+            releaseBefore(s, end.has_value());
+            if (end) {
                 prefetchAfter(*end);
                 appendPan(s, *end);
                 s = *end + 1;
@@ -224,14 +225,16 @@ private:
         return end;
     }
 
-    // Panels two segments back are drawn for the last time (a segment's transitions and the pan
-    // after it reach one back), so the provider lets them go instead of keeping them for a
-    // reuse that never comes.
-    void releaseBefore(qsizetype s)
+    // The frames from segment s on draw its panel and those after it, and a pan starting there
+    // the one before it as well (its incoming transition). The panels before are drawn for the
+    // last time, so the provider lets them go instead of keeping them for a reuse that never
+    // comes: their buffers go back to the pool just as the next panel's render starts.
+    void releaseBefore(qsizetype s, bool panStarts)
     {
-        if (m_released + 1 >= s)
+        const qsizetype kept = panStarts ? s - 1 : s;
+        if (m_released >= kept)
             return;
-        for (; m_released + 1 < s; ++m_released)
+        for (; m_released < kept; ++m_released)
             m_provider.release(m_frames.at(m_released));
         // Their pages go back at once: left among x264's buffers they grow the process slide
         // after slide.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -294,6 +295,9 @@ std::array<std::uint8_t, 3> solidSamples(QColor colour, bool limitedRange)
     return samples;
 }
 
+std::atomic<long> blocksAlive{0};
+std::atomic<long> mostBlocksAlive{0};
+
 } // namespace
 
 SharedPlanes SharedPlanes::allocate(std::size_t bytes)
@@ -308,7 +312,27 @@ SharedPlanes SharedPlanes::allocate(std::size_t bytes)
         return planes;
     }
     planes.m_block = block;
+    const long now = blocksAlive.fetch_add(1, std::memory_order_relaxed) + 1;
+    long most = mostBlocksAlive.load(std::memory_order_relaxed);
+    while (now > most &&
+           !mostBlocksAlive.compare_exchange_weak(most, now, std::memory_order_relaxed))
+        ;
     return planes;
+}
+
+long SharedPlanes::alive()
+{
+    return blocksAlive.load(std::memory_order_relaxed);
+}
+
+long SharedPlanes::mostAlive()
+{
+    return mostBlocksAlive.load(std::memory_order_relaxed);
+}
+
+void SharedPlanes::resetMostAlive()
+{
+    mostBlocksAlive.store(blocksAlive.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 SharedPlanes::SharedPlanes(const SharedPlanes& other) noexcept
@@ -332,6 +356,7 @@ SharedPlanes& SharedPlanes::operator=(SharedPlanes other) noexcept
 SharedPlanes::~SharedPlanes()
 {
     if (m_block && m_block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        blocksAlive.fetch_sub(1, std::memory_order_relaxed);
         delete[] m_block->bytes;
         delete m_block;
     }

@@ -27,6 +27,12 @@ public:
     std::uint8_t* data() const { return m_block ? m_block->bytes : nullptr; }
     bool unique() const { return m_block && m_block->holders.load(std::memory_order_acquire) == 1; }
 
+    // Blocks alive in the process now, and the most alive at once since resetMostAlive(): every
+    // frame and converted picture an export holds is one of them.
+    static long alive();
+    static long mostAlive();
+    static void resetMostAlive();
+
 private:
     struct Block
     {

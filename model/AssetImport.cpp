@@ -1,5 +1,7 @@
 #include "model/AssetImport.h"
 
+#include <QHash>
+
 #include "model/AssetIdentity.h"
 #include "model/ManagedPath.h"
 #include "model/ProjectMutationsAssets.h"
@@ -39,6 +41,98 @@ AssetImportPlan adding(Asset asset)
     return AssetImportPlan{std::nullopt, std::move(asset)};
 }
 
+// The first image of a hash stays its answer.
+void insertFirst(QHash<QString, QString>& byHash, const QString& contentHash, const QString& id)
+{
+    if (!byHash.contains(contentHash))
+        byHash.insert(contentHash, id);
+}
+
+bool isUnhashedManagedImage(const Asset& asset)
+{
+    return asset.mediaType == MediaType::image &&
+           asset.source.kind == AssetSource::Kind::managedFile &&
+           (!asset.contentHash || asset.contentHash->isEmpty());
+}
+
+// The library's images by content, built once for any number of look-ups: recorded hashes
+// first, then, only when one is needed, the bytes of the images that record none. The first
+// image in library order wins either way.
+class LibraryImages
+{
+public:
+    LibraryImages(const Project& project, const ManagedFileMap& files, ManagedFileHashes& hashes)
+        : m_project(project)
+        , m_files(files)
+        , m_hashes(hashes)
+    {
+        for (const Asset& asset : project.assets) {
+            if (asset.mediaType == MediaType::image && asset.contentHash)
+                insertFirst(m_recorded, *asset.contentHash, asset.id);
+        }
+    }
+
+    std::optional<QString> find(const QString& contentHash)
+    {
+        if (const auto found = m_recorded.constFind(contentHash); found != m_recorded.cend())
+            return *found;
+        if (!m_unhashed)
+            m_unhashed = byStoredBytes();
+        if (const auto found = m_unhashed->constFind(contentHash); found != m_unhashed->cend())
+            return *found;
+        return std::nullopt;
+    }
+
+    // An image the caller adds, found by later look-ups.
+    void add(const QString& contentHash, const QString& id)
+    {
+        insertFirst(m_recorded, contentHash, id);
+    }
+
+private:
+    QHash<QString, QString> byStoredBytes() const
+    {
+        QHash<QString, QString> byHash;
+        for (const Asset& asset : m_project.assets) {
+            if (!isUnhashedManagedImage(asset))
+                continue;
+            const auto file = m_files.constFind(asset.source.value);
+            if (file != m_files.cend())
+                insertFirst(byHash, m_hashes.hash(file.key(), *file), asset.id);
+        }
+        return byHash;
+    }
+
+    const Project& m_project;
+    const ManagedFileMap m_files; // as it was: the caller stores new files meanwhile
+    ManagedFileHashes& m_hashes;
+    QHash<QString, QString> m_recorded;
+    std::optional<QHash<QString, QString>> m_unhashed;
+};
+
+// The paths a new file must avoid: the stored files and the paths assets name whose bytes are
+// not loaded.
+QSet<QString> takenPaths(const ManagedFileMap& files, const QSet<QString>& alsoTaken)
+{
+    QSet<QString> taken = alsoTaken;
+    taken.reserve(alsoTaken.size() + files.size());
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        taken.insert(it.key());
+    return taken;
+}
+
+QString storeInto(const QByteArray& data, QStringView suggestedFilename,
+                  QStringView namespaceFolder, ManagedFileMap& files, QSet<QString>& taken)
+{
+    const QStringView folder = ManagedPath::isCanonical(namespaceFolder)
+                                   ? namespaceFolder
+                                   : ManagedPath::kOriginalsNamespace;
+    const QString path = ManagedPath::uniqueManagedPath(suggestedFilename, folder, taken);
+    files.insert(path, data);
+    taken.insert(path);
+    return path;
+}
+
 } // namespace
 
 QString stockNamespace(StockProvider provider)
@@ -50,64 +144,97 @@ QString storeManagedAssetData(const QByteArray& data, QStringView suggestedFilen
                               QStringView namespaceFolder, ManagedFileMap& files,
                               const QSet<QString>& alsoTaken)
 {
-    const QStringView folder = ManagedPath::isCanonical(namespaceFolder)
-                                   ? namespaceFolder
-                                   : ManagedPath::kOriginalsNamespace;
-    QSet<QString> taken = alsoTaken;
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        taken.insert(it.key());
-    const QString path = ManagedPath::uniqueManagedPath(suggestedFilename, folder, taken);
-    files.insert(path, data);
-    return path;
+    QSet<QString> taken = takenPaths(files, alsoTaken);
+    return storeInto(data, suggestedFilename, namespaceFolder, files, taken);
 }
 
 std::optional<QString> existingAssetId(const QString& contentHash, const Project& project,
-                                       const ManagedFileMap& files)
+                                       const ManagedFileMap& files, ManagedFileHashes& hashes)
 {
-    for (const Asset& asset : project.assets) {
-        if (asset.mediaType == MediaType::image && asset.contentHash == contentHash)
-            return asset.id;
-    }
-    for (const Asset& asset : project.assets) {
-        if (asset.mediaType != MediaType::image ||
-            asset.source.kind != AssetSource::Kind::managedFile)
-            continue;
-        const auto file = files.constFind(asset.source.value);
-        if (file != files.cend() && AssetIdentity::sha256Hex(*file) == contentHash)
-            return asset.id;
-    }
-    return std::nullopt;
+    return LibraryImages(project, files, hashes).find(contentHash);
 }
 
-std::optional<AssetImportPlan>
-prepareLocalImageImport(const QString& filePath, const std::optional<QString>& filename,
-                        std::optional<qint64> width, std::optional<qint64> height,
-                        const Project& project, ManagedFileMap& files)
+QList<QString> unhashedImagePaths(const Project& project, const ManagedFileMap& files,
+                                  const ManagedFileHashes& hashes)
 {
-    const Expected<MediaIntakePayload, MediaIntakeError> loaded =
+    QList<QString> paths;
+    QSet<QString> listed;
+    for (const Asset& asset : project.assets) {
+        if (!isUnhashedManagedImage(asset) || listed.contains(asset.source.value))
+            continue;
+        const auto file = files.constFind(asset.source.value);
+        if (file != files.cend() && !hashes.contains(file.key(), *file)) {
+            paths.append(file.key());
+            listed.insert(file.key());
+        }
+    }
+    return paths;
+}
+
+void hashUnhashedImages(const AssetLibraryContents& contents, std::stop_token stop)
+{
+    if (!contents.hashes)
+        return;
+    for (const QString& path :
+         unhashedImagePaths(contents.project, contents.files, *contents.hashes)) {
+        if (stop.stop_requested())
+            return;
+        contents.hashes->hash(path, contents.files.value(path));
+    }
+}
+
+std::optional<LoadedLocalImage> loadLocalImage(const QString& filePath,
+                                               const std::optional<QString>& filename,
+                                               std::optional<qint64> width,
+                                               std::optional<qint64> height)
+{
+    Expected<MediaIntakePayload, MediaIntakeError> loaded =
         MediaIntakePolicy::stillImage().loadLocalFile(filePath);
     if (!loaded.hasValue())
         return std::nullopt;
-    const MediaIntakePayload& payload = loaded.value();
-    const QString hash = AssetIdentity::sha256Hex(payload.data);
-    if (std::optional<QString> id = existingAssetId(hash, project, files))
-        return existing(*id);
-
-    const QString name = filename.value_or(lastPathComponent(filePath));
-    const QString path = storeManagedAssetData(payload.data, name, ManagedPath::kOriginalsNamespace,
-                                               files, namedPaths(project));
+    MediaIntakePayload payload = std::move(loaded).value();
     if (payload.pixelDimensions) {
         width = payload.pixelDimensions->width;
         height = payload.pixelDimensions->height;
     }
-    return adding(Asset::make(AssetIdentity::libraryAssetID(name, hash, libraryIds(project)),
-                              AssetSource::managedFile(path), MediaType::image, name, width, height,
-                              std::nullopt, std::nullopt, std::nullopt, std::nullopt, hash));
+    QString hash = AssetIdentity::sha256Hex(payload.data);
+    return LoadedLocalImage{filename.value_or(lastPathComponent(filePath)), std::move(payload.data),
+                            std::move(hash), width, height};
+}
+
+QList<AssetImportPlan> planLocalImageImports(const QList<LoadedLocalImage>& images,
+                                             const Project& project, ManagedFileMap& files,
+                                             ManagedFileHashes& hashes)
+{
+    QList<AssetImportPlan> plans;
+    plans.reserve(images.size());
+    if (images.isEmpty())
+        return plans;
+    LibraryImages library(project, files, hashes);
+    QSet<QString> ids = libraryIds(project);
+    QSet<QString> taken = takenPaths(files, namedPaths(project));
+    for (const LoadedLocalImage& image : images) {
+        if (std::optional<QString> id = library.find(image.contentHash)) {
+            plans.append(existing(*id));
+            continue;
+        }
+        const QString path =
+            storeInto(image.data, image.filename, ManagedPath::kOriginalsNamespace, files, taken);
+        const QString id = AssetIdentity::libraryAssetID(image.filename, image.contentHash, ids);
+        ids.insert(id);
+        library.add(image.contentHash, id);
+        plans.append(
+            adding(Asset::make(id, AssetSource::managedFile(path), MediaType::image, image.filename,
+                               image.width, image.height, std::nullopt, std::nullopt, std::nullopt,
+                               std::nullopt, image.contentHash)));
+    }
+    return plans;
 }
 
 AssetImportPlan prepareStockImageImport(const StockImageImport& photo, const QByteArray& data,
                                         const std::optional<MediaPixelDimensions>& detectedSize,
-                                        const Project& project, ManagedFileMap& files)
+                                        const Project& project, ManagedFileMap& files,
+                                        ManagedFileHashes& hashes)
 {
     for (const Asset& asset : project.assets) {
         if (asset.providerMetadata && asset.providerMetadata->provider == photo.metadata.provider &&
@@ -115,7 +242,7 @@ AssetImportPlan prepareStockImageImport(const StockImageImport& photo, const QBy
             return existing(asset.id);
     }
     const QString hash = AssetIdentity::sha256Hex(data);
-    if (std::optional<QString> id = existingAssetId(hash, project, files))
+    if (std::optional<QString> id = existingAssetId(hash, project, files, hashes))
         return existing(*id);
 
     const QString path =
@@ -161,11 +288,11 @@ QString importGiphyAsset(const Asset& asset, ProjectEnvelope& envelope)
 std::optional<AssetImportPlan>
 prepareBuiltInBrandAsset(const BuiltInBrandAsset& badge,
                          const std::optional<BuiltInBrandAssetPayload>& payload,
-                         const Project& project, ManagedFileMap& files)
+                         const Project& project, ManagedFileMap& files, ManagedFileHashes& hashes)
 {
     if (!payload)
         return std::nullopt;
-    if (std::optional<QString> id = existingAssetId(payload->contentHash, project, files))
+    if (std::optional<QString> id = existingAssetId(payload->contentHash, project, files, hashes))
         return existing(*id);
     const QString path = storeManagedAssetData(payload->data, badge.filename, kBrandNamespace,
                                                files, namedPaths(project));

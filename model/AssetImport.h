@@ -5,10 +5,13 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
+#include <stop_token>
 
 #include "model/Asset.h"
 #include "model/BuiltInBrandAssetCatalog.h"
+#include "model/ManagedFileHashes.h"
 #include "model/MediaIntakePolicy.h"
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectPackage.h"
@@ -22,6 +25,29 @@ struct AssetImportPlan
     std::optional<Asset> asset; // set exactly when existingAssetId is not
 
     bool operator==(const AssetImportPlan&) const = default;
+};
+
+// A local image file read through the still-image intake and hashed: the costly part of its
+// import, which may run on any thread.
+struct LoadedLocalImage
+{
+    QString filename; // the asset's file name, and the stored file's suggested name
+    QByteArray data;
+    QString contentHash;
+    std::optional<qint64> width; // detected by the intake, else as the caller gave it
+    std::optional<qint64> height;
+
+    bool operator==(const LoadedLocalImage&) const = default;
+};
+
+// What an import compares new media with: the library, the bytes of its managed files and the
+// hashes of those bytes worked out so far. Copies share their data, so a worker thread may hold
+// one while the document goes on.
+struct AssetLibraryContents
+{
+    Project project;
+    ManagedFileMap files;
+    std::shared_ptr<ManagedFileHashes> hashes;
 };
 
 // The facts of a chosen stock photo that its import stores.
@@ -58,24 +84,41 @@ QString storeManagedAssetData(const QByteArray& data, QStringView suggestedFilen
                               QStringView namespaceFolder, ManagedFileMap& files,
                               const QSet<QString>& alsoTaken = {});
 
-// The first library image whose content hash is exactly the given one, else the first whose
-// managed file's bytes hash to it (media stored before hashes were recorded).
+// The first library image whose content hash is exactly the given one, else the first image
+// without a recorded hash whose managed file's bytes hash to it (media stored before hashes were
+// recorded). A recorded hash is trusted: those files are never hashed again, and the others only
+// once per stored buffer, through `hashes`.
 std::optional<QString> existingAssetId(const QString& contentHash, const Project& project,
-                                       const ManagedFileMap& files);
+                                       const ManagedFileMap& files, ManagedFileHashes& hashes);
 
-// Loads the file through the still-image intake; none when that fails. Otherwise the existing
-// image with the same bytes, or the bytes stored in "Assets/originals" and a managed image asset
-// sized by the intake's detection, else by the given size.
-std::optional<AssetImportPlan>
-prepareLocalImageImport(const QString& filePath, const std::optional<QString>& filename,
-                        std::optional<qint64> width, std::optional<qint64> height,
-                        const Project& project, ManagedFileMap& files);
+// The managed image files existingAssetId would hash because their assets record no hash and
+// `hashes` has no entry for them yet.
+QList<QString> unhashedImagePaths(const Project& project, const ManagedFileMap& files,
+                                  const ManagedFileHashes& hashes);
+// Works out those hashes ahead of a comparison, e.g. on a worker thread; stops early when asked.
+void hashUnhashedImages(const AssetLibraryContents& contents, std::stop_token stop = {});
+
+// The file read through the still-image intake and hashed; none when the intake refuses it. The
+// name is the given one, else the path's last component; the size the intake's detection, else
+// the given one.
+std::optional<LoadedLocalImage> loadLocalImage(const QString& filePath,
+                                               const std::optional<QString>& filename,
+                                               std::optional<qint64> width,
+                                               std::optional<qint64> height);
+
+// For each image in order, the library image with the same bytes, else the bytes stored in
+// "Assets/originals" and a managed image asset; an image finds an earlier one of the list with
+// the same bytes. The cost of each image does not grow with the library.
+QList<AssetImportPlan> planLocalImageImports(const QList<LoadedLocalImage>& images,
+                                             const Project& project, ManagedFileMap& files,
+                                             ManagedFileHashes& hashes);
 
 // The library's asset for the same provider photo, else for the same bytes, else the bytes
 // stored under the provider's namespace and a stock asset with its credit fields.
 AssetImportPlan prepareStockImageImport(const StockImageImport& photo, const QByteArray& data,
                                         const std::optional<MediaPixelDimensions>& detectedSize,
-                                        const Project& project, ManagedFileMap& files);
+                                        const Project& project, ManagedFileMap& files,
+                                        ManagedFileHashes& hashes);
 
 // A library asset for the same GIPHY item: equal GIPHY ids, or "giphy" stock metadata with equal
 // photo ids.
@@ -89,7 +132,7 @@ QString importGiphyAsset(const Asset& asset, ProjectEnvelope& envelope);
 std::optional<AssetImportPlan>
 prepareBuiltInBrandAsset(const BuiltInBrandAsset& badge,
                          const std::optional<BuiltInBrandAssetPayload>& payload,
-                         const Project& project, ManagedFileMap& files);
+                         const Project& project, ManagedFileMap& files, ManagedFileHashes& hashes);
 // Adds the asset to the library and an image overlay of it to the slide: the overlay id, none
 // when the slide does not exist (the asset is added all the same).
 std::optional<QString> addBuiltInBrandAsset(const Asset& asset, const QString& slideId,

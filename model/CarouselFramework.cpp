@@ -30,9 +30,13 @@ const EnumRawEntry<CarouselFrameworkId> kIdTable[] = {
 using Intent = CarouselFrameworkIntent;
 using Id = CarouselFrameworkId;
 
-CarouselFrameworkSlideTemplate slide(SlideRole role, const char* title, const char* caption)
+CarouselFrameworkSlideTemplate slide(SlideRole role, const char* title, const char* caption,
+                                     std::initializer_list<const char*> cardLabels = {})
 {
-    return {role, QString::fromUtf8(title), QString::fromUtf8(caption)};
+    QStringList cards;
+    for (const char* label : cardLabels)
+        cards << QString::fromUtf8(label);
+    return {role, QString::fromUtf8(title), QString::fromUtf8(caption), cards};
 }
 
 CarouselFramework framework(Id id, const char* name, Intent intent, const char* useCase,
@@ -114,7 +118,9 @@ QList<CarouselFramework> buildCatalog()
                    slide(R::value, "Item 1", "Introduce the first item."),
                    slide(R::value, "Item 2", "Introduce the second item."),
                    slide(R::value, "Item 3", "Introduce the third item."),
-                   slide(R::diagram, "Quick Recap", "Group the list into a useful map."),
+                   // The recap groups the three picks rather than weighing two options.
+                   slide(R::diagram, "Quick Recap", "Group the list into a useful map.",
+                         {"Core picks: items 1\u20132", "Quick win: item 3"}),
                    slide(R::cta, "Save For Later", "Close with a simple saving action.")}),
         framework(Id::story, "Story", Intent::narrative,
                   "Founder stories, creator lessons, transformation posts or narrative education "

@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -50,6 +51,8 @@ struct CarouselFrameworkSlideTemplate
     SlideRole role = SlideRole::hook;
     QString title;
     std::optional<QString> caption; // what the slide must do
+    // A diagram's two cards, left and right; "Option A" and "Option B" when there are none.
+    QStringList cardLabels = {};
 
     bool operator==(const CarouselFrameworkSlideTemplate&) const = default;
 };

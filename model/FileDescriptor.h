@@ -24,6 +24,8 @@ public:
     }
     int get() const { return m_fd; }
     bool isValid() const { return m_fd >= 0; }
+    // Hands the descriptor over, for a close whose failure matters.
+    int release() { return std::exchange(m_fd, -1); }
     void reset()
     {
         if (m_fd >= 0)

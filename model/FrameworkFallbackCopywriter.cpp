@@ -250,9 +250,11 @@ QStringList frameworkVisibleSupportLines(const CarouselFrameworkSlideTemplate& s
     const Fields f(brief);
     const QString primary = primaryLine(slideTemplate, caption);
     switch (slideTemplate.role) {
-    case SlideRole::diagram:
-        return {primaryOr(primary, "A simple map makes the logic easier to scan."), l("Option A"),
-                l("Option B")};
+    case SlideRole::diagram: {
+        const QStringList& cards = slideTemplate.cardLabels;
+        return {primaryOr(primary, "A simple map makes the logic easier to scan."),
+                cards.value(0, l("Option A")), cards.value(1, l("Option B"))};
+    }
     case SlideRole::proof:
         return {f.proof
                     ? sentence(*f.proof)
@@ -322,6 +324,11 @@ const char* const kListItemSentences[] = {
     "Lead with the strongest pick%1, the one readers would miss most.",
     "Add the pick%1 that most readers overlook, and say what makes it different.",
     "Finish with the pick%1 that is easiest to try today.",
+};
+const char* const kListItemHeadlines[] = {
+    "The strongest pick",
+    "The overlooked pick",
+    "The quickest win",
 };
 const char* const kListItemNotes[] = {
     "Say what it is and who it is for in one line.",
@@ -420,6 +427,18 @@ QString hookValueCTASupport(const CarouselFrameworkSlideTemplate& slideTemplate,
                             const CarouselFrameworkBrief& brief)
 {
     return frameworkItemBody(slideTemplate, briefSupport(slideTemplate, brief));
+}
+
+QString frameworkValueHeadline(const CarouselFrameworkSlideTemplate& slideTemplate,
+                               const CarouselFrameworkBrief& brief)
+{
+    if (const std::optional<int> item = frameworkItemIndex(slideTemplate))
+        return *frameworkItemTitle(slideTemplate) + l(": ") +
+               l(itemEntry(kListItemHeadlines, *item));
+    const Fields f(brief);
+    if (f.topic)
+        return l("Make the mechanism visible");
+    return f.goal ? l("Make the promise measurable") : l("Make the value concrete");
 }
 
 QString hookValueCTANote(const CarouselFrameworkSlideTemplate& slideTemplate,

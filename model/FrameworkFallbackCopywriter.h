@@ -41,6 +41,11 @@ QString audienceAndGoalSentence(const std::optional<QString>& audience,
 
 QString hookValueCTAHeadline(const CarouselFrameworkSlideTemplate& slideTemplate,
                              const CarouselFrameworkBrief& brief);
+// The heading of a value slide: a phrase from the brief, or, for one of several items of a
+// list, the item and what it stands for ("Item 2: The overlooked pick"), so that no two items
+// share a heading.
+QString frameworkValueHeadline(const CarouselFrameworkSlideTemplate& slideTemplate,
+                               const CarouselFrameworkBrief& brief);
 QString hookValueCTASupport(const CarouselFrameworkSlideTemplate& slideTemplate,
                             const CarouselFrameworkBrief& brief);
 QString hookValueCTANote(const CarouselFrameworkSlideTemplate& slideTemplate,

@@ -371,12 +371,7 @@ void applyFrameworkRoleVisualDefaults(Slide& slide, const Project& project,
                 FrameworkDraftPalette::dark(c.hook)));
         return;
     case SlideRole::value: {
-        const QString phrase = present(brief.topic)  ? l("Make the mechanism visible")
-                               : present(brief.goal) ? l("Make the promise measurable")
-                                                     : l("Make the value concrete");
-        // One of several items of a list leads with its own item, or the items read alike.
-        const std::optional<QString> item = frameworkItemTitle(slideTemplate);
-        const QString title = item ? *item + l(": ") + phrase : phrase;
+        const QString title = frameworkValueHeadline(slideTemplate, brief);
         applyLook(
             slide, project, "#FAFAF7",
             {bar(c.value),

@@ -406,6 +406,13 @@ void ProjectDocumentEditor::deleteSlide(const QString& id) const
     perform(QStringLiteral("Delete Slide"), [&](ProjectEnvelope& e) { PM::deleteSlide(id, e); });
 }
 
+void ProjectDocumentEditor::deleteSlide(const QString& id,
+                                        const std::optional<QString>& selectedSlideId) const
+{
+    perform(QStringLiteral("Delete Slide"),
+            [&](ProjectEnvelope& e) { PM::deleteSlide(id, selectedSlideId, e); });
+}
+
 void ProjectDocumentEditor::moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset) const
 {
     perform(QStringLiteral("Reorder Slides"),

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -25,13 +26,16 @@ class UndoManager;
 
 // How the editor reaches its document: read the envelope, replace the envelope. The asset
 // imports also read and replace the document's managed files; without those two functions they
-// store nothing and import only media the library already holds.
+// store nothing and import only media the library already holds. They keep the hashes of files
+// whose assets record none in the document's `managedFileHashes`; without it each import works
+// them out again.
 struct ProjectDocumentBinding
 {
     std::function<ProjectEnvelope()> envelope;
     std::function<void(ProjectEnvelope)> setEnvelope;
     std::function<ManagedFileMap()> managedFiles{};
     std::function<void(ManagedFileMap)> setManagedFiles{};
+    std::function<std::shared_ptr<ManagedFileHashes>()> managedFileHashes{};
 };
 
 // The canvas objects of one slide that one delete removes, by kind.
@@ -166,6 +170,9 @@ public:
     std::optional<QString> duplicateSlide(const QString& id) const;
     void appendSlide(const std::optional<QString>& after) const;
     void deleteSlide(const QString& id) const;
+    // As a window deletes: `selectedSlideId` is the slide it shows, which the stored selection
+    // may lag behind (choosing a slide writes nothing into the document).
+    void deleteSlide(const QString& id, const std::optional<QString>& selectedSlideId) const;
     void moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset) const;
     QList<QString> appendSlidesFromAssets(const QList<QString>& assetIds,
                                           const std::optional<QString>& after) const;
@@ -229,6 +236,12 @@ public:
                                                  const std::optional<QString>& filename,
                                                  std::optional<qint64> width,
                                                  std::optional<qint64> height) const;
+    // Images read and hashed beforehand (AssetImport::loadLocalImage, on any thread), brought in
+    // as one "Import Asset" edit: for each in order the id of the library asset that holds it,
+    // none for new media without a managed-files binding.
+    QList<std::optional<QString>> importLocalImages(const QList<LoadedLocalImage>& images) const;
+    // What an import compares with, for work on another thread ahead of the edit.
+    AssetLibraryContents libraryContents() const;
     // The id the library holds the item under, which callers may reference.
     QString importGiphyAsset(const Asset& asset) const;
     // None only without a managed-files binding for new media.
@@ -249,6 +262,8 @@ private:
     ProjectEnvelope currentEnvelope() const; // empty without a reading function
     ManagedFileMap currentManagedFiles() const;
     bool canStoreFiles() const;
+    // The document's, else a fresh one for this call alone.
+    std::shared_ptr<ManagedFileHashes> managedFileHashes() const;
 
     // Runs `operation` on the working envelope in one transaction and hands back its result;
     // `fallback` when it never ran.

@@ -16,6 +16,18 @@ bool ProjectDocumentEditor::canStoreFiles() const
     return m_document.managedFiles && m_document.setManagedFiles;
 }
 
+std::shared_ptr<ManagedFileHashes> ProjectDocumentEditor::managedFileHashes() const
+{
+    std::shared_ptr<ManagedFileHashes> hashes =
+        m_document.managedFileHashes ? m_document.managedFileHashes() : nullptr;
+    return hashes ? hashes : std::make_shared<ManagedFileHashes>();
+}
+
+AssetLibraryContents ProjectDocumentEditor::libraryContents() const
+{
+    return AssetLibraryContents{currentProject(), currentManagedFiles(), managedFileHashes()};
+}
+
 QString ProjectDocumentEditor::storeManagedAssetData(const QByteArray& data,
                                                      const QString& suggestedFilename,
                                                      const QString& namespaceFolder) const
@@ -33,29 +45,42 @@ QString ProjectDocumentEditor::storeManagedAssetData(const QByteArray& data,
 std::optional<QString> ProjectDocumentEditor::existingAssetId(const QString& contentHash,
                                                               const QByteArray&) const
 {
-    return AssetImport::existingAssetId(contentHash, currentEnvelope().state.project,
-                                        currentManagedFiles());
+    return AssetImport::existingAssetId(contentHash, currentProject(), currentManagedFiles(),
+                                        *managedFileHashes());
 }
 
 std::optional<QString> ProjectDocumentEditor::importLocalImageAsset(
     const QString& filePath, const std::optional<QString>& filename, std::optional<qint64> width,
     std::optional<qint64> height) const
 {
+    std::optional<LoadedLocalImage> image =
+        AssetImport::loadLocalImage(filePath, filename, width, height);
+    if (!image)
+        return std::nullopt;
+    return importLocalImages({*std::move(image)}).constFirst();
+}
+
+QList<std::optional<QString>>
+ProjectDocumentEditor::importLocalImages(const QList<LoadedLocalImage>& images) const
+{
     ManagedFileMap files = currentManagedFiles();
-    const std::optional<AssetImportPlan> plan = AssetImport::prepareLocalImageImport(
-        filePath, filename, width, height, currentEnvelope().state.project, files);
-    if (!plan)
-        return std::nullopt;
-    if (plan->existingAssetId)
-        return plan->existingAssetId;
-    if (!canStoreFiles())
-        return std::nullopt;
+    const QList<AssetImportPlan> plans =
+        AssetImport::planLocalImageImports(images, currentProject(), files, *managedFileHashes());
+    QList<std::optional<QString>> ids;
+    QList<qsizetype> added; // indexes of the plans that add an asset
+    for (qsizetype i = 0; i < plans.size(); ++i) {
+        ids.append(plans[i].existingAssetId);
+        if (!plans[i].existingAssetId)
+            added.append(i);
+    }
+    if (added.isEmpty() || !canStoreFiles())
+        return ids;
     m_document.setManagedFiles(std::move(files));
-    std::optional<QString> id;
     perform(QStringLiteral("Import Asset"), [&](ProjectEnvelope& envelope) {
-        id = ProjectMutations::upsertLibraryAsset(*plan->asset, envelope);
+        for (const qsizetype i : added)
+            ids[i] = ProjectMutations::upsertLibraryAsset(*plans[i].asset, envelope);
     });
-    return id;
+    return ids;
 }
 
 std::optional<QString> ProjectDocumentEditor::importStockImageAsset(
@@ -64,7 +89,7 @@ std::optional<QString> ProjectDocumentEditor::importStockImageAsset(
 {
     ManagedFileMap files = currentManagedFiles();
     const AssetImportPlan plan = AssetImport::prepareStockImageImport(
-        photo, data, detectedSize, currentEnvelope().state.project, files);
+        photo, data, detectedSize, currentProject(), files, *managedFileHashes());
     if (plan.existingAssetId)
         return plan.existingAssetId;
     if (!canStoreFiles())
@@ -94,8 +119,9 @@ ProjectDocumentEditor::addBuiltInBrandAssetOverlay(const BuiltInBrandAsset& badg
                                                    const QString& slideId) const
 {
     ManagedFileMap files = currentManagedFiles();
-    const std::optional<AssetImportPlan> plan = AssetImport::prepareBuiltInBrandAsset(
-        badge, BuiltInBrandAssetCatalog::payload(badge.id), currentEnvelope().state.project, files);
+    const std::optional<AssetImportPlan> plan =
+        AssetImport::prepareBuiltInBrandAsset(badge, BuiltInBrandAssetCatalog::payload(badge.id),
+                                              currentProject(), files, *managedFileHashes());
     if (!plan)
         return std::nullopt;
     if (plan->existingAssetId)

@@ -1,6 +1,7 @@
 #include "model/ProjectMutationsSlides.h"
 
 #include <QList>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -90,7 +91,10 @@ std::optional<QString> duplicateSlide(const QString& id, ProjectEnvelope& envelo
         return std::nullopt;
     Slide copy = std::as_const(project.slides).at(index);
     copy.id = nextSlideId(slideIds(project));
-    copy.title = duplicatedTitle(copy.title);
+    QSet<QString> titles;
+    for (const Slide& slide : std::as_const(project.slides))
+        titles.insert(trimmedWhitespaceAndNewlines(slide.title));
+    copy.title = duplicatedTitle(copy.title, titles);
     const QString newId = copy.id;
     project.slides.insert(index + 1, std::move(copy));
     envelope.state.selectedSlideId = newId;
@@ -109,6 +113,16 @@ void deleteSlide(const QString& id, ProjectEnvelope& envelope)
     std::optional<QString>& selected = envelope.state.selectedSlideId;
     if (selected && *selected == id)
         selected = std::as_const(project.slides).at(std::min(index, project.slides.size() - 1)).id;
+}
+
+void deleteSlide(const QString& id, const std::optional<QString>& selectedSlideId,
+                 ProjectEnvelope& envelope)
+{
+    const Project& project = envelope.state.project;
+    if (project.slides.size() < 2 || slideIndex(project, id) < 0)
+        return;
+    selectSlide(selectedSlideId, envelope);
+    deleteSlide(id, envelope);
 }
 
 void moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset, ProjectEnvelope& envelope)
@@ -166,11 +180,18 @@ QString slideTitle(const Asset& asset)
     return title.isEmpty() ? QStringLiteral("Untitled Slide") : title;
 }
 
-QString duplicatedTitle(const QString& title)
+QString duplicatedTitle(const QString& title, const QSet<QString>& takenTitles)
 {
-    if (isBlank(title))
-        return QStringLiteral("Untitled Slide Copy");
-    return title + QStringLiteral(" Copy");
+    // A copy of a copy counts on from the original's title instead of adding " Copy" again.
+    static const QRegularExpression kCopySuffix(QStringLiteral(" Copy(?: [0-9]+)?$"));
+    QString base = isBlank(title) ? QStringLiteral("Untitled Slide") : title;
+    if (const QString original = QString(base).remove(kCopySuffix); !isBlank(original))
+        base = original;
+    const QString copy = base + QStringLiteral(" Copy");
+    QString candidate = copy;
+    for (qint64 n = 2; takenTitles.contains(trimmedWhitespaceAndNewlines(candidate)); ++n)
+        candidate = copy + QLatin1Char(' ') + QString::number(n);
+    return candidate;
 }
 
 } // namespace ProjectMutations

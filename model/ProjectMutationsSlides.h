@@ -33,6 +33,12 @@ std::optional<QString> duplicateSlide(const QString& id, ProjectEnvelope& envelo
 // Never deletes the last slide. A selection of the deleted slide moves to the slide that takes
 // its place, or to the new last slide.
 void deleteSlide(const QString& id, ProjectEnvelope& envelope);
+// The same deletion for a window whose own choice of slide is `selectedSlideId`: that choice
+// becomes the stored selection first (as selectSlide takes it), so the stored selection that
+// comes out names the slide the window then shows. A deletion that cannot happen changes
+// nothing, the selection included.
+void deleteSlide(const QString& id, const std::optional<QString>& selectedSlideId,
+                 ProjectEnvelope& envelope);
 // Moves the slides at the positions, as one block in their order, before `toOffset` (a position
 // in the list before the move). Positions out of range are ignored; the selection stays.
 void moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset, ProjectEnvelope& envelope);
@@ -40,7 +46,10 @@ void moveSlides(const QSet<qint64>& fromOffsets, qint64 toOffset, ProjectEnvelop
 // The title of a slide made from an asset: its file name (else stock photo id, else asset id)
 // without the extension, trimmed; "Untitled Slide" when nothing is left.
 QString slideTitle(const Asset& asset);
-// The title with " Copy" appended; a blank title gives "Untitled Slide Copy".
-QString duplicatedTitle(const QString& title);
+// The title of a copy: the title with " Copy" appended, or " Copy 2", " Copy 3" and so on, the
+// first that no title of `takenTitles` (trimmed) has. The copy of a copy counts on from the
+// original title ("Intro Copy" gives "Intro Copy 2", never "Intro Copy Copy"); a blank title
+// stands for "Untitled Slide".
+QString duplicatedTitle(const QString& title, const QSet<QString>& takenTitles);
 
 } // namespace ProjectMutations

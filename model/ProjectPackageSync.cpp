@@ -2,24 +2,15 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
+#include "model/FileSystemJournal.h"
 #include "model/ProjectPackageFiles.h"
 
 namespace {
 
 // Open descriptors held at once: far below the usual limit of 1,024.
 constexpr std::size_t kBatchSize = 256;
-
-bool hasOrderedJournal(int folder)
-{
-    struct statfs info = {};
-    if (::fstatfs(folder, &info) != 0)
-        return false;
-    return info.f_type == EXT4_SUPER_MAGIC || info.f_type == XFS_SUPER_MAGIC;
-}
 
 // Written back and waited for, without a sync of its own. 0, or an errno.
 int writeBack(int fd)
@@ -53,7 +44,7 @@ int syncFoldersOf(int folder, int depth)
 }
 
 PackageFileSync::PackageFileSync(int folder)
-    : m_orderedJournal(hasOrderedJournal(folder))
+    : m_orderedJournal(FileSystemJournal::commitsInOrder(FileSystemJournal::evidenceFor(folder)))
 {}
 
 int PackageFileSync::add(FileDescriptor file)

@@ -29,9 +29,10 @@ public:
 private:
     int settleStarted();
 
-    // A journal that commits in order (ext4, XFS) makes every file whose data has reached the
-    // disk durable with one sync of a file changed after them, so each file need only be
-    // written back, not synced on its own: one device flush instead of one per file.
+    // A journal that commits in order (XFS, ext4 with its journal) makes every file whose data
+    // has reached the disk durable with one sync of a file changed after them, so each file need
+    // only be written back, not synced on its own: one device flush instead of one per file.
+    // Without one (ext2, ext4 made without a journal, or not known) each file is synced.
     bool m_orderedJournal = false;
     std::vector<FileDescriptor> m_started;
     int m_error = 0;

@@ -20,6 +20,7 @@ bool AnimatedAssetFrames::restartReader()
         return false;
     m_reader = std::make_unique<QImageReader>(m_buffer.get(), m_format);
     m_reader->setAutoDetectImageFormat(false);
+    m_reader->setAutoTransform(false); // turned by the shared step, as still pictures are
     m_reader->setAllocationLimit(AssetImageDecoding::kAllocationLimitMegabytes);
     m_nextSourceIndex = 0;
     return true;
@@ -34,7 +35,7 @@ std::optional<QImage> AnimatedAssetFrames::readNext()
     ++m_nextSourceIndex;
     if (!read || image.isNull())
         return std::nullopt;
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    image = AssetImageDecoding::adjusted(std::move(image), m_adjustment);
     if (image.isNull())
         return std::nullopt;
     return image;
@@ -45,6 +46,7 @@ AnimatedAssetFrames::decode(QByteArray bytes, qint64 windowPixels)
 {
     std::shared_ptr<AnimatedAssetFrames> frames(new AnimatedAssetFrames());
     frames->m_format = AssetImageDecoding::formatForSignature(bytes);
+    frames->m_adjustment = AssetImageDecoding::pictureAdjustment(bytes);
     frames->m_bytes = std::move(bytes);
     if (frames->m_format.isEmpty() || !frames->restartReader())
         return Unexpected(RenderingError::imageDecodeFailed());

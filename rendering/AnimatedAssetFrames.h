@@ -10,6 +10,7 @@
 
 #include "model/CostAwareCache.h"
 #include "model/Expected.h"
+#include "rendering/AssetImageDecoding.h"
 #include "rendering/RenderingError.h"
 
 class QBuffer;
@@ -18,7 +19,8 @@ class QImageReader;
 // The frames of one decoded animation with their display times. Frames are decoded in file
 // order on demand and kept in a window bounded in pixels: an animation that fits is decoded
 // once and then served from memory; a larger one keeps memory at the bound and decodes again
-// from the start when playback wraps around. Safe to share between threads.
+// from the start when playback wraps around. Each frame is turned upright and converted to sRGB
+// as a still picture of the same bytes is. Safe to share between threads.
 class AnimatedAssetFrames
 {
 public:
@@ -62,6 +64,7 @@ private:
 
     QByteArray m_bytes;
     QByteArray m_format;
+    AssetImageDecoding::PictureAdjustment m_adjustment;
     QList<double> m_durations;
     QList<int> m_sourceIndexes; // the reader position of each frame that decodes
     double m_totalDuration = 0;

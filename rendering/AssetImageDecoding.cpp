@@ -238,14 +238,15 @@ Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
     std::optional<double> limit;
     if (maxPixelSize)
         limit = double(std::max<qint64>(*maxPixelSize, 1));
-    const QByteArray profile = EmbeddedColorProfile::read(bytes);
+    const PictureAdjustment adjustment = pictureAdjustment(bytes);
+    const QByteArray& profile = adjustment.iccProfile;
 
     std::optional<ReadImage> read;
     if (format == "jpeg") {
         if (auto decoded = JpegImageDecoding::decode(bytes, maxPixelSize, profile))
             read = ReadImage{std::move(decoded->image), decoded->damaged, decoded->inSRGB};
     } else if (auto cmyk = format == "tiff"
-                               ? TiffImageDecoding::decodeProfiledCMYK(bytes, profile, maxPixelSize)
+                               ? TiffImageDecoding::decodeCMYK(bytes, profile, maxPixelSize)
                                : std::nullopt) {
         read = ReadImage{std::move(cmyk->image), cmyk->damaged, true};
     } else {
@@ -260,18 +261,31 @@ Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
     if (limit && (image.width() > *limit || image.height() > *limit))
         image = image.scaled(QSize(int(*limit), int(*limit)), Qt::KeepAspectRatio,
                              Qt::SmoothTransformation);
-    if (!read->inSRGB)
-        image = ColorProfileConverter::convertedToSRGB(std::move(image), profile);
-    // The pixels are sRGB now, whatever the file said.
-    image.setColorSpace(QColorSpace());
-    image = upright(image, ImageOrientation::read(bytes));
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    image = adjusted(std::move(image), adjustment, read->inSRGB);
     if (image.isNull())
         return Unexpected(RenderingError::imageDecodeFailed());
     return image;
 }
 
 } // namespace
+
+PictureAdjustment pictureAdjustment(const QByteArray& bytes)
+{
+    return {ColorProfileConverter::profileForPicture(EmbeddedColorProfile::read(bytes),
+                                                     EmbeddedColorProfile::pictureColours(bytes)),
+            ImageOrientation::read(bytes)};
+}
+
+QImage adjusted(QImage decoded, const PictureAdjustment& adjustment, bool inSRGB)
+{
+    if (!inSRGB)
+        decoded = ColorProfileConverter::convertedToSRGB(std::move(decoded), adjustment.iccProfile);
+    // The pixels are sRGB now, whatever the file said.
+    decoded.setColorSpace(QColorSpace());
+    decoded = upright(decoded, adjustment.orientation);
+    decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return decoded;
+}
 
 Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
                                                   const MediaIntakePolicy& policy)

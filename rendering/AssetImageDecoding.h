@@ -31,9 +31,10 @@ Expected<QByteArray, RenderingError> localFileBytes(const QString& path,
 QByteArray formatForSignature(const QByteArray& bytes);
 
 // Screens the bytes, then decodes the first image as premultiplied ARGB: turned upright by its
-// EXIF orientation tag, and converted from its embedded ICC profile to sRGB (untagged pictures
-// are sRGB already). Data that end early or do not decode whole are refused as imageDamaged,
-// never handed over with the missing part filled in.
+// EXIF orientation tag, and converted from its embedded ICC profile to sRGB (untagged pictures,
+// and those whose profile is for other colours than theirs, are read as sRGB). Data that end early
+// or do not decode whole are refused as imageDamaged, never handed over with the missing part
+// filled in.
 Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
                                                   const MediaIntakePolicy& policy);
 
@@ -42,6 +43,22 @@ Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
 Expected<QImage, RenderingError> decodeStillImageThumbnail(const QByteArray& bytes,
                                                            const MediaIntakePolicy& policy,
                                                            qint64 maxPixelSize);
+
+// What a picture's headers say its decoded pixels need before they are drawn: the colour
+// profile that describes them (empty when they are sRGB, or when the embedded one is for other
+// colours than theirs) and the EXIF orientation that turns them upright.
+struct PictureAdjustment
+{
+    QByteArray iccProfile;
+    int orientation = 1;
+};
+
+PictureAdjustment pictureAdjustment(const QByteArray& bytes);
+
+// The one step every decoded picture and animation frame takes: converted to sRGB through the
+// profile (unless the decoder did so already), turned upright, as premultiplied ARGB. Null when
+// memory runs out.
+QImage adjusted(QImage decoded, const PictureAdjustment& adjustment, bool inSRGB = false);
 
 // In megabytes: room for 64,000,000 pixels at 8 bytes each (16-bit formats).
 constexpr int kAllocationLimitMegabytes = 512;

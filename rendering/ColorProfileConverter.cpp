@@ -1,8 +1,10 @@
 #include "rendering/ColorProfileConverter.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
@@ -120,12 +122,30 @@ const char* pixelKindName(PixelKind kind)
     return "";
 }
 
+// Whether the log is to say this of the profile (named by its digest): once in the process,
+// even when the profile leaves the cache and comes back.
+bool firstTimeSaid(const QByteArray& digest, const QByteArray& what)
+{
+    static QMutex lock;
+    static QSet<QByteArray> said;
+    constexpr qsizetype kCapacity = 256;
+    const QByteArray key = digest + what;
+    QMutexLocker locker(&lock);
+    if (said.contains(key))
+        return false;
+    if (said.size() >= kCapacity)
+        said.clear();
+    said.insert(key);
+    return true;
+}
+
 class Profile
 {
 public:
     // Built with buildLock() held.
-    explicit Profile(cmsHPROFILE handle)
+    Profile(cmsHPROFILE handle, QByteArray digest)
         : m_handle(handle)
+        , m_digest(std::move(digest))
         , m_space(cmsUInt32Number(cmsGetColorSpace(handle)))
     {
         if (m_space == cmsSigRgbData)
@@ -145,6 +165,20 @@ public:
     // The header's signature as stored: a file may hold any 32-bit value there, which the
     // enumeration of known spaces cannot.
     cmsUInt32Number space() const { return m_space; }
+
+    // Says once for each kind of picture that the profile describes other colours than the
+    // pictures', which are then read as untagged.
+    void warnMismatch(EmbeddedColorProfile::PictureColours colours) const
+    {
+        if (!firstTimeSaid(m_digest, QByteArray("other colours than ") + picturesName(colours)))
+            return;
+        QMutexLocker locker(&buildLock()); // reading the description reads the profile
+        const bool inks = colours == EmbeddedColorProfile::PictureColours::cmyk;
+        qCWarning(lcRendering).noquote()
+            << "Colour profile" << description() << "describes" << spaceName()
+            << "colours, not those of the" << picturesName(colours)
+            << "pictures it came with; they are read as" << (inks ? "untagged CMYK" : "sRGB");
+    }
     bool isSRGB() const { return m_isSRGB; }
     const std::optional<MatrixShaper>& matrixShaper() const { return m_matrixShaper; }
     // Each grey level as 16-bit sRGB, R G B.
@@ -181,9 +215,10 @@ public:
         cmsHTRANSFORM transform =
             cmsCreateTransform(m_handle, input, srgbProfile(), output, INTENT_PERCEPTUAL, flags);
         if (!transform) {
-            // Remembered, so the log says it once and the pictures show as stored.
+            // Remembered, so the pictures show as stored without another try.
             m_unjoinable.insert(kind);
-            warnUnconvertible(pixelKindName(kind));
+            warnUnconvertible(pixelKindName(kind),
+                              kind == PixelKind::cmyk8 || kind == PixelKind::cmyk8Inverted);
             return nullptr;
         }
         m_transforms.emplace(kind, transform);
@@ -203,12 +238,53 @@ private:
         return u'"' + name + u'"';
     }
 
-    // Says that the profile's pictures of one kind are shown as stored.
-    void warnUnconvertible(const char* pictures) const
+    QString spaceName() const
     {
+        switch (m_space) {
+        case cmsSigGrayData:
+            return QStringLiteral("grey");
+        case cmsSigRgbData:
+            return QStringLiteral("RGB");
+        case cmsSigCmykData:
+            return QStringLiteral("CMYK");
+        default:
+            break;
+        }
+        // The signature's four characters (such as "Lab "), or its number when they are not
+        // all printable.
+        QString name;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            const char c = char((m_space >> shift) & 0xFF);
+            if (c < 0x20 || c > 0x7E)
+                return QStringLiteral("0x%1").arg(m_space, 8, 16, QLatin1Char('0'));
+            name.append(QLatin1Char(c));
+        }
+        return u'"' + name.trimmed() + u'"';
+    }
+
+    static const char* picturesName(EmbeddedColorProfile::PictureColours colours)
+    {
+        switch (colours) {
+        case EmbeddedColorProfile::PictureColours::grey:
+            return "grey";
+        case EmbeddedColorProfile::PictureColours::rgb:
+            return "RGB";
+        case EmbeddedColorProfile::PictureColours::cmyk:
+            return "CMYK";
+        }
+        return "";
+    }
+
+    // Says once that the profile's pictures of one kind are shown as stored, or for inks, as
+    // untagged inks are (both orders of inks are CMYK pictures).
+    void warnUnconvertible(const char* pictures, bool inks = false) const
+    {
+        if (!firstTimeSaid(m_digest, QByteArray("no way to sRGB for ") + pictures))
+            return;
         qCWarning(lcRendering).noquote()
             << "Colour profile" << description() << "cannot be converted to sRGB for" << pictures
-            << "pictures (its tags are missing or damaged); they are shown unconverted";
+            << "pictures (its tags are missing or damaged); they are"
+            << (inks ? "read as untagged CMYK" : "shown unconverted");
     }
 
     void readMatrixShaper()
@@ -266,6 +342,7 @@ private:
     }
 
     cmsHPROFILE m_handle;
+    QByteArray m_digest;
     cmsUInt32Number m_space;
     bool m_isSRGB = false;
     std::optional<MatrixShaper> m_matrixShaper;
@@ -289,7 +366,8 @@ std::shared_ptr<Profile> profileFor(const QByteArray& icc)
         QMutexLocker locker(&buildLock());
         if (cmsHPROFILE handle =
                 cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())))
-            profile = std::make_shared<Profile>(handle);
+            profile = std::make_shared<Profile>(
+                handle, QCryptographicHash::hash(icc, QCryptographicHash::Sha1));
     }
     if (!profile)
         return nullptr;
@@ -466,6 +544,39 @@ QImage greyToSRGB(const Profile& profile, const QImage& picture)
 } // namespace
 
 namespace ColorProfileConverter {
+
+QByteArray profileForPicture(const QByteArray& iccProfile,
+                             std::optional<EmbeddedColorProfile::PictureColours> colours)
+{
+    if (iccProfile.isEmpty() || !colours)
+        return iccProfile;
+    const std::shared_ptr<Profile> profile = profileFor(iccProfile);
+    if (!profile)
+        return {};
+    const cmsUInt32Number expected = [&] {
+        switch (*colours) {
+        case EmbeddedColorProfile::PictureColours::grey:
+            return cmsUInt32Number(cmsSigGrayData);
+        case EmbeddedColorProfile::PictureColours::rgb:
+            return cmsUInt32Number(cmsSigRgbData);
+        case EmbeddedColorProfile::PictureColours::cmyk:
+            return cmsUInt32Number(cmsSigCmykData);
+        }
+        return cmsUInt32Number(0);
+    }();
+    if (profile->space() == expected)
+        return iccProfile;
+    profile->warnMismatch(*colours);
+    return {};
+}
+
+bool convertsCMYK(const QByteArray& iccProfile)
+{
+    const std::shared_ptr<Profile> profile =
+        iccProfile.isEmpty() ? nullptr : profileFor(iccProfile);
+    return profile && profile->space() == cmsSigCmykData &&
+           profile->transform(PixelKind::cmyk8) != nullptr;
+}
 
 QImage convertedToSRGB(QImage image, const QByteArray& iccProfile)
 {

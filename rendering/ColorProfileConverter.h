@@ -4,11 +4,21 @@
 #include <QImage>
 
 #include <memory>
+#include <optional>
+
+#include "rendering/EmbeddedColorProfile.h"
 
 // Our one door to Little CMS: turns pixels described by an embedded ICC profile into sRGB, the
 // space every bitmap of the renderer is in. Transforms are built once per profile and kept, and
 // pictures are converted in place, band by band over the cores.
 namespace ColorProfileConverter {
+
+// The profile when it describes the picture's colours (a grey profile for grey pictures, an RGB
+// one for colour and palette pictures, a CMYK one for inks) and can be read; otherwise empty,
+// so that the picture is read as untagged, and the log says once for each profile and kind of
+// picture why. Colours the header does not tell keep the profile.
+QByteArray profileForPicture(const QByteArray& iccProfile,
+                             std::optional<EmbeddedColorProfile::PictureColours> colours);
 
 // The picture's pixels converted from the profile to sRGB. The input is an 8-bit RGB32 or ARGB32
 // picture, a 16-bit RGBA64 or RGBX64 one, or a Grayscale8 or Grayscale16 one (which comes back
@@ -16,6 +26,10 @@ namespace ColorProfileConverter {
 // sRGB itself, or does not describe the picture's colour model (a CMYK profile on RGB pixels)
 // leaves the picture as it is. Alpha is kept.
 QImage convertedToSRGB(QImage image, const QByteArray& iccProfile);
+
+// Whether the profile turns inks into sRGB: a CMYK profile that Little CMS can join to sRGB.
+// Pictures under one that cannot are read as untagged CMYK, which the log says once.
+bool convertsCMYK(const QByteArray& iccProfile);
 
 // Fills `destination` (RGB32, as large as the rows) from 4-byte CMYK rows. With a CMYK profile
 // the profile's colours are used; without one (or an unreadable one) the values are multiplied

@@ -19,38 +19,73 @@ std::optional<quint32> readUnsigned(QByteArrayView data, qsizetype offset, int c
     return value;
 }
 
-QByteArray jpegProfile(QByteArrayView data)
+bool isPng(QByteArrayView data)
 {
-    static constexpr QByteArrayView kSignature("ICC_PROFILE\0", 12);
-    std::map<int, QByteArrayView> chunks;
-    int expectedCount = 0;
+    return data.startsWith("\x89PNG\r\n\x1a\n");
+}
+
+bool isWebp(QByteArrayView data)
+{
+    return data.size() >= 12 && data.startsWith("RIFF") && data.sliced(8, 4) == "WEBP";
+}
+
+// The colour type of the IHDR chunk, which comes first.
+std::optional<quint8> pngColourType(QByteArrayView data)
+{
+    if (data.size() < 8 + 8 + 13 || data.sliced(12, 4) != "IHDR")
+        return std::nullopt;
+    return quint8(data[8 + 8 + 9]);
+}
+
+bool isGreyPngColourType(quint8 type)
+{
+    return type == 0 || type == 4;
+}
+
+// Calls `visit(marker, body)` for each segment before the pixels, until it returns false.
+template <class Visit> void forEachJpegSegment(QByteArrayView data, Visit visit)
+{
     qsizetype offset = 2;
     while (offset + 4 <= data.size()) {
         if (quint8(data[offset]) != 0xFF)
-            break;
+            return;
         const quint8 marker = quint8(data[offset + 1]);
         if (marker == 0xFF) {
             ++offset;
             continue;
         }
         if (marker == 0xDA || marker == 0xD9)
-            break;
+            return;
         const auto length = readUnsigned(data, offset + 2, 2, true);
         if (!length || *length < 2 || offset + 2 + qsizetype(*length) > data.size())
-            break;
-        const QByteArrayView segment = data.sliced(offset + 4, qsizetype(*length) - 2);
-        if (marker == 0xE2 && segment.size() > 14 && segment.startsWith(kSignature)) {
-            const int sequence = quint8(segment[12]);
-            const int count = quint8(segment[13]);
-            if (sequence < 1 || count < 1 || sequence > count ||
-                (expectedCount && count != expectedCount))
-                return {};
-            expectedCount = count;
-            chunks[sequence] = segment.sliced(14);
-        }
+            return;
+        if (!visit(marker, data.sliced(offset + 4, qsizetype(*length) - 2)))
+            return;
         offset += 2 + qsizetype(*length);
     }
-    if (!expectedCount || int(chunks.size()) != expectedCount)
+}
+
+QByteArray jpegProfile(QByteArrayView data)
+{
+    static constexpr QByteArrayView kSignature("ICC_PROFILE\0", 12);
+    std::map<int, QByteArrayView> chunks;
+    int expectedCount = 0;
+    bool malformed = false;
+    forEachJpegSegment(data, [&](quint8 marker, QByteArrayView segment) {
+        if (marker != 0xE2 || segment.size() <= 14 || !segment.startsWith(kSignature))
+            return true;
+        const int sequence = quint8(segment[12]);
+        const int count = quint8(segment[13]);
+        if (sequence < 1 || count < 1 || sequence > count ||
+            (expectedCount && count != expectedCount)) {
+            malformed = true;
+            return false;
+        }
+        expectedCount = count;
+        chunks[sequence] = segment.sliced(14);
+        return true;
+    });
+    if (malformed || !expectedCount || int(chunks.size()) != expectedCount)
         return {};
     QByteArray profile;
     for (const auto& [sequence, chunk] : chunks)
@@ -100,6 +135,7 @@ QByteArray iccpProfile(QByteArrayView body)
 // then the sRGB chunk (nothing to convert), then gamma and chromaticities.
 QByteArray pngProfile(QByteArrayView data)
 {
+    const std::optional<quint8> colourType = pngColourType(data);
     std::optional<QByteArrayView> iccp;
     bool srgb = false;
     std::optional<quint32> gamma;
@@ -134,7 +170,8 @@ QByteArray pngProfile(QByteArrayView data)
     }
     if (srgb)
         return {};
-    return PngChunkColorProfile::built(gamma, chromaticities);
+    return PngChunkColorProfile::built(gamma, chromaticities,
+                                       colourType && isGreyPngColourType(*colourType));
 }
 
 QByteArray webpProfile(QByteArrayView data)
@@ -151,34 +188,49 @@ QByteArray webpProfile(QByteArrayView data)
     return {};
 }
 
-QByteArray tiffProfile(QByteArrayView data)
+// The entry of a tag in a TIFF's first directory: its offset, and whether the file is
+// big-endian.
+struct TiffEntry
 {
-    constexpr quint32 kProfileTag = 34675;
+    qsizetype offset = 0;
+    bool bigEndian = false;
+};
+
+std::optional<TiffEntry> tiffEntry(QByteArrayView data, quint32 wanted)
+{
     bool bigEndian = false;
     if (data.startsWith(QByteArrayView("MM\x00\x2a", 4)))
         bigEndian = true;
     else if (!data.startsWith(QByteArrayView("II\x2a\x00", 4)))
-        return {};
+        return std::nullopt;
     const auto directory = readUnsigned(data, 4, 4, bigEndian);
     const auto count =
         directory ? readUnsigned(data, qsizetype(*directory), 2, bigEndian) : std::nullopt;
     if (!count)
-        return {};
+        return std::nullopt;
     for (quint32 i = 0; i < *count; ++i) {
         const qsizetype entry = qsizetype(*directory) + 2 + qsizetype(i) * 12;
         const auto tag = readUnsigned(data, entry, 2, bigEndian);
         if (!tag)
-            return {};
-        if (*tag != kProfileTag)
-            continue;
-        const auto size = readUnsigned(data, entry + 4, 4, bigEndian);
-        const auto at = readUnsigned(data, entry + 8, 4, bigEndian);
-        if (!size || !at || *size <= 4 || qsizetype(*size) > data.size() ||
-            qsizetype(*at) > data.size() - qsizetype(*size))
-            return {};
-        return data.sliced(qsizetype(*at), qsizetype(*size)).toByteArray();
+            return std::nullopt;
+        if (*tag == wanted)
+            return TiffEntry{entry, bigEndian};
     }
-    return {};
+    return std::nullopt;
+}
+
+QByteArray tiffProfile(QByteArrayView data)
+{
+    constexpr quint32 kProfileTag = 34675;
+    const std::optional<TiffEntry> entry = tiffEntry(data, kProfileTag);
+    if (!entry)
+        return {};
+    const auto size = readUnsigned(data, entry->offset + 4, 4, entry->bigEndian);
+    const auto at = readUnsigned(data, entry->offset + 8, 4, entry->bigEndian);
+    if (!size || !at || *size <= 4 || qsizetype(*size) > data.size() ||
+        qsizetype(*at) > data.size() - qsizetype(*size))
+        return {};
+    return data.sliced(qsizetype(*at), qsizetype(*size)).toByteArray();
 }
 
 } // namespace
@@ -190,9 +242,9 @@ QByteArray read(QByteArrayView data)
     QByteArray profile;
     if (data.startsWith("\xff\xd8\xff"))
         profile = jpegProfile(data);
-    else if (data.startsWith("\x89PNG\r\n\x1a\n"))
+    else if (isPng(data))
         profile = pngProfile(data);
-    else if (data.size() >= 12 && data.startsWith("RIFF") && data.sliced(8, 4) == "WEBP")
+    else if (isWebp(data))
         profile = webpProfile(data);
     else
         profile = tiffProfile(data);
@@ -200,6 +252,67 @@ QByteArray read(QByteArrayView data)
     if (profile.size() < 132 || profile.size() > kMaximumProfileBytes)
         return {};
     return profile;
+}
+
+std::optional<PictureColours> pictureColours(QByteArrayView data)
+{
+    if (data.startsWith("\xff\xd8\xff")) {
+        // The component count of the frame header (any of the SOF markers).
+        std::optional<PictureColours> colours;
+        forEachJpegSegment(data, [&](quint8 marker, QByteArrayView segment) {
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                               marker != 0xC8 && marker != 0xCC;
+            if (!frame)
+                return true;
+            if (segment.size() >= 6) {
+                switch (quint8(segment[5])) {
+                case 1:
+                    colours = PictureColours::grey;
+                    break;
+                case 3:
+                    colours = PictureColours::rgb;
+                    break;
+                case 4:
+                    colours = PictureColours::cmyk;
+                    break;
+                default:
+                    break;
+                }
+            }
+            return false;
+        });
+        return colours;
+    }
+    if (isPng(data)) {
+        const std::optional<quint8> type = pngColourType(data);
+        if (!type)
+            return std::nullopt;
+        if (isGreyPngColourType(*type))
+            return PictureColours::grey;
+        if (*type == 2 || *type == 3 || *type == 6)
+            return PictureColours::rgb;
+        return std::nullopt;
+    }
+    if (isWebp(data))
+        return PictureColours::rgb;
+    constexpr quint32 kPhotometricTag = 262;
+    const std::optional<TiffEntry> entry = tiffEntry(data, kPhotometricTag);
+    if (!entry)
+        return std::nullopt;
+    // A SHORT, stored in the first two bytes of the value field.
+    switch (readUnsigned(data, entry->offset + 8, 2, entry->bigEndian).value_or(~0u)) {
+    case 0: // minimum is white
+    case 1: // minimum is black
+        return PictureColours::grey;
+    case 2: // RGB
+    case 3: // palette
+    case 6: // YCbCr
+        return PictureColours::rgb;
+    case 5: // separated: inks
+        return PictureColours::cmyk;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace EmbeddedColorProfile

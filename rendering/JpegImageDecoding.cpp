@@ -42,6 +42,7 @@ void noteMessage(j_common_ptr info, int level)
     case JWRN_HUFF_BAD_CODE: // data that do not decode
         errors->damaged = true;
         break;
+    case JWRN_EXTRANEOUS_DATA: // some encoders leave harmless bytes before the end marker
     default:
         break;
     }
@@ -49,13 +50,69 @@ void noteMessage(j_common_ptr info, int level)
 
 void silence(j_common_ptr) {}
 
-bool readHeader(jpeg_decompress_struct* info, ErrorManager* errors, const uchar* data,
-                unsigned long size)
+// The bytes in memory, handed to libjpeg in small pieces. libjpeg-turbo decodes with an unchecked
+// fast path while at least 512 bytes for each block of a unit are buffered, and that path turns
+// codes that exist in no table into zeros without a word; with the whole file in its buffer, as
+// jpeg_mem_src gives it, damage inside the data would pass for pixels. Pieces smaller than that
+// keep every code on the checked path, which reports each one.
+struct PiecewiseSource
+{
+    jpeg_source_mgr base;
+    const JOCTET* data = nullptr;
+    size_t size = 0;
+    size_t offset = 0; // where the next piece starts
+};
+
+constexpr size_t kPieceBytes = 256;
+
+void startSource(j_decompress_ptr) {}
+
+boolean nextPiece(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<PiecewiseSource*>(info->src);
+    if (source->offset >= source->size) {
+        // As jpeg_mem_src does: say so, and end the data with an end marker.
+        static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->base.next_input_byte = kEnd;
+        source->base.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    const size_t count = std::min(kPieceBytes, source->size - source->offset);
+    source->base.next_input_byte = source->data + source->offset;
+    source->base.bytes_in_buffer = count;
+    source->offset += count;
+    return TRUE;
+}
+
+void skipBytes(j_decompress_ptr info, long count)
+{
+    auto* source = reinterpret_cast<PiecewiseSource*>(info->src);
+    if (count <= 0)
+        return;
+    if (size_t(count) <= source->base.bytes_in_buffer) {
+        source->base.next_input_byte += count;
+        source->base.bytes_in_buffer -= size_t(count);
+        return;
+    }
+    const size_t beyond = size_t(count) - source->base.bytes_in_buffer;
+    source->offset += std::min(beyond, source->size - source->offset);
+    source->base.bytes_in_buffer = 0; // the next read asks for the piece after the skip
+}
+
+void endSource(j_decompress_ptr) {}
+
+bool readHeader(jpeg_decompress_struct* info, ErrorManager* errors, PiecewiseSource* source)
 {
     if (setjmp(errors->jump))
         return false;
     jpeg_create_decompress(info);
-    jpeg_mem_src(info, data, size);
+    source->base.init_source = startSource;
+    source->base.fill_input_buffer = nextPiece;
+    source->base.skip_input_data = skipBytes;
+    source->base.resync_to_restart = jpeg_resync_to_restart;
+    source->base.term_source = endSource;
+    info->src = &source->base;
     return jpeg_read_header(info, TRUE) == JPEG_HEADER_OK;
 }
 
@@ -128,9 +185,10 @@ public:
     run(QByteArrayView data, std::optional<qint64> maxSide, const QByteArray& iccProfile)
     {
         m_created = true;
+        m_source.data = reinterpret_cast<const JOCTET*>(data.data());
+        m_source.size = size_t(data.size());
         // Data that end inside the headers are damaged as well, not something else.
-        if (!readHeader(&m_info, &m_errors, reinterpret_cast<const uchar*>(data.data()),
-                        static_cast<unsigned long>(data.size())))
+        if (!readHeader(&m_info, &m_errors, &m_source))
             return failed();
         const bool cmyk =
             m_info.jpeg_color_space == JCS_CMYK || m_info.jpeg_color_space == JCS_YCCK;
@@ -186,6 +244,7 @@ private:
 
     jpeg_decompress_struct m_info{};
     ErrorManager m_errors{};
+    PiecewiseSource m_source{};
     bool m_created = false;
 };
 

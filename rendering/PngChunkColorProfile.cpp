@@ -22,17 +22,24 @@ cmsToneCurve* toneCurve(std::optional<quint32> gamma)
 }
 
 // The profile's bytes with its creation time cleared, so the same chunks always give the same
-// profile (and find the converter's transform already built).
+// profile (and find the converter's transform already built). Closes the profile; none gives
+// none.
 QByteArray saved(cmsHPROFILE profile)
 {
+    if (!profile)
+        return {};
+    QByteArray bytes;
     cmsUInt32Number size = 0;
-    if (!cmsSaveProfileToMem(profile, nullptr, &size) || size < 128)
-        return {};
-    QByteArray bytes(qsizetype(size), '\0');
-    if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
-        return {};
-    constexpr qsizetype kCreationTime = 24, kCreationTimeBytes = 12;
-    std::fill_n(bytes.data() + kCreationTime, kCreationTimeBytes, '\0');
+    if (cmsSaveProfileToMem(profile, nullptr, &size) && size >= 128) {
+        bytes = QByteArray(qsizetype(size), '\0');
+        if (cmsSaveProfileToMem(profile, bytes.data(), &size)) {
+            constexpr qsizetype kCreationTime = 24, kCreationTimeBytes = 12;
+            std::fill_n(bytes.data() + kCreationTime, kCreationTimeBytes, '\0');
+        } else {
+            bytes.clear();
+        }
+    }
+    cmsCloseProfile(profile);
     return bytes;
 }
 
@@ -40,10 +47,22 @@ QByteArray saved(cmsHPROFILE profile)
 
 namespace PngChunkColorProfile {
 
-QByteArray built(std::optional<quint32> gamma, std::optional<Chromaticities> chromaticities)
+QByteArray built(std::optional<quint32> gamma, std::optional<Chromaticities> chromaticities,
+                 bool grey)
 {
     if (gamma && (*gamma < kMinimumGamma || *gamma > kMaximumGamma))
         gamma.reset();
+    if (grey) {
+        // Grey levels stay neutral whatever the white point, so only the tone counts.
+        if (!gamma)
+            return {};
+        cmsToneCurve* curve = toneCurve(gamma);
+        if (!curve)
+            return {};
+        cmsHPROFILE profile = cmsCreateGrayProfile(&kSRGBWhite, curve);
+        cmsFreeToneCurve(curve);
+        return saved(profile);
+    }
     cmsCIExyY white = kSRGBWhite;
     cmsCIExyYTRIPLE primaries = kSRGBPrimaries;
     if (chromaticities) {
@@ -75,11 +94,7 @@ QByteArray built(std::optional<quint32> gamma, std::optional<Chromaticities> chr
         profile = cmsCreateRGBProfile(&white, &primaries, curves);
     }
     cmsFreeToneCurve(curve);
-    if (!profile)
-        return {};
-    const QByteArray bytes = saved(profile);
-    cmsCloseProfile(profile);
-    return bytes;
+    return saved(profile);
 }
 
 } // namespace PngChunkColorProfile

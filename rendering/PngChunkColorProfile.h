@@ -19,6 +19,8 @@ struct Chromaticities
 
 // Empty when neither is given or the values describe no picture (a zero gamma, primaries
 // on a line). Without cHRM the primaries and white are sRGB's; without gAMA the tone is sRGB's.
-QByteArray built(std::optional<quint32> gamma, std::optional<Chromaticities> chromaticities);
+// A grey picture's profile is a grey one, its tone from gAMA alone (without gAMA it is empty).
+QByteArray built(std::optional<quint32> gamma, std::optional<Chromaticities> chromaticities,
+                 bool grey = false);
 
 } // namespace PngChunkColorProfile

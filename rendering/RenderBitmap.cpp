@@ -39,6 +39,7 @@ public:
                     uchar* data = *it;
                     m_idle.erase(std::next(it).base());
                     m_idleBytes -= bytes;
+                    m_inUseBytes += bytes;
                     return data;
                 }
             }
@@ -50,6 +51,10 @@ public:
         if (!base)
             return nullptr;
         *reinterpret_cast<size_t*>(base) = bytes;
+        if (bytes >= size_t(RenderBitmap::kPooledFromBytes)) {
+            const std::lock_guard guard(m_lock);
+            m_inUseBytes += bytes;
+        }
         return base + kHeader;
     }
 
@@ -58,6 +63,7 @@ public:
         const size_t bytes = sizeOf(data);
         if (bytes >= size_t(RenderBitmap::kPooledFromBytes)) {
             const std::lock_guard guard(m_lock);
+            m_inUseBytes -= bytes;
             if (m_idleBytes + bytes <= size_t(RenderBitmap::kPooledIdleBytes)) {
                 m_idle.push_back(data);
                 m_idleBytes += bytes;
@@ -85,6 +91,12 @@ public:
         return qsizetype(m_idleBytes);
     }
 
+    qsizetype inUseBytes()
+    {
+        const std::lock_guard guard(m_lock);
+        return qsizetype(m_inUseBytes);
+    }
+
 private:
     static void release(uchar* data) { std::free(data - kHeader); }
 
@@ -96,6 +108,7 @@ private:
     std::mutex m_lock;
     std::vector<uchar*> m_idle; // the most recently freed last
     size_t m_idleBytes = 0;
+    size_t m_inUseBytes = 0; // of the pooled sizes, taken and not given back
 };
 
 void returnToPool(void* data)
@@ -144,6 +157,11 @@ void returnBuffer(void* data)
 qsizetype pooledIdleBytes()
 {
     return BufferPool::shared().idleBytes();
+}
+
+qsizetype pooledBytesInUse()
+{
+    return BufferPool::shared().inUseBytes();
 }
 
 void returnIdleMemory()

@@ -54,6 +54,9 @@ inline constexpr qsizetype kPooledIdleBytes = qsizetype(24) << 20;
 inline constexpr qsizetype kPooledFromBytes = qsizetype(1) << 20;
 // Bytes held idle by the pool now.
 qsizetype pooledIdleBytes();
+// Bytes of buffers from kPooledFromBytes on taken and not handed back yet: the pictures and
+// sample buffers alive now.
+qsizetype pooledBytesInUse();
 // Gives the pool's idle buffers and the heap's free pages back to the system, once a long piece
 // of work that drew many pictures is over (an export): they would otherwise stay with the
 // process and add to what the next one holds.

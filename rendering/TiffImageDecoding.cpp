@@ -78,6 +78,13 @@ constexpr qint64 kMaximumPixels = 100'000'000;
 // beside the picture, so its inks are never held whole next to its colours.
 constexpr qint64 kBandPixels = 4'000'000;
 
+// Tiles are read a row of them at a time. A tile larger than this, or a row of them holding more
+// than a band of the full-size road, is not what a photo editor writes; nor are more extra
+// samples than alpha and a few spot colours. Such files are left to Qt's reader.
+constexpr qint64 kMaximumTilePixels = 4'194'304;
+constexpr qint64 kMaximumTileRowPixels = 16'777'216;
+constexpr int kMaximumExtraSamples = 4;
+
 // The reduction of a side to 1/n, n the largest whole number that keeps the longer side at
 // least maxSide: the blocks of n by n inks are averaged, the rest scaled by the caller.
 int reduction(uint32_t width, uint32_t height, std::optional<qint64> maxSide)
@@ -88,20 +95,179 @@ int reduction(uint32_t width, uint32_t height, std::optional<qint64> maxSide)
     return int(std::clamp<qint64>(longer / std::max<qint64>(*maxSide, 1), 1, longer));
 }
 
+// How the inks lie in the file.
+struct Layout
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int bits = 8;            // per sample, 8 or 16
+    int samples = 4;         // per pixel: the four inks, then the extra samples
+    int alphaSample = -1;    // the extra sample that is alpha, if any
+    bool associated = false; // the inks are multiplied by the alpha
+    bool separate = false;   // one plane per sample
+    bool tiled = false;
+    uint32_t tileWidth = 0;
+    uint32_t tileLength = 0;
+    qsizetype scanlineBytes = 0; // what libtiff writes for a row of a strip (of one plane)
+
+    bool hasAlpha() const { return alphaSample >= 0; }
+    int sampleBytes() const { return bits / 8; }
+    qsizetype rowBytes() const { return qsizetype(width) * samples * sampleBytes(); }
+};
+
+// Copies `count` samples of one plane to an interleaved row, one every `step` bytes.
+void interleave(const uchar* plane, qsizetype count, int sampleBytes, int step, uchar* row)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        std::memcpy(row + i * step, plane + i * sampleBytes, size_t(sampleBytes));
+}
+
+// Rows of interleaved samples, as a contiguous strip holds them, whatever the layout. Read in
+// order from the top.
+class SampleRows
+{
+public:
+    virtual ~SampleRows() = default;
+    // False when the data stop before the row.
+    virtual bool read(uint32_t y, uchar* row) = 0;
+};
+
+class ContiguousStrips final : public SampleRows
+{
+public:
+    explicit ContiguousStrips(TIFF* tiff)
+        : m_tiff(tiff)
+    {}
+    bool read(uint32_t y, uchar* row) override { return TIFFReadScanline(m_tiff, row, y, 0) >= 0; }
+
+private:
+    TIFF* m_tiff;
+};
+
+// One plane a sample: each is read through a directory of its own, so every plane's strips are
+// decoded once, in order, a row at a time.
+class SeparateStrips final : public SampleRows
+{
+public:
+    SeparateStrips(std::vector<std::unique_ptr<TIFF, TiffCloser>> planes, const Layout& layout,
+                   std::vector<int> sampleIndexes,
+                   std::vector<std::unique_ptr<MemorySource>> sources)
+        : m_sources(std::move(sources))
+        , m_planes(std::move(planes))
+        , m_indexes(std::move(sampleIndexes))
+        , m_layout(layout)
+        , m_plane(size_t(layout.scanlineBytes))
+    {}
+    bool read(uint32_t y, uchar* row) override
+    {
+        const int bytes = m_layout.sampleBytes();
+        for (size_t i = 0; i < m_planes.size(); ++i) {
+            if (TIFFReadScanline(m_planes[i].get(), m_plane.data(), y, uint16_t(m_indexes[i])) < 0)
+                return false;
+            interleave(m_plane.data(), m_layout.width, bytes, m_layout.samples * bytes,
+                       row + m_indexes[i] * bytes);
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<MemorySource>> m_sources; // outlive the planes reading them
+    std::vector<std::unique_ptr<TIFF, TiffCloser>> m_planes;
+    std::vector<int> m_indexes;
+    Layout m_layout;
+    std::vector<uchar> m_plane;
+};
+
+// A row of tiles is read whole (each plane's, when they are separate) into a band of
+// interleaved rows, which is then handed over a row at a time.
+class Tiles final : public SampleRows
+{
+public:
+    Tiles(TIFF* tiff, const Layout& layout, std::vector<int> sampleIndexes)
+        : m_tiff(tiff)
+        , m_layout(layout)
+        , m_indexes(std::move(sampleIndexes))
+        , m_tile(size_t(TIFFTileSize(tiff)))
+        , m_band(size_t(layout.rowBytes()) * layout.tileLength)
+    {}
+    bool read(uint32_t y, uchar* row) override
+    {
+        const uint32_t top = y - y % m_layout.tileLength;
+        if (!m_bandTop || *m_bandTop != top) {
+            if (!readBand(top))
+                return false;
+            m_bandTop = top;
+        }
+        std::memcpy(row, m_band.data() + qsizetype(y - top) * m_layout.rowBytes(),
+                    size_t(m_layout.rowBytes()));
+        return true;
+    }
+
+private:
+    bool readBand(uint32_t top)
+    {
+        const int bytes = m_layout.sampleBytes();
+        const qsizetype pixelBytes = qsizetype(m_layout.samples) * bytes;
+        const uint32_t rows = std::min(m_layout.tileLength, m_layout.height - top);
+        for (uint32_t left = 0; left < m_layout.width; left += m_layout.tileWidth) {
+            const uint32_t columns = std::min(m_layout.tileWidth, m_layout.width - left);
+            uchar* const band = m_band.data() + qsizetype(left) * pixelBytes;
+            if (!m_layout.separate) {
+                // One tile carries every sample, interleaved already.
+                if (!readTile(left, top, 0))
+                    return false;
+                for (uint32_t r = 0; r < rows; ++r)
+                    std::memcpy(band + qsizetype(r) * m_layout.rowBytes(),
+                                m_tile.data() + qsizetype(r) * m_layout.tileWidth * pixelBytes,
+                                size_t(columns) * size_t(pixelBytes));
+                continue;
+            }
+            for (const int sample : m_indexes) {
+                if (!readTile(left, top, uint16_t(sample)))
+                    return false;
+                for (uint32_t r = 0; r < rows; ++r)
+                    interleave(m_tile.data() + qsizetype(r) * m_layout.tileWidth * bytes, columns,
+                               bytes, int(pixelBytes),
+                               band + qsizetype(r) * m_layout.rowBytes() + sample * bytes);
+            }
+        }
+        return true;
+    }
+
+    bool readTile(uint32_t left, uint32_t top, uint16_t plane)
+    {
+        const ttile_t tile = TIFFComputeTile(m_tiff, left, top, 0, plane);
+        return TIFFReadEncodedTile(m_tiff, tile, m_tile.data(), tmsize_t(m_tile.size())) >= 0;
+    }
+
+    TIFF* m_tiff;
+    Layout m_layout;
+    std::vector<int> m_indexes;
+    std::vector<uchar> m_tile;
+    std::vector<uchar> m_band;
+    std::optional<uint32_t> m_bandTop;
+};
+
 // Inks at full size, a band of rows at a time, each band converted into the picture as soon as
 // it is complete.
 class BandSink
 {
 public:
-    BandSink(QImage& image, const QByteArray& profile)
+    BandSink(QImage& image, const QByteArray& profile, bool alpha)
         : m_image(image)
         , m_profile(profile)
         , m_stride(qsizetype(image.width()) * 4)
         , m_bandRows(int(std::clamp<qint64>(kBandPixels / image.width(), 1, image.height())))
         , m_inks(size_t(m_stride) * size_t(m_bandRows))
+        , m_alpha(alpha ? size_t(image.width()) * size_t(m_bandRows) : 0)
     {}
 
     uchar* row(int y) { return m_inks.data() + qsizetype(y - m_first) * m_stride; }
+    uchar* alphaRow(int y)
+    {
+        return m_alpha.empty() ? nullptr
+                               : m_alpha.data() + qsizetype(y - m_first) * m_image.width();
+    }
     void rowDone(int y)
     {
         if (y + 1 - m_first == m_bandRows || y + 1 == m_image.height())
@@ -115,6 +281,14 @@ private:
         QImage band(m_image.scanLine(m_first), m_image.width(), end - m_first,
                     m_image.bytesPerLine(), m_image.format());
         ColorProfileConverter::convertCMYKRows(m_inks.data(), m_stride, false, m_profile, band);
+        if (!m_alpha.empty()) {
+            for (int y = 0; y < band.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(band.scanLine(y));
+                const uchar* alpha = m_alpha.data() + qsizetype(y) * band.width();
+                for (int x = 0; x < band.width(); ++x)
+                    line[x] = (line[x] & 0x00FFFFFFu) | (quint32(alpha[x]) << 24);
+            }
+        }
         m_first = end;
     }
 
@@ -124,57 +298,78 @@ private:
     int m_bandRows;
     int m_first = 0;
     std::vector<uchar> m_inks;
+    std::vector<uchar> m_alpha;
 };
 
 // Inks averaged in blocks of n by n while the rows come in: only one row of sums and the reduced
-// picture's inks are held, converted once at the end.
+// picture's inks are held, converted once at the end. With alpha, each ink counts by its alpha,
+// so the paper of transparent pixels does not pale the edges.
 class ReducedSink
 {
 public:
-    ReducedSink(uint32_t width, uint32_t height, int n)
+    ReducedSink(uint32_t width, uint32_t height, int n, bool alpha)
         : m_width(width)
         , m_height(height)
         , m_n(n)
         , m_reducedWidth(int((width + uint32_t(n) - 1) / uint32_t(n)))
         , m_reducedHeight(int((height + uint32_t(n) - 1) / uint32_t(n)))
         , m_row(size_t(width) * 4)
-        , m_sums(size_t(m_reducedWidth) * 4, 0)
+        , m_alphaRow(alpha ? size_t(width) : 0)
+        , m_sums(size_t(m_reducedWidth) * 6, 0)
         , m_inks(size_t(m_reducedWidth) * size_t(m_reducedHeight) * 4)
+        , m_alpha(alpha ? size_t(m_reducedWidth) * size_t(m_reducedHeight) : 0)
     {}
 
     QSize size() const { return {m_reducedWidth, m_reducedHeight}; }
     uchar* row(int) { return m_row.data(); }
+    uchar* alphaRow(int) { return m_alphaRow.empty() ? nullptr : m_alphaRow.data(); }
     void rowDone(int y)
     {
         const uchar* in = m_row.data();
+        const uchar* alpha = m_alphaRow.empty() ? nullptr : m_alphaRow.data();
         for (int block = 0; block < m_reducedWidth; ++block) {
             const int columns = std::min<int>(m_n, int(m_width) - block * m_n);
-            quint32* sum = m_sums.data() + qsizetype(block) * 4;
+            // Four weighted inks, the weights, the alphas.
+            quint64* sum = m_sums.data() + qsizetype(block) * 6;
             for (int x = 0; x < columns; ++x, in += 4) {
-                sum[0] += in[0];
-                sum[1] += in[1];
-                sum[2] += in[2];
-                sum[3] += in[3];
+                const quint64 weight = alpha ? *alpha++ : 1;
+                sum[0] += in[0] * weight;
+                sum[1] += in[1] * weight;
+                sum[2] += in[2] * weight;
+                sum[3] += in[3] * weight;
+                sum[4] += weight;
+                sum[5] += alpha ? weight : 255;
             }
         }
         if ((y + 1) % m_n != 0 && uint32_t(y + 1) != m_height)
             return;
         const int rows = y % m_n + 1;
-        uchar* out = m_inks.data() + qsizetype(y / m_n) * m_reducedWidth * 4;
+        const qsizetype first = qsizetype(y / m_n) * m_reducedWidth;
+        uchar* out = m_inks.data() + first * 4;
         for (int block = 0; block < m_reducedWidth; ++block) {
-            const quint32 count =
-                quint32(rows) * quint32(std::min<int>(m_n, int(m_width) - block * m_n));
-            for (int c = 0; c < 4; ++c) {
-                quint32& sum = m_sums[size_t(block) * 4 + size_t(c)];
-                *out++ = uchar((sum + count / 2) / count);
-                sum = 0;
-            }
+            const quint64 count =
+                quint64(rows) * quint64(std::min<int>(m_n, int(m_width) - block * m_n));
+            quint64* sum = m_sums.data() + size_t(block) * 6;
+            const quint64 weights = sum[4];
+            for (int c = 0; c < 4; ++c)
+                *out++ = weights ? uchar((sum[c] + weights / 2) / weights) : 0;
+            if (!m_alpha.empty())
+                m_alpha[size_t(first + block)] = uchar((sum[5] + count / 2) / count);
+            std::fill_n(sum, 6, 0);
         }
     }
     void convertInto(QImage& image, const QByteArray& profile) const
     {
         ColorProfileConverter::convertCMYKRows(m_inks.data(), qsizetype(m_reducedWidth) * 4, false,
                                                profile, image);
+        if (m_alpha.empty())
+            return;
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const uchar* alpha = m_alpha.data() + qsizetype(y) * m_reducedWidth;
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = (line[x] & 0x00FFFFFFu) | (quint32(alpha[x]) << 24);
+        }
     }
 
 private:
@@ -184,95 +379,225 @@ private:
     int m_reducedWidth;
     int m_reducedHeight;
     std::vector<uchar> m_row;
-    std::vector<quint32> m_sums;
+    std::vector<uchar> m_alphaRow;
+    std::vector<quint64> m_sums;
     std::vector<uchar> m_inks;
+    std::vector<uchar> m_alpha;
 };
 
-// Reads every row into the sink as 8-bit inks. False when the data stop part way: the rows not
-// reached read as bare paper.
-template <class Sink>
-bool readRows(TIFF* tiff, uint32_t width, uint32_t height, int bits, tmsize_t lineBytes, Sink& sink)
+// One interleaved row of samples as 8-bit inks and alpha, each ink XOR `flip`: 0xFF hands them
+// on in Adobe's order (255 is no ink), as CMYK JPEGs hold them and the untagged reading takes
+// them. Inks multiplied by their alpha are divided by it again, as the profile describes the
+// inks themselves.
+void toInks(const uchar* samples, const Layout& layout, uchar flip, uchar* inks, uchar* alpha)
 {
-    const qsizetype inkBytes = qsizetype(width) * 4;
-    std::vector<uchar> line(static_cast<size_t>(lineBytes));
+    const qsizetype count = layout.width;
+    if (layout.bits == 8 && layout.samples == 4) {
+        if (!flip) {
+            std::memcpy(inks, samples, size_t(count) * 4);
+            return;
+        }
+        // Eight inks at a time, as this runs over every byte of the picture.
+        const qsizetype bytes = count * 4;
+        qsizetype i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            quint64 word;
+            std::memcpy(&word, samples + i, 8);
+            word = ~word;
+            std::memcpy(inks + i, &word, 8);
+        }
+        for (; i < bytes; ++i)
+            inks[i] = uchar(~samples[i]);
+        return;
+    }
+    if (layout.bits == 8) {
+        for (qsizetype x = 0; x < count; ++x, samples += layout.samples, inks += 4) {
+            const int a = alpha ? samples[layout.alphaSample] : 255;
+            if (alpha)
+                alpha[x] = uchar(a);
+            for (int c = 0; c < 4; ++c) {
+                int ink = samples[c];
+                if (alpha && layout.associated)
+                    ink = a ? std::min(255, (ink * 255 + a / 2) / a) : 0;
+                inks[c] = uchar(ink ^ flip);
+            }
+        }
+        return;
+    }
+    // The high byte of each 16-bit sample, in the machine's order as libtiff hands it.
+    const auto* deep = reinterpret_cast<const uint16_t*>(samples);
+    for (qsizetype x = 0; x < count; ++x, deep += layout.samples, inks += 4) {
+        const quint32 a = alpha ? deep[layout.alphaSample] : 0xFFFF;
+        for (int c = 0; c < 4; ++c) {
+            quint32 ink = deep[c];
+            if (alpha && layout.associated)
+                ink = a ? std::min<quint32>(0xFFFF, (ink * 0xFFFF + a / 2) / a) : 0;
+            inks[c] = uchar((ink >> 8) ^ flip);
+        }
+        if (alpha)
+            alpha[x] = uchar(a >> 8);
+    }
+}
+
+// Reads every row into the sink as 8-bit inks, XOR `flip` (see toInks). False when the data
+// stop part way: the rows not reached read as bare paper, transparent where there is alpha.
+template <class Sink> bool readRows(SampleRows& rows, const Layout& layout, uchar flip, Sink& sink)
+{
+    const qsizetype inkBytes = qsizetype(layout.width) * 4;
+    std::vector<uchar> line(size_t(std::max(layout.rowBytes(), layout.scanlineBytes)));
     bool whole = true;
-    for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t y = 0; y < layout.height; ++y) {
         uchar* out = sink.row(int(y));
-        if (whole && TIFFReadScanline(tiff, line.data(), y, 0) < 0)
+        uchar* alpha = sink.alphaRow(int(y));
+        if (whole && !rows.read(y, line.data()))
             whole = false;
-        if (!whole) {
-            std::fill_n(out, inkBytes, uchar(0));
-        } else if (bits == 8) {
-            std::memcpy(out, line.data(), size_t(inkBytes));
+        if (whole) {
+            toInks(line.data(), layout, flip, out, alpha);
         } else {
-            // The high byte of each 16-bit ink, in the machine's order as libtiff hands it.
-            const auto* deep = reinterpret_cast<const uint16_t*>(line.data());
-            for (qsizetype i = 0; i < inkBytes; ++i)
-                out[i] = uchar(deep[i] >> 8);
+            std::fill_n(out, inkBytes, flip);
+            if (alpha)
+                std::fill_n(alpha, layout.width, uchar(0));
         }
         sink.rowDone(int(y));
     }
     return whole;
 }
 
-} // namespace
-
-namespace TiffImageDecoding {
-
-std::optional<Decoded> decodeProfiledCMYK(QByteArrayView data, const QByteArray& iccProfile,
-                                          std::optional<qint64> maxSide)
+std::unique_ptr<TIFF, TiffCloser> opened(MemorySource* source)
 {
-    if (iccProfile.isEmpty())
-        return std::nullopt;
-    MemorySource source{data, 0};
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, quietly, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, quietly, nullptr);
-    const std::unique_ptr<TIFF, TiffCloser> tiff(
-        TIFFClientOpenExt("memory", "rm", &source, readSource, writeNothing, seekSource,
-                          closeSource, sizeOfSource, nullptr, nullptr, options));
+    std::unique_ptr<TIFF, TiffCloser> tiff(
+        TIFFClientOpenExt("memory", "rm", source, readSource, writeNothing, seekSource, closeSource,
+                          sizeOfSource, nullptr, nullptr, options));
     TIFFOpenOptionsFree(options);
-    if (!tiff)
-        return std::nullopt;
+    return tiff;
+}
 
-    uint32_t width = 0, height = 0;
+// The layout of a CMYK TIFF (four inks, 8 or 16 bits, then extra samples of which the first
+// may be alpha) this decoder reads; none for any other.
+std::optional<Layout> cmykLayout(TIFF* tiff)
+{
+    Layout layout;
     uint16_t photometric = 0, samples = 0, bits = 0, planar = PLANARCONFIG_CONTIG,
              inkSet = INKSET_CMYK;
-    if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) ||
-        !TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric))
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) ||
+        !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height) ||
+        !TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
         return std::nullopt;
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_INKSET, &inkSet);
-    if (photometric != PHOTOMETRIC_SEPARATED || samples != 4 || (bits != 8 && bits != 16) ||
-        planar != PLANARCONFIG_CONTIG || inkSet != INKSET_CMYK || TIFFIsTiled(tiff.get()))
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet);
+    uint16_t extraCount = 0;
+    const uint16_t* extraKinds = nullptr;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds);
+    if (photometric != PHOTOMETRIC_SEPARATED || inkSet != INKSET_CMYK ||
+        (bits != 8 && bits != 16) || samples != 4 + extraCount ||
+        extraCount > kMaximumExtraSamples ||
+        (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE))
         return std::nullopt;
+    const uint32_t width = layout.width, height = layout.height;
     if (width == 0 || height == 0 || qint64(width) * qint64(height) > kMaximumPixels ||
         width > uint32_t(std::numeric_limits<int>::max() / 8) ||
         height > uint32_t(std::numeric_limits<int>::max()))
         return std::nullopt;
+    layout.bits = bits;
+    layout.samples = samples;
+    layout.separate = planar == PLANARCONFIG_SEPARATE;
+    if (extraCount > 0 && extraKinds &&
+        (extraKinds[0] == EXTRASAMPLE_ASSOCALPHA || extraKinds[0] == EXTRASAMPLE_UNASSALPHA)) {
+        layout.alphaSample = 4;
+        layout.associated = extraKinds[0] == EXTRASAMPLE_ASSOCALPHA;
+    }
+    const qsizetype perPixel = layout.separate ? 1 : samples;
+    layout.tiled = TIFFIsTiled(tiff);
+    if (layout.tiled) {
+        if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &layout.tileWidth) ||
+            !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &layout.tileLength) || layout.tileWidth == 0 ||
+            layout.tileLength == 0 ||
+            qint64(layout.tileWidth) * layout.tileLength > kMaximumTilePixels ||
+            qint64(layout.tileLength) * width > kMaximumTileRowPixels ||
+            TIFFTileSize(tiff) < tmsize_t(qint64(layout.tileWidth) * layout.tileLength * perPixel *
+                                          layout.sampleBytes()))
+            return std::nullopt;
+    } else {
+        layout.scanlineBytes = qsizetype(TIFFScanlineSize(tiff));
+        if (layout.scanlineBytes < qsizetype(width) * perPixel * layout.sampleBytes())
+            return std::nullopt;
+    }
+    return layout;
+}
 
-    const tmsize_t lineBytes = TIFFScanlineSize(tiff.get());
-    if (lineBytes < tmsize_t(width) * 4 * (bits / 8))
+// The samples the decoder uses: the four inks and the alpha.
+std::vector<int> usedSamples(const Layout& layout)
+{
+    std::vector<int> indexes{0, 1, 2, 3};
+    if (layout.hasAlpha())
+        indexes.push_back(layout.alphaSample);
+    return indexes;
+}
+
+std::unique_ptr<SampleRows> sampleRows(QByteArrayView data, TIFF* tiff, const Layout& layout)
+{
+    if (layout.tiled)
+        return std::make_unique<Tiles>(tiff, layout, usedSamples(layout));
+    if (!layout.separate)
+        return std::make_unique<ContiguousStrips>(tiff);
+    std::vector<std::unique_ptr<MemorySource>> sources;
+    std::vector<std::unique_ptr<TIFF, TiffCloser>> planes;
+    for (size_t i = 0; i < usedSamples(layout).size(); ++i) {
+        sources.push_back(std::make_unique<MemorySource>(MemorySource{data, 0}));
+        planes.push_back(opened(sources.back().get()));
+        if (!planes.back())
+            return nullptr;
+    }
+    return std::make_unique<SeparateStrips>(std::move(planes), layout, usedSamples(layout),
+                                            std::move(sources));
+}
+
+} // namespace
+
+namespace TiffImageDecoding {
+
+std::optional<Decoded> decodeCMYK(QByteArrayView data, const QByteArray& iccProfile,
+                                  std::optional<qint64> maxSide)
+{
+    MemorySource source{data, 0};
+    const std::unique_ptr<TIFF, TiffCloser> tiff = opened(&source);
+    if (!tiff)
         return std::nullopt;
+    const std::optional<Layout> layout = cmykLayout(tiff.get());
+    if (!layout)
+        return std::nullopt;
+    // Without a profile that converts inks the picture is read as untagged CMYK is, which takes
+    // the inks in Adobe's order.
+    const QByteArray profile =
+        ColorProfileConverter::convertsCMYK(iccProfile) ? iccProfile : QByteArray();
+    const uchar flip = profile.isEmpty() ? 0xFF : 0;
+
     Decoded decoded;
     try {
-        const int n = reduction(width, height, maxSide);
+        const std::unique_ptr<SampleRows> rows = sampleRows(data, tiff.get(), *layout);
+        if (!rows)
+            return std::nullopt;
+        const QImage::Format format =
+            layout->hasAlpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        const int n = reduction(layout->width, layout->height, maxSide);
         if (n > 1) {
-            ReducedSink sink(width, height, n);
-            decoded.image = QImage(sink.size(), QImage::Format_RGB32);
+            ReducedSink sink(layout->width, layout->height, n, layout->hasAlpha());
+            decoded.image = QImage(sink.size(), format);
             if (decoded.image.isNull())
                 return std::nullopt;
-            decoded.damaged = !readRows(tiff.get(), width, height, bits, lineBytes, sink);
-            sink.convertInto(decoded.image, iccProfile);
+            decoded.damaged = !readRows(*rows, *layout, flip, sink);
+            sink.convertInto(decoded.image, profile);
         } else {
-            decoded.image = QImage(int(width), int(height), QImage::Format_RGB32);
+            decoded.image = QImage(int(layout->width), int(layout->height), format);
             if (decoded.image.isNull())
                 return std::nullopt;
-            BandSink sink(decoded.image, iccProfile);
-            decoded.damaged = !readRows(tiff.get(), width, height, bits, lineBytes, sink);
+            BandSink sink(decoded.image, profile, layout->hasAlpha());
+            decoded.damaged = !readRows(*rows, *layout, flip, sink);
         }
     } catch (const std::bad_alloc&) {
         return std::nullopt;

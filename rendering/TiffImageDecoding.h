@@ -6,23 +6,26 @@
 
 #include <optional>
 
-// Profiled CMYK TIFF pictures read with libtiff itself: Qt's reader turns the inks into RGB by
-// their complements before the embedded profile can be applied, so a printer-profiled photo
-// came out oversaturated.
+// CMYK TIFF pictures read with libtiff itself: Qt's reader turns the inks into RGB by their
+// complements before an embedded profile can be applied, drops their alpha and cannot read
+// 16-bit inks or planes with alpha.
 namespace TiffImageDecoding {
 
 struct Decoded
 {
-    QImage image;         // RGB32 in sRGB, as stored (not turned), reduced when asked
+    QImage image;         // RGB32 (ARGB32 with alpha) in sRGB, as stored (not turned), reduced
+                          // when asked
     bool damaged = false; // the data end early or do not decode whole
 };
 
-// A stripped CMYK TIFF (8 or 16 bits per ink, one plane) with a CMYK profile, converted to sRGB
-// through that profile. None for any other TIFF, which Qt's reader handles as before. The rows
-// are read one at a time: with a maxSide the inks are averaged in whole blocks while they are
-// read, down to the smallest size that still covers maxSide on the longer side (left for the
-// caller to scale the rest of the way), so a preview never holds the picture at full size.
-std::optional<Decoded> decodeProfiledCMYK(QByteArrayView data, const QByteArray& iccProfile,
-                                          std::optional<qint64> maxSide = std::nullopt);
+// A CMYK TIFF (8 or 16 bits per ink, in strips or tiles, interleaved or one plane an ink, with
+// or without alpha) turned into sRGB: through its CMYK profile when that converts, otherwise as
+// untagged CMYK pictures are read (JPEGs alike). None for any other TIFF, which Qt's reader
+// handles. The rows are read one at a time (tiles a row of them at a time): with a maxSide the
+// inks are averaged in whole blocks while they are read, down to the smallest size that still
+// covers maxSide on the longer side (left for the caller to scale the rest of the way), so a
+// preview never holds the picture at full size.
+std::optional<Decoded> decodeCMYK(QByteArrayView data, const QByteArray& iccProfile,
+                                  std::optional<qint64> maxSide = std::nullopt);
 
 } // namespace TiffImageDecoding

@@ -98,6 +98,25 @@ std::optional<QUrl> redirectTarget(QNetworkReply* reply, TransferState& state)
     return target;
 }
 
+// How long the body must be, by the length the answer announced: nothing for an answer without
+// a body, a chunked one (its chunks say where it ends) or a compressed one (the network layer
+// hands it over unpacked).
+std::optional<qint64> announcedBodyBytes(const QNetworkReply* reply, int status)
+{
+    if (status == 204 || status == 304 ||
+        reply->operation() == QNetworkAccessManager::HeadOperation)
+        return std::nullopt;
+    if (reply->rawHeader("Transfer-Encoding").toLower().contains("chunked"))
+        return std::nullopt;
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed();
+    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid())
+        return std::nullopt;
+    return length.toLongLong();
+}
+
 void answer(QNetworkReply* reply, TransferState& state)
 {
     HttpTransferOutcome& outcome = state.outcome;
@@ -128,6 +147,17 @@ void answer(QNetworkReply* reply, TransferState& state)
                                          outcome.status <= 299))
             // A success status whose body broke off half way is no success.
             outcome.failure = Failure::transportFailed;
+    }
+    if (!outcome.failure && outcome.status >= 200 && outcome.status <= 299) {
+        // The network layer may end a body cut short without an error, after a resend above
+        // all: the announced length tells.
+        const std::optional<qint64> announced = announcedBodyBytes(reply, outcome.status);
+        if (announced && outcome.body.size() < *announced) {
+            outcome.failure = Failure::transportFailed;
+            outcome.detail = QStringLiteral("the body ended after %1 of the %2 bytes announced")
+                                 .arg(outcome.body.size())
+                                 .arg(*announced);
+        }
     }
     if (outcome.failure)
         outcome.body.clear();

@@ -1,5 +1,6 @@
 #include "BrelvoMac/Components/ComponentInspectionCard.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 
 #include "BrelvoMac/Components/ComponentEnvironment.h"
 #include "BrelvoMac/Components/ComponentThumbnailView.h"
+#include "BrelvoMac/PaletteTintedLabels.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -22,11 +24,7 @@ QLabel* plainLabel(const QString& text, double scale, QFont::Weight weight, doub
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(scaledFont(label->font(), scale, weight));
-    QPalette palette = label->palette();
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(opacity);
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    PaletteTintedLabels::setTextOpacity(label, opacity);
     return label;
 }
 
@@ -78,9 +76,8 @@ void ComponentInspectionCard::addHeader(QVBoxLayout* layout, bool isProject,
 {
     auto* header = new QHBoxLayout;
     auto* symbol = new QLabel(this);
-    symbol->setPixmap(
-        symbolIcon(isProject ? QStringLiteral("info.circle") : QStringLiteral("books.vertical"))
-            .pixmap(18, 18));
+    PaletteTintedLabels::setSymbol(
+        symbol, isProject ? QStringLiteral("info.circle") : QStringLiteral("books.vertical"), 18);
     header->addWidget(symbol, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -165,7 +162,7 @@ void ComponentInspectionCard::addObjects(QVBoxLayout* layout,
         entry->setSpacing(6);
         auto* icon = new QLabel(this);
         icon->setFixedWidth(13);
-        icon->setPixmap(symbolIcon(row.systemImage).pixmap(12, 12));
+        PaletteTintedLabels::setSymbol(icon, row.systemImage, 12);
         entry->addWidget(icon, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
@@ -252,4 +249,11 @@ QToolButton* ComponentInspectionCard::button(const QString& toolTip) const
             return button;
     }
     return nullptr;
+}
+
+void ComponentInspectionCard::changeEvent(QEvent* event)
+{
+    LibraryCardFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        PaletteTintedLabels::refresh(this);
 }

@@ -43,6 +43,9 @@ public:
     // The buttons by tooltip, for tests.
     QToolButton* button(const QString& toolTip) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void addHeader(QVBoxLayout* layout, bool isProject, const QString& componentName,
                    bool isCompact, const std::function<void()>& onClose);

@@ -14,7 +14,9 @@
 
 #include "BrelvoMac/Components/ComponentEnvironment.h"
 #include "BrelvoMac/Components/ComponentThumbnailView.h"
+#include "BrelvoMac/DeleteKeyCommandBridge.h"
 #include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
+#include "BrelvoMac/PaletteTintedLabels.h"
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/Sidebar/ElidingLineEdit.h"
@@ -35,9 +37,7 @@ ElidedLabel* line(const QFont& font, double opacity, QWidget* parent)
 {
     auto* label = new ElidedLabel({}, parent);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, withAlpha(palette.color(QPalette::WindowText), opacity));
-    label->setPalette(palette);
+    PaletteTintedLabels::setTextOpacity(label, opacity);
     return label;
 }
 
@@ -62,6 +62,9 @@ ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions acti
     setAttribute(Qt::WA_Hover);
     // A click on the row brings the keys here, so its F2 names this component.
     setFocusPolicy(Qt::ClickFocus);
+    // Its Delete asks to delete this component, even with canvas objects selected.
+    if (m_actions.deleteComponent)
+        DeleteKeyCommandBridge::keepDeleteKeys(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(isCompact ? 8 : 12, isCompact ? 8 : 10, isCompact ? 8 : 12,
                                isCompact ? 8 : 10);
@@ -264,14 +267,27 @@ bool ComponentLibraryRow::event(QEvent* event)
 {
     // F2 anywhere in the row (the row, its name, its buttons) names the component, as in the
     // objects panel, before the window's Rename Slide can take it. A global row has no name to
-    // edit: the key does nothing there.
+    // edit: the key does nothing there. Delete and Backspace ask to delete the component, as
+    // in the objects panel, before the window's Delete can take them for the canvas; the name
+    // field keeps them for its text, since it takes them first.
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-    if (key && ListRowKeys::matches(static_cast<QKeyEvent*>(event), QKeyCombination(Qt::Key_F2))) {
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (key && ListRowKeys::matches(keyEvent, QKeyCombination(Qt::Key_F2))) {
         if (event->type() == QEvent::KeyPress)
             startRename();
         event->accept();
         return true;
     }
+    if (key && m_actions.deleteComponent &&
+        (ListRowKeys::matches(keyEvent, QKeyCombination(Qt::Key_Delete)) ||
+         ListRowKeys::matches(keyEvent, QKeyCombination(Qt::Key_Backspace)))) {
+        if (event->type() == QEvent::KeyPress)
+            call(m_actions.deleteComponent);
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::PaletteChange)
+        PaletteTintedLabels::refresh(this);
     return QWidget::event(event);
 }
 

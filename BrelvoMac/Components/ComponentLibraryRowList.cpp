@@ -1,7 +1,13 @@
 #include "BrelvoMac/Components/ComponentLibraryRowList.h"
 
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "BrelvoMac/Components/ComponentEnvironment.h"
 #include "BrelvoMac/Components/ComponentInspectionCard.h"
@@ -20,6 +26,8 @@ ComponentLibraryRowList::ComponentLibraryRowList(ComponentLibraryRow::Kind kind,
     if (isCompact && m_builders.rowActions) {
         m_listView = new ComponentListView(kind, this);
         m_listView->setActions(m_builders.rowActions);
+        connect(m_listView, &ComponentListView::detailsRoomMoved, this,
+                &ComponentLibraryRowList::placeCard);
     }
 }
 
@@ -101,10 +109,13 @@ void ComponentLibraryRowList::rebuild()
         m_layout->addWidget(m_listView);
         for (const CanvasComponent& component : std::as_const(m_components)) {
             if (m_inspectedId == component.id) {
+                // Out of the layout: the list leaves room for it under its row.
                 m_card = m_builders.makeCard(component, this);
-                m_layout->addWidget(m_card);
+                m_card->show();
+                m_card->raise();
             }
         }
+        placeCard();
         return;
     }
     QSet<QString> ids;
@@ -162,6 +173,47 @@ void ComponentLibraryRowList::toggleDetails(const QString& id)
     m_selectedId = id;
     m_inspectedId = ComponentLibrarySurfaces::toggledId(m_inspectedId, id);
     rebuild();
+    if (m_card)
+        revealCard();
+}
+
+void ComponentLibraryRowList::placeCard()
+{
+    if (!m_listView)
+        return;
+    if (!m_card || !m_inspectedId) {
+        m_listView->setDetailsRoom({}, 0);
+        return;
+    }
+    const int width = m_listView->viewport()->width() - 2 * m_listView->spacing();
+    const int height =
+        m_card->hasHeightForWidth() ? m_card->heightForWidth(width) : m_card->sizeHint().height();
+    m_listView->setDetailsRoom(*m_inspectedId, height);
+    const QRect room = m_listView->detailsRoom();
+    if (!room.isEmpty())
+        m_card->setGeometry(room.translated(m_listView->pos()));
+}
+
+void ComponentLibraryRowList::revealCard()
+{
+    QTimer::singleShot(0, m_card, [card = m_card] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QScrollArea* area = nullptr;
+        for (QWidget* above = card->parentWidget(); above && !area; above = above->parentWidget())
+            area = qobject_cast<QScrollArea*>(above);
+        if (!area || !area->widget())
+            return;
+        // The whole card where it fits, else its top, just under its row.
+        constexpr int margin = 8;
+        const QRect shown(card->mapTo(area->widget(), QPoint()), card->size());
+        QScrollBar* bar = area->verticalScrollBar();
+        const int top = shown.top() - margin;
+        const int bottom = shown.bottom() + 1 + margin - area->viewport()->height();
+        if (bar->value() > top)
+            bar->setValue(top);
+        else if (bar->value() < bottom)
+            bar->setValue(std::min(bottom, top));
+    });
 }
 
 void ComponentLibraryRowList::closeDetails()

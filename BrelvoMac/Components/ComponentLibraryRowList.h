@@ -15,7 +15,8 @@ class ComponentListView;
 class QVBoxLayout;
 
 // The rows of a component library in its order, each kept as long as its component so a name
-// being typed survives redraws, and the inspection card of the inspected one under its row.
+// being typed survives redraws, and the inspection card of the inspected one under its row,
+// brought into sight when it opens.
 // It holds which component is selected and which inspected. The compact list (the objects
 // panel's) draws its rows in one list view instead of a widget per row.
 class ComponentLibraryRowList : public QWidget
@@ -63,6 +64,10 @@ private:
     // Drops the details card and takes every item out of the layout, the rows kept.
     void clearLayout();
     void showRows();
+    // The compact list's card over the room its list leaves under the inspected row.
+    void placeCard();
+    // Scrolls the area around the list to the card once the layouts have settled.
+    void revealCard();
 
     Builders m_builders;
     QList<CanvasComponent> m_components;

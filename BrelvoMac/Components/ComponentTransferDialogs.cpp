@@ -9,13 +9,18 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "BrelvoMac/Components/ComponentEnvironment.h"
 #include "BrelvoMac/Components/ComponentImportPreflightDialog.h"
 #include "BrelvoMac/Components/ComponentImportProgress.h"
 #include "BrelvoMac/FileDialogSetup.h"
+#include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/WorkspaceAlertDialogs.h"
 
 namespace {
@@ -125,7 +130,20 @@ ComponentFontMappingAnswer runFontMapping(QWidget* parent,
         popups.append(popup);
     }
     stack->addStretch();
-    layout->addWidget(accessory);
+    // Many missing fonts scroll, so the buttons stay on a low screen.
+    auto* replacements = new QScrollArea;
+    replacements->setObjectName(QStringLiteral("fontReplacements"));
+    replacements->setFrameShape(QFrame::NoFrame);
+    replacements->setFocusPolicy(Qt::NoFocus);
+    replacements->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    replacements->setWidgetResizable(true);
+    replacements->setWidget(accessory);
+    replacements->setFixedWidth(ComponentImportPreflightDialog::kFontMappingAccessoryWidth +
+                                replacements->verticalScrollBar()->sizeHint().width());
+    const int fullHeight = accessory->minimumHeight();
+    replacements->setMinimumHeight(
+        std::min(fullHeight, ComponentImportPreflightDialog::fontMappingAccessoryHeight(2)));
+    layout->addWidget(replacements, 1);
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* importButton = buttons->addButton(tr("Import"), QDialogButtonBox::AcceptRole);
@@ -145,6 +163,9 @@ ComponentFontMappingAnswer runFontMapping(QWidget* parent,
         dialog.accept();
     });
     QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
+    const QSize preferred =
+        dialog.sizeHint() + QSize(0, std::max(0, fullHeight - replacements->sizeHint().height()));
+    SecondaryWindow::fitToScreen(&dialog, preferred, dialog.minimumSizeHint());
     dialog.exec();
 
     ComponentFontMappingAnswer answer;

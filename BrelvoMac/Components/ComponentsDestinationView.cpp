@@ -10,6 +10,8 @@
 #include "BrelvoMac/Components/ComponentLibraryTransfer.h"
 #include "BrelvoMac/Components/ComponentsControlSurface.h"
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/Inspector/InspectorSegmentButton.h"
 #include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
 #include "model/GlobalComponentLibraryStore.h"
 
@@ -52,8 +54,7 @@ ComponentsDestinationView::ComponentsDestinationView(EditorSource editor, Dialog
     m_scopeButtons = new QButtonGroup(this);
     m_scopeButtons->setExclusive(true);
     for (Scope scope : {Scope::project, Scope::global}) {
-        auto* button = new QToolButton(picker);
-        button->setText(ComponentLibrarySurfaces::title(scope));
+        auto* button = new InspectorSegmentButton(ComponentLibrarySurfaces::title(scope), picker);
         button->setCheckable(true);
         button->setChecked(scope == m_scope);
         button->setMinimumWidth(96);
@@ -61,6 +62,8 @@ ComponentsDestinationView::ComponentsDestinationView(EditorSource editor, Dialog
         pickerLayout->addWidget(button);
     }
     pickerLayout->addStretch();
+    // The chosen segment is filled in a tint that stands out in either appearance.
+    InspectorControlPalette::keepCheckedSegmentsTinted(m_scopeButtons, picker);
     connect(m_scopeButtons, &QButtonGroup::idClicked, this,
             [this](int id) { setScope(Scope(id)); });
     column->addWidget(picker);

@@ -95,6 +95,8 @@ QWidget* CarouselFrameworkPickerView::buildContent()
     scroll->setObjectName(QStringLiteral("frameworkPickerScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the sheet's controls and scrolls each into view; the area is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(24, 24, 24, 12);
@@ -146,6 +148,8 @@ QWidget* CarouselFrameworkPickerView::buildContent()
     auto* previewScroll = new QScrollArea(m_detail);
     previewScroll->setWidgetResizable(true);
     previewScroll->setFrameShape(QFrame::NoFrame);
+    // The preview holds only text: it stays a stop, so the keys can scroll it, and says what it is.
+    previewScroll->setAccessibleName(tr("Framework Preview"));
     m_preview = new FrameworkPreview;
     previewScroll->setWidget(m_preview);
     m_detail->addWidget(previewScroll);

@@ -47,7 +47,8 @@ FrameworkBriefEditor::FrameworkBriefEditor(QWidget* parent)
     header->addStretch(1);
     m_exampleLine = SidebarTextStyles::label(QString(), Style::caption, this);
     header->addWidget(m_exampleLine, 0, Qt::AlignBaseline);
-    m_useExample = new QPushButton(tr("Use Example"), this);
+    // Alt+U, a letter the sheet's own buttons leave free.
+    m_useExample = new QPushButton(tr("&Use Example"), this);
     m_useExample->setAutoDefault(false);
     QFont small = m_useExample->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);

@@ -1,6 +1,10 @@
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -15,6 +19,37 @@ QColor withOpacity(QColor color, double opacity)
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
 }
+
+// Tints a group's checked buttons again when the row they sit in gets a new palette.
+class SegmentTint final : public QObject
+{
+public:
+    SegmentTint(QButtonGroup* group, QWidget* row)
+        : QObject(group)
+        , m_group(group)
+        , m_row(row)
+    {
+        row->installEventFilter(this);
+    }
+
+    void apply()
+    {
+        if (m_row)
+            tintCheckedSegments(m_group->buttons(), m_row->palette());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_row && event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    QButtonGroup* m_group;
+    QPointer<QWidget> m_row;
+};
 
 } // namespace
 
@@ -44,6 +79,14 @@ QColor primary(const QPalette& palette)
     return palette.color(QPalette::WindowText);
 }
 
+QColor secondaryText(const QPalette& palette, const QColor& surface)
+{
+    // A little above the minimum: small antialiased text shows lighter than its colour.
+    return InterfaceContrast::atLeast(secondary(palette), surface,
+                                      palette.color(QPalette::WindowText),
+                                      InterfaceContrast::kTextMinimum + 0.3);
+}
+
 QColor focusRing(const QPalette& palette, const QColor& surface)
 {
     const QColor text = palette.color(QPalette::WindowText);
@@ -62,22 +105,41 @@ QColor chosenSegmentFill(const QPalette& palette)
     const auto mix = [](int a, int b) { return (a * 3 + b * 2) / 5; };
     const QColor tint(mix(button.red(), accent.red()), mix(button.green(), accent.green()),
                       mix(button.blue(), accent.blue()));
-    // The style draws the other segments with a gradient up to about half again as light as
-    // the button colour; the chosen one must stand out against all of it.
-    const QColor others = button.lighter(150);
-    QColor fill = InterfaceContrast::atLeast(tint, others, accent);
-    if (InterfaceContrast::ratio(fill, others) < InterfaceContrast::kNonTextMinimum)
-        fill = InterfaceContrast::atLeast(fill, others, palette.color(QPalette::ButtonText));
+    // The style draws the other segments with a gradient from about half again as light as the
+    // button colour down to about the button colour; the chosen one must stand out against all
+    // of it, most of all against the end nearest to it.
+    const QColor lightest = button.lighter(150);
+    const QColor darkest = button.darker(104);
+    const auto nearest = [&](const QColor& fill) {
+        return InterfaceContrast::ratio(fill, lightest) < InterfaceContrast::ratio(fill, darkest)
+                   ? lightest
+                   : darkest;
+    };
+    const auto standsOut = [&](const QColor& fill) {
+        return InterfaceContrast::ratio(fill, nearest(fill)) >= InterfaceContrast::kNonTextMinimum;
+    };
+    QColor fill = InterfaceContrast::atLeast(tint, nearest(tint), accent);
+    if (!standsOut(fill))
+        fill = InterfaceContrast::atLeast(fill, nearest(fill), palette.color(QPalette::ButtonText));
     return fill;
 }
 
 QColor chosenSegmentText(const QPalette& palette, const QColor& fill)
 {
+    // A little above the minimum: small antialiased text shows fainter than its colour.
+    constexpr double minimum = InterfaceContrast::kTextMinimum + 0.3;
     const QColor text = palette.color(QPalette::ButtonText);
     const QColor onAccent = palette.color(QPalette::HighlightedText);
-    return InterfaceContrast::ratio(onAccent, fill) >= InterfaceContrast::ratio(text, fill)
-               ? onAccent
-               : text;
+    const QColor best =
+        InterfaceContrast::ratio(onAccent, fill) >= InterfaceContrast::ratio(text, fill) ? onAccent
+                                                                                         : text;
+    if (InterfaceContrast::ratio(best, fill) >= minimum)
+        return best;
+    // A fill light enough to stand out from dark segments is too light for light text.
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return InterfaceContrast::ratio(black, fill) >= InterfaceContrast::ratio(white, fill) ? black
+                                                                                          : white;
 }
 
 void tintCheckedSegments(const QList<QAbstractButton*>& segments, const QPalette& base)
@@ -88,6 +150,15 @@ void tintCheckedSegments(const QList<QAbstractButton*>& segments, const QPalette
     chosen.setColor(QPalette::ButtonText, chosenSegmentText(base, fill));
     for (QAbstractButton* segment : segments)
         segment->setPalette(segment->isChecked() ? chosen : base);
+}
+
+void keepCheckedSegmentsTinted(QButtonGroup* group, QWidget* row)
+{
+    auto* tint = new SegmentTint(group, row);
+    // The buttons' own signal: a view may block the group's while it sets the checked one.
+    for (QAbstractButton* button : group->buttons())
+        QObject::connect(button, &QAbstractButton::toggled, tint, [tint] { tint->apply(); });
+    tint->apply();
 }
 
 QFont headlineFont(QFont base)

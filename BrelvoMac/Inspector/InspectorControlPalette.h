@@ -6,6 +6,8 @@
 #include <QPalette>
 
 class QAbstractButton;
+class QButtonGroup;
+class QWidget;
 
 // The semantic colours and fonts the inspector controls draw with, taken from the window's
 // palette so the light and dark appearances both read.
@@ -15,6 +17,9 @@ QColor controlBackground(const QPalette& palette);
 QColor accent(const QPalette& palette, double opacity = 1);
 QColor secondary(const QPalette& palette, double opacity = 1);
 QColor primary(const QPalette& palette);
+// Secondary text drawn on `surface`: the secondary colour, strengthened until it reads at least
+// 4.5:1 there.
+QColor secondaryText(const QPalette& palette, const QColor& surface);
 
 // The keyboard focus ring of a control drawn on `surface` in the window: the accent, mixed
 // towards the text colour until it stands out at least 3:1 from both.
@@ -27,6 +32,9 @@ QColor chosenSegmentText(const QPalette& palette, const QColor& fill);
 // own palette; a sunken button alone barely shows on a dark palette. Call it again when the
 // checked button or the row's palette changes.
 void tintCheckedSegments(const QList<QAbstractButton*>& segments, const QPalette& base);
+// Tints the checked buttons of `group` over `row`'s palette now, whenever a button is checked or
+// unchecked, and whenever `row`'s palette changes (a live switch of appearance).
+void keepCheckedSegmentsTinted(QButtonGroup* group, QWidget* row);
 
 QFont headlineFont(QFont base);
 QFont captionFont(QFont base);

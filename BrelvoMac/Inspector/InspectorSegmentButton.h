@@ -3,12 +3,13 @@
 #include <QEvent>
 #include <QList>
 #include <QPainterPath>
-#include <QStyleOptionFocusRect>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
 
 #include <algorithm>
+
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
 
 // One segment of a picker in the inspector column. Segments share a column that may be only 256
 // points wide, so a segment may shrink below its title, which it then elides; its accessible
@@ -38,27 +39,34 @@ public:
 protected:
     // The chosen segment is drawn flat in the button colour its row gave it
     // (InspectorControlPalette::tintCheckedSegments): the style would darken and desaturate it
-    // until, on a dark palette, it hardly differed from the others.
+    // until, on a dark palette, it hardly differed from the others. With the keys here, a ring
+    // shows it on either kind of segment: the style draws none on a tool button.
     void paintEvent(QPaintEvent* event) override
     {
-        if (!isChecked()) {
+        if (isChecked()) {
+            QStylePainter painter(this);
+            QStyleOptionToolButton option;
+            initStyleOption(&option);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+            painter.fillPath(shape, palette().color(QPalette::Button));
+            option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver);
+            painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+        } else {
             QToolButton::paintEvent(event);
-            return;
         }
-        QStylePainter painter(this);
-        QStyleOptionToolButton option;
-        initStyleOption(&option);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        painter.fillPath(shape, palette().color(QPalette::Button));
-        option.state &= ~(QStyle::State_Sunken | QStyle::State_On | QStyle::State_MouseOver);
-        painter.drawControl(QStyle::CE_ToolButtonLabel, option);
         if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = rect().adjusted(2, 2, -2, -2);
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            // On the chosen fill, in its title's colour, which is chosen to read on it; on the
+            // others, standing out from their gradient up to a quarter lighter than the button.
+            const QColor ring =
+                isChecked() ? palette().color(QPalette::ButtonText)
+                            : InspectorControlPalette::focusRing(
+                                  palette(), palette().color(QPalette::Button).lighter(125));
+            painter.setPen(QPen(ring, 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
         }
     }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/Sidebar/ElidedLabel.h"
 #include "BrelvoMac/SymbolIcons.h"
 
@@ -176,11 +177,20 @@ void LayoutPresetRow::changeEvent(QEvent* event)
 void LayoutPresetRow::updateColors()
 {
     const QPalette& pal = palette();
+    const QColor card = InspectorControlPalette::controlBackground(pal);
+    const QColor surface =
+        m_selected ? InterfaceContrast::over(InspectorControlPalette::accent(pal, 0.12), card)
+                   : card;
+    const QColor secondary = InspectorControlPalette::secondaryText(pal, surface);
+    // The chosen card's structure badge is in the accent, as strong as text needs.
     const QColor emphasis =
-        m_selected ? InspectorControlPalette::accent(pal) : InspectorControlPalette::secondary(pal);
+        m_selected ? InterfaceContrast::atLeast(InspectorControlPalette::accent(pal), surface,
+                                                pal.color(QPalette::WindowText),
+                                                InterfaceContrast::kTextMinimum)
+                   : secondary;
     m_symbol->setPixmap(symbolIcon(m_symbolName).pixmap(15, 15));
     setTextColor(m_structure, emphasis);
-    setTextColor(m_description, InspectorControlPalette::secondary(pal));
+    setTextColor(m_description, secondary);
 }
 
 LayoutPresetSelector::LayoutPresetSelector(QWidget* parent)
@@ -190,13 +200,13 @@ LayoutPresetSelector::LayoutPresetSelector(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* heading = new QLabel(tr("Layout Preset"), this);
-    heading->setTextFormat(Qt::PlainText);
+    m_heading = new QLabel(tr("Layout Preset"), this);
+    m_heading->setTextFormat(Qt::PlainText);
     QFont headingFont = InspectorControlPalette::captionFont(font());
     headingFont.setWeight(QFont::DemiBold);
-    heading->setFont(headingFont);
-    setTextColor(heading, InspectorControlPalette::secondary(palette()));
-    layout->addWidget(heading);
+    m_heading->setFont(headingFont);
+    updateHeadingColor();
+    layout->addWidget(m_heading);
     auto* cards = new QVBoxLayout;
     cards->setSpacing(6);
     for (const LayoutPresetCardContent& content : LayoutPresetCards::allCards()) {
@@ -210,6 +220,21 @@ LayoutPresetSelector::LayoutPresetSelector(QWidget* parent)
     }
     layout->addLayout(cards);
     updateTabStop();
+}
+
+void LayoutPresetSelector::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        updateHeadingColor();
+    QWidget::changeEvent(event);
+}
+
+void LayoutPresetSelector::updateHeadingColor()
+{
+    // The heading sits on the section's card.
+    const QPalette& pal = palette();
+    setTextColor(m_heading, InspectorControlPalette::secondaryText(
+                                pal, InspectorControlPalette::controlBackground(pal)));
 }
 
 void LayoutPresetSelector::updateTabStop()

@@ -57,10 +57,13 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void updateTabStop();
+    void updateHeadingColor();
 
+    QLabel* m_heading = nullptr;
     QList<LayoutPresetRow*> m_rows;
     SlideLayoutPreset m_selection = SlideLayoutPreset::cover;
 };

@@ -1,6 +1,7 @@
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -254,6 +255,24 @@ void ProjectInspectorView::changeEvent(QEvent* event)
         InspectorControlPalette::tintCheckedSegments(m_picker->buttons(), palette());
 }
 
+void ProjectInspectorView::keepFocusInPicker(const QList<InspectorSectionKind>& wanted)
+{
+    // Hiding the focused control hands the keyboard to the next one in the chain, as far as the
+    // toolbar when the column holds none, where the next Space would open its menu. The keyboard
+    // goes to the chosen segment first, as on a tab, the way a click on a tab leaves it.
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return;
+    for (InspectorSectionKind kind : m_shown) {
+        InspectorSectionWidget* widget = m_sections.value(kind);
+        if (wanted.contains(kind) || !widget || !widget->isAncestorOf(focused))
+            continue;
+        if (QAbstractButton* segment = m_picker->button(static_cast<int>(m_scope)))
+            segment->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
 InspectorSectionWidget* ProjectInspectorView::section(InspectorSectionKind kind)
 {
     if (InspectorSectionWidget* existing = m_sections.value(kind))
@@ -276,6 +295,8 @@ void ProjectInspectorView::showScope()
     const bool rearranging = wanted != m_shown;
     if (rearranging)
         setUpdatesEnabled(false);
+    if (scopeChanged)
+        keepFocusInPicker(wanted);
     for (InspectorSectionKind kind : m_shown) {
         if (!wanted.contains(kind))
             m_sections.value(kind)->hide();

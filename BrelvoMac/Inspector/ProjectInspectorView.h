@@ -45,6 +45,9 @@ protected:
 private:
     void showScope();
     void updatePicker();
+    // Before the sections of the scope left are hidden: the focus in one of them moves to the
+    // picker.
+    void keepFocusInPicker(const QList<InspectorSectionKind>& wanted);
     // Scrolls the column so that the section's heading shows, unless it already does.
     void revealSection(InspectorSectionKind kind);
     InspectorSectionWidget* section(InspectorSectionKind kind);

@@ -185,10 +185,10 @@ public:
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return QSize(2 * kInset + thumbnailSize().width() + 2 * kButtonWidth + 2 * kSpacing + 80,
-                     rowHeight(option.font));
+                     rowHeight(option.font) + m_view->roomUnder(index));
     }
 
 protected:
@@ -279,6 +279,8 @@ ComponentListView::ComponentListView(Kind kind, QWidget* parent)
     };
     setItemDelegate(delegate);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The row with its details open is taller by the room for the card.
+    setUniformItemSizes(false);
     setDragEnabled(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ComponentListView::showSelection);
@@ -323,8 +325,55 @@ ComponentLibraryRow::Actions ComponentListView::actionsFor(const QString& id) co
 int ComponentListView::contentHeight() const
 {
     const int rows = m_model->rowCount();
-    // The rows with the list's spacing between and around them.
-    return rows == 0 ? 0 : rows * (rowHeight(font()) + spacing()) + spacing() + 2 * frameWidth();
+    // The rows with the list's spacing between and around them, and the room for a card.
+    const int room = m_model->rowOf(m_roomRowId) < 0 ? 0 : m_roomHeight + kRowSpacing;
+    return rows == 0 ? 0
+                     : rows * (rowHeight(font()) + spacing()) + spacing() + 2 * frameWidth() + room;
+}
+
+void ComponentListView::setDetailsRoom(const QString& componentId, int height)
+{
+    height = componentId.isEmpty() ? 0 : std::max(0, height);
+    if (componentId == m_roomRowId && height == m_roomHeight)
+        return;
+    m_roomRowId = height > 0 ? componentId : QString();
+    m_roomHeight = height;
+    doItemsLayout();
+    updateGeometry();
+}
+
+int ComponentListView::roomUnder(const QModelIndex& index) const
+{
+    const ComponentListModel::Row* row = m_model->row(index);
+    return row && m_roomHeight > 0 && row->component.id == m_roomRowId ? m_roomHeight + kRowSpacing
+                                                                       : 0;
+}
+
+QRect ComponentListView::detailsRoom() const
+{
+    const int row = m_model->rowOf(m_roomRowId);
+    if (row < 0 || m_roomHeight <= 0)
+        return {};
+    const QRect item = QListView::visualRect(m_model->index(row));
+    if (item.isNull())
+        return {};
+    const QRect room(item.left(), item.top() + rowHeight(font()) + kRowSpacing, item.width(),
+                     m_roomHeight);
+    return room.translated(viewport()->pos());
+}
+
+QRect ComponentListView::visualRect(const QModelIndex& index) const
+{
+    QRect rect = QListView::visualRect(index);
+    if (!rect.isNull() && roomUnder(index) > 0)
+        rect.setHeight(rowHeight(font()));
+    return rect;
+}
+
+void ComponentListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    emit detailsRoomMoved();
 }
 
 QSize ComponentListView::sizeHint() const

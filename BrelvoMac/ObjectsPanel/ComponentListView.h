@@ -71,6 +71,16 @@ public:
     int contentHeight() const;
     QSize sizeHint() const override;
 
+    // Leaves room `height` high under the row of `componentId` for a card that the list's owner
+    // lays over it; an empty id leaves none.
+    void setDetailsRoom(const QString& componentId, int height);
+    // Where that room lies in the list's coordinates; empty while there is none.
+    QRect detailsRoom() const;
+    // The height the room adds to the item of a row.
+    int roomUnder(const QModelIndex& index) const;
+    // A row's own rectangle, without the room under it.
+    QRect visualRect(const QModelIndex& index) const override;
+
     // Delegate's access to the thumbnails; a miss repaints the row when it lands.
     std::optional<QImage> thumbnail(const CanvasComponent& component) const;
 
@@ -81,7 +91,12 @@ public:
     // The enabled entries of the row's menu.
     QList<RowAction> rowActions(const QString& componentId) override;
 
+signals:
+    // The room moved or the list's width changed, after a layout of the rows.
+    void detailsRoomMoved();
+
 protected:
+    void updateGeometries() override;
     // The global rows cannot be renamed: Return adds them, as a double click does.
     void returnPressed(const QString& componentId) override;
     void deleteRow(const QString& componentId) override { requestDeletion(componentId); }
@@ -103,6 +118,8 @@ private:
     std::function<ComponentLibraryRow::Actions(const QString&)> m_actions;
     Project m_project;
     ManagedFileMap m_managedFiles;
+    QString m_roomRowId;
+    int m_roomHeight = 0;
     QPersistentModelIndex m_pressIndex;
     QPoint m_pressPosition;
     bool m_dragStarted = false;

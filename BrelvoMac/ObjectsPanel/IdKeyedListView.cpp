@@ -12,7 +12,7 @@
 IdKeyedListView::IdKeyedListView(IdKeyedListModelBase* rows, Options options, QWidget* parent)
     // The factory comes first: with a reader running, setting the model below already asks for
     // the list's interface.
-    : QListView((IdKeyedListAccessible::installFactory(), parent))
+    : AccessibleCurrentRowView((IdKeyedListAccessible::installFactory(), parent))
     , m_rows(rows)
     , m_pageKeysMove(options.pageKeysMove)
     , m_accessibleRows(options.accessibleRows)

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "BrelvoMac/AccessibleCurrentRow.h"
+
 class IdKeyedListModelBase;
 class QMenu;
 
@@ -13,7 +15,7 @@ class QMenu;
 // (a click or a key reports, and the owner's selection shows), renames a row in place, opens a
 // row's menu from the pointer or the keyboard, and takes its row keys before the window's
 // shortcuts. Screen readers get one item per row, carrying the row's actions.
-class IdKeyedListView : public QListView
+class IdKeyedListView : public AccessibleCurrentRowView<QListView>
 {
     Q_OBJECT
 

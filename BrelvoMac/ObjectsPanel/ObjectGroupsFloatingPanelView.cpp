@@ -17,7 +17,8 @@
 #include "BrelvoMac/Components/ComponentLibraryTransfer.h"
 #include "BrelvoMac/Components/ComponentsControlSurface.h"
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
-#include "BrelvoMac/Inspector/InspectorMultiSelection.h"
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/Inspector/InspectorSegmentButton.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelEdits.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
@@ -25,9 +26,8 @@
 #include "BrelvoMac/ScaledFont.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "BrelvoMac/WorkspaceEditFlows.h"
-#include "BrelvoMac/WorkspaceObjectCommands.h"
-#include "model/CanvasMultiSelectionEdits.h"
 #include "model/GlobalComponentLibraryStore.h"
+#include "model/ProjectMutationsCanvas.h"
 #include "model/TextUtilities.h"
 
 namespace {
@@ -66,6 +66,8 @@ QScrollArea* scrolling(QWidget* content, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the lists and buttons inside; the area is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
     return scroll;
 }
@@ -134,14 +136,15 @@ QWidget* ObjectGroupsFloatingPanelView::buildPicker()
     for (ObjectFloatingPanelMode mode :
          {ObjectFloatingPanelMode::objects, ObjectFloatingPanelMode::groups,
           ObjectFloatingPanelMode::components, ObjectFloatingPanelMode::globalComponents}) {
-        auto* segment = new QToolButton(picker);
-        segment->setText(pickerTitle(mode));
+        // Segments whose chosen one is filled in a tint that stands out in either appearance.
+        auto* segment = new InspectorSegmentButton(pickerTitle(mode), picker);
         segment->setCheckable(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         segment->setObjectName(QStringLiteral("objectPanelMode-") + rawValue(mode));
         segments->addWidget(segment);
         m_picker->addButton(segment, static_cast<int>(mode));
     }
+    InspectorControlPalette::keepCheckedSegmentsTinted(m_picker, picker);
     connect(m_picker, &QButtonGroup::idClicked, this, [this](int id) {
         const auto mode = static_cast<ObjectFloatingPanelMode>(id);
         m_context.mode = mode;
@@ -437,9 +440,13 @@ void ObjectGroupsFloatingPanelView::buildObjectList(QWidget* parent)
     actions.trigger = [this](const SlideObjectPanelItem& item, SlideObjectListView::Button button) {
         triggerRowAction(item, button);
     };
+    actions.planOnSelection = [this](const SlideObjectPanelItem& item,
+                                     SlideObjectListView::Button button, bool fromMenu) {
+        return selectionActionPlan(item, button, fromMenu);
+    };
     actions.triggerOnSelection = [this](const SlideObjectPanelItem& item,
-                                        SlideObjectListView::Button button) {
-        triggerSelectionAction(item, button);
+                                        SlideObjectListView::Button button, bool fromMenu) {
+        triggerSelectionAction(item, button, fromMenu);
     };
     actions.beginDrag = [this](const SlideObjectPanelItem& item) { return beginObjectDrag(item); };
     actions.endDrag = [this] { endObjectDrag(); };
@@ -458,69 +465,69 @@ void ObjectGroupsFloatingPanelView::buildObjectList(QWidget* parent)
 void ObjectGroupsFloatingPanelView::triggerRowAction(SlideObjectPanelItem item,
                                                      SlideObjectRowDelegate::Button button)
 {
+    runRowActionPlan(objectRowActionPlan(button, {item}, m_content.slideObjects));
+}
+
+ObjectRowActionPlan ObjectGroupsFloatingPanelView::selectionActionPlan(
+    const SlideObjectPanelItem& current, SlideObjectRowDelegate::Button button, bool fromMenu) const
+{
     if (!m_content.selectedSlide)
-        return;
-    const Slide& slide = *m_content.selectedSlide;
-    using Button = SlideObjectRowDelegate::Button;
-    switch (button) {
-    case Button::moveForward:
-        editor().moveCanvasObjectFromObjectsPanel(item.reference, slide.id,
-                                                  MediaOverlayLayerMove::forward);
-        break;
-    case Button::moveBackward:
-        editor().moveCanvasObjectFromObjectsPanel(item.reference, slide.id,
-                                                  MediaOverlayLayerMove::backward);
-        break;
-    case Button::visibility:
-        ObjectsPanelEdits::setObjectVisibility(editor(), !item.isVisible, item, slide);
-        break;
-    case Button::lock:
-        ObjectsPanelEdits::setObjectLocked(editor(), !item.isLocked, item, slide);
-        break;
-    case Button::deleteObject:
-        requestObjectDeletion(item);
-        break;
-    }
+        return objectRowActionPlan(button, {}, {});
+    const CanvasObjectSelectionSet selection =
+        m_context.selection.removingInvalidSelections(&*m_content.selectedSlide);
+    const QList<SlideObjectPanelItem>& rows = m_content.slideObjects;
+    return objectRowActionPlan(button,
+                               fromMenu ? objectRowsForMenu(rows, selection, current)
+                                        : objectRowsForKey(rows, selection, current),
+                               rows);
 }
 
 void ObjectGroupsFloatingPanelView::triggerSelectionAction(SlideObjectPanelItem current,
-                                                           SlideObjectRowDelegate::Button button)
+                                                           SlideObjectRowDelegate::Button button,
+                                                           bool fromMenu)
 {
-    if (!m_content.selectedSlide)
+    runRowActionPlan(selectionActionPlan(current, button, fromMenu));
+}
+
+void ObjectGroupsFloatingPanelView::runRowActionPlan(const ObjectRowActionPlan& plan)
+{
+    if (!m_content.selectedSlide || !plan.isEnabled())
         return;
-    // The edits are computed from this copy; each one refreshes the panel.
+    // The edits are computed from this copy; each one refreshes the panel. Several edits made
+    // here form one undo step.
     const Slide slide = *m_content.selectedSlide;
-    const CanvasObjectSelectionSet selection =
-        m_context.selection.removingInvalidSelections(&slide);
-    using Button = SlideObjectRowDelegate::Button;
-    const bool onSelection =
-        button == Button::deleteObject || button == Button::lock || button == Button::visibility;
-    if (!onSelection || selection.count() < 2) {
-        SlideObjectPanelItem target = current;
-        for (const SlideObjectPanelItem& row : m_content.slideObjects) {
-            if (onSelection && selection.count() == 1 && row.selection == selection.selections[0])
-                target = row;
+    const QList<SlideObjectPanelItem>& rows = plan.changed;
+    const bool several = plan.chosen.size() > 1;
+    switch (plan.action) {
+    case ObjectRowAction::moveForward:
+    case ObjectRowAction::moveBackward:
+        if (several)
+            editor().perform(tr("Arrange Objects"), [&](ProjectEnvelope& envelope) {
+                ProjectMutations::setCanvasObjectOrder(plan.order, slide.id, envelope);
+            });
+        else
+            editor().moveCanvasObjectFromObjectsPanel(rows.first().reference, slide.id,
+                                                      plan.action == ObjectRowAction::moveForward
+                                                          ? MediaOverlayLayerMove::forward
+                                                          : MediaOverlayLayerMove::backward);
+        break;
+    case ObjectRowAction::visibility:
+        for (const SlideObjectPanelItem& row : rows)
+            ObjectsPanelEdits::setObjectVisibility(editor(), plan.value, row, slide);
+        break;
+    case ObjectRowAction::lock:
+        for (const SlideObjectPanelItem& row : rows)
+            ObjectsPanelEdits::setObjectLocked(editor(), plan.value, row, slide);
+        break;
+    case ObjectRowAction::deleteObject:
+        if (several) {
+            CanvasObjectSelectionSet chosen;
+            for (const SlideObjectPanelItem& row : rows)
+                chosen.selections.append(row.selection);
+            requestSelectionDeletion(slide, chosen);
+        } else {
+            requestObjectDeletion(rows.first());
         }
-        triggerRowAction(target, button);
-        return;
-    }
-    namespace Common = CanvasMultiSelectionCommonProperties;
-    switch (button) {
-    case Button::deleteObject:
-        requestSelectionDeletion(slide, selection);
-        break;
-    case Button::lock:
-        WorkspaceObjectCommands::applyLockEdits(
-            Common::lockEdits(!Common::primaryLockState(selection, slide).value_or(false),
-                              selection, slide),
-            slide, editor());
-        break;
-    case Button::visibility:
-        InspectorMultiSelection::applyVisibility(
-            !Common::primaryVisibility(selection, slide).value_or(true), selection, slide,
-            editor());
-        break;
-    default:
         break;
     }
 }

@@ -93,11 +93,14 @@ public:
                     const QMimeData* data, QObject* source);
     void requestObjectDeletion(SlideObjectPanelItem item);
     void triggerRowAction(SlideObjectPanelItem item, SlideObjectRowDelegate::Button button);
-    // A row key: with two or more rows selected, deleting, locking and hiding act on all of
-    // them as the canvas's commands do, in one undo step; else the one selected row's action,
-    // or the current row's when none is selected.
-    void triggerSelectionAction(SlideObjectPanelItem current,
-                                SlideObjectRowDelegate::Button button);
+    // A row key, or the row menu's item: with two or more rows selected the action takes all of
+    // them in one undo step (a key), or all of them when the menu's row is one of them; else the
+    // one selected row (a key) or the row itself. Locked rows are never shown or hidden.
+    ObjectRowActionPlan selectionActionPlan(const SlideObjectPanelItem& current,
+                                            SlideObjectRowDelegate::Button button,
+                                            bool fromMenu) const;
+    void triggerSelectionAction(SlideObjectPanelItem current, SlideObjectRowDelegate::Button button,
+                                bool fromMenu = false);
     void createObjectGroupFromSelection();
     void highlightCreatedComponent(const QString& componentId);
 
@@ -117,6 +120,7 @@ private:
     std::optional<CanvasObjectReference> droppedReference(const QMimeData* data,
                                                           QObject* source) const;
     bool isOwnDrag(QObject* source) const;
+    void runRowActionPlan(const ObjectRowActionPlan& plan);
     void requestSelectionDeletion(const Slide& slide, const CanvasObjectSelectionSet& selection);
     // After a deletion on the slide: the selection and anchor keep only what is left.
     void pruneSelectionAfterDeletion(const QString& slideId);

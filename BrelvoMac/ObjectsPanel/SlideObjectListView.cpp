@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -104,23 +105,26 @@ void SlideObjectListView::triggerButton(const SlideObjectPanelItem& item, Button
     m_actions.trigger(copy, button);
 }
 
-void SlideObjectListView::triggerById(const QString& rowId, Button button)
-{
-    if (const SlideObjectPanelItem* item = itemOf(rowId))
-        triggerButton(*item, button);
-}
-
 void SlideObjectListView::triggerOnSelection(const QString& rowId, Button button)
 {
     const SlideObjectPanelItem* item = itemOf(rowId);
     if (!item)
         return;
-    if (!m_actions.triggerOnSelection) {
+    if (!m_actions.triggerOnSelection || !m_actions.planOnSelection) {
         triggerButton(*item, button);
         return;
     }
     const SlideObjectPanelItem copy = *item; // the action refreshes the model
-    m_actions.triggerOnSelection(copy, button);
+    const ObjectRowActionPlan plan = m_actions.planOnSelection(copy, button, false);
+    if (!plan.isEnabled()) {
+        if (plan.disabledReason) {
+            const QRect row = rowRect(rowId);
+            QToolTip::showText(viewport()->mapToGlobal(row.center()), *plan.disabledReason,
+                               viewport(), row);
+        }
+        return;
+    }
+    m_actions.triggerOnSelection(copy, button, false);
 }
 
 QString SlideObjectListView::selectActionDescription() const
@@ -172,9 +176,9 @@ QList<IdKeyedListView::RowKey> SlideObjectListView::extraRowKeys()
          },
          false},
         {{QKeyCombination(Qt::ControlModifier, Qt::Key_BracketRight)},
-         [this](const QString& id) { triggerById(id, Button::moveForward); }},
+         [this](const QString& id) { triggerOnSelection(id, Button::moveForward); }},
         {{QKeyCombination(Qt::ControlModifier, Qt::Key_BracketLeft)},
-         [this](const QString& id) { triggerById(id, Button::moveBackward); }},
+         [this](const QString& id) { triggerOnSelection(id, Button::moveBackward); }},
         {{QKeyCombination(ctrlShift, Qt::Key_L)},
          [this](const QString& id) { triggerOnSelection(id, Button::lock); }},
         {{QKeyCombination(ctrlShift, Qt::Key_H)},
@@ -203,17 +207,44 @@ void SlideObjectListView::showRowMenu(const QString& rowId, const QPoint& global
     if (!found)
         return;
     const SlideObjectPanelItem item = *found;
-    QMenu menu(this);
-    menu.addAction(tr("Rename"), this, [this, id = item.id] { renameRow(id); });
-    menu.addSeparator();
+    QMenu* menu = rowMenu(item);
+    menu->exec(globalPosition);
+    delete menu;
+}
+
+QMenu* SlideObjectListView::rowMenu(const SlideObjectPanelItem& item)
+{
+    auto* menu = new QMenu(this);
+    // A disabled item says why it is off when pointed at.
+    menu->setToolTipsVisible(true);
+    menu->addAction(tr("Rename"), this, [this, id = item.id] { renameRow(id); });
+    menu->addSeparator();
     for (Button button : SlideObjectRowDelegate::kButtons) {
-        QAction* action = menu.addAction(symbolIcon(SlideObjectRowDelegate::symbol(item, button)),
-                                         SlideObjectRowDelegate::text(item, button));
-        action->setEnabled(SlideObjectRowDelegate::isEnabled(item, button));
-        connect(action, &QAction::triggered, this,
-                [this, item, button] { triggerButton(item, button); });
+        // On a selected row the items act on the whole selection, as the keys do.
+        const ObjectRowActionPlan plan = m_actions.planOnSelection
+                                             ? m_actions.planOnSelection(item, button, true)
+                                             : objectRowActionPlan(button, {item}, m_model->rows());
+        // The symbol goes with the text, as on the row's own button.
+        SlideObjectPanelItem shown = item;
+        if (button == Button::visibility)
+            shown.isVisible = !plan.value;
+        else if (button == Button::lock)
+            shown.isLocked = !plan.value;
+        QAction* action =
+            menu->addAction(symbolIcon(SlideObjectRowDelegate::symbol(shown, button)), plan.text);
+        action->setEnabled(plan.isEnabled());
+        if (plan.disabledReason) {
+            action->setToolTip(*plan.disabledReason);
+            action->setStatusTip(*plan.disabledReason);
+        }
+        connect(action, &QAction::triggered, this, [this, item, button] {
+            if (m_actions.triggerOnSelection && m_actions.planOnSelection)
+                m_actions.triggerOnSelection(item, button, true);
+            else
+                triggerButton(item, button);
+        });
     }
-    menu.exec(globalPosition);
+    return menu;
 }
 
 void SlideObjectListView::mousePressEvent(QMouseEvent* event)

@@ -10,6 +10,7 @@
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectRowDelegate.h"
 
+class QMenu;
 class QMimeData;
 class SlideObjectListModel;
 
@@ -28,8 +29,11 @@ public:
         std::function<void(const SlideObjectPanelItem&, Qt::KeyboardModifiers)> select;
         std::function<void(const SlideObjectPanelItem&, const QString&)> rename;
         std::function<void(const SlideObjectPanelItem&, Button)> trigger;
-        // A key's row action, given the current row: the panel runs it on the selection.
-        std::function<void(const SlideObjectPanelItem&, Button)> triggerOnSelection;
+        // A key's or the row menu's action, given the current row or the menu's: what it would
+        // do, and doing it; the panel decides which rows it takes.
+        std::function<ObjectRowActionPlan(const SlideObjectPanelItem&, Button, bool fromMenu)>
+            planOnSelection;
+        std::function<void(const SlideObjectPanelItem&, Button, bool fromMenu)> triggerOnSelection;
         // The drag's data; the drag runs to its end before endDrag is called.
         std::function<QMimeData*(const SlideObjectPanelItem&)> beginDrag;
         std::function<void()> endDrag;
@@ -48,6 +52,8 @@ public:
     void selectRow(const SlideObjectPanelItem& item, Qt::KeyboardModifiers modifiers);
     // Runs a row action as its button does (a disabled one does nothing).
     void triggerButton(const SlideObjectPanelItem& item, Button button);
+    // The row's menu, as the pointer or the menu key opens it; the caller owns it.
+    QMenu* rowMenu(const SlideObjectPanelItem& item);
 
     QString selectActionDescription() const override;
     void selectRowById(const QString& rowId) override;
@@ -76,9 +82,9 @@ private:
     dropTarget(const QPoint& point) const;
     const SlideObjectPanelItem* itemOf(const QString& rowId) const;
     void selectCurrent(Qt::KeyboardModifiers modifiers);
-    // A key's row action on the selection, the current row standing in without one.
+    // A key's row action on the selection, the current row standing in without one; an
+    // action that cannot run says why at the row.
     void triggerOnSelection(const QString& rowId, Button button);
-    void triggerById(const QString& rowId, Button button);
     void startRowDrag(const QModelIndex& index);
 
     SlideObjectListModel* m_model = nullptr;

@@ -101,31 +101,26 @@ QString SlideObjectRowDelegate::symbol(const SlideObjectPanelItem& item, Button 
 
 QString SlideObjectRowDelegate::text(const SlideObjectPanelItem& item, Button button)
 {
-    switch (button) {
-    case Button::moveForward:
-        return tr("Move Forward");
-    case Button::moveBackward:
-        return tr("Move Backward");
-    case Button::visibility:
-        return item.isVisible ? tr("Hide Object") : tr("Show Object");
-    case Button::lock:
-        return item.isLocked ? tr("Unlock Object") : tr("Lock Object");
-    case Button::deleteObject:
-        return tr("Delete Object");
-    }
-    return {};
+    return objectRowActionPlan(button, {item}, {item}).text;
 }
 
 bool SlideObjectRowDelegate::isEnabled(const SlideObjectPanelItem& item, Button button)
 {
+    // The row alone does not know its neighbours; it carries where it may move.
     switch (button) {
     case Button::moveForward:
         return item.canMoveForward;
     case Button::moveBackward:
         return item.canMoveBackward;
     default:
-        return true;
+        return objectRowActionPlan(button, {item}, {item}).isEnabled();
     }
+}
+
+QString SlideObjectRowDelegate::toolTip(const SlideObjectPanelItem& item, Button button)
+{
+    const ObjectRowActionPlan plan = objectRowActionPlan(button, {item}, {item});
+    return plan.disabledReason.value_or(plan.text);
 }
 
 void SlideObjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -207,6 +202,6 @@ IdKeyedRowDelegate::ToolTip SlideObjectRowDelegate::toolTipAt(const QModelIndex&
     if (!item)
         return {};
     if (const auto button = buttonAt(row, point))
-        return {text(*item, *button), buttonRect(row, *button)};
+        return {toolTip(*item, *button), buttonRect(row, *button)};
     return {};
 }

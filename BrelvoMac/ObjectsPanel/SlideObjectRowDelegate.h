@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "BrelvoMac/ObjectsPanel/IdKeyedRowDelegate.h"
+#include "BrelvoMac/ObjectsPanel/ObjectRowActions.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
 
 // Paints one layer row of the objects panel in the palette in force: the kind's symbol, the
@@ -15,7 +16,7 @@ class SlideObjectRowDelegate final : public IdKeyedRowDelegate
     Q_OBJECT
 
 public:
-    enum class Button { moveForward, moveBackward, visibility, lock, deleteObject };
+    using Button = ObjectRowAction;
     static constexpr std::array<Button, 5> kButtons = {Button::moveForward, Button::moveBackward,
                                                        Button::visibility, Button::lock,
                                                        Button::deleteObject};
@@ -29,8 +30,11 @@ public:
     static std::optional<Button> buttonAt(const QRect& row, const QPoint& point);
     static QRect nameRect(const QRect& row);
     static QString symbol(const SlideObjectPanelItem& item, Button button);
+    // A row's own button: what it is called, whether it acts, and its tooltip (the reason when
+    // it cannot act).
     static QString text(const SlideObjectPanelItem& item, Button button);
     static bool isEnabled(const SlideObjectPanelItem& item, Button button);
+    static QString toolTip(const SlideObjectPanelItem& item, Button button);
     static QFont nameFont(const QFont& base);
     static QFont detailFont(const QFont& base);
 

@@ -45,14 +45,16 @@ QIcon swatch(const QColor& color)
     return QIcon(pixmap);
 }
 
-// A small button that steps a field by one.
-QToolButton* stepButton(Qt::ArrowType arrow, const QString& toolTip, QWidget* parent)
+// A small button that steps a field by one. An arrow shows no text, so a reader hears its name.
+QToolButton* stepButton(Qt::ArrowType arrow, const QString& toolTip, const QString& name,
+                        QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
     button->setFixedSize(18, 12);
     button->setToolTip(toolTip);
+    button->setAccessibleName(name);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -161,8 +163,9 @@ RichTextIslandToolbar::RichTextIslandToolbar(QWidget* parent)
     m_fontPopup->setFocusPolicy(Qt::TabFocus);
 
     m_sizeField = numericField(tr("Font size"), 44, this);
-    auto* sizeUp = stepButton(Qt::UpArrow, tr("Adjust font size"), this);
-    auto* sizeDown = stepButton(Qt::DownArrow, tr("Adjust font size"), this);
+    auto* sizeUp = stepButton(Qt::UpArrow, tr("Adjust font size"), tr("Increase font size"), this);
+    auto* sizeDown =
+        stepButton(Qt::DownArrow, tr("Adjust font size"), tr("Decrease font size"), this);
 
     m_weightPopup = new QComboBox(this);
     for (int weight = 100; weight <= 900; weight += 100)
@@ -192,8 +195,10 @@ RichTextIslandToolbar::RichTextIslandToolbar(QWidget* parent)
     m_colorButton->setFocusPolicy(Qt::TabFocus);
 
     m_trackingField = numericField(tr("Tracking"), 40, this);
-    auto* trackingUp = stepButton(Qt::UpArrow, tr("Adjust tracking"), this);
-    auto* trackingDown = stepButton(Qt::DownArrow, tr("Adjust tracking"), this);
+    auto* trackingUp =
+        stepButton(Qt::UpArrow, tr("Adjust tracking"), tr("Increase tracking"), this);
+    auto* trackingDown =
+        stepButton(Qt::DownArrow, tr("Adjust tracking"), tr("Decrease tracking"), this);
 
     // The pop-ups and the number fields draw no focus ring.
     auto* noRing = new NoFocusRingStyle(QStyleFactory::create(style()->name()));

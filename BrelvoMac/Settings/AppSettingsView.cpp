@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include "BrelvoMac/AppAppearanceMode.h"
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/Inspector/InspectorSegmentButton.h"
 #include "BrelvoMac/Settings/APIKeySettingsRow.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 #include "BrelvoMac/SupportDiagnostics.h"
@@ -64,6 +66,8 @@ QWidget* scrolling(QWidget* pane)
     area->setWidget(pane);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the pane's controls and scrolls each into view; the area is no stop of its own.
+    area->setFocusPolicy(Qt::NoFocus);
     return area;
 }
 
@@ -112,13 +116,16 @@ GeneralSettingsPane::GeneralSettingsPane(QWidget* parent)
     m_modes = new QButtonGroup(this);
     m_modes->setExclusive(true);
     for (AppAppearanceMode mode : AppAppearance::allCases()) {
-        auto* button = new QPushButton(AppAppearance::displayName(mode));
+        auto* button = new InspectorSegmentButton(AppAppearance::displayName(mode), this);
         button->setCheckable(true);
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setObjectName(QStringLiteral("appearance-") + rawValue(mode));
         button->setProperty("rawValue", rawValue(mode));
         m_modes->addButton(button);
         segments->addWidget(button);
     }
+    // The chosen segment is filled in a tint that stands out in either appearance.
+    InspectorControlPalette::keepCheckedSegmentsTinted(m_modes, this);
     pickerRow->addLayout(segments);
     appearanceLayout->addLayout(pickerRow);
     m_description = calloutLabel({});
@@ -150,25 +157,6 @@ void GeneralSettingsPane::showEvent(QShowEvent* event)
     AppAppearance::apply(AppAppearance::storedMode());
 }
 
-void GeneralSettingsPane::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        updateSegments();
-}
-
-void GeneralSettingsPane::updateSegments()
-{
-    for (QAbstractButton* button : m_modes->buttons()) {
-        QPalette segment = palette();
-        if (button->isChecked()) {
-            segment.setColor(QPalette::Button, segment.color(QPalette::Highlight));
-            segment.setColor(QPalette::ButtonText, segment.color(QPalette::HighlightedText));
-        }
-        button->setPalette(segment);
-    }
-}
-
 void GeneralSettingsPane::chooseAppearance(const QString& raw)
 {
     defaults().setValue(QLatin1String(AppAppearance::kSettingsKey), raw);
@@ -187,7 +175,6 @@ void GeneralSettingsPane::refresh()
     for (QAbstractButton* button : m_modes->buttons())
         button->setChecked(button->property("rawValue").toString() == stored);
     m_modes->setExclusive(true);
-    updateSegments();
     m_description->setText(AppAppearance::description(
         appAppearanceModeFromRawValue(stored).value_or(AppAppearanceMode::automatic)));
     const QSignalBlocker blocker(m_startAssistant);

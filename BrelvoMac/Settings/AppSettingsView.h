@@ -22,12 +22,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
-    // The chosen segment in the highlight colour of the current palette.
-    void updateSegments();
 
     QButtonGroup* m_modes = nullptr;
     QLabel* m_description = nullptr;

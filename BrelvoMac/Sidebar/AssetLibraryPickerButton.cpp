@@ -1,5 +1,6 @@
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -8,6 +9,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/AccessibleShownText.h"
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/LiteralButtonText.h"
 #include "BrelvoMac/Sidebar/AssetLibrary.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerPopover.h"
@@ -59,15 +63,21 @@ constexpr int kChevronRoom = 24;
 class PickerField final : public QPushButton
 {
 public:
-    using QPushButton::QPushButton;
+    explicit PickerField(QWidget* parent)
+        : QPushButton(parent)
+        , m_shown(static_cast<QObject*>(this))
+    {}
 
     void setFullText(const QString& text)
     {
         if (text == m_fullText && !this->text().isEmpty())
             return;
         m_fullText = text;
+        // Readers hear the choice as the field's description, taken from the tooltip, which
+        // tells them of no change by itself.
         setToolTip(text);
         updateText();
+        m_shown.announce();
     }
 
 protected:
@@ -100,6 +110,7 @@ private:
     }
 
     QString m_fullText;
+    AccessibleShownText m_shown;
 };
 
 } // namespace
@@ -135,9 +146,7 @@ AssetLibraryPickerButton::AssetLibraryPickerButton(const QString& title, const Q
     m_damaged->setObjectName(QStringLiteral("imageDamaged"));
     m_damaged->setTextFormat(Qt::PlainText);
     m_damaged->setWordWrap(true);
-    QPalette warning = m_damaged->palette();
-    warning.setColor(QPalette::WindowText, QColor(0xD7, 0x00, 0x15));
-    m_damaged->setPalette(warning);
+    updateWarningColor();
     m_damaged->setVisible(false);
     column->addWidget(m_damaged);
 
@@ -257,6 +266,30 @@ void AssetLibraryPickerButton::updateField()
     const bool damaged = failure && failure->reason == RenderingError::Reason::imageDamaged;
     m_damaged->setText(damaged ? LocalImageCheck::refusalReason(*failure) : QString());
     m_damaged->setVisible(damaged);
+}
+
+void AssetLibraryPickerButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    // A live switch of appearance: the field's icon and the warning were drawn in the old
+    // colours.
+    updateWarningColor();
+    updateField();
+}
+
+void AssetLibraryPickerButton::updateWarningColor()
+{
+    // The system red, lightened where the inspector's card is too dark for it to read.
+    const QPalette& colors = palette();
+    QPalette warning = m_damaged->palette();
+    warning.setColor(QPalette::WindowText,
+                     InterfaceContrast::atLeast(QColor(0xD7, 0x00, 0x15),
+                                                InspectorControlPalette::controlBackground(colors),
+                                                colors.color(QPalette::WindowText),
+                                                InterfaceContrast::kTextMinimum));
+    m_damaged->setPalette(warning);
 }
 
 void AssetLibraryPickerButton::updatePopover()

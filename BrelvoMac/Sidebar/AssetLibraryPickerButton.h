@@ -54,8 +54,12 @@ public:
     AssetLibraryPickerPopover* popover() const { return m_popover; }
     PreviewAssetStore& previewAssets() const { return *m_previews; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void updateField();
+    void updateWarningColor();
     void updatePopover();
 
     QString m_emptyTitle;

@@ -12,6 +12,7 @@
 #include "BrelvoMac/Sidebar/BuiltInBrandAssetsSection.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/Sidebar/WrappingRowLayout.h"
+#include "BrelvoMac/Stock/LocalImageImportProgress.h"
 #include "BrelvoMac/Stock/LocalImageImporter.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "canvas/PreviewAssetStore.h"
@@ -334,7 +335,15 @@ void AssetsDestinationView::addBuiltInBadge(const BuiltInBrandAsset& badge)
     if (!m_slide || !BuiltInBrandAssetCatalog::payload(badge.id))
         return;
     const QString slideId = m_slide->id;
+    const ProjectDocumentEditor editor = m_editor();
+    // Media stored without a hash are hashed once, off the window's thread, before the badge is
+    // compared with them. The window may rebuild this page meanwhile.
+    const QPointer<AssetsDestinationView> page(this);
+    if (!LocalImageImportProgress::readyLibrary(window(), tr("Add as Overlay"),
+                                                editor.libraryContents()) ||
+        !page)
+        return;
     emit selectedCellIdChanged({});
-    const auto id = m_editor().addBuiltInBrandAssetOverlay(badge, slideId);
+    const auto id = editor.addBuiltInBrandAssetOverlay(badge, slideId);
     emit selectedMediaOverlayIdChanged(id.value_or(QString()));
 }

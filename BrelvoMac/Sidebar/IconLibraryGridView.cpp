@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "BrelvoMac/CommandMenuMnemonics.h"
 #include "BrelvoMac/Sidebar/IconPreviewCache.h"
 #include "BrelvoMac/SymbolIcons.h"
 
@@ -548,14 +549,20 @@ void IconLibraryGridView::contextMenuEvent(QContextMenuEvent* event)
     else if (partAt(viewport()->mapFrom(this, event->pos()), &row) == Part::none)
         return;
     const IconLibraryItem item = items()[row];
+    const QStringList titles = menuTitles(isFavorite(item.key()));
     QMenu menu(this);
-    menu.addAction(isFavorite(item.key()) ? tr("Remove Favorite") : tr("Add Favorite"), this,
-                   [this, row] { trigger(row, Part::favorite); });
-    menu.addAction(tr("Add to Slide"), this, [this, row] { trigger(row, Part::add); })
+    menu.addAction(titles.at(0), this, [this, row] { trigger(row, Part::favorite); });
+    menu.addAction(titles.at(1), this, [this, row] { trigger(row, Part::add); })
         ->setEnabled(m_canAdd);
-    menu.addAction(tr("Replace Selected Icon"), this, [this, row] { trigger(row, Part::replace); })
+    menu.addAction(titles.at(2), this, [this, row] { trigger(row, Part::replace); })
         ->setEnabled(m_canReplace);
     menu.exec(event->globalPos());
+}
+
+QStringList IconLibraryGridView::menuTitles(bool isFavorite)
+{
+    return CommandMenuMnemonics::marked({isFavorite ? tr("Remove Favorite") : tr("Add Favorite"),
+                                         tr("Add to Slide"), tr("Replace Selected Icon")});
 }
 
 bool IconLibraryGridView::viewportEvent(QEvent* event)

@@ -37,6 +37,8 @@ public:
     static QRect partRect(const QRect& card, Part part);
     Part partAt(const QPoint& viewportPoint, int* row = nullptr) const;
 
+    // The card menu's entries, favourite, add and replace, each with its Alt letter.
+    static QStringList menuTitles(bool isFavorite);
     // Runs a card's action as a click would (tests).
     void trigger(int row, Part part);
     // What Return runs on a card: Add, else Replace where only that is available; none when

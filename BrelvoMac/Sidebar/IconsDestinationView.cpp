@@ -52,8 +52,11 @@ IconsDestinationView::IconsDestinationView(EditorSource editor, QWidget* parent)
     column->addWidget(m_metrics);
 
     auto* providerRow = new QHBoxLayout;
-    providerRow->addWidget(new QLabel(tr("Library"), body));
+    auto* providerLabel = new QLabel(tr("Library"), body);
+    providerRow->addWidget(providerLabel);
     m_provider = new QComboBox(body);
+    // A screen reader names each pop-up by the label beside it.
+    providerLabel->setBuddy(m_provider);
     for (IconOverlayProvider provider : IconLibraryCatalog::availableProviders())
         m_provider->addItem(displayName(provider), rawValue(provider));
     providerRow->addWidget(m_provider);
@@ -67,8 +70,10 @@ IconsDestinationView::IconsDestinationView(EditorSource editor, QWidget* parent)
     m_search->setAccessibleName(tr("Search icons and emojis"));
     m_search->setClearButtonEnabled(true);
     controls->addWidget(m_search, 1);
-    controls->addWidget(new QLabel(tr("Filter"), body));
+    auto* scopeLabel = new QLabel(tr("Filter"), body);
+    controls->addWidget(scopeLabel);
     m_scope = new QComboBox(body);
+    scopeLabel->setBuddy(m_scope);
     m_scope->setFixedWidth(180);
     m_scope->setToolTip(tr("Filter the active component library by favorites, recents, or "
                            "provider-backed categories."));

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/AccessibleCurrentRow.h"
 #include "BrelvoMac/ItemActivationKeys.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -105,7 +106,7 @@ protected:
 
 QListWidget* makeList(QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new AccessibleCurrentRowView<QListWidget>(parent);
     list->setItemDelegate(new SidebarRowDelegate(list));
     list->setFrameShape(QFrame::NoFrame);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -153,8 +154,6 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
     , m_editor(std::move(editor))
     , m_envelope(std::move(envelope))
 {
-    setMinimumWidth(240);
-    setMaximumWidth(340);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
@@ -243,10 +242,12 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
 }
 
 void ProjectSidebarView::refresh(const Project& project,
-                                 const std::optional<WorkspaceSidebarSelection>& selection)
+                                 const std::optional<WorkspaceSidebarSelection>& selection,
+                                 const std::optional<QString>& editedSlideId)
 {
     m_projectValue = project;
     m_selection = selection;
+    m_editedSlideId = editedSlideId;
     rebuild();
 }
 
@@ -322,6 +323,9 @@ void ProjectSidebarView::rebuild()
     const QString current = m_selection ? m_selection->storageValue() : QString();
     const QListWidgetItem* keptSlide = m_slides->currentItem();
     const QString kept = keptSlide ? keptSlide->data(kSelectionRole).toString() : QString();
+    const QString editedSlide =
+        m_editedSlideId ? WorkspaceSidebarSelection::slide(*m_editedSlideId).storageValue()
+                        : QString();
     m_refreshing = true;
     if (shown != m_shownRows) {
         m_shownRows = shown;
@@ -337,6 +341,10 @@ void ProjectSidebarView::rebuild()
         fill(m_project, projectRows);
         fitHeight(m_project);
         fill(m_slides, slideRows);
+        // One row at the least, so the sidebar keeps to a low screen and the list scrolls.
+        if (m_slides->count() > 0)
+            m_slides->setMinimumHeight(m_slides->sizeHintForRow(0) + 2 * m_slides->frameWidth() +
+                                       2);
         m_slides->setDragDropMode(filtering ? QAbstractItemView::NoDragDrop
                                             : QAbstractItemView::InternalMove);
         m_slides->setDefaultDropAction(Qt::MoveAction);
@@ -356,8 +364,12 @@ void ProjectSidebarView::rebuild()
             return nullptr;
         };
         QListWidgetItem* chosen = find(current);
-        QListWidgetItem* edited =
-            list == m_slides && !chosen && !kept.isEmpty() ? find(kept) : nullptr;
+        QListWidgetItem* edited = nullptr;
+        if (list == m_slides && !chosen) {
+            edited = editedSlide.isEmpty() ? nullptr : find(editedSlide);
+            if (!edited && !kept.isEmpty())
+                edited = find(kept);
+        }
         if (chosen) {
             if (list->currentItem() != chosen || !chosen->isSelected())
                 list->setCurrentItem(chosen);
@@ -467,7 +479,12 @@ void ProjectSidebarView::deleteSlide(const QString& slideId)
 {
     if (m_projectValue.slides.size() < 2)
         return;
-    m_editor().deleteSlide(slideId);
+    // The slide shown here, not the document's older choice, is the one that stays selected
+    // or passes to the slide taking its place.
+    if (m_selection && m_selection->kind() == WorkspaceSidebarSelection::Kind::slide)
+        m_editor().deleteSlide(slideId, m_selection->slideId());
+    else
+        m_editor().deleteSlide(slideId);
     setSelection(ProjectSidebar::selectionAfterDelete(m_envelope().state));
 }
 

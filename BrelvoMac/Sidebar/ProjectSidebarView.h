@@ -30,7 +30,10 @@ public:
 
     ProjectSidebarView(EditorSource editor, EnvelopeSource envelope, QWidget* parent = nullptr);
 
-    void refresh(const Project& project, const std::optional<WorkspaceSidebarSelection>& selection);
+    // `editedSlideId`: the slide the window edits, whose row is current while another page is
+    // chosen, so that the keyboard and screen readers land there.
+    void refresh(const Project& project, const std::optional<WorkspaceSidebarSelection>& selection,
+                 const std::optional<QString>& editedSlideId = std::nullopt);
     // Off in tests: the rename alert is not shown.
     void setInteractive(bool interactive) { m_interactive = interactive; }
 
@@ -73,6 +76,7 @@ private:
 
     Project m_projectValue;
     std::optional<WorkspaceSidebarSelection> m_selection;
+    std::optional<QString> m_editedSlideId;
     QString m_searchText;
     QString m_filterRawValue = QStringLiteral("all");
     QString m_renameTitle;

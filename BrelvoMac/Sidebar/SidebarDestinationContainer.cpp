@@ -15,6 +15,9 @@ SidebarDestinationContainer::SidebarDestinationContainer(const QString& title,
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page is no stop of its own: Tab goes from control to control and scrolls each into
+    // view, and a reader never meets a nameless pane.
+    setFocusPolicy(Qt::NoFocus);
 
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);

@@ -26,6 +26,34 @@ QList<ProjectPreset> offeredPresets()
     return projectPresetProjectOptions();
 }
 
+int presetTileAfterKey(int index, int count, int key)
+{
+    int next = index;
+    switch (key) {
+    case Qt::Key_Up:
+        next = index - kPresetColumns;
+        break;
+    case Qt::Key_Down:
+        next = index + kPresetColumns;
+        break;
+    case Qt::Key_Left:
+        next = index % kPresetColumns == 0 ? index : index - 1;
+        break;
+    case Qt::Key_Right:
+        next = index % kPresetColumns == kPresetColumns - 1 ? index : index + 1;
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = count - 1;
+        break;
+    default:
+        break;
+    }
+    return next >= 0 && next < count ? next : index;
+}
+
 QString ratioText(ProjectPreset preset)
 {
     return rawValue(canvasFormat(preset));

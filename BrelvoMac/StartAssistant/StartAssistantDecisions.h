@@ -26,6 +26,10 @@ QStringList listedRecentProjects(const QStringList& recentProjects);
 QList<ProjectPreset> offeredPresets();
 QString ratioText(ProjectPreset preset);  // "4:5"
 QString detailLine(ProjectPreset preset); // "4:5 - 1080 x 1350"
+inline constexpr int kPresetColumns = 2;
+// The tile an arrow key moves to from tile `index` of `count`, two to a row: Up and Down by row,
+// Left and Right within the row, Home and End to the ends; the same tile at an edge.
+int presetTileAfterKey(int index, int count, int key);
 // Name, ratio and resolution, joined by ", ".
 QString accessibilityValue(ProjectPreset preset);
 double glyphAspect(ProjectPreset preset);

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -79,6 +80,9 @@ StartAssistantPresetTile::StartAssistantPresetTile(ProjectPreset preset, bool is
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(58);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The chosen tile says so, to the eye and to a screen reader.
+    setCheckable(true);
+    setChecked(isSelected);
     setAccessibleName(displayName(preset));
     setAccessibleDescription(StartAssistantDecisions::ratioText(preset) + QStringLiteral(", ") +
                              resolutionText(preset));
@@ -142,7 +146,9 @@ StartAssistantPresetPopover::StartAssistantPresetPopover(ProjectPreset selected,
                 choose(preset);
             close();
         });
-        grid->addWidget(tile, i / 2, i % 2);
+        grid->addWidget(tile, i / StartAssistantDecisions::kPresetColumns,
+                        i % StartAssistantDecisions::kPresetColumns);
+        tile->installEventFilter(this);
         m_tiles.append(tile);
     }
     // Two equal columns, each as wide as the widest tile needs and at least 168.
@@ -154,6 +160,41 @@ StartAssistantPresetPopover::StartAssistantPresetPopover(ProjectPreset selected,
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     stack->addLayout(grid);
+}
+
+void StartAssistantPresetPopover::focusChosenTile()
+{
+    for (StartAssistantPresetTile* tile : std::as_const(m_tiles)) {
+        if (tile->isSelectedPreset()) {
+            tile->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+    if (!m_tiles.isEmpty())
+        m_tiles.constFirst()->setFocus(Qt::PopupFocusReason);
+}
+
+bool StartAssistantPresetPopover::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int index = m_tiles.indexOf(qobject_cast<StartAssistantPresetTile*>(watched));
+    if (index < 0 || key->modifiers() & ~Qt::KeypadModifier)
+        return QFrame::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        m_tiles.at(StartAssistantDecisions::presetTileAfterKey(index, m_tiles.size(), key->key()))
+            ->setFocus(Qt::TabFocusReason);
+        return true;
+    default:
+        return QFrame::eventFilter(watched, event);
+    }
 }
 
 void StartAssistantPresetPopover::hideEvent(QHideEvent* event)
@@ -230,6 +271,7 @@ void StartAssistantPresetSelector::setShowingPicker(bool showing)
     }
     popover->move(origin);
     popover->show();
+    popover->focusChosenTile();
 }
 
 void StartAssistantPresetSelector::paintEvent(QPaintEvent*)

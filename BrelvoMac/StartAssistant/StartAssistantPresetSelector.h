@@ -23,6 +23,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Choosing a tile never clears it.
+    void nextCheckState() override { setChecked(true); }
 
 private:
     ProjectPreset m_preset;
@@ -40,12 +42,15 @@ public:
     StartAssistantPresetPopover(ProjectPreset selected, std::function<void(ProjectPreset)> choose,
                                 QWidget* parent = nullptr);
     QList<StartAssistantPresetTile*> tiles() const { return m_tiles; }
+    // The keyboard starts on the chosen size, as a menu starts on its checked item. Once shown.
+    void focusChosenTile();
 
 signals:
     void dismissed();
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<StartAssistantPresetTile*> m_tiles;

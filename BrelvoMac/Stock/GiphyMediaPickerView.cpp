@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/Inspector/InspectorSegmentButton.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/Stock/MediaImageViews.h"
 #include "BrelvoMac/Stock/MediaResultsArea.h"
@@ -21,7 +23,8 @@ namespace {
 
 constexpr int kThumbnailHeight = 148;
 
-QWidget* segmented(const QStringList& titles, QList<QPushButton*>& buttons, QWidget* parent)
+// Segments whose chosen one is filled in a tint that stands out in either appearance.
+QWidget* segmented(const QStringList& titles, QList<QAbstractButton*>& buttons, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
@@ -29,13 +32,15 @@ QWidget* segmented(const QStringList& titles, QList<QPushButton*>& buttons, QWid
     row->setSpacing(0);
     auto* group = new QButtonGroup(box);
     for (const QString& title : titles) {
-        auto* button = new QPushButton(title, box);
+        auto* button = new InspectorSegmentButton(title, box);
         button->setCheckable(true);
-        button->setAutoDefault(false);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setFocusPolicy(Qt::StrongFocus);
         group->addButton(button);
         row->addWidget(button);
         buttons.append(button);
     }
+    InspectorControlPalette::keepCheckedSegmentsTinted(group, box);
     return box;
 }
 
@@ -57,9 +62,9 @@ GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWid
                                m_modeButtons, controls);
     modes->setObjectName(QStringLiteral("modePicker"));
     modes->setFixedWidth(220);
-    connect(m_modeButtons[0], &QPushButton::clicked, this,
+    connect(m_modeButtons[0], &QAbstractButton::clicked, this,
             [this] { setBrowseMode(GiphyBrowseMode::search); });
-    connect(m_modeButtons[1], &QPushButton::clicked, this,
+    connect(m_modeButtons[1], &QAbstractButton::clicked, this,
             [this] { setBrowseMode(GiphyBrowseMode::trending); });
     queryRow->addWidget(modes);
     makeQueryField(tr("Search GIPHY"));
@@ -77,9 +82,9 @@ GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWid
     auto* filterRow = new QHBoxLayout;
     filterRow->setSpacing(16);
     QWidget* types = segmented({tr("GIFs"), tr("Stickers")}, m_typeButtons, controls);
-    connect(m_typeButtons[0], &QPushButton::clicked, this,
+    connect(m_typeButtons[0], &QAbstractButton::clicked, this,
             [this] { setContentType(GiphyContentType::gif); });
-    connect(m_typeButtons[1], &QPushButton::clicked, this,
+    connect(m_typeButtons[1], &QAbstractButton::clicked, this,
             [this] { setContentType(GiphyContentType::sticker); });
     filterRow->addWidget(StockSheetLayout::filterField(tr("Type"), types, 54, controls));
     m_rating = new QComboBox(controls);

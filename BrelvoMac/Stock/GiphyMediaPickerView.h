@@ -11,6 +11,7 @@
 class ProjectDocumentEditor;
 class QButtonGroup;
 class QComboBox;
+class QAbstractButton;
 class QPushButton;
 
 // What the GIPHY sheet is opened with: the slide "Add & Use" places on, the window's editor,
@@ -58,8 +59,8 @@ private:
     GiphyMediaPickerRequest m_request;
     GiphyMediaPickerState m_state;
 
-    QList<QPushButton*> m_modeButtons;
-    QList<QPushButton*> m_typeButtons;
+    QList<QAbstractButton*> m_modeButtons;
+    QList<QAbstractButton*> m_typeButtons;
     QPushButton* m_fetch = nullptr;
     QComboBox* m_rating = nullptr;
     QList<GiphySearchResult> m_shownResults;

@@ -20,13 +20,20 @@ QString tr(const char* text)
     return QCoreApplication::translate("LocalImageImportProgress", text);
 }
 
-// What the check's thread and the window share. The files are read only once the check has
-// finished; a cancelled check keeps this alive for itself until it ends.
+// What the work's thread and the window share. The files are read only once the work has
+// finished; cancelled work keeps this alive for itself until it ends.
 struct Shared
 {
-    std::atomic<int> started{0}; // how many files the check has begun
-    QList<ImportedImageFile> files;
+    std::atomic<int> started{0};        // how many files the work has begun
+    std::atomic<bool> following{false}; // the files are done, the following step runs
+    QList<CheckedImageFile> files;
 };
+
+LibraryPreparation& installedPreparation()
+{
+    static LibraryPreparation preparation;
+    return preparation;
+}
 
 QString label(const QStringList& paths, int started)
 {
@@ -37,25 +44,37 @@ QString label(const QStringList& paths, int started)
 
 } // namespace
 
-std::optional<QList<ImportedImageFile>> run(QWidget* parent, const QString& title,
-                                            const QStringList& paths, FileCheck check)
+std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title,
+                                           const QStringList& paths, FileCheck check,
+                                           std::optional<FollowingStep> then)
 {
-    if (paths.isEmpty())
-        return QList<ImportedImageFile>{};
+    if (paths.isEmpty() && !then)
+        return QList<CheckedImageFile>{};
     auto shared = std::make_shared<Shared>();
     const FocusReturn back;
     bool finished = false;
     {
         const HeldWindowInput held(parent ? parent->window() : nullptr);
-        // One file has no steps to count: the bar only says that the check is running.
+        // One file has no steps to count: the bar only says that the work is running.
         const int steps = paths.size() > 1 ? int(paths.size()) : 0;
-        QProgressDialog progress(label(paths, 1), tr("Cancel"), 0, steps, parent);
+        QProgressDialog progress(paths.isEmpty() ? then->label : label(paths, 1), tr("Cancel"), 0,
+                                 steps, parent);
         setUpWaitProgress(progress, title, kShowAfterMs);
 
         QTimer poll;
         poll.setInterval(50);
         int shown = 1;
+        bool followingShown = false;
         QObject::connect(&poll, &QTimer::timeout, &progress, [&] {
+            if (shared->following) {
+                // A step of its own, without a count.
+                if (!followingShown) {
+                    followingShown = true;
+                    progress.setLabelText(then->label);
+                    progress.setRange(0, 0);
+                }
+                return;
+            }
             const int started = shared->started;
             if (started <= shown || steps == 0)
                 return;
@@ -64,20 +83,50 @@ std::optional<QList<ImportedImageFile>> run(QWidget* parent, const QString& titl
             progress.setValue(started - 1);
         });
         poll.start();
-        finished =
-            waitForWork(progress, [shared, paths, check = std::move(check)](std::stop_token stop) {
-                for (qsizetype i = 0; i < paths.size() && !stop.stop_requested(); ++i) {
-                    shared->started = int(i) + 1;
-                    ImportedImageFile file = check(paths[i]);
-                    shared->files.append(std::move(file));
-                }
-            });
+        std::function<void(std::stop_token)> following = then ? then->work : nullptr;
+        finished = waitForWork(progress, [shared, paths, check = std::move(check),
+                                          following = std::move(following)](std::stop_token stop) {
+            for (qsizetype i = 0; i < paths.size() && !stop.stop_requested(); ++i) {
+                shared->started = int(i) + 1;
+                CheckedImageFile file = check(paths[i]);
+                shared->files.append(std::move(file));
+            }
+            if (following && !stop.stop_requested()) {
+                shared->following = true;
+                following(stop);
+            }
+        });
     }
     // Back to where the keyboard was, visibly, once the dialog is gone.
     back.restore();
     if (!finished)
         return std::nullopt;
     return shared->files;
+}
+
+std::optional<FollowingStep> libraryStep(const AssetLibraryContents& library)
+{
+    if (!library.hashes ||
+        AssetImport::unhashedImagePaths(library.project, library.files, *library.hashes).isEmpty())
+        return std::nullopt;
+    return FollowingStep{tr("Comparing with the project\u2019s images\u2026"),
+                         [library, prepare = installedPreparation()](std::stop_token stop) {
+                             if (prepare)
+                                 prepare(library, stop);
+                             else
+                                 AssetImport::hashUnhashedImages(library, stop);
+                         }};
+}
+
+bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library)
+{
+    std::optional<FollowingStep> step = libraryStep(library);
+    return !step || run(parent, title, {}, {}, std::move(step)).has_value();
+}
+
+void setLibraryPreparation(LibraryPreparation preparation)
+{
+    installedPreparation() = std::move(preparation);
 }
 
 } // namespace LocalImageImportProgress

@@ -6,26 +6,62 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 #include "BrelvoMac/Stock/LocalImageImporter.h"
+#include "model/AssetImport.h"
 
 class QWidget;
 
-// The check of chosen picture files off the GUI thread: each is decoded whole, which takes
-// seconds for a few large photos. The window keeps repainting but takes no input meanwhile, and
-// a check that lasts shows "Checking image N of M…" with Cancel.
+// One chosen file after the work: what the check found, and when it passed, its bytes read and
+// hashed for the import.
+struct CheckedImageFile
+{
+    ImportedImageFile file;
+    std::optional<LoadedLocalImage> image;
+
+    bool operator==(const CheckedImageFile&) const = default;
+};
+
+// The work on chosen picture files that runs off the GUI thread: each is checked (decoded whole,
+// which takes seconds for a few large photos), read and hashed, then a following step may ready
+// the library for the comparison. The window keeps repainting but takes no input meanwhile, and
+// work that lasts shows "Checking image N of M…" (then the following step's label) with Cancel.
+// Only the caller's edit, once this returns, changes the document.
 namespace LocalImageImportProgress {
 
-// How long the checks may take before the dialog shows, in milliseconds.
+// How long the work may take before the dialog shows, in milliseconds.
 constexpr int kShowAfterMs = 400;
 
-using FileCheck = std::function<ImportedImageFile(const QString& path)>;
+using FileCheck = std::function<CheckedImageFile(const QString& path)>;
 
-// The files checked one after another in the panel's order, on the thread pool, while a local
-// event loop runs; the dialog is window-modal over `parent`'s window and titled `title`. None
-// when the user cancelled: the check still running is told to stop, ends unobserved and is
-// thrown away, so nothing of it reaches the document.
-std::optional<QList<ImportedImageFile>> run(QWidget* parent, const QString& title,
-                                            const QStringList& paths, FileCheck check);
+// Work after the files, with what the dialog says while it runs.
+struct FollowingStep
+{
+    QString label;
+    std::function<void(std::stop_token)> work;
+};
+
+// The files worked on one after another in the panel's order, then `then`, on the thread pool,
+// while a local event loop runs (no files: `then` alone); the dialog is window-modal over
+// `parent`'s window and titled `title`. None when the user cancelled: the work still running is
+// told to stop, ends unobserved and is thrown away, so nothing of it reaches the document.
+std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title,
+                                           const QStringList& paths, FileCheck check,
+                                           std::optional<FollowingStep> then = std::nullopt);
+
+// "Comparing with the project’s images…": the media the library holds without a recorded hash
+// hashed once for the document (AssetImport::hashUnhashedImages), so that the edit afterwards
+// compares without reading them. None when there are no such media.
+std::optional<FollowingStep> libraryStep(const AssetLibraryContents& library);
+// That step alone, under the same dialog, for an import without files to check (a built-in
+// badge). False when the user cancelled; true at once when there is nothing to hash.
+bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library);
+
+// Replaces the hashing of the library step (tests); it runs on the work's thread. An empty
+// function restores it.
+using LibraryPreparation =
+    std::function<void(const AssetLibraryContents& library, std::stop_token stop)>;
+void setLibraryPreparation(LibraryPreparation preparation);
 
 } // namespace LocalImageImportProgress

@@ -73,8 +73,21 @@ std::optional<QStringList> runFileDialog(QWidget* parent, const ImageOpenPanelRe
     return dialog.selectedFiles();
 }
 
-std::optional<QList<ImportedImageFile>> pickFiles(QWidget* parent, const QString& title,
-                                                  const QString& message, bool multiple)
+// Runs on the work's thread: the check, then the bytes read again under the intake and hashed,
+// so that the edit afterwards only compares and stores.
+CheckedImageFile checkedFile(const QString& path, const ImageCheck& check)
+{
+    CheckedImageFile checked{importedFile(path, check), std::nullopt};
+    const ImportedImageFile& file = checked.file;
+    if (!file.refusal)
+        checked.image =
+            AssetImport::loadLocalImage(file.path, file.filename, file.width, file.height);
+    return checked;
+}
+
+std::optional<QList<CheckedImageFile>> pickFiles(const ProjectDocumentEditor& editor,
+                                                 QWidget* parent, const QString& title,
+                                                 const QString& message, bool multiple)
 {
     const ImageOpenPanelRequest request{message, multiple, tr("Import"), title};
     const OpenPanel& panel = installedPanel();
@@ -84,27 +97,40 @@ std::optional<QList<ImportedImageFile>> pickFiles(QWidget* parent, const QString
         return std::nullopt;
     return LocalImageImportProgress::run(
         parent, title, multiple ? *paths : paths->mid(0, 1),
-        [check = installedCheck()](const QString& path) { return importedFile(path, check); });
+        [check = installedCheck()](const QString& path) { return checkedFile(path, check); },
+        LocalImageImportProgress::libraryStep(editor.libraryContents()));
 }
 
-std::optional<QString> importOne(const ImportedImageFile& file, const ProjectDocumentEditor& editor,
-                                 LocalImageImportResult& result)
+// The files that passed their checks, brought in as one edit; the others are named in the
+// result. The asset ids in the files' order, none for a refused file.
+QList<std::optional<QString>> importFiles(const QList<CheckedImageFile>& files,
+                                          const ProjectDocumentEditor& editor,
+                                          LocalImageImportResult& result)
 {
-    const auto refuse = [&](const QString& reason) {
-        result.rejectedFilenames.append(file.filename);
-        result.refusals.append({file.filename, reason});
-    };
-    if (file.refusal) {
-        refuse(*file.refusal);
-        return std::nullopt;
+    QList<LoadedLocalImage> images;
+    for (const CheckedImageFile& checked : files) {
+        if (checked.image)
+            images.append(*checked.image);
     }
-    const auto id = editor.importLocalImageAsset(file.path, file.filename, file.width, file.height);
-    if (id)
-        result.assetIds.append(*id);
-    else
-        refuse(tr("It could not be added to the project: it changed or went away while it was "
-                  "read. Try again."));
-    return id;
+    const QList<std::optional<QString>> imported = editor.importLocalImages(images);
+    QList<std::optional<QString>> ids;
+    qsizetype next = 0;
+    for (const CheckedImageFile& checked : files) {
+        const std::optional<QString> id =
+            checked.image ? imported.value(next++, std::nullopt) : std::nullopt;
+        ids.append(id);
+        if (id) {
+            result.assetIds.append(*id);
+            continue;
+        }
+        const QString& filename = checked.file.filename;
+        const QString reason =
+            checked.file.refusal.value_or(tr("It could not be added to the project: it changed "
+                                             "or went away while it was read. Try again."));
+        result.rejectedFilenames.append(filename);
+        result.refusals.append({filename, reason});
+    }
+    return ids;
 }
 
 } // namespace
@@ -131,11 +157,11 @@ LocalImageImportResult importImage(const QString& slideId, const ProjectDocument
                                    QWidget* parent)
 {
     LocalImageImportResult result;
-    const auto files = pickFiles(parent, tr("Import Image"),
+    const auto files = pickFiles(editor, parent, tr("Import Image"),
                                  tr("Choose a local image for the selected slide."), false);
     if (!files || files->isEmpty())
         return result;
-    if (const auto id = importOne(files->first(), editor, result))
+    if (const auto id = importFiles(*files, editor, result).constFirst())
         editor.setSlideAsset(*id, slideId);
     return result;
 }
@@ -144,11 +170,11 @@ LocalImageImportResult importImage(const QString& cellId, const QString& slideId
                                    const ProjectDocumentEditor& editor, QWidget* parent)
 {
     LocalImageImportResult result;
-    const auto files = pickFiles(parent, tr("Import Image"),
+    const auto files = pickFiles(editor, parent, tr("Import Image"),
                                  tr("Choose a local image for the selected collage cell."), false);
     if (!files || files->isEmpty())
         return result;
-    if (const auto id = importOne(files->first(), editor, result))
+    if (const auto id = importFiles(*files, editor, result).constFirst())
         editor.setCollageCellAsset(*id, cellId, slideId);
     return result;
 }
@@ -157,12 +183,10 @@ LocalImageImportResult importImagesToLibrary(const ProjectDocumentEditor& editor
 {
     LocalImageImportResult result;
     const auto files =
-        pickFiles(parent, tr("Import Assets"),
+        pickFiles(editor, parent, tr("Import Assets"),
                   tr("Choose one or more images to add to the project library."), true);
-    if (!files)
-        return result;
-    for (const ImportedImageFile& file : *files)
-        importOne(file, editor, result);
+    if (files)
+        importFiles(*files, editor, result);
     return result;
 }
 

@@ -56,8 +56,9 @@ struct LocalImageImportResult
 };
 
 // Picks image files with the open panel and brings them into the project: as a slide's image,
-// as a collage cell's image, or into the asset library only. The editor's import is the
-// decisive check: a file it refuses changes nothing and is named in the result.
+// as a collage cell's image, or into the asset library only. The files are checked, read and
+// hashed off the GUI thread (LocalImageImportProgress); then one edit brings in the ones that
+// passed, so a file refused at any point changes nothing and is named in the result.
 namespace LocalImageImporter {
 
 // The chosen absolute paths in the panel's order; none when cancelled.

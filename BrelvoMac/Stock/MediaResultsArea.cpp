@@ -28,6 +28,8 @@ MediaResultsArea::MediaResultsArea(int columns, const QString& emptyTitle,
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from card to card and scrolls each into view; the area is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* results = new QWidget(scroll);
     auto* resultsColumn = new QVBoxLayout(results);
     resultsColumn->setContentsMargins(16, 16, 16, 16);

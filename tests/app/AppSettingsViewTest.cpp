@@ -131,8 +131,9 @@ TEST(AppSettingsView, SwitchingTheAppearanceRepaintsEveryWindow)
     };
     fixture.view.tabs()->setCurrentIndex(0);
     auto* general = fixture.view.findChild<GeneralSettingsPane*>();
-    auto* dark = fixture.view.findChild<QPushButton*>(QStringLiteral("appearance-dark"));
-    auto* automatic = fixture.view.findChild<QPushButton*>(QStringLiteral("appearance-automatic"));
+    auto* dark = fixture.view.findChild<QAbstractButton*>(QStringLiteral("appearance-dark"));
+    auto* automatic =
+        fixture.view.findChild<QAbstractButton*>(QStringLiteral("appearance-automatic"));
     ASSERT_TRUE(general && dark && automatic);
     EXPECT_TRUE(automatic->isChecked());
     EXPECT_GT(windowLightness(), 128);

@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +94,29 @@ TEST(BrelvoMacApp, AppearanceModeIsReadExactly)
     }
     settings.remove(QLatin1String(AppAppearance::kSettingsKey));
     EXPECT_EQ(AppAppearance::storedMode(), AppAppearanceMode::automatic);
+}
+
+// What an export killed in the last session left where exports go is removed at start-up, even
+// if the next export goes elsewhere; a user's own hidden file beside it stays.
+TEST(BrelvoMacApp, LaunchRemovesWhatAKilledExportLeftInTheExportFolder)
+{
+    QSettings settings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"));
+    settings.clear();
+    settings.setValue(QLatin1String(StartAssistantLaunchCoordinator::kShowAtLaunchKey), false);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    settings.setValue(QStringLiteral("fileDialogFolder.export"), folder.path());
+    settings.sync();
+    // A marker nobody holds locked, and the file staged under it.
+    writeFile(folder.path(), ".brelvo-export-3c5e0a9d41b2f768.lock", {});
+    writeFile(folder.path(), ".brelvo-export-3c5e0a9d41b2f768-4.png", "half an image");
+    writeFile(folder.path(), ".notes", "mine");
+
+    BrelvoMacApp app;
+    app.launch({});
+    QTest::qWait(250);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({".notes"}));
+    closeWithoutPrompts(app.documentController());
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +12,10 @@
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 #include "BrelvoMac/Canvas/StoryboardView.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Components/ComponentLibraryRow.h"
+#include "BrelvoMac/Components/ComponentsControlSurface.h"
+#include "BrelvoMac/Components/ComponentsDestinationView.h"
+#include "BrelvoMac/DocumentMenuBar.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
@@ -141,6 +146,85 @@ TEST(CanvasKeyboard, ArrowsMoveTheSelectionOneBurstOneUndoStepAndEscapeClears)
     EXPECT_TRUE(w.window->state().canvasSelection().isNone());
     w.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.slide().shapeOverlays.at(0).frame, (UnitRect{0.1, 0.1, 0.2, 0.2}));
+}
+
+// Ctrl+A and Edit > Select All on the canvas select every object it shows, locked ones too;
+// a text field keeps them for its text, and elsewhere the item stays off.
+TEST(CanvasKeyboard, SelectAllOnTheCanvasSelectsItsObjectsAndLeavesTextFieldsTheirs)
+{
+    KeyWindow w([](Project& p) {
+        ShapeOverlay locked = shape("locked", {0.1, 0.1, 0.2, 0.2});
+        locked.isLocked = true;
+        ShapeOverlay hidden = shape("hidden", {0.5, 0.5, 0.2, 0.2});
+        hidden.isVisible = false;
+        p.slides[0].shapeOverlays = {locked, hidden, shape("plain", {0.4, 0.1, 0.2, 0.2})};
+    });
+    auto* bar = w.window->menuBar()->findChild<DocumentMenuBar*>();
+    ASSERT_TRUE(bar);
+    const auto selectAll = [&] {
+        bar->refresh();
+        return bar->action({"Edit", "Select All"});
+    };
+    w.canvas->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(selectAll() && selectAll()->isEnabled());
+    w.key(Qt::Key_A, Qt::ControlModifier);
+    const QList<CanvasSelection> all{CanvasSelection::object(K::shapeOverlay, kSlide, "plain"),
+                                     CanvasSelection::object(K::shapeOverlay, kSlide, "locked")};
+    EXPECT_EQ(w.window->state().activeObjectSelectionSet(), all);
+    w.key(Qt::Key_Escape);
+    selectAll()->trigger();
+    EXPECT_EQ(w.window->state().activeObjectSelectionSet(), all);
+    EXPECT_EQ(w.window->undoManager().undoCount(), 0);
+
+    w.key(Qt::Key_Escape);
+    auto* search = w.window->sidebarView()->findChild<QLineEdit*>();
+    ASSERT_TRUE(search);
+    search->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(search, "hook");
+    w.key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(search->selectedText(), "hook");
+    EXPECT_TRUE(w.window->state().activeObjectSelectionSet().isEmpty());
+
+    search->clear(); // the list shows its slides again
+    w.window->sidebarView()->slideList()->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(w.focus(), w.window->sidebarView()->slideList());
+    EXPECT_FALSE(selectAll()->isEnabled());
+}
+
+// Delete on a row of the Components page asks about that component, even while the canvas
+// keeps objects selected behind the page; the canvas objects stay.
+TEST(CanvasKeyboard, DeleteOnAComponentsRowAsksForItsComponentNotTheSelectedObjects)
+{
+    KeyWindow w([](Project& p) {
+        p.slides[0].shapeOverlays = {shape("plain", {0.1, 0.1, 0.2, 0.2})};
+        TextBlock block;
+        block.id = QStringLiteral("text-1");
+        block.text = QStringLiteral("logo");
+        p.componentLibrary.components = {
+            CanvasComponent{"component-1", "Logo", {CanvasComponentObject(block)}, std::nullopt}};
+    });
+    QStringList asked;
+    w.window->setAlertPresenter(WorkspaceAlertPresenter(
+        [&](const WorkspaceAlert& alert) {
+            asked.append(alert.title);
+            return alert.escapeButton;
+        },
+        {}));
+    w.window->editState()->setSelectedShapeOverlayId(QStringLiteral("plain"));
+    w.window->editState()->setSidebarSelection(WorkspaceSidebarSelection::components());
+    QApplication::processEvents();
+    ASSERT_EQ(w.window->state().activeObjectSelectionSet().size(), 1);
+
+    ComponentLibraryRow* row =
+        w.window->contentView()->componentsPage()->projectSurface()->row("component-1");
+    ASSERT_TRUE(row && row->isVisible());
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, row->height() / 2));
+    ASSERT_EQ(w.focus(), row);
+    w.key(Qt::Key_Delete);
+    w.key(Qt::Key_Backspace);
+    EXPECT_EQ(asked, QStringList({"Delete Component?", "Delete Component?"}));
+    EXPECT_EQ(w.slide().shapeOverlays.size(), 1);
+    EXPECT_EQ(w.window->document().project().componentLibrary.components.size(), 1);
 }
 
 TEST(CanvasKeyboard, FocusFrameShowsOnlyWhileTheCanvasHasTheKeyboard)

@@ -49,6 +49,8 @@ TEST(DeleteKeyCommandBridge, AcceptsOnlyDeleteRequestsOfTheKeyWindow)
          true},
         {"text field focused", [](DeleteKeyEventFacts& f) { f.firstResponderIsTextInput = true; },
          false},
+        {"a view that deletes its own item focused",
+         [](DeleteKeyEventFacts& f) { f.firstResponderDeletesItsOwnItem = true; }, false},
         {"no responder window",
          [](DeleteKeyEventFacts& f) {
              f.responderWindowExists = false;

@@ -11,6 +11,7 @@ struct EditorTestWindow
 {
     ProjectEnvelope envelope = envelopeWithSlides(1);
     ManagedFileMap files;
+    std::shared_ptr<ManagedFileHashes> fileHashes = std::make_shared<ManagedFileHashes>();
     DocumentUndoCoordinator coordinator;
     UndoManager undo;
 
@@ -19,7 +20,8 @@ struct EditorTestWindow
         return ProjectDocumentEditor(
             ProjectDocumentBinding{
                 [this] { return envelope; }, [this](ProjectEnvelope e) { envelope = std::move(e); },
-                [this] { return files; }, [this](ManagedFileMap f) { files = std::move(f); }},
+                [this] { return files; }, [this](ManagedFileMap f) { files = std::move(f); },
+                [this] { return fileHashes; }},
             coordinator, &undo);
     }
     const Project& project() const { return envelope.state.project; }

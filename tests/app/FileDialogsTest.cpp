@@ -1,5 +1,13 @@
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +71,51 @@ TEST(FileDialogSetup, StartsInAFolderThatExistsAtAUsefulSize)
     EXPECT_EQ(FileDialogSetup::initialSize({1200, 800}, large), QSize(1200, 800));
     // A small screen wins over the minimum.
     EXPECT_EQ(FileDialogSetup::initialSize({}, QRect(0, 0, 800, 600)), QSize(784, 552));
+}
+
+// The accept button of the project save dialog reads "Save" whatever the name shows: typed or
+// chosen in the list, an existing package is a document to replace, not a folder to open.
+TEST(ProjectFileDialogs, TheSaveButtonKeepsItsLabelOnAnExistingPackage)
+{
+    QTemporaryDir root;
+    writeFile(root.filePath("Trip.brelvo"), "project.json", "{}");
+    QDir().mkpath(root.filePath("Folder"));
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_TRUE(buttons && field && list);
+        const auto accept = [&] {
+            QApplication::processEvents();
+            QApplication::processEvents();
+            return buttons->button(QDialogButtonBox::Save)->text();
+        };
+        seen << accept();
+        for (const QString& typed :
+             {QStringLiteral("Trip.brelvo"), QStringLiteral("Trip"), QStringLiteral("New"),
+              QStringLiteral("Folder"), QStringLiteral("Trip.brelvo")}) {
+            field->clear();
+            QTest::keyClicks(field, typed);
+            seen << accept();
+        }
+        // Picked in the list, by the keyboard and by a click.
+        auto* model = list->model();
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, list->rootIndex());
+            if (index.data().toString() != u"Trip.brelvo")
+                continue;
+            list->setCurrentIndex(index);
+            seen << accept();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(index).center());
+            seen << accept();
+        }
+        dialog->reject();
+    });
+    ProjectFileDialogs::choosePackageDestination(nullptr, "Save Project", "", root.filePath("X"));
+    // A bare folder's name saves a package of that name beside it, as the button says.
+    EXPECT_EQ(seen.join(u'|'), u"Save|Save|Save|Save|Save|Save|Save|Save");
 }

@@ -1,17 +1,32 @@
 #include "BrelvoMac/InterfaceContrast.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/AppAppearanceMode.h"
+#include "BrelvoMac/Components/ComponentInspectionCard.h"
+#include "BrelvoMac/Components/ComponentLibraryRow.h"
+#include "BrelvoMac/Components/ComponentsDestinationView.h"
 #include "BrelvoMac/Inspector/ImageLookControls.h"
+#include "BrelvoMac/Inspector/InspectorControlPalette.h"
+#include "BrelvoMac/Inspector/InspectorSection.h"
 #include "BrelvoMac/Inspector/LayoutPresetCards.h"
 #include "BrelvoMac/Inspector/LayoutPresetSelector.h"
+#include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
+#include "BrelvoMac/Settings/APIKeyStore.h"
+#include "BrelvoMac/Settings/AppSettingsView.h"
+#include "BrelvoMac/Settings/SecretStore.h"
+#include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
 #include "BrelvoMac/Sidebar/CreditLibraryCard.h"
+#include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/Stock/StockImagePickerView.h"
 #include "BrelvoMac/Stock/StockMediaServices.h"
 
@@ -80,6 +95,54 @@ QImage grabbed(QWidget* widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The strongest contrast of any mark of `image` against `surface`: that of its text.
+double strongestMark(const QImage& image, const QColor& surface)
+{
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, InterfaceContrast::ratio(image.pixelColor(x, y), surface));
+    return best;
+}
+
+// The colours of a segment along its inner edges, away from its title.
+QList<QColor> innerEdges(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    QList<QColor> colors;
+    for (const QPoint& p : {QPoint(3, 4), QPoint(w - 4, 4), QPoint(3, h - 5), QPoint(w - 4, h - 5)})
+        colors.append(image.pixelColor(p));
+    return colors;
+}
+
+// Checks each segment in turn and measures its inner edges against the others', and its title
+// against its own fill.
+void expectTheCheckedSegmentStandsOut(const QList<QAbstractButton*>& segments, bool click)
+{
+    for (QAbstractButton* chosen : segments) {
+        SCOPED_TRACE(chosen->text().toStdString());
+        if (click)
+            chosen->click();
+        else
+            chosen->setChecked(true);
+        QApplication::processEvents();
+        ASSERT_TRUE(chosen->isChecked());
+        const QImage on = grabbed(chosen);
+        for (QAbstractButton* other : segments) {
+            if (other == chosen)
+                continue;
+            double least = 100;
+            for (const QColor& a : innerEdges(on))
+                for (const QColor& b : innerEdges(grabbed(other)))
+                    least = std::min(least, InterfaceContrast::ratio(a, b));
+            EXPECT_GE(least, InterfaceContrast::kNonTextMinimum) << other->text().toStdString();
+        }
+        EXPECT_GE(strongestMark(on, on.pixelColor(3, on.height() / 2)),
+                  InterfaceContrast::kTextMinimum);
+    }
+}
+
 } // namespace
 
 TEST(InterfaceContrast, TheChosenLookTypeStandsOutInTheDarkAppearance)
@@ -125,24 +188,242 @@ TEST(InterfaceContrast, TheChosenStockProviderStandsOutInTheDarkAppearance)
     const QList<QAbstractButton*> providers = sheet.providerButtons();
     ASSERT_EQ(providers.size(), 3);
     appearance.toDark(); // a live switch, with the sheet open
-    for (QAbstractButton* chosen : providers) {
-        SCOPED_TRACE(chosen->text().toStdString());
-        chosen->click();
-        QApplication::processEvents();
-        ASSERT_TRUE(chosen->isChecked());
-        const QImage on = grabbed(chosen);
-        const int w = on.width();
-        const int h = on.height();
-        // Along the inner edges, away from the title.
-        const QList<QPoint> points = {{3, 4}, {w - 4, 4}, {3, h - 5}, {w - 4, h - 5}};
-        for (QAbstractButton* other : providers) {
-            if (other == chosen)
-                continue;
-            const QImage off = grabbed(other).scaled(on.size());
-            EXPECT_GE(leastRatio(on, off, points), InterfaceContrast::kNonTextMinimum)
-                << other->text().toStdString();
+    expectTheCheckedSegmentStandsOut(providers, true);
+}
+
+// Segmented pickers outside the inspector, in the light appearance and after a live switch to
+// dark with them open.
+TEST(InterfaceContrast, TheChosenSegmentOfEachPickerStandsOutInBothAppearances)
+{
+    AppearanceSwitch appearance;
+    ObjectGroupsFloatingPanelView panel;
+    panel.resize(340, 480);
+    panel.show();
+    StockMediaServices idle;
+    idle.keySource = [](APIKeyProvider) { return std::optional<QString>(); };
+    StockMediaServices::install(std::move(idle));
+    GiphyMediaPickerView giphy(GiphyMediaPickerRequest{Project(), {}, {}, {}});
+    giphy.show();
+    APIKeyStore store;
+    store.setSecretStore(std::make_unique<InMemorySecretStore>());
+    AppSettingsView settings(store, nullptr);
+    settings.show();
+    ComponentsDestinationView components({}, {}, {});
+    components.show();
+    QApplication::processEvents();
+    const auto segments = [](QWidget* row) {
+        QList<QAbstractButton*> buttons = row->findChildren<QAbstractButton*>();
+        EXPECT_GE(buttons.size(), 2);
+        return buttons;
+    };
+    const auto measure = [&] {
+        {
+            SCOPED_TRACE("objects panel");
+            QList<QAbstractButton*> modes;
+            for (const char* mode : {"objects", "groups", "components", "globalComponents"})
+                modes.append(panel.findChild<QAbstractButton*>(QStringLiteral("objectPanelMode-") +
+                                                               QLatin1String(mode)));
+            ASSERT_FALSE(modes.contains(nullptr));
+            expectTheCheckedSegmentStandsOut(modes, true);
+        }
+        {
+            SCOPED_TRACE("GIPHY");
+            expectTheCheckedSegmentStandsOut(
+                segments(giphy.findChild<QWidget*>(QStringLiteral("modePicker"))), true);
+        }
+        {
+            SCOPED_TRACE("components page");
+            using Scope = ComponentLibrarySurfaces::Scope;
+            expectTheCheckedSegmentStandsOut(
+                {components.scopeButton(Scope::project), components.scopeButton(Scope::global)},
+                true);
+        }
+        {
+            SCOPED_TRACE("settings");
+            // Checked only: a click would switch the appearance.
+            auto* light = settings.findChild<QAbstractButton*>(QStringLiteral("appearance-light"));
+            ASSERT_TRUE(light);
+            expectTheCheckedSegmentStandsOut(segments(light->parentWidget()), false);
+        }
+    };
+    {
+        SCOPED_TRACE("light");
+        measure();
+    }
+    appearance.toDark();
+    {
+        SCOPED_TRACE("dark");
+        measure();
+    }
+}
+
+TEST(InterfaceContrast, AFocusedSegmentShowsARingInBothAppearances)
+{
+    AppearanceSwitch appearance;
+    ObjectGroupsFloatingPanelView panel;
+    panel.resize(340, 480);
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    auto* objects = panel.findChild<QAbstractButton*>(QStringLiteral("objectPanelMode-objects"));
+    auto* groups = panel.findChild<QAbstractButton*>(QStringLiteral("objectPanelMode-groups"));
+    ASSERT_TRUE(objects && groups);
+    objects->setChecked(true);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark)
+            appearance.toDark();
+        for (QAbstractButton* segment : {objects, groups}) {
+            SCOPED_TRACE(segment->isChecked() ? "chosen" : "other");
+            segment->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(segment->hasFocus());
+            const QImage image = grabbed(segment);
+            const int h = image.height();
+            // The ring against the segment's own fill inside it.
+            EXPECT_GE(
+                InterfaceContrast::ratio(image.pixelColor(1, h / 2), image.pixelColor(6, h / 2)),
+                InterfaceContrast::kNonTextMinimum);
         }
     }
+}
+
+// The heading over the layout cards and the cards' secondary texts, on the section's card.
+TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)
+{
+    AppearanceSwitch appearance;
+    InspectorSection section(QStringLiteral("Selection"));
+    auto* selector = new LayoutPresetSelector;
+    section.contentLayout()->addWidget(selector);
+    selector->setSelection(SlideLayoutPreset::cover);
+    section.resize(280, section.sizeHint().height());
+    section.show();
+    QApplication::processEvents();
+    const auto expectReadable = [&] {
+        const QImage card = grabbed(&section);
+        const QColor surface = InspectorControlPalette::controlBackground(section.palette());
+        QLabel* heading = nullptr;
+        for (QLabel* label : selector->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->text() == QStringLiteral("Layout Preset"))
+                heading = label;
+        ASSERT_TRUE(heading);
+        const QRect headingArea(heading->mapTo(&section, QPoint()), heading->size());
+        EXPECT_LT(InterfaceContrast::ratio(card.pixelColor(headingArea.topLeft()), surface), 1.05);
+        EXPECT_GE(strongestMark(card.copy(headingArea), surface), InterfaceContrast::kTextMinimum);
+        for (SlideLayoutPreset preset : {SlideLayoutPreset::cover, SlideLayoutPreset::noCaption}) {
+            LayoutPresetRow* row = selector->row(preset);
+            const QImage rowImage = grabbed(row);
+            const QColor rowSurface =
+                rowImage.pixelColor(rowImage.width() - 4, rowImage.height() / 2);
+            for (QLabel* text : row->findChildren<QLabel*>()) {
+                if (text->text().isEmpty())
+                    continue;
+                SCOPED_TRACE(text->text().toStdString());
+                EXPECT_GE(strongestMark(rowImage.copy(text->geometry()), rowSurface),
+                          InterfaceContrast::kTextMinimum);
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("light");
+        expectReadable();
+    }
+    appearance.toDark();
+    {
+        SCOPED_TRACE("dark");
+        expectReadable();
+    }
+}
+
+TEST(InterfaceContrast, ComponentRowAndCardTextsFollowALiveSwitchToDark)
+{
+    AppearanceSwitch appearance;
+    ShapeOverlay shape;
+    shape.id = QStringLiteral("shape");
+    shape.kind = ShapeOverlayKind::circle;
+    const CanvasComponent component{
+        QStringLiteral("badge"), QStringLiteral("Badge"), {CanvasComponentObject(shape)}, {}};
+    ComponentLibraryRow row(ComponentLibraryRow::Kind::global, false, {});
+    row.setInputs({component, Project(), {}, false, false, false, false, false});
+    row.show();
+    ComponentInspectionCard card(ComponentInspectionCard::Kind::project, component, Project(), {},
+                                 false, false, false, {});
+    card.show();
+    QApplication::processEvents();
+    appearance.toDark();
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    for (QWidget* root : {static_cast<QWidget*>(&row), static_cast<QWidget*>(&card)}) {
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) {
+                EXPECT_GE(strongestMark(label->pixmap().toImage(), window), 3.0) << "a symbol";
+                continue;
+            }
+            if (label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            const QColor text =
+                InterfaceContrast::over(label->palette().color(QPalette::WindowText), window);
+            EXPECT_GE(InterfaceContrast::ratio(text, window), 3.0);
+        }
+    }
+}
+
+// A widget's own style sheet would keep the palette it was first polished with.
+TEST(InterfaceContrast, WidgetsWithAStyleSheetFollowALiveSwitchToDark)
+{
+    AppearanceSwitch appearance;
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* actions = new QToolButton;
+    actions->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* name = new QLineEdit(QStringLiteral("Badge"));
+    name->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    auto* list = new QListWidget;
+    list->setStyleSheet(QStringLiteral("QListWidget { border-radius: 8px; }"));
+    for (QWidget* widget :
+         {static_cast<QWidget*>(actions), static_cast<QWidget*>(name), static_cast<QWidget*>(list)})
+        layout->addWidget(widget);
+    host.show();
+    QApplication::processEvents();
+    appearance.toDark();
+    const QPalette dark = QApplication::palette();
+    EXPECT_EQ(actions->palette().color(QPalette::Button), dark.color(QPalette::Button));
+    EXPECT_EQ(actions->palette().color(QPalette::ButtonText), dark.color(QPalette::ButtonText));
+    EXPECT_EQ(name->palette().color(QPalette::Text), dark.color(QPalette::Text));
+    EXPECT_EQ(list->palette().color(QPalette::Base), dark.color(QPalette::Base));
+    EXPECT_EQ(list->palette().color(QPalette::Text), dark.color(QPalette::Text));
+}
+
+TEST(InterfaceContrast, TheLibraryImageFieldFollowsALiveSwitchToDark)
+{
+    AppearanceSwitch appearance;
+    Asset gif = Asset::make(QStringLiteral("gif"),
+                            AssetSource::managedFile(QStringLiteral("Assets/originals/wave.gif")),
+                            MediaType::image, QStringLiteral("wave.gif"));
+    gif.giphyMetadata = GiphyAssetMetadata{};
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* picker = new AssetLibraryPickerButton(QStringLiteral("Library Image"),
+                                                QStringLiteral("Choose Image"),
+                                                QStringLiteral("photo"), [](const Asset&) {});
+    layout->addWidget(picker);
+    picker->setAssets({gif}, gif.id, {});
+    host.resize(260, 90);
+    host.show();
+    QApplication::processEvents();
+    const qint64 lightIcon = picker->field()->icon().cacheKey();
+    appearance.toDark();
+    const QPalette dark = QApplication::palette();
+    const QImage field = grabbed(picker->field());
+    const QColor bevel = field.pixelColor(4, field.height() / 2);
+    EXPECT_LT(InterfaceContrast::ratio(bevel, dark.color(QPalette::Button)), 1.5)
+        << "the field stays light";
+    EXPECT_GE(strongestMark(field, bevel), InterfaceContrast::kTextMinimum);
+    EXPECT_NE(picker->field()->icon().cacheKey(), lightIcon);
+    EXPECT_GE(
+        InterfaceContrast::ratio(picker->damagedLabel()->palette().color(QPalette::WindowText),
+                                 InspectorControlPalette::controlBackground(dark)),
+        InterfaceContrast::kTextMinimum);
 }
 
 TEST(InterfaceContrast, CreditLinksFollowALiveSwitchToDark)

@@ -12,6 +12,7 @@
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceToolbar.h"
 #include "model/GlobalComponentLibraryStore.h"
+#include "model/ProjectMutationsSlides.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -76,6 +77,55 @@ TEST(NativeWorkspaceView, ToolbarCommandsUndoOneStepEachAndSlideChangesDropTheOb
     EXPECT_FALSE(window->state().canvasSelection().isNone());
     window->editState()->selectSlide(QStringLiteral("slide-2"));
     EXPECT_TRUE(window->state().canvasSelection().isNone());
+}
+
+// A click in the slide list chooses the window's slide without writing the document; Delete
+// Slide, from the toolbar or the list's menu, still hands the selection to the slide that takes
+// the deleted one's place, and the next edit goes there.
+TEST(NativeWorkspaceView, DeletingAClickedSlideSelectsTheSlideTakingItsPlace)
+{
+    auto window = windowFor(envelopeWithSlides(6)); // the document keeps slide-1 as selected
+    QListWidget* list = window->sidebarView()->slideList();
+    const auto clickRow = [&](const QString& title) {
+        const QList<QListWidgetItem*> rows = list->findItems(title, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(rows[0]).center());
+    };
+    const auto textBlocksOn = [&](const QString& slideId) {
+        const Project& project = window->document().project();
+        return project.slides.at(ProjectMutations::slideIndex(project, slideId)).textBlocks.size();
+    };
+    struct Step
+    {
+        const char* clicked;
+        const char* deleted; // by the list's menu; else the toolbar deletes the clicked slide
+        const char* selected;
+    };
+    const Step steps[] = {
+        {"Slide 4", nullptr, "slide-5"}, // the next slide takes its place
+        {"Slide 6", nullptr, "slide-5"}, // the last: the new last one
+        {"Slide 2", "slide-2", "slide-3"},
+        {"Slide 3", "slide-1", "slide-3"}, // another slide: the shown one stays
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.clicked);
+        clickRow(QString::fromUtf8(step.clicked));
+        if (step.deleted)
+            window->sidebarView()->deleteSlide(QString::fromUtf8(step.deleted));
+        else
+            window->workspaceToolbar()->deleteSlideAction()->trigger();
+        const QString selected = QString::fromUtf8(step.selected);
+        EXPECT_EQ(window->state().resolvedSelectedSlideId(), selected);
+        EXPECT_EQ(window->document().envelope().state.selectedSlideId, selected);
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_TRUE(list->currentItem()->isSelected());
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Slide ") + selected.mid(6));
+        const qsizetype before = textBlocksOn(selected);
+        window->workspaceToolbar()->addTextAction()->trigger();
+        EXPECT_EQ(textBlocksOn(selected), before + 1);
+    }
+    EXPECT_EQ(window->document().project().slides.size(), 2);
 }
 
 // Undoing Duplicate Slide goes back to the slide it was duplicated from, not to the first or

@@ -1,10 +1,12 @@
 #include "BrelvoMac/WebProjectImportCommand.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "tests/app/AppTestSupport.h"
@@ -57,6 +59,13 @@ TEST(WebProjectImportCommand, ConvertsEmbedsWritesAndReopens)
     ASSERT_EQ(project.assets.size(), 2);
     EXPECT_EQ((*document)->managedFiles().size(), 1);
     EXPECT_EQ((*document)->managedFiles().first(), tinyPNG());
+
+    // Saved as a name that is a link, the package goes where the link leads.
+    const QString link = QDir(root.path()).filePath("Linked.brelvo");
+    ASSERT_EQ(::symlink("Web.brelvo", QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(WebProjectImportCommand::writeConvertedProject(*converted, link).hasValue());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), destination);
+    EXPECT_TRUE(CarouselProjectDocument::read(destination).hasValue());
 }
 
 TEST(WebProjectImportCommand, FailuresChangeNothingAtTheDestination)

@@ -389,6 +389,37 @@ TEST(WorkspaceObjectCommands, AddingAnObjectMakesItTheOnlySelectionAndLetsACellG
     EXPECT_EQ(window.state.canvasSelection().kind, Kind::richTextBlock);
 }
 
+TEST(WorkspaceObjectCommands, SelectAllTakesEveryShownObjectFrontFirstAndLetsACellGo)
+{
+    Window window;
+    CollageCell cell;
+    cell.id = QStringLiteral("c1");
+    window.slide().cells.append(cell);
+    window.state.setSelectedCellId(QStringLiteral("c1"));
+    // Nothing to select: the cell stays, and the flag is off.
+    window.run(&Objects::selectAllObjects);
+    EXPECT_EQ(window.state.canvasSelection().kind, Kind::collageCell);
+    EXPECT_FALSE(
+        WorkspaceCommandWiring::commandFlags(window.state, window.document.state.project, nullptr)
+            .canSelectAllObjects);
+
+    addObjects(window); // shape c is locked
+    window.slide().mediaOverlays[0].isVisible = false;
+    window.slide().canvasObjectOrder = {{RefKind::textBlock, QStringLiteral("t")},
+                                        {RefKind::shapeOverlay, QStringLiteral("c")},
+                                        {RefKind::mediaOverlay, QStringLiteral("m")}};
+    window.run(&Objects::selectAllObjects);
+    // Shapes a and b are not in the stored order: they come after it, in front.
+    EXPECT_EQ(window.state.activeObjectSelectionSet(),
+              (QList<CanvasSelection>{sel(Kind::shapeOverlay, "b"), sel(Kind::shapeOverlay, "a"),
+                                      sel(Kind::shapeOverlay, "c"), sel(Kind::textBlock, "t")}));
+    EXPECT_EQ(window.state.canvasSelection(), sel(Kind::shapeOverlay, "b"));
+    EXPECT_TRUE(
+        WorkspaceCommandWiring::commandFlags(window.state, window.document.state.project, nullptr)
+            .canSelectAllObjects);
+    EXPECT_EQ(window.writes, 0);
+}
+
 TEST(WorkspaceChangeObserver, RunsHandlersInOrderUntilSettledAndOnceForNestedChanges)
 {
     Window window;

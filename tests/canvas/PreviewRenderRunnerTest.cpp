@@ -99,29 +99,67 @@ TEST(PreviewRenderRunner, ASchedulerLastHeldByARenderEndsOnTheMainThread)
     EXPECT_FALSE(delivered);
 }
 
-// Quitting while a render's queued call holds the last reference to its scheduler: the
-// application deletes that call under its event lock, and the process must still end.
-TEST(PreviewRenderRunner, TheApplicationEndsWhileARenderStillHoldsItsScheduler)
+namespace {
+
+struct ChildEnd
+{
+    bool ended = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QByteArray errors;
+};
+
+// Runs a child with a home and XDG folders of its own, killed if it hangs.
+ChildEnd runChild(const QString& program, const QStringList& arguments = {})
 {
     const QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home.path());
     for (const char* name :
          {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         environment.insert(name, home.path());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(program, arguments);
+    ChildEnd end;
+    if (!child.waitForStarted(30000))
+        return end;
+    end.ended = child.waitForFinished(60000);
+    if (!end.ended) {
+        child.kill();
+        child.waitForFinished(30000);
+    }
+    end.status = child.exitStatus();
+    end.code = child.exitCode();
+    end.errors = child.readAllStandardError();
+    return end;
+}
+
+} // namespace
+
+// Quitting while a render's queued call holds the last reference to its scheduler: the
+// application deletes that call under its event lock, and the process must still end.
+TEST(PreviewRenderRunner, TheApplicationEndsWhileARenderStillHoldsItsScheduler)
+{
     for (int round = 0; round < 3; ++round) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QStringLiteral(SCHEDULER_EXIT_CHILD), {});
-        ASSERT_TRUE(child.waitForStarted(30000));
-        const bool ended = child.waitForFinished(60000);
-        if (!ended) {
-            child.kill();
-            child.waitForFinished(30000);
-        }
-        ASSERT_TRUE(ended) << "the child hung on its way out";
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0);
+        const ChildEnd end = runChild(QStringLiteral(SCHEDULER_EXIT_CHILD));
+        ASSERT_TRUE(end.ended) << "the child hung on its way out";
+        EXPECT_EQ(end.status, QProcess::NormalExit);
+        EXPECT_EQ(end.code, 0);
+    }
+}
+
+// Quitting with a slow decode running and more queued, in a scheduler whose store is gone and
+// in one whose store is open: by the end of main the running decodes have finished, the queued
+// ones never start and nothing new does, whether the application object is still there or
+// already gone (and kept the first scheduler).
+TEST(PreviewRenderRunner, NoDecodeRunsPastTheEndOfMain)
+{
+    for (const QStringList& arguments : {QStringList(), QStringList{"after-application"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ChildEnd end = runChild(QStringLiteral(PREVIEW_WORK_EXIT_CHILD), arguments);
+        ASSERT_TRUE(end.ended) << "the child hung on its way out";
+        EXPECT_EQ(end.status, QProcess::NormalExit);
+        EXPECT_EQ(end.code, 0) << end.errors.toStdString();
     }
 }

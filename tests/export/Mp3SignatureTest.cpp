@@ -61,6 +61,10 @@ TEST(Mp3Signature, TagsThenFramesInSequenceAreMp3)
     const QByteArray wav = SoundFixtures::sineWav(0.1);
     const QByteArray ogg = QByteArray("OggS\0\x02", 6) + QByteArray(80, '\x01');
     const QByteArray padding(200 * 1024, '\0');
+    const QByteArray mp4 = QByteArray("\0\0\0\x20"
+                                      "ftypM4A ",
+                                      12) +
+                           QByteArray(64, '\0');
     const struct
     {
         const char* name;
@@ -80,6 +84,12 @@ TEST(Mp3Signature, TagsThenFramesInSequenceAreMp3)
          true, 80 + 2 * padding.size(), ""},
         {"padding beyond any tagger's", id3(10) + QByteArray(17 * 1024 * 1024, '\0') + frames,
          false, -1, ""},
+        {"a zero before the frames", QByteArray(1, '\0') + frames, true, 1, ""},
+        {"200 KiB of zeros before the frames", padding + frames, true, padding.size(), ""},
+        {"zeros before a tag", padding + id3(300) + frames, true, padding.size() + 310, ""},
+        {"zeros beyond any encoder's before the frames",
+         QByteArray(17 * 1024 * 1024, '\0') + frames, false, -1, ""},
+        {"zeros alone", padding, false, -1, ""},
         {"two frames and an ID3v1 tag", SoundFixtures::silentMp3(2) + "TAG" + QByteArray(125, ' '),
          true, 0, ""},
         {"two frames ending the file", SoundFixtures::silentMp3(2), true, 0, ""},
@@ -91,14 +101,12 @@ TEST(Mp3Signature, TagsThenFramesInSequenceAreMp3)
         {"WAV behind a tag and padding", id3(100) + padding + wav, false, -1, "WAV"},
         {"Ogg", ogg, false, -1, "Ogg"},
         {"Ogg behind a tag and padding", id3(100) + padding + ogg, false, -1, "Ogg"},
+        {"WAV behind zeros", QByteArray(1, '\0') + wav, false, -1, "WAV"},
+        {"Ogg behind zeros", padding + ogg, false, -1, "Ogg"},
         {"FLAC", QByteArray("fLaC\0\0\0\x22", 8) + QByteArray(64, '\0'), false, -1, "FLAC"},
         {"ADTS", QByteArray("\xFF\xF1\x50\x80\x02\x1F\xFC", 7).repeated(10), false, -1, "AAC"},
-        {"MPEG-4",
-         QByteArray("\0\0\0\x20"
-                    "ftypM4A ",
-                    12) +
-             QByteArray(64, '\0'),
-         false, -1, "MPEG-4"},
+        {"MPEG-4", mp4, false, -1, "MPEG-4"},
+        {"MPEG-4 behind zeros", padding + mp4, false, -1, "MPEG-4"},
         {"empty", QByteArray(), false, -1, ""},
         {"tag alone", id3(50), false, -1, ""},
     };

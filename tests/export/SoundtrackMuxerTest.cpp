@@ -319,37 +319,51 @@ TEST(SoundtrackMuxer, TheCheckShowsItsProgressStopsWhenAskedAndSeesTheFileChange
     EXPECT_FALSE(SoundtrackMuxer::checkSoundtrackFile(path).hasValue());
 }
 
-// Some taggers leave room for later edits as zeros after the tag; the frames behind them are the
-// song, taken and muxed as loud as the same song without the padding.
-TEST(SoundtrackMuxer, AnMp3WithLongPaddingAfterItsTagIsTakenAtItsLevel)
+// Some taggers leave room for later edits as zeros after the tag, and some encoders and cutters
+// leave zeros before the first frame; the frames behind them are the song, taken and muxed as
+// loud as the same song without the zeros.
+TEST(SoundtrackMuxer, AnMp3BehindZerosIsTakenAtItsLevel)
 {
     QTemporaryDir dir;
     const QString plain = dir.filePath("plain.mp3");
     ASSERT_TRUE(writeMp3(plain, SoundFixtures::music(2, 44100, 2)));
-    QByteArray bytes = readAll(plain);
+    const QByteArray bytes = readAll(plain);
     ASSERT_TRUE(bytes.startsWith("ID3"));
     qint64 tagBytes = 10;
     for (int i = 6; i < 10; ++i)
         tagBytes += qint64(uchar(bytes[i])) << (7 * (9 - i));
-    bytes.insert(tagBytes, QByteArray(200 * 1024, '\0'));
-    const QString padded = dir.filePath("padded.mp3");
-    ASSERT_TRUE(SoundFixtures::write(padded, bytes));
-
-    const auto checked = SoundtrackMuxer::checkSoundtrackFile(padded);
-    ASSERT_TRUE(checked.hasValue()) << checked.error().description().toStdString();
-    const QString silent = dir.filePath("silent.mp4");
-    const QString destination = dir.filePath("final.mp4");
-    ASSERT_TRUE(writeSilentVideo(silent, 10, 5));
-    const auto muxed = SoundtrackMuxer::muxAudio(soundtrack(padded), silent, destination, 2);
-    ASSERT_TRUE(muxed.hasValue()) << muxed.error().description().toStdString();
-
+    const QByteArray frames = bytes.mid(tagBytes);
+    const QByteArray padding(200 * 1024, '\0');
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"200 KiB of padding after its tag", bytes.left(tagBytes) + padding + frames},
+        {"a zero before its first frame, no tag", QByteArray(1, '\0') + frames},
+        // More than FFmpeg's reader looks through for a first frame when it opens the file.
+        {"200 KiB of zeros before its first frame, no tag", padding + frames},
+    };
     const Sound source = ExportTestFixtures::decodeAudio(plain);
-    const Sound written = ExportTestFixtures::decodeAudio(destination);
-    EXPECT_NEAR(double(written.frames()) / written.sampleRate, 2, 0.05);
-    for (int channel = 0; channel < 2; ++channel) {
-        SCOPED_TRACE(channel);
-        EXPECT_NEAR(ExportTestFixtures::rmsDecibels(written, channel),
-                    ExportTestFixtures::rmsDecibels(source, channel), 0.2);
+    const QString silent = dir.filePath("silent.mp4");
+    ASSERT_TRUE(writeSilentVideo(silent, 10, 5));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString zeros = dir.filePath("zeros.mp3");
+        ASSERT_TRUE(SoundFixtures::write(zeros, c.bytes));
+        const auto checked = SoundtrackMuxer::checkSoundtrackFile(zeros);
+        ASSERT_TRUE(checked.hasValue()) << checked.error().description().toStdString();
+        const QString destination = dir.filePath("final.mp4");
+        const auto muxed = SoundtrackMuxer::muxAudio(soundtrack(zeros), silent, destination, 2);
+        ASSERT_TRUE(muxed.hasValue()) << muxed.error().description().toStdString();
+
+        const Sound written = ExportTestFixtures::decodeAudio(destination);
+        EXPECT_NEAR(double(written.frames()) / written.sampleRate, 2, 0.05);
+        for (int channel = 0; channel < 2; ++channel) {
+            SCOPED_TRACE(channel);
+            EXPECT_NEAR(ExportTestFixtures::rmsDecibels(written, channel),
+                        ExportTestFixtures::rmsDecibels(source, channel), 0.2);
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,7 +15,10 @@ extern "C" {
 
 #include "export/VideoEncoderSettings.h"
 #include "export/VideoTimeline.h"
+#include "rendering/AssetImageResolving.h"
 #include "rendering/RenderBitmap.h"
+#include "rendering/RenderOptions.h"
+#include "rendering/SlideRenderer.h"
 #include "tests/export/ExportTestFixtures.h"
 #include "tests/export/Mp4Probe.h"
 #include "tests/export/SoundFixtures.h"
@@ -58,6 +63,42 @@ bool isBlack(const QImage& frame)
         if (!near(frame.pixelColor(at), Qt::black, 8))
             return false;
     return true;
+}
+
+// Resolves every asset to a small picture of its own, counting the requests per asset.
+class CountingAssetResolver final : public AssetImageResolving
+{
+public:
+    AssetImageResult image(const Asset& asset) const override
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_counts[asset.id];
+        QImage image(32, 40, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(int(qHash(asset.id) % 360), 200, 200));
+        return std::optional<QImage>(image);
+    }
+    int count(const QString& id) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_counts.value(id);
+    }
+    void reset()
+    {
+        std::lock_guard lock(m_mutex);
+        m_counts.clear();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable QHash<QString, int> m_counts;
+};
+
+// A slide showing the picture "photo-<id>".
+Slide photoSlide(const QString& id)
+{
+    Slide slide = solidSlide(id, "#101010");
+    slide.assetId = "photo-" + id;
+    return slide;
 }
 
 } // namespace
@@ -182,6 +223,83 @@ TEST(VideoExporter, PicturesLeftIdleGoBackBeforeTheEncoderStarts)
         });
     ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
     EXPECT_EQ(idleWhenTheWriterCame, qsizetype(0));
+}
+
+TEST(VideoExporter, APanelGoesBackOnceTheSlidesThatDrawItHavePassed)
+{
+    // A slide's panel is drawn ahead while the slide before it plays, so during a transition
+    // the export holds the panels of its two slides, or of the next one and the one after it:
+    // the panel of a slide already shown has gone back to the buffer pool, where the next
+    // render takes it again.
+    constexpr qsizetype kPanelBytes = 640 * 800 * 4; // large enough for the pool
+    Project project = tinyProject({solidSlide("a", "#C04020"), solidSlide("b", "#2040C0"),
+                                   solidSlide("c", "#20A040"), solidSlide("d", "#A0A020"),
+                                   solidSlide("e", "#8020A0")},
+                                  640, 800);
+    project.sharpening = 0; // a sharpened render holds a second panel until it ends
+    project.video.usesSlideTransitions = true;
+    for (Slide& slide : project.slides)
+        slide.timing.transition = SlideTransition::fade;
+    const VideoTimeline timeline = VideoTimeline::build(project, project.video.frameRate);
+    QList<bool> inTransition(timeline.introTransitionFrameCount, false);
+    for (const VideoTimelineSegment& segment : timeline.segments) {
+        inTransition.append(QList<bool>(segment.stillFrameCount, false));
+        inTransition.append(QList<bool>(segment.transitionFrameCount, true));
+    }
+    inTransition.append(QList<bool>(timeline.outroTransitionFrameCount, false));
+    ASSERT_EQ(inTransition.count(true), 4 * timeline.segments.first().transitionFrameCount);
+
+    QTemporaryDir dir;
+    VideoExporter exporter;
+    QList<qsizetype> inUse;
+    exporter.observeFrames(
+        [&inUse](const Yuv420Frame&) { inUse.append(RenderBitmap::pooledBytesInUse()); });
+    qsizetype before = 0; // what the caches of earlier renders still hold
+    const auto result = exporter.exportProject(project, dir.filePath("carousel.mp4"),
+                                               [&before](const VideoExportProgress& p) {
+                                                   if (p.message == "Preparing MP4 writer...")
+                                                       before = RenderBitmap::pooledBytesInUse();
+                                               });
+    ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+    ASSERT_EQ(inUse.size(), inTransition.size());
+    qsizetype most = 0;
+    for (qsizetype i = 0; i < inUse.size(); ++i)
+        if (inTransition[i])
+            most = std::max(most, inUse[i] - before);
+    EXPECT_LE(most, 2 * kPanelBytes);
+}
+
+TEST(VideoExporter, APanIntoTheNextSlideKeepsThePanelBeforeItAndDrawsEveryPanelOnce)
+{
+    // The transition into a pan draws the panel of the slide before it, so that panel stays
+    // until the pan has begun; let go earlier, it would be drawn a second time.
+    const auto counting = std::make_shared<CountingAssetResolver>();
+    QList<Slide> slides = {photoSlide("a"), photoSlide("b"), photoSlide("pan"), photoSlide("c")};
+    slides[2].layout = SlideLayout::splitFocus;
+    slides[2].span = 2;
+    Project project = tinyProject(slides);
+    for (const Slide& slide : slides)
+        project.assets.append(Asset::make(slide.assetId.value(),
+                                          AssetSource::managedFile("Assets/" + slide.id + ".png"),
+                                          MediaType::image));
+    project.sharpening = 0;
+    project.video.usesSlideTransitions = true;
+    project.video.panDuration = 1;
+    for (Slide& slide : project.slides)
+        slide.timing.transition = SlideTransition::fade;
+    ASSERT_TRUE(VideoTimeline::build(project, 10).segments.at(2).panToNext.has_value());
+
+    const SlideRenderer renderer(counting);
+    ASSERT_TRUE(renderer.renderPanel(slides[0], project, RenderOptions::forExport(64, 80), 0, 1));
+    const int resolvesPerRender = counting->count("photo-a");
+    ASSERT_GT(resolvesPerRender, 0);
+    counting->reset();
+    QTemporaryDir dir;
+    const auto result =
+        VideoExporter(renderer).exportProject(project, dir.filePath("carousel.mp4"));
+    ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+    for (const char* still : {"a", "b", "c"})
+        EXPECT_EQ(counting->count(QStringLiteral("photo-") + still), resolvesPerRender) << still;
 }
 
 // Pans, pans at both ends, pans back to back and Ken Burns runs all add up to the timeline.

@@ -127,14 +127,18 @@ if(IS_DIRECTORY /var/lib/dpkg/info)
 endif()
 
 # A test executable's GoogleTest cases, each run by CTest under the suite's fonts, or under the
-# configuration FONTCONFIG names.
+# configuration FONTCONFIG names, with one ENVIRONMENT entry (QT_QPA_PLATFORM=offscreen unless
+# given); other arguments go to gtest_discover_tests as they stand.
 function(brelvo_discover_tests target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FONTCONFIG" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FONTCONFIG;ENVIRONMENT" "")
     if(NOT arg_FONTCONFIG)
         set(arg_FONTCONFIG ${BRELVO_TEST_FONTCONFIG})
     endif()
+    if(NOT arg_ENVIRONMENT)
+        set(arg_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    endif()
     # The module writes each property's value as a list of its own: one variable per property.
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 ${arg_UNPARSED_ARGUMENTS}
+                         PROPERTIES ENVIRONMENT ${arg_ENVIRONMENT}
                                     ENVIRONMENT_MODIFICATION FONTCONFIG_FILE=set:${arg_FONTCONFIG})
 endfunction()

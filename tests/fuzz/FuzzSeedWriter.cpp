@@ -48,41 +48,10 @@ ProjectEnvelope richProject()
     return envelope;
 }
 
-// An extended WebP around a simple one: VP8X, then the profile, the picture and the EXIF block.
-QByteArray extendedWebp(const QByteArray& simple, QSize size, const QByteArray& icc,
-                        const QByteArray& exif)
-{
-    const auto chunk = [](const char* fourCC, const QByteArray& body) {
-        QByteArray bytes(fourCC, 4);
-        QByteArray length(4, 0);
-        qToLittleEndian(quint32(body.size()), length.data());
-        bytes.append(length).append(body);
-        if (body.size() % 2)
-            bytes.append('\0');
-        return bytes;
-    };
-    QByteArray header(10, 0);
-    header[0] = char((icc.isEmpty() ? 0 : 0x20) | (exif.isEmpty() ? 0 : 0x08));
-    for (int i = 0; i < 3; ++i) {
-        header[4 + i] = char(((size.width() - 1) >> (8 * i)) & 0xFF);
-        header[7 + i] = char(((size.height() - 1) >> (8 * i)) & 0xFF);
-    }
-    QByteArray body("WEBP");
-    body.append(chunk("VP8X", header));
-    if (!icc.isEmpty())
-        body.append(chunk("ICCP", icc));
-    body.append(simple.mid(12)); // the simple file's one image chunk
-    if (!exif.isEmpty())
-        body.append(chunk("EXIF", exif));
-    QByteArray riff("RIFF");
-    QByteArray length(4, 0);
-    qToLittleEndian(quint32(body.size()), length.data());
-    return riff.append(length).append(body);
-}
-
 // Small photos for the whole picture path: the narrow formats under a grey profile, a profile
 // that cannot reach sRGB, PNG gamma chunks, profiled CMYK, every container's EXIF and profile,
-// and files cut short.
+// files cut short or damaged inside, profiles for other colours than the picture's, print TIFFs
+// in every layout, with and without a profile that converts, and an animation.
 QList<QByteArray> pictureSeeds()
 {
     using namespace PhotoFixtures;
@@ -134,6 +103,44 @@ QList<QByteArray> pictureSeeds()
     // Cut short inside the pixels.
     for (const QByteArray& whole : {png, jpeg, seeds.at(0), cmykTiff(inks, photo.size(), cmyk)})
         seeds.append(whole.left(whole.size() * 2 / 3));
+
+    // A phone photo damaged inside its data, and one with harmless bytes before its end.
+    const QByteArray phone = phoneStyleJpeg({160, 120});
+    seeds.append(withScanDamage(phone, 6, 0.5, 512));
+    seeds.append(withBytesBeforeTheEnd(phone));
+
+    // Profiles for other colours than the picture's, and grey ones that fit.
+    seeds.append(withJpegICCProfile(jpeg, grey));
+    seeds.append(withJpegICCProfile(libjpegEncoded(photo, {.grey = true}), p3));
+    seeds.append(rgbTiff(photo, grey));
+    std::vector<quint8> levels, alphas;
+    for (int i = 0; i < 13 * 5; ++i) {
+        levels.push_back(quint8(i * 4));
+        alphas.push_back(quint8(255 - i * 3));
+    }
+    seeds.append(greyAlphaPng(13, 5, levels, alphas, {iccpChunk(grey)}));
+    seeds.append(greyAlphaPng(13, 5, levels, alphas, {iccpChunk(p3)}));
+
+    // Print TIFFs in every layout, and one whose profile cannot convert.
+    std::vector<quint8> alpha(size_t(photo.width()) * size_t(photo.height()));
+    for (size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = quint8(i * 7);
+    for (const CmykTiffLayout& layout :
+         {CmykTiffLayout{.tile = {16, 16}}, CmykTiffLayout{.bits = 16, .planes = true},
+          CmykTiffLayout{.alpha = alpha},
+          CmykTiffLayout{.tile = {16, 16}, .planes = true, .alpha = alpha, .associated = true}})
+        seeds.append(cmykTiff(inks, photo.size(), cmyk, layout));
+    seeds.append(cmykTiff(inks, photo.size(), withTagRenamed(cmyk, "A2B0", "A2Bx")));
+    // Print TIFFs without a profile that converts, which are read as untagged inks.
+    seeds.append(cmykTiff(inks, photo.size(), {}, 16));
+    seeds.append(cmykTiff(inks, photo.size(), {},
+                          {.tile = {16, 16}, .planes = true, .alpha = alpha, .associated = true}));
+    seeds.append(cmykTiff(inks, photo.size(), withTagRenamed(cmyk, "A2B0", "A2Bx"),
+                          {.bits = 16, .planes = true, .alpha = alpha}));
+
+    // An animated WebP shot on its side in Display P3.
+    seeds.append(animatedWebp({photo, photo.mirrored(true, false)}, 100, p3,
+                              QByteArray("Exif\0\0", 6) + exifOrientationBlock(6)));
     return seeds;
 }
 

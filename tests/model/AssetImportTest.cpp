@@ -44,12 +44,17 @@ TEST(AssetImport, LocalImagesAreStoredOnceAndSizedByTheirBytes)
     const QString path = writeTempFile(dir, "Holiday Photo.png", png);
     ProjectEnvelope envelope = envelopeWithSlides(1);
     ManagedFileMap files;
+    ManagedFileHashes hashes;
 
-    const auto first = AssetImport::prepareLocalImageImport(path, std::nullopt, 1, 1,
-                                                            envelope.state.project, files);
-    ASSERT_TRUE(first && first->asset);
-    const Asset& asset = *first->asset;
+    const auto loaded = AssetImport::loadLocalImage(path, std::nullopt, 1, 1);
+    ASSERT_TRUE(loaded);
     const QString hash = AssetIdentity::sha256Hex(png);
+    EXPECT_EQ(*loaded, (LoadedLocalImage{"Holiday Photo.png", png, hash, 30, 20}));
+    const QList<AssetImportPlan> first =
+        AssetImport::planLocalImageImports({*loaded}, envelope.state.project, files, hashes);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_TRUE(first[0].asset);
+    const Asset& asset = *first[0].asset;
     EXPECT_EQ(asset.source, AssetSource::managedFile("Assets/originals/Holiday Photo.png"));
     EXPECT_EQ(asset.id, QStringLiteral("asset-holiday-photo-") + hash.left(12));
     EXPECT_EQ(asset.filename, QStringLiteral("Holiday Photo.png"));
@@ -57,39 +62,92 @@ TEST(AssetImport, LocalImagesAreStoredOnceAndSizedByTheirBytes)
     EXPECT_EQ(asset.height, 20);
     EXPECT_EQ(asset.contentHash, hash);
     EXPECT_EQ(files.value("Assets/originals/Holiday Photo.png"), png);
-    const QString id = apply(*first, envelope);
+    const QString id = apply(first[0], envelope);
 
     // The same bytes again, under another name: the first asset, nothing stored.
     const QString copy = writeTempFile(dir, "copy.png", png);
-    const auto second = AssetImport::prepareLocalImageImport(
-        copy, QString("Other.png"), std::nullopt, std::nullopt, envelope.state.project, files);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->existingAssetId, id);
+    const auto again =
+        AssetImport::loadLocalImage(copy, QString("Other.png"), std::nullopt, std::nullopt);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->filename, "Other.png");
+    const QList<AssetImportPlan> second =
+        AssetImport::planLocalImageImports({*again}, envelope.state.project, files, hashes);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second[0].existingAssetId, id);
     EXPECT_EQ(files.size(), 1);
 
-    // Bytes that fail the intake, and a relative path, import nothing.
+    // Bytes that fail the intake, and a relative path, load nothing.
     const QString text = writeTempFile(dir, "notes.png", "plain text");
-    EXPECT_FALSE(AssetImport::prepareLocalImageImport(text, std::nullopt, 1, 1,
-                                                      envelope.state.project, files));
-    EXPECT_FALSE(AssetImport::prepareLocalImageImport("copy.png", std::nullopt, 1, 1,
-                                                      envelope.state.project, files));
-    EXPECT_EQ(files.size(), 1);
+    EXPECT_FALSE(AssetImport::loadLocalImage(text, std::nullopt, 1, 1));
+    EXPECT_FALSE(AssetImport::loadLocalImage("copy.png", std::nullopt, 1, 1));
 }
 
-TEST(AssetImport, ExistingImagesAreFoundByHashOrByStoredBytes)
+// One list of several images: each new one gets its own path and id, and a later image with
+// the bytes of an earlier one, or of the library's, takes that asset.
+TEST(AssetImport, ALocalImageListFindsItsOwnAndTheLibrarysDuplicates)
+{
+    const QByteArray red = ImageFixtures::png(4, 4);
+    const QByteArray blue = ImageFixtures::png(4, 5);
+    const QByteArray held = ImageFixtures::png(3, 3);
+    const auto loaded = [](const QByteArray& bytes) {
+        return LoadedLocalImage{"IMG_0001.png", bytes, AssetIdentity::sha256Hex(bytes), 4, 4};
+    };
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    envelope.state.project.assets = {image("held", AssetIdentity::sha256Hex(held))};
+    ManagedFileMap files;
+    ManagedFileHashes hashes;
+
+    const QList<AssetImportPlan> plans =
+        AssetImport::planLocalImageImports({loaded(red), loaded(held), loaded(blue), loaded(red)},
+                                           envelope.state.project, files, hashes);
+    ASSERT_EQ(plans.size(), 4);
+    ASSERT_TRUE(plans[0].asset && plans[2].asset);
+    EXPECT_EQ(plans[1].existingAssetId, "held");
+    EXPECT_EQ(plans[3].existingAssetId, plans[0].asset->id);
+    EXPECT_EQ(plans[0].asset->source, AssetSource::managedFile("Assets/originals/IMG_0001.png"));
+    EXPECT_EQ(plans[2].asset->source, AssetSource::managedFile("Assets/originals/IMG_0001-2.png"));
+    EXPECT_NE(plans[0].asset->id, plans[2].asset->id);
+    EXPECT_EQ(files.size(), 2);
+    EXPECT_EQ(hashes.count(), 0); // every asset recorded its hash
+}
+
+// A recorded hash is trusted, so stored files are not hashed again for each import: here the
+// files hold other bytes than their assets' hashes say, and only the hash decides. An image
+// that records none is found by its bytes, hashed once while its buffer is stored.
+TEST(AssetImport, ExistingImagesAreFoundByRecordedHashElseByBytesHashedOnce)
 {
     const QByteArray png = ImageFixtures::png(5, 5);
+    const QByteArray other = ImageFixtures::png(6, 6);
     const QString hash = AssetIdentity::sha256Hex(png);
     ProjectEnvelope envelope = envelopeWithSlides(1);
-    envelope.state.project.assets = {video("clip", hash), image("old"), image("hashed", hash)};
-    ManagedFileMap files{{"Assets/originals/old.png", png}};
+    Asset mismatched = image("mismatched", AssetIdentity::sha256Hex(other));
+    mismatched.source = AssetSource::managedFile("Assets/originals/mismatched.png");
+    envelope.state.project.assets = {video("clip", hash), mismatched, image("old"),
+                                     image("hashed", hash)};
+    ManagedFileMap files{{"Assets/originals/old.png", png},
+                         {"Assets/originals/mismatched.png", png}};
+    ManagedFileHashes hashes;
+    const Project& project = envelope.state.project;
 
-    EXPECT_EQ(AssetImport::existingAssetId(hash, envelope.state.project, files),
-              QStringLiteral("hashed"));
+    EXPECT_EQ(AssetImport::existingAssetId(hash, project, files, hashes), "hashed");
+    EXPECT_EQ(AssetImport::existingAssetId(AssetIdentity::sha256Hex(other), project, files, hashes),
+              "mismatched");
     envelope.state.project.assets.removeLast();
-    EXPECT_EQ(AssetImport::existingAssetId(hash, envelope.state.project, files),
-              QStringLiteral("old"));
-    EXPECT_FALSE(AssetImport::existingAssetId(hash, envelope.state.project, {}));
+    EXPECT_EQ(AssetImport::unhashedImagePaths(project, files, hashes),
+              QList<QString>{"Assets/originals/old.png"});
+    EXPECT_EQ(AssetImport::existingAssetId(hash, project, files, hashes), "old");
+    EXPECT_EQ(hashes.count(), 1);
+    EXPECT_TRUE(AssetImport::unhashedImagePaths(project, files, hashes).isEmpty());
+    EXPECT_FALSE(AssetImport::existingAssetId(hash, project, {}, hashes));
+
+    // New bytes at the path are hashed afresh; the old entry goes with its buffer.
+    files.insert("Assets/originals/old.png", other);
+    EXPECT_FALSE(AssetImport::existingAssetId(hash, project, files, hashes));
+    EXPECT_EQ(AssetImport::existingAssetId(AssetIdentity::sha256Hex(other), project, files, hashes),
+              "mismatched");
+    files.remove("Assets/originals/old.png");
+    hashes.keepOnly(files);
+    EXPECT_EQ(hashes.count(), 0);
 }
 
 TEST(AssetImport, StoredNamesAreOneSafeComponentOfTheNamespace)
@@ -129,6 +187,7 @@ TEST(AssetImport, StockPhotosAreMatchedByPhotoThenByBytes)
     ProjectEnvelope envelope = envelopeWithSlides(1);
     envelope.state.project.assets = {stock("known", StockProvider::pexels, "42")};
     ManagedFileMap files;
+    ManagedFileHashes hashes;
     StockImageImport photo;
     photo.metadata = envelope.state.project.assets[0].providerMetadata.value();
     photo.safeFilename = QStringLiteral("pexels-42-sunset.jpg");
@@ -137,7 +196,7 @@ TEST(AssetImport, StockPhotosAreMatchedByPhotoThenByBytes)
 
     const QByteArray bytes = ImageFixtures::png(8, 6);
     EXPECT_EQ(AssetImport::prepareStockImageImport(photo, bytes, std::nullopt,
-                                                   envelope.state.project, files)
+                                                   envelope.state.project, files, hashes)
                   .existingAssetId,
               QStringLiteral("known"));
     EXPECT_TRUE(files.isEmpty());
@@ -145,7 +204,7 @@ TEST(AssetImport, StockPhotosAreMatchedByPhotoThenByBytes)
     photo.metadata.providerPhotoId = QStringLiteral("43");
     photo.metadata.licenseName = QStringLiteral("Pexels License");
     const AssetImportPlan plan = AssetImport::prepareStockImageImport(
-        photo, bytes, MediaPixelDimensions{8, 6}, envelope.state.project, files);
+        photo, bytes, MediaPixelDimensions{8, 6}, envelope.state.project, files, hashes);
     ASSERT_TRUE(plan.asset);
     EXPECT_EQ(plan.asset->source,
               AssetSource::managedFile("Assets/stock/pexels/pexels-42-sunset.jpg"));
@@ -157,7 +216,7 @@ TEST(AssetImport, StockPhotosAreMatchedByPhotoThenByBytes)
 
     photo.metadata.providerPhotoId = QStringLiteral("44");
     EXPECT_EQ(AssetImport::prepareStockImageImport(photo, bytes, std::nullopt,
-                                                   envelope.state.project, files)
+                                                   envelope.state.project, files, hashes)
                   .existingAssetId,
               plan.asset->id);
 }
@@ -195,11 +254,12 @@ TEST(AssetImport, BuiltInBadgeIsStoredOnceThenReused)
     ASSERT_TRUE(payload);
     ProjectEnvelope envelope = envelopeWithSlides(1);
     ManagedFileMap files;
+    ManagedFileHashes hashes;
 
-    EXPECT_FALSE(
-        AssetImport::prepareBuiltInBrandAsset(badge, std::nullopt, envelope.state.project, files));
-    const auto first =
-        AssetImport::prepareBuiltInBrandAsset(badge, payload, envelope.state.project, files);
+    EXPECT_FALSE(AssetImport::prepareBuiltInBrandAsset(badge, std::nullopt, envelope.state.project,
+                                                       files, hashes));
+    const auto first = AssetImport::prepareBuiltInBrandAsset(badge, payload, envelope.state.project,
+                                                             files, hashes);
     ASSERT_TRUE(first && first->asset);
     const Asset& asset = *first->asset;
     EXPECT_EQ(asset.source, AssetSource::managedFile("Assets/brand/created-with-brelvo.png"));
@@ -215,8 +275,8 @@ TEST(AssetImport, BuiltInBadgeIsStoredOnceThenReused)
     EXPECT_EQ(slideAt(envelope, 0).mediaOverlays[0].assetId, asset.id);
     EXPECT_FALSE(AssetImport::addBuiltInBrandAsset(asset, "slide-9", envelope));
 
-    const auto second =
-        AssetImport::prepareBuiltInBrandAsset(badge, payload, envelope.state.project, files);
+    const auto second = AssetImport::prepareBuiltInBrandAsset(
+        badge, payload, envelope.state.project, files, hashes);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->existingAssetId, asset.id);
     EXPECT_EQ(files.size(), 1);

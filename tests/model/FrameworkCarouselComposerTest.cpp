@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,45 @@ TEST(FrameworkCarouselComposer, NoTwoSlidesShareACardOrBodyText)
                     EXPECT_EQ(first, slide.title)
                         << '"' << text.toStdString() << "\" on two slides";
                     seenOn.insert(text, first);
+                }
+            }
+        }
+    }
+}
+
+// Each slide's heading is its own; the items of a list differ beyond their numbers; and a
+// diagram's cards name options only in a framework whose slides present those options.
+TEST(FrameworkCarouselComposer, EachSlideHasItsOwnHeadingAndNoPlaceholderCards)
+{
+    static const QRegularExpression kItemLabel(QStringLiteral("^Item \\d+: "));
+    for (const CarouselFramework& framework : CarouselFramework::catalog()) {
+        QSet<QString> templateTitles;
+        for (const CarouselFrameworkSlideTemplate& slideTemplate : framework.templates)
+            templateTitles.insert(slideTemplate.title);
+        const std::pair<const char*, CarouselFrameworkBrief> briefs[] = {
+            {"example", CarouselFramework::briefExample(framework.id).brief()},
+            {"typed", kTypedBrief},
+            {"none", {}}};
+        for (const auto& [label, brief] : briefs) {
+            SCOPED_TRACE(framework.name.toStdString() + " / " + label);
+            QSet<QString> headings;
+            QSet<QString> valueHeadings;
+            for (const Slide& slide : generated(framework, brief)) {
+                ASSERT_GE(slide.textBlocks.size(), 2);
+                const QString& heading = slide.textBlocks.at(1).text;
+                EXPECT_FALSE(headings.contains(heading)) << heading.toStdString();
+                headings.insert(heading);
+                if (slide.role == SlideRole::value) {
+                    const QString unnumbered = QString(heading).remove(kItemLabel);
+                    EXPECT_FALSE(valueHeadings.contains(unnumbered)) << heading.toStdString();
+                    valueHeadings.insert(unnumbered);
+                }
+                if (slide.role != SlideRole::diagram)
+                    continue;
+                for (const TextBlock& card : slide.textBlocks.mid(3, 2)) {
+                    if (card.text.startsWith(QStringLiteral("Option "))) {
+                        EXPECT_TRUE(templateTitles.contains(card.text)) << card.text.toStdString();
+                    }
                 }
             }
         }

@@ -1,7 +1,11 @@
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "AssetFixtures.h"
 #include "EditingFixtures.h"
+#include "model/AssetIdentity.h"
 #include "model/DocumentUndoCoordinator.h"
 #include "model/ProjectDocumentEditor.h"
 #include "model/UndoManager.h"
@@ -16,6 +20,7 @@ struct Window
 {
     ProjectEnvelope envelope = envelopeWithSlides(1);
     ManagedFileMap files;
+    std::shared_ptr<ManagedFileHashes> hashes = std::make_shared<ManagedFileHashes>();
     DocumentUndoCoordinator coordinator;
     UndoManager undo;
 
@@ -24,10 +29,20 @@ struct Window
         return ProjectDocumentEditor(
             ProjectDocumentBinding{
                 [this] { return envelope; }, [this](ProjectEnvelope e) { envelope = std::move(e); },
-                [this] { return files; }, [this](ManagedFileMap f) { files = std::move(f); }},
+                [this] { return files; }, [this](ManagedFileMap f) { files = std::move(f); },
+                [this] { return hashes; }},
             coordinator, &undo);
     }
 };
+
+QString writeTempFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
 
 } // namespace
 
@@ -102,4 +117,56 @@ TEST(ProjectDocumentEditorAssets, GiphyImportNamesTheAssetInTheLibrary)
     EXPECT_EQ(id, QStringLiteral("still"));
     EXPECT_FALSE(window.undo.canUndo());
     EXPECT_TRUE(window.editor().appendMediaOverlay(id, MediaOverlayKind::gif, "slide-1"));
+}
+
+// Media stored before hashes were recorded are hashed once for the document, whatever number of
+// imports follow, and their assets stay as they are: looking is no edit.
+TEST(ProjectDocumentEditorAssets, UnhashedMediaAreHashedOnceAndLeftUnchanged)
+{
+    Window window;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int i = 0; i < 3; ++i) {
+        const Asset legacy = image(QByteArray("old-" + QByteArray::number(i)).constData());
+        window.envelope.state.project.assets.append(legacy);
+        window.files.insert(legacy.source.value, ImageFixtures::png(2, 2 + i));
+    }
+    const QList<Asset> legacyAssets = window.envelope.state.project.assets;
+
+    for (int i = 0; i < 3; ++i) {
+        const QString path =
+            writeTempFile(dir, QStringLiteral("new-%1.png").arg(i), ImageFixtures::png(9, 1 + i));
+        ASSERT_TRUE(window.editor().importLocalImageAsset(path, std::nullopt, {}, {}));
+    }
+    const QString copy = writeTempFile(dir, "copy.png", ImageFixtures::png(2, 3));
+    EXPECT_EQ(window.editor().importLocalImageAsset(copy, std::nullopt, {}, {}), "old-1");
+    EXPECT_EQ(window.hashes->computedCount(), 3);
+    EXPECT_EQ(window.envelope.state.project.assets.mid(0, 3), legacyAssets);
+    EXPECT_EQ(window.envelope.state.project.assets.size(), 6);
+}
+
+// Several images come in as one edit: one step, undone at once, and a repeat takes the asset
+// an earlier image of the list made.
+TEST(ProjectDocumentEditorAssets, LocalImagesComeInAsOneEdit)
+{
+    Window window;
+    const auto loaded = [](const QByteArray& bytes, const char* name) {
+        return LoadedLocalImage{QString::fromUtf8(name), bytes, AssetIdentity::sha256Hex(bytes), 2,
+                                2};
+    };
+    const QByteArray a = ImageFixtures::png(2, 2);
+    const QByteArray b = ImageFixtures::png(2, 3);
+    const ProjectEnvelope before = window.envelope;
+    const QList<std::optional<QString>> ids = window.editor().importLocalImages(
+        {loaded(a, "a.png"), loaded(b, "b.png"), loaded(a, "again.png")});
+    ASSERT_EQ(ids.size(), 3);
+    ASSERT_TRUE(ids[0] && ids[1]);
+    EXPECT_EQ(ids[2], ids[0]);
+    EXPECT_EQ(window.envelope.state.project.assets.size(), 2);
+    EXPECT_EQ(window.files.size(), 2);
+    window.undo.endEvent();
+    EXPECT_EQ(window.undo.undoCount(), 1);
+    EXPECT_EQ(window.undo.undoActionName(), "Import Asset");
+    window.undo.undo();
+    EXPECT_EQ(window.envelope, before);
 }

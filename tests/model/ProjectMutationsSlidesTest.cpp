@@ -113,6 +113,42 @@ TEST(ProjectMutationsSlides, DeleteRepairsTheSelection)
     EXPECT_EQ(single, before);
 }
 
+// The window's own choice stands in for a stored selection that lags behind it.
+TEST(ProjectMutationsSlides, DeleteHandsOnTheWindowsChoiceOfSlide)
+{
+    struct Case
+    {
+        const char* deleted;
+        std::optional<QString> shown;
+        std::optional<QString> expectedSelection;
+    };
+    const Case cases[] = {
+        {"slide-4", QStringLiteral("slide-4"), QStringLiteral("slide-5")}, // the next one
+        {"slide-6", QStringLiteral("slide-6"), QStringLiteral("slide-5")}, // the new last one
+        {"slide-2", QStringLiteral("slide-4"), QStringLiteral("slide-4")}, // another: it stays
+        {"slide-2", QStringLiteral("gone"), QStringLiteral("slide-1")},    // stale: the stored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        ProjectEnvelope envelope = envelopeWithSlides(6); // slide-1 stored as selected
+        deleteSlide(QString::fromUtf8(c.deleted), c.shown, envelope);
+        EXPECT_EQ(envelope.state.project.slides.size(), 5);
+        EXPECT_FALSE(slideIds(envelope).contains(QString::fromUtf8(c.deleted)));
+        EXPECT_EQ(envelope.state.selectedSlideId, c.expectedSelection);
+    }
+
+    // Nothing deleted: the stored selection stays too, so no edit is left to undo.
+    ProjectEnvelope three = envelopeWithSlides(3);
+    const ProjectEnvelope threeBefore = three;
+    deleteSlide(QStringLiteral("nothing"), QStringLiteral("slide-3"), three);
+    EXPECT_EQ(three, threeBefore);
+    ProjectEnvelope single = envelopeWithSlides(1);
+    single.state.selectedSlideId.reset();
+    const ProjectEnvelope singleBefore = single;
+    deleteSlide(QStringLiteral("slide-1"), QStringLiteral("slide-1"), single);
+    EXPECT_EQ(single, singleBefore);
+}
+
 TEST(ProjectMutationsSlides, AppendAndDuplicate)
 {
     ProjectEnvelope envelope = envelopeWithSlides(3);
@@ -146,10 +182,48 @@ TEST(ProjectMutationsSlides, AppendAndDuplicate)
     EXPECT_EQ(envelope, before);
 }
 
+// A cover shows its slide's title: duplicating a copy must not read "... Copy Copy".
+TEST(ProjectMutationsSlides, CopiesOfCopiesCountOnFromTheOriginal)
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    slideAt(envelope, 0).title = QStringLiteral("Launch Day");
+    const std::optional<QString> first = duplicateSlide(QStringLiteral("slide-1"), envelope);
+    ASSERT_TRUE(first);
+    const std::optional<QString> second = duplicateSlide(*first, envelope);
+    ASSERT_TRUE(second);
+    duplicateSlide(QStringLiteral("slide-1"), envelope);
+    duplicateSlide(*second, envelope);
+    QStringList titles;
+    for (const Slide& slide : envelope.state.project.slides)
+        titles << slide.title;
+    EXPECT_EQ(titles, QStringList({"Launch Day", "Launch Day Copy 3", "Launch Day Copy",
+                                   "Launch Day Copy 2", "Launch Day Copy 4"}));
+}
+
 TEST(ProjectMutationsSlides, TitlesAndSelection)
 {
-    EXPECT_EQ(duplicatedTitle(QStringLiteral("   ")), QStringLiteral("Untitled Slide Copy"));
-    EXPECT_EQ(duplicatedTitle(QStringLiteral("Intro Copy")), QStringLiteral("Intro Copy Copy"));
+    struct Case
+    {
+        const char* title;
+        QSet<QString> taken;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Intro", {"Intro"}, "Intro Copy"},
+        {"Intro Copy", {"Intro", "Intro Copy"}, "Intro Copy 2"},
+        {"Intro Copy 2", {"Intro", "Intro Copy", "Intro Copy 2"}, "Intro Copy 3"},
+        {"Intro", {"Intro", "Intro Copy", "Intro Copy 3"}, "Intro Copy 2"},
+        // Blanks around the title stay before the suffix; names are compared trimmed.
+        {" Intro ", {"Intro", "Intro  Copy"}, " Intro  Copy 2"},
+        {"   ", {""}, "Untitled Slide Copy"},
+        {"", {"", "Untitled Slide Copy"}, "Untitled Slide Copy 2"},
+        {"Copy", {"Copy"}, "Copy Copy"},
+        {"Copywriting", {"Copywriting"}, "Copywriting Copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(duplicatedTitle(QString::fromUtf8(c.title), c.taken), c.expected);
+    }
 
     Asset asset;
     asset.id = QStringLiteral("asset-7");

@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
 #include "MediaFixtures.h"
+#include "PhotoFixtures.h"
 #include "rendering/AnimatedAssetFrameResolver.h"
 #include "rendering/AssetImageDecoding.h"
 #include "rendering/DefaultAssetImageResolver.h"
@@ -240,6 +242,72 @@ TEST(AnimatedFrames, ResolverKeepsAnimationsAndFallsBack)
         firstPixel(resolver.image(asset("m", AssetSource::managedFile("Assets/gone.gif")), 0)),
         QColor(Qt::magenta).rgb());
     EXPECT_EQ(fallback->calls, 3);
+}
+
+// A frame stored on its side in Display P3, as a phone writes it: upright it is the colour with a
+// white corner at the top left.
+QImage storedFrame(QRgb colour)
+{
+    QImage upright(48, 32, QImage::Format_RGB32);
+    upright.fill(colour);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            upright.setPixel(x, y, qRgb(255, 255, 255));
+    // Orientation 6 turns the stored picture a quarter clockwise.
+    const QImage stored = upright.transformed(QTransform().rotate(270));
+    cmsHPROFILE p3 = PhotoFixtures::displayP3();
+    const std::vector<quint8> wide = PhotoFixtures::fromSRGB(stored, p3, false);
+    cmsCloseProfile(p3);
+    QImage frame(stored.size(), QImage::Format_RGB32);
+    for (int y = 0; y < frame.height(); ++y)
+        std::memcpy(frame.scanLine(y), wide.data() + size_t(y) * size_t(frame.width()) * 4,
+                    size_t(frame.width()) * 4);
+    return frame;
+}
+
+int worstDifference(const QImage& image, QRgb expected)
+{
+    int worst = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb got = image.pixel(x, y);
+            if (x < 8 && y < 8)
+                continue;
+            worst = std::max({worst, std::abs(qRed(got) - qRed(expected)),
+                              std::abs(qGreen(got) - qGreen(expected)),
+                              std::abs(qBlue(got) - qBlue(expected))});
+        }
+    return worst;
+}
+
+// The MP4 plays an animation's frames as Edit and Final show the picture: upright by its EXIF
+// orientation and converted to sRGB from its profile.
+TEST(AnimatedFrames, FramesAreTurnedAndConvertedAsTheStillPictureIs)
+{
+    const QRgb red = qRgb(220, 29, 29);
+    const QRgb green = qRgb(40, 170, 60);
+    const QByteArray webp = PhotoFixtures::animatedWebp(
+        {storedFrame(red), storedFrame(green)}, 100,
+        PhotoFixtures::savedProfile(PhotoFixtures::displayP3()),
+        QByteArray("Exif\0\0", 6) + PhotoFixtures::exifOrientationBlock(6));
+    const ManagedFileMap files{{"Assets/clip.webp", webp}};
+    const Asset clip = asset("c", AssetSource::managedFile("Assets/clip.webp"));
+    const AnimatedAssetFrameResolver video(files, nullptr);
+    ASSERT_TRUE(video.hasAnimatedFrames(clip));
+
+    const AssetImageResult still = ManagedAssetImageResolver(files).image(clip);
+    ASSERT_TRUE(still && *still);
+    const AssetImageResult first = video.image(clip, 0.05);
+    ASSERT_TRUE(first && *first);
+    EXPECT_EQ(**first, **still);
+
+    const AssetImageResult second = video.image(clip, 0.15);
+    ASSERT_TRUE(second && *second);
+    for (const auto& [frame, colour] : {std::pair{**first, red}, std::pair{**second, green}}) {
+        ASSERT_EQ(frame.size(), QSize(48, 32));
+        EXPECT_EQ(frame.pixel(2, 2), qRgb(255, 255, 255));
+        EXPECT_LE(worstDifference(frame, colour), 2);
+    }
 }
 
 } // namespace

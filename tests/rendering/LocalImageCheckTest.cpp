@@ -6,9 +6,14 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
 
 #include "MediaFixtures.h"
 #include "PhotoFixtures.h"
+#include "rendering/AssetImageDecoding.h"
 
 namespace {
 
@@ -151,6 +156,9 @@ TEST(LocalImageCheck, AcceptsPhotosWithTheirUprightSize)
          {50, 30}},
         {"print.jpg", printJpeg(wide), {130, 70}},
         {"print.tif", printTiff(wide), {130, 70}},
+        {"print-16-bit-untagged.tif",
+         PhotoFixtures::cmykTiff(PhotoFixtures::tableCMYKInks(wide), wide.size(), {}, 16),
+         {130, 70}},
         {"grain.png", PhotoFixtures::encoded(wide, "png"), {130, 70}},
     };
     for (const auto& c : cases) {
@@ -158,6 +166,68 @@ TEST(LocalImageCheck, AcceptsPhotosWithTheirUprightSize)
         const auto checked = LocalImageCheck::check(written(folder, c.file, c.bytes));
         ASSERT_TRUE(checked.hasValue()) << checked.error().toStdString();
         EXPECT_EQ(*checked, c.expected);
+    }
+}
+
+// Every road a JPEG takes (the import check at an eighth of its size, the full decode and the
+// preview) tells damage inside the data the same way, while harmless oddities pass.
+TEST(LocalImageCheck, JpegDamageIsFoundOnEveryRoad)
+{
+    using namespace PhotoFixtures;
+    const QByteArray photo = phoneStyleJpeg();
+    const QImage picture = phoneStylePicture({640, 480});
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool damaged;
+        QSize upright;
+    } cases[] = {
+        {"intact phone photo with Exif", photo, false, {768, 1024}},
+        {"bytes before the end marker", withBytesBeforeTheEnd(photo), false, {768, 1024}},
+        {"progressive", libjpegEncoded(picture, {.progressive = true}), false, {640, 480}},
+        {"grey", libjpegEncoded(picture, {.grey = true}), false, {640, 480}},
+        {"restart markers", libjpegEncoded(picture, {.restartRows = 1}), false, {640, 480}},
+        {"damaged a third of the way", withScanDamage(photo, 6, 0.35), true, {}},
+        {"damaged half way", withScanDamage(photo, 19, 0.5), true, {}},
+        {"damaged two thirds of the way", withScanDamage(photo, 17, 0.65), true, {}},
+        {"damaged near the end", withScanDamage(photo, 38, 0.8), true, {}},
+        {"cut short", photo.left(photo.size() * 3 / 5), true, {}},
+    };
+    const MediaIntakePolicy policy = MediaIntakePolicy::stillImage();
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What libjpeg says of the data read as a stream: the damage shows there as codes that
+        // exist in no table, the harmless bytes as extraneous data alone.
+        const std::map<int, int> stream = PhotoFixtures::streamReadWarnings(c.bytes);
+        if (c.damaged && c.bytes.size() == photo.size()) {
+            ASSERT_GT(stream.count(JWRN_HUFF_BAD_CODE), 0u);
+        }
+        if (!c.damaged) {
+            ASSERT_LE(stream.size(), stream.count(JWRN_EXTRANEOUS_DATA));
+        }
+
+        const auto checked = LocalImageCheck::check(written(folder, "photo.jpg", c.bytes));
+        const auto full = AssetImageDecoding::decodeStillImage(c.bytes, policy);
+        const auto preview = AssetImageDecoding::decodeStillImageThumbnail(c.bytes, policy, 512);
+        if (!c.damaged) {
+            ASSERT_TRUE(checked) << checked.error().toStdString();
+            EXPECT_EQ(*checked, (MediaPixelDimensions{c.upright.width(), c.upright.height()}));
+            ASSERT_TRUE(full);
+            EXPECT_EQ(full->size(), c.upright);
+            ASSERT_TRUE(preview);
+            EXPECT_EQ(preview->size(), c.upright.scaled(512, 512, Qt::KeepAspectRatio));
+            continue;
+        }
+        ASSERT_FALSE(checked);
+        EXPECT_EQ(checked.error().toStdString(),
+                  "The picture is damaged: its data end early or do not decode whole. Copy it "
+                  "again from the camera or the place it came from.");
+        ASSERT_FALSE(full);
+        EXPECT_EQ(full.error().reason, RenderingError::Reason::imageDamaged);
+        ASSERT_FALSE(preview);
+        EXPECT_EQ(preview.error().reason, RenderingError::Reason::imageDamaged);
     }
 }
 

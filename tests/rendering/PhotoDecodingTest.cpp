@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PhotoFixtures.h"
+#include "ProfiledPictureFixtures.h"
 #include "model/ImageOrientation.h"
 #include "model/MediaIntakePolicy.h"
 #include "rendering/AssetImageDecoding.h"
@@ -268,21 +269,48 @@ TEST(PhotoDecoding, EmbeddedProfilesAreConvertedToSRGB)
     }
 }
 
+// The chart with its patch 19 (white) clear and patch 20 (light grey) half clear.
+std::vector<quint8> chartAlpha()
+{
+    std::vector<quint8> alpha(size_t(kColumns * kPatch) * size_t(4 * kPatch), 255);
+    for (int y = 3 * kPatch; y < 4 * kPatch; ++y)
+        for (int x = kPatch; x < 3 * kPatch; ++x)
+            alpha[size_t(y) * kColumns * kPatch + size_t(x)] = x < 2 * kPatch ? 0 : 128;
+    return alpha;
+}
+
+// Whatever its profile or depth, a print TIFF whose inks do not decode is refused as damaged.
 TEST(PhotoDecoding, APrintTiffWhoseInksDoNotDecodeIsDamaged)
 {
     const QImage picture = chart();
-    QByteArray tiff = cmykTiff(tableCMYKInks(picture), picture.size(), savedProfile(tableCMYK()));
-    ASSERT_GT(tiff.size(), 64);
-    // libtiff writes the first strip right after the 8-byte header: its compressed inks turn
-    // to noise, the directory and the profile stay readable.
-    for (qsizetype i = 12; i < 44; ++i)
-        tiff[i] = char(0xFF);
-    const auto image = AssetImageDecoding::decodeStillImage(tiff, kPolicy);
-    ASSERT_FALSE(image.hasValue());
-    EXPECT_EQ(image.error().reason, RenderingError::Reason::imageDamaged);
-    const auto preview = AssetImageDecoding::decodeStillImageThumbnail(tiff, kPolicy, 8);
-    ASSERT_FALSE(preview.hasValue());
-    EXPECT_EQ(preview.error().reason, RenderingError::Reason::imageDamaged);
+    const std::vector<quint8> inks = tableCMYKInks(picture);
+    const struct
+    {
+        const char* name;
+        QByteArray tiff;
+    } cases[] = {
+        {"profiled", cmykTiff(inks, picture.size(), savedProfile(tableCMYK()))},
+        {"untagged", cmykTiff(inks, picture.size(), {})},
+        {"untagged, 16 bits", cmykTiff(inks, picture.size(), {}, 16)},
+        {"untagged tiled planes with alpha",
+         cmykTiff(inks, picture.size(), {},
+                  {.tile = {32, 16}, .planes = true, .alpha = chartAlpha()})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray tiff = c.tiff;
+        ASSERT_GT(tiff.size(), 64);
+        // libtiff writes the first strip or tile right after the 8-byte header: its compressed
+        // inks turn to noise, the directory and the profile stay readable.
+        for (qsizetype i = 12; i < 44; ++i)
+            tiff[i] = char(0xFF);
+        const auto image = AssetImageDecoding::decodeStillImage(tiff, kPolicy);
+        ASSERT_FALSE(image.hasValue());
+        EXPECT_EQ(image.error().reason, RenderingError::Reason::imageDamaged);
+        const auto preview = AssetImageDecoding::decodeStillImageThumbnail(tiff, kPolicy, 8);
+        ASSERT_FALSE(preview.hasValue());
+        EXPECT_EQ(preview.error().reason, RenderingError::Reason::imageDamaged);
+    }
 }
 
 // The preview of a print TIFF is reduced while its rows are read: whole blocks of inks averaged,
@@ -296,7 +324,7 @@ TEST(PhotoDecoding, APrintTiffPreviewIsReducedWhileItIsRead)
         // A side of 24 is a reduction to a quarter, each block inside one patch; 48 is a half.
         for (const qint64 side : {24, 48}) {
             SCOPED_TRACE(testing::Message() << bits << " bits, " << side << " pixels");
-            const auto reduced = TiffImageDecoding::decodeProfiledCMYK(tiff, cmyk, side);
+            const auto reduced = TiffImageDecoding::decodeCMYK(tiff, cmyk, side);
             ASSERT_TRUE(reduced.has_value());
             EXPECT_FALSE(reduced->damaged);
             const int n = int(96 / side);
@@ -318,7 +346,7 @@ TEST(PhotoDecoding, APrintTiffPreviewIsReducedWhileItIsRead)
     QImage flat(101, 67, QImage::Format_RGB32);
     flat.fill(kChart[7]);
     const QByteArray odd = cmykTiff(tableCMYKInks(flat), flat.size(), cmyk);
-    const auto reduced = TiffImageDecoding::decodeProfiledCMYK(odd, cmyk, 10);
+    const auto reduced = TiffImageDecoding::decodeCMYK(odd, cmyk, 10);
     ASSERT_TRUE(reduced.has_value());
     ASSERT_EQ(reduced->image.size(), QSize(11, 7));
     const QRgb expected = decoded(odd).pixel(0, 0);
@@ -334,6 +362,187 @@ TEST(PhotoDecoding, APrintTiffPreviewIsReducedWhileItIsRead)
     const auto preview = AssetImageDecoding::decodeStillImageThumbnail(odd, kPolicy, 10);
     ASSERT_TRUE(preview.hasValue());
     EXPECT_EQ(preview->width(), 10);
+}
+
+// Each patch's colour and alpha at its centre, reduced by n; a clear patch only by its alpha.
+void expectChartWithAlpha(const QImage& picture, const std::vector<quint8>& alpha, int n,
+                          const QImage& referencePicture = {})
+{
+    ASSERT_EQ(picture.size(), QSize(kColumns * kPatch / n, 4 * kPatch / n));
+    // Colours as they are, not multiplied by their alpha.
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage reference = referencePicture.convertToFormat(QImage::Format_ARGB32);
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i);
+        const QPoint centre(i % kColumns * kPatch + kPatch / 2, i / kColumns * kPatch + kPatch / 2);
+        const QRgb got = image.pixel(centre / n);
+        const int expectedAlpha =
+            alpha.empty() ? 255 : alpha[size_t(centre.y()) * kColumns * kPatch + centre.x()];
+        EXPECT_NEAR(qAlpha(got), expectedAlpha, 1);
+        if (expectedAlpha == 0)
+            continue;
+        const QRgb expected = reference.isNull() ? kChart[i] : reference.pixel(centre);
+        EXPECT_NEAR(qRed(got), qRed(expected), 3);
+        EXPECT_NEAR(qGreen(got), qGreen(expected), 3);
+        EXPECT_NEAR(qBlue(got), qBlue(expected), 3);
+    }
+}
+
+// Print TIFFs come tiled, with one plane an ink or with alpha as well as in interleaved strips:
+// every layout is read through its profile, at full size and as a preview.
+TEST(PhotoDecoding, EveryLayoutOfAPrintTiffTakesItsProfile)
+{
+    const QByteArray cmyk = savedProfile(tableCMYK());
+    const QImage picture = chart();
+    const std::vector<quint8> inks = tableCMYKInks(picture);
+    const std::vector<quint8> alpha = chartAlpha();
+    // Tiles cut by the right and bottom edges as well as whole ones.
+    const struct
+    {
+        const char* name;
+        CmykTiffLayout layout;
+    } cases[] = {
+        {"tiled", {.tile = {64, 48}}},
+        {"tiled, 16 bits", {.bits = 16, .tile = {64, 48}}},
+        {"one plane an ink", {.planes = true}},
+        {"one plane an ink, 16 bits", {.bits = 16, .planes = true}},
+        {"tiled planes", {.tile = {32, 16}, .planes = true}},
+        {"alpha", {.alpha = alpha}},
+        {"alpha multiplied in, 16 bits", {.bits = 16, .alpha = alpha, .associated = true}},
+        {"tiled planes with alpha multiplied in",
+         {.tile = {64, 48}, .planes = true, .alpha = alpha, .associated = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray tiff = cmykTiff(inks, picture.size(), cmyk, c.layout);
+        const QImage full = decoded(tiff);
+        expectChartWithAlpha(full, c.layout.alpha, 1);
+        const auto preview = AssetImageDecoding::decodeStillImageThumbnail(tiff, kPolicy, 48);
+        ASSERT_TRUE(preview.hasValue());
+        expectChartWithAlpha(*preview, c.layout.alpha, 2, full);
+    }
+}
+
+QStringList g_messages;
+
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages.append(message);
+}
+
+// A print profile Little CMS cannot use (its table from inks to colours is gone) leaves the
+// inks to the reading untagged ones get, not a black negative, and the log says so once.
+TEST(PhotoDecoding, APrintProfileThatCannotConvertReadsAsUntaggedInks)
+{
+    const QByteArray broken =
+        ProfiledPictureFixtures::withTagRenamed(savedProfile(tableCMYK()), "A2B0", "A2Bx");
+    const QImage picture = chart();
+    const std::vector<quint8> inks = tableCMYKInks(picture);
+    const struct
+    {
+        const char* name;
+        QByteArray tagged;
+        QByteArray untagged;
+    } cases[] = {
+        {"TIFF", cmykTiff(inks, picture.size(), broken), cmykTiff(inks, picture.size(), {})},
+        {"tiled TIFF", cmykTiff(inks, picture.size(), broken, {.tile = {32, 32}}),
+         cmykTiff(inks, picture.size(), {}, {.tile = {32, 32}})},
+        {"JPEG", adobeCMYKJpeg(inks, picture.size(), broken),
+         adobeCMYKJpeg(inks, picture.size(), {})},
+    };
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QImage untagged = decoded(c.untagged);
+            // The white patch stays light.
+            EXPECT_GT(qGray(untagged.pixel(kPatch + kPatch / 2, 3 * kPatch + kPatch / 2)), 200);
+            expectNear(decoded(c.tagged), untagged, 0);
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_messages
+                  .filter("cannot be converted to sRGB for CMYK pictures (its tags are missing or "
+                          "damaged); they are read as untagged CMYK")
+                  .size(),
+              1)
+        << g_messages.join('\n').toStdString();
+}
+
+// Inks of the chart's 24 patches with black among them (0 is no ink), the first patch bare
+// paper.
+std::vector<quint8> inksWithBlack()
+{
+    std::vector<quint8> inks;
+    for (int y = 0; y < 4 * kPatch; ++y)
+        for (int x = 0; x < kColumns * kPatch; ++x) {
+            const int i = y / kPatch * kColumns + x / kPatch;
+            for (const int ink : {i * 37 % 256, i * 91 % 256, i * 53 % 256, i * 29 % 200})
+                inks.push_back(quint8(ink));
+        }
+    return inks;
+}
+
+// What untagged inks mean: the paper each of them leaves, times the paper the black leaves.
+QImage untaggedColours(const std::vector<quint8>& inks, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const quint8* ink = &inks[(size_t(y) * size_t(size.width()) + size_t(x)) * 4];
+            const auto paper = [&](int c) { return (255 - ink[c]) * (255 - ink[3]) / 255; };
+            image.setPixel(x, y, qRgb(paper(0), paper(1), paper(2)));
+        }
+    return image;
+}
+
+// A print TIFF with no profile, or one that cannot convert, is read as an untagged CMYK JPEG
+// is, in every layout and at both depths (Qt's reader refused 16-bit inks as damaged and
+// dropped the alpha), at full size and as a preview.
+TEST(PhotoDecoding, EveryLayoutOfAnUntaggedPrintTiffReadsAsUntaggedInks)
+{
+    const QSize size(kColumns * kPatch, 4 * kPatch);
+    const std::vector<quint8> inks = inksWithBlack();
+    const std::vector<quint8> alpha = chartAlpha();
+    const QImage expected = untaggedColours(inks, size);
+    const QImage jpeg = decoded(adobeCMYKJpeg(inks, size, {}));
+    expectNear(jpeg, expected, 1);
+    const QByteArray unusable =
+        ProfiledPictureFixtures::withTagRenamed(savedProfile(tableCMYK()), "A2B0", "A2Bx");
+    const struct
+    {
+        const char* name;
+        CmykTiffLayout layout;
+    } layouts[] = {
+        {"strips", {}},
+        {"tiled", {.tile = {64, 48}}},
+        {"one plane an ink", {.planes = true}},
+        {"tiled planes", {.tile = {32, 16}, .planes = true}},
+        {"alpha", {.alpha = alpha}},
+        {"alpha multiplied in", {.alpha = alpha, .associated = true}},
+        {"one plane an ink, with alpha", {.planes = true, .alpha = alpha}},
+        {"tiled planes with alpha multiplied in",
+         {.tile = {64, 48}, .planes = true, .alpha = alpha, .associated = true}},
+    };
+    for (const auto& c : layouts)
+        for (const int bits : {8, 16})
+            for (const bool withProfile : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", " << bits << " bits, "
+                                                << (withProfile ? "unusable profile" : "untagged"));
+                CmykTiffLayout layout = c.layout;
+                layout.bits = bits;
+                const QByteArray tiff =
+                    cmykTiff(inks, size, withProfile ? unusable : QByteArray(), layout);
+                const QImage full = decoded(tiff);
+                expectChartWithAlpha(full, layout.alpha, 1, expected);
+                if (layout.alpha.empty())
+                    expectNear(full, jpeg, 1);
+                const auto preview =
+                    AssetImageDecoding::decodeStillImageThumbnail(tiff, kPolicy, 48);
+                ASSERT_TRUE(preview.hasValue()) << preview.error().description().toStdString();
+                expectChartWithAlpha(*preview, layout.alpha, 2, expected);
+            }
 }
 
 TEST(PhotoDecoding, ProfilesChangeWhatThePixelsMean)

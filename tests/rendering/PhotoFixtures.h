@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <lcms2.h>
+#include <map>
 #include <tiffio.h>
 #include <vector>
 
@@ -77,6 +79,80 @@ inline QByteArray withJpegICCProfile(QByteArray jpeg, const QByteArray& icc)
     return jpeg;
 }
 
+inline QByteArray webpChunk(const char* fourCC, const QByteArray& body)
+{
+    QByteArray bytes(fourCC, 4);
+    QByteArray length(4, 0);
+    qToLittleEndian(quint32(body.size()), length.data());
+    bytes.append(length).append(body);
+    if (body.size() % 2)
+        bytes.append('\0');
+    return bytes;
+}
+
+// Little-endian, in three bytes, as WebP's extended headers store sizes and times.
+inline QByteArray webpUnsigned24(int value)
+{
+    QByteArray bytes(3, 0);
+    for (int i = 0; i < 3; ++i)
+        bytes[i] = char((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+inline QByteArray webpFile(const QByteArray& chunks)
+{
+    QByteArray riff("RIFF");
+    QByteArray length(4, 0);
+    qToLittleEndian(quint32(chunks.size() + 4), length.data());
+    return riff.append(length).append("WEBP").append(chunks);
+}
+
+// VP8X with the flags of the chunks that follow, then the profile.
+inline QByteArray webpExtendedHead(QSize size, const QByteArray& icc, bool exif, bool animated)
+{
+    QByteArray header(1,
+                      char((icc.isEmpty() ? 0 : 0x20) | (exif ? 0x08 : 0) | (animated ? 0x02 : 0)));
+    header.append(QByteArray(3, 0))
+        .append(webpUnsigned24(size.width() - 1))
+        .append(webpUnsigned24(size.height() - 1));
+    QByteArray chunks = webpChunk("VP8X", header);
+    if (!icc.isEmpty())
+        chunks.append(webpChunk("ICCP", icc));
+    return chunks;
+}
+
+// An extended WebP around a simple one: VP8X, then the profile, the picture and the EXIF block.
+inline QByteArray extendedWebp(const QByteArray& simple, QSize size, const QByteArray& icc,
+                               const QByteArray& exif)
+{
+    QByteArray chunks = webpExtendedHead(size, icc, !exif.isEmpty(), false);
+    chunks.append(simple.mid(12)); // the simple file's one image chunk
+    if (!exif.isEmpty())
+        chunks.append(webpChunk("EXIF", exif));
+    return webpFile(chunks);
+}
+
+// An animated WebP as editors write one: VP8X, the profile, ANIM, a frame of the whole canvas
+// for each picture (lossless from Qt's writer, not blended, shown `milliseconds` each), then the
+// EXIF block.
+inline QByteArray animatedWebp(const QList<QImage>& frames, int milliseconds, const QByteArray& icc,
+                               const QByteArray& exif)
+{
+    const QSize size = frames.first().size();
+    QByteArray chunks = webpExtendedHead(size, icc, !exif.isEmpty(), true);
+    chunks.append(webpChunk("ANIM", QByteArray(6, 0))); // no background, loops for ever
+    for (const QImage& frame : frames) {
+        QByteArray body = webpUnsigned24(0) + webpUnsigned24(0);
+        body.append(webpUnsigned24(size.width() - 1)).append(webpUnsigned24(size.height() - 1));
+        body.append(webpUnsigned24(milliseconds)).append(char(0x02)); // replaces, not blended
+        body.append(encoded(frame, "webp", 100).mid(12));
+        chunks.append(webpChunk("ANMF", body));
+    }
+    if (!exif.isEmpty())
+        chunks.append(webpChunk("EXIF", exif));
+    return webpFile(chunks);
+}
+
 inline quint32 crc32(const QByteArray& bytes)
 {
     quint32 crc = 0xFFFFFFFFu;
@@ -103,6 +179,7 @@ inline QByteArray withPngICCProfile(QByteArray png, const QByteArray& icc)
     return png;
 }
 
+// The profile's bytes with its creation time cleared, so a fixture is the same in every run.
 inline QByteArray savedProfile(cmsHPROFILE profile)
 {
     cmsUInt32Number size = 0;
@@ -110,6 +187,9 @@ inline QByteArray savedProfile(cmsHPROFILE profile)
     QByteArray bytes(qsizetype(size), 0);
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
+    constexpr qsizetype kCreationTime = 24, kCreationTimeBytes = 12;
+    if (bytes.size() >= kCreationTime + kCreationTimeBytes)
+        std::fill_n(bytes.data() + kCreationTime, kCreationTimeBytes, '\0');
     return bytes;
 }
 
@@ -140,6 +220,156 @@ inline cmsHPROFILE rgbProfile(std::array<double, 6> primaries, bool d50White, cm
 inline cmsHPROFILE displayP3()
 {
     return rgbProfile({0.680, 0.320, 0.265, 0.690, 0.150, 0.060}, false, srgbCurve());
+}
+
+// A phone's photo: sky over a textured ground with sensor grain.
+inline QImage phoneStylePicture(QSize size = {1024, 768})
+{
+    QImage photo(size, QImage::Format_RGB32);
+    quint32 seed = 2024;
+    const int horizon = size.height() * 2 / 5;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 29) - 4;
+            const double t = double(y) / size.height();
+            const int r = y < horizon ? int(110 + 90 * t)
+                                      : int(95 + 40 * std::sin(x / 23.0) * std::cos(y / 17.0));
+            const int g =
+                y < horizon ? int(160 + 50 * t) : int(120 + 30 * std::sin((x + y) / 41.0));
+            const int b = y < horizon ? int(235 - 30 * t) : int(60 + 25 * std::cos(x / 9.0));
+            line[x] = qRgb(std::clamp(r + grain, 0, 255), std::clamp(g + grain, 0, 255),
+                           std::clamp(b + grain, 0, 255));
+        }
+    }
+    return photo;
+}
+
+// The photo as its camera writes it: quality 92 with 4:2:0 chroma, the Exif orientation and a
+// Display P3 profile.
+inline QByteArray phoneStyleJpeg(QSize size = {1024, 768}, int orientation = 6)
+{
+    return withExifOrientation(
+        withJpegICCProfile(encoded(phoneStylePicture(size), "jpeg", 92), savedProfile(displayP3())),
+        orientation);
+}
+
+// Ways of writing a JPEG that cameras and editors use besides the plain one.
+struct JpegLayout
+{
+    bool grey = false;
+    bool progressive = false;
+    int restartRows = 0; // a restart marker after every so many rows of blocks
+};
+
+// Written by libjpeg itself, each row of `components` samples from `row(y)`, with the profile
+// when there is one.
+template <class Row>
+QByteArray libjpegWritten(QSize size, J_COLOR_SPACE space, int components, int quality,
+                          JpegLayout layout, const QByteArray& icc, Row row)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    if (layout.progressive)
+        jpeg_simple_progression(&info);
+    info.restart_in_rows = layout.restartRows;
+    jpeg_start_compress(&info, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
+                               unsigned(icc.size()));
+    for (int y = 0; y < size.height(); ++y) {
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(row(y))};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
+}
+
+inline QByteArray libjpegEncoded(const QImage& picture, JpegLayout layout)
+{
+    const QImage pixels =
+        picture.convertToFormat(layout.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    return libjpegWritten(pixels.size(), layout.grey ? JCS_GRAYSCALE : JCS_RGB, layout.grey ? 1 : 3,
+                          90, layout, {}, [&](int y) { return pixels.constScanLine(y); });
+}
+
+// The photo with `count` random bytes written over its entropy-coded data from `fraction` of
+// the way through. The bytes hold no 0xFF, so no marker appears: garbage that forms a marker
+// ends the data early, which is found already.
+inline QByteArray withScanDamage(QByteArray jpeg, quint32 seed, double fraction, int count = 4096)
+{
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype start = scan + 2 + ((quint8(jpeg[scan + 2]) << 8) | quint8(jpeg[scan + 3]));
+    const qsizetype end = jpeg.size() - 2; // the end marker
+    const qsizetype at = start + qsizetype(double(end - start - count) * fraction);
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        jpeg[at + i] = char((seed >> 24) % 255);
+    }
+    return jpeg;
+}
+
+// Zero bytes between the last of the data and the end marker, as some encoders leave them.
+inline QByteArray withBytesBeforeTheEnd(QByteArray jpeg, int count = 7)
+{
+    jpeg.insert(jpeg.size() - 2, QByteArray(count, '\0'));
+    return jpeg;
+}
+
+// The warnings libjpeg gives reading the data as a stream, through its stdio source, which
+// buffers 4 KiB at a time: code from message code to count. Decode errors end the read.
+inline std::map<int, int> streamReadWarnings(const QByteArray& jpeg)
+{
+    struct Errors
+    {
+        jpeg_error_mgr base;
+        std::jmp_buf jump;
+        std::map<int, int> warnings;
+    };
+    static const auto stop = [](j_common_ptr info) {
+        std::longjmp(reinterpret_cast<Errors*>(info->err)->jump, 1);
+    };
+    static const auto note = [](j_common_ptr info, int level) {
+        if (level < 0)
+            ++reinterpret_cast<Errors*>(info->err)->warnings[info->err->msg_code];
+    };
+    FILE* stream = fmemopen(const_cast<char*>(jpeg.constData()), size_t(jpeg.size()), "rb");
+    jpeg_decompress_struct info{};
+    Errors errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = stop;
+    errors.base.emit_message = note;
+    std::vector<JSAMPLE> row;
+    if (!setjmp(errors.jump)) {
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, stream);
+        jpeg_read_header(&info, TRUE);
+        jpeg_start_decompress(&info);
+        row.resize(size_t(info.output_width) * size_t(info.output_components));
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW rows[1] = {row.data()};
+            jpeg_read_scanlines(&info, rows, 1);
+        }
+        jpeg_finish_decompress(&info);
+    }
+    jpeg_destroy_decompress(&info);
+    std::fclose(stream);
+    return errors.warnings;
 }
 
 inline cmsHPROFILE adobeRGB()
@@ -307,73 +537,112 @@ inline std::vector<quint8> fromSRGB(const QImage& picture, cmsHPROFILE profile, 
 // the photo editors write them.
 inline QByteArray adobeCMYKJpeg(const std::vector<quint8>& inks, QSize size, const QByteArray& icc)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(size.width());
-    info.image_height = JDIMENSION(size.height());
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
-                           unsigned(icc.size()));
     std::vector<quint8> row(size_t(size.width()) * 4);
-    for (int y = 0; y < size.height(); ++y) {
+    return libjpegWritten(size, JCS_CMYK, 4, 100, {}, icc, [&](int y) {
         for (size_t i = 0; i < row.size(); ++i)
             row[i] = quint8(255 - inks[size_t(y) * row.size() + i]);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
-    return bytes;
+        return row.data();
+    });
 }
 
-// A CMYK TIFF as photo editors save one for print: LZW-compressed inks (0 is no ink) in strips
-// of a few rows, at 8 or 16 bits, with the profile in its ICC tag when there is one.
+// How a print TIFF lays out its inks besides interleaved strips.
+struct CmykTiffLayout
+{
+    int bits = 8;
+    QSize tile = {};             // tiles of this size instead of strips, when valid
+    bool planes = false;         // one plane an ink (and one for alpha)
+    std::vector<quint8> alpha{}; // a fifth sample, one a pixel, when not empty
+    bool associated = false;     // the inks stored multiplied by the alpha
+};
+
+// A CMYK TIFF as photo editors save one for print: LZW-compressed inks (0 is no ink), at 8 or
+// 16 bits, with the profile in its ICC tag when there is one; in strips of a few rows unless
+// the layout says otherwise.
 inline QByteArray cmykTiff(const std::vector<quint8>& inks, QSize size, const QByteArray& icc,
-                           int bits = 8)
+                           const CmykTiffLayout& layout)
 {
     QTemporaryDir dir;
     const QByteArray path = (dir.path() + QStringLiteral("/inks.tif")).toLocal8Bit();
     TIFF* tiff = TIFFOpen(path.constData(), "w");
     if (!tiff)
         return {};
+    const bool alpha = !layout.alpha.empty();
+    const int samples = alpha ? 5 : 4;
+    const int bytes = layout.bits / 8;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(size.width()));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(size.height()));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(layout.bits));
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
     TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG,
+                 uint16_t(layout.planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
+    if (alpha) {
+        const uint16_t kind = layout.associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, uint16_t(1), &kind);
+    }
+    if (layout.tile.isValid()) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, uint32_t(layout.tile.width()));
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, uint32_t(layout.tile.height()));
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
+    }
     if (!icc.isEmpty())
         TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.constData());
-    const size_t rowInks = size_t(size.width()) * 4;
-    std::vector<quint8> row(rowInks * size_t(bits / 8));
-    for (int y = 0; y < size.height(); ++y) {
-        const quint8* in = inks.data() + size_t(y) * rowInks;
-        if (bits == 8) {
-            std::memcpy(row.data(), in, rowInks);
-        } else {
-            auto* deep = reinterpret_cast<uint16_t*>(row.data());
-            for (size_t i = 0; i < rowInks; ++i)
-                deep[i] = uint16_t(in[i] * 257);
-        }
-        TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
+    // Sample s of pixel (x, y) as stored, at the depth.
+    const auto sample = [&](int x, int y, int s) -> quint32 {
+        const size_t pixel = size_t(y) * size_t(size.width()) + size_t(x);
+        const quint32 a = alpha ? layout.alpha[pixel] : 255;
+        quint32 value = s == 4 ? a : inks[pixel * 4 + size_t(s)];
+        if (s < 4 && layout.associated)
+            value = (value * a + 127) / 255;
+        return layout.bits == 8 ? value : value * 257;
+    };
+    const auto put = [&](std::vector<quint8>& out, size_t index, quint32 value) {
+        if (bytes == 1)
+            out[index] = quint8(value);
+        else
+            reinterpret_cast<uint16_t*>(out.data())[index] = uint16_t(value);
+    };
+    const int planes = layout.planes ? samples : 1;
+    const int perPixel = layout.planes ? 1 : samples;
+    if (layout.tile.isValid()) {
+        const QSize t = layout.tile;
+        std::vector<quint8> buffer(size_t(t.width()) * size_t(t.height()) * perPixel * bytes);
+        for (int plane = 0; plane < planes; ++plane)
+            for (int top = 0; top < size.height(); top += t.height())
+                for (int left = 0; left < size.width(); left += t.width()) {
+                    std::fill(buffer.begin(), buffer.end(), quint8(0));
+                    for (int y = 0; y < t.height() && top + y < size.height(); ++y)
+                        for (int x = 0; x < t.width() && left + x < size.width(); ++x)
+                            for (int s = 0; s < perPixel; ++s)
+                                put(buffer, (size_t(y) * t.width() + x) * perPixel + s,
+                                    sample(left + x, top + y, layout.planes ? plane : s));
+                    TIFFWriteEncodedTile(
+                        tiff,
+                        TIFFComputeTile(tiff, uint32_t(left), uint32_t(top), 0, uint16_t(plane)),
+                        buffer.data(), tmsize_t(buffer.size()));
+                }
+    } else {
+        std::vector<quint8> row(size_t(size.width()) * perPixel * bytes);
+        for (int plane = 0; plane < planes; ++plane)
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x)
+                    for (int s = 0; s < perPixel; ++s)
+                        put(row, size_t(x) * perPixel + s, sample(x, y, layout.planes ? plane : s));
+                TIFFWriteScanline(tiff, row.data(), uint32_t(y), uint16_t(plane));
+            }
     }
     TIFFClose(tiff);
     QFile file(QString::fromLocal8Bit(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline QByteArray cmykTiff(const std::vector<quint8>& inks, QSize size, const QByteArray& icc,
+                           int bits = 8)
+{
+    return cmykTiff(inks, size, icc, CmykTiffLayout{.bits = bits});
 }
 
 // The picture carried from sRGB into an RGB profile in double precision, kept at 16 bits as an

@@ -45,6 +45,13 @@ int worstDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
+QStringList g_messages;
+
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages.append(message);
+}
+
 struct NarrowCase
 {
     const char* name;
@@ -97,7 +104,9 @@ QImage storedLevels(const NarrowCase& c, const QList<QRgb>& entries)
     return image;
 }
 
-TEST(ProfiledPictureDecoding, NarrowGreyAndPalettePicturesTakeTheirGreyProfile)
+// A grey profile describes the grey pictures among them; palettes are colour pictures whatever
+// their entries, so it leaves them as they are.
+TEST(ProfiledPictureDecoding, NarrowGreyPicturesTakeTheirGreyProfile)
 {
     const QByteArray grey = srgbToneGreyProfile();
     for (const NarrowCase& c : kNarrow) {
@@ -107,34 +116,142 @@ TEST(ProfiledPictureDecoding, NarrowGreyAndPalettePicturesTakeTheirGreyProfile)
         ASSERT_EQ(untagged.size(), c.size);
         // The untagged decode is the fixture's own levels, so the comparison below means it.
         EXPECT_EQ(worstDifference(untagged, storedLevels(c, entries)), 0);
-        EXPECT_LE(worstDifference(decoded(narrowPicture(c, grey, entries)), untagged), 2);
+        EXPECT_LE(worstDifference(decoded(narrowPicture(c, grey, entries)), untagged),
+                  c.palette ? 0 : 2);
     }
 }
 
-TEST(ProfiledPictureDecoding, AColourPaletteUnderAGreyProfileIsReadAsItsGrey)
+// Eight patches of 6 by 6 pixels, the first a strong red.
+const QList<QRgb> kPatches = {qRgb(220, 30, 30),  qRgb(56, 82, 163),   qRgb(70, 148, 73),
+                              qRgb(231, 199, 31), qRgb(243, 243, 242), qRgb(160, 160, 160),
+                              qRgb(85, 85, 85),   qRgb(52, 52, 52)};
+
+std::vector<quint8> patchIndexes()
 {
-    const QList<QRgb> entries = {qRgb(200, 40, 10), qRgb(30, 140, 220), qRgb(250, 250, 0),
-                                 qRgba(10, 90, 10, 128)};
-    const QByteArray grey = srgbToneGreyProfile();
-    for (const bool tiff : {false, true}) {
-        SCOPED_TRACE(tiff ? "TIFF" : "PNG");
-        const NarrowCase c{"", tiff, true, 2, {41, 7}};
-        const QImage image =
-            decoded(narrowPicture(c, grey, entries)).convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(image.size(), c.size);
-        const std::vector<quint8> samples = levelRamp(c.size.width(), c.size.height(), 2);
-        int worst = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb entry = entries[samples[size_t(y) * size_t(c.size.width()) + x]];
-                const QRgb got = image.pixel(x, y);
-                // A grey profile means the green as grey; TIFF's colour map has no alpha.
-                worst = std::max({worst, std::abs(qRed(got) - qGreen(entry)),
-                                  std::abs(qGreen(got) - qGreen(entry)),
-                                  std::abs(qBlue(got) - qGreen(entry)),
-                                  tiff ? 0 : std::abs(qAlpha(got) - qAlpha(entry))});
-            }
-        EXPECT_LE(worst, 2);
+    std::vector<quint8> indexes;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x)
+            indexes.push_back(quint8(y / 6 * 4 + x / 6));
+    return indexes;
+}
+
+QImage patchPicture()
+{
+    QImage picture(24, 12, QImage::Format_RGB32);
+    const std::vector<quint8> indexes = patchIndexes();
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x)
+            picture.setPixel(x, y, kPatches[indexes[size_t(y) * 24 + size_t(x)]]);
+    return picture;
+}
+
+// Grey levels with alpha, as a grey PNG with transparency holds them.
+std::vector<quint8> levelsOf(const QImage& picture)
+{
+    std::vector<quint8> levels;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            levels.push_back(quint8(qGray(picture.pixel(x, y))));
+    return levels;
+}
+
+// A profile for other colours than the picture's (a grey one in a colour photo) describes
+// nothing in it: the picture reads as it does untagged, and the log says why once for each
+// profile and kind of picture.
+TEST(ProfiledPictureDecoding, AProfileForOtherColoursThanThePicturesIsIgnored)
+{
+    const QByteArray grey = linearGreyProfile();
+    const QByteArray rgb = savedProfile(PhotoFixtures::rgbProfile(
+        {0.64, 0.33, 0.30, 0.60, 0.15, 0.06}, false, cmsBuildGamma(nullptr, 1.0)));
+    const QImage picture = patchPicture();
+    const QSize size = picture.size();
+    const std::vector<quint8> indexes = patchIndexes();
+    const std::vector<quint8> levels = levelsOf(picture);
+    const std::vector<quint8> alphas(levels.size(), 200);
+    const std::vector<quint8> inks = tableCMYKInks(picture);
+    const QByteArray jpeg = encoded(picture, "jpeg", 95);
+    const QByteArray png = encoded(picture, "png");
+    const QByteArray deepPng = encoded(picture.convertToFormat(QImage::Format_RGBX64), "png");
+    const QByteArray webp = encoded(picture, "webp", 100);
+    const QByteArray greyJpeg = libjpegEncoded(picture, {.grey = true});
+    const struct
+    {
+        const char* name;
+        QByteArray tagged;
+        QByteArray untagged;
+    } cases[] = {
+        {"RGB JPEG, grey profile", withJpegICCProfile(jpeg, grey), jpeg},
+        {"colour palette PNG, grey profile",
+         lowBitPng(24, 12, 8, true, indexes, kPatches, {iccpChunk(grey)}),
+         lowBitPng(24, 12, 8, true, indexes, kPatches)},
+        {"RGB PNG, grey profile", withPngICCProfile(png, grey), png},
+        {"16-bit RGB PNG, grey profile", withPngICCProfile(deepPng, grey), deepPng},
+        {"palette TIFF, grey profile", lowBitTiff(24, 12, 8, true, indexes, kPatches, grey),
+         lowBitTiff(24, 12, 8, true, indexes, kPatches, {})},
+        {"RGB TIFF, grey profile", rgbTiff(picture, grey), rgbTiff(picture, {})},
+        {"WebP, grey profile", extendedWebp(webp, size, grey, {}),
+         extendedWebp(webp, size, {}, {})},
+        {"CMYK TIFF, grey profile", cmykTiff(inks, size, grey), cmykTiff(inks, size, {})},
+        {"grey PNG, RGB profile", lowBitPng(24, 12, 8, false, levels, {}, {iccpChunk(rgb)}),
+         lowBitPng(24, 12, 8, false, levels, {})},
+        {"grey PNG with alpha, RGB profile", greyAlphaPng(24, 12, levels, alphas, {iccpChunk(rgb)}),
+         greyAlphaPng(24, 12, levels, alphas)},
+        {"grey JPEG, RGB profile", withJpegICCProfile(greyJpeg, rgb), greyJpeg},
+        {"CMYK JPEG, RGB profile", adobeCMYKJpeg(inks, size, rgb), adobeCMYKJpeg(inks, size, {})},
+    };
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QImage untagged = decoded(c.untagged);
+            ASSERT_EQ(untagged.size(), size);
+            EXPECT_EQ(worstDifference(decoded(c.tagged), untagged), 0);
+        }
+    }
+    qInstallMessageHandler(previous);
+    const QImage palette = decoded(cases[1].tagged).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(palette.pixel(2, 2), qRgb(220, 30, 30));
+    const QString all = g_messages.join('\n');
+    for (const char* line :
+         {"describes grey colours, not those of the RGB pictures it came with; they are read as "
+          "sRGB",
+          "describes grey colours, not those of the CMYK pictures it came with; they are read "
+          "as untagged CMYK",
+          "describes RGB colours, not those of the grey pictures it came with; they are read as "
+          "sRGB",
+          "describes RGB colours, not those of the CMYK pictures it came with; they are read as "
+          "untagged CMYK"})
+        EXPECT_EQ(all.count(QLatin1String(line)), 1) << line << "\n" << all.toStdString();
+}
+
+// Grey pictures keep their grey profile, those with alpha too.
+TEST(ProfiledPictureDecoding, GreyPicturesWithAlphaOrAsJpegTakeTheirGreyProfile)
+{
+    const QByteArray grey = linearGreyProfile();
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(qRgb(128, 128, 128));
+    const std::vector<quint8> levels = levelsOf(picture);
+    // Level 128 in linear light, encoded as sRGB.
+    const int expected = int(std::lround(srgbEncoded(128 / 255.0) * 255));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        int alpha;
+    } cases[] = {
+        {"grey PNG with alpha",
+         greyAlphaPng(16, 8, levels, std::vector<quint8>(levels.size(), 200), {iccpChunk(grey)}),
+         200},
+        {"grey JPEG", withJpegICCProfile(libjpegEncoded(picture, {.grey = true}), grey), 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRgb got = decoded(c.bytes).convertToFormat(QImage::Format_ARGB32).pixel(8, 4);
+        EXPECT_NEAR(qRed(got), expected, 2);
+        EXPECT_NEAR(qGreen(got), expected, 2);
+        EXPECT_NEAR(qBlue(got), expected, 2);
+        EXPECT_EQ(qAlpha(got), c.alpha);
     }
 }
 
@@ -178,13 +295,6 @@ TEST(ProfiledPictureDecoding, ProfilesThatCannotApplyLeaveThePictureAsStored)
         const QByteArray jpeg = encoded(picture, "jpeg", 95);
         EXPECT_EQ(worstDifference(decoded(withJpegICCProfile(jpeg, c.icc)), decoded(jpeg)), 0);
     }
-}
-
-QStringList g_messages;
-
-void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_messages.append(message);
 }
 
 void turnTheProfileCacheOver()

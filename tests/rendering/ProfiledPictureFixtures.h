@@ -146,6 +146,55 @@ inline QByteArray lowBitTiff(int width, int height, int bitDepth, bool palette,
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// An 8-bit grey PNG with alpha (colour type 4): each pixel a grey level and its alpha.
+inline QByteArray greyAlphaPng(int width, int height, const std::vector<quint8>& levels,
+                               const std::vector<quint8>& alphas,
+                               const QList<QByteArray>& chunks = {})
+{
+    QByteArray header = bigEndianWords({quint32(width), quint32(height)});
+    header.append(char(8)).append(char(4)).append(QByteArray(3, 0));
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png.append(pngChunk("IHDR", header));
+    png.append(chunks.join());
+    QByteArray raw;
+    for (int y = 0; y < height; ++y) {
+        raw.append('\0'); // filter type 0
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            raw.append(char(levels[i])).append(char(alphas[i]));
+        }
+    }
+    png.append(pngChunk("IDAT", qCompress(raw, 6).mid(4)));
+    png.append(pngChunk("IEND", {}));
+    return png;
+}
+
+// An 8-bit RGB TIFF of the picture, with the profile in its ICC tag when there is one.
+inline QByteArray rgbTiff(const QImage& picture, const QByteArray& icc)
+{
+    QTemporaryDir dir;
+    const QByteArray path = (dir.path() + QStringLiteral("/rgb.tif")).toLocal8Bit();
+    TIFF* tiff = TIFFOpen(path.constData(), "w");
+    if (!tiff)
+        return {};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(picture.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(picture.height()));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(16));
+    if (!icc.isEmpty())
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.constData());
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < rgb.height(); ++y)
+        TIFFWriteScanline(tiff, const_cast<uchar*>(rgb.constScanLine(y)), uint32_t(y), 0);
+    TIFFClose(tiff);
+    QFile file(QString::fromLocal8Bit(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Every level of the depth in turn along the rows, shifted per row, so each row differs.
 inline std::vector<quint8> levelRamp(int width, int height, int bitDepth)
 {
@@ -173,6 +222,15 @@ inline QList<QRgb> greyEntries(int bitDepth)
 inline QByteArray srgbToneGreyProfile()
 {
     cmsToneCurve* curve = PhotoFixtures::srgbCurve();
+    const QByteArray icc = PhotoFixtures::savedProfile(cmsCreateGrayProfile(cmsD50_xyY(), curve));
+    cmsFreeToneCurve(curve);
+    return icc;
+}
+
+// A grey profile of linear tone: applied to a grey picture it lightens every middle level.
+inline QByteArray linearGreyProfile()
+{
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.0);
     const QByteArray icc = PhotoFixtures::savedProfile(cmsCreateGrayProfile(cmsD50_xyY(), curve));
     cmsFreeToneCurve(curve);
     return icc;

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <random>
 
 #include "stock/MediaDownloader.h"
 #include "stock/StockServiceError.h"
@@ -129,6 +131,77 @@ private:
     QSslServer m_server;
     QSslConfiguration m_trustedBefore;
     std::string m_problem;
+};
+
+// A network layer that ends each request as its script says, for the ways of ending that a real
+// one takes only now and then: when a host closes connections under a batch of requests, it may
+// fail a request with no byte of its answer read, or end an answer cut short without an error.
+class ScriptedNetwork final : public QNetworkAccessManager
+{
+public:
+    enum class End { closedBeforeAnswer, closedDuringAnswer, cutWithoutError };
+
+    explicit ScriptedNetwork(QList<End> script)
+        : m_script(std::move(script))
+    {}
+    int requests = 0;
+
+protected:
+    QNetworkReply* createRequest(Operation, const QNetworkRequest& request, QIODevice*) override
+    {
+        const End end = m_script.value(requests++, End::cutWithoutError);
+        return new Reply(request, end, this);
+    }
+
+private:
+    class Reply final : public QNetworkReply
+    {
+    public:
+        Reply(const QNetworkRequest& request, End end, QObject* parent)
+            : QNetworkReply(parent)
+        {
+            setRequest(request);
+            setUrl(request.url());
+            setOperation(QNetworkAccessManager::GetOperation);
+            open(QIODevice::ReadOnly);
+            QTimer::singleShot(0, this, [this, end] {
+                if (end != End::closedBeforeAnswer) {
+                    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
+                    setRawHeader("Content-Length", "4000");
+                    setHeader(QNetworkRequest::ContentLengthHeader, 4000);
+                    m_body = "only the start";
+                    emit metaDataChanged();
+                    emit readyRead();
+                }
+                if (end != End::cutWithoutError) {
+                    setError(RemoteHostClosedError, QStringLiteral("Connection closed"));
+                    emit errorOccurred(RemoteHostClosedError);
+                }
+                setFinished(true);
+                emit finished();
+            });
+        }
+        void abort() override {}
+        qint64 bytesAvailable() const override
+        {
+            return m_body.size() - m_read + QIODevice::bytesAvailable();
+        }
+
+    protected:
+        qint64 readData(char* data, qint64 maxSize) override
+        {
+            const qint64 count = qMin(maxSize, m_body.size() - m_read);
+            memcpy(data, m_body.constData() + m_read, size_t(count));
+            m_read += count;
+            return count;
+        }
+
+    private:
+        QByteArray m_body;
+        qint64 m_read = 0;
+    };
+
+    QList<End> m_script;
 };
 
 HttpTransferOutcome fetchURL(QNetworkAccessManager& session, const QUrl& url)
@@ -347,7 +420,94 @@ TEST(HttpTransfer, OneTruncatedAnswerFailsOnlyItself)
             EXPECT_FALSE(outcomes[i]->failure.has_value()) << outcomes[i]->detail.toStdString();
             EXPECT_EQ(outcomes[i]->body, "good");
         }
-        // A broken answer itself is not asked for again: its server had started to answer.
-        EXPECT_EQ(server.requestedPaths().count("/cut"), cut);
+        // Each broken answer reached its server. The network layer itself may send one again
+        // when the close beats the read of its answer; that the transfer does not once an answer
+        // has begun is checked against a scripted network layer.
+        EXPECT_GE(server.requestedPaths().count("/cut"), cut);
+    }
+}
+
+// The body is whole when it has the length its answer announced; one cut short is a failed
+// transfer whichever way it came, while an answer whose length says nothing of its body (chunked,
+// compressed, or without a body) passes as it is.
+TEST(HttpTransfer, ABodyShorterThanItsAnnouncedLengthFails)
+{
+    const QByteArray cut = "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\nonly the start";
+    // Incompressible bytes, which deflate makes longer than they are.
+    QByteArray noise(4000, '\0');
+    std::mt19937 random(7);
+    for (char& byte : noise)
+        byte = char(random() >> 24);
+    const QByteArray deflated = qCompress(noise).mid(4);
+    ASSERT_GT(deflated.size(), noise.size());
+    const struct
+    {
+        const char* name;
+        int closedFirst; // requests closed before any byte of their answer
+        QByteArray answer;
+        std::optional<Failure> failure;
+        QByteArray body;
+    } cases[] = {
+        {"cut on the first try", 0, cut, Failure::transportFailed, {}},
+        {"cut after the request was sent again", 1, cut, Failure::transportFailed, {}},
+        {"cut after several sends", 3, cut, Failure::transportFailed, {}},
+        {"whole", 1, LoopbackHttpServer::response(200, "all of it"), std::nullopt, "all of it"},
+        {"chunked beside a stray length", 0,
+         "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "e\r\nonly the start\r\n0\r\n\r\n",
+         std::nullopt, "only the start"},
+        {"deflated, longer than its content", 0,
+         "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: " +
+             QByteArray::number(deflated.size()) + "\r\n\r\n" + deflated,
+         std::nullopt, noise},
+        {"no content, with a length",
+         0,
+         "HTTP/1.1 204 No Content\r\nContent-Length: 40\r\n\r\n",
+         std::nullopt,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture;
+        int requests = 0;
+        fixture.server.route("/file", [&](QTcpSocket* s) {
+            if (++requests <= c.closedFirst)
+                s->abort();
+            else
+                send(s, c.answer);
+        });
+        const HttpTransferOutcome outcome = fixture.fetch("/file");
+        EXPECT_EQ(outcome.failure, c.failure) << outcome.detail.toStdString();
+        EXPECT_EQ(outcome.body, c.body);
+        EXPECT_EQ(requests, c.closedFirst + 1);
+    }
+}
+
+// A body the network layer ends without an error is still checked against the length announced,
+// on the first try and after the request was sent again; a request whose answer had begun is not
+// sent again.
+TEST(HttpTransfer, ABodyCutShortFailsWhateverTheNetworkLayerSays)
+{
+    using End = ScriptedNetwork::End;
+    const struct
+    {
+        const char* name;
+        QList<End> script;
+        int requests;
+    } cases[] = {
+        {"cut on the first try", {End::cutWithoutError}, 1},
+        {"cut after the request was sent again",
+         {End::closedBeforeAnswer, End::cutWithoutError},
+         2},
+        {"closed during the answer", {End::closedDuringAnswer}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedNetwork network(c.script);
+        const HttpTransferOutcome outcome =
+            fetchURL(network, QUrl(QStringLiteral("http://127.0.0.1:9/file")));
+        EXPECT_EQ(network.requests, c.requests);
+        EXPECT_EQ(outcome.failure, Failure::transportFailed);
+        EXPECT_TRUE(outcome.body.isEmpty());
     }
 }

@@ -29,20 +29,29 @@ void isolateEnvironment();
 // know, else 0.
 int runSpecifiedBenchmarks(int argc, char** argv);
 
+// Nothing to end before the application object.
+struct NoExitGuard
+{
+};
+
 // The usual main: an isolated environment, the application object (QCoreApplication,
 // QGuiApplication or QApplication), then `prepare` (registering benchmarks, checking a
-// fixture; false ends the run with 1) and the benchmarks the command line selects.
-template <class Application, class Prepare> int run(int argc, char** argv, const Prepare& prepare)
+// fixture; false ends the run with 1) and the benchmarks the command line selects. An
+// `ExitGuard` is made after the application object and ends before it, as in the
+// application's main.
+template <class Application, class ExitGuard = NoExitGuard, class Prepare>
+int run(int argc, char** argv, const Prepare& prepare)
 {
     isolateEnvironment();
     Application application(argc, argv);
+    [[maybe_unused]] const ExitGuard exitGuard{};
     if (!prepare())
         return 1;
     return runSpecifiedBenchmarks(argc, argv);
 }
-template <class Application> int run(int argc, char** argv)
+template <class Application, class ExitGuard = NoExitGuard> int run(int argc, char** argv)
 {
-    return run<Application>(argc, argv, [] { return true; });
+    return run<Application, ExitGuard>(argc, argv, [] { return true; });
 }
 
 using Clock = std::chrono::steady_clock;

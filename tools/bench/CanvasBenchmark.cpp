@@ -13,6 +13,7 @@
 #include "canvas/CanvasGroupMoveEngine.h"
 #include "canvas/CanvasHitTestResolver.h"
 #include "canvas/CanvasObjectResizeEngine.h"
+#include "canvas/PreviewTaskScheduler.h"
 #include "canvas/TextBlockPreviewTypography.h"
 #include "rendering/SlideRenderer.h"
 #include "tools/bench/BenchmarkSupport.h"
@@ -234,5 +235,5 @@ BENCHMARK(BM_TextResizeStepCold)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    return BenchmarkSupport::run<QGuiApplication>(argc, argv);
+    return BenchmarkSupport::run<QGuiApplication, PreviewWorkExitGuard>(argc, argv);
 }

@@ -13,6 +13,7 @@
 
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
 #include "canvas/ComponentThumbnailImageCache.h"
+#include "canvas/PreviewTaskScheduler.h"
 #include "model/ComponentThumbnailLayout.h"
 #include "model/ProjectEnvelope.h"
 #include "tools/bench/BenchmarkSupport.h"
@@ -227,5 +228,5 @@ BENCHMARK(BM_OpenWidgetRowGlobalList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return BenchmarkSupport::run<QApplication>(argc, argv);
+    return BenchmarkSupport::run<QApplication, PreviewWorkExitGuard>(argc, argv);
 }

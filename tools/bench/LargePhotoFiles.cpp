@@ -87,7 +87,7 @@ cmsInt32Number labToInks(const cmsUInt16Number in[], cmsUInt16Number out[], void
 // libjpeg into a growing memory buffer, row by row from `fill`.
 template <class Fill>
 QByteArray compressJpeg(QSize size, int components, J_COLOR_SPACE space, const QByteArray& icc,
-                        const Fill& fill)
+                        const Fill& fill, int quality = 90)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -101,7 +101,7 @@ QByteArray compressJpeg(QSize size, int components, J_COLOR_SPACE space, const Q
     info.input_components = components;
     info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     if (!icc.isEmpty())
         jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
@@ -117,6 +117,95 @@ QByteArray compressJpeg(QSize size, int components, J_COLOR_SPACE space, const Q
     QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
     std::free(out);
     return bytes;
+}
+
+// Little-endian TIFF directories, as the Exif blocks of most phones are.
+class ExifWriter
+{
+public:
+    struct Entry
+    {
+        quint16 tag;
+        quint16 type; // 2 ASCII, 3 SHORT, 4 LONG
+        QByteArray value;
+    };
+
+    static Entry ascii(quint16 tag, const QByteArray& text) { return {tag, 2, text + '\0'}; }
+    static Entry shortValue(quint16 tag, quint16 value) { return {tag, 3, le(value, 2)}; }
+    static Entry longValue(quint16 tag, quint32 value) { return {tag, 4, le(value, 4)}; }
+
+    // A directory at `offset` of the TIFF data, its long values placed right after it.
+    static QByteArray directory(QList<Entry> entries, quint32 offset)
+    {
+        QByteArray table = le(quint32(entries.size()), 2);
+        QByteArray data;
+        const quint32 dataStart = offset + 2 + quint32(entries.size()) * 12 + 4;
+        for (const Entry& entry : entries) {
+            const quint32 count = entry.type == 2 ? quint32(entry.value.size()) : 1;
+            table += le(entry.tag, 2) + le(entry.type, 2) + le(count, 4);
+            if (entry.value.size() <= 4) {
+                table += entry.value.leftJustified(4, '\0');
+            } else {
+                table += le(dataStart + quint32(data.size()), 4);
+                data += entry.value;
+                if (data.size() % 2)
+                    data += '\0';
+            }
+        }
+        return table + le(0, 4) + data;
+    }
+
+    static QByteArray le(quint32 value, int bytes)
+    {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+        return out;
+    }
+};
+
+QByteArray cameraExif(int shot, quint16 orientation)
+{
+    using W = ExifWriter;
+    const int second = shot % 60;
+    const int minute = (shot / 60) % 60;
+    const QByteArray time = QByteArray("2024:07:14 09:") +
+                            QByteArray::number(minute).rightJustified(2, '0') + ':' +
+                            QByteArray::number(second).rightJustified(2, '0');
+    const QByteArray uniqueId = QByteArray::number(0x5EED0000 + shot, 16).rightJustified(32, '0');
+    QList<W::Entry> first{W::ascii(0x010F, "Brelvo Test Camera"), W::ascii(0x0110, "Phone 12 Pro"),
+                          W::shortValue(0x0112, orientation), W::ascii(0x0132, time),
+                          W::longValue(0x8769, 0)};
+    // The pointer to the Exif directory does not change the first one's size.
+    const quint32 exifOffset = 8 + quint32(W::directory(first, 8).size());
+    first.last() = W::longValue(0x8769, exifOffset);
+    const QByteArray ifd0 = W::directory(first, 8);
+    const QByteArray exif =
+        W::directory({W::ascii(0x9003, time), W::ascii(0xA420, uniqueId)}, exifOffset);
+    const QByteArray tiff = QByteArray("II*\0", 4) + W::le(8, 4) + ifd0 + exif;
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+// `noise` adds that much sensor noise (in levels of 255) on top of the grain.
+QByteArray rgbJpeg(QSize size, quint32 grain, int noise = 0, int quality = 90)
+{
+    return compressJpeg(
+        size, 3, JCS_RGB, {},
+        [&](int y, quint8* row) {
+            for (int x = 0; x < size.width(); ++x, row += 3) {
+                const Light light = lightAt(x, y, size, &grain);
+                const double channels[3] = {light.r, light.g, light.b};
+                for (int c = 0; c < 3; ++c) {
+                    int level = int(std::lround(channels[c] * 255));
+                    if (noise > 0) {
+                        grain = grain * 1664525u + 1013904223u;
+                        level += int(grain >> 24) % (2 * noise + 1) - noise;
+                    }
+                    row[c] = quint8(std::clamp(level, 0, 255));
+                }
+            }
+        },
+        quality);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -159,15 +248,27 @@ QByteArray printerProfile()
 
 bool writeRgbJpeg(const QString& path, QSize size)
 {
-    quint32 grain = 7;
-    return writeFile(path, compressJpeg(size, 3, JCS_RGB, {}, [&](int y, quint8* row) {
-                         for (int x = 0; x < size.width(); ++x, row += 3) {
-                             const Light light = lightAt(x, y, size, &grain);
-                             row[0] = quint8(std::lround(light.r * 255));
-                             row[1] = quint8(std::lround(light.g * 255));
-                             row[2] = quint8(std::lround(light.b * 255));
-                         }
-                     }));
+    return writeFile(path, rgbJpeg(size, 7));
+}
+
+QByteArray cameraJpeg(QSize size, int scene)
+{
+    // A phone's sensor noise at indoor light, kept by its high quality setting.
+    return withCameraExif(rgbJpeg(size, 7 + quint32(scene) * 7919, 12, 96), 0, 1);
+}
+
+QByteArray withCameraExif(const QByteArray& jpeg, int shot, quint16 orientation)
+{
+    if (!jpeg.startsWith("\xFF\xD8"))
+        return {};
+    qsizetype rest = 2;
+    // The writer's first application segment (JFIF, or an earlier Exif) gives way.
+    if (jpeg.size() >= 6 && quint8(jpeg[2]) == 0xFF && (quint8(jpeg[3]) & 0xF0) == 0xE0)
+        rest = 4 + ((quint8(jpeg[4]) << 8) | quint8(jpeg[5]));
+    const QByteArray exif = cameraExif(shot, orientation);
+    const qsizetype length = exif.size() + 2;
+    return QByteArray("\xFF\xD8\xFF\xE1", 4) + char(length >> 8) + char(length & 0xFF) + exif +
+           jpeg.mid(rest);
 }
 
 bool writeCmykJpeg(const QString& path, QSize size, const QByteArray& icc)

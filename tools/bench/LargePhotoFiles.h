@@ -17,6 +17,14 @@ QByteArray printerProfile();
 // Smooth light with fine grain, so a JPEG costs what a photo costs to decode. False when the
 // file cannot be written.
 bool writeRgbJpeg(const QString& path, QSize size);
+// A photo as a phone camera writes it, in memory: the same light with the grain of `scene`, and
+// an Exif block where libjpeg puts its JFIF header.
+QByteArray cameraJpeg(QSize size, int scene);
+// The camera's Exif block of shot number `shot` in place of the photo's first application
+// segment: make and model, the time of the shot, its number as the unique image id, and
+// `orientation` (6: the phone was held upright). Shots differ in their Exif alone, so a series
+// of them costs one encode.
+QByteArray withCameraExif(const QByteArray& jpeg, int shot, quint16 orientation = 6);
 // The same light as Adobe writes CMYK JPEG (inverted inks, an APP14 marker), with `icc` in its
 // APP2 segments when it is not empty.
 bool writeCmykJpeg(const QString& path, QSize size, const QByteArray& icc);

@@ -12,6 +12,7 @@
 
 #include "canvas/LayeredPreviewPainter.h"
 #include "canvas/PreviewAssetStore.h"
+#include "canvas/PreviewTaskScheduler.h"
 #include "export/ImageExporter.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideRenderer.h"
@@ -107,5 +108,5 @@ BENCHMARK(BM_ExportManyShapes)->Unit(benchmark::kMillisecond)->UseManualTime()->
 int main(int argc, char** argv)
 {
     RenderBitmap::shareHeapArenas(); // as the application does
-    return BenchmarkSupport::run<QGuiApplication>(argc, argv);
+    return BenchmarkSupport::run<QGuiApplication, PreviewWorkExitGuard>(argc, argv);
 }

@@ -13,6 +13,7 @@
 
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
+#include "canvas/PreviewTaskScheduler.h"
 #include "tools/bench/BenchmarkSupport.h"
 #include "tools/bench/ManyShapesWindow.h"
 
@@ -123,5 +124,5 @@ BENCHMARK(BM_RefreshAfterShapeEdit)
 
 int main(int argc, char** argv)
 {
-    return BenchmarkSupport::run<QApplication>(argc, argv);
+    return BenchmarkSupport::run<QApplication, PreviewWorkExitGuard>(argc, argv);
 }

@@ -8,6 +8,7 @@
 
 #include "BrelvoMac/Help/BrelvoHelpView.h"
 #include "BrelvoMac/StartAssistant/StartAssistantView.h"
+#include "canvas/PreviewTaskScheduler.h"
 #include "tools/bench/BenchmarkSupport.h"
 
 namespace {
@@ -60,5 +61,5 @@ BENCHMARK(BM_ShowLargestHelpTopic)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     // The assistant reads its launch setting; the run keeps the user's own settings out.
-    return BenchmarkSupport::run<QApplication>(argc, argv);
+    return BenchmarkSupport::run<QApplication, PreviewWorkExitGuard>(argc, argv);
 }

@@ -1,10 +1,15 @@
 // The 512-pixel preview of a 64-megapixel CMYK TIFF (9792 × 6528, LZW strips) with a printer
-// profile, beside the same TIFF untagged, which Qt's reader decodes. The counter peak_MB is the
-// whole process's peak resident memory (VmHWM), so run one case per process:
+// profile, beside the same TIFF untagged, both through the decoding road, and the untagged one
+// through Qt's reader as a reference (the road untagged CMYK TIFFs took before our decoder read
+// every one). The counter peak_MB is the whole process's peak resident memory (VmHWM), so run
+// one case per process:
 //   brelvo-tiff-preview-bench --benchmark_filter=Profiled
-//   brelvo-tiff-preview-bench --benchmark_filter=Untagged
+//   brelvo-tiff-preview-bench --benchmark_filter=Untagged/
+//   brelvo-tiff-preview-bench --benchmark_filter=QtReader
 // The profiled preview's peak may be at most twice the untagged one's.
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -20,12 +25,34 @@ namespace {
 constexpr QSize kSize{9792, 6528};
 constexpr qint64 kPreviewSide = 512;
 
-void preview(benchmark::State& state, bool profiled)
+enum class Road { profiled, untagged, untaggedThroughQtReader };
+
+// Qt's reader as the decoding road calls it: the format fixed, the allocation limit set and the
+// preview size asked for, the rest of the way scaled smoothly.
+QImage qtReaderPreview(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "tiff");
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(AssetImageDecoding::kAllocationLimitMegabytes);
+    const QSize stored = reader.size();
+    reader.setScaledSize(stored.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (std::max(image.width(), image.height()) > kPreviewSide)
+        image =
+            image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void preview(benchmark::State& state, Road road)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("print.tif"));
-    if (!LargePhotoFiles::writeCmykTiff(
-            path, kSize, profiled ? LargePhotoFiles::printerProfile() : QByteArray())) {
+    if (!LargePhotoFiles::writeCmykTiff(path, kSize,
+                                        road == Road::profiled ? LargePhotoFiles::printerProfile()
+                                                               : QByteArray())) {
         state.SkipWithError("the TIFF could not be written");
         return;
     }
@@ -36,13 +63,18 @@ void preview(benchmark::State& state, bool profiled)
         return;
     }
     for (auto _ : state) {
-        const auto image =
-            AssetImageDecoding::decodeStillImageThumbnail(*bytes, policy, kPreviewSide);
-        if (!image || std::max(image->width(), image->height()) != kPreviewSide) {
+        QImage image;
+        if (road == Road::untaggedThroughQtReader) {
+            image = qtReaderPreview(*bytes);
+        } else if (const auto decoded = AssetImageDecoding::decodeStillImageThumbnail(
+                       *bytes, policy, kPreviewSide)) {
+            image = *decoded;
+        }
+        if (std::max(image.width(), image.height()) != kPreviewSide) {
             state.SkipWithError("the preview was not made");
             return;
         }
-        benchmark::DoNotOptimize(image->constBits());
+        benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["file_MB"] = double(bytes->size()) / (1024.0 * 1024.0);
     state.counters["peak_MB"] =
@@ -51,18 +83,24 @@ void preview(benchmark::State& state, bool profiled)
 
 void BM_PreviewCmykTiffProfiled(benchmark::State& state)
 {
-    preview(state, true);
+    preview(state, Road::profiled);
 }
 
 void BM_PreviewCmykTiffUntagged(benchmark::State& state)
 {
-    preview(state, false);
+    preview(state, Road::untagged);
+}
+
+void BM_PreviewCmykTiffUntaggedQtReader(benchmark::State& state)
+{
+    preview(state, Road::untaggedThroughQtReader);
 }
 
 } // namespace
 
 BENCHMARK(BM_PreviewCmykTiffProfiled)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewCmykTiffUntagged)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewCmykTiffUntaggedQtReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -24,6 +24,7 @@
 #include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "ReferenceSlideFixture.h"
+#include "canvas/PreviewTaskScheduler.h"
 #include "model/ProjectMutationsOverlays.h"
 #include "model/ProjectMutationsSlides.h"
 #include "model/ProjectMutationsText.h"
@@ -294,5 +295,5 @@ BENCHMARK(BM_RenderReferenceSlide)->Unit(benchmark::kMicrosecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
-    return BenchmarkSupport::run<QApplication>(argc, argv);
+    return BenchmarkSupport::run<QApplication, PreviewWorkExitGuard>(argc, argv);
 }

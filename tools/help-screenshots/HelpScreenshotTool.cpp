@@ -25,6 +25,7 @@
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/Stock/StockImagePickerView.h"
 #include "BrelvoMac/WorkspaceContentView.h"
+#include "canvas/PreviewTaskScheduler.h"
 #include "model/CarouselFramework.h"
 #include "tests/stock/FakeMediaServer.h"
 #include "tools/stock-preview/FakeStockServices.h"
@@ -241,6 +242,7 @@ int takeShots(const QList<Shot>& shots, const QString& output)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    const PreviewWorkExitGuard previewWork;
     QApplication::setOrganizationName(QStringLiteral("Brelvo Screenshots"));
     QApplication::setApplicationName(QStringLiteral("Brelvo"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

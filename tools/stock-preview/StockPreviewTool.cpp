@@ -13,6 +13,7 @@
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/WorkspaceContentView.h"
+#include "canvas/PreviewTaskScheduler.h"
 #include "tools/stock-preview/FakeStockServices.h"
 
 namespace {
@@ -29,6 +30,7 @@ template <class Sheet> Sheet* openSheet(NativeWorkspaceView& window)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    const PreviewWorkExitGuard previewWork;
     QApplication::setOrganizationName(QStringLiteral("Brelvo Preview"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QStringList arguments = QApplication::arguments();

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,6 +22,7 @@
 
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/CommandMenuMnemonics.h"
+#include "BrelvoMac/Components/ComponentInspectionCard.h"
 #include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/Components/ComponentsControlSurface.h"
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
@@ -165,12 +167,82 @@ TEST(ObjectsPanelComponents, TheMenuKeyAndTheActionsButtonOpenTheRowsMenu)
                       list->buttonRect(fixture.id, ComponentListView::Button::menu).center());
     menu = openPopupMenu();
     ASSERT_NE(menu, nullptr);
-    menu->actions().at(0)->trigger(); // Show Details: the card opens under the list
+    menu->actions().at(0)->trigger(); // Show Details: the card opens under the row
     menu->close();
     fixture.panel.settle();
     EXPECT_EQ(fixture.panel.view->projectComponentsSurface()->inspectedComponentId(), fixture.id);
     EXPECT_NE(fixture.panel.view->projectComponentsSurface()->card(), nullptr);
     EXPECT_TRUE(list->listModel()->rows()[0].isShowingDetails);
+}
+
+TEST(ObjectsPanelComponents, ShowDetailsOpensTheCardUnderItsRowInSight)
+{
+    QStringList ids;
+    for (int i = 0; i < 16; ++i)
+        ids << storeGlobalComponent(QStringLiteral("detail-%1").arg(i),
+                                    QStringLiteral("Detail %1").arg(i));
+    const auto removeThem = qScopeGuard([&] {
+        for (const QString& id : ids)
+            GlobalComponentLibraryStore::shared().removeComponent(id);
+    });
+    PanelWindow panel(threeObjectSlide());
+    panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-globalComponents"))
+        ->click();
+    panel.settle();
+    GlobalComponentsControlSurface* surface = panel.view->globalComponentsSurface();
+    ComponentListView* list = surface->listView();
+    auto* scroll = qobject_cast<QScrollArea*>(surface->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    const int rows = list->listModel()->rowCount();
+    ASSERT_GE(rows, 16);
+    // Near the end of the list, then the first row, from the keyboard alone.
+    for (const int row : {rows - 2, 0}) {
+        SCOPED_TRACE(row);
+        const QString id = list->listModel()->rows()[row].component.id;
+        list->setFocus();
+        list->setCurrentIndex(list->listModel()->index(row));
+        QTest::keyClick(list, Qt::Key_Menu);
+        QMenu* menu = openPopupMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().at(0)->text(), QStringLiteral("Show Details"));
+        menu->actions().at(0)->trigger();
+        menu->close();
+        panel.settle();
+        ComponentInspectionCard* card = surface->card();
+        ASSERT_NE(card, nullptr);
+        ASSERT_EQ(surface->inspectedComponentId(), id);
+        ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the list does not scroll";
+        // Directly under its row, and above the next one.
+        const QPoint listOrigin = list->viewport()->mapTo(card->parentWidget(), QPoint());
+        const QRect own = list->rowRect(id).translated(listOrigin);
+        const QRect next =
+            list->rowRect(list->listModel()->rows()[row + 1].component.id).translated(listOrigin);
+        EXPECT_GT(card->geometry().top(), own.bottom());
+        EXPECT_LE(card->geometry().top(), own.bottom() + 12);
+        EXPECT_LT(card->geometry().bottom(), next.top());
+        EXPECT_EQ(card->width(), own.width());
+        // Scrolled to: the card shows whole in the panel.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QRect shown(card->mapTo(scroll->viewport(), QPoint()), card->size());
+                return scroll->viewport()->rect().contains(shown);
+            },
+            2000));
+        EXPECT_TRUE(card->isVisible());
+        // Closing it closes the room under the row.
+        QTest::keyClick(list, Qt::Key_Menu);
+        menu = openPopupMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().at(0)->text(), QStringLiteral("Hide Details"));
+        menu->actions().at(0)->trigger();
+        menu->close();
+        panel.settle();
+        EXPECT_EQ(surface->card(), nullptr);
+        EXPECT_EQ(list->rowRect(list->listModel()->rows()[row + 1].component.id).top() -
+                      list->rowRect(id).bottom(),
+                  list->rowRect(list->listModel()->rows()[1].component.id).top() -
+                      list->rowRect(list->listModel()->rows()[0].component.id).bottom());
+    }
 }
 
 TEST(ObjectsPanelComponents, GlobalRowsAddByReturnOrDoubleClickAndAskBeforeDeleting)

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,110 @@ TEST(ObjectsPanelView, RowKeysActOnEverySelectedRowInOneUndoStep)
     }
 }
 
+namespace {
+
+QAction* menuItem(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    ADD_FAILURE() << "no item " << text.toStdString();
+    return menu->actions().first();
+}
+
+} // namespace
+
+// One rule for one locked row and for several: a locked row is never shown or hidden, and where
+// every chosen row is locked the button, the menu item and the key are off and say why.
+TEST(ObjectsPanelView, HidingSkipsLockedRowsAndSaysWhyWhereAllAreLocked)
+{
+    using Button = SlideObjectListView::Button;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    Slide slide = threeObjectSlide();
+    slide.shapeOverlays[0].isLocked = true;
+    PanelWindow panel(slide);
+    SlideObjectListView* list = panel.view->objectList();
+    const QString one = QStringLiteral("Unlock this object to hide it.");
+
+    EXPECT_FALSE(SlideObjectRowDelegate::isEnabled(itemOf(list, kB), Button::visibility));
+    EXPECT_EQ(SlideObjectRowDelegate::toolTip(itemOf(list, kB), Button::visibility), one);
+    clickButton(list, kB, Button::visibility);
+    click(list, kB);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_H, ctrlShift);
+    panel.settle();
+    EXPECT_EQ(QToolTip::text(), one);
+    std::unique_ptr<QMenu> menu(list->rowMenu(itemOf(list, kB)));
+    QAction* hide = menuItem(menu.get(), QStringLiteral("Hide Object"));
+    EXPECT_FALSE(hide->isEnabled());
+    EXPECT_EQ(hide->toolTip(), one);
+    EXPECT_TRUE(panel.slide().shapeOverlays[0].isVisible);
+    EXPECT_EQ(panel.window->undoManager().undoCount(), 0);
+
+    // With an unlocked row in the selection, the key hides that one alone.
+    click(list, kA, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_H, ctrlShift);
+    panel.settle();
+    EXPECT_TRUE(panel.slide().shapeOverlays[0].isVisible);
+    EXPECT_FALSE(panel.slide().textBlocks[0].isVisible);
+    panel.window->undo();
+
+    // Every row locked and selected: the menu and the key say so for all of them.
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_L, ctrlShift); // locks the two that were not
+    panel.settle();
+    ASSERT_TRUE(panel.slide().textBlocks[0].isLocked && panel.slide().iconOverlays[0].isLocked);
+    const qsizetype steps = panel.window->undoManager().undoCount();
+    const QString all = QStringLiteral("Unlock these objects to hide them.");
+    menu.reset(list->rowMenu(itemOf(list, kC)));
+    hide = menuItem(menu.get(), QStringLiteral("Hide Objects"));
+    EXPECT_FALSE(hide->isEnabled());
+    EXPECT_EQ(hide->toolTip(), all);
+    QToolTip::hideText();
+    QTest::keyClick(list, Qt::Key_H, ctrlShift);
+    panel.settle();
+    EXPECT_EQ(QToolTip::text(), all);
+    EXPECT_EQ(panel.window->undoManager().undoCount(), steps);
+    for (const TextBlock& text : panel.slide().textBlocks)
+        EXPECT_TRUE(text.isVisible);
+}
+
+TEST(ObjectsPanelView, TheRowMenuAndTheLayerKeysActOnTheWholeSelection)
+{
+    PanelWindow panel(threeObjectSlide());
+    SlideObjectListView* list = panel.view->objectList();
+    click(list, kA);
+    click(list, kB, Qt::ControlModifier);
+    list->setFocus();
+
+    // Back to front a, b, c: both selected rows pass c, in one step, and come back.
+    QTest::keyClick(list, Qt::Key_BracketRight, Qt::ControlModifier);
+    panel.settle();
+    EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refC, refA, refB}));
+    EXPECT_EQ(panel.window->undoManager().undoActionName(), QStringLiteral("Arrange Objects"));
+    EXPECT_EQ(panel.window->undoManager().undoCount(), 1);
+    QTest::keyClick(list, Qt::Key_BracketLeft, Qt::ControlModifier);
+    panel.settle();
+    EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refA, refB, refC}));
+
+    // The menu of a selected row takes the selection; another row's menu takes that row.
+    std::unique_ptr<QMenu> menu(list->rowMenu(itemOf(list, kA)));
+    EXPECT_FALSE(menuItem(menu.get(), QStringLiteral("Move Backward"))->isEnabled());
+    menuItem(menu.get(), QStringLiteral("Lock Objects"))->trigger();
+    panel.settle();
+    EXPECT_TRUE(panel.slide().textBlocks[0].isLocked);
+    EXPECT_TRUE(panel.slide().shapeOverlays[0].isLocked);
+    EXPECT_FALSE(panel.slide().iconOverlays[0].isLocked);
+    const qsizetype steps = panel.window->undoManager().undoCount();
+    menu.reset(list->rowMenu(itemOf(list, kC)));
+    menuItem(menu.get(), QStringLiteral("Hide Object"))->trigger();
+    panel.settle();
+    EXPECT_FALSE(panel.slide().iconOverlays[0].isVisible);
+    EXPECT_TRUE(panel.slide().textBlocks[0].isVisible);
+    EXPECT_EQ(panel.window->undoManager().undoCount(), steps + 1);
+}
+
 TEST(ObjectsPanelView, TabReachesTheListAndEscapeOrCtrlWCloseOnlyThePanel)
 {
     PanelWindow panel(threeObjectSlide());
@@ -448,16 +553,19 @@ TEST(ObjectsPanelView, ScreenReadersReadEachRowWithItsStatesAndActions)
     QAccessibleActionInterface* actions = shape->actionInterface();
     ASSERT_NE(actions, nullptr);
     const QStringList names = actions->actionNames();
-    for (const char* name : {"Rename", "Move Forward", "Move Backward", "Show Object",
-                             "Unlock Object", "Delete Object"})
+    for (const char* name :
+         {"Rename", "Move Forward", "Move Backward", "Unlock Object", "Delete Object"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
-    // The front-most row offers no forward move.
+    // The front-most row offers no forward move, and a locked row is not shown or hidden.
     EXPECT_FALSE(listInterface->child(0)->actionInterface()->actionNames().contains(
         QStringLiteral("Move Forward")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Show Object")));
+    actions->doAction(QStringLiteral("Unlock Object"));
+    panel.settle();
     actions->doAction(QStringLiteral("Show Object"));
     panel.settle();
     EXPECT_TRUE(panel.slide().shapeOverlays[0].isVisible);
-    EXPECT_EQ(shape->text(QAccessible::Description), QStringLiteral("Shape, locked"));
+    EXPECT_EQ(shape->text(QAccessible::Description), QStringLiteral("Shape"));
     listInterface->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(panel.window->state().activeObjectSelectionSet(),
               QList<CanvasSelection>{CanvasSelection::object(refA, QStringLiteral("slide-1"))});

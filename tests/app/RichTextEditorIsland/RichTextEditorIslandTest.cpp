@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -356,4 +358,23 @@ TEST(RichTextIslandToolbar, StaysOverTheVisibleCanvas)
             placed.append(r);
         }
     }
+}
+
+// Every control of the bar, the stepper arrows among them, has a name a reader can say.
+TEST(RichTextIslandToolbar, EveryControlHasAName)
+{
+    RichTextIslandToolbar toolbar;
+    QStringList names;
+    for (QWidget* control : toolbar.findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QComboBox*>(control) &&
+            !qobject_cast<QLineEdit*>(control))
+            continue;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(node, nullptr);
+        EXPECT_FALSE(node->text(QAccessible::Name).isEmpty()) << control->metaObject()->className();
+        names.append(node->text(QAccessible::Name));
+    }
+    for (const char* name :
+         {"Increase font size", "Decrease font size", "Increase tracking", "Decrease tracking"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
 }

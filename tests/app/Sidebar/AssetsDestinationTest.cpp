@@ -11,6 +11,7 @@
 #include "BrelvoMac/Sidebar/AssetsDestinationView.h"
 #include "BrelvoMac/Sidebar/BuiltInBrandAssetsSection.h"
 #include "BrelvoMac/Sidebar/SidebarDestinationContainer.h"
+#include "BrelvoMac/Stock/LocalImageImportProgress.h"
 #include "BrelvoMac/Stock/LocalImageImporter.h"
 #include "model/ProjectPackageDocument.h"
 #include "tests/app/EditorTestWindow.h"
@@ -315,4 +316,26 @@ TEST_F(AssetsDestinationTest, TheToolbarStaysReachableInANarrowPane)
         }
     }
     EXPECT_GT(rows, 1);
+}
+
+// A badge is compared with media stored without a hash only once they were hashed, off the
+// window's thread and once for the document.
+TEST_F(AssetsDestinationTest, ABadgeWaitsForUnhashedMediaToBeHashedOnce)
+{
+    window.envelope.state.project.assets[3].contentHash.reset();
+    refresh();
+    int steps = 0;
+    LocalImageImportProgress::setLibraryPreparation(
+        [&](const AssetLibraryContents& library, std::stop_token stop) {
+            ++steps;
+            AssetImport::hashUnhashedImages(library, stop);
+        });
+    const BuiltInBrandAsset& badge = BuiltInBrandAssetCatalog::assets()[0];
+    view->addBuiltInBadge(badge);
+    refresh();
+    view->addBuiltInBadge(badge);
+    LocalImageImportProgress::setLibraryPreparation({});
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(window.project().slides[0].mediaOverlays.size(), 2);
+    EXPECT_EQ(window.fileHashes->computedCount(), 1);
 }

@@ -1,5 +1,6 @@
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -270,4 +271,48 @@ TEST(StartAssistantLaunchCoordinator, ReturnChoosesTheFocusedTileAndRow)
     ASSERT_EQ(launch.controller.windows().size(), 1);
     EXPECT_EQ(launch.controller.windows().constFirst()->document().project().preset,
               ProjectPreset::tiktok);
+}
+
+// The size popover opens on the chosen tile, which says it is checked; arrows move by row and
+// by column of its two-column grid.
+TEST(StartAssistantLaunchCoordinator, TheSizePopoverStartsOnTheChosenTileAndMovesByRowAndColumn)
+{
+    Launch launch;
+    launch.coordinator.showStartAssistant();
+    StartAssistantPresetSelector* selector = launch.view()->presetSelector();
+    selector->setSelectedPreset(ProjectPreset::tiktok);
+    selector->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(selector, Qt::Key_Return);
+    ASSERT_TRUE(selector->isShowingPicker());
+    QApplication::processEvents();
+    const QList<StartAssistantPresetTile*> tiles = selector->popover()->tiles();
+    ASSERT_EQ(tiles.size(), 9);
+    for (StartAssistantPresetTile* tile : tiles) {
+        const bool chosen = tile->preset() == ProjectPreset::tiktok;
+        EXPECT_EQ(tile->isChecked(), chosen);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tile);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_TRUE(accessible->state().checkable);
+        EXPECT_EQ(bool(accessible->state().checked), chosen);
+    }
+    const auto focused = [&] { return tiles.indexOf(QApplication::focusWidget()); };
+    EXPECT_EQ(focused(), 3);
+
+    struct Step
+    {
+        Qt::Key key;
+        int tile;
+    };
+    for (const Step& step : {Step{Qt::Key_Down, 5}, Step{Qt::Key_Left, 4}, Step{Qt::Key_Left, 4},
+                             Step{Qt::Key_Up, 2}, Step{Qt::Key_Right, 3}, Step{Qt::Key_Right, 3},
+                             Step{Qt::Key_End, 8}, Step{Qt::Key_Down, 8}, Step{Qt::Key_Home, 0},
+                             Step{Qt::Key_Up, 0}, Step{Qt::Key_Down, 2}}) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(focused(), step.tile);
+    }
+    const ProjectPreset landed = tiles.at(2)->preset();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(selector->isShowingPicker());
+    EXPECT_EQ(selector->selectedPreset(), landed);
 }

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+#include "BrelvoMac/Stock/LocalImageImportProgress.h"
 #include "tests/app/EditorTestWindow.h"
 
 namespace {
@@ -207,6 +208,28 @@ struct EventCount : QObject
     }
 };
 
+// A shown window over which the import works, counting what reaches it.
+struct WatchedParent
+{
+    QWidget widget;
+    EventCount events;
+
+    WatchedParent()
+    {
+        widget.resize(300, 200);
+        widget.show();
+        widget.installEventFilter(&events);
+    }
+    // The paints that one asked-for repaint brought.
+    int paintsOnUpdate()
+    {
+        const int before = events.paints;
+        widget.update();
+        QTest::qWaitFor([&] { return events.paints > before; }, 10000);
+        return events.paints - before;
+    }
+};
+
 QProgressDialog* shownProgress()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -224,22 +247,15 @@ TEST_F(LocalImageImporterTest, ALongCheckShowsItsProgressAndCancelImportsNothing
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "let finish");
         SlowCheck check;
-        QWidget parent;
-        parent.resize(300, 200);
-        parent.show();
-        EventCount events;
-        parent.installEventFilter(&events);
+        WatchedParent parent;
         panel.answer = QStringList{png("a.png", 2, 2), png("b.png", 3, 3), png("c.png", 5, 2)};
         const ProjectEnvelope before = window.envelope;
         QString label;
         int paintsWhileHeld = 0;
         QTimer::singleShot(0, [&] {
             const bool shown = QTest::qWaitFor([] { return shownProgress() != nullptr; }, 10000);
-            const int paints = events.paints;
-            parent.update();
-            QTest::qWaitFor([&] { return events.paints > paints; }, 10000);
-            paintsWhileHeld = events.paints - paints;
-            QTest::keyClick(&parent, Qt::Key_Delete);
+            paintsWhileHeld = parent.paintsOnUpdate();
+            QTest::keyClick(&parent.widget, Qt::Key_Delete);
             if (!shown) {
                 check.release.release();
                 return;
@@ -252,10 +268,11 @@ TEST_F(LocalImageImporterTest, ALongCheckShowsItsProgressAndCancelImportsNothing
                 progress->findChild<QPushButton*>()->click();
             check.release.release();
         });
-        const auto result = LocalImageImporter::importImagesToLibrary(window.editor(), &parent);
+        const auto result =
+            LocalImageImporter::importImagesToLibrary(window.editor(), &parent.widget);
         EXPECT_EQ(label, "Checking image 2 of 3\u2026");
         EXPECT_GE(paintsWhileHeld, 1);
-        EXPECT_EQ(events.keys, 0);
+        EXPECT_EQ(parent.events.keys, 0);
         if (cancel) {
             EXPECT_EQ(result, LocalImageImportResult{});
             EXPECT_EQ(window.envelope, before);
@@ -267,6 +284,114 @@ TEST_F(LocalImageImporterTest, ALongCheckShowsItsProgressAndCancelImportsNothing
         EXPECT_TRUE(QTest::qWaitFor([&] { return check.finished == (cancel ? 2 : 3); }, 10000));
         EXPECT_FALSE(shownProgress());
     }
+}
+
+// The library step after the files, held after its real work until the test lets it go. A
+// cancelled step ends unobserved, maybe after this is gone: it holds what it touches.
+struct HeldLibraryStep
+{
+    struct Hold
+    {
+        QSemaphore release;
+        std::atomic<bool> reached{false};
+    };
+    std::shared_ptr<Hold> hold = std::make_shared<Hold>();
+
+    HeldLibraryStep()
+    {
+        LocalImageImportProgress::setLibraryPreparation(
+            [hold = hold](const AssetLibraryContents& library, std::stop_token stop) {
+                AssetImport::hashUnhashedImages(library, stop);
+                hold->reached = true;
+                hold->release.acquire();
+            });
+    }
+    ~HeldLibraryStep() { LocalImageImportProgress::setLibraryPreparation({}); }
+};
+
+// Runs `work` with the library step held once it has begun: what the dialog said then and the
+// paints one repaint of the window brought meanwhile; Cancel when asked.
+struct HeldRun
+{
+    QString label;
+    int paints = 0;
+};
+template <class Work> HeldRun whileLibraryStepHeld(WatchedParent& parent, bool cancel, Work&& work)
+{
+    HeldLibraryStep step;
+    HeldRun run;
+    QTimer::singleShot(0, [&] {
+        const bool held = QTest::qWaitFor(
+            [&] { return step.hold->reached && shownProgress() != nullptr; }, 10000);
+        if (held) {
+            QProgressDialog* progress = shownProgress();
+            QTest::qWaitFor([&] { return progress->labelText().startsWith("Comparing"); }, 10000);
+            run.label = progress->labelText();
+            run.paints = parent.paintsOnUpdate();
+            if (cancel)
+                progress->findChild<QPushButton*>()->click();
+        }
+        step.hold->release.release();
+    });
+    work();
+    return run;
+}
+
+// The work after the check (here the hashing of media the project stored before hashes were
+// recorded) runs off the GUI thread: the window paints meanwhile, and Cancel still imports
+// nothing and leaves no undo step. Let finish, the files come in as one step. A badge, which
+// has no files to check, waits for the same step alone.
+TEST_F(LocalImageImporterTest, WorkAfterTheCheckPaintsAndCancelStillImportsNothing)
+{
+    const Asset legacy = Asset::make("legacy", AssetSource::managedFile("Assets/originals/old.png"),
+                                     MediaType::image, QString("old.png"), 6, 6, std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    window.envelope.state.project.assets = {legacy};
+    window.files.insert(legacy.source.value, pngBytes(6, 6));
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "let finish");
+        // As opened afresh: a cancelled step keeps the hashes it had worked out.
+        window.fileHashes = std::make_shared<ManagedFileHashes>();
+        WatchedParent parent;
+        panel.answer = QStringList{png("a.png", 2, 2), png("b.png", 3, 3), png("c.png", 5, 2)};
+        const ProjectEnvelope before = window.envelope;
+        const ManagedFileMap filesBefore = window.files;
+        LocalImageImportResult result;
+        const HeldRun run = whileLibraryStepHeld(parent, cancel, [&] {
+            result = LocalImageImporter::importImagesToLibrary(window.editor(), &parent.widget);
+        });
+        EXPECT_EQ(run.label, "Comparing with the project\u2019s images\u2026");
+        EXPECT_GE(run.paints, 1);
+        window.undo.endEvent();
+        if (cancel) {
+            EXPECT_EQ(result, LocalImageImportResult{});
+            EXPECT_EQ(window.envelope, before);
+            EXPECT_EQ(window.files, filesBefore);
+            EXPECT_FALSE(window.undo.canUndo());
+        } else {
+            EXPECT_EQ(result.assetIds.size(), 3);
+            EXPECT_EQ(project().assets.size(), 4);
+            EXPECT_EQ(window.undo.undoCount(), 1);
+            EXPECT_EQ(window.undo.undoActionName(), "Import Asset");
+            // Hashed once, on the work's thread, for this import and the ones to come.
+            EXPECT_TRUE(window.fileHashes->contains(legacy.source.value,
+                                                    window.files.value(legacy.source.value)));
+        }
+        EXPECT_FALSE(shownProgress());
+
+        window.fileHashes = std::make_shared<ManagedFileHashes>();
+        bool ready = !cancel;
+        const HeldRun alone = whileLibraryStepHeld(parent, cancel, [&] {
+            ready = LocalImageImportProgress::readyLibrary(&parent.widget, "Add as Overlay",
+                                                           window.editor().libraryContents());
+        });
+        EXPECT_EQ(ready, !cancel);
+        EXPECT_EQ(alone.label, run.label);
+        EXPECT_GE(alone.paints, 1);
+    }
+    // Nothing left to hash: no step, no dialog.
+    EXPECT_TRUE(LocalImageImportProgress::readyLibrary(nullptr, "Add as Overlay",
+                                                       window.editor().libraryContents()));
 }
 
 TEST(LocalImageImporter, DescribesFilesWithTheSizeWhenReadable)

@@ -71,6 +71,26 @@ struct PageFixture
         view.refresh(project, project.slides.at(0), window.files, {});
     }
 
+    // A command of the document window on these keys, bound as the window binds it and
+    // counting its runs; the page then shows as the active window.
+    struct WindowCommand
+    {
+        QAction action;
+        int runs = 0;
+    };
+    std::unique_ptr<WindowCommand> showWithWindowCommand(const QList<QKeySequence>& keys)
+    {
+        auto command = std::make_unique<WindowCommand>();
+        command->action.setShortcuts(keys);
+        view.addAction(&command->action);
+        QObject::connect(&command->action, &QAction::triggered,
+                         [runs = &command->runs] { ++*runs; });
+        view.show();
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        return command;
+    }
+
     ComponentLibraryRow* projectRow(const QString& id) const
     {
         return view.projectSurface()->row(id);
@@ -178,15 +198,9 @@ TEST(ComponentsDestinationView, RowMenusAndDetails)
 TEST(ComponentsDestinationView, F2InARowNamesItsComponentNotTheSlide)
 {
     PageFixture page;
-    // The window's Rename Slide, bound to F2 as the document window binds it.
-    QAction renameSlide(QStringLiteral("Rename Slide"));
-    renameSlide.setShortcut(Qt::Key_F2);
-    page.view.addAction(&renameSlide);
-    int slideRenames = 0;
-    QObject::connect(&renameSlide, &QAction::triggered, [&] { ++slideRenames; });
-    page.view.show();
-    page.view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.view));
+    // The window's Rename Slide.
+    const auto renameSlide = page.showWithWindowCommand({Qt::Key_F2});
+    const int& slideRenames = renameSlide->runs;
 
     // A click on the row itself, then F2: its name opens, all of it selected.
     ComponentLibraryRow* badge = page.projectRow("component-2");
@@ -214,6 +228,53 @@ TEST(ComponentsDestinationView, F2InARowNamesItsComponentNotTheSlide)
     page.view.scopeButton(Scope::project)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(page.view.scopeButton(Scope::project), Qt::Key_F2);
     EXPECT_EQ(slideRenames, 1);
+}
+
+// Delete in a row asks to delete its component, as the objects panel's rows do, and never
+// reaches the window's Delete of the canvas selection; in the name field it edits the name.
+TEST(ComponentsDestinationView, DeleteInARowAsksToDeleteItsComponentNotTheCanvasObjects)
+{
+    PageFixture page;
+    ASSERT_TRUE(page.store
+                    .saveComponent(textComponent("x", "Star", "star"),
+                                   CanvasComponentImportConflictPolicy::skip)
+                    .hasValue());
+    // The window's Delete Selected Object.
+    const auto deleteObjects = page.showWithWindowCommand({Qt::Key_Delete, Qt::Key_Backspace});
+
+    ComponentLibraryRow* badge = page.projectRow("component-2");
+    QTest::mouseClick(badge, Qt::LeftButton, {}, QPoint(4, badge->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), badge);
+    QTest::keyClick(badge, Qt::Key_Delete); // answered with Cancel
+    ASSERT_EQ(page.alerts.size(), 1);
+    EXPECT_EQ(page.alerts.at(0).title, "Delete Component?");
+    EXPECT_EQ(page.names().size(), 2);
+    // From a button of the row, Backspace does the same; "Delete" removes it.
+    page.answers = {0};
+    badge->detailsButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(badge->detailsButton(), Qt::Key_Backspace);
+    EXPECT_EQ(page.names(), QStringList{"Logo"});
+    EXPECT_EQ(page.window.undo.undoActionName(), "Remove Component");
+
+    // Typing in a name, the keys edit the text.
+    page.refresh();
+    ComponentLibraryRow* logo = page.projectRow("component-1");
+    logo->nameField()->setFocus(Qt::TabFocusReason);
+    logo->nameField()->setCursorPosition(0);
+    QTest::keyClick(logo->nameField(), Qt::Key_Delete);
+    EXPECT_EQ(logo->nameField()->text(), "ogo");
+    EXPECT_EQ(page.alerts.size(), 2);
+
+    // A global row asks its own question.
+    QTest::mouseClick(page.view.scopeButton(Scope::global), Qt::LeftButton);
+    ComponentLibraryRow* star = page.view.globalSurface()->row("global-component-1");
+    ASSERT_TRUE(star);
+    QTest::mouseClick(star, Qt::LeftButton, {}, QPoint(4, star->height() / 2));
+    page.answers = {0};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(page.alerts.last().title, "Delete Global Component?");
+    EXPECT_TRUE(page.store.document().components.isEmpty());
+    EXPECT_EQ(deleteObjects->runs, 0);
 }
 
 TEST(ComponentsDestinationView, AddFromGlobalSwitchesToTheProjectScope)

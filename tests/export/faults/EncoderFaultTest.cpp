@@ -1,12 +1,14 @@
 // Its own executable: it replaces FFmpeg's option setter and frame sender for the whole process,
-// to make them fail where a real encoder rarely does.
+// to make them fail where a real encoder rarely does, or lag behind the drawing.
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstring>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,12 +17,15 @@ extern "C" {
 
 #include "export/Mp4VideoWriter.h"
 #include "export/SoundtrackMuxer.h"
+#include "export/VideoExporter.h"
+#include "model/ThreadBudget.h"
 #include "tests/export/ExportTestFixtures.h"
 
 namespace {
 
 const char* refusedOption = nullptr;       // the option name av_opt_set… refuses
 AVCodecID failingFlush = AV_CODEC_ID_NONE; // the encoder whose final flush fails
+std::chrono::milliseconds sendDelay{0};    // how long every frame sent waits first
 
 template <class Function> Function real(const char* name)
 {
@@ -51,6 +56,8 @@ extern "C" int avcodec_send_frame(AVCodecContext* codec, const AVFrame* frame)
     static const auto next = real<int (*)(AVCodecContext*, const AVFrame*)>("avcodec_send_frame");
     if (!frame && codec && codec->codec_id == failingFlush)
         return AVERROR(EIO);
+    if (frame)
+        std::this_thread::sleep_for(sendDelay);
     return next(codec, frame);
 }
 
@@ -125,4 +132,27 @@ TEST(EncoderFaults, AFailedFinalFlushFailsTheExportInsteadOfReportingSuccess)
         << muxed.error().description().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"silent.mp4", "tone.mp3", "video.mp4"}));
+}
+
+TEST(EncoderFaults, AnEncoderSlowerThanTheDrawingGetsOnlyTheFramesItCanTake)
+{
+    // The drawing runs ahead of x264 as far as the export lets it, so every frame it may hold
+    // is made: one for each drawing thread and one more, the one waiting for x264 and the one
+    // x264 takes, and the two pictures of a fade, converted once for all its frames.
+    using namespace ExportTestFixtures;
+    Project project = tinyProject(
+        {solidSlide("a", "#C04020"), solidSlide("b", "#2040C0"), solidSlide("c", "#20A040")});
+    project.video.kenBurns = KenBurnsSettings{true, KenBurnsMotion::auto_, 1.2};
+    project.video.usesSlideTransitions = true;
+    for (Slide& slide : project.slides)
+        slide.timing.transition = SlideTransition::fade;
+    QTemporaryDir dir;
+    const long before = SharedPlanes::alive();
+    SharedPlanes::resetMostAlive();
+    sendDelay = std::chrono::milliseconds(4);
+    const auto result = VideoExporter().exportProject(project, dir.filePath("slow.mp4"));
+    sendDelay = std::chrono::milliseconds(0);
+    ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+    const long threads = ThreadBudget::threads(ThreadUse::videoFrameComposing);
+    EXPECT_LE(SharedPlanes::mostAlive() - before, threads + 1 + 2 + 2);
 }

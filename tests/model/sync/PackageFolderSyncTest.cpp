@@ -2,8 +2,11 @@
 // save syncs and opens.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <fcntl.h>
@@ -18,6 +21,7 @@ namespace {
 
 std::mutex syncedMutex;
 QStringList synced;
+QStringList writtenBackOnly; // of those, the files not synced on their own
 std::atomic<int> fileSystemSyncs = 0;
 std::atomic<int> openings = 0;
 
@@ -44,11 +48,13 @@ extern "C" int openat(int folder, const char* path, int flags, ...)
 
 namespace {
 
-void noteSynced(int fd)
+void noteSynced(int fd, bool writtenBack = false)
 {
     const QString link = QStringLiteral("/proc/self/fd/%1").arg(fd);
     const std::lock_guard lock(syncedMutex);
     synced.append(QFile::symLinkTarget(link));
+    if (writtenBack)
+        writtenBackOnly.append(synced.last());
 }
 
 } // namespace
@@ -69,7 +75,7 @@ extern "C" int fdatasync(int fd)
 extern "C" int sync_file_range(int fd, off64_t offset, off64_t count, unsigned int flags)
 {
     if ((flags & SYNC_FILE_RANGE_WAIT_AFTER) != 0)
-        noteSynced(fd);
+        noteSynced(fd, true);
     return static_cast<int>(::syscall(SYS_sync_file_range, fd, offset, count, flags));
 }
 
@@ -148,3 +154,168 @@ TEST(ProjectPackageStorage, SavingOpensEachFolderOnceAndLinksWhatThePackageHolds
         EXPECT_EQ(file.readAll(), it.value());
     }
 }
+
+namespace {
+
+// A file system made in an image file and mounted on a loop device while the object lives.
+// Where that cannot be done here (no tool, not root, no loop devices), `skipReason` says why.
+class LoopMount
+{
+public:
+    LoopMount(const char* mkfs, const QStringList& options, qint64 megabytes)
+    {
+        if (::geteuid() != 0) {
+            skipReason = "mounting a loop image needs root";
+            return;
+        }
+        if (QStandardPaths::findExecutable(mkfs, {"/usr/sbin", "/sbin", "/usr/bin"}).isEmpty()) {
+            skipReason = QStringLiteral("%1 is not installed").arg(mkfs);
+            return;
+        }
+        const QString image = m_dir.filePath("image");
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(megabytes << 20)) {
+            skipReason = "no room for the image";
+            return;
+        }
+        file.close();
+        QString output;
+        if (!run(mkfs, options + QStringList{image}, output)) {
+            skipReason = QStringLiteral("%1 failed: %2").arg(mkfs, output);
+            return;
+        }
+        QDir().mkpath(path());
+        if (!run("mount", {"-o", "loop", image, path()}, output)) {
+            skipReason = QStringLiteral("the image could not be mounted: %1").arg(output);
+            return;
+        }
+        m_mounted = true;
+    }
+    ~LoopMount()
+    {
+        QString output;
+        if (m_mounted && !run("umount", {path()}, output))
+            run("umount", {"-l", path()}, output);
+    }
+    LoopMount(const LoopMount&) = delete;
+    LoopMount& operator=(const LoopMount&) = delete;
+
+    QString path() const { return m_dir.filePath("mounted"); }
+    QString skipReason;
+
+private:
+    bool run(const QString& program, const QStringList& arguments, QString& output) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", m_dir.path());
+        environment.insert("XDG_CONFIG_HOME", m_dir.path());
+        environment.insert("XDG_DATA_HOME", m_dir.path());
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        const bool done = process.waitForFinished(60'000);
+        output = QString::fromLocal8Bit(process.readAll()).trimmed();
+        if (!done)
+            output = process.errorString();
+        return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+struct LoopFileSystem
+{
+    const char* name;
+    const char* mkfs;
+    QStringList options;
+    qint64 megabytes;
+    bool eachFileSynced; // else only written back, and committed by the last sync
+};
+
+const LoopFileSystem kLoopFileSystems[] = {
+    {"ext2", "mkfs.ext2", {"-q", "-F"}, 64, true},
+    {"ext4WithoutJournal", "mkfs.ext4", {"-q", "-F", "-O", "^has_journal"}, 64, true},
+    {"ext4", "mkfs.ext4", {"-q", "-F"}, 64, false},
+    {"xfs", "mkfs.xfs", {"-q", "-f"}, 320, false},
+    {"btrfs", "mkfs.btrfs", {"-q", "-f"}, 128, true},
+};
+
+class LoopMountedSave : public testing::TestWithParam<LoopFileSystem>
+{
+};
+
+// Incompressible bytes of a phone photo's order of size, well past the 48 KB a write-back alone
+// left of each.
+QByteArray photo(int seed)
+{
+    QByteArray bytes(256 * 1024, Qt::Uninitialized);
+    quint32 state = 2463534242u + quint32(seed);
+    for (char& c : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c = char(state);
+    }
+    bytes.replace(0, 4, "\xFF\xD8\xFF\xE1");
+    return bytes;
+}
+
+} // namespace
+
+// Without a journal known to commit in order, only a sync of each file keeps its data through a
+// power cut; with one, the files are written back and the last sync commits them all.
+TEST_P(LoopMountedSave, SyncsEachPhotoUnlessAJournalCommitsThemInOrder)
+{
+    const LoopFileSystem& fileSystem = GetParam();
+    const LoopMount mount(fileSystem.mkfs, fileSystem.options, fileSystem.megabytes);
+    if (!mount.skipReason.isEmpty())
+        GTEST_SKIP() << mount.skipReason.toStdString();
+    const QString path = mount.path() + "/Trip.brelvo";
+    ManagedFileMap files;
+    for (int i = 0; i < 30; ++i)
+        files.insert(QStringLiteral("Assets/originals/IMG_%1.jpg").arg(4100 + i), photo(i));
+
+    const auto expectRoad = [&](const QStringList& written) {
+        for (const QString& name : written) {
+            SCOPED_TRACE(name.toStdString());
+            const auto endsWith = [&](const QString& target) { return target.endsWith(name); };
+            EXPECT_TRUE(std::any_of(synced.cbegin(), synced.cend(), endsWith));
+            EXPECT_EQ(std::any_of(writtenBackOnly.cbegin(), writtenBackOnly.cend(), endsWith),
+                      !fileSystem.eachFileSynced);
+        }
+    };
+    const auto expectWhole = [&](const ManagedFileMap& expected) {
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QFile file(path + u'/' + it.key());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << it.key().toStdString();
+            EXPECT_TRUE(file.readAll() == it.value()) << it.key().toStdString();
+        }
+    };
+
+    synced.clear();
+    writtenBackOnly.clear();
+    StoredManagedFiles stored;
+    ASSERT_TRUE(ProjectPackageStorage::writePackage(path, "{}", files, {}, {}, &stored).hasValue());
+    expectWhole(files);
+    expectRoad(files.keys());
+
+    // Saved in place: one photo edited, one added, the rest linked from the package it replaces.
+    ManagedFileMap edited = files;
+    edited.insert("Assets/originals/IMG_4100.jpg", photo(100));
+    edited.insert("Assets/originals/IMG_4200.jpg", photo(200));
+    synced.clear();
+    writtenBackOnly.clear();
+    ASSERT_TRUE(ProjectPackageStorage::writePackage(path, "{}", edited, {}, {path, stored}, &stored)
+                    .hasValue());
+    expectWhole(edited);
+    expectRoad({"Assets/originals/IMG_4100.jpg", "Assets/originals/IMG_4200.jpg"});
+    QStringList beside =
+        QDir(mount.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    beside.removeAll("lost+found");
+    EXPECT_EQ(beside, QStringList({"Trip.brelvo"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, LoopMountedSave, testing::ValuesIn(kLoopFileSystems),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,57 @@
+#include "model/ManagedFileHashes.h"
+
+#include <QMutexLocker>
+
+#include "model/AssetIdentity.h"
+
+namespace {
+
+bool sameBuffer(const QByteArray& first, const QByteArray& second)
+{
+    return first.constData() == second.constData() && first.size() == second.size();
+}
+
+} // namespace
+
+QString ManagedFileHashes::hash(const QString& path, const QByteArray& bytes)
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto found = m_entries.constFind(path);
+        if (found != m_entries.cend() && sameBuffer(found->bytes, bytes))
+            return found->hash;
+    }
+    QString hash = AssetIdentity::sha256Hex(bytes);
+    const QMutexLocker lock(&m_mutex);
+    m_entries.insert(path, Entry{bytes, hash});
+    ++m_computed;
+    return hash;
+}
+
+bool ManagedFileHashes::contains(const QString& path, const QByteArray& bytes) const
+{
+    const QMutexLocker lock(&m_mutex);
+    const auto found = m_entries.constFind(path);
+    return found != m_entries.cend() && sameBuffer(found->bytes, bytes);
+}
+
+void ManagedFileHashes::keepOnly(const ManagedFileMap& files)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_entries.removeIf([&](const QHash<QString, Entry>::iterator it) {
+        const auto file = files.constFind(it.key());
+        return file == files.cend() || !sameBuffer(*file, it->bytes);
+    });
+}
+
+qsizetype ManagedFileHashes::count() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_entries.size();
+}
+
+qint64 ManagedFileHashes::computedCount() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_computed;
+}

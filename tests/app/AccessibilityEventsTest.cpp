@@ -1,0 +1,282 @@
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
+#include "BrelvoMac/Inspector/ProjectInspectorView.h"
+#include "BrelvoMac/Inspector/SlideInspectorSections.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/ObjectsPanel/SlideObjectListView.h"
+#include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
+#include "BrelvoMac/Sidebar/ProjectSidebarView.h"
+#include "tests/app/AccessibleEventRecorder.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/ObjectsPanel/ObjectsPanelFixture.h"
+#include "tests/app/ObjectsPanel/ObjectsPanelWindowFixture.h"
+
+namespace {
+
+using K = CanvasObjectReferenceKind;
+using Recorder = AccessibleEventRecorder;
+
+// Two slides: the first with a picture and two icons, the second with neither.
+std::unique_ptr<NativeWorkspaceView> showWindow()
+{
+    ProjectEnvelope envelope = envelopeWithSlides(2);
+    Project& project = envelope.state.project;
+    project.assets = {Asset::make(
+        QStringLiteral("storm"), AssetSource::managedFile(QStringLiteral("Assets/originals/s.jpg")),
+        MediaType::image, QStringLiteral("Storm.jpg"))};
+    Slide& first = project.slides[0];
+    first.assetId = QStringLiteral("storm");
+    IconOverlay camera;
+    camera.id = QStringLiteral("camera");
+    camera.symbolName = QStringLiteral("camera");
+    camera.frame = {0.1, 0.1, 0.2, 0.2};
+    IconOverlay sunrise;
+    sunrise.id = QStringLiteral("sunrise");
+    sunrise.provider = IconOverlayProvider::emoji;
+    sunrise.symbolName = QStringLiteral("🌅");
+    sunrise.frame = {0.5, 0.5, 0.2, 0.2};
+    first.iconOverlays = {camera, sunrise};
+    first.normalizeCanvasObjectOrder();
+    ProjectDocumentContents contents;
+    contents.envelope = envelope;
+    auto window = std::make_unique<NativeWorkspaceView>(
+        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+    window->setInteractive(false);
+    window->resize(1440, 900);
+    window->show();
+    QApplication::processEvents();
+    return window;
+}
+
+// What readers were told of `object` by events of `type`, in order.
+QStringList told(const Recorder& recorder, QAccessible::Event type, const QObject* object,
+                 QString Recorder::Event::*text = &Recorder::Event::description)
+{
+    QStringList texts;
+    for (const Recorder::Event& event : recorder.of(type, object))
+        texts.append(event.*text);
+    return texts;
+}
+
+// The name of the last thing readers were told has the focus.
+QString lastFocused(const Recorder& recorder)
+{
+    const QList<Recorder::Event> focus = recorder.of(QAccessible::Focus);
+    return focus.isEmpty() ? QString() : focus.last().name;
+}
+
+} // namespace
+
+TEST(AccessibilityEvents, ARefreshTellsReadersWhatTheInspectorNowShows)
+{
+    std::unique_ptr<NativeWorkspaceView> window = showWindow();
+    Recorder recorder;
+    window->editState()->inspectorScopeRawValue = rawValue(InspectorScope::media);
+    window->editState()->setPrimaryCanvasSelection(
+        CanvasSelection::object(K::iconOverlay, QStringLiteral("slide-1"), u"camera"_qs));
+    QApplication::processEvents();
+    auto* icons = dynamic_cast<IconOverlaysInspectorSection*>(
+        window->inspectorView()->visibleSection(InspectorSectionKind::iconOverlays));
+    ASSERT_TRUE(icons);
+    QComboBox* picker = icons->objectPicker();
+    QComboBox* library = icons->libraryPicker();
+    QAccessibleInterface* pickerNode = QAccessible::queryAccessibleInterface(picker);
+    const QString cameraText = pickerNode->text(QAccessible::Description);
+    ASSERT_TRUE(cameraText.startsWith(picker->currentText())) << cameraText.toStdString();
+
+    // Another icon chosen on the canvas: the inspector refreshes with its signals blocked.
+    recorder.clear();
+    window->editState()->setPrimaryCanvasSelection(
+        CanvasSelection::object(K::iconOverlay, QStringLiteral("slide-1"), u"sunrise"_qs));
+    QApplication::processEvents();
+    const QString sunriseText = pickerNode->text(QAccessible::Description);
+    ASSERT_NE(sunriseText, cameraText);
+    EXPECT_EQ(told(recorder, QAccessible::DescriptionChanged, picker), QStringList{sunriseText});
+    EXPECT_EQ(told(recorder, QAccessible::DescriptionChanged, library).size(), 1);
+    EXPECT_TRUE(told(recorder, QAccessible::DescriptionChanged, library)
+                    .value(0)
+                    .startsWith(library->currentText()));
+
+    // A refresh that changes nothing the inspector shows tells nothing.
+    recorder.clear();
+    window->editor().setSlideTitle(QStringLiteral("Elsewhere"), QStringLiteral("slide-2"));
+    QApplication::processEvents();
+    EXPECT_TRUE(told(recorder, QAccessible::DescriptionChanged, picker).isEmpty());
+    EXPECT_TRUE(told(recorder, QAccessible::DescriptionChanged, library).isEmpty());
+
+    // The picture button tells its choice, and that the next slide has none.
+    window->editState()->clearCanvasSelection();
+    window->editState()->inspectorScopeRawValue = rawValue(InspectorScope::image);
+    QApplication::processEvents();
+    auto* image = dynamic_cast<ImageInfoInspectorSection*>(
+        window->inspectorView()->visibleSection(InspectorSectionKind::imageInfo));
+    ASSERT_TRUE(image);
+    QPushButton* field = image->picker()->field();
+    QAccessibleInterface* fieldNode = QAccessible::queryAccessibleInterface(field);
+    EXPECT_EQ(fieldNode->text(QAccessible::Name), u"Library Image"_qs);
+    EXPECT_EQ(fieldNode->text(QAccessible::Description), u"Storm.jpg"_qs);
+    // The other slide, whose selection brings the slide scope, then the image scope again.
+    const auto showSlide = [&window](const QString& id) {
+        window->editState()->setSidebarSelection(WorkspaceSidebarSelection::slide(id));
+        QApplication::processEvents();
+        window->editState()->inspectorScopeRawValue = rawValue(InspectorScope::image);
+        QApplication::processEvents();
+    };
+    recorder.clear();
+    showSlide(u"slide-2"_qs);
+    ASSERT_EQ(image->picker()->field(), field);
+    EXPECT_EQ(told(recorder, QAccessible::DescriptionChanged, field),
+              QStringList{u"Choose Image"_qs});
+    recorder.clear();
+    showSlide(u"slide-1"_qs);
+    EXPECT_EQ(told(recorder, QAccessible::DescriptionChanged, field), QStringList{u"Storm.jpg"_qs});
+}
+
+TEST(AccessibilityEvents, TheWindowsNameFollowsEditsAndASave)
+{
+    std::unique_ptr<NativeWorkspaceView> window = showWindow();
+    Recorder recorder;
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(window.get());
+    ASSERT_EQ(node->text(QAccessible::Name), u"Untitled"_qs);
+    window->editor().setSlideTitle(QStringLiteral("Harbour"), QStringLiteral("slide-1"));
+    QApplication::processEvents();
+    EXPECT_EQ(told(recorder, QAccessible::NameChanged, window.get(), &Recorder::Event::name),
+              QStringList{u"Untitled*"_qs});
+
+    recorder.clear();
+    QTemporaryDir folder;
+    ASSERT_TRUE(window->document().saveTo(folder.filePath(QStringLiteral("Harbour Walk.brelvo"))));
+    QApplication::processEvents();
+    const QStringList names =
+        told(recorder, QAccessible::NameChanged, window.get(), &Recorder::Event::name);
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.last(), u"Harbour Walk"_qs);
+    EXPECT_EQ(node->text(QAccessible::Name), u"Harbour Walk"_qs);
+}
+
+TEST(AccessibilityEvents, TabbingIntoTheSlidesTellsTheCurrentSlide)
+{
+    const struct
+    {
+        const char* name;
+        WorkspaceSidebarSelection page;
+        const char* heard;
+    } cases[] = {
+        {"a slide chosen", WorkspaceSidebarSelection::slide(u"slide-2"_qs),
+         "Slide 2, Slide 2 of 3"},
+        // Another page keeps the edited slide's row current, not the first one.
+        {"a library page chosen", WorkspaceSidebarSelection::assets(), "Slide 3, Slide 3 of 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectDocumentContents contents;
+        contents.envelope = envelopeWithSlides(3);
+        NativeWorkspaceView window(
+            std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+        window.setInteractive(false);
+        window.resize(1440, 900);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.editState()->selectSlide(u"slide-3"_qs);
+        window.editState()->setSidebarSelection(c.page);
+        QApplication::processEvents();
+        Recorder recorder;
+        auto* sidebar = window.findChild<ProjectSidebarView*>();
+        QListWidget* slides = sidebar->slideList();
+        QWidget* at = sidebar->findChild<QLineEdit*>(); // the slide search
+        at->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 8 && at != slides; ++i) {
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+        }
+        ASSERT_EQ(at, slides);
+        QApplication::processEvents();
+        EXPECT_EQ(lastFocused(recorder), QString::fromUtf8(c.heard));
+    }
+}
+
+TEST(AccessibilityEvents, ARowNeverClaimsTheFocusWhileItsListHasNone)
+{
+    std::unique_ptr<NativeWorkspaceView> window = showWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* canvas = window->findChild<InteractiveSlideCanvas*>();
+    ASSERT_TRUE(canvas);
+    canvas->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    Recorder recorder;
+    // The keyboard stays on the canvas while the Slides list's current row follows the slide
+    // and its rows are made anew.
+    window->editState()->setSidebarSelection(WorkspaceSidebarSelection::slide(u"slide-2"_qs));
+    window->editor().setSlideTitle(QStringLiteral("Renamed"), QStringLiteral("slide-2"));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), canvas);
+    for (const Recorder::Event& focus : recorder.of(QAccessible::Focus))
+        EXPECT_NE(focus.role, QAccessible::ListItem) << focus.name.toStdString();
+}
+
+TEST(AccessibilityEvents, TheObjectListTellsItsRowWhenTheFocusComesBackFromARename)
+{
+    using namespace ObjectsPanelWindowFixture;
+    PanelWindow panel(threeObjectSlide());
+    SlideObjectListView* list = panel.view->objectList();
+    list->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list->window()));
+    list->setFocus();
+    click(list, kB);
+    Recorder recorder;
+    QTest::keyClick(list, Qt::Key_F2);
+    QLineEdit* field = nameEditor(list, QStringLiteral("objectRowName"));
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Badge"));
+    recorder.clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    panel.settle();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    // The editor closes after the key, and the row is told after the list.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return lastFocused(recorder).startsWith(u"Badge"_qs); }, 2000))
+        << lastFocused(recorder).toStdString();
+}
+
+TEST(InspectorScopeFocus, AClickOnAScopeTabKeepsTheKeysInTheInspector)
+{
+    std::unique_ptr<NativeWorkspaceView> window = showWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->editState()->inspectorScopeRawValue = rawValue(InspectorScope::media);
+    window->editState()->setPrimaryCanvasSelection(
+        CanvasSelection::object(K::iconOverlay, QStringLiteral("slide-1"), u"camera"_qs));
+    QApplication::processEvents();
+    auto* icons = dynamic_cast<IconOverlaysInspectorSection*>(
+        window->inspectorView()->visibleSection(InspectorSectionKind::iconOverlays));
+    ASSERT_TRUE(icons);
+    icons->objectPicker()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), icons->objectPicker());
+
+    auto* slideTab =
+        window->inspectorView()->findChild<QAbstractButton*>(u"inspectorScope-slide"_qs);
+    ASSERT_TRUE(slideTab);
+    QTest::mouseClick(slideTab, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(window->inspectorView()->currentScope(), InspectorScope::slide);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, slideTab) << (focused ? focused->metaObject()->className() : "none") << " "
+                                 << (focused ? focused->objectName().toStdString() : "");
+}
