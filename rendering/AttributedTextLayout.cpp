@@ -177,9 +177,27 @@ struct LineMetrics
     }
 };
 
-// What a line that holds emoji would measure in its text fonts alone: the fonts of its spans
-// (an emoji takes the size of the text it sits in) and any fallback fonts its text took.
-LineMetrics textMetrics(const QTextLine& line, const QList<Piece>& pieces, const QFont& baseFont)
+// Characters that draw nothing and only steer the layout: direction marks, embeddings and
+// isolates, zero-width spaces and joiners, word joiners and the byte-order mark. Where the
+// text's font lacks one, the face a fallback finds for it must not make the line taller.
+bool isInvisibleFormat(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x061C || (u >= 0x200B && u <= 0x200F) || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2060 && u <= 0x2064) || (u >= 0x2066 && u <= 0x2069) || u == 0xFEFF;
+}
+
+bool holdsInvisibleFormat(const QTextLine& line, const QString& text)
+{
+    const QStringView lineText = QStringView(text).mid(line.textStart(), line.textLength());
+    return std::any_of(lineText.begin(), lineText.end(), isInvisibleFormat);
+}
+
+// What a line would measure in its text fonts alone: the fonts of its spans (an emoji takes
+// the size of the text it sits in) and any fallback fonts its visible text took, never the
+// colour-emoji font nor a face that only draws invisible format characters.
+LineMetrics textMetrics(const QTextLine& line, const QString& text, const QList<Piece>& pieces,
+                        const QFont& baseFont)
 {
     LineMetrics metrics;
     const int from = line.textStart();
@@ -191,10 +209,20 @@ LineMetrics textMetrics(const QTextLine& line, const QList<Piece>& pieces, const
                                  TextFonts::layoutDevice());
         metrics.include(font.ascent(), font.descent(), font.leading());
     }
-    for (const QGlyphRun& run : line.glyphRuns()) {
-        const QRawFont font = run.rawFont();
-        if (font.familyName() != EmojiTextRuns::emojiFamily())
-            metrics.include(font.ascent(), font.descent(), font.leading());
+    for (int start = from; start < to;) {
+        if (isInvisibleFormat(text.at(start))) {
+            ++start;
+            continue;
+        }
+        int end = start + 1;
+        while (end < to && !isInvisibleFormat(text.at(end)))
+            ++end;
+        for (const QGlyphRun& run : line.glyphRuns(start, end - start)) {
+            const QRawFont font = run.rawFont();
+            if (font.familyName() != EmojiTextRuns::emojiFamily())
+                metrics.include(font.ascent(), font.descent(), font.leading());
+        }
+        start = end;
     }
     return metrics;
 }
@@ -252,10 +280,11 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString& string, doubl
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLeadingIncluded(true);
             line.setLineWidth(m_width);
-            if (holdsEmoji(line, pieces)) {
-                // The emoji font is taller than most text fonts; the line keeps its text's
-                // height, and the baseline stays where the text alone would put it.
-                const LineMetrics metrics = textMetrics(line, pieces, baseFont);
+            if (holdsEmoji(line, pieces) || holdsInvisibleFormat(line, paragraphText)) {
+                // The emoji font, or a face found for a mark, may be taller than the text's
+                // fonts; the line keeps its text's height, and the baseline stays where the
+                // text alone would put it.
+                const LineMetrics metrics = textMetrics(line, paragraphText, pieces, baseFont);
                 // Rounded up as the layout rounds a line's height.
                 const double natural =
                     std::ceil(metrics.ascent + metrics.descent + metrics.leading);

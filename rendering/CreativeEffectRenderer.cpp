@@ -154,11 +154,11 @@ CreativeImage familySequence(const FamilySequence& f, const Context& c, Creative
 }
 
 // Fringes grown by the stronger of halation and texture.
-template <double kBase, double kPerReach>
-CreativeImage reachFringes(const Context& c, CreativeImage image)
+CreativeImage reachFringes(const Context& c, const CreativeImage& image, double base,
+                           double perReach)
 {
     const double reach = std::max(c.controls.halation, c.controls.texture);
-    return imageByApplyingChromaticOffset(c.controls.amount * (kBase + kPerReach * reach), image);
+    return imageByApplyingChromaticOffset(c.controls.amount * (base + perReach * reach), image);
 }
 
 const FamilySequence kAnalogHeat{
@@ -229,7 +229,7 @@ const FamilySequence kNeoFlash{
       {imageByApplyingHighlightHalation, {0.76, 0.98, 1.0}, 0.012, 0.018, 0.2}}},
     imageByApplyingNeoFlashOptics,
     nullptr,
-    reachFringes<0.35, 0.85>,
+    [](const Context& c, CreativeImage image) { return reachFringes(c, image, 0.35, 0.85); },
     imageByApplyingNeoFlashEdgeDensity,
 };
 
@@ -240,7 +240,7 @@ const FamilySequence kDreamVHS{
     {{{imageByApplyingHighlightHalation, {0.74, 0.32, 1.0}, 0.024, 0.038, 0.16}}},
     imageByApplyingDreamVHSOptics,
     imageByApplyingVHSTexture,
-    reachFringes<0.45, 1.25>,
+    [](const Context& c, CreativeImage image) { return reachFringes(c, image, 0.45, 1.25); },
     imageByApplyingDreamVHSEdgeFade,
 };
 

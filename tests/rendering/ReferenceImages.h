@@ -14,11 +14,10 @@
 // Compares whole renders with the checked-in PNGs under tests/rendering/reference/, so a change
 // that alters what a user sees or what an export writes shows up as a failing test.
 //
-// After a deliberate change to the pictures, regenerate them: run build/tests/rendering/
-// rendering_tests with --gtest_filter='*ReferenceRender.*' and build/tests/export/export_tests
-// with --gtest_filter='ReferenceTransition.*', both with BRELVO_UPDATE_REFERENCE=1 in the
-// environment (the README has the commands). That writes the renders into the source tree instead
-// of comparing; look at them, then commit them. On a mismatch the render and a difference image
+// After a deliberate change to the pictures, regenerate them: run the ReferenceRender and
+// ReferenceTransition tests through CTest, which draws them with the suite's own fonts, with
+// BRELVO_UPDATE_REFERENCE=1 in the environment (the README has the command). That writes the
+// renders into the source tree instead of comparing; look at them, then commit them. On a mismatch the render and a difference image
 // (unchanged pixels pale grey, changed ones pink to deep red as the change grows) go to
 // reference-mismatch/ in the test's build folder, and the failure names both paths.
 //

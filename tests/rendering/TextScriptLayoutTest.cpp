@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "CoverTitleFixtures.h"
 #include "RenderTestSupport.h"
 #include "icons/EmojiLibraryCatalog.h"
 #include "model/Slide.h"
@@ -316,9 +317,8 @@ bool isColourful(QRgb p)
 
 TEST(TextScriptLayout, ACoverTitleDrawsItsTextAsATextBlockDoes)
 {
-    // A cover title at 1080 × 1350 and the text block set where the cover puts it, in its font
-    // and colour: each emoji sequence one colour picture, and a right-to-left title laid out
-    // from the right edge of its column, at the same pixels.
+    // Each emoji sequence one colour picture, and a right-to-left title laid out from the right
+    // edge of its column, at the same pixels as the text block.
     const char* titles[] = {
         "Pride \U0001F3F3\uFE0F\u200D\U0001F308 march",
         "Hot \u2764\uFE0F\u200D\U0001F525 take",
@@ -328,54 +328,16 @@ TEST(TextScriptLayout, ACoverTitleDrawsItsTextAsATextBlockDoes)
         "\u0645\u0631\u062D\u0628\u0627 2026 Brelvo",
         "Brelvo \u0645\u0631\u062D\u0628\u0627 \U0001F44D\U0001F3FD",
     };
-    const double m = 1080 * 0.14;
     for (const char* title : titles) {
         const QString text = QString::fromUtf8(title);
         SCOPED_TRACE(text.toStdString());
-        Slide slide;
-        slide.layout = SlideLayout::cover;
-        slide.title = text;
-        const double top = LayoutTextDrawing::layoutTextFrames(slide, 1080, 1080, 1350).title.top();
-        const QImage drawn = render(
-            QSize(1080, 1350),
-            [&](QPainter& painter) {
-                LayoutTextDrawing::drawLayoutTextOverlay(painter, slide, 1080, 1080, 1350);
-            },
-            Qt::black);
-
-        TextBlock block;
-        block.text = text;
-        block.frame = UnitRect{m / 1080, top / 1350, (1080 - 2 * m) / 1080, 0.1};
-        block.style.fontSize = 0.072 * 1080;
-        block.style.fontWeight = 700;
-        block.style.lineHeight = 1;
-        block.style.letterSpacing = 0;
-        block.style.alignment = TextAlignment::leading;
-        block.style.colorHex = QStringLiteral("#FFFFFF");
-        const QImage expected = render(
-            QSize(1080, 1350),
-            [&](QPainter& painter) {
-                SlideTextDrawing::drawFreeTextBlock(painter, block, QSizeF(1080, 1350), 1080);
-            },
-            Qt::black);
-
-        const QRect ink = boundsWhere(expected, [](QRgb p) { return qGray(p) > 40; });
-        ASSERT_FALSE(ink.isEmpty());
-        const QRect drawnInk = boundsWhere(drawn, [](QRgb p) { return qGray(p) > 40; });
-        EXPECT_NEAR(drawnInk.left(), ink.left(), 1);
-        EXPECT_NEAR(drawnInk.right(), ink.right(), 1);
-        EXPECT_NEAR(drawnInk.top(), ink.top(), 1);
-        EXPECT_NEAR(drawnInk.bottom(), ink.bottom(), 1);
+        const CoverTitleFixtures::Drawn drawn = CoverTitleFixtures::coverTitleBesideTextBlock(text);
+        CoverTitleFixtures::expectTheSameText(drawn);
         if (EmojiTextRuns::emojiFontInstalled() && !EmojiTextRuns::find(text).isEmpty()) {
-            const QRect colour = boundsWhere(drawn, isColourful);
+            const QRect colour = boundsWhere(drawn.title, isColourful);
             ASSERT_FALSE(colour.isEmpty());
-            EXPECT_EQ(colour, boundsWhere(expected, isColourful));
+            EXPECT_EQ(colour, boundsWhere(drawn.textBlock, isColourful));
         }
-        qint64 difference = 0;
-        for (int y = ink.top(); y <= ink.bottom(); ++y)
-            for (int x = ink.left(); x <= ink.right(); ++x)
-                difference += std::abs(qGray(drawn.pixel(x, y)) - qGray(expected.pixel(x, y)));
-        EXPECT_LT(double(difference) / (ink.width() * ink.height()), 1.0);
     }
 }
 
