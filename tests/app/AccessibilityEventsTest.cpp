@@ -61,6 +61,17 @@ std::unique_ptr<NativeWorkspaceView> showWindow()
     return window;
 }
 
+// The camera icon selected with the inspector on its media scope, and the icons section it shows.
+IconOverlaysInspectorSection* showCameraInInspector(NativeWorkspaceView& window)
+{
+    window.editState()->inspectorScopeRawValue = rawValue(InspectorScope::media);
+    window.editState()->setPrimaryCanvasSelection(
+        CanvasSelection::object(K::iconOverlay, QStringLiteral("slide-1"), u"camera"_qs));
+    QApplication::processEvents();
+    return dynamic_cast<IconOverlaysInspectorSection*>(
+        window.inspectorView()->visibleSection(InspectorSectionKind::iconOverlays));
+}
+
 // What readers were told of `object` by events of `type`, in order.
 QStringList told(const Recorder& recorder, QAccessible::Event type, const QObject* object,
                  QString Recorder::Event::*text = &Recorder::Event::description)
@@ -84,12 +95,7 @@ TEST(AccessibilityEvents, ARefreshTellsReadersWhatTheInspectorNowShows)
 {
     std::unique_ptr<NativeWorkspaceView> window = showWindow();
     Recorder recorder;
-    window->editState()->inspectorScopeRawValue = rawValue(InspectorScope::media);
-    window->editState()->setPrimaryCanvasSelection(
-        CanvasSelection::object(K::iconOverlay, QStringLiteral("slide-1"), u"camera"_qs));
-    QApplication::processEvents();
-    auto* icons = dynamic_cast<IconOverlaysInspectorSection*>(
-        window->inspectorView()->visibleSection(InspectorSectionKind::iconOverlays));
+    IconOverlaysInspectorSection* icons = showCameraInInspector(*window);
     ASSERT_TRUE(icons);
     QComboBox* picker = icons->objectPicker();
     QComboBox* library = icons->libraryPicker();
@@ -259,12 +265,7 @@ TEST(InspectorScopeFocus, AClickOnAScopeTabKeepsTheKeysInTheInspector)
     std::unique_ptr<NativeWorkspaceView> window = showWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->editState()->inspectorScopeRawValue = rawValue(InspectorScope::media);
-    window->editState()->setPrimaryCanvasSelection(
-        CanvasSelection::object(K::iconOverlay, QStringLiteral("slide-1"), u"camera"_qs));
-    QApplication::processEvents();
-    auto* icons = dynamic_cast<IconOverlaysInspectorSection*>(
-        window->inspectorView()->visibleSection(InspectorSectionKind::iconOverlays));
+    IconOverlaysInspectorSection* icons = showCameraInInspector(*window);
     ASSERT_TRUE(icons);
     icons->objectPicker()->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
