@@ -31,11 +31,6 @@ bool WorkspaceSplitView::isSidebarShown() const
     return m_shown.sidebar;
 }
 
-bool WorkspaceSplitView::isInspectorShown() const
-{
-    return m_shown.inspector;
-}
-
 void WorkspaceSplitView::setSidebarShown(bool shown)
 {
     m_choice.sidebarHidden = !shown;

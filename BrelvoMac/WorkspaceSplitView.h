@@ -16,10 +16,8 @@ public:
                        QWidget* parent = nullptr);
 
     bool isSidebarShown() const;
-    bool isInspectorShown() const;
     // The user's choice, as the sidebar command makes it.
     void setSidebarShown(bool shown);
-    const WorkspaceColumns::Choice& choice() const { return m_choice; }
 
 signals:
     // A side column was shown or collapsed.
