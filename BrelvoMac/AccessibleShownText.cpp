@@ -14,6 +14,17 @@ QSet<AccessibleShownText*>& tracked()
     return *set;
 }
 
+// An event may make or drop interfaces, which track themselves: walks the set as it stood,
+// passing over the trackers gone since.
+void forEachTracked(void (AccessibleShownText::*act)())
+{
+    const QSet<AccessibleShownText*> all = tracked();
+    for (AccessibleShownText* shown : all) {
+        if (tracked().contains(shown))
+            (shown->*act)();
+    }
+}
+
 // What readers are told starts when the first one starts: until then nothing was read.
 class ReaderStart final : public QAccessible::ActivationObserver
 {
@@ -30,13 +41,8 @@ public:
 
     void accessibilityActiveChanged(bool active) override
     {
-        if (!active)
-            return;
-        const QSet<AccessibleShownText*> all = tracked();
-        for (AccessibleShownText* shown : all) {
-            if (tracked().contains(shown))
-                shown->record();
-        }
+        if (active)
+            forEachTracked(&AccessibleShownText::record);
     }
 };
 
@@ -112,12 +118,6 @@ void AccessibleShownText::announce()
 
 void AccessibleShownText::announceAll()
 {
-    if (!QAccessible::isActive())
-        return;
-    // An event may make or drop interfaces, which track themselves: walk the set as it stood.
-    const QSet<AccessibleShownText*> all = tracked();
-    for (AccessibleShownText* shown : all) {
-        if (tracked().contains(shown))
-            shown->announce();
-    }
+    if (QAccessible::isActive())
+        forEachTracked(&AccessibleShownText::announce);
 }
