@@ -14,6 +14,10 @@ namespace InspectorControlPalette {
 
 namespace {
 
+// What the small texts of the controls need: a little above the minimum, as small antialiased
+// text shows fainter than its colour.
+constexpr double kSmallTextMinimum = InterfaceContrast::kTextMinimum + 0.3;
+
 QColor withOpacity(QColor color, double opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
@@ -81,10 +85,8 @@ QColor primary(const QPalette& palette)
 
 QColor secondaryText(const QPalette& palette, const QColor& surface)
 {
-    // A little above the minimum: small antialiased text shows lighter than its colour.
     return InterfaceContrast::atLeast(secondary(palette), surface,
-                                      palette.color(QPalette::WindowText),
-                                      InterfaceContrast::kTextMinimum + 0.3);
+                                      palette.color(QPalette::WindowText), kSmallTextMinimum);
 }
 
 QColor focusRing(const QPalette& palette, const QColor& surface)
@@ -126,14 +128,12 @@ QColor chosenSegmentFill(const QPalette& palette)
 
 QColor chosenSegmentText(const QPalette& palette, const QColor& fill)
 {
-    // A little above the minimum: small antialiased text shows fainter than its colour.
-    constexpr double minimum = InterfaceContrast::kTextMinimum + 0.3;
     const QColor text = palette.color(QPalette::ButtonText);
     const QColor onAccent = palette.color(QPalette::HighlightedText);
     const QColor best =
         InterfaceContrast::ratio(onAccent, fill) >= InterfaceContrast::ratio(text, fill) ? onAccent
                                                                                          : text;
-    if (InterfaceContrast::ratio(best, fill) >= minimum)
+    if (InterfaceContrast::ratio(best, fill) >= kSmallTextMinimum)
         return best;
     // A fill light enough to stand out from dark segments is too light for light text.
     const QColor black(Qt::black);
