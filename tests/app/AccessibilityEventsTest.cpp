@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
-#include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/Inspector/SlideInspectorSections.h"
@@ -21,6 +20,7 @@
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "tests/app/AccessibleEventRecorder.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/Inspector/InspectorTestWindow.h"
 #include "tests/app/ObjectsPanel/ObjectsPanelFixture.h"
 #include "tests/app/ObjectsPanel/ObjectsPanelWindowFixture.h"
 
@@ -50,13 +50,7 @@ std::unique_ptr<NativeWorkspaceView> showWindow()
     sunrise.frame = {0.5, 0.5, 0.2, 0.2};
     first.iconOverlays = {camera, sunrise};
     first.normalizeCanvasObjectOrder();
-    ProjectDocumentContents contents;
-    contents.envelope = envelope;
-    auto window = std::make_unique<NativeWorkspaceView>(
-        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
-    window->setInteractive(false);
-    window->resize(1440, 900);
-    window->show();
+    std::unique_ptr<NativeWorkspaceView> window = InspectorWindow(envelope).window;
     QApplication::processEvents();
     return window;
 }
@@ -188,13 +182,8 @@ TEST(AccessibilityEvents, TabbingIntoTheSlidesTellsTheCurrentSlide)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProjectDocumentContents contents;
-        contents.envelope = envelopeWithSlides(3);
-        NativeWorkspaceView window(
-            std::make_unique<CarouselProjectDocument>(contents, QString(), false));
-        window.setInteractive(false);
-        window.resize(1440, 900);
-        window.show();
+        const InspectorWindow shown(envelopeWithSlides(3));
+        NativeWorkspaceView& window = *shown.window;
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         window.editState()->selectSlide(u"slide-3"_qs);
