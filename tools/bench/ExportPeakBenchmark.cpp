@@ -190,32 +190,11 @@ std::optional<Capture> capture(const QDir& folder, bool shortSlides)
                          "-framerate",
                          at(2),
                          "-i",
-                         folder.filePath(kFrames),
-                         "-c:v",
-                         "libx264",
-                         "-preset",
-                         "medium",
-                         "-profile:v",
-                         "high",
-                         "-b:v",
-                         at(3),
-                         "-g",
-                         at(4),
-                         "-threads",
-                         at(5),
-                         "-rc-lookahead",
-                         at(6),
-                         "-color_range",
-                         "tv",
-                         "-colorspace",
-                         "bt709",
-                         "-color_primaries",
-                         "bt709",
-                         "-color_trc",
-                         "bt709",
-                         "-movflags",
-                         "+faststart",
-                         folder.filePath("ffmpeg.mp4")};
+                         folder.filePath(kFrames)};
+    c.ffmpegArguments << BenchmarkVideoExport::ffmpegX264Options(
+                             v.at(3).toLongLong(), v.at(4).toLongLong(),
+                             {"-threads", at(5), "-rc-lookahead", at(6), "-color_range", "tv"})
+                      << folder.filePath("ffmpeg.mp4");
     return c;
 }
 
