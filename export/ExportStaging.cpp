@@ -23,7 +23,7 @@ namespace {
 const QByteArray kPrefix = QByteArrayLiteral(".brelvo-export-");
 const QByteArray kMarkerSuffix = QByteArrayLiteral(".lock");
 constexpr qsizetype kTokenLength = 16;
-constexpr int kNoFollow = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
+using PackageFiles::kOpenFlags; // no link followed
 
 struct ParsedName
 {
@@ -96,7 +96,7 @@ bool isAbandoned(int folder, const QByteArray& token, FileDescriptor& held)
         return errno == ENOENT;
     if (!S_ISREG(entry.st_mode) || entry.st_uid != ::geteuid())
         return false;
-    held = FileDescriptor(::openat(folder, marker.constData(), O_RDONLY | O_NONBLOCK | kNoFollow));
+    held = FileDescriptor(::openat(folder, marker.constData(), O_RDONLY | O_NONBLOCK | kOpenFlags));
     if (!held.isValid())
         return errno == ENOENT;
     return isEntryOf(folder, marker, held) && ::flock(held.get(), LOCK_EX | LOCK_NB) == 0;
@@ -184,7 +184,7 @@ ExportStaging::Folder* ExportStaging::folderFor(const QString& path, int& error)
         entry.token = newToken();
         const QByteArray marker = markerName(entry.token);
         entry.marker = FileDescriptor(
-            ::openat(folder, marker.constData(), O_RDONLY | O_CREAT | O_EXCL | kNoFollow, 0600));
+            ::openat(folder, marker.constData(), O_RDONLY | O_CREAT | O_EXCL | kOpenFlags, 0600));
         if (!entry.marker.isValid()) {
             if (errno != EEXIST) {
                 error = errno;
@@ -215,7 +215,7 @@ ExportStaging::create(const QString& folder, const QString& extension, mode_t mo
         const QByteArray name = kPrefix + entry->token + '-' + QByteArray::number(++m_created) +
                                 QFile::encodeName(extension);
         FileDescriptor file(::openat(entry->folder.get(), name.constData(),
-                                     O_WRONLY | O_CREAT | O_EXCL | kNoFollow, mode));
+                                     O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, mode));
         if (file.isValid())
             return StagedFile{QDir(folder).filePath(QFile::decodeName(name)), std::move(file)};
         if (errno != EEXIST)
@@ -245,7 +245,7 @@ int ExportStaging::replaceDurably(int file, const QString& from, const QString& 
     const QByteArray source = QFile::encodeName(from);
     FileDescriptor opened;
     if (file < 0) {
-        opened = FileDescriptor(::open(source.constData(), O_RDONLY | kNoFollow));
+        opened = FileDescriptor(::open(source.constData(), O_RDONLY | kOpenFlags));
         if (!opened.isValid())
             return errno;
         file = opened.get();

@@ -114,6 +114,17 @@ Slide photoSlide(const QString& id)
     return slide;
 }
 
+// A tiny project of the slides, with the picture each one shows among its assets.
+Project photoProject(const QList<Slide>& slides)
+{
+    Project project = tinyProject(slides);
+    for (const Slide& slide : slides)
+        project.assets.append(Asset::make(slide.assetId.value(),
+                                          AssetSource::managedFile("Assets/" + slide.id + ".png"),
+                                          MediaType::image));
+    return project;
+}
+
 } // namespace
 
 TEST(VideoExporter, WritesEveryTimelineFrameAsTaggedH264)
@@ -290,11 +301,7 @@ TEST(VideoExporter, APanIntoTheNextSlideKeepsThePanelBeforeItAndDrawsEveryPanelO
     QList<Slide> slides = {photoSlide("a"), photoSlide("b"), photoSlide("pan"), photoSlide("c")};
     slides[2].layout = SlideLayout::splitFocus;
     slides[2].span = 2;
-    Project project = tinyProject(slides);
-    for (const Slide& slide : slides)
-        project.assets.append(Asset::make(slide.assetId.value(),
-                                          AssetSource::managedFile("Assets/" + slide.id + ".png"),
-                                          MediaType::image));
+    Project project = photoProject(slides);
     project.sharpening = 0;
     project.video.usesSlideTransitions = true;
     project.video.panDuration = 1;
@@ -323,11 +330,7 @@ TEST(VideoExporter, CutsDrawEveryPanelButTheFirstAhead)
     QList<Slide> slides;
     for (const char* id : {"a", "b", "c", "d", "e"})
         slides.append(photoSlide(QString::fromLatin1(id)));
-    Project project = tinyProject(slides);
-    for (const Slide& slide : slides)
-        project.assets.append(Asset::make(slide.assetId.value(),
-                                          AssetSource::managedFile("Assets/" + slide.id + ".png"),
-                                          MediaType::image));
+    Project project = photoProject(slides);
     project.video.usesSlideTransitions = true;
     for (Slide& slide : project.slides)
         slide.timing.transition = SlideTransition::none;

@@ -10,16 +10,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <vector>
 
 #include "export/ImageExporter.h"
 #include "export/PerformanceBenchmark.h"
@@ -160,29 +157,6 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, const 
     return gate.passes(snapshot, scenario, baseline) ? 0 : 1;
 }
 
-// Runs the harness again as a child for one scenario, with the same standard streams. Its
-// status as waitpid gives it, or -1 when it could not start.
-int runChild(const QStringList& arguments)
-{
-    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
-    QList<QByteArray> encoded{program};
-    for (const QString& argument : arguments)
-        encoded.append(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& argument : encoded)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, program.constData(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return status;
-}
-
 // How a child ended, when that was not a gate verdict (0 passed, 1 failed).
 QString abnormalEnd(int status)
 {
@@ -307,7 +281,9 @@ int main(int argc, char** argv)
             arguments << "--baseline" << parser.value(baselineOption);
         if (parser.isSet(abortOption))
             arguments.append("--abort-child-for-test");
-        const int childStatus = runChild(arguments);
+        // The harness again, for this scenario alone, with the same standard streams.
+        const int childStatus =
+            BenchmarkSupport::runToEnd(QCoreApplication::applicationFilePath(), arguments);
         if (const QString end = abnormalEnd(childStatus); !end.isEmpty()) {
             std::fprintf(stderr, "[%s] the benchmark process %s\n", qPrintable(rawValue(id)),
                          qPrintable(end));

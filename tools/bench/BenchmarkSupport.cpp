@@ -11,6 +11,11 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "model/AssetIdentity.h"
 
@@ -80,6 +85,27 @@ qint64 peakResidentBytesSinceExec()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
     return 0;
+}
+
+int runToEnd(const QString& program, const QStringList& arguments, rusage* usage)
+{
+    QList<QByteArray> encoded{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        encoded.append(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : encoded)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, encoded.first().constData(), nullptr, nullptr, argv.data(), environ) !=
+        0)
+        return -1;
+    int status = 0;
+    while (::wait4(pid, &status, 0, usage) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return status;
 }
 
 double median(QList<double> values)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -65,6 +66,11 @@ qint64 peakResidentBytes();
 // The most resident memory of this process image (VmHWM), in bytes: it starts again at exec,
 // where the rusage peak keeps the forking parent's.
 qint64 peakResidentBytesSinceExec();
+
+// Runs a program with this process's environment and standard streams until it ends: its
+// status as waitpid gives it, or -1 when it could not be started or waited for. `usage`, where
+// given, receives the ended program's resource use.
+int runToEnd(const QString& program, const QStringList& arguments, rusage* usage = nullptr);
 
 // Readings of alternating rounds: the median (the upper middle one of an even count), the
 // lowest, the highest and the range between them; 0 for none.

@@ -20,3 +20,17 @@ BenchmarkVideoExport::run(const SlideRenderer& renderer,
         return {0, result.error().description()};
     return {result->frameCount, {}};
 }
+
+QStringList BenchmarkVideoExport::ffmpegX264Options(qint64 averageBitRate,
+                                                    qint64 maxKeyFrameInterval,
+                                                    const QStringList& more)
+{
+    const QStringList codec = {"-c:v",       "libx264",
+                               "-preset",    "medium",
+                               "-profile:v", "high",
+                               "-b:v",       QString::number(averageBitRate),
+                               "-g",         QString::number(maxKeyFrameInterval)};
+    const QStringList tags = {"-colorspace", "bt709", "-color_primaries", "bt709",
+                              "-color_trc",  "bt709", "-movflags",        "+faststart"};
+    return codec + more + tags;
+}

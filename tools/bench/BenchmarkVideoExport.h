@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -21,5 +22,11 @@ struct Outcome
 Outcome run(const SlideRenderer& renderer,
             std::shared_ptr<const MediaOverlayFrameResolving> frameResolver, const Project& project,
             const QString& destination, const std::function<void(const QString&)>& progress);
+
+// The ffmpeg tool's output options for libx264 as the export sets it up (preset medium, profile
+// high, the average bit rate and key-frame interval, BT.709 tags, the index at the front), with
+// `more` options before the colour tags.
+QStringList ffmpegX264Options(qint64 averageBitRate, qint64 maxKeyFrameInterval,
+                              const QStringList& more = {});
 
 } // namespace BenchmarkVideoExport

@@ -15,15 +15,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 #include "export/VideoEncoderSettings.h"
 #include "export/VideoExporter.h"
@@ -138,26 +133,13 @@ struct Ended
 // Runs a program to its end. Its ru_maxrss is the larger of its own peak and the peak of the
 // process it was spawned from, which stays far below an encoder's here (the parent only holds
 // the application object), so it is the child's own.
-Ended runToEnd(const QString& program, const QStringList& arguments)
+Ended runMeasured(const QString& program, const QStringList& arguments)
 {
-    QList<QByteArray> encoded{QFile::encodeName(program)};
-    for (const QString& argument : arguments)
-        encoded.append(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& argument : encoded)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
     const auto start = BenchmarkSupport::Clock::now();
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, encoded.first().constData(), nullptr, nullptr, argv.data(), environ) !=
-        0)
-        return {};
-    int status = 0;
     rusage usage = {};
-    while (::wait4(pid, &status, 0, &usage) < 0) {
-        if (errno != EINTR)
-            return {};
-    }
+    const int status = BenchmarkSupport::runToEnd(program, arguments, &usage);
+    if (status < 0)
+        return {};
     return {WIFEXITED(status) && WEXITSTATUS(status) == 0, qint64(usage.ru_maxrss) * 1024,
             BenchmarkSupport::secondsSince(start)};
 }
@@ -180,9 +162,9 @@ struct Capture
 // x264 through ffmpeg on the captured frames, at the export's encoder settings.
 std::optional<Capture> capture(const QDir& folder, bool shortSlides)
 {
-    const Ended child = runToEnd(QCoreApplication::applicationFilePath(),
-                                 {QStringLiteral("--child"), QStringLiteral("capture"),
-                                  folder.path(), QString::number(int(shortSlides))});
+    const Ended child = runMeasured(QCoreApplication::applicationFilePath(),
+                                    {QStringLiteral("--child"), QStringLiteral("capture"),
+                                     folder.path(), QString::number(int(shortSlides))});
     QFile file(folder.filePath(kSettings));
     if (!child.ok || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -208,32 +190,11 @@ std::optional<Capture> capture(const QDir& folder, bool shortSlides)
                          "-framerate",
                          at(2),
                          "-i",
-                         folder.filePath(kFrames),
-                         "-c:v",
-                         "libx264",
-                         "-preset",
-                         "medium",
-                         "-profile:v",
-                         "high",
-                         "-b:v",
-                         at(3),
-                         "-g",
-                         at(4),
-                         "-threads",
-                         at(5),
-                         "-rc-lookahead",
-                         at(6),
-                         "-color_range",
-                         "tv",
-                         "-colorspace",
-                         "bt709",
-                         "-color_primaries",
-                         "bt709",
-                         "-color_trc",
-                         "bt709",
-                         "-movflags",
-                         "+faststart",
-                         folder.filePath("ffmpeg.mp4")};
+                         folder.filePath(kFrames)};
+    c.ffmpegArguments << BenchmarkVideoExport::ffmpegX264Options(
+                             v.at(3).toLongLong(), v.at(4).toLongLong(),
+                             {"-threads", at(5), "-rc-lookahead", at(6), "-color_range", "tv"})
+                      << folder.filePath("ffmpeg.mp4");
     return c;
 }
 
@@ -261,11 +222,11 @@ void BM_ExportPeakBesideFfmpeg(benchmark::State& state)
     QList<double> exportPeaks, ffmpegPeaks, ratios, exportSeconds, ffmpegSeconds;
     for (auto _ : state) {
         for (int round = 1; round <= rounds; ++round) {
-            const Ended exported = runToEnd(QCoreApplication::applicationFilePath(),
-                                            {QStringLiteral("--child"), QStringLiteral("export"),
-                                             folder.path(), QString::number(int(shortSlides))});
+            const Ended exported = runMeasured(QCoreApplication::applicationFilePath(),
+                                               {QStringLiteral("--child"), QStringLiteral("export"),
+                                                folder.path(), QString::number(int(shortSlides))});
             QFile reading(folder.filePath(kReading));
-            const Ended encoded = runToEnd(ffmpeg, captured->ffmpegArguments);
+            const Ended encoded = runMeasured(ffmpeg, captured->ffmpegArguments);
             if (!exported.ok || !encoded.ok || !reading.open(QIODevice::ReadOnly)) {
                 state.SkipWithError("the export or ffmpeg failed");
                 return;

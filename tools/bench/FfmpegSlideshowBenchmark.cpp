@@ -117,28 +117,9 @@ Slideshow slideshow(const VideoTimeline& timeline, const QStringList& images,
                  .arg(last, seconds(timeline.introTransitionFrameCount, rate),
                       seconds(produced - timeline.outroTransitionFrameCount, rate),
                       seconds(timeline.outroTransitionFrameCount, rate));
-    const QStringList encoding = {"-c:v",
-                                  "libx264",
-                                  "-preset",
-                                  "medium",
-                                  "-profile:v",
-                                  "high",
-                                  "-pix_fmt",
-                                  "yuv420p",
-                                  "-b:v",
-                                  QString::number(settings.averageBitRate),
-                                  "-g",
-                                  QString::number(settings.maxKeyFrameInterval),
-                                  "-r",
-                                  QString::number(rate),
-                                  "-colorspace",
-                                  "bt709",
-                                  "-color_primaries",
-                                  "bt709",
-                                  "-color_trc",
-                                  "bt709",
-                                  "-movflags",
-                                  "+faststart"};
+    const QStringList encoding = BenchmarkVideoExport::ffmpegX264Options(
+        settings.averageBitRate, settings.maxKeyFrameInterval,
+        {"-pix_fmt", "yuv420p", "-r", QString::number(rate)});
     arguments << "-filter_complex" << graph.join(';') << "-map"
               << "[out]"
               << "-frames:v" << QString::number(produced) << encoding << out + "/peer.mp4";
