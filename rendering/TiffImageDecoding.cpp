@@ -248,6 +248,17 @@ private:
     std::optional<uint32_t> m_bandTop;
 };
 
+// Sets the alpha of each converted pixel from rows of `alphaStride` alpha bytes.
+void stampAlpha(QImage& image, const uchar* alpha, qsizetype alphaStride)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uchar* row = alpha + qsizetype(y) * alphaStride;
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = (line[x] & 0x00FFFFFFu) | (quint32(row[x]) << 24);
+    }
+}
+
 // Inks at full size, a band of rows at a time, each band converted into the picture as soon as
 // it is complete.
 class BandSink
@@ -281,14 +292,8 @@ private:
         QImage band(m_image.scanLine(m_first), m_image.width(), end - m_first,
                     m_image.bytesPerLine(), m_image.format());
         ColorProfileConverter::convertCMYKRows(m_inks.data(), m_stride, false, m_profile, band);
-        if (!m_alpha.empty()) {
-            for (int y = 0; y < band.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(band.scanLine(y));
-                const uchar* alpha = m_alpha.data() + qsizetype(y) * band.width();
-                for (int x = 0; x < band.width(); ++x)
-                    line[x] = (line[x] & 0x00FFFFFFu) | (quint32(alpha[x]) << 24);
-            }
-        }
+        if (!m_alpha.empty())
+            stampAlpha(band, m_alpha.data(), band.width());
         m_first = end;
     }
 
@@ -315,7 +320,7 @@ public:
         , m_reducedHeight(int((height + uint32_t(n) - 1) / uint32_t(n)))
         , m_row(size_t(width) * 4)
         , m_alphaRow(alpha ? size_t(width) : 0)
-        , m_sums(size_t(m_reducedWidth) * 6, 0)
+        , m_sums(size_t(m_reducedWidth) * 5, 0)
         , m_inks(size_t(m_reducedWidth) * size_t(m_reducedHeight) * 4)
         , m_alpha(alpha ? size_t(m_reducedWidth) * size_t(m_reducedHeight) : 0)
     {}
@@ -329,8 +334,8 @@ public:
         const uchar* alpha = m_alphaRow.empty() ? nullptr : m_alphaRow.data();
         for (int block = 0; block < m_reducedWidth; ++block) {
             const int columns = std::min<int>(m_n, int(m_width) - block * m_n);
-            // Four weighted inks, the weights, the alphas.
-            quint64* sum = m_sums.data() + qsizetype(block) * 6;
+            // Four weighted inks, then the weights: with alpha, the alphas themselves.
+            quint64* sum = m_sums.data() + qsizetype(block) * 5;
             for (int x = 0; x < columns; ++x, in += 4) {
                 const quint64 weight = alpha ? *alpha++ : 1;
                 sum[0] += in[0] * weight;
@@ -338,7 +343,6 @@ public:
                 sum[2] += in[2] * weight;
                 sum[3] += in[3] * weight;
                 sum[4] += weight;
-                sum[5] += alpha ? weight : 255;
             }
         }
         if ((y + 1) % m_n != 0 && uint32_t(y + 1) != m_height)
@@ -349,27 +353,21 @@ public:
         for (int block = 0; block < m_reducedWidth; ++block) {
             const quint64 count =
                 quint64(rows) * quint64(std::min<int>(m_n, int(m_width) - block * m_n));
-            quint64* sum = m_sums.data() + size_t(block) * 6;
+            quint64* sum = m_sums.data() + size_t(block) * 5;
             const quint64 weights = sum[4];
             for (int c = 0; c < 4; ++c)
                 *out++ = weights ? uchar((sum[c] + weights / 2) / weights) : 0;
             if (!m_alpha.empty())
-                m_alpha[size_t(first + block)] = uchar((sum[5] + count / 2) / count);
-            std::fill_n(sum, 6, 0);
+                m_alpha[size_t(first + block)] = uchar((weights + count / 2) / count);
+            std::fill_n(sum, 5, 0);
         }
     }
     void convertInto(QImage& image, const QByteArray& profile) const
     {
         ColorProfileConverter::convertCMYKRows(m_inks.data(), qsizetype(m_reducedWidth) * 4, false,
                                                profile, image);
-        if (m_alpha.empty())
-            return;
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            const uchar* alpha = m_alpha.data() + qsizetype(y) * m_reducedWidth;
-            for (int x = 0; x < image.width(); ++x)
-                line[x] = (line[x] & 0x00FFFFFFu) | (quint32(alpha[x]) << 24);
-        }
+        if (!m_alpha.empty())
+            stampAlpha(image, m_alpha.data(), m_reducedWidth);
     }
 
 private:
@@ -545,15 +543,16 @@ std::unique_ptr<SampleRows> sampleRows(QByteArrayView data, TIFF* tiff, const La
         return std::make_unique<Tiles>(tiff, layout, usedSamples(layout));
     if (!layout.separate)
         return std::make_unique<ContiguousStrips>(tiff);
+    std::vector<int> samples = usedSamples(layout);
     std::vector<std::unique_ptr<MemorySource>> sources;
     std::vector<std::unique_ptr<TIFF, TiffCloser>> planes;
-    for (size_t i = 0; i < usedSamples(layout).size(); ++i) {
+    for (size_t i = 0; i < samples.size(); ++i) {
         sources.push_back(std::make_unique<MemorySource>(MemorySource{data, 0}));
         planes.push_back(opened(sources.back().get()));
         if (!planes.back())
             return nullptr;
     }
-    return std::make_unique<SeparateStrips>(std::move(planes), layout, usedSamples(layout),
+    return std::make_unique<SeparateStrips>(std::move(planes), layout, std::move(samples),
                                             std::move(sources));
 }
 

@@ -17,9 +17,10 @@
 // After a deliberate change to the pictures, regenerate them: run the ReferenceRender and
 // ReferenceTransition tests through CTest, which draws them with the suite's own fonts, with
 // BRELVO_UPDATE_REFERENCE=1 in the environment (the README has the command). That writes the
-// renders into the source tree instead of comparing; look at them, then commit them. On a mismatch the render and a difference image
-// (unchanged pixels pale grey, changed ones pink to deep red as the change grows) go to
-// reference-mismatch/ in the test's build folder, and the failure names both paths.
+// renders into the source tree instead of comparing; look at them, then commit them. On a mismatch
+// the render and a difference image (unchanged pixels pale grey, changed ones pink to deep red as
+// the change grows) go to reference-mismatch/ in the test's build folder, and the failure names
+// both paths.
 //
 // BRELVO_REFERENCE_DIR and BRELVO_REFERENCE_MISMATCH_DIR come from the test's CMakeLists.
 namespace ReferenceImages {

@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <lcms2.h>
 #include <tiffio.h>
 #include <vector>
-// clang-format off
-#include <jpeglib.h>
-// clang-format on
+
+#include "tests/rendering/JpegWriting.h"
 
 namespace {
 
@@ -89,34 +87,11 @@ template <class Fill>
 QByteArray compressJpeg(QSize size, int components, J_COLOR_SPACE space, const QByteArray& icc,
                         const Fill& fill, int quality = 90)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(size.width());
-    info.image_height = JDIMENSION(size.height());
-    info.input_components = components;
-    info.in_color_space = space;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    if (!icc.isEmpty())
-        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
-                               unsigned(icc.size()));
     std::vector<quint8> row(size_t(size.width()) * size_t(components));
-    for (int y = 0; y < size.height(); ++y) {
+    return PhotoFixtures::libjpegWritten(size, space, components, quality, {}, icc, [&](int y) {
         fill(y, row.data());
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
-    return bytes;
+        return row.data();
+    });
 }
 
 // Little-endian TIFF directories, as the Exif blocks of most phones are.
