@@ -87,6 +87,7 @@ ExportProgressWindow::ExportProgressWindow(ExportProgressModel model, QWidget* p
     connect(m_button, &QPushButton::clicked, this, &ExportProgressWindow::pressButton);
     bottom->addWidget(m_button, 0, Qt::AlignBottom);
     layout->addLayout(bottom);
+    m_button->setFocus(); // the window's one control takes the keys when it is activated
 
     setFixedWidth(420);
     resize(420, 190);
@@ -125,8 +126,8 @@ void ExportProgressWindow::apply(const ExportProgressModel& model)
         // Read out as the window's new state: the title changed, and the focus is on Close.
         QAccessibleEvent changed(m_title, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
-        if (isActiveWindow())
-            m_button->setFocus(Qt::OtherFocusReason);
+        m_button->setFocus(Qt::OtherFocusReason);
+        adjustSize(); // without the bar and the count
     }
 }
 
