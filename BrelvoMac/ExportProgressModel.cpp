@@ -148,8 +148,8 @@ WorkspaceAlert ExportCommandTexts::errorAlert(const QString& title, const QStrin
 
 QString ExportCommandTexts::soundtrackRecoverySuggestion()
 {
-    return tr("Choose the MP3 again under Audio in the MP4 settings, or remove it to export the "
-              "movie without sound.");
+    return tr("Choose the MP3 again under Audio in the inspector’s Motion settings, or remove it "
+              "there to export the movie without sound.");
 }
 
 QString ExportCommandTexts::carouselSuccessText(qint64 imageCount)
@@ -186,7 +186,7 @@ QString ExportCommandTexts::mp4SuccessText(double duration, qint64 width, qint64
 {
     const QLocale locale;
     return tr("The movie is %1 long, %2 × %3 pixels, and takes %4.")
-        .arg(durationText(duration), locale.toString(width), locale.toString(height),
+        .arg(durationText(duration), QString::number(width), QString::number(height),
              locale.formattedDataSize(fileBytes, 1, QLocale::DataSizeTraditionalFormat));
 }
 

@@ -114,6 +114,7 @@ void ExportProgressWindow::apply(const ExportProgressModel& model)
     }
     m_bar->setVisible(model.phase != ExportProgressModel::Phase::stopped);
     m_percent->setVisible(model.phase != ExportProgressModel::Phase::stopped);
+    m_detail->setVisible(model.phase != ExportProgressModel::Phase::stopped);
 
     using Phase = ExportProgressModel::Phase;
     const bool stopped = model.phase == Phase::stopped;
@@ -127,7 +128,8 @@ void ExportProgressWindow::apply(const ExportProgressModel& model)
         QAccessibleEvent changed(m_title, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
         m_button->setFocus(Qt::OtherFocusReason);
-        adjustSize(); // without the bar and the count
+        // Without the bar and the count, once the layout has let them go.
+        QTimer::singleShot(0, this, &QWidget::adjustSize);
     }
 }
 
