@@ -299,13 +299,19 @@ TEST(ExportSafety, AnImageSeriesAsksBeforeReplacingAndAStoppedOneWritesNothing)
     EXPECT_TRUE(w.asked.at(0).informativeText.contains(u"trip-05.jpg"));
     EXPECT_EQ(readFile(root.path() + "/trip-01.jpg"), QByteArray("old one"));
 
-    // Replaced, then stopped at once: the folder stays as it was.
+    // Replaced, then stopped at once: the folder stays as it was. Large slides on one core keep
+    // the export running until the stop lands, however busy the machine.
+    w.window->editor().perform(QStringLiteral("Test Setup"), [](ProjectEnvelope& e) {
+        e.state.project.resolution = {1080, 1350};
+    });
     w.answer = [](const WorkspaceAlert&) { return 0; };
+    std::optional<OneCore> oneCore(std::in_place);
     ASSERT_TRUE(SelectedSlideExporter::startCarouselExport(*w.window, root.path(), done));
     ExportProgressWindow* progress = progressWindowOf(*w.window);
     ASSERT_TRUE(progress);
     progress->close();
     QTRY_VERIFY_WITH_TIMEOUT(images.has_value(), 30000);
+    oneCore.reset();
     EXPECT_FALSE(images->hasValue());
     EXPECT_EQ(entries(root.path()), (QStringList{"trip-01.jpg", "trip-05.jpg"}));
     EXPECT_EQ(readFile(root.path() + "/trip-01.jpg"), QByteArray("old one"));
