@@ -13,6 +13,10 @@
 // What the floating progress window of a long export shows; the window only displays it.
 struct ExportProgressModel
 {
+    // Running offers Stop; a stop is asked for until the export has cleaned up, then the window
+    // says it stopped and only closes.
+    enum class Phase { running, stopping, stopped };
+
     QString windowTitle;
     QString title;
     QString systemImage;
@@ -20,13 +24,22 @@ struct ExportProgressModel
     QString message;
     QString detail;
     std::optional<double> fractionCompleted;
+    Phase phase = Phase::running;
+    QString destinationName; // the file or folder the export writes, as the user sees it
 
-    static ExportProgressModel carousel();
-    static ExportProgressModel mp4();
+    static ExportProgressModel carousel(const QString& destination = {});
+    static ExportProgressModel mp4(const QString& destination = {});
+    // The bar and the percentage are the share of the frames or images counted in the detail,
+    // so that "240 of 480 frames" reads 50%; without a count the bar runs without a percentage.
     void update(const ImageExportProgress& progress);
     void update(const VideoExportProgress& progress);
+    ExportProgressModel stopping() const;
+    // Nothing was written: no count and no percentage are left to suggest otherwise.
+    ExportProgressModel stopped() const;
     // "50%" style, locale-aware; empty without a fraction.
     QString percentText() const;
+    // What Stop does, for a screen reader.
+    QString stopDescription() const;
 
     bool operator==(const ExportProgressModel&) const = default;
 };
@@ -36,13 +49,16 @@ namespace ExportCommandTexts {
 // The project's title as a file stem, "-", the slide id as stored, "." and the extension.
 QString defaultFilename(const Project& project, const QString& slideId, const QString& extension);
 
-// The lines of an export error alert: description, failure reason, recovery suggestion,
-// domain and code, each trimmed, empty ones dropped, an empty line between them.
-QString errorAlertText(const QString& description, const QString& failureReason,
-                       const QString& recoverySuggestion, const QString& domain, qint64 code);
+// An export failure as the user reads it: what went wrong and what to do about it; the
+// error's domain and code go below, as details.
+WorkspaceAlert errorAlert(const QString& title, const QString& description,
+                          const QString& recoverySuggestion, const QString& domain, qint64 code);
+// What to do when the project's soundtrack cannot be used.
+QString soundtrackRecoverySuggestion();
 
 QString carouselSuccessText(qint64 imageCount);
-QString mp4SuccessText(qint64 frameCount, qint64 frameRate);
+// The movie as the user will meet it: its length, its pixel size and its file size.
+QString mp4SuccessText(double duration, qint64 width, qint64 height, qint64 fileBytes);
 
 // Asked when the user closes a running export's progress window: "Stop Export" or "Continue"
 // (Enter and Escape continue).

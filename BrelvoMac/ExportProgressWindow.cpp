@@ -1,9 +1,12 @@
 #include "BrelvoMac/ExportProgressWindow.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,15 +37,16 @@ ExportProgressWindow::ExportProgressWindow(ExportProgressModel model, QWidget* p
     header->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* title = new QLabel(m_model.title);
-    title->setTextFormat(Qt::PlainText);
-    QFont headline = title->font();
+    m_title = new QLabel;
+    m_title->setTextFormat(Qt::PlainText);
+    QFont headline = m_title->font();
     headline.setBold(true);
-    title->setFont(headline);
+    m_title->setFont(headline);
     m_message = new QLabel;
     m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
     m_message->setForegroundRole(QPalette::PlaceholderText);
-    texts->addWidget(title);
+    texts->addWidget(m_title);
     texts->addWidget(m_message);
     header->addLayout(texts, 1);
     layout->addLayout(header);
@@ -68,14 +72,22 @@ ExportProgressWindow::ExportProgressWindow(ExportProgressModel model, QWidget* p
     row->addWidget(m_percent);
     layout->addLayout(row);
 
-    auto* footnote = new QLabel(m_model.footnote);
-    footnote->setTextFormat(Qt::PlainText);
-    footnote->setWordWrap(true);
-    QFont small = footnote->font();
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(12);
+    m_footnote = new QLabel;
+    m_footnote->setTextFormat(Qt::PlainText);
+    m_footnote->setWordWrap(true);
+    QFont small = m_footnote->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
-    footnote->setFont(small);
-    footnote->setEnabled(false);
-    layout->addWidget(footnote);
+    m_footnote->setFont(small);
+    m_footnote->setEnabled(false);
+    bottom->addWidget(m_footnote, 1);
+    m_button = new QPushButton;
+    m_button->setAutoDefault(false);
+    connect(m_button, &QPushButton::clicked, this, &ExportProgressWindow::pressButton);
+    bottom->addWidget(m_button, 0, Qt::AlignBottom);
+    layout->addLayout(bottom);
+    m_button->setFocus(); // the window's one control takes the keys when it is activated
 
     setFixedWidth(420);
     resize(420, 190);
@@ -84,8 +96,12 @@ ExportProgressWindow::ExportProgressWindow(ExportProgressModel model, QWidget* p
 
 void ExportProgressWindow::apply(const ExportProgressModel& model)
 {
+    const bool ended =
+        model.phase == ExportProgressModel::Phase::stopped && m_model.phase != model.phase;
     m_model = model;
+    m_title->setText(model.title);
     m_message->setText(model.message);
+    m_footnote->setText(model.footnote);
     m_detail->setText(model.detail);
     m_percent->setText(model.percentText());
     if (m_bar->accessibleDescription() != model.detail)
@@ -96,6 +112,50 @@ void ExportProgressWindow::apply(const ExportProgressModel& model)
     } else {
         m_bar->setRange(0, 0); // indeterminate
     }
+    m_bar->setVisible(model.phase != ExportProgressModel::Phase::stopped);
+    m_percent->setVisible(model.phase != ExportProgressModel::Phase::stopped);
+    m_detail->setVisible(model.phase != ExportProgressModel::Phase::stopped);
+
+    using Phase = ExportProgressModel::Phase;
+    const bool stopped = model.phase == Phase::stopped;
+    m_button->setText(stopped ? tr("&Close") : tr("&Stop"));
+    m_button->setAccessibleName(stopped ? tr("Close") : tr("Stop Export"));
+    m_button->setAccessibleDescription(stopped ? model.message : model.stopDescription());
+    m_button->setEnabled(model.phase != Phase::stopping);
+    m_closable = m_closable || stopped;
+    if (ended) {
+        // Read out as the window's new state: the title changed, and the focus is on Close.
+        QAccessibleEvent changed(m_title, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+        m_button->setFocus(Qt::OtherFocusReason);
+        // Without the bar and the count, once the layout has let them go.
+        QTimer::singleShot(0, this, &QWidget::adjustSize);
+    }
+}
+
+void ExportProgressWindow::pressButton()
+{
+    switch (m_model.phase) {
+    case ExportProgressModel::Phase::running:
+        if (m_stopHandler)
+            m_stopHandler();
+        break;
+    case ExportProgressModel::Phase::stopping:
+        break;
+    case ExportProgressModel::Phase::stopped:
+        close();
+        break;
+    }
+}
+
+void ExportProgressWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        pressButton();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ExportProgressWindow::finish()
@@ -108,6 +168,8 @@ void ExportProgressWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closable) {
         event->accept();
+        if (m_model.phase == ExportProgressModel::Phase::stopped)
+            deleteLater(); // its export has ended: nothing else holds the window
         return;
     }
     event->ignore();

@@ -98,9 +98,10 @@ bool takeOutdatedCloseQuestion(NativeWorkspaceView& window)
 }
 
 // An export that ended while its stop question or its window's close question was open makes
-// them untrue ("nothing is written"): they are dismissed.
+// them untrue ("nothing is written"): they are dismissed. A window whose Stop was pressed stays
+// and says that the export stopped; any other goes.
 void finishProgress(const QPointer<ExportProgressWindow>& progress,
-                    const QPointer<NativeWorkspaceView>& owner)
+                    const QPointer<NativeWorkspaceView>& owner, bool stopped)
 {
     if (owner) {
         outdatedCloseQuestions().removeAll(nullptr);
@@ -111,20 +112,35 @@ void finishProgress(const QPointer<ExportProgressWindow>& progress,
     if (!progress)
         return;
     WorkspaceAlertDialogs::dismiss(owner, stopQuestionIdentifier(progress));
+    if (stopped && progress->isVisible() &&
+        progress->model().phase == ExportProgressModel::Phase::stopping) {
+        progress->apply(progress->model().stopped());
+        return;
+    }
     progress->finish();
     progress->deleteLater();
 }
 
-// Closing the progress window asks whether to stop; confirmed, the export is told to stop and
-// the window goes.
+// Stop and Escape stop the export at once and the window waits for it to clean up. Closing the
+// window asks whether to stop; confirmed, the export is told to stop and the window goes.
 void offerStop(ExportProgressWindow* progress, NativeWorkspaceView& window,
                std::shared_ptr<std::stop_source> stop, const QString& destination)
 {
     const QPointer<NativeWorkspaceView> owner(&window);
     const QPointer<ExportProgressWindow> guard(progress);
+    progress->setStopHandler([guard, stop] {
+        if (!guard)
+            return;
+        stop->request_stop();
+        guard->apply(guard->model().stopping());
+    });
     progress->setCloseHandler([owner, guard, stop, destination] {
         if (!owner || !guard)
             return;
+        if (stop->stop_requested()) {
+            guard->finish();
+            return;
+        }
         WorkspaceAlert question = ExportCommandTexts::stopQuestion(destination);
         question.identifier = stopQuestionIdentifier(guard);
         if (owner->alertPresenter().present(question) != 0 || !guard)
@@ -239,16 +255,28 @@ void runInBackground(std::shared_ptr<std::stop_source> stop,
 } // namespace
 
 void SelectedSlideExporter::showExportError(QWidget* parent, const QString& title,
-                                            const QString& description, const QString& domain,
-                                            qint64 code)
+                                            const QString& description,
+                                            const QString& recoverySuggestion,
+                                            const QString& domain, qint64 code)
 {
-    WorkspaceAlertDialogs::exec(WorkspaceAlert::notice(WorkspaceAlert::Icon::warning, title,
-                                                       ExportCommandTexts::errorAlertText(
-                                                           description, {}, {}, domain, code)),
-                                parent);
+    WorkspaceAlertDialogs::exec(
+        ExportCommandTexts::errorAlert(title, description, recoverySuggestion, domain, code),
+        parent);
 }
 
 namespace {
+
+QString recoverySuggestion(const ImageExportError&)
+{
+    return {};
+}
+
+QString recoverySuggestion(const VideoExportError& error)
+{
+    return error.reason == VideoExportError::Reason::soundtrackFailed
+               ? ExportCommandTexts::soundtrackRecoverySuggestion()
+               : QString();
+}
 
 QStringList runningDestinations(const NativeWorkspaceView& window)
 {
@@ -302,7 +330,7 @@ void startBackgroundExport(NativeWorkspaceView& window, const QString& destinati
         [work, progress](std::stop_token token) { return work(token, progressReporter(progress)); },
         [progress, owner, finished, claim, stop, texts, successText](const Result& result) {
             forgetExport(stop);
-            finishProgress(progress, owner);
+            finishProgress(progress, owner, stop->stop_requested() && !result);
             if (finished)
                 finished(result);
             // One that ended before the stop reached it wrote its files, and says so.
@@ -312,7 +340,8 @@ void startBackgroundExport(NativeWorkspaceView& window, const QString& destinati
                 showInformation(owner, texts.successTitle, successText(*result));
             } else {
                 SelectedSlideExporter::showExportError(
-                    owner, texts.failureTitle, result.error().description(), texts.errorDomain,
+                    owner, texts.failureTitle, result.error().description(),
+                    recoverySuggestion(result.error()), texts.errorDomain,
                     qint64(result.error().reason));
             }
         });
@@ -367,7 +396,7 @@ bool SelectedSlideExporter::startCarouselExport(NativeWorkspaceView& window,
     const ManagedFileMap files = window.document().managedFiles();
     using Result = Expected<CarouselImageExportResult, ImageExportError>;
     startBackgroundExport<Result>(
-        window, directory, ExportProgressModel::carousel(),
+        window, directory, ExportProgressModel::carousel(directory),
         {tr("Carousel Exported"), tr("Carousel Export Failed"),
          QStringLiteral("Brelvo.ImageExportError")},
         [project, files, directory](std::stop_token token, const auto& report) {
@@ -389,7 +418,7 @@ bool SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QS
     const ManagedFileMap files = window.document().managedFiles();
     using Result = Expected<VideoExportResult, VideoExportError>;
     startBackgroundExport<Result>(
-        window, destination, ExportProgressModel::mp4(),
+        window, destination, ExportProgressModel::mp4(destination),
         {tr("MP4 Exported"), tr("MP4 Export Failed"), QStringLiteral("Brelvo.VideoExportError")},
         [project, files, destination](std::stop_token stop, const auto& report) {
             auto frames = std::make_shared<AnimatedAssetFrameResolver>(
@@ -397,8 +426,12 @@ bool SelectedSlideExporter::startMP4Export(NativeWorkspaceView& window, const QS
             return VideoExporter(rendererFor(files), frames)
                 .exportProject(project, destination, report, stop);
         },
-        [](const VideoExportResult& result) {
-            return ExportCommandTexts::mp4SuccessText(result.frameCount, result.frameRate);
+        [width = project.resolution.width,
+         height = project.resolution.height](const VideoExportResult& result) {
+            // The encoder pads an odd size by one pixel: the movie has the size it wrote.
+            return ExportCommandTexts::mp4SuccessText(result.duration, width + width % 2,
+                                                      height + height % 2,
+                                                      QFileInfo(result.fileURL).size());
         },
         std::move(finished));
     return true;

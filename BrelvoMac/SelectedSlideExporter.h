@@ -50,7 +50,8 @@ void stopExports(NativeWorkspaceView& window);
 Expected<ImageExportResult, ImageExportError>
 exportPNGTo(NativeWorkspaceView& window, const QString& slideId, const QString& destination);
 
+// The failure first, with what to do about it; the domain and code as details below.
 void showExportError(QWidget* parent, const QString& title, const QString& description,
-                     const QString& domain, qint64 code);
+                     const QString& recoverySuggestion, const QString& domain, qint64 code);
 
 } // namespace SelectedSlideExporter

@@ -25,6 +25,7 @@ struct WorkspaceAlert
     QString title; // the message, and the window title unless one is given
     QString windowTitle;
     QString informativeText;
+    QString details; // below the message, behind "Show Details..." (error domains and codes)
     QList<Button> buttons;
     int defaultButton = 0;
     int escapeButton = 0;

@@ -64,6 +64,8 @@ int exec(const WorkspaceAlert& alert, QWidget* parent)
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(alert.informativeText);
+    if (!alert.details.isEmpty())
+        box.setDetailedText(alert.details);
     box.setObjectName(alert.identifier);
     keepLinesWhole(box);
     // Each button answers to Alt and a letter of its own: "&Save", "&Don't Save", "&Cancel".

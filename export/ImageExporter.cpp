@@ -387,10 +387,11 @@ Expected<CarouselImageExportResult, ImageExportError> ImageExporter::exportProje
             return Unexpected(written.error());
         result.fileURLs.append(pathOf(frames.at(i).globalIndex));
         const qint64 n = result.fileURLs.size();
+        // The count stays the rendered one, so that it agrees with the share shown beside it.
         report([&] {
             return ImageExportProgress::make(tr("Writing image %1 of %2...").arg(n).arg(total),
-                                             tr("%1 of %2 image files written").arg(n).arg(total),
-                                             n, total, 0.85 + 0.15 * double(n) / double(total));
+                                             tr("%1 of %2 images rendered").arg(total).arg(total),
+                                             total, total, 0.85 + 0.15 * double(n) / double(total));
         });
     }
     if (const int error = staging.syncFolders())

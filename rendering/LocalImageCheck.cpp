@@ -8,6 +8,7 @@
 
 #include "model/BoundedFileRead.h"
 #include "rendering/AssetImageDecoding.h"
+#include "rendering/HeifPhotoConversion.h"
 
 namespace {
 
@@ -16,24 +17,9 @@ QString tr(const char* text)
     return QCoreApplication::translate("LocalImageCheck", text);
 }
 
-// HEIF stills (HEIC) and AVIF are ISO media files whose "ftyp" box names the brand.
-bool isHeifOrAvif(QByteArrayView head)
-{
-    if (head.size() < 12 || head.sliced(4, 4) != "ftyp")
-        return false;
-    static const QByteArrayView kBrands[] = {"heic", "heix", "heim", "heis", "hevc",
-                                             "hevx", "mif1", "msf1", "avif", "avis"};
-    const QByteArrayView brand = head.sliced(8, 4);
-    for (const QByteArrayView known : kBrands) {
-        if (brand == known)
-            return true;
-    }
-    return false;
-}
-
 QString unsupportedFormat(QByteArrayView head)
 {
-    if (isHeifOrAvif(head))
+    if (HeifPhotoConversion::isHeifOrAvif(head))
         return tr("HEIC and AVIF photos are not supported: export them as JPEG or PNG first.");
     if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
         return tr("GIF images cannot be imported as a photo: export it as PNG first, or add "
@@ -107,7 +93,7 @@ QString refusalReason(const RenderingError& error, QByteArrayView head)
     return error.description();
 }
 
-Expected<MediaPixelDimensions, QString> check(const QString& absolutePath)
+Expected<CheckedFile, QString> checkFile(const QString& absolutePath)
 {
     const MediaIntakePolicy policy = MediaIntakePolicy::stillImage();
     const auto loaded = policy.loadLocalFile(absolutePath);
@@ -118,6 +104,14 @@ Expected<MediaPixelDimensions, QString> check(const QString& absolutePath)
             const auto bytes =
                 readBoundedFile(AT_FDCWD, QFile::encodeName(absolutePath), policy.maxBytes,
                                 FinalLinkPolicy::followedToRegularFile);
+            if (bytes && HeifPhotoConversion::isHeifOrAvif(*bytes)) {
+                // A phone photo: decoded whole while it is converted, so damage is found too.
+                auto converted = HeifPhotoConversion::convert(*bytes, policy);
+                if (!converted)
+                    return Unexpected(converted.error());
+                const MediaPixelDimensions size{converted->width, converted->height};
+                return CheckedFile{size, std::move(converted).value()};
+            }
             if (bytes)
                 head = bytes->left(32);
         }
@@ -133,7 +127,15 @@ Expected<MediaPixelDimensions, QString> check(const QString& absolutePath)
     // The intake read the upright size from the headers; it refuses a picture without one.
     if (!loaded->pixelDimensions)
         return Unexpected(refusalReason(MediaIntakeError::imageMetadataUnavailable()));
-    return *loaded->pixelDimensions;
+    return CheckedFile{*loaded->pixelDimensions, std::nullopt};
+}
+
+Expected<MediaPixelDimensions, QString> check(const QString& absolutePath)
+{
+    auto checked = checkFile(absolutePath);
+    if (!checked)
+        return Unexpected(checked.error());
+    return checked->size;
 }
 
 } // namespace LocalImageCheck

@@ -345,7 +345,11 @@ QList<HelpSection> phoneWorkflows()
          "Use a USB cable for a direct wired transfer, for larger shoots, or when the phone "
          "should not send files over the network.",
          "Copy the selected originals or edited versions into the project folder before using "
-         "them in Brelvo."});
+         "them in Brelvo.",
+         "HEIC and AVIF photos, as iPhones and many Android phones take them, are imported as "
+         "they are: Brelvo turns each upright and stores it in the project as a JPEG at high "
+         "quality with its colours, or as a PNG when it has transparent parts. A burst brings in "
+         "the picture the phone shows for it. The original file is left untouched."});
     iphone.references = {
         helpReference("LocalSend", "Local-network transfer between the iPhone and this computer.",
                       "https://localsend.org/"),

@@ -7,7 +7,9 @@
 
 #include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/Stock/LocalImageImportProgress.h"
+#include "model/AssetIdentity.h"
 #include "model/ProjectDocumentEditor.h"
+#include "rendering/HeifPhotoConversion.h"
 #include "rendering/LocalImageCheck.h"
 
 namespace LocalImageImporter {
@@ -39,13 +41,11 @@ ImageCheck& installedCheck()
     return check;
 }
 
-// Runs on the check's thread: the installed check is only ever replaced by tests, between
-// imports.
-ImportedImageFile importedFile(const QString& path, const ImageCheck& check)
+ImportedImageFile describedFile(const QString& path,
+                                const Expected<MediaPixelDimensions, QString>& checked)
 {
     ImportedImageFile file{path, QFileInfo(path).fileName(), std::nullopt, std::nullopt,
                            std::nullopt};
-    const auto checked = check ? check(path) : LocalImageCheck::check(path);
     if (checked) {
         file.width = checked->width;
         file.height = checked->height;
@@ -55,10 +55,31 @@ ImportedImageFile importedFile(const QString& path, const ImageCheck& check)
     return file;
 }
 
+// Runs on the check's thread: the installed check is only ever replaced by tests, between
+// imports.
+ImportedImageFile importedFile(const QString& path, const ImageCheck& check)
+{
+    return describedFile(path, check ? check(path) : LocalImageCheck::check(path));
+}
+
+// The picture a HEIC or AVIF photo was converted into, stored under the photo's name with the
+// picture's extension; it passes the intake as any picked file does.
+std::optional<LoadedLocalImage> convertedImage(const ImportedImageFile& file,
+                                               const HeifPhotoConversion::ConvertedPhoto& photo)
+{
+    if (!MediaIntakePolicy::stillImage().validate(photo.data))
+        return std::nullopt;
+    return LoadedLocalImage{HeifPhotoConversion::convertedFilename(file.filename, photo),
+                            photo.data, AssetIdentity::sha256Hex(photo.data), photo.width,
+                            photo.height};
+}
+
 std::optional<QStringList> runFileDialog(QWidget* parent, const ImageOpenPanelRequest& request)
 {
     // What the still-image intake accepts, not every format Qt happens to read.
-    const QString patterns = QStringLiteral("*.jpg *.jpeg *.png *.webp *.tif *.tiff");
+    // HEIC and AVIF photos are converted to JPEG or PNG as they come in.
+    const QString patterns = QStringLiteral("*.jpg *.jpeg *.png *.webp *.tif *.tiff *.heic *.heif "
+                                            "*.avif *.JPG *.JPEG *.HEIC *.HEIF *.AVIF");
     QFileDialog dialog(parent, request.title);
     FileDialogSetup::prepare(dialog, kKind, request.message);
     dialog.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
@@ -77,11 +98,23 @@ std::optional<QStringList> runFileDialog(QWidget* parent, const ImageOpenPanelRe
 // so that the edit afterwards only compares and stores.
 CheckedImageFile checkedFile(const QString& path, const ImageCheck& check)
 {
-    CheckedImageFile checked{importedFile(path, check), std::nullopt};
+    Expected<MediaPixelDimensions, QString> size = MediaPixelDimensions{};
+    std::optional<HeifPhotoConversion::ConvertedPhoto> converted;
+    if (check) {
+        size = check(path);
+    } else if (auto found = LocalImageCheck::checkFile(path)) {
+        size = found->size;
+        converted = std::move(found->converted); // a phone photo, converted once by the check
+    } else {
+        size = Unexpected(found.error());
+    }
+    CheckedImageFile checked{describedFile(path, size), std::nullopt};
     const ImportedImageFile& file = checked.file;
-    if (!file.refusal)
-        checked.image =
-            AssetImport::loadLocalImage(file.path, file.filename, file.width, file.height);
+    if (file.refusal)
+        return checked;
+    checked.image =
+        converted ? convertedImage(file, *converted)
+                  : AssetImport::loadLocalImage(file.path, file.filename, file.width, file.height);
     return checked;
 }
 

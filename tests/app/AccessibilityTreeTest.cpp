@@ -539,4 +539,9 @@ TEST(AccessibilityTree, ControlsAndWindowsSayWhatTheyActOn)
         withRole(tree(progressNode), QAccessible::ProgressBar);
     ASSERT_EQ(bars.size(), 1);
     EXPECT_EQ(bars[0]->text(QAccessible::Name), ExportProgressModel::carousel().title);
+    const QList<QAccessibleInterface*> buttons = withRole(tree(progressNode), QAccessible::Button);
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(QAccessible::Name), u"Stop Export"_qs);
+    EXPECT_TRUE(buttons[0]->text(QAccessible::Description).contains(u"Nothing is written"));
+    EXPECT_TRUE(buttons[0]->state().focusable);
 }

@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
@@ -22,6 +24,34 @@
 #include "tests/app/AppTestSupport.h"
 
 namespace {
+
+// Runs the process on one core while it lives, so that a long export is long enough on any
+// machine for a stop to land in its middle.
+struct OneCore
+{
+    cpu_set_t saved;
+    bool pinned = false;
+    OneCore()
+    {
+        CPU_ZERO(&saved);
+        if (::sched_getaffinity(0, sizeof(saved), &saved) != 0)
+            return;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &saved)) {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(cpu, &one);
+                pinned = ::sched_setaffinity(0, sizeof(one), &one) == 0;
+                return;
+            }
+        }
+    }
+    ~OneCore()
+    {
+        if (pinned)
+            ::sched_setaffinity(0, sizeof(saved), &saved);
+    }
+};
 
 QStringList entries(const QString& folder)
 {
@@ -170,6 +200,89 @@ TEST(ExportSafety, StoppingAnMp4KeepsTheOldDestinationAndSecondExportsAreRefused
     EXPECT_FALSE(RunningExports::shared().runningExportFor(clip).has_value());
 }
 
+// Stop and Escape end a running export at once, without a question, at any point of it: the
+// files that were there stay byte for byte, nothing staged is left, and the window says the
+// export stopped (nothing is reported as exported) until it is closed.
+TEST(ExportSafety, StopAndEscapeEndTheExportAndTheWindowSaysItStopped)
+{
+    struct Point
+    {
+        const char* name;
+        double fraction; // the share of frames or images to wait for before stopping
+        bool escape;
+    };
+    const Point points[] = {
+        {"at once", -1, false}, {"first frames", 0.0, true}, {"half way", 0.5, false}};
+    for (const bool video : {true, false}) {
+        for (const Point& point : points) {
+            SCOPED_TRACE(std::string(video ? "MP4 " : "image series ") + point.name);
+            QTemporaryDir root;
+            const QString clip = writeFile(root.path(), "clip.mp4", "the old movie");
+            writeFile(root.path(), "trip-01.jpg", "old one");
+            const OneCore oneCore;
+            ScriptedWindow w(video ? 3 : 30, video ? 20.0 : 0.4);
+            if (!video) {
+                w.window->editor().perform(QStringLiteral("Test Setup"), [](ProjectEnvelope& e) {
+                    e.state.project.resolution = {1080, 1350};
+                });
+            }
+            w.answer = [](const WorkspaceAlert& alert) {
+                return alert.buttons.size() > 1 ? 0 : alert.escapeButton; // replace the series
+            };
+            std::optional<bool> cancelled;
+            if (video) {
+                ASSERT_TRUE(
+                    SelectedSlideExporter::startMP4Export(*w.window, clip, [&](const auto& r) {
+                        cancelled = !r && r.error().reason == VideoExportError::Reason::cancelled;
+                    }));
+            } else {
+                ASSERT_TRUE(SelectedSlideExporter::startCarouselExport(
+                    *w.window, root.path(), [&](const auto& r) {
+                        cancelled = !r && r.error().reason == ImageExportError::Reason::cancelled;
+                    }));
+            }
+            const qsizetype askedBefore = w.asked.size();
+            const QPointer<ExportProgressWindow> progress = progressWindowOf(*w.window);
+            ASSERT_TRUE(progress);
+            auto* stop = progress->findChild<QPushButton*>();
+            ASSERT_TRUE(stop);
+            EXPECT_EQ(stop->accessibleName(), u"Stop Export");
+            if (point.fraction >= 0) {
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    progress->model().fractionCompleted.value_or(-1) > point.fraction, 30000);
+                ASSERT_FALSE(cancelled.has_value()) << "ended before the stop";
+            }
+            if (point.escape)
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else
+                stop->click();
+            EXPECT_EQ(progress->model().phase, ExportProgressModel::Phase::stopping);
+            EXPECT_FALSE(stop->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(cancelled.has_value(), 30000);
+            EXPECT_TRUE(*cancelled);
+            EXPECT_EQ(entries(root.path()), (QStringList{"clip.mp4", "trip-01.jpg"}));
+            EXPECT_EQ(readFile(clip), QByteArray("the old movie"));
+            EXPECT_EQ(readFile(root.path() + "/trip-01.jpg"), QByteArray("old one"));
+            EXPECT_FALSE(RunningExports::shared().runningExportFor(video ? clip : root.path()));
+
+            // Nothing is reported as exported: no alert, no count, no percentage.
+            EXPECT_EQ(w.asked.size(), askedBefore);
+            ASSERT_TRUE(progress);
+            EXPECT_TRUE(progress->isVisible());
+            EXPECT_EQ(progress->model().title, u"Export stopped");
+            EXPECT_TRUE(progress->model().message.contains(
+                video ? QStringLiteral("clip.mp4") : QFileInfo(root.path()).fileName()));
+            EXPECT_TRUE(progress->model().detail.isEmpty());
+            EXPECT_TRUE(progress->model().percentText().isEmpty());
+            EXPECT_EQ(stop->accessibleName(), u"Close");
+            EXPECT_TRUE(stop->isEnabled());
+            QTest::keyClick(progress, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!progress, 5000);
+            EXPECT_EQ(w.asked.size(), askedBefore);
+        }
+    }
+}
+
 TEST(ExportSafety, AnImageSeriesAsksBeforeReplacingAndAStoppedOneWritesNothing)
 {
     QTemporaryDir root;
@@ -186,13 +299,19 @@ TEST(ExportSafety, AnImageSeriesAsksBeforeReplacingAndAStoppedOneWritesNothing)
     EXPECT_TRUE(w.asked.at(0).informativeText.contains(u"trip-05.jpg"));
     EXPECT_EQ(readFile(root.path() + "/trip-01.jpg"), QByteArray("old one"));
 
-    // Replaced, then stopped at once: the folder stays as it was.
+    // Replaced, then stopped at once: the folder stays as it was. Large slides on one core keep
+    // the export running until the stop lands, however busy the machine.
+    w.window->editor().perform(QStringLiteral("Test Setup"), [](ProjectEnvelope& e) {
+        e.state.project.resolution = {1080, 1350};
+    });
     w.answer = [](const WorkspaceAlert&) { return 0; };
+    std::optional<OneCore> oneCore(std::in_place);
     ASSERT_TRUE(SelectedSlideExporter::startCarouselExport(*w.window, root.path(), done));
     ExportProgressWindow* progress = progressWindowOf(*w.window);
     ASSERT_TRUE(progress);
     progress->close();
     QTRY_VERIFY_WITH_TIMEOUT(images.has_value(), 30000);
+    oneCore.reset();
     EXPECT_FALSE(images->hasValue());
     EXPECT_EQ(entries(root.path()), (QStringList{"trip-01.jpg", "trip-05.jpg"}));
     EXPECT_EQ(readFile(root.path() + "/trip-01.jpg"), QByteArray("old one"));

@@ -76,7 +76,10 @@ TEST(ImageExporter, CarouselFilesInSlideAndPanelOrderWithProgress)
     EXPECT_EQ(reports.first().message, u"Preparing carousel export...");
     EXPECT_EQ(reports[1].message, u"Rendering image 1 of 4...");
     EXPECT_DOUBLE_EQ(*reports[4].fractionCompleted, 0.85);
-    EXPECT_EQ(reports[5].detail, u"1 of 4 image files written");
+    EXPECT_EQ(reports[5].message, u"Writing image 1 of 4...");
+    for (const ImageExportProgress& report : reports.mid(1, 8))
+        EXPECT_EQ(report.detail,
+                  QStringLiteral("%1 of 4 images rendered").arg(report.completedImages));
     EXPECT_DOUBLE_EQ(*reports[8].fractionCompleted, 1.0);
     EXPECT_EQ(reports.last().message, u"Carousel export complete.");
     EXPECT_EQ(reports.last().detail, u"4 image files written");

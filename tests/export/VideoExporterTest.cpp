@@ -449,6 +449,70 @@ TEST(VideoExporter, FailuresLeaveTheDestinationAsItWas)
     }
 }
 
+// A stop at any stage before the movie is in place leaves the old file byte for byte and no
+// temporary file beside it; a stop once it is in place is too late and the export succeeds.
+TEST(VideoExporter, AStopAtEachStageLeavesTheOldMovie)
+{
+    QTemporaryDir dir;
+    const QString mp3 = dir.filePath("loop.mp3");
+    if (!writeSineMp3(mp3, 0.7))
+        GTEST_SKIP() << "no MP3 encoder installed";
+    struct Case
+    {
+        const char* name;
+        bool (*stopsAt)(const VideoExportProgress&);
+        bool completes;
+    };
+    const Case cases[] = {
+        {"checking the soundtrack",
+         [](const VideoExportProgress& p) { return p.message == "Checking soundtrack..."; }},
+        {"opening the writer",
+         [](const VideoExportProgress& p) { return p.message == "Preparing MP4 writer..."; }},
+        {"first frame", [](const VideoExportProgress& p) { return p.completedFrames >= 1; }},
+        {"last frame",
+         [](const VideoExportProgress& p) {
+             return p.message == "Encoding MP4 frames..." && p.totalFrames &&
+                    p.completedFrames == *p.totalFrames;
+         }},
+        {"finalizing",
+         [](const VideoExportProgress& p) { return p.message == "Finalizing MP4..."; }},
+        {"adding the soundtrack",
+         [](const VideoExportProgress& p) { return p.message == "Adding soundtrack..."; }},
+        {"complete",
+         [](const VideoExportProgress& p) { return p.message == "MP4 export complete."; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString destination = dir.filePath("carousel.mp4");
+        ASSERT_TRUE(writeFile(destination, "the previous export"));
+        Project project = tinyProject({solidSlide("a", "#FF0000"), solidSlide("b", "#00FF00")});
+        project.video.audio.isEnabled = true;
+        project.video.audio.filePath = mp3;
+
+        std::stop_source stop;
+        bool reached = false;
+        const auto result = VideoExporter().exportProject(
+            project, destination,
+            [&](const VideoExportProgress& p) {
+                if (!reached && c.stopsAt(p)) {
+                    reached = true;
+                    stop.request_stop();
+                }
+            },
+            stop.get_token());
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(filesIn(dir), QStringList({"carousel.mp4", "loop.mp3"}));
+        if (c.completes) {
+            EXPECT_TRUE(result.hasValue());
+            EXPECT_NE(readFile(destination), "the previous export");
+            continue;
+        }
+        ASSERT_FALSE(result.hasValue());
+        EXPECT_EQ(result.error().reason, VideoExportError::Reason::cancelled);
+        EXPECT_EQ(readFile(destination), "the previous export");
+    }
+}
+
 TEST(VideoExporter, SoundtrackRunsUnderTheWholeVideo)
 {
     QTemporaryDir dir;

@@ -33,14 +33,6 @@ QByteArray pngHeader(quint32 width, quint32 height)
     return png;
 }
 
-QByteArray heic()
-{
-    return QByteArray("\x00\x00\x00\x18"
-                      "ftypheic\x00\x00\x00\x00mif1heic",
-                      24) +
-           QByteArray(64, 0);
-}
-
 // Grain on smooth light, so every row costs its own bytes and a cut anywhere shows.
 QImage grainyPicture(int width = 128, int height = 96)
 {
@@ -118,8 +110,6 @@ TEST(LocalImageCheck, EachRefusalSaysWhyAndWhatToDo)
         {"panorama.png", pngHeader(12000, 5000),
          "It has 60,000,000 pixels, more than the 48,000,000 an image may have: reduce it to at "
          "most 48 megapixels."},
-        {"IMG_0001.HEIC", heic(),
-         "HEIC and AVIF photos are not supported: export them as JPEG or PNG first."},
         {"party.gif", MediaFixtures::animatedGif({10, 10}),
          "GIF images cannot be imported as a photo: export it as PNG first, or add animated GIFs "
          "from the GIF search."},

@@ -19,6 +19,7 @@
 
 #include "BrelvoMac/Stock/LocalImageImportProgress.h"
 #include "tests/app/EditorTestWindow.h"
+#include "tests/rendering/HeifFixtures.h"
 
 namespace {
 
@@ -162,6 +163,35 @@ TEST_F(LocalImageImporterTest, RefusedFilesChangeNothingAndAreNamed)
                   {{"a.heic", "First reason."}, {"b.txt", "Second reason."}}),
               "2 files cannot be imported:\n\u201Ca.heic\u201D: First reason.\n\u201Cb.txt\u201D: "
               "Second reason.");
+}
+
+// A phone photo is stored as the JPEG it was converted into, under its own name; the same photo
+// again finds that asset, and a damaged one is refused with its reason.
+TEST_F(LocalImageImporterTest, APhonePhotoIsStoredAsTheJpegItBecomes)
+{
+    const QByteArray heic =
+        HeifFixtures::written(HeifFixtures::Codec::heic, {HeifFixtures::quadrants(), 6, {}, false});
+    ASSERT_FALSE(heic.isEmpty());
+    panel.answer = QStringList{writeFile(folder.path(), "IMG_0042.HEIC", heic),
+                               writeFile(folder.path(), "IMG_0043.HEIC", heic.left(300))};
+    const auto result = LocalImageImporter::importImagesToLibrary(window.editor());
+    ASSERT_EQ(result.assetIds.size(), 1);
+    EXPECT_EQ(result.rejectedFilenames, QStringList{"IMG_0043.HEIC"});
+    EXPECT_TRUE(result.refusals.value(0).reason.startsWith(u"The photo is damaged"))
+        << result.refusals.value(0).reason.toStdString();
+    ASSERT_EQ(project().assets.size(), 1);
+    const Asset& asset = project().assets[0];
+    EXPECT_EQ(asset.filename, u"IMG_0042.jpg");
+    EXPECT_EQ(asset.width, 64);
+    EXPECT_EQ(asset.height, 48);
+    EXPECT_TRUE(asset.source.value.endsWith(u".jpg")) << asset.source.value.toStdString();
+    const QByteArray stored = window.files.value(asset.source.value);
+    EXPECT_TRUE(stored.startsWith("\xFF\xD8\xFF"));
+    EXPECT_EQ(QImage::fromData(stored).size(), QSize(64, 48));
+
+    panel.answer = QStringList{writeFile(folder.path(), "again.heic", heic)};
+    EXPECT_EQ(LocalImageImporter::importImagesToLibrary(window.editor()).assetIds, result.assetIds);
+    EXPECT_EQ(project().assets.size(), 1);
 }
 
 TEST_F(LocalImageImporterTest, CellImportForAMissingCellOnlyAddsTheAsset)
