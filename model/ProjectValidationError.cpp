@@ -96,9 +96,10 @@ QString ProjectValidationError::description() const
                                            "Project contains duplicate asset ids: %1.")
             .arg(ids.join(separator));
     case Reason::invalidValue:
+        // A reason that is a sentence of its own (the media intake's) brings its full stop.
         return QCoreApplication::translate("ProjectValidationError",
                                            "Invalid project value at %1: %2.")
-            .arg(path, detail);
+            .arg(path, detail.endsWith(u'.') ? detail.chopped(1) : detail);
     case Reason::emptySlides:
         return QCoreApplication::translate("ProjectValidationError",
                                            "Project must contain at least one slide.");
