@@ -301,7 +301,7 @@ AssetImportPlan prepareStockImageImport(const StockImageImport& photo, const QBy
             asset.providerMetadata->providerPhotoId == photo.metadata.providerPhotoId)
             return existing(asset.id);
     }
-    const QString hash = contentHash.value_or(AssetIdentity::sha256Hex(data));
+    const QString hash = contentHash ? *contentHash : AssetIdentity::sha256Hex(data);
     if (std::optional<QString> id = existingAssetId(hash, project, files, hashes))
         return existing(*id);
 

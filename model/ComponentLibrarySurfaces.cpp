@@ -46,9 +46,7 @@ QString subtitle(qsizetype projectCount, qsizetype globalCount)
 
 LoadFailureNotice globalLoadFailureNotice(const QString& description, const QString& filePath)
 {
-    QString reason = trimmedWhitespaceAndNewlines(description);
-    while (reason.endsWith(u'.'))
-        reason.chop(1);
+    const QString reason = withoutFinalFullStop(trimmedWhitespaceAndNewlines(description));
     return {tr("Global Library Not Loaded"),
             tr("The global component library could not be loaded from \u201C%1\u201D: %2. Fix or "
                "remove that file to use global components again.")

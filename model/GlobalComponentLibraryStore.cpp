@@ -96,12 +96,6 @@ QString copyName(const QString& base, const QSet<QString>& taken)
     }
 }
 
-// The inner sentence's own full stop gives way to the outer one.
-QString withoutFullStop(const QString& sentence)
-{
-    return sentence.endsWith(u'.') ? sentence.chopped(1) : sentence;
-}
-
 // What the user reads about a file that failed to load. Decoding errors name the file's keys and
 // coding paths ("libraryId", "components[0].objects"), which tell the user nothing; the user
 // reads that the file is damaged, and the log keeps the details.
@@ -157,7 +151,7 @@ QString Error::description() const
     case Reason::unresolvedLoadFailure:
         return tr("The global component library could not be loaded: %1. Fix or remove the saved "
                   "library file before changing global components.")
-            .arg(withoutFullStop(detail));
+            .arg(withoutFinalFullStop(detail));
     case Reason::transfer:
         return cause ? cause->description() : QString();
     case Reason::fileTooLarge:
