@@ -93,6 +93,9 @@ void NativeWorkspaceView::showObjectGroupsPanel()
     QWidget* window = resolvedDocumentWindow();
     QWidget* panel = controller.resolvedPanel(window);
     controller.attach(panel, window);
+    // A library fixed or removed since it last failed to load is taken up as its mode shows.
+    if (m_state.objectFloatingPanelMode() == ObjectFloatingPanelMode::globalComponents)
+        GlobalComponentLibraryStore::shared().reload();
     // Shown first, so the refresh fills it; nothing paints in between.
     panel->show();
     refreshObjectGroupsPanel();

@@ -2,11 +2,14 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include "model/AssetIdentity.h"
 #include "model/ManagedPath.h"
 #include "model/ProjectMutationsAssets.h"
 #include "model/ProjectMutationsIdentifiers.h"
 #include "model/ProjectMutationsOverlays.h"
+#include "model/StorageLogging.h"
 
 namespace AssetImport {
 
@@ -48,16 +51,50 @@ void insertFirst(QHash<QString, QString>& byHash, const QString& contentHash, co
         byHash.insert(contentHash, id);
 }
 
-bool isUnhashedManagedImage(const Asset& asset)
+bool isManagedImage(const Asset& asset)
 {
     return asset.mediaType == MediaType::image &&
-           asset.source.kind == AssetSource::Kind::managedFile &&
-           (!asset.contentHash || asset.contentHash->isEmpty());
+           asset.source.kind == AssetSource::Kind::managedFile;
+}
+
+bool recordsHash(const Asset& asset)
+{
+    return asset.contentHash && !asset.contentHash->isEmpty();
+}
+
+// A recorded hash is only a claim: a file swapped in a file manager, a template or a crafted
+// package may hold other bytes. It counts once the file's bytes are known to hash to it.
+bool holdsRecordedBytes(const Asset& asset, const ManagedFileMap& files, ManagedFileHashes& hashes)
+{
+    const auto file = files.constFind(asset.source.value);
+    if (file == files.cend())
+        return false;
+    if (hashes.hash(file.key(), *file) == *asset.contentHash)
+        return true;
+    if (hashes.firstMismatchReport(file.key(), *file))
+        qCWarning(lcStorage,
+                  "Asset %s records a content hash that its file %s does not hold; it "
+                  "is compared by its bytes instead",
+                  qUtf8Printable(asset.id), qUtf8Printable(file.key()));
+    return false;
+}
+
+// Compared by the bytes of its file: no hash recorded, or one the file is known not to hold.
+bool comparedByBytes(const Asset& asset, const ManagedFileMap& files,
+                     const ManagedFileHashes& hashes)
+{
+    if (!recordsHash(asset))
+        return true;
+    const auto file = files.constFind(asset.source.value);
+    if (file == files.cend())
+        return false;
+    const std::optional<QString> known = hashes.known(file.key(), *file);
+    return known && *known != *asset.contentHash;
 }
 
 // The library's images by content, built once for any number of look-ups: recorded hashes
-// first, then, only when one is needed, the bytes of the images that record none. The first
-// image in library order wins either way.
+// first, each checked against its file before it answers, then, only when one is needed, the
+// bytes of the images compared by their bytes. The first image in library order wins either way.
 class LibraryImages
 {
 public:
@@ -66,19 +103,25 @@ public:
         , m_files(files)
         , m_hashes(hashes)
     {
-        for (const Asset& asset : project.assets) {
-            if (asset.mediaType == MediaType::image && asset.contentHash)
-                insertFirst(m_recorded, *asset.contentHash, asset.id);
+        for (qsizetype i = 0; i < project.assets.size(); ++i) {
+            const Asset& asset = project.assets[i];
+            if (isManagedImage(asset) && recordsHash(asset))
+                m_recorded[*asset.contentHash].append(i);
         }
     }
 
     std::optional<QString> find(const QString& contentHash)
     {
-        if (const auto found = m_recorded.constFind(contentHash); found != m_recorded.cend())
-            return *found;
-        if (!m_unhashed)
-            m_unhashed = byStoredBytes();
-        if (const auto found = m_unhashed->constFind(contentHash); found != m_unhashed->cend())
+        if (const auto added = m_added.constFind(contentHash); added != m_added.cend())
+            return *added;
+        for (const qsizetype index : m_recorded.value(contentHash)) {
+            const Asset& asset = m_project.assets[index];
+            if (holdsRecordedBytes(asset, m_files, m_hashes))
+                return asset.id;
+        }
+        if (!m_byBytes)
+            m_byBytes = byStoredBytes();
+        if (const auto found = m_byBytes->constFind(contentHash); found != m_byBytes->cend())
             return *found;
         return std::nullopt;
     }
@@ -86,7 +129,7 @@ public:
     // An image the caller adds, found by later look-ups.
     void add(const QString& contentHash, const QString& id)
     {
-        insertFirst(m_recorded, contentHash, id);
+        insertFirst(m_added, contentHash, id);
     }
 
 private:
@@ -94,7 +137,7 @@ private:
     {
         QHash<QString, QString> byHash;
         for (const Asset& asset : m_project.assets) {
-            if (!isUnhashedManagedImage(asset))
+            if (!isManagedImage(asset) || !comparedByBytes(asset, m_files, m_hashes))
                 continue;
             const auto file = m_files.constFind(asset.source.value);
             if (file != m_files.cend())
@@ -106,8 +149,9 @@ private:
     const Project& m_project;
     const ManagedFileMap m_files; // as it was: the caller stores new files meanwhile
     ManagedFileHashes& m_hashes;
-    QHash<QString, QString> m_recorded;
-    std::optional<QHash<QString, QString>> m_unhashed;
+    QHash<QString, QList<qsizetype>> m_recorded; // indexes into the library, in its order
+    QHash<QString, QString> m_added;
+    std::optional<QHash<QString, QString>> m_byBytes;
 };
 
 // The paths a new file must avoid: the stored files and the paths assets name whose bytes are
@@ -155,12 +199,14 @@ std::optional<QString> existingAssetId(const QString& contentHash, const Project
 }
 
 QList<QString> unhashedImagePaths(const Project& project, const ManagedFileMap& files,
-                                  const ManagedFileHashes& hashes)
+                                  const ManagedFileHashes& hashes, const QSet<QString>& incoming)
 {
     QList<QString> paths;
     QSet<QString> listed;
     for (const Asset& asset : project.assets) {
-        if (!isUnhashedManagedImage(asset) || listed.contains(asset.source.value))
+        if (!isManagedImage(asset) || listed.contains(asset.source.value))
+            continue;
+        if (recordsHash(asset) && !incoming.contains(*asset.contentHash))
             continue;
         const auto file = files.constFind(asset.source.value);
         if (file != files.cend() && !hashes.contains(file.key(), *file)) {
@@ -171,12 +217,24 @@ QList<QString> unhashedImagePaths(const Project& project, const ManagedFileMap& 
     return paths;
 }
 
-void hashUnhashedImages(const AssetLibraryContents& contents, std::stop_token stop)
+bool holdsUnhashedImages(const Project& project, const ManagedFileMap& files,
+                         const ManagedFileHashes& hashes)
+{
+    return std::any_of(project.assets.cbegin(), project.assets.cend(), [&](const Asset& asset) {
+        if (!isManagedImage(asset))
+            return false;
+        const auto file = files.constFind(asset.source.value);
+        return file != files.cend() && !hashes.contains(file.key(), *file);
+    });
+}
+
+void hashUnhashedImages(const AssetLibraryContents& contents, const QSet<QString>& incoming,
+                        std::stop_token stop)
 {
     if (!contents.hashes)
         return;
     for (const QString& path :
-         unhashedImagePaths(contents.project, contents.files, *contents.hashes)) {
+         unhashedImagePaths(contents.project, contents.files, *contents.hashes, incoming)) {
         if (stop.stop_requested())
             return;
         contents.hashes->hash(path, contents.files.value(path));
@@ -220,6 +278,7 @@ QList<AssetImportPlan> planLocalImageImports(const QList<LoadedLocalImage>& imag
         }
         const QString path =
             storeInto(image.data, image.filename, ManagedPath::kOriginalsNamespace, files, taken);
+        hashes.remember(path, files.value(path), image.contentHash);
         const QString id = AssetIdentity::libraryAssetID(image.filename, image.contentHash, ids);
         ids.insert(id);
         library.add(image.contentHash, id);
@@ -234,20 +293,22 @@ QList<AssetImportPlan> planLocalImageImports(const QList<LoadedLocalImage>& imag
 AssetImportPlan prepareStockImageImport(const StockImageImport& photo, const QByteArray& data,
                                         const std::optional<MediaPixelDimensions>& detectedSize,
                                         const Project& project, ManagedFileMap& files,
-                                        ManagedFileHashes& hashes)
+                                        ManagedFileHashes& hashes,
+                                        const std::optional<QString>& contentHash)
 {
     for (const Asset& asset : project.assets) {
         if (asset.providerMetadata && asset.providerMetadata->provider == photo.metadata.provider &&
             asset.providerMetadata->providerPhotoId == photo.metadata.providerPhotoId)
             return existing(asset.id);
     }
-    const QString hash = AssetIdentity::sha256Hex(data);
+    const QString hash = contentHash ? *contentHash : AssetIdentity::sha256Hex(data);
     if (std::optional<QString> id = existingAssetId(hash, project, files, hashes))
         return existing(*id);
 
     const QString path =
         storeManagedAssetData(data, photo.safeFilename, stockNamespace(photo.metadata.provider),
                               files, namedPaths(project));
+    hashes.remember(path, files.value(path), hash);
     std::optional<qint64> width = photo.width;
     std::optional<qint64> height = photo.height;
     if (detectedSize) {
@@ -296,6 +357,7 @@ prepareBuiltInBrandAsset(const BuiltInBrandAsset& badge,
         return existing(*id);
     const QString path = storeManagedAssetData(payload->data, badge.filename, kBrandNamespace,
                                                files, namedPaths(project));
+    hashes.remember(path, files.value(path), payload->contentHash);
     return adding(Asset::make(
         AssetIdentity::libraryAssetID(badge.filename, payload->contentHash, libraryIds(project)),
         AssetSource::managedFile(path), MediaType::image, badge.title, payload->width,
@@ -305,8 +367,8 @@ prepareBuiltInBrandAsset(const BuiltInBrandAsset& badge,
 std::optional<QString> addBuiltInBrandAsset(const Asset& asset, const QString& slideId,
                                             ProjectEnvelope& envelope)
 {
-    const QString assetId = ProjectMutations::upsertLibraryAsset(asset, envelope);
-    return ProjectMutations::appendMediaOverlay(assetId, MediaOverlayKind::image, slideId,
+    ProjectMutations::putLibraryAsset(asset, envelope);
+    return ProjectMutations::appendMediaOverlay(asset.id, MediaOverlayKind::image, slideId,
                                                 envelope);
 }
 

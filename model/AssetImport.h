@@ -63,7 +63,7 @@ struct StockImageImport
 
 // The steps of bringing media bytes into a document around its edit transaction: finding media
 // already in the library, choosing managed paths and storing bytes, and building the asset the
-// transaction adds with ProjectMutations::upsertLibraryAsset. Bytes are written into the given
+// transaction adds with ProjectMutations::putLibraryAsset. Bytes are written into the given
 // managed files only; the caller writes the document.
 //
 // Nothing here removes bytes: a deleted or merged asset may come back with undo, so its file
@@ -84,19 +84,28 @@ QString storeManagedAssetData(const QByteArray& data, QStringView suggestedFilen
                               QStringView namespaceFolder, ManagedFileMap& files,
                               const QSet<QString>& alsoTaken = {});
 
-// The first library image whose content hash is exactly the given one, else the first image
-// without a recorded hash whose managed file's bytes hash to it (media stored before hashes were
-// recorded). A recorded hash is trusted: those files are never hashed again, and the others only
-// once per stored buffer, through `hashes`.
+// The first library image whose recorded content hash is exactly the given one and whose
+// managed file holds bytes of that hash, else the first image whose file's bytes hash to it
+// among those that record no hash (media stored before hashes were recorded) or one their file
+// is known not to hold. A recorded hash is checked against its file only when it matches, and
+// each stored buffer is hashed once, through `hashes`. An image whose bytes are not among the
+// files is never the answer.
 std::optional<QString> existingAssetId(const QString& contentHash, const Project& project,
                                        const ManagedFileMap& files, ManagedFileHashes& hashes);
 
-// The managed image files existingAssetId would hash because their assets record no hash and
-// `hashes` has no entry for them yet.
+// The managed image files a comparison with media of the `incoming` hashes would hash because
+// `hashes` has no entry for them yet: those of images that record no hash, and those whose
+// recorded hash is among `incoming`.
 QList<QString> unhashedImagePaths(const Project& project, const ManagedFileMap& files,
-                                  const ManagedFileHashes& hashes);
+                                  const ManagedFileHashes& hashes,
+                                  const QSet<QString>& incoming = {});
+// Whether some managed image file has no entry in `hashes` yet, so that a comparison with media
+// not known in advance might hash it.
+bool holdsUnhashedImages(const Project& project, const ManagedFileMap& files,
+                         const ManagedFileHashes& hashes);
 // Works out those hashes ahead of a comparison, e.g. on a worker thread; stops early when asked.
-void hashUnhashedImages(const AssetLibraryContents& contents, std::stop_token stop = {});
+void hashUnhashedImages(const AssetLibraryContents& contents, const QSet<QString>& incoming,
+                        std::stop_token stop = {});
 
 // The file read through the still-image intake and hashed; none when the intake refuses it. The
 // name is the given one, else the path's last component; the size the intake's detection, else
@@ -114,11 +123,13 @@ QList<AssetImportPlan> planLocalImageImports(const QList<LoadedLocalImage>& imag
                                              ManagedFileHashes& hashes);
 
 // The library's asset for the same provider photo, else for the same bytes, else the bytes
-// stored under the provider's namespace and a stock asset with its credit fields.
+// stored under the provider's namespace and a stock asset with its credit fields. The bytes are
+// hashed here unless their hash is given.
 AssetImportPlan prepareStockImageImport(const StockImageImport& photo, const QByteArray& data,
                                         const std::optional<MediaPixelDimensions>& detectedSize,
                                         const Project& project, ManagedFileMap& files,
-                                        ManagedFileHashes& hashes);
+                                        ManagedFileHashes& hashes,
+                                        const std::optional<QString>& contentHash = std::nullopt);
 
 // A library asset for the same GIPHY item: equal GIPHY ids, or "giphy" stock metadata with equal
 // photo ids.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "model/CanvasObjectLookup.h"
+#include "model/TextUtilities.h"
 
 namespace ComponentLibrarySurfaces {
 
@@ -41,6 +42,15 @@ QString subtitle(qsizetype projectCount, qsizetype globalCount)
     const QString global =
         globalCount == 1 ? tr("1 global component") : tr("%1 global components").arg(globalCount);
     return project + QStringLiteral(" \u00B7 ") + global;
+}
+
+LoadFailureNotice globalLoadFailureNotice(const QString& description, const QString& filePath)
+{
+    const QString reason = withoutFinalFullStop(trimmedWhitespaceAndNewlines(description));
+    return {tr("Global Library Not Loaded"),
+            tr("The global component library could not be loaded from \u201C%1\u201D: %2. Fix or "
+               "remove that file to use global components again.")
+                .arg(filePath, reason)};
 }
 
 std::optional<CanvasObjectGroup> selectedObjectGroup(const Slide* slide,

@@ -20,6 +20,16 @@ QString title(Scope scope);
 // "2 project components · 1 global component".
 QString subtitle(qsizetype projectCount, qsizetype globalCount);
 
+// What the Global mode says while the library file does not load: the store's description of
+// the failure and the file's path, in one sentence that ends with one full stop.
+struct LoadFailureNotice
+{
+    QString title;
+    QString message;
+    bool operator==(const LoadFailureNotice&) const = default;
+};
+LoadFailureNotice globalLoadFailureNotice(const QString& description, const QString& filePath);
+
 // The slide's first object group whose existing members, in member order, are exactly the
 // selection's existing objects in selection order; two objects at least.
 std::optional<CanvasObjectGroup> selectedObjectGroup(const Slide* slide,

@@ -13,6 +13,7 @@
 
 #include "model/JsonFiniteNumbers.h"
 #include "model/ProjectMutationsComponents.h"
+#include "model/StorageLogging.h"
 #include "model/TextUtilities.h"
 
 namespace {
@@ -95,6 +96,19 @@ QString copyName(const QString& base, const QSet<QString>& taken)
     }
 }
 
+// What the user reads about a file that failed to load. Decoding errors name the file's keys and
+// coding paths ("libraryId", "components[0].objects"), which tell the user nothing; the user
+// reads that the file is damaged, and the log keeps the details.
+QString loadFailureDescription(const Error& error)
+{
+    if (error.reason == Error::Reason::transfer && error.cause) {
+        const CanvasComponentPackageError* package = error.cause->packageError();
+        if (!package || package->reason == CanvasComponentPackageError::Reason::invalidComponent)
+            return tr("The file is damaged or is not a global component library.");
+    }
+    return error.description();
+}
+
 } // namespace
 
 Error Error::unsupportedApp(const QString& identifier)
@@ -137,7 +151,7 @@ QString Error::description() const
     case Reason::unresolvedLoadFailure:
         return tr("The global component library could not be loaded: %1. Fix or remove the saved "
                   "library file before changing global components.")
-            .arg(detail);
+            .arg(withoutFinalFullStop(detail));
     case Reason::transfer:
         return cause ? cause->description() : QString();
     case Reason::fileTooLarge:
@@ -304,13 +318,26 @@ void GlobalComponentLibraryStore::reload()
 {
     auto read = readFromDisk();
     if (!read.hasValue()) {
-        m_loadError = read.error().description();
-        emit documentChanged();
+        noteLoadFailure(read.error());
         return;
     }
-    m_loadError = std::nullopt;
     if (read.value())
-        m_document = *read.value();
+        publish(*read.value());
+    else if (m_loadError) {
+        m_loadError = std::nullopt;
+        emit documentChanged();
+    }
+}
+
+void GlobalComponentLibraryStore::noteLoadFailure(const Error& error)
+{
+    const QString description = loadFailureDescription(error);
+    if (m_loadError == description)
+        return;
+    if (description != error.description())
+        qCWarning(lcStorage, "The global component library %s does not load: %s",
+                  qUtf8Printable(m_filePath), qUtf8Printable(error.description()));
+    m_loadError = description;
     emit documentChanged();
 }
 
@@ -357,8 +384,10 @@ Expected<void, Error> GlobalComponentLibraryStore::modify(const Change& change)
 
     // Another instance may have written since this one last looked.
     auto onDisk = readFromDisk();
-    if (!onDisk.hasValue())
-        return Unexpected(Error::unresolvedLoadFailure(onDisk.error().description()));
+    if (!onDisk.hasValue()) {
+        noteLoadFailure(onDisk.error());
+        return Unexpected(Error::unresolvedLoadFailure(*m_loadError));
+    }
     const GlobalComponentLibraryDocument current = onDisk.value().value_or(m_document);
 
     auto changed = change(current);
@@ -377,8 +406,9 @@ Expected<void, Error> GlobalComponentLibraryStore::modify(const Change& change)
 }
 
 Expected<GlobalComponentLibraryConflict, Error>
-GlobalComponentLibraryStore::conflict(const CanvasComponent& component) const
+GlobalComponentLibraryStore::conflict(const CanvasComponent& component)
 {
+    reload();
     if (m_loadError)
         return Unexpected(Error::unresolvedLoadFailure(*m_loadError));
     const auto signature = duplicateSignature(component);
@@ -405,6 +435,7 @@ Expected<CanvasComponentImportResult, Error>
 GlobalComponentLibraryStore::saveComponent(const CanvasComponent& component,
                                            CanvasComponentImportConflictPolicy policy)
 {
+    reload();
     if (m_loadError)
         return Unexpected(Error::unresolvedLoadFailure(*m_loadError));
     if (const auto package = CanvasComponentPackage::make({component}); !package.hasValue())
@@ -465,6 +496,7 @@ GlobalComponentLibraryStore::saveComponent(const CanvasComponent& component,
 
 Expected<void, Error> GlobalComponentLibraryStore::removeComponent(const QString& id)
 {
+    reload();
     return modify([&](const GlobalComponentLibraryDocument& current)
                       -> Expected<std::optional<GlobalComponentLibraryDocument>, Error> {
         const bool found = std::any_of(current.components.cbegin(), current.components.cend(),

@@ -71,7 +71,9 @@ struct GlobalComponentLibraryConflict
 };
 
 // The one store of the global library. Every change takes a lock file, reads the file again and
-// applies itself to what is on disk, so a second running instance never loses components.
+// applies itself to what is on disk, so a second running instance never loses components. A file
+// that failed to load is read again before each change and whenever the view asks, so a file
+// the user fixed or removed is taken up without a restart.
 class GlobalComponentLibraryStore : public QObject
 {
     Q_OBJECT
@@ -93,8 +95,13 @@ public:
     const std::optional<QString>& loadErrorDescription() const { return m_loadError; }
     const QString& filePath() const { return m_filePath; }
 
+    // Reads the file again: its content is published, or the load failure, which names no field
+    // of the file. No file leaves the document as it is, without a failure. Announces a change.
+    void reload();
+
+    // Each reads the file again first.
     Expected<GlobalComponentLibraryConflict, GlobalComponentLibraryError>
-    conflict(const CanvasComponent& component) const;
+    conflict(const CanvasComponent& component);
     Expected<CanvasComponentImportResult, GlobalComponentLibraryError>
     saveComponent(const CanvasComponent& component, CanvasComponentImportConflictPolicy policy);
     Expected<void, GlobalComponentLibraryError> removeComponent(const QString& id);
@@ -122,7 +129,6 @@ private:
         Expected<std::optional<GlobalComponentLibraryDocument>, GlobalComponentLibraryError>(
             const GlobalComponentLibraryDocument& current)>;
 
-    void reload();
     // Reads none when there is no file.
     Expected<std::optional<GlobalComponentLibraryDocument>, GlobalComponentLibraryError>
     readFromDisk() const;
@@ -131,6 +137,8 @@ private:
     Expected<void, GlobalComponentLibraryError>
     persist(const GlobalComponentLibraryDocument& document);
     void publish(const GlobalComponentLibraryDocument& document);
+    // The failure as the store keeps it; announced when it is new.
+    void noteLoadFailure(const GlobalComponentLibraryError& error);
 
     QString m_filePath;
     Clock m_now;

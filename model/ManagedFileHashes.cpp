@@ -28,11 +28,34 @@ QString ManagedFileHashes::hash(const QString& path, const QByteArray& bytes)
     return hash;
 }
 
+void ManagedFileHashes::remember(const QString& path, const QByteArray& bytes, const QString& hash)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_entries.insert(path, Entry{bytes, hash});
+}
+
 bool ManagedFileHashes::contains(const QString& path, const QByteArray& bytes) const
+{
+    return known(path, bytes).has_value();
+}
+
+std::optional<QString> ManagedFileHashes::known(const QString& path, const QByteArray& bytes) const
 {
     const QMutexLocker lock(&m_mutex);
     const auto found = m_entries.constFind(path);
-    return found != m_entries.cend() && sameBuffer(found->bytes, bytes);
+    if (found == m_entries.cend() || !sameBuffer(found->bytes, bytes))
+        return std::nullopt;
+    return found->hash;
+}
+
+bool ManagedFileHashes::firstMismatchReport(const QString& path, const QByteArray& bytes)
+{
+    const QMutexLocker lock(&m_mutex);
+    const auto found = m_entries.find(path);
+    if (found == m_entries.end() || !sameBuffer(found->bytes, bytes) || found->mismatchReported)
+        return false;
+    found->mismatchReported = true;
+    return true;
 }
 
 void ManagedFileHashes::keepOnly(const ManagedFileMap& files)

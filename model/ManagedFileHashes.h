@@ -5,10 +5,13 @@
 #include <QMutex>
 #include <QString>
 
+#include <optional>
+
 #include "model/ProjectPackage.h"
 
-// The content hashes of a document's managed files that no asset records (media stored before
-// hashes were recorded, GIPHY items), each worked out once. The hashes stay out of the envelope:
+// The content hashes of a document's managed files, each worked out once: of files whose assets
+// record no hash (media stored before hashes were recorded, GIPHY items), and of files whose
+// recorded hash is checked before an import reuses them. The hashes stay out of the envelope:
 // finding media in the library is a query, and writing them there would change a document the
 // user did not edit, and which assets a merge takes for duplicates.
 //
@@ -21,7 +24,14 @@ public:
     // The lower-case SHA-256 hex of the bytes stored at `path`, from an earlier call for the same
     // buffer or worked out now.
     QString hash(const QString& path, const QByteArray& bytes);
+    // A hash worked out elsewhere, for bytes just stored at `path`.
+    void remember(const QString& path, const QByteArray& bytes, const QString& hash);
     bool contains(const QString& path, const QByteArray& bytes) const;
+    // The hash worked out for exactly that buffer, without working it out.
+    std::optional<QString> known(const QString& path, const QByteArray& bytes) const;
+    // True the first time it is asked for the buffer at `path`: a file that does not hold what its
+    // asset records is reported once while its bytes stay.
+    bool firstMismatchReport(const QString& path, const QByteArray& bytes);
     // Lets go of entries whose path no longer holds the bytes they were made from.
     void keepOnly(const ManagedFileMap& files);
     qsizetype count() const;
@@ -33,6 +43,7 @@ private:
     {
         QByteArray bytes;
         QString hash;
+        bool mismatchReported = false;
     };
 
     mutable QMutex m_mutex;

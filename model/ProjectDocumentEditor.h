@@ -244,11 +244,13 @@ public:
     AssetLibraryContents libraryContents() const;
     // The id the library holds the item under, which callers may reference.
     QString importGiphyAsset(const Asset& asset) const;
-    // None only without a managed-files binding for new media.
+    // None only without a managed-files binding for new media. The bytes are hashed here unless
+    // their hash is given (worked out with the library's on another thread beforehand).
     std::optional<QString>
     importStockImageAsset(const StockImageImport& photo, const QByteArray& data,
-                          const std::optional<MediaPixelDimensions>& detectedSize) const;
-    // The bytes are not consulted; the hash decides.
+                          const std::optional<MediaPixelDimensions>& detectedSize,
+                          const std::optional<QString>& contentHash = std::nullopt) const;
+    // The given bytes are not consulted; the hash decides, as the library's files hold it.
     std::optional<QString> existingAssetId(const QString& contentHash,
                                            const QByteArray& data = {}) const;
     void deleteAsset(const QString& id) const;

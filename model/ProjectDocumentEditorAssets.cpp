@@ -77,19 +77,22 @@ ProjectDocumentEditor::importLocalImages(const QList<LoadedLocalImage>& images) 
         return ids;
     m_document.setManagedFiles(std::move(files));
     perform(QStringLiteral("Import Asset"), [&](ProjectEnvelope& envelope) {
-        for (const qsizetype i : added)
-            ids[i] = ProjectMutations::upsertLibraryAsset(*plans[i].asset, envelope);
+        for (const qsizetype i : added) {
+            ProjectMutations::putLibraryAsset(*plans[i].asset, envelope);
+            ids[i] = plans[i].asset->id;
+        }
     });
     return ids;
 }
 
 std::optional<QString> ProjectDocumentEditor::importStockImageAsset(
     const StockImageImport& photo, const QByteArray& data,
-    const std::optional<MediaPixelDimensions>& detectedSize) const
+    const std::optional<MediaPixelDimensions>& detectedSize,
+    const std::optional<QString>& contentHash) const
 {
     ManagedFileMap files = currentManagedFiles();
     const AssetImportPlan plan = AssetImport::prepareStockImageImport(
-        photo, data, detectedSize, currentProject(), files, *managedFileHashes());
+        photo, data, detectedSize, currentProject(), files, *managedFileHashes(), contentHash);
     if (plan.existingAssetId)
         return plan.existingAssetId;
     if (!canStoreFiles())
@@ -97,7 +100,8 @@ std::optional<QString> ProjectDocumentEditor::importStockImageAsset(
     m_document.setManagedFiles(std::move(files));
     std::optional<QString> id;
     perform(QStringLiteral("Import Stock Image"), [&](ProjectEnvelope& envelope) {
-        id = ProjectMutations::upsertLibraryAsset(*plan.asset, envelope);
+        ProjectMutations::putLibraryAsset(*plan.asset, envelope);
+        id = plan.asset->id;
     });
     return id;
 }

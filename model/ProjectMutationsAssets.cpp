@@ -357,13 +357,19 @@ QString upsertLibraryAsset(const Asset& asset, ProjectEnvelope& envelope)
                 return existing.id;
         }
     }
+    putLibraryAsset(asset, envelope);
+    return asset.id;
+}
+
+void putLibraryAsset(const Asset& asset, ProjectEnvelope& envelope)
+{
+    Project& project = envelope.state.project;
     const qsizetype index = indexOfId(std::as_const(project.assets), asset.id);
     if (index >= 0)
         project.assets[index] = asset;
     else
         project.assets.append(asset);
     recomputePublicationCredits(project);
-    return asset.id;
 }
 
 void attachLocalImage(const QString& filePath, const std::optional<QString>& filename,

@@ -91,6 +91,9 @@ QList<QString> deleteUnusedAssets(const QSet<QString>& ids, ProjectEnvelope& env
 // whose content hash is exactly the incoming one, else the incoming asset, which replaces the
 // entry with its id or is appended.
 QString upsertLibraryAsset(const Asset& asset, ProjectEnvelope& envelope);
+// The incoming asset, replacing the entry with its id or appended, whatever hashes others record:
+// for an import that has compared the bytes themselves.
+void putLibraryAsset(const Asset& asset, ProjectEnvelope& envelope);
 
 // A new image asset "asset-" + slide id (or + "-" + cell id) for the file, replacing an earlier
 // one of that id, shown in the slot with a reset crop; the slide is selected.

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "model/TextUtilities.h"
+
 ProjectValidationError ProjectValidationError::unsupportedApp(QString appIdentifier)
 {
     ProjectValidationError error;
@@ -96,9 +98,10 @@ QString ProjectValidationError::description() const
                                            "Project contains duplicate asset ids: %1.")
             .arg(ids.join(separator));
     case Reason::invalidValue:
+        // A reason that is a sentence of its own (the media intake's) brings its full stop.
         return QCoreApplication::translate("ProjectValidationError",
                                            "Invalid project value at %1: %2.")
-            .arg(path, detail);
+            .arg(path, withoutFinalFullStop(detail));
     case Reason::emptySlides:
         return QCoreApplication::translate("ProjectValidationError",
                                            "Project must contain at least one slide.");

@@ -17,6 +17,11 @@ bool isBlank(QStringView text)
     return text.trimmed().isEmpty();
 }
 
+QString withoutFinalFullStop(const QString& sentence)
+{
+    return sentence.endsWith(u'.') ? sentence.chopped(1) : sentence;
+}
+
 QString defaultNumberText(double value)
 {
     if (std::isnan(value))

@@ -10,6 +10,9 @@ QString trimmedWhitespaceAndNewlines(QStringView text);
 // True when nothing but white space and line breaks is left after trimming.
 bool isBlank(QStringView text);
 
+// A sentence without its closing full stop, for one set inside another sentence that ends it.
+QString withoutFinalFullStop(const QString& sentence);
+
 // The text's first `count` characters as the user perceives them (grapheme clusters); the
 // whole text when it has no more.
 QString firstGraphemeClusters(const QString& text, qsizetype count);

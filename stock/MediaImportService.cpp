@@ -4,6 +4,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
+
+#include <memory>
+#include <stop_token>
+
+#include "model/AssetIdentity.h"
 
 QString MediaImportError::description() const
 {
@@ -66,6 +72,35 @@ void answerLater(QObject* context, std::function<void()> answer)
                               Qt::QueuedConnection);
 }
 
+// The downloaded bytes hashed, and the library's media they are compared with (those without a
+// recorded hash, and those recording this one, checked against their bytes), on the thread pool:
+// a large library takes seconds. `done` gets the bytes' hash back on the GUI thread, unless
+// `context` went away meanwhile, which also stops the hashing.
+void hashForComparison(const QByteArray& data, const AssetLibraryContents& library,
+                       QObject* context, std::function<void(QString)> done)
+{
+    auto stop = std::make_shared<std::stop_source>();
+    QObject* receiver = context ? context : QCoreApplication::instance();
+    const QMetaObject::Connection stopOnClose =
+        QObject::connect(receiver, &QObject::destroyed, [stop] { stop->request_stop(); });
+    const QPointer<QObject> guard(receiver);
+    QThreadPool::globalInstance()->start(
+        [data, library, stop, guard, stopOnClose, done = std::move(done)] {
+            const QString hash = AssetIdentity::sha256Hex(data);
+            AssetImport::hashUnhashedImages(library, {hash}, stop->get_token());
+            if (stop->stop_requested())
+                return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, stopOnClose, hash, done] {
+                    QObject::disconnect(stopOnClose);
+                    if (guard)
+                        done(hash);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
 } // namespace
 
 void MediaImportService::importStockImage(const StockPhotoCandidate& candidate,
@@ -80,19 +115,25 @@ void MediaImportService::importStockImage(const StockPhotoCandidate& candidate,
     const MediaDownloadRequest request{candidate.downloadURLFor(quality),
                                        MediaIntakePolicy::stillImage(), kDownloadTimeout};
     const StockImageImport photo = stockImport(candidate);
+    // The downloader answers only while the context lives.
     m_downloader->download(
-        request, context, [editor, photo, done = std::move(done)](MediaDownloadResult download) {
+        request, context,
+        [editor, photo, context, done = std::move(done)](MediaDownloadResult download) mutable {
             if (!download) {
                 done(Unexpected(MediaImportError{download.error()}));
                 return;
             }
-            const auto id =
-                editor.importStockImageAsset(photo, download->data, download->pixelDimensions);
-            if (!id) {
-                done(Unexpected(MediaImportError{}));
-                return;
-            }
-            done(*id);
+            const MediaDownload media = std::move(download).value();
+            hashForComparison(media.data, editor.libraryContents(), context,
+                              [editor, photo, media, done](const QString& hash) {
+                                  const auto id = editor.importStockImageAsset(
+                                      photo, media.data, media.pixelDimensions, hash);
+                                  if (!id) {
+                                      done(Unexpected(MediaImportError{}));
+                                      return;
+                                  }
+                                  done(*id);
+                              });
         });
 }
 

@@ -19,18 +19,34 @@ CompactEmptyState::CompactEmptyState(const QString& symbol, const QString& title
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* heading = new QLabel(title, this);
-    heading->setTextFormat(Qt::PlainText);
-    QFont bold = heading->font();
+    m_title = new QLabel(title, this);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont bold = m_title->font();
     bold.setWeight(QFont::DemiBold);
-    heading->setFont(bold);
-    texts->addWidget(heading);
-    auto* body = new QLabel(message, this);
-    body->setTextFormat(Qt::PlainText);
-    body->setWordWrap(true);
-    QFont small = body->font();
+    m_title->setFont(bold);
+    texts->addWidget(m_title);
+    m_message = new QLabel(message, this);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    QFont small = m_message->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
-    body->setFont(small);
-    texts->addWidget(body);
+    m_message->setFont(small);
+    texts->addWidget(m_message);
     layout->addLayout(texts, 1);
+}
+
+QString CompactEmptyState::title() const
+{
+    return m_title->text();
+}
+
+QString CompactEmptyState::message() const
+{
+    return m_message->text();
+}
+
+void CompactEmptyState::setTexts(const QString& title, const QString& message)
+{
+    m_title->setText(title);
+    m_message->setText(message);
 }

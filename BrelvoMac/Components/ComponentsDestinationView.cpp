@@ -142,8 +142,19 @@ void ComponentsDestinationView::setScope(Scope scope)
     if (QAbstractButton* button = m_scopeButtons->button(int(scope)))
         button->setChecked(true);
     m_stack->setCurrentIndex(scope == Scope::project ? 0 : 1);
-    if (m_hasInputs)
-        refreshSurfaces();
+    if (!m_hasInputs)
+        return;
+    // A library fixed or removed since it last failed to load is taken up here.
+    if (scope == Scope::global)
+        store().reload();
+    refreshSurfaces();
+}
+
+void ComponentsDestinationView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_scope == Scope::global)
+        setScope(m_scope);
 }
 
 QString ComponentsDestinationView::subtitle() const
@@ -174,7 +185,16 @@ void ComponentsDestinationView::refreshSurfaces()
         m_projectSurface->refresh({m_project, m_selectedSlide, m_managedFiles, m_selection,
                                    m_highlightedProjectComponentId});
     else
-        m_globalSurface->refresh(m_project, global, m_managedFiles);
+        m_globalSurface->refresh(m_project, global, m_managedFiles, globalLoadFailure());
+}
+
+std::optional<ComponentLibrarySurfaces::LoadFailureNotice>
+ComponentsDestinationView::globalLoadFailure()
+{
+    const std::optional<QString>& failure = store().loadErrorDescription();
+    if (!failure)
+        return std::nullopt;
+    return ComponentLibrarySurfaces::globalLoadFailureNotice(*failure, store().filePath());
 }
 
 void ComponentsDestinationView::addToProject(const CanvasComponent& component)

@@ -46,9 +46,13 @@ public:
 signals:
     void objectSelectionChanged(const QList<CanvasSelection>& selection);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     GlobalComponentLibraryStore& store();
     void refreshSurfaces();
+    std::optional<ComponentLibrarySurfaces::LoadFailureNotice> globalLoadFailure();
     void addToProject(const CanvasComponent& component);
 
     EditorSource m_editor;

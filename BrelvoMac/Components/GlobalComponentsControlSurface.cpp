@@ -26,6 +26,16 @@ GlobalComponentsControlSurface::GlobalComponentsControlSurface(bool isCompact, A
             tr("Save project components to the global library to reuse them across projects."),
             this);
     layout->addWidget(m_empty);
+    const QString warning = QStringLiteral("exclamationmark.triangle");
+    if (isCompact) {
+        m_failure = new CompactEmptyState(warning, {}, {}, this);
+    } else {
+        auto* failure = new EmptySidebarDestinationState({}, {}, this);
+        failure->setSymbol(warning);
+        m_failure = failure;
+    }
+    m_failure->hide();
+    layout->addWidget(m_failure);
     ComponentLibraryRowList::Builders builders;
     builders.makeRow = [this](const QString& id, QWidget* parent) { return makeRow(id, parent); };
     builders.inputs = [this](const CanvasComponent& component) {
@@ -68,16 +78,25 @@ ComponentInspectionCard* GlobalComponentsControlSurface::card() const
     return m_list->card();
 }
 
-void GlobalComponentsControlSurface::refresh(const Project& project,
-                                             const QList<CanvasComponent>& components,
-                                             const ManagedFileMap& managedFiles)
+void GlobalComponentsControlSurface::refresh(
+    const Project& project, const QList<CanvasComponent>& components,
+    const ManagedFileMap& managedFiles,
+    const std::optional<ComponentLibrarySurfaces::LoadFailureNotice>& failure)
 {
     if (m_shown && components != m_list->components())
         m_list->keepIds(components);
     m_shown = true;
     m_project = project;
     m_managedFiles = managedFiles;
-    m_empty->setVisible(components.isEmpty());
+    if (failure != m_shownFailure && failure) {
+        if (auto* compact = qobject_cast<CompactEmptyState*>(m_failure))
+            compact->setTexts(failure->title, failure->message);
+        else if (auto* full = qobject_cast<EmptySidebarDestinationState*>(m_failure))
+            full->setTexts(failure->title, failure->message);
+    }
+    m_shownFailure = failure;
+    m_failure->setVisible(failure.has_value());
+    m_empty->setVisible(components.isEmpty() && !failure);
     m_list->setVisible(!components.isEmpty());
     m_list->show(components);
 }

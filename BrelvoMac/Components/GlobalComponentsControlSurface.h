@@ -9,6 +9,7 @@
 #include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/WorkspaceAlert.h"
 #include "model/CanvasComponent.h"
+#include "model/ComponentLibrarySurfaces.h"
 #include "model/Project.h"
 #include "model/ProjectPackage.h"
 
@@ -35,8 +36,11 @@ public:
     GlobalComponentsControlSurface(bool isCompact, Actions actions, QWidget* parent = nullptr);
 
     void setAlertPresenter(std::function<WorkspaceAlertPresenter()> presenter);
+    // With a failure, the library's file did not load: the surface says so above whatever
+    // components the store still holds.
     void refresh(const Project& project, const QList<CanvasComponent>& components,
-                 const ManagedFileMap& managedFiles);
+                 const ManagedFileMap& managedFiles,
+                 const std::optional<ComponentLibrarySurfaces::LoadFailureNotice>& failure = {});
 
     const std::optional<QString>& selectedComponentId() const;
     const std::optional<QString>& inspectedComponentId() const;
@@ -44,6 +48,12 @@ public:
     ComponentInspectionCard* card() const;
     // The compact surface's rows; null at full size, where row() gives them.
     ComponentListView* listView() const;
+    // The notice of a library that did not load, and its texts; hidden while it loads.
+    QWidget* loadFailureNotice() const { return m_failure; }
+    std::optional<ComponentLibrarySurfaces::LoadFailureNotice> shownLoadFailure() const
+    {
+        return m_shownFailure;
+    }
 
 private:
     ComponentLibraryRow* makeRow(const QString& id, QWidget* parent);
@@ -59,6 +69,9 @@ private:
     ManagedFileMap m_managedFiles;
     bool m_shown = false;
 
+    std::optional<ComponentLibrarySurfaces::LoadFailureNotice> m_shownFailure;
+
     QWidget* m_empty = nullptr;
+    QWidget* m_failure = nullptr;
     ComponentLibraryRowList* m_list = nullptr;
 };

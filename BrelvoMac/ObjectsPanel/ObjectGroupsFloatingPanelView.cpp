@@ -150,6 +150,9 @@ QWidget* ObjectGroupsFloatingPanelView::buildPicker()
         m_context.mode = mode;
         if (m_context.setMode)
             m_context.setMode(mode);
+        // A library fixed or removed since it last failed to load is taken up here.
+        if (mode == ObjectFloatingPanelMode::globalComponents && m_context.globalStore)
+            m_context.globalStore->reload();
         showMode();
     });
     return picker;
@@ -387,9 +390,18 @@ void ObjectGroupsFloatingPanelView::showMode()
                                     m_context.globalStore
                                         ? m_context.globalStore->document().components
                                         : m_context.globalComponents,
-                                    m_context.managedFiles);
+                                    m_context.managedFiles, globalLoadFailure());
         break;
     }
+}
+
+std::optional<ComponentLibrarySurfaces::LoadFailureNotice>
+ObjectGroupsFloatingPanelView::globalLoadFailure() const
+{
+    if (!m_context.globalStore || !m_context.globalStore->loadErrorDescription())
+        return std::nullopt;
+    return ComponentLibrarySurfaces::globalLoadFailureNotice(
+        *m_context.globalStore->loadErrorDescription(), m_context.globalStore->filePath());
 }
 
 void ObjectGroupsFloatingPanelView::refreshHeader()

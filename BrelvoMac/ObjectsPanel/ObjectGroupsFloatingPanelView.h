@@ -11,6 +11,7 @@
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectRowDelegate.h"
 #include "BrelvoMac/WorkspaceAlert.h"
+#include "model/ComponentLibrarySurfaces.h"
 #include "model/ProjectDocumentEditor.h"
 #include "model/ProjectPackage.h"
 
@@ -109,6 +110,7 @@ public:
 private:
     void showMode();
     void refreshHeader();
+    std::optional<ComponentLibrarySurfaces::LoadFailureNotice> globalLoadFailure() const;
     void refreshObjects();
     void refreshGroups();
     QWidget* buildPicker();

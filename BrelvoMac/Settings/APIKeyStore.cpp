@@ -225,7 +225,8 @@ SecretStore::WriteDone APIKeyStore::changeAnswer(APIKeyProvider provider,
             return;
         if (!result) {
             if (done)
-                done(result.error().description());
+                done(
+                    result.error().description(APIKeyProviders::environmentVariableName(provider)));
             return;
         }
         finishChange(provider, storedKey, done);

@@ -17,10 +17,11 @@ SecretStoreError errorOf(const QKeychain::Job& job)
     case QKeychain::NotImplemented:
         return {SecretStoreError::Reason::unavailable, {}};
     case QKeychain::AccessDenied:
-    case QKeychain::AccessDeniedByUser:
         return {SecretStoreError::Reason::denied, {}};
+    case QKeychain::AccessDeniedByUser:
+        return {SecretStoreError::Reason::promptCancelled, {}};
     default:
-        return {SecretStoreError::Reason::failed, job.errorString()};
+        return SecretStoreError::serviceFailure(job.errorString());
     }
 }
 

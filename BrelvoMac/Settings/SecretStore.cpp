@@ -11,10 +11,33 @@ QString itemKey(const QString& service, const QString& account)
 
 } // namespace
 
-QString SecretStoreError::description() const
+SecretStoreError SecretStoreError::serviceFailure(const QString& serviceText)
+{
+    const bool missingCollection =
+        serviceText.contains(QLatin1String("/org/freedesktop/secrets/collection/")) ||
+        serviceText.contains(QLatin1String("/org/freedesktop/secrets/aliases/"));
+    if (missingCollection || serviceText.contains(QLatin1String("cancel"), Qt::CaseInsensitive))
+        return {Reason::promptCancelled, {}};
+    return {Reason::failed, serviceText};
+}
+
+QString SecretStoreError::description(const QString& environmentVariable) const
 {
     QString text;
     switch (reason) {
+    case Reason::promptCancelled:
+        return environmentVariable.isEmpty()
+                   ? QCoreApplication::translate(
+                         "SecretStore",
+                         "The keyring's password prompt was cancelled, so the key was not stored. "
+                         "Try again and unlock the keyring when it asks, or set the provider's "
+                         "API key environment variable before starting Brelvo.")
+                   : QCoreApplication::translate(
+                         "SecretStore",
+                         "The keyring's password prompt was cancelled, so the key was not stored. "
+                         "Try again and unlock the keyring when it asks, or set %1 in the "
+                         "environment before starting Brelvo.")
+                         .arg(environmentVariable);
     case Reason::unavailable:
         text = QCoreApplication::translate(
             "SecretStore", "No secret store is available: the desktop's Secret Service could not "

@@ -13,14 +13,22 @@
 struct SecretStoreError
 {
     enum class Reason {
-        unavailable, // no session bus or no secret service on it
-        denied,      // the user or the service refused access
-        failed,      // any other failure of the service
+        unavailable,     // no session bus or no secret service on it
+        denied,          // the user or the service refused access
+        promptCancelled, // the user dismissed the keyring's password prompt
+        failed,          // any other failure of the service
     };
     Reason reason = Reason::failed;
     QString detail; // the service's own words, when it gave any
 
-    QString description() const; // shown in the settings row's tooltip
+    // A failure the service reported in its own words. A password prompt the user dismissed
+    // leaves the keyring locked or not created, which the service reports as a collection that
+    // does not exist ("Object does not exist at path …/collection/login") or as a cancelled call.
+    static SecretStoreError serviceFailure(const QString& serviceText);
+
+    // Shown in the settings row's tooltip; a cancelled prompt also says where else a key can come
+    // from: `environmentVariable`, the provider's variable, when given.
+    QString description(const QString& environmentVariable = {}) const;
     bool operator==(const SecretStoreError&) const = default;
 };
 

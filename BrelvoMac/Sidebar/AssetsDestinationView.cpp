@@ -332,15 +332,18 @@ void AssetsDestinationView::deleteAsset(const QString& id)
 void AssetsDestinationView::addBuiltInBadge(const BuiltInBrandAsset& badge)
 {
     // A badge whose artwork is missing changes nothing, the selection included.
-    if (!m_slide || !BuiltInBrandAssetCatalog::payload(badge.id))
+    const std::optional<BuiltInBrandAssetPayload> payload =
+        BuiltInBrandAssetCatalog::payload(badge.id);
+    if (!m_slide || !payload)
         return;
     const QString slideId = m_slide->id;
     const ProjectDocumentEditor editor = m_editor();
-    // Media stored without a hash are hashed once, off the window's thread, before the badge is
-    // compared with them. The window may rebuild this page meanwhile.
+    // The media the badge is compared with are hashed once, off the window's thread: those
+    // stored without a hash, and those whose recorded hash is the badge's. The window may
+    // rebuild this page meanwhile.
     const QPointer<AssetsDestinationView> page(this);
     if (!LocalImageImportProgress::readyLibrary(window(), tr("Add as Overlay"),
-                                                editor.libraryContents()) ||
+                                                editor.libraryContents(), {payload->contentHash}) ||
         !page)
         return;
     emit selectedCellIdChanged({});

@@ -83,7 +83,7 @@ std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title
             progress.setValue(started - 1);
         });
         poll.start();
-        std::function<void(std::stop_token)> following = then ? then->work : nullptr;
+        auto following = then ? then->work : nullptr;
         finished = waitForWork(progress, [shared, paths, check = std::move(check),
                                           following = std::move(following)](std::stop_token stop) {
             for (qsizetype i = 0; i < paths.size() && !stop.stop_requested(); ++i) {
@@ -93,7 +93,7 @@ std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title
             }
             if (following && !stop.stop_requested()) {
                 shared->following = true;
-                following(stop);
+                following(shared->files, stop);
             }
         });
     }
@@ -104,24 +104,44 @@ std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title
     return shared->files;
 }
 
-std::optional<FollowingStep> libraryStep(const AssetLibraryContents& library)
+namespace {
+
+FollowingStep comparisonStep(const AssetLibraryContents& library, const QSet<QString>& incoming)
 {
-    if (!library.hashes ||
-        AssetImport::unhashedImagePaths(library.project, library.files, *library.hashes).isEmpty())
-        return std::nullopt;
     return FollowingStep{tr("Comparing with the project\u2019s images\u2026"),
-                         [library, prepare = installedPreparation()](std::stop_token stop) {
+                         [library, incoming, prepare = installedPreparation()](
+                             const QList<CheckedImageFile>& files, std::stop_token stop) {
+                             QSet<QString> compared = incoming;
+                             for (const CheckedImageFile& file : files) {
+                                 if (file.image)
+                                     compared.insert(file.image->contentHash);
+                             }
                              if (prepare)
-                                 prepare(library, stop);
+                                 prepare(library, compared, stop);
                              else
-                                 AssetImport::hashUnhashedImages(library, stop);
+                                 AssetImport::hashUnhashedImages(library, compared, stop);
                          }};
 }
 
-bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library)
+} // namespace
+
+std::optional<FollowingStep> libraryStep(const AssetLibraryContents& library)
 {
-    std::optional<FollowingStep> step = libraryStep(library);
-    return !step || run(parent, title, {}, {}, std::move(step)).has_value();
+    // The files' hashes are known only once they are checked.
+    if (!library.hashes ||
+        !AssetImport::holdsUnhashedImages(library.project, library.files, *library.hashes))
+        return std::nullopt;
+    return comparisonStep(library, {});
+}
+
+bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library,
+                  const QSet<QString>& incoming)
+{
+    if (!library.hashes ||
+        AssetImport::unhashedImagePaths(library.project, library.files, *library.hashes, incoming)
+            .isEmpty())
+        return true;
+    return run(parent, title, {}, {}, comparisonStep(library, incoming)).has_value();
 }
 
 void setLibraryPreparation(LibraryPreparation preparation)

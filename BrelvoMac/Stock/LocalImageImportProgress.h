@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +36,12 @@ constexpr int kShowAfterMs = 400;
 
 using FileCheck = std::function<CheckedImageFile(const QString& path)>;
 
-// Work after the files, with what the dialog says while it runs.
+// Work after the files, given what the check made of them, with what the dialog says while it
+// runs.
 struct FollowingStep
 {
     QString label;
-    std::function<void(std::stop_token)> work;
+    std::function<void(const QList<CheckedImageFile>& files, std::stop_token)> work;
 };
 
 // The files worked on one after another in the panel's order, then `then`, on the thread pool,
@@ -50,18 +52,22 @@ std::optional<QList<CheckedImageFile>> run(QWidget* parent, const QString& title
                                            const QStringList& paths, FileCheck check,
                                            std::optional<FollowingStep> then = std::nullopt);
 
-// "Comparing with the project’s images…": the media the library holds without a recorded hash
-// hashed once for the document (AssetImport::hashUnhashedImages), so that the edit afterwards
-// compares without reading them. None when there are no such media.
+// "Comparing with the project’s images…": the library's media that the comparison with the
+// files' images would read, hashed once for the document (AssetImport::hashUnhashedImages):
+// those without a recorded hash, and those whose recorded hash matches, which are checked
+// against their bytes. The edit afterwards compares without reading them. None when every
+// stored image is hashed already.
 std::optional<FollowingStep> libraryStep(const AssetLibraryContents& library);
 // That step alone, under the same dialog, for an import without files to check (a built-in
-// badge). False when the user cancelled; true at once when there is nothing to hash.
-bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library);
+// badge, whose hash is `incoming`). False when the user cancelled; true at once when there is
+// nothing to hash.
+bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library,
+                  const QSet<QString>& incoming);
 
 // Replaces the hashing of the library step (tests); it runs on the work's thread. An empty
 // function restores it.
-using LibraryPreparation =
-    std::function<void(const AssetLibraryContents& library, std::stop_token stop)>;
+using LibraryPreparation = std::function<void(const AssetLibraryContents& library,
+                                              const QSet<QString>& incoming, std::stop_token stop)>;
 void setLibraryPreparation(LibraryPreparation preparation);
 
 } // namespace LocalImageImportProgress

@@ -147,3 +147,37 @@ TEST(APIKeyStore, UnreadableItemsAndMissingStoresLoadNothing)
     EXPECT_TRUE(unavailable->contains(QStringLiteral("No secret store is available")));
     EXPECT_EQ(without.load(APIKeyProvider::giphy), std::nullopt);
 }
+
+// A keyring prompt the user dismissed reads as such, with where else a key can come from,
+// instead of the service's own words; other failures keep the service's words.
+TEST(APIKeyStore, ACancelledKeyringPromptSaysWhereElseAKeyCanComeFrom)
+{
+    const struct
+    {
+        const char* serviceText;
+        SecretStoreError::Reason reason;
+    } cases[] = {
+        {"Object does not exist at path \u201C/org/freedesktop/secrets/collection/login\u201D",
+         SecretStoreError::Reason::promptCancelled},
+        {"No such secret collection at path: /org/freedesktop/secrets/aliases/default",
+         SecretStoreError::Reason::promptCancelled},
+        {"Operation was cancelled", SecretStoreError::Reason::promptCancelled},
+        {"The name org.freedesktop.secrets was not provided by any .service files",
+         SecretStoreError::Reason::failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serviceText);
+        EXPECT_EQ(SecretStoreError::serviceFailure(QString::fromUtf8(c.serviceText)).reason,
+                  c.reason);
+    }
+    EXPECT_EQ(SecretStoreError::serviceFailure("Unexpected reply").description(),
+              "The secret store failed. Unexpected reply");
+
+    StoreFixture fixture;
+    fixture.secrets->setFailure(SecretStoreError::serviceFailure(
+        "Object does not exist at path \u201C/org/freedesktop/secrets/collection/login\u201D"));
+    const auto failure = fixture.saved(QStringLiteral("new"), APIKeyProvider::pexels);
+    EXPECT_EQ(failure, "The keyring's password prompt was cancelled, so the key was not stored. "
+                       "Try again and unlock the keyring when it asks, or set PEXELS_API_KEY in "
+                       "the environment before starting Brelvo.");
+}

@@ -94,7 +94,7 @@ TEST(AssetImport, ALocalImageListFindsItsOwnAndTheLibrarysDuplicates)
     };
     ProjectEnvelope envelope = envelopeWithSlides(1);
     envelope.state.project.assets = {image("held", AssetIdentity::sha256Hex(held))};
-    ManagedFileMap files;
+    ManagedFileMap files{{"Assets/originals/held.png", held}};
     ManagedFileHashes hashes;
 
     const QList<AssetImportPlan> plans =
@@ -107,47 +107,92 @@ TEST(AssetImport, ALocalImageListFindsItsOwnAndTheLibrarysDuplicates)
     EXPECT_EQ(plans[0].asset->source, AssetSource::managedFile("Assets/originals/IMG_0001.png"));
     EXPECT_EQ(plans[2].asset->source, AssetSource::managedFile("Assets/originals/IMG_0001-2.png"));
     EXPECT_NE(plans[0].asset->id, plans[2].asset->id);
-    EXPECT_EQ(files.size(), 2);
-    EXPECT_EQ(hashes.count(), 0); // every asset recorded its hash
+    EXPECT_EQ(files.size(), 3);
+    // The held image's claim checked once; the stored images' hashes are known as they come in.
+    EXPECT_EQ(hashes.computedCount(), 1);
+    EXPECT_EQ(hashes.count(), 3);
 }
 
-// A recorded hash is trusted, so stored files are not hashed again for each import: here the
-// files hold other bytes than their assets' hashes say, and only the hash decides. An image
-// that records none is found by its bytes, hashed once while its buffer is stored.
-TEST(AssetImport, ExistingImagesAreFoundByRecordedHashElseByBytesHashedOnce)
+namespace {
+
+// The warnings of the storage category while it lives.
+struct StorageWarnings
+{
+    static inline QStringList* collected = nullptr;
+    QStringList messages;
+    QtMessageHandler previous;
+
+    StorageWarnings()
+    {
+        collected = &messages;
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                if (QByteArrayView(context.category) == "com.brelvo.Brelvo.Storage")
+                    collected->append(message);
+            });
+    }
+    ~StorageWarnings()
+    {
+        qInstallMessageHandler(previous);
+        collected = nullptr;
+    }
+};
+
+} // namespace
+
+// A recorded hash counts only once its file is known to hold those bytes; it is checked when it
+// matches, and a file that holds other bytes is compared by them instead, reported once. An
+// image that records none is found by its bytes; every stored buffer is hashed once.
+TEST(AssetImport, ExistingImagesAreFoundOnlyByBytesTheirFilesHold)
 {
     const QByteArray png = ImageFixtures::png(5, 5);
     const QByteArray other = ImageFixtures::png(6, 6);
     const QString hash = AssetIdentity::sha256Hex(png);
+    const QString otherHash = AssetIdentity::sha256Hex(other);
     ProjectEnvelope envelope = envelopeWithSlides(1);
-    Asset mismatched = image("mismatched", AssetIdentity::sha256Hex(other));
-    mismatched.source = AssetSource::managedFile("Assets/originals/mismatched.png");
-    envelope.state.project.assets = {video("clip", hash), mismatched, image("old"),
+    // "swapped" claims `other` but holds `png`; "lost" claims `other` without a loaded file.
+    envelope.state.project.assets = {video("clip", hash), image("lost", otherHash),
+                                     image("swapped", otherHash), image("old"),
                                      image("hashed", hash)};
-    ManagedFileMap files{{"Assets/originals/old.png", png},
-                         {"Assets/originals/mismatched.png", png}};
-    ManagedFileHashes hashes;
     const Project& project = envelope.state.project;
+    ManagedFileMap files{{"Assets/originals/clip.png", png},
+                         {"Assets/originals/swapped.png", png},
+                         {"Assets/originals/old.png", png},
+                         {"Assets/originals/hashed.png", png}};
+    ManagedFileHashes hashes;
+    const StorageWarnings warnings;
 
-    EXPECT_EQ(AssetImport::existingAssetId(hash, project, files, hashes), "hashed");
-    EXPECT_EQ(AssetImport::existingAssetId(AssetIdentity::sha256Hex(other), project, files, hashes),
-              "mismatched");
-    envelope.state.project.assets.removeLast();
+    // Ahead of the comparison: the unhashed image, and the images claiming an incoming hash.
     EXPECT_EQ(AssetImport::unhashedImagePaths(project, files, hashes),
               QList<QString>{"Assets/originals/old.png"});
+    EXPECT_EQ(AssetImport::unhashedImagePaths(project, files, hashes, {otherHash}),
+              (QList<QString>{"Assets/originals/swapped.png", "Assets/originals/old.png"}));
+    EXPECT_TRUE(AssetImport::holdsUnhashedImages(project, files, hashes));
+
+    EXPECT_FALSE(AssetImport::existingAssetId(otherHash, project, files, hashes));
+    EXPECT_FALSE(AssetImport::existingAssetId(otherHash, project, files, hashes));
+    ASSERT_EQ(warnings.messages.size(), 1);
+    EXPECT_TRUE(warnings.messages[0].contains("swapped")) << warnings.messages[0].toStdString();
+    EXPECT_EQ(hashes.computedCount(), 2);
+
+    // A claim its file bears out comes first; without it, the first image holding the bytes.
+    EXPECT_EQ(AssetImport::existingAssetId(hash, project, files, hashes), "hashed");
+    envelope.state.project.assets.removeLast();
+    EXPECT_EQ(AssetImport::existingAssetId(hash, project, files, hashes), "swapped");
+    envelope.state.project.assets.remove(2);
     EXPECT_EQ(AssetImport::existingAssetId(hash, project, files, hashes), "old");
-    EXPECT_EQ(hashes.count(), 1);
-    EXPECT_TRUE(AssetImport::unhashedImagePaths(project, files, hashes).isEmpty());
+    EXPECT_EQ(hashes.computedCount(), 3);
+    EXPECT_FALSE(AssetImport::holdsUnhashedImages(project, files, hashes));
     EXPECT_FALSE(AssetImport::existingAssetId(hash, project, {}, hashes));
+    EXPECT_EQ(warnings.messages.size(), 1);
 
     // New bytes at the path are hashed afresh; the old entry goes with its buffer.
     files.insert("Assets/originals/old.png", other);
     EXPECT_FALSE(AssetImport::existingAssetId(hash, project, files, hashes));
-    EXPECT_EQ(AssetImport::existingAssetId(AssetIdentity::sha256Hex(other), project, files, hashes),
-              "mismatched");
+    EXPECT_EQ(AssetImport::existingAssetId(otherHash, project, files, hashes), "old");
     files.remove("Assets/originals/old.png");
     hashes.keepOnly(files);
-    EXPECT_EQ(hashes.count(), 0);
+    EXPECT_EQ(hashes.count(), 2);
 }
 
 TEST(AssetImport, StoredNamesAreOneSafeComponentOfTheNamespace)

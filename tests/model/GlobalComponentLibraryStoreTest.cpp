@@ -104,8 +104,9 @@ TEST(GlobalComponentLibraryStore, ABrokenFileIsLeftAloneAndRefusesEveryChange)
         QByteArray bytes;
         QString description; // empty: any
     };
+    const QString damaged = "The file is damaged or is not a global component library.";
     const Case cases[] = {
-        {"bad json", "{ not json", {}},
+        {"bad json", "{ not json", damaged},
         {"app id in another case", validLibraryJson([](QJsonObject& o) {
              o["appIdentifier"] = "com.brelvo.Global-Components";
          }),
@@ -119,8 +120,17 @@ TEST(GlobalComponentLibraryStore, ABrokenFileIsLeftAloneAndRefusesEveryChange)
              o["components"] = components;
          }),
          {}},
-        {"missing key", validLibraryJson([](QJsonObject& o) { o.remove("libraryId"); }), {}},
-        {"bad date", validLibraryJson([](QJsonObject& o) { o["createdAt"] = "yesterday"; }), {}},
+        {"missing key", validLibraryJson([](QJsonObject& o) { o.remove("libraryId"); }), damaged},
+        {"bad date", validLibraryJson([](QJsonObject& o) { o["createdAt"] = "yesterday"; }),
+         damaged},
+        {"bad component", validLibraryJson([](QJsonObject& o) {
+             QJsonArray components = o["components"].toArray();
+             QJsonObject first = components.at(0).toObject();
+             first.remove("objects");
+             components[0] = first;
+             o["components"] = components;
+         }),
+         damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,10 +143,14 @@ TEST(GlobalComponentLibraryStore, ABrokenFileIsLeftAloneAndRefusesEveryChange)
         }
         EXPECT_TRUE(store.document().components.isEmpty());
 
-        const QString refusal =
-            "The global component library could not be loaded: " + *store.loadErrorDescription() +
-            ". Fix or remove the saved library file before changing global "
-            "components.";
+        // One full stop between the two sentences, and none of the file's keys.
+        QString inner = *store.loadErrorDescription();
+        inner.chop(1);
+        const QString refusal = "The global component library could not be loaded: " + inner +
+                                ". Fix or remove the saved library file before changing global "
+                                "components.";
+        EXPECT_FALSE(refusal.contains("..")) << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains("libraryId")) << refusal.toStdString();
         EXPECT_EQ(
             store.saveComponent(textComponent("c", "New"), Policy::keepBoth).error().description(),
             refusal);
@@ -144,6 +158,37 @@ TEST(GlobalComponentLibraryStore, ABrokenFileIsLeftAloneAndRefusesEveryChange)
         EXPECT_EQ(store.conflict(textComponent("c", "New")).error().description(), refusal);
         EXPECT_EQ(readAll(f.path), c.bytes);
     }
+}
+
+// The file is read again before each change and when asked: once the user fixed or removed a
+// broken file, the library works without a restart, and a file broken meanwhile is reported.
+TEST(GlobalComponentLibraryStore, AFileFixedOrRemovedIsTakenUpWithoutARestart)
+{
+    Fixture f;
+    writeAll(f.path, "garbage");
+    GlobalComponentLibraryStore store(f.path, f.clock);
+    ASSERT_TRUE(store.loadErrorDescription());
+    int announced = 0;
+    QObject::connect(&store, &GlobalComponentLibraryStore::documentChanged, [&] { ++announced; });
+
+    store.reload();
+    EXPECT_EQ(announced, 0); // the same failure again is no news
+    writeAll(f.path, validLibraryJson());
+    store.reload();
+    EXPECT_FALSE(store.loadErrorDescription());
+    EXPECT_EQ(namesOf(store), QStringList{"Logo"});
+    EXPECT_EQ(announced, 1);
+
+    writeAll(f.path, "garbage");
+    store.reload();
+    ASSERT_TRUE(store.loadErrorDescription());
+    EXPECT_EQ(announced, 2);
+    ASSERT_TRUE(QFile::remove(f.path));
+    const auto saved = store.saveComponent(textComponent("c", "New", "n"), Policy::skip);
+    ASSERT_TRUE(saved.hasValue()) << saved.error().description().toStdString();
+    EXPECT_FALSE(store.loadErrorDescription());
+    EXPECT_EQ(namesOf(store), (QStringList{"Logo", "New"}));
+    EXPECT_EQ(namesOf(GlobalComponentLibraryStore(f.path, f.clock)), namesOf(store));
 }
 
 TEST(GlobalComponentLibraryStore, RefusesOversizedFilesAndLinks)

@@ -10,6 +10,7 @@
 #include "model/ProjectDocumentEditor.h"
 #include "model/UndoManager.h"
 #include "tests/model/ImageFixtures.h"
+#include "tests/model/PackageDocumentFixtures.h"
 
 using namespace AssetFixtures;
 
@@ -169,4 +170,42 @@ TEST(ProjectDocumentEditorAssets, LocalImagesComeInAsOneEdit)
     EXPECT_EQ(window.undo.undoActionName(), "Import Asset");
     window.undo.undo();
     EXPECT_EQ(window.envelope, before);
+}
+
+// A package whose photo records another photo's hash (a file swapped in a file manager, or a
+// template made that way): importing that other photo stores it as a new asset instead of
+// showing the swapped file, and the swapped file is found by the bytes it holds.
+TEST(ProjectDocumentEditorAssets, APackageHashThatItsFileDoesNotHoldIsNotReused)
+{
+    const QByteArray beach = ImageFixtures::jpeg(64, 48);
+    const QByteArray forest = ImageFixtures::png(40, 30);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString package = dir.filePath("Trip.brelvo");
+    PackageDocumentFixtures::writePackageByHand(
+        package,
+        PackageDocumentFixtures::envelopeWith(
+            {image("photo-3", AssetIdentity::sha256Hex(forest), "Assets/originals/photo-3.jpg")}),
+        {{"Assets/originals/photo-3.jpg", beach}});
+    auto read = ProjectPackageDocument::read(package);
+    ASSERT_TRUE(read.hasValue()) << read.error().description().toStdString();
+    Window window;
+    window.envelope = read->envelope;
+    window.files = read->managedFiles;
+
+    const QString forestFile = writeTempFile(dir, "forest.png", forest);
+    const std::optional<QString> id =
+        window.editor().importLocalImageAsset(forestFile, std::nullopt, {}, {});
+    ASSERT_TRUE(id);
+    EXPECT_NE(*id, "photo-3");
+    const QList<Asset>& assets = window.envelope.state.project.assets;
+    ASSERT_EQ(assets.size(), 2);
+    EXPECT_EQ(assets[1].id, *id);
+    EXPECT_EQ(assets[1].contentHash, AssetIdentity::sha256Hex(forest));
+    EXPECT_EQ(window.files.value(assets[1].source.value), forest);
+    EXPECT_EQ(window.files.value("Assets/originals/photo-3.jpg"), beach);
+
+    const QString beachFile = writeTempFile(dir, "beach.jpg", beach);
+    EXPECT_EQ(window.editor().importLocalImageAsset(beachFile, std::nullopt, {}, {}), "photo-3");
+    EXPECT_EQ(window.envelope.state.project.assets.size(), 2);
 }

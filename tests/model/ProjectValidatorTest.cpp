@@ -580,6 +580,15 @@ TEST(ProjectValidator, EmbeddedPayloadSizeIsTestedOnTheTextBeforeDecoding)
     // Padded Base64 within the limit is decoded and handed to the media intake.
     EXPECT_EQ(reasonFor(QString(72352000, u'A')),
               "The media payload is too large (54264000 bytes, maximum 52428800 bytes).");
+
+    // The intake's sentence keeps one full stop inside the description.
+    ProjectEnvelope envelope = validEnvelope();
+    projectOf(envelope).assets[0].source = AssetSource::embeddedDataURL(
+        QStringLiteral("data:image/png;base64,") +
+        QString::fromLatin1(ImageFixtures::png(8001, 8000).toBase64()));
+    EXPECT_EQ(describe(ProjectValidator().validate(envelope)),
+              "Invalid project value at state.project.assets[0].source: The media dimensions are "
+              "too large (64008000 pixels, maximum 64000000 pixels).");
 }
 
 TEST(ProjectValidator, ComponentLibraryRulesRunAloneForPortablePackages)

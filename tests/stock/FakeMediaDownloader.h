@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
 #include "stock/MediaDownloader.h"
 
 // Answers from a table of URLs, later on the event loop like the real one, and records every
@@ -16,6 +18,7 @@ class FakeMediaDownloader final : public MediaDownloading
 public:
     QHash<QUrl, MediaDownloadResult> answers;
     mutable QList<MediaDownloadRequest> requests;
+    std::function<void()> beforeAnswer; // runs on the answer's turn, just before it
 
     void download(const MediaDownloadRequest& request, QObject* context,
                   MediaDownloadDone done) const override
@@ -24,7 +27,11 @@ public:
         MediaDownloadResult result =
             answers.value(request.url, Unexpected(MediaDownloadError::invalidHTTPStatus(404)));
         QTimer::singleShot(0, context ? context : QCoreApplication::instance(),
-                           [done, result] { done(result); });
+                           [done, result, before = beforeAnswer] {
+                               if (before)
+                                   before();
+                               done(result);
+                           });
     }
 
     static MediaDownload media(const QByteArray& data, const QString& mimeType,

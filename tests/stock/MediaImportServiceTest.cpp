@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/AssetIdentity.h"
 #include "model/DocumentUndoCoordinator.h"
 #include "model/UndoManager.h"
 #include "stock/MediaPreviewDownloadCache.h"
@@ -20,6 +21,8 @@ struct Window
 {
     ProjectEnvelope envelope = envelopeWithSlides(1);
     ManagedFileMap files;
+    std::shared_ptr<ManagedFileHashes> hashes = std::make_shared<ManagedFileHashes>();
+    std::function<void()> onEdit;
     DocumentUndoCoordinator coordinator;
     UndoManager undo;
     std::shared_ptr<FakeMediaDownloader> downloader = std::make_shared<FakeMediaDownloader>();
@@ -28,9 +31,15 @@ struct Window
     ProjectDocumentEditor editor()
     {
         return ProjectDocumentEditor(
-            ProjectDocumentBinding{
-                [this] { return envelope; }, [this](ProjectEnvelope e) { envelope = std::move(e); },
-                [this] { return files; }, [this](ManagedFileMap f) { files = std::move(f); }},
+            ProjectDocumentBinding{[this] { return envelope; },
+                                   [this](ProjectEnvelope e) {
+                                       if (onEdit)
+                                           onEdit();
+                                       envelope = std::move(e);
+                                   },
+                                   [this] { return files; },
+                                   [this](ManagedFileMap f) { files = std::move(f); },
+                                   [this] { return hashes; }},
             coordinator, &undo);
     }
     const Asset* asset(const QString& id) const
@@ -179,6 +188,41 @@ TEST(MediaImportService, ImportsAndPlacesGiphyMedia)
     EXPECT_EQ(w.asset("asset-giphy-g3")->width, 8);
 }
 
+// A first stock import into a library stored without hashes: the library and the download are
+// hashed off the GUI thread, which turns its event loop before the edit and then hashes nothing.
+// A photo whose recorded hash its file does not hold is not taken for the download.
+TEST(MediaImportService, ComparesWithTheLibraryOffTheGuiThread)
+{
+    Window w;
+    Asset claims = AssetFixtures::image("claims", AssetIdentity::sha256Hex(kJpeg));
+    w.envelope.state.project.assets = {AssetFixtures::image("legacy"), claims};
+    w.files.insert("Assets/originals/legacy.png", kPng);
+    w.files.insert(claims.source.value, ImageFixtures::png(3, 3));
+    const StockPhotoCandidate photo = candidate();
+    w.downloader->answers.insert(photo.downloadURL,
+                                 FakeMediaDownloader::media(kJpeg, "image/jpeg", "jpg"));
+    bool turned = false;
+    w.downloader->beforeAnswer = [&] { QTimer::singleShot(0, [&] { turned = true; }); };
+    std::optional<bool> turnedAtEdit;
+    qint64 hashedAtEdit = -1;
+    w.onEdit = [&] {
+        turnedAtEdit = turned;
+        hashedAtEdit = w.hashes->computedCount();
+    };
+
+    const auto id = run([&](auto done) {
+        w.service.importStockImage(photo, w.editor(), StockImageDownloadQuality::optimized, nullptr,
+                                   done);
+    });
+    ASSERT_TRUE(id.hasValue()) << id.error().description().toStdString();
+    EXPECT_NE(*id, "claims");
+    EXPECT_EQ(turnedAtEdit, true);
+    EXPECT_EQ(hashedAtEdit, 2);
+    EXPECT_EQ(w.hashes->computedCount(), 2);
+    ASSERT_EQ(w.envelope.state.project.assets.size(), 3);
+    EXPECT_EQ(w.files.value(w.asset(*id)->source.value), kJpeg);
+}
+
 TEST(MediaImportService, EditsNothingOnceTheWindowIsGone)
 {
     Window w;
@@ -191,7 +235,13 @@ TEST(MediaImportService, EditsNothingOnceTheWindowIsGone)
         w.service.importStockImage(photo, w.editor(), StockImageDownloadQuality::optimized, &window,
                                    [&](MediaImportResult) { called = true; });
     }
+    // Or gone while the download is compared with the library.
+    auto window = std::make_unique<QObject>();
+    w.downloader->beforeAnswer = [&] { QTimer::singleShot(0, [&] { window.reset(); }); };
+    w.service.importStockImage(photo, w.editor(), StockImageDownloadQuality::optimized,
+                               window.get(), [&](MediaImportResult) { called = true; });
     spinEvents(50);
+    EXPECT_FALSE(window);
     EXPECT_FALSE(called);
     EXPECT_TRUE(w.envelope.state.project.assets.isEmpty());
 }

@@ -1,6 +1,9 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -417,4 +420,42 @@ TEST(ObjectsPanelComponents, GlobalModeAsksForTenRowsAndStaysOnTheScreen)
     EXPECT_GE(wanted, chrome + panel.view->globalComponentsSurface()->sizeHint().height());
     for (const QString& id : ids)
         GlobalComponentLibraryStore::shared().removeComponent(id);
+}
+
+// The panel's Global mode names a library file that does not load, and reads it again when the
+// mode is chosen, so a file the user removed meanwhile gives a usable library.
+TEST(ObjectsPanelComponents, GlobalModeSaysTheLibraryDidNotLoadUntilItIsFixed)
+{
+    GlobalComponentLibraryStore& store = GlobalComponentLibraryStore::shared();
+    QFile file(store.filePath());
+    const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(store.filePath());
+        if (!before.isEmpty() && file.open(QIODevice::WriteOnly))
+            file.write(before);
+        file.close();
+        store.reload();
+    });
+    QDir().mkpath(QFileInfo(store.filePath()).absolutePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not a library");
+    file.close();
+
+    PanelWindow panel(threeObjectSlide());
+    const auto choose = [&](const char* mode) {
+        panel.view->findChild<QToolButton*>(QStringLiteral("objectPanelMode-") + mode)->click();
+        panel.settle();
+    };
+    choose("globalComponents");
+    GlobalComponentsControlSurface* surface = panel.view->globalComponentsSurface();
+    ASSERT_TRUE(surface->shownLoadFailure());
+    EXPECT_TRUE(surface->shownLoadFailure()->message.contains(store.filePath()));
+    EXPECT_FALSE(surface->loadFailureNotice()->isHidden());
+
+    ASSERT_TRUE(QFile::remove(store.filePath()));
+    choose("components");
+    choose("globalComponents");
+    EXPECT_FALSE(surface->shownLoadFailure());
+    EXPECT_TRUE(surface->loadFailureNotice()->isHidden());
 }

@@ -325,11 +325,12 @@ TEST_F(AssetsDestinationTest, ABadgeWaitsForUnhashedMediaToBeHashedOnce)
     window.envelope.state.project.assets[3].contentHash.reset();
     refresh();
     int steps = 0;
-    LocalImageImportProgress::setLibraryPreparation(
-        [&](const AssetLibraryContents& library, std::stop_token stop) {
-            ++steps;
-            AssetImport::hashUnhashedImages(library, stop);
-        });
+    LocalImageImportProgress::setLibraryPreparation([&](const AssetLibraryContents& library,
+                                                        const QSet<QString>& incoming,
+                                                        std::stop_token stop) {
+        ++steps;
+        AssetImport::hashUnhashedImages(library, incoming, stop);
+    });
     const BuiltInBrandAsset& badge = BuiltInBrandAssetCatalog::assets()[0];
     view->addBuiltInBadge(badge);
     refresh();

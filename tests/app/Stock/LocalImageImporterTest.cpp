@@ -330,8 +330,9 @@ struct HeldLibraryStep
     HeldLibraryStep()
     {
         LocalImageImportProgress::setLibraryPreparation(
-            [hold = hold](const AssetLibraryContents& library, std::stop_token stop) {
-                AssetImport::hashUnhashedImages(library, stop);
+            [hold = hold](const AssetLibraryContents& library, const QSet<QString>& incoming,
+                          std::stop_token stop) {
+                AssetImport::hashUnhashedImages(library, incoming, stop);
                 hold->reached = true;
                 hold->release.acquire();
             });
@@ -413,7 +414,7 @@ TEST_F(LocalImageImporterTest, WorkAfterTheCheckPaintsAndCancelStillImportsNothi
         bool ready = !cancel;
         const HeldRun alone = whileLibraryStepHeld(parent, cancel, [&] {
             ready = LocalImageImportProgress::readyLibrary(&parent.widget, "Add as Overlay",
-                                                           window.editor().libraryContents());
+                                                           window.editor().libraryContents(), {});
         });
         EXPECT_EQ(ready, !cancel);
         EXPECT_EQ(alone.label, run.label);
@@ -421,7 +422,7 @@ TEST_F(LocalImageImporterTest, WorkAfterTheCheckPaintsAndCancelStillImportsNothi
     }
     // Nothing left to hash: no step, no dialog.
     EXPECT_TRUE(LocalImageImportProgress::readyLibrary(nullptr, "Add as Overlay",
-                                                       window.editor().libraryContents()));
+                                                       window.editor().libraryContents(), {}));
 }
 
 TEST(LocalImageImporter, DescribesFilesWithTheSizeWhenReadable)

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -321,4 +322,33 @@ TEST(ComponentsDestinationView, AddFromGlobalSwitchesToTheProjectScope)
     EXPECT_EQ(page.store.document().components.size(), 1);
     EXPECT_FALSE(page.view.globalSurface()->row("global-component-1"));
     EXPECT_EQ(page.alerts.last().title, "Delete Global Component?");
+}
+
+// A library file that does not load is named in the Global mode, and read again each time the
+// mode is shown: once the user removed it, the mode offers an empty library again.
+TEST(ComponentsDestinationView, GlobalModeSaysTheLibraryDidNotLoadUntilItIsFixed)
+{
+    PageFixture page;
+    QFile broken(page.store.filePath());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{ not a library");
+    broken.close();
+
+    QTest::mouseClick(page.view.scopeButton(Scope::global), Qt::LeftButton);
+    GlobalComponentsControlSurface* surface = page.view.globalSurface();
+    const auto shown = surface->shownLoadFailure();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title, "Global Library Not Loaded");
+    EXPECT_EQ(shown->message, "The global component library could not be loaded from \u201C" +
+                                  page.store.filePath() +
+                                  "\u201D: The file is damaged or is not a global component "
+                                  "library. Fix or remove that file to use global components "
+                                  "again.");
+    EXPECT_FALSE(surface->loadFailureNotice()->isHidden());
+
+    ASSERT_TRUE(QFile::remove(page.store.filePath()));
+    QTest::mouseClick(page.view.scopeButton(Scope::project), Qt::LeftButton);
+    QTest::mouseClick(page.view.scopeButton(Scope::global), Qt::LeftButton);
+    EXPECT_FALSE(surface->shownLoadFailure());
+    EXPECT_TRUE(surface->loadFailureNotice()->isHidden());
 }
