@@ -15,6 +15,9 @@ namespace LocalImageCheck {
 // The upright pixel size of an importable file, else why it cannot be imported.
 Expected<MediaPixelDimensions, QString> check(const QString& absolutePath);
 
+// Whether picture bytes pass the still-image intake and decode whole, as a picked file must.
+Expected<void, RenderingError> decodesWhole(const QByteArray& data);
+
 // Why the intake refused the data, in words for the user with what they can do about it.
 // `head` (the first bytes of the file, when it could be read) names formats the intake cannot
 // tell, such as HEIC.

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 
 QString MediaImportError::description() const
 {
@@ -12,8 +13,10 @@ QString MediaImportError::description() const
     return QStringLiteral("The selected media could not be imported.");
 }
 
-MediaImportService::MediaImportService(std::shared_ptr<const MediaDownloading> downloader)
+MediaImportService::MediaImportService(std::shared_ptr<const MediaDownloading> downloader,
+                                       PictureCheck decodesWhole)
     : m_downloader(std::move(downloader))
+    , m_decodesWhole(std::move(decodesWhole))
 {}
 
 std::optional<QString>
@@ -66,6 +69,26 @@ void answerLater(QObject* context, std::function<void()> answer)
                               Qt::QueuedConnection);
 }
 
+// Runs the check on a worker, so a large photo's decode never holds up the window, and answers
+// on the context's thread unless the context is gone by then.
+void checkPicture(const MediaImportService::PictureCheck& decodesWhole, const QByteArray& bytes,
+                  QObject* context, std::function<void(bool)> answer)
+{
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    QThreadPool::globalInstance()->start(
+        [decodesWhole, bytes, guard, hasContext, answer = std::move(answer)] {
+            const bool whole = decodesWhole(bytes);
+            QObject* receiver = guard.data();
+            if (hasContext && !receiver)
+                return;
+            answerLater(receiver, [guard, hasContext, whole, answer] {
+                if (!hasContext || guard)
+                    answer(whole);
+            });
+        });
+}
+
 } // namespace
 
 void MediaImportService::importStockImage(const StockPhotoCandidate& candidate,
@@ -81,18 +104,33 @@ void MediaImportService::importStockImage(const StockPhotoCandidate& candidate,
                                        MediaIntakePolicy::stillImage(), kDownloadTimeout};
     const StockImageImport photo = stockImport(candidate);
     m_downloader->download(
-        request, context, [editor, photo, done = std::move(done)](MediaDownloadResult download) {
+        request, context,
+        [editor, photo, context = QPointer<QObject>(context), decodesWhole = m_decodesWhole,
+         done = std::move(done)](MediaDownloadResult download) {
             if (!download) {
                 done(Unexpected(MediaImportError{download.error()}));
                 return;
             }
-            const auto id =
-                editor.importStockImageAsset(photo, download->data, download->pixelDimensions);
-            if (!id) {
-                done(Unexpected(MediaImportError{}));
-                return;
-            }
-            done(*id);
+            const auto store = [editor, photo, download, done](bool whole) {
+                if (!whole) {
+                    // The network layer may end a body cut short without an error, where
+                    // no length tells.
+                    done(Unexpected(MediaImportError{MediaDownloadError{
+                        MediaDownloadError::Kind::transportFailed, 0, std::nullopt}}));
+                    return;
+                }
+                const auto id =
+                    editor.importStockImageAsset(photo, download->data, download->pixelDimensions);
+                if (!id) {
+                    done(Unexpected(MediaImportError{}));
+                    return;
+                }
+                done(*id);
+            };
+            if (decodesWhole)
+                checkPicture(decodesWhole, download->data, context, store);
+            else
+                store(true);
         });
 }
 
