@@ -29,15 +29,14 @@ void forEachTracked(void (AccessibleShownText::*act)())
 class ReaderStart final : public QAccessible::ActivationObserver
 {
 public:
-    static void watch()
-    {
-        static ReaderStart* observer = [] {
-            auto* created = new ReaderStart;
-            QAccessible::installActivationObserver(created);
-            return created;
-        }();
-        Q_UNUSED(observer);
-    }
+    // One observer for the process, in static storage, so nothing is allocated that an optimised
+    // build could leave without a reference; it takes itself off Qt's list as the process ends.
+    static void watch() { static ReaderStart observer; }
+
+    ReaderStart() { QAccessible::installActivationObserver(this); }
+    ~ReaderStart() override { QAccessible::removeActivationObserver(this); }
+    ReaderStart(const ReaderStart&) = delete;
+    ReaderStart& operator=(const ReaderStart&) = delete;
 
     void accessibilityActiveChanged(bool active) override
     {

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QUrl>
 
 #include "BrelvoMac/AboutBrelvoView.h"
 #include "BrelvoMac/AppUpdateController.h"
 #include "BrelvoMac/BrelvoAppDelegate.h"
 #include "BrelvoMac/DocumentController.h"
+#include "BrelvoMac/ExportFolderCleanup.h"
 #include "BrelvoMac/ExternalLinks.h"
 #include "BrelvoMac/FileDialogSetup.h"
 #include "BrelvoMac/Help/BrelvoHelpView.h"
@@ -17,7 +17,6 @@
 #include "BrelvoMac/Settings/AppSettingsView.h"
 #include "BrelvoMac/StartAssistantLaunchCoordinator.h"
 #include "BrelvoMac/WebProjectImportCommand.h"
-#include "export/ExportStaging.h"
 
 namespace {
 
@@ -68,10 +67,15 @@ void BrelvoMacApp::launch(const QStringList& paths)
     auto* delegate = new BrelvoAppDelegate(*m_startAssistant, this);
     delegate->applicationDidFinishLaunching();
     // An export killed last time left its files where exports go; the next export into another
-    // folder would not find them. Off this thread: the folder may lie on a slow disk.
+    // folder would not find them.
     if (const QString folder = FileDialogSetup::rememberedFolder(QStringLiteral("export"));
         !folder.isEmpty())
-        QThreadPool::globalInstance()->start([folder] { ExportStaging::removeAbandoned(folder); });
+        ExportFolderCleanup::start(folder, m_exportFolderRemoval);
+}
+
+void BrelvoMacApp::setExportFolderRemoval(ExportFolderCleanup::Removal removal)
+{
+    m_exportFolderRemoval = std::move(removal);
 }
 
 void BrelvoMacApp::showAboutWindow()

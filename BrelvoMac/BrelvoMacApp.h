@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "BrelvoMac/ExportFolderCleanup.h"
 #include "BrelvoMac/WorkspaceCommandActions.h"
 
 class AppUpdateController;
@@ -30,6 +31,9 @@ public:
 
     // The launch: opens the projects named on the command line, then runs the launch steps.
     void launch(const QStringList& paths);
+    // What the launch runs on the remembered export folder; ExportStaging::removeAbandoned
+    // unless set.
+    void setExportFolderRemoval(ExportFolderCleanup::Removal removal);
 
     void showAboutWindow();
     void showHelpWindow();
@@ -52,4 +56,5 @@ private:
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_help;
     QPointer<QWidget> m_settings;
+    ExportFolderCleanup::Removal m_exportFolderRemoval;
 };

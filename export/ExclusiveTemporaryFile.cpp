@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstring>
 #include <unistd.h>
@@ -21,7 +20,7 @@ ExclusiveTemporaryFile::createBeside(const QString& destination, const QString& 
 {
     ExclusiveTemporaryFile file;
     file.m_staging = std::make_unique<ExportStaging>();
-    auto staged = file.m_staging->create(QFileInfo(destination).absolutePath(), suffix, 0644);
+    auto staged = file.m_staging->replacing(destination, suffix);
     if (!staged) {
         return Unexpected(QCoreApplication::translate("ExclusiveTemporaryFile",
                                                       "The file \u201c%1\u201d could not be "
@@ -30,6 +29,8 @@ ExclusiveTemporaryFile::createBeside(const QString& destination, const QString& 
     }
     file.m_path = staged->path;
     file.m_file = std::move(staged->file);
+    file.m_destination = destination;
+    file.m_target = staged->target;
     return file;
 }
 
@@ -37,6 +38,8 @@ ExclusiveTemporaryFile::ExclusiveTemporaryFile(ExclusiveTemporaryFile&& other) n
     : m_staging(std::move(other.m_staging))
     , m_file(std::move(other.m_file))
     , m_path(std::exchange(other.m_path, QString()))
+    , m_destination(std::move(other.m_destination))
+    , m_target(std::move(other.m_target))
 {}
 
 ExclusiveTemporaryFile& ExclusiveTemporaryFile::operator=(ExclusiveTemporaryFile&& other) noexcept
@@ -46,6 +49,8 @@ ExclusiveTemporaryFile& ExclusiveTemporaryFile::operator=(ExclusiveTemporaryFile
         m_path = std::exchange(other.m_path, QString());
         m_file = std::move(other.m_file);
         m_staging = std::move(other.m_staging);
+        m_destination = std::move(other.m_destination);
+        m_target = std::move(other.m_target);
     }
     return *this;
 }
@@ -64,13 +69,13 @@ void ExclusiveTemporaryFile::remove()
     m_staging.reset();
 }
 
-Expected<void, QString> ExclusiveTemporaryFile::commit(const QString& destination)
+Expected<void, QString> ExclusiveTemporaryFile::commit()
 {
-    if (const int error = ExportStaging::replaceDurably(m_file.get(), m_path, destination)) {
+    if (const int error = ExportStaging::replaceDurably(m_file.get(), m_path, m_target)) {
         return Unexpected(QCoreApplication::translate("ExclusiveTemporaryFile",
                                                       "The file \u201c%1\u201d could not be "
                                                       "saved: %2")
-                              .arg(destination, systemErrorText(error)));
+                              .arg(m_destination, systemErrorText(error)));
     }
     m_path.clear();
     remove();

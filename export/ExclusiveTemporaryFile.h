@@ -11,7 +11,9 @@
 
 // A new file beside a destination, created exclusively under an unpredictable name, so no
 // other file is ever truncated or replaced through it. Removed unless committed; left behind by
-// a killed export, the next export into the folder removes it.
+// a killed export, the next export into the folder removes it. As with an atomic save, a link
+// at the destination is written through (the file is made beside the file it leads to), and the
+// file takes the permission bits of the one it replaces.
 class ExclusiveTemporaryFile
 {
 public:
@@ -24,9 +26,10 @@ public:
     ~ExclusiveTemporaryFile();
 
     const QString& path() const { return m_path; }
-    // Moves the file over the destination so that a power cut leaves the old file or the new
-    // one whole; on failure the file is still removed later.
-    Expected<void, QString> commit(const QString& destination);
+    // Moves the file over the destination it was made for (the end of its links) so that a
+    // power cut leaves the old file or the new one whole; on failure the file is still removed
+    // later.
+    Expected<void, QString> commit();
 
 private:
     ExclusiveTemporaryFile() = default;
@@ -35,4 +38,6 @@ private:
     std::unique_ptr<ExportStaging> m_staging; // marks the file as in use while it lives
     FileDescriptor m_file;
     QString m_path;
+    QString m_destination; // as asked for, for messages
+    QString m_target;      // where commit() moves the file
 };

@@ -224,6 +224,54 @@ ExportStaging::create(const QString& folder, const QString& extension, mode_t mo
     return Unexpected(EEXIST);
 }
 
+Expected<ExportStaging::StagedFile, int> ExportStaging::replacing(const QString& destination,
+                                                                  const QString& extension)
+{
+    auto target = resolvedDestination(destination);
+    if (!target)
+        return Unexpected(target.error());
+    mode_t mode = 0666; // less the umask, as for any new file
+    struct stat existing = {};
+    const bool replaces =
+        ::stat(QFile::encodeName(*target).constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    if (replaces)
+        mode = existing.st_mode & 07777;
+    auto created = create(QFileInfo(*target).absolutePath(), extension, mode);
+    if (!created)
+        return created;
+    // The umask may have narrowed the mode at creation; the replaced file's bits stand as they
+    // were.
+    if (replaces && ::fchmod(created->file.get(), mode) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(created->path).constData());
+        return Unexpected(error);
+    }
+    created->target = *target;
+    return created;
+}
+
+Expected<QString, int> ExportStaging::resolvedDestination(const QString& destination)
+{
+    // As many links as the system follows in one path.
+    constexpr int kMaxLinks = 40;
+    QByteArray path = QFile::encodeName(QFileInfo(destination).absoluteFilePath());
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        struct stat entry = {};
+        if (::lstat(path.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+            return QFile::decodeName(path);
+        QByteArray target(qMax<qsizetype>(entry.st_size, 255) + 1, '\0');
+        const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (length < 0)
+            return Unexpected(errno);
+        if (length >= target.size())
+            return Unexpected(ENAMETOOLONG);
+        target.truncate(length);
+        // A relative target is read from the link's own folder.
+        path = target.startsWith('/') ? target : path.left(path.lastIndexOf('/') + 1) + target;
+    }
+    return Unexpected(ELOOP);
+}
+
 int ExportStaging::syncFolders()
 {
     const std::lock_guard lock(m_mutex);

@@ -33,12 +33,24 @@ public:
     {
         QString path;
         FileDescriptor file; // open for writing
+        QString target;      // replacing(): where the file goes, the destination's links followed
     };
     // A new staged file in the folder, made exclusively with the mode (less the umask), named
     // with the extension: "" for none, or a dot and up to 8 lower-case letters and digits
     // (".mp4"), as the clean-up knows them. Safe to call from several threads. On failure, the
     // errno.
     Expected<StagedFile, int> create(const QString& folder, const QString& extension, mode_t mode);
+
+    // A new staged file for what is to stand at `destination`, as an atomic save makes it: a
+    // link there is written through, so the file is staged beside the file the links end at
+    // (which need not exist yet), and it takes the permission bits of the regular file it
+    // replaces; a new file gets 0666 less the umask. A loop of links is ELOOP, and nothing is
+    // made.
+    Expected<StagedFile, int> replacing(const QString& destination, const QString& extension);
+
+    // Where a file written to `destination` goes: the destination itself, or the end of its
+    // chain of symbolic links, followed even where it leads to nothing. ELOOP for a loop.
+    static Expected<QString, int> resolvedDestination(const QString& destination);
 
     // Syncs every folder files were staged in, once they were moved into place, so the entries
     // naming them survive a power cut. 0, or the errno of the first failure.

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <semaphore>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -82,24 +81,12 @@ public:
     {
         StagedFile file;
         file.m_path = path;
-        QFileInfo info(path);
-        for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
-            info.setFile(info.symLinkTarget());
-        file.m_target = info.isSymLink() ? path : info.filePath();
-        const QByteArray target = QFile::encodeName(file.m_target);
-        mode_t mode = 0666; // less the umask, as for any new file
-        struct stat existing = {};
-        const bool replaces =
-            ::stat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
-        if (replaces)
-            mode = existing.st_mode & 07777;
-        auto created = staging.create(QFileInfo(file.m_target).absolutePath(), QString(), mode);
+        auto created = staging.replacing(path, QString());
         if (!created)
             return Unexpected(writeFailed(path, created.error()));
+        file.m_target = created->target;
         file.m_staged = created->path;
         const int descriptor = created->file.get();
-        if (replaces && ::fchmod(descriptor, mode) != 0)
-            return Unexpected(writeFailed(path, errno));
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n =

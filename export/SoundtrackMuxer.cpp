@@ -616,7 +616,7 @@ SoundtrackMuxer::muxAudio(const VideoAudioSettings& audio, const QString& silent
         return Unexpected(muxFailure(result));
     if (stopped())
         return Unexpected(VideoExportError{Reason::cancelled, {}});
-    if (auto committed = temporary->commit(destination); !committed)
+    if (auto committed = temporary->commit(); !committed)
         return Unexpected(VideoExportError::writer(committed.error()));
     return {};
 }

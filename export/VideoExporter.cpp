@@ -672,7 +672,7 @@ VideoExporter::exportProject(const Project& project, const QString& destination,
         } else {
             // A stop asked for while the movie was finished still leaves the destination alone.
             sink.checkCancellation();
-            if (auto committed = temporary->commit(destination); !committed)
+            if (auto committed = temporary->commit(); !committed)
                 fail(VideoExportError::writer(committed.error()));
         }
         stage(tr("MP4 export complete."), written, total, 1.0);

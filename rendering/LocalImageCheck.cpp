@@ -117,12 +117,7 @@ Expected<CheckedFile, QString> checkFile(const QString& absolutePath)
         }
         return Unexpected(refusalReason(loaded.error(), head));
     }
-    // Every byte of the picture is decoded, so damage anywhere in it is found, but scaled while
-    // reading: colours are converted and the picture turned at a size that costs nothing beside
-    // the decoding itself, which a profile would otherwise multiply.
-    const auto decoded =
-        AssetImageDecoding::decodeStillImageThumbnail(loaded->data, policy, kDecodedSide);
-    if (!decoded)
+    if (const auto decoded = decodesWhole(loaded->data); !decoded)
         return Unexpected(refusalReason(decoded.error(), loaded->data.left(32)));
     // The intake read the upright size from the headers; it refuses a picture without one.
     if (!loaded->pixelDimensions)
@@ -136,6 +131,18 @@ Expected<MediaPixelDimensions, QString> check(const QString& absolutePath)
     if (!checked)
         return Unexpected(checked.error());
     return checked->size;
+}
+
+Expected<void, RenderingError> decodesWhole(const QByteArray& data)
+{
+    // Every byte of the picture is decoded, so damage anywhere in it is found, but scaled while
+    // reading: colours are converted and the picture turned at a size that costs nothing beside
+    // the decoding itself, which a profile would otherwise multiply.
+    const auto decoded = AssetImageDecoding::decodeStillImageThumbnail(
+        data, MediaIntakePolicy::stillImage(), kDecodedSide);
+    if (!decoded)
+        return Unexpected(decoded.error());
+    return {};
 }
 
 } // namespace LocalImageCheck

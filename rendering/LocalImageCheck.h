@@ -24,6 +24,8 @@ struct CheckedFile
     std::optional<HeifPhotoConversion::ConvertedPhoto> converted;
 };
 Expected<CheckedFile, QString> checkFile(const QString& absolutePath);
+// Whether picture bytes pass the still-image intake and decode whole, as a picked file must.
+Expected<void, RenderingError> decodesWhole(const QByteArray& data);
 
 // Why the intake refused the data, in words for the user with what they can do about it.
 // `head` (the first bytes of the file, when it could be read) names formats the intake cannot

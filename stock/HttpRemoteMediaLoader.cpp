@@ -48,6 +48,7 @@ HttpRemoteMediaLoader::load(const QUrl& url, qint64 maxBytes) const
     request.totalTimeout = m_options.totalTimeout;
     request.maxRedirects = m_options.maxRedirects;
     request.maxBytes = maxBytes;
+    request.acceptCompressed = false;
 
     // Callers block by contract (the materializer runs off the GUI thread), so this loader
     // waits on its own loop and manager.

@@ -99,8 +99,9 @@ std::optional<QUrl> redirectTarget(QNetworkReply* reply, TransferState& state)
 }
 
 // How long the body must be, by the length the answer announced: nothing for an answer without
-// a body, a chunked one (its chunks say where it ends) or a compressed one (the network layer
-// hands it over unpacked).
+// a body, a chunked one (its chunks say where it ends) or a compressed one that the network layer
+// unpacks. It unpacks nothing when the request named its own encodings: the bytes are then
+// handed over as sent, and the length counts them whatever their encoding.
 std::optional<qint64> announcedBodyBytes(const QNetworkReply* reply, int status)
 {
     if (status == 204 || status == 304 ||
@@ -109,7 +110,8 @@ std::optional<qint64> announcedBodyBytes(const QNetworkReply* reply, int status)
     if (reply->rawHeader("Transfer-Encoding").toLower().contains("chunked"))
         return std::nullopt;
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed();
-    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
+    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0 &&
+        !reply->request().hasRawHeader("Accept-Encoding"))
         return std::nullopt;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (!length.isValid())
@@ -179,6 +181,8 @@ void startHop(const std::shared_ptr<TransferState>& state)
     networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
+    if (!request.acceptCompressed)
+        networkRequest.setRawHeader("Accept-Encoding", "identity");
 
     QNetworkReply* reply = state->manager->get(networkRequest);
     state->answerStarted = false;

@@ -28,6 +28,10 @@ struct HttpTransferRequest
     qint64 maxBytes = 16 * 1024 * 1024;
     QSet<QString> allowedSchemes{QStringLiteral("http"), QStringLiteral("https")};
     int maxRedirects = 5;
+    // Off for media: the answer is asked for as stored (Accept-Encoding: identity), so its
+    // announced length tells a body cut short even when a server compresses it anyway. A JPEG
+    // or PNG gains nothing from compression.
+    bool acceptCompressed = true;
 };
 
 struct HttpTransferOutcome

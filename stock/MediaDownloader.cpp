@@ -80,6 +80,7 @@ void NetworkMediaDownloader::download(const MediaDownloadRequest& request, QObje
     transfer.maxBytes = policy.maxBytes;
     transfer.allowedSchemes = policy.allowedURLSchemes;
     transfer.maxRedirects = kMaxRedirects;
+    transfer.acceptCompressed = false;
     const QUrl original = request.url;
     startHttpTransfer(
         *m_manager, transfer, context,

@@ -18,8 +18,10 @@ QString MediaImportError::description() const
     return QStringLiteral("The selected media could not be imported.");
 }
 
-MediaImportService::MediaImportService(std::shared_ptr<const MediaDownloading> downloader)
+MediaImportService::MediaImportService(std::shared_ptr<const MediaDownloading> downloader,
+                                       PictureCheck decodesWhole)
     : m_downloader(std::move(downloader))
+    , m_decodesWhole(std::move(decodesWhole))
 {}
 
 std::optional<QString>
@@ -72,6 +74,26 @@ void answerLater(QObject* context, std::function<void()> answer)
                               Qt::QueuedConnection);
 }
 
+// Runs the check on a worker, so a large photo's decode never holds up the window, and answers
+// on the context's thread unless the context is gone by then.
+void checkPicture(const MediaImportService::PictureCheck& decodesWhole, const QByteArray& bytes,
+                  QObject* context, std::function<void(bool)> answer)
+{
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    QThreadPool::globalInstance()->start(
+        [decodesWhole, bytes, guard, hasContext, answer = std::move(answer)] {
+            const bool whole = decodesWhole(bytes);
+            QObject* receiver = guard.data();
+            if (hasContext && !receiver)
+                return;
+            answerLater(receiver, [guard, hasContext, whole, answer] {
+                if (!hasContext || guard)
+                    answer(whole);
+            });
+        });
+}
+
 // The downloaded bytes hashed, and the library's media they are compared with (those without a
 // recorded hash, and those recording this one, checked against their bytes), on the thread pool:
 // a large library takes seconds. `done` gets the bytes' hash back on the GUI thread, unless
@@ -118,22 +140,36 @@ void MediaImportService::importStockImage(const StockPhotoCandidate& candidate,
     // The downloader answers only while the context lives.
     m_downloader->download(
         request, context,
-        [editor, photo, context, done = std::move(done)](MediaDownloadResult download) mutable {
+        [editor, photo, context = QPointer<QObject>(context), decodesWhole = m_decodesWhole,
+         done = std::move(done)](MediaDownloadResult download) mutable {
             if (!download) {
                 done(Unexpected(MediaImportError{download.error()}));
                 return;
             }
             const MediaDownload media = std::move(download).value();
-            hashForComparison(media.data, editor.libraryContents(), context,
-                              [editor, photo, media, done](const QString& hash) {
-                                  const auto id = editor.importStockImageAsset(
-                                      photo, media.data, media.pixelDimensions, hash);
-                                  if (!id) {
-                                      done(Unexpected(MediaImportError{}));
-                                      return;
-                                  }
-                                  done(*id);
-                              });
+            const auto store = [editor, photo, media, context, done](bool whole) {
+                if (!whole) {
+                    // The network layer may end a body cut short without an error, where
+                    // no length tells.
+                    done(Unexpected(MediaImportError{MediaDownloadError{
+                        MediaDownloadError::Kind::transportFailed, 0, std::nullopt}}));
+                    return;
+                }
+                hashForComparison(media.data, editor.libraryContents(), context.data(),
+                                  [editor, photo, media, done](const QString& hash) {
+                                      const auto id = editor.importStockImageAsset(
+                                          photo, media.data, media.pixelDimensions, hash);
+                                      if (!id) {
+                                          done(Unexpected(MediaImportError{}));
+                                          return;
+                                      }
+                                      done(*id);
+                                  });
+            };
+            if (decodesWhole)
+                checkPicture(decodesWhole, media.data, context, store);
+            else
+                store(true);
         });
 }
 

@@ -36,7 +36,13 @@ public:
     static inline const QString kGiphyAssetIdPrefix = QStringLiteral("asset-giphy-");
     static inline const QString kGiphyNamespace = QStringLiteral("Assets/giphy");
 
-    explicit MediaImportService(std::shared_ptr<const MediaDownloading> downloader);
+    // Whether a downloaded photo's bytes decode whole; called on a worker thread.
+    using PictureCheck = std::function<bool(const QByteArray& bytes)>;
+
+    // A photo that fails `decodesWhole` (when given) is refused as a download that broke off,
+    // and nothing is stored.
+    explicit MediaImportService(std::shared_ptr<const MediaDownloading> downloader,
+                                PictureCheck decodesWhole = {});
 
     void importStockImage(const StockPhotoCandidate& candidate, const ProjectDocumentEditor& editor,
                           StockImageDownloadQuality quality, QObject* context,
@@ -58,4 +64,5 @@ public:
 
 private:
     std::shared_ptr<const MediaDownloading> m_downloader;
+    PictureCheck m_decodesWhole;
 };

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include "model/MediaIntakePolicy.h"
+#include "rendering/LocalImageCheck.h"
 
 LocalAnimatedFileCache::LocalAnimatedFileCache(qint64 maximumBytes)
     : m_storage(std::make_shared<CostAwareCache<QString, QByteArray>>(maximumBytes))
@@ -74,6 +75,10 @@ void fillDefaults(StockMediaServices& services)
             StockMediaServices::kPreviewTimeout, StockMediaServices::kThumbnailCacheBytes);
     if (!services.localAnimations)
         services.localAnimations = std::make_shared<LocalAnimatedFileCache>();
+    if (!services.photoDecodesWhole)
+        services.photoDecodesWhole = [](const QByteArray& bytes) {
+            return LocalImageCheck::decodesWhole(bytes).hasValue();
+        };
     if (!services.keySource)
         services.keySource = [](APIKeyProvider provider) {
             return APIKeyStore::shared().load(provider);
@@ -113,7 +118,7 @@ std::unique_ptr<GiphySearching> StockMediaServices::giphyClient(const QString& a
 
 MediaImportService StockMediaServices::importer() const
 {
-    return MediaImportService(downloader);
+    return MediaImportService(downloader, photoDecodesWhole);
 }
 
 APIKeyProvider apiKeyProvider(StockProvider provider)

@@ -50,6 +50,8 @@ struct StockMediaServices
     std::shared_ptr<LocalAnimatedFileCache> localAnimations;
     // The raw key of a provider; the application reads APIKeyStore::shared().
     std::function<std::optional<QString>(APIKeyProvider)> keySource;
+    // Whether a downloaded photo decodes whole; by default the check a picked file passes.
+    MediaImportService::PictureCheck photoDecodesWhole;
 
     static constexpr double kPreviewTimeout = 15;
     static constexpr qint64 kThumbnailCacheBytes = 48 * 1024 * 1024;

@@ -1,11 +1,17 @@
 #include "BrelvoMac/BrelvoMacApp.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "BrelvoMac/AppAppearanceMode.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
@@ -16,6 +22,9 @@
 #include "tests/app/AppTestSupport.h"
 
 namespace {
+
+// Set in the child process a case runs as, to the case's name.
+const char* const kChildVariable = "BRELVO_APP_CHILD";
 
 int launchLines()
 {
@@ -114,9 +123,74 @@ TEST(BrelvoMacApp, LaunchRemovesWhatAKilledExportLeftInTheExportFolder)
 
     BrelvoMacApp app;
     app.launch({});
-    QTest::qWait(250);
-    QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList({".notes"}));
+    const auto left = [&] {
+        return QDir(folder.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return left().size() == 1; }, 10000));
+    EXPECT_EQ(left(), QStringList({".notes"}));
     closeWithoutPrompts(app.documentController());
+}
+
+// A remembered export folder on a share that stopped answering: the start's clean-up hangs in
+// its listing, and Quit still ends the process at once. Run as a child, whose end is timed.
+TEST(BrelvoMacAppChild, QuitsWhileTheExportFolderStalls)
+{
+    if (qgetenv(kChildVariable) != "stalled-export-folder")
+        GTEST_SKIP() << "runs as a child process";
+    QSettings settings(QStringLiteral("Brelvo"), QStringLiteral("Brelvo"));
+    settings.setValue(QLatin1String(StartAssistantLaunchCoordinator::kShowAtLaunchKey), false);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    settings.setValue(QStringLiteral("fileDialogFolder.export"), folder.path());
+    settings.sync();
+
+    BrelvoMacApp app;
+    std::atomic<bool> listing = false;
+    app.setExportFolderRemoval([&listing](const QString&) {
+        listing = true;
+        std::this_thread::sleep_for(std::chrono::minutes(10));
+    });
+    app.launch({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listing.load(); }, 10000));
+    QTimer::singleShot(0, &app, [&app] {
+        std::fputs("quitting\n", stdout);
+        std::fflush(stdout);
+        app.quit();
+    });
+    QApplication::exec();
+}
+
+TEST(BrelvoMacApp, QuitEndsTheProcessWhileTheExportFolderStalls)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kChildVariable), QStringLiteral("stalled-export-folder"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setReadChannel(QProcess::StandardOutput);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=BrelvoMacAppChild.QuitsWhileTheExportFolderStalls")});
+    QByteArray output;
+    for (QDeadlineTimer deadline(60000);
+         !output.contains("quitting\n") && !deadline.hasExpired();) {
+        if (child.waitForReadyRead(100) || child.bytesAvailable() > 0)
+            output += child.readAllStandardOutput();
+        if (child.state() == QProcess::NotRunning)
+            break;
+    }
+    ASSERT_TRUE(output.contains("quitting\n")) << output.toStdString();
+    QElapsedTimer quitting;
+    quitting.start();
+    const bool ended = child.waitForFinished(5000);
+    const qint64 elapsed = quitting.elapsed();
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the process waited for the stalled clean-up";
+    EXPECT_LT(elapsed, 1000);
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << (output + child.readAllStandardOutput()).toStdString();
 }

@@ -170,6 +170,23 @@ TEST(ImageExporter, ReplacedFilesKeepPermissionsAndLinks)
     EXPECT_EQ(namesIn(elsewhere.path()), QStringList({"real.png"}));
 }
 
+// Links that lead round to each other are no place to write: the export fails and leaves them.
+TEST(ImageExporter, ALoopOfLinksIsAnErrorThatWritesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link("round.png", dir.filePath("Hero.png")));
+    ASSERT_TRUE(QFile::link("Hero.png", dir.filePath("round.png")));
+    const auto result =
+        ImageExporter().exportSlide("hero", smallProject({slideWith("hero")}),
+                                    dir.filePath("Hero.png"), ImageExportFormat::png);
+    ASSERT_FALSE(result.hasValue());
+    EXPECT_EQ(result.error().reason, ImageExportError::Reason::writeFailed);
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Hero.png", "round.png"}));
+    EXPECT_TRUE(QFileInfo(dir.filePath("Hero.png")).isSymLink());
+}
+
 TEST(ImageExporter, SingleSlideNamesExtraPanelsAfterTheChosenFile)
 {
     QTemporaryDir dir;

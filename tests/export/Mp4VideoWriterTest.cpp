@@ -111,7 +111,7 @@ TEST(ExclusiveTemporaryFile, RemovedUnlessCommittedAndNeverReusesAName)
     auto file = ExclusiveTemporaryFile::createBeside(destination, ".mp4");
     ASSERT_TRUE(file.hasValue());
     QFile(file->path()).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(file->commit(destination).hasValue());
+    ASSERT_TRUE(file->commit().hasValue());
     EXPECT_TRUE(QFile::exists(destination));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"out.mp4"}));
 

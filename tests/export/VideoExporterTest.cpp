@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -511,6 +515,85 @@ TEST(VideoExporter, AStopAtEachStageLeavesTheOldMovie)
         EXPECT_EQ(result.error().reason, VideoExportError::Reason::cancelled);
         EXPECT_EQ(readFile(destination), "the previous export");
     }
+}
+
+// The movie comes into place as an atomic save leaves a file: a link at the destination is
+// written through, even one that leads to nothing yet, and stays a link; a replaced movie keeps
+// its permission bits, and a new one gets a save's. A loop of links writes nothing.
+TEST(VideoExporter, WritesThroughLinksAndKeepsTheReplacedMoviesMode)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const auto modeOf = [](const QString& path) {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                         : mode_t(0);
+    };
+    QSaveFile reference(dir.filePath("reference"));
+    ASSERT_TRUE(reference.open(QIODevice::WriteOnly));
+    reference.write("x");
+    ASSERT_TRUE(reference.commit());
+    const mode_t saved = modeOf(dir.filePath("reference"));
+    const struct
+    {
+        const char* name;
+        QString linkTarget;           // none: a plain file
+        std::optional<mode_t> before; // none: nothing there yet
+        mode_t after;
+    } cases[] = {
+        {"a private movie", {}, 0600, 0600},
+        {"a movie its group may change", {}, 0660, 0660},
+        {"a new movie", {}, std::nullopt, saved},
+        {"a link to a private movie", elsewhere.filePath("real.mp4"), 0600, 0600},
+        {"a link to a movie yet to be made", elsewhere.filePath("new.mp4"), std::nullopt, saved},
+        {"a relative link", "../" + QFileInfo(elsewhere.path()).fileName() + "/relative.mp4", 0640,
+         0640},
+    };
+    const Project project = tinyProject({solidSlide("a", "#FF0000")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString destination = dir.filePath(QStringLiteral("%1.mp4").arg(c.name));
+        const QString movie =
+            c.linkTarget.isEmpty()
+                ? destination
+                : QDir::cleanPath(QDir(dir.path()).absoluteFilePath(c.linkTarget));
+        if (c.before) {
+            ASSERT_TRUE(writeFile(movie, "the previous export"));
+            ASSERT_EQ(::chmod(QFile::encodeName(movie).constData(), *c.before), 0);
+        }
+        if (!c.linkTarget.isEmpty())
+            ASSERT_EQ(::symlink(QFile::encodeName(c.linkTarget).constData(),
+                                QFile::encodeName(destination).constData()),
+                      0);
+
+        const auto result = VideoExporter().exportProject(project, destination);
+        ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+        EXPECT_EQ(result->fileURL, destination);
+        EXPECT_EQ(QFileInfo(destination).isSymLink(), !c.linkTarget.isEmpty());
+        if (!c.linkTarget.isEmpty())
+            EXPECT_EQ(QFile::symLinkTarget(destination), movie);
+        EXPECT_EQ(modeOf(movie), c.after);
+        EXPECT_EQ(Mp4Probe::read(movie, false).presentationTimes.size(), result->frameCount);
+    }
+    QStringList expected = {"reference"};
+    for (const auto& c : cases)
+        expected.append(QStringLiteral("%1.mp4").arg(c.name));
+    expected.sort();
+    EXPECT_EQ(filesIn(dir), expected);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"new.mp4", "real.mp4", "relative.mp4"}));
+
+    // Links that lead round to each other: an error, and nothing beside them.
+    const QString looped = dir.filePath("looped.mp4");
+    ASSERT_EQ(::symlink("round.mp4", QFile::encodeName(looped).constData()), 0);
+    ASSERT_EQ(::symlink("looped.mp4", QFile::encodeName(dir.filePath("round.mp4")).constData()), 0);
+    const QStringList before = filesIn(dir);
+    const auto result = VideoExporter().exportProject(project, looped);
+    ASSERT_FALSE(result.hasValue());
+    EXPECT_EQ(result.error().reason, VideoExportError::Reason::writerFailed);
+    EXPECT_TRUE(result.error().description().contains("looped.mp4"));
+    EXPECT_EQ(filesIn(dir), before);
+    EXPECT_TRUE(QFileInfo(looped).isSymLink());
 }
 
 TEST(VideoExporter, SoundtrackRunsUnderTheWholeVideo)

@@ -141,34 +141,41 @@ class ScriptedNetwork final : public QNetworkAccessManager
 public:
     enum class End { closedBeforeAnswer, closedDuringAnswer, cutWithoutError };
 
-    explicit ScriptedNetwork(QList<End> script)
+    // Each answer says it is compressed with `contentEncoding`, when there is one.
+    explicit ScriptedNetwork(QList<End> script, QByteArray contentEncoding = {})
         : m_script(std::move(script))
+        , m_contentEncoding(std::move(contentEncoding))
     {}
     int requests = 0;
+    QNetworkRequest lastRequest;
 
 protected:
     QNetworkReply* createRequest(Operation, const QNetworkRequest& request, QIODevice*) override
     {
         const End end = m_script.value(requests++, End::cutWithoutError);
-        return new Reply(request, end, this);
+        lastRequest = request;
+        return new Reply(request, end, m_contentEncoding, this);
     }
 
 private:
     class Reply final : public QNetworkReply
     {
     public:
-        Reply(const QNetworkRequest& request, End end, QObject* parent)
+        Reply(const QNetworkRequest& request, End end, const QByteArray& contentEncoding,
+              QObject* parent)
             : QNetworkReply(parent)
         {
             setRequest(request);
             setUrl(request.url());
             setOperation(QNetworkAccessManager::GetOperation);
             open(QIODevice::ReadOnly);
-            QTimer::singleShot(0, this, [this, end] {
+            QTimer::singleShot(0, this, [this, end, contentEncoding] {
                 if (end != End::closedBeforeAnswer) {
                     setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
                     setRawHeader("Content-Length", "4000");
                     setHeader(QNetworkRequest::ContentLengthHeader, 4000);
+                    if (!contentEncoding.isEmpty())
+                        setRawHeader("Content-Encoding", contentEncoding);
                     m_body = "only the start";
                     emit metaDataChanged();
                     emit readyRead();
@@ -202,6 +209,7 @@ private:
     };
 
     QList<End> m_script;
+    QByteArray m_contentEncoding;
 };
 
 HttpTransferOutcome fetchURL(QNetworkAccessManager& session, const QUrl& url)
@@ -510,4 +518,55 @@ TEST(HttpTransfer, ABodyCutShortFailsWhateverTheNetworkLayerSays)
         EXPECT_EQ(outcome.failure, Failure::transportFailed);
         EXPECT_TRUE(outcome.body.isEmpty());
     }
+}
+
+// Media are asked for as stored, so the length a server announces counts the bytes handed over
+// even when it compresses them anyway: a compressed body cut short fails like any other, through
+// a network layer that reports no error and through the real one. Other requests leave the
+// encoding to the network layer, which unpacks what it asked for.
+TEST(HttpTransfer, AMediaDownloadCompressedAnywayAndCutShortFails)
+{
+    MediaIntakePolicy policy = MediaIntakePolicy::stillImage();
+    policy.allowedURLSchemes.insert("http");
+    const auto download = [&](QNetworkAccessManager& session, const QUrl& url) {
+        NetworkMediaDownloader downloader(session);
+        return awaitAnswer<MediaDownloadResult>([&](MediaDownloadDone done) {
+                   downloader.download({url, policy, 3}, nullptr, std::move(done));
+               })
+            .value_or(Unexpected(
+                MediaDownloadError{MediaDownloadError::Kind::timedOut, 0, std::nullopt}));
+    };
+    const QString cut =
+        QStringLiteral("The media could not be downloaded. Check your connection and try again.");
+
+    ScriptedNetwork quiet({ScriptedNetwork::End::cutWithoutError}, "gzip");
+    const MediaDownloadResult scripted =
+        download(quiet, QUrl(QStringLiteral("http://127.0.0.1:9/photo.jpg")));
+    ASSERT_FALSE(scripted.hasValue());
+    EXPECT_EQ(scripted.error().description(), cut);
+    EXPECT_EQ(quiet.lastRequest.rawHeader("Accept-Encoding"), "identity");
+
+    // A gzip member of a photo's bytes, announced whole and closed half way; its trailer never
+    // comes.
+    QByteArray photo = "\xff\xd8\xff\xe0" + QByteArray(60000, '\0');
+    std::mt19937 random(11);
+    for (qsizetype i = 4; i < photo.size(); ++i)
+        photo[i] = char(random() >> 24);
+    const QByteArray member = QByteArray("\x1f\x8b\x08\0\0\0\0\0\0\xff", 10) +
+                              qCompress(photo).mid(6).chopped(4) + QByteArray(8, '\0');
+    Fixture f;
+    f.server.route("/photo.jpg", [&](QTcpSocket* s) {
+        send(s, "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Encoding: gzip\r\n"
+                "Content-Length: " +
+                    QByteArray::number(member.size()) + "\r\n\r\n" +
+                    member.left(member.size() / 2));
+    });
+    const MediaDownloadResult real = download(f.session, f.server.url("/photo.jpg"));
+    ASSERT_FALSE(real.hasValue());
+    EXPECT_EQ(real.error().description(), cut);
+    ASSERT_EQ(f.server.requests().size(), 1);
+    EXPECT_EQ(f.server.requests()[0].headers.value("accept-encoding"), "identity");
+
+    EXPECT_EQ(f.fetch("/hop0").body, "arrived");
+    EXPECT_NE(f.server.requests().last().headers.value("accept-encoding"), "identity");
 }

@@ -1,5 +1,11 @@
 #include "stock/MediaImportService.h"
 
+#include <QDeadlineTimer>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "model/AssetIdentity.h"
@@ -244,6 +250,62 @@ TEST(MediaImportService, EditsNothingOnceTheWindowIsGone)
     EXPECT_FALSE(window);
     EXPECT_FALSE(called);
     EXPECT_TRUE(w.envelope.state.project.assets.isEmpty());
+}
+
+// The photo is checked on a worker before anything is stored: one that does not decode whole is
+// a download that broke off, and one whose window went away during the check edits nothing.
+TEST(MediaImportService, StoresOnlyAPhotoThatDecodesWhole)
+{
+    Window w;
+    const StockPhotoCandidate photo = candidate();
+    w.downloader->answers.insert(photo.downloadURL,
+                                 FakeMediaDownloader::media(kJpeg, "image/jpeg", "jpg"));
+    std::atomic<bool> whole = false;
+    std::atomic<int> checks = 0;
+    std::atomic<bool> offTheWindowsThread = true;
+    QSemaphore released;
+    const Qt::HANDLE windowThread = QThread::currentThreadId();
+    const MediaImportService service(w.downloader, [&](const QByteArray& bytes) {
+        if (QThread::currentThreadId() == windowThread || bytes != kJpeg)
+            offTheWindowsThread = false;
+        ++checks;
+        released.acquire();
+        return whole.load();
+    });
+    const auto import = [&](QObject* context, MediaImportDone done) {
+        service.importStockImage(photo, w.editor(), StockImageDownloadQuality::optimized, context,
+                                 std::move(done));
+    };
+
+    released.release();
+    const MediaImportResult refused = run([&](auto done) { import(nullptr, done); });
+    ASSERT_FALSE(refused.hasValue());
+    EXPECT_EQ(refused.error().description(),
+              "The media could not be downloaded. Check your connection and try again.");
+    EXPECT_TRUE(w.envelope.state.project.assets.isEmpty());
+    EXPECT_TRUE(w.files.isEmpty());
+
+    whole = true;
+    bool called = false;
+    {
+        QObject window;
+        import(&window, [&](MediaImportResult) { called = true;
+    });
+    for (QDeadlineTimer deadline(10000); checks < 2 && !deadline.hasExpired();)
+        spinEvents(10);
+    ASSERT_EQ(checks, 2);
+}
+released.release();
+QThreadPool::globalInstance()->waitForDone();
+spinEvents(50);
+EXPECT_FALSE(called);
+EXPECT_TRUE(w.envelope.state.project.assets.isEmpty());
+
+released.release();
+const MediaImportResult stored = run([&](auto done) { import(nullptr, done); });
+ASSERT_TRUE(stored.hasValue()) << stored.error().description().toStdString();
+EXPECT_NE(w.asset(*stored), nullptr);
+EXPECT_TRUE(offTheWindowsThread);
 }
 
 TEST(MediaPreviewDownloadCache, KeepsCheckedPreviewsWithinItsBytes)

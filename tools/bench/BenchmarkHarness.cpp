@@ -85,6 +85,11 @@ int runScenario(PerformanceBenchmarkScenarioID id, const QString& outDir, const 
     scenario.height *= run.scale;
     if (run.peakLimitBytes)
         scenario.peakFootprintLimitBytes = run.peakLimitBytes;
+#ifdef BRELVO_SANITIZED_BUILD
+    // A sanitizer's shadow memory and the freed blocks it holds back count in the peak, which
+    // then says nothing of the export's own: the peak is printed, not judged.
+    scenario.peakFootprintLimitBytes.reset();
+#endif
     const QString name = rawValue(id);
     const QString folder = QDir(outDir).filePath(name);
     QDir(folder).removeRecursively();

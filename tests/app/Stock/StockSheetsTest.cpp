@@ -179,6 +179,25 @@ TEST_F(StockSheetsTest, StockSheetWithoutKeyOrWithAFailingImportSaysWhy)
     ASSERT_TRUE(waitIdle(sheet));
     EXPECT_EQ(sheet->errorLine()->text(), "The media download failed with HTTP 404.");
     EXPECT_TRUE(project().assets.isEmpty());
+
+    // A photo whose bytes end early under a length that says so passes the transfer; it does
+    // not decode whole, so it is refused as a picked file would be, and nothing is stored.
+    const QByteArray photo = FakeMediaServer::photo(3, QSize(640, 427), "JPEG");
+    fake.server.route("/media/cut.jpg", [photo](QTcpSocket* s) {
+        s->write(LoopbackHttpServer::response(200, photo.left(photo.size() * 28 / 100),
+                                              "Content-Type: image/jpeg\r\n"));
+        s->disconnectFromHost();
+    });
+    StockPhotoCandidate cut = missing;
+    cut.providerPhotoId = "cut";
+    cut.downloadURL = fake.server.url("/media/cut.jpg");
+    sheet->startImport(cut, StockImportAction::useSelection);
+    ASSERT_TRUE(waitIdle(sheet));
+    EXPECT_EQ(sheet->errorLine()->text(),
+              "The media could not be downloaded. Check your connection and try again.");
+    EXPECT_TRUE(project().assets.isEmpty());
+    EXPECT_TRUE(window->document().managedFiles().isEmpty());
+    EXPECT_FALSE(slide(0).assetId.has_value());
 }
 
 TEST_F(StockSheetsTest, ClosingTheWindowMidDownloadNeitherCrashesNorEdits)
