@@ -281,6 +281,29 @@ inline QByteArray withScanDamage(QByteArray jpeg, quint32 seed, double fraction,
     return jpeg;
 }
 
+// Random bytes (never 0xFF) over one restart interval, the `interval`-th run of data between
+// restart markers counted from 0, from `from` of its way (a fraction) to its marker. Damage that
+// stops short of the marker may be read back into step without a word, as Huffman codes tend to.
+inline QByteArray withIntervalDamage(QByteArray jpeg, quint32 seed, int interval, double from)
+{
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    qsizetype start = scan + 2 + ((quint8(jpeg[scan + 2]) << 8) | quint8(jpeg[scan + 3]));
+    for (qsizetype at = start; at + 1 < jpeg.size(); ++at) {
+        const auto next = quint8(jpeg[at + 1]);
+        if (quint8(jpeg[at]) != 0xFF || next < 0xD0 || next > 0xD7)
+            continue;
+        if (interval-- == 0) {
+            for (qsizetype i = start + qsizetype(double(at - start) * from); i < at; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                jpeg[i] = char((seed >> 24) % 255);
+            }
+            return jpeg;
+        }
+        start = at + 2;
+    }
+    return jpeg;
+}
+
 // Zero bytes between the last of the data and the end marker, as some encoders leave them.
 inline QByteArray withBytesBeforeTheEnd(QByteArray jpeg, int count = 7)
 {
