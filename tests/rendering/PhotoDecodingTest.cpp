@@ -571,4 +571,66 @@ TEST(PhotoDecoding, ProfilesChangeWhatThePixelsMean)
     expectChart(decoded(encoded(plain, "jpeg")));
 }
 
+// An optimised palette PNG as logo and sticker tools write it: 8-bit indices into a palette whose
+// tRNS chunk gives the first entries partial alpha. A flat opaque half, a half at 50 % alpha, a
+// soft shadow along the foot, and a disc with anti-aliased edges.
+QByteArray quantisedStickerPng(QSize size)
+{
+    QList<QRgb> entries;
+    for (int a = 0; a < 16; ++a)
+        entries.append(qRgba(0, 0, 0, a * 16));
+    entries.append(qRgba(30, 90, 200, 128));
+    entries.append(qRgb(240, 120, 20));
+    for (int t = 0; t < 8; ++t)
+        entries.append(qRgb(240 + t * 15 / 8, 120 + t * 135 / 8, 20 + t * 235 / 8));
+    std::vector<quint8> samples(size_t(size.width()) * size_t(size.height()));
+    const double radius = size.height() / 4.0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            quint8& index = samples[size_t(y) * size_t(size.width()) + size_t(x)];
+            index = x < size.width() / 2 ? 17 : 16;
+            if (y >= size.height() * 7 / 8)
+                index = quint8(x * 16 / size.width());
+            const double outside =
+                std::hypot(x - size.width() / 4.0, y - size.height() / 2.0) - radius;
+            if (outside < 0)
+                index = 25; // the last, palest tone
+            else if (outside < 8)
+                index = quint8(18 + int(outside));
+        }
+    }
+    return ProfiledPictureFixtures::lowBitPng(size.width(), size.height(), 8, true, samples,
+                                              entries);
+}
+
+TEST(PhotoDecoding, APalettePngPreviewMatchesTheFullDecodeScaled)
+{
+    const QByteArray png = quantisedStickerPng({1600, 1000});
+    const QImage full = decoded(png);
+    ASSERT_EQ(full.size(), QSize(1600, 1000));
+    for (const qint64 side : {960, 512}) {
+        SCOPED_TRACE(side);
+        const auto preview = AssetImageDecoding::decodeStillImageThumbnail(png, kPolicy, side);
+        ASSERT_TRUE(preview);
+        ASSERT_EQ(preview->format(), QImage::Format_ARGB32_Premultiplied);
+        const QImage expected =
+            full.scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ASSERT_EQ(preview->size(), QSize(int(side), int(side) * 5 / 8));
+        int worst = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            const auto* seen = reinterpret_cast<const QRgb*>(preview->constScanLine(y));
+            const auto* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+            for (int x = 0; x < expected.width(); ++x)
+                worst = std::max({worst, std::abs(qRed(seen[x]) - qRed(want[x])),
+                                  std::abs(qGreen(seen[x]) - qGreen(want[x])),
+                                  std::abs(qBlue(seen[x]) - qBlue(want[x])),
+                                  std::abs(qAlpha(seen[x]) - qAlpha(want[x]))});
+        }
+        EXPECT_LE(worst, 2);
+        // The 50 % half stays half transparent, and its flat colour stays flat.
+        const QRgb half = preview->pixel(preview->width() * 7 / 8, preview->height() / 4);
+        EXPECT_NEAR(qAlpha(half), 128, 2);
+    }
+}
+
 } // namespace
