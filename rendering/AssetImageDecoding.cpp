@@ -258,6 +258,10 @@ Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
                                ? TiffImageDecoding::decodeCMYK(bytes, profile, maxPixelSize)
                                : std::nullopt) {
         read = ReadImage{std::move(cmyk->image), cmyk->damaged, true};
+    } else if (auto rgb = format == "tiff" ? TiffImageDecoding::decodeRGB(bytes, maxPixelSize)
+                                           : std::nullopt) {
+        // A preview of a large RGB or grey TIFF never holds the picture at full size.
+        read = ReadImage{std::move(rgb->image), rgb->damaged, false};
     } else {
         read = readWithQt(bytes, format, limit);
     }

@@ -423,6 +423,101 @@ TEST(PhotoDecoding, EveryLayoutOfAPrintTiffTakesItsProfile)
     }
 }
 
+// RGB and grey TIFFs, as photo editors and scanners save them, are previewed as print ones
+// are: reduced while their rows are read, in every layout, through their profile, and the same
+// as the whole picture scaled.
+TEST(PhotoDecoding, AnRgbOrGreyTiffPreviewIsReducedWhileItIsRead)
+{
+    const QImage picture = chart();
+    std::vector<quint8> rgb, grey, whiteIsZero;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            rgb.insert(rgb.end(),
+                       {quint8(qRed(pixel)), quint8(qGreen(pixel)), quint8(qBlue(pixel))});
+            grey.push_back(quint8(qGray(pixel)));
+            whiteIsZero.push_back(quint8(255 - qGray(pixel)));
+        }
+    const std::vector<quint8> alpha = chartAlpha();
+    const QByteArray p3 = savedProfile(displayP3());
+    const QByteArray greyProfile = ProfiledPictureFixtures::srgbToneGreyProfile();
+    const struct
+    {
+        const char* name;
+        uint16_t photometric;
+        int colours;
+        const std::vector<quint8>& values;
+        QByteArray icc;
+        CmykTiffLayout layout;
+    } cases[] = {
+        {"RGB", PHOTOMETRIC_RGB, 3, rgb, {}, {}},
+        {"RGB in Display P3", PHOTOMETRIC_RGB, 3, rgb, p3, {}},
+        {"RGB, 16 bits, tiled", PHOTOMETRIC_RGB, 3, rgb, p3, {.bits = 16, .tile = {64, 48}}},
+        {"RGB planes with alpha", PHOTOMETRIC_RGB, 3, rgb, {}, {.planes = true, .alpha = alpha}},
+        {"RGB tiled planes, 16 bits, alpha multiplied in",
+         PHOTOMETRIC_RGB,
+         3,
+         rgb,
+         {},
+         {.bits = 16, .tile = {32, 16}, .planes = true, .alpha = alpha, .associated = true}},
+        {"grey", PHOTOMETRIC_MINISBLACK, 1, grey, {}, {}},
+        {"grey with its profile", PHOTOMETRIC_MINISBLACK, 1, grey, greyProfile, {}},
+        {"grey white is zero, 16 bits", PHOTOMETRIC_MINISWHITE, 1, whiteIsZero, {}, {.bits = 16}},
+        {"grey tiled with alpha",
+         PHOTOMETRIC_MINISBLACK,
+         1,
+         grey,
+         {},
+         {.tile = {64, 48}, .alpha = alpha}},
+        {"grey planes with alpha multiplied in, 16 bits",
+         PHOTOMETRIC_MINISBLACK,
+         1,
+         grey,
+         {},
+         {.bits = 16, .planes = true, .alpha = alpha, .associated = true}},
+        {"RGB planes, 16 bits", PHOTOMETRIC_RGB, 3, rgb, {}, {.bits = 16, .planes = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray tiff =
+            layeredTiff(c.photometric, c.colours, c.values, picture.size(), c.icc, c.layout);
+        const auto reduced = TiffImageDecoding::decodeRGB(tiff, 48);
+        ASSERT_TRUE(reduced.has_value());
+        EXPECT_FALSE(reduced->damaged);
+        EXPECT_EQ(reduced->image.size(), QSize(48, 32));
+        QImage stored(picture.size(), QImage::Format_RGB32);
+        for (int i = 0; i < stored.width() * stored.height(); ++i) {
+            const auto* v = &c.values[size_t(i) * size_t(c.colours)];
+            const int level = c.photometric == PHOTOMETRIC_MINISWHITE ? 255 - v[0] : v[0];
+            stored.setPixel(i % stored.width(), i / stored.width(),
+                            c.colours == 3 ? qRgb(v[0], v[1], v[2]) : qRgb(level, level, level));
+        }
+        // The whole picture holds what is stored (its colours through the profile), and the
+        // preview is the same.
+        const QImage full = decoded(tiff);
+        if (c.icc.isEmpty())
+            expectChartWithAlpha(full, c.layout.alpha, 1, stored);
+        const auto preview = AssetImageDecoding::decodeStillImageThumbnail(tiff, kPolicy, 48);
+        ASSERT_TRUE(preview.hasValue());
+        expectChartWithAlpha(*preview, c.layout.alpha, 2, full);
+
+        // The first strip or tile turned to noise is damage.
+        QByteArray damaged = tiff;
+        for (qsizetype i = 12; i < 44; ++i)
+            damaged[i] = char(0xFF);
+        const auto refused = AssetImageDecoding::decodeStillImageThumbnail(damaged, kPolicy, 48);
+        ASSERT_FALSE(refused.hasValue());
+        EXPECT_EQ(refused.error().reason, RenderingError::Reason::imageDamaged);
+    }
+    // Pictures less than twice the preview are read whole by Qt's reader, print ones elsewhere.
+    const QByteArray plain = layeredTiff(PHOTOMETRIC_RGB, 3, rgb, picture.size(), {}, {});
+    EXPECT_FALSE(TiffImageDecoding::decodeRGB(plain, 60).has_value());
+    EXPECT_FALSE(TiffImageDecoding::decodeRGB(plain, std::nullopt).has_value());
+    EXPECT_FALSE(
+        TiffImageDecoding::decodeRGB(cmykTiff(tableCMYKInks(picture), picture.size(), {}), 24)
+            .has_value());
+}
+
 QStringList g_messages;
 
 void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
