@@ -147,6 +147,18 @@ QList<QByteArray> pictureSeeds()
     seeds.append(cmykTiff(inks, photo.size(), withTagRenamed(cmyk, "A2B0", "A2Bx"),
                           {.bits = 16, .planes = true, .alpha = alpha}));
 
+    // RGB and grey TIFFs wider than a preview, in the layouts read row by row.
+    std::vector<quint8> rgbValues, greyValues, greyAlpha;
+    for (int i = 0; i < 100 * 20; ++i) {
+        rgbValues.insert(rgbValues.end(), {quint8(i % 100 / 10 * 25), quint8(i / 100 * 12), 90});
+        greyValues.push_back(quint8(i % 100 / 10 * 25));
+        greyAlpha.push_back(quint8(i / 100 * 12));
+    }
+    seeds.append(layeredTiff(PHOTOMETRIC_RGB, 3, rgbValues, {100, 20}, {},
+                             {.bits = 16, .tile = {32, 16}, .planes = true}));
+    seeds.append(layeredTiff(PHOTOMETRIC_MINISBLACK, 1, greyValues, {100, 20}, grey,
+                             {.alpha = greyAlpha, .associated = true}));
+
     // An optimised palette sticker: partial alpha from its tRNS chunk, wider than a preview.
     QList<QRgb> entries;
     for (int a = 0; a < 8; ++a)
