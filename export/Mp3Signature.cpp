@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // Kilobits per second by bit-rate index; index 0 (free format) and 15 are refused.
@@ -76,6 +79,11 @@ QString wellKnownFormat(const QByteArray& head)
     };
     if ((at(0, "RIFF") || at(0, "RF64")) && at(8, "WAVE"))
         return QStringLiteral("WAV");
+    // Video containers whose interleaved audio may well be MP3 frames.
+    if (at(0, "RIFF") && at(8, "AVI "))
+        return QStringLiteral("AVI");
+    if (at(0, "\x1A\x45\xDF\xA3"))
+        return QStringLiteral("Matroska");
     if (at(0, "FORM") && (at(8, "AIFF") || at(8, "AIFC")))
         return QStringLiteral("AIFF");
     if (at(0, "fLaC"))
@@ -92,6 +100,41 @@ QString wellKnownFormat(const QByteArray& head)
     if (head.size() >= 2 && uchar(head[0]) == 0xFF && (uchar(head[1]) & 0xF6) == 0xF0)
         return QStringLiteral("AAC");
     return {};
+}
+
+// Enough bytes for the frames in sequence at their longest, and the start of what follows.
+constexpr qint64 kChainWindow = qint64(Mp3Signature::kFramesInSequence) * kLongestFrame + 16;
+
+struct Chain
+{
+    int frames = 0;        // headers in sequence, at most kFramesInSequence
+    bool endsHere = false; // the last of them ends the file or comes before a trailing tag
+};
+
+// The frame headers following each other from `from` in `bytes`, which start at `offset` in a
+// file of `size` bytes and hold kChainWindow bytes past `from` unless the file ends first.
+Chain chainAt(const QByteArray& bytes, qsizetype from, qint64 offset, qint64 size)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    std::optional<Mp3Signature::FrameHeader> first;
+    qsizetype at = from;
+    Chain chain;
+    while (chain.frames < Mp3Signature::kFramesInSequence && at + 4 <= bytes.size()) {
+        const std::optional<Mp3Signature::FrameHeader> header =
+            Mp3Signature::parseFrameHeader(data + at);
+        // One stream keeps its version, layer and sample rate from frame to frame.
+        if (!header ||
+            (first && (header->version != first->version || header->layer != first->layer ||
+                       header->sampleRate != first->sampleRate)))
+            break;
+        if (!first)
+            first = header;
+        at += header->frameBytes;
+        ++chain.frames;
+    }
+    chain.endsHere = chain.frames > 0 && at <= bytes.size() &&
+                     (offset + at == size || (at < bytes.size() && isTrailingTag(bytes, at)));
+    return chain;
 }
 
 } // namespace
@@ -143,33 +186,35 @@ Recognition recognise(QIODevice& device)
         at = pastZeros(device, at + tag);
     }
 
-    const QByteArray window = readAt(device, at, qint64(kFramesInSequence) * kLongestFrame + 16);
+    const QByteArray window = readAt(device, at, kChainWindow);
     result.otherFormat = wellKnownFormat(window.left(16));
     if (!result.otherFormat.isEmpty())
         return result;
-
-    const auto* bytes = reinterpret_cast<const uchar*>(window.constData());
-    std::optional<FrameHeader> first;
-    qsizetype offset = 0;
-    int frames = 0;
-    while (frames < kFramesInSequence && offset + 4 <= window.size()) {
-        const std::optional<FrameHeader> header = parseFrameHeader(bytes + offset);
-        // One stream keeps its version, layer and sample rate from frame to frame.
-        if (!header ||
-            (first && (header->version != first->version || header->layer != first->layer ||
-                       header->sampleRate != first->sampleRate)))
-            break;
-        if (!first)
-            first = header;
-        offset += header->frameBytes;
-        ++frames;
-    }
-    const bool endsHere =
-        frames > 0 && offset <= window.size() &&
-        (at + offset == size || (offset < window.size() && isTrailingTag(window, offset)));
-    if (frames >= kFramesInSequence || endsHere) {
+    const Chain chain = chainAt(window, 0, at, size);
+    if (chain.frames >= kFramesInSequence || chain.endsHere) {
         result.isMp3 = true;
         result.firstFrame = at;
+        return result;
+    }
+
+    // Other bytes before the first frame: an APEv2 tag, the end of a frame the file was cut out
+    // of, the last of an ID3v2 tag that states too small a size. Decoders look further for a
+    // frame; one counts here only with a frame header after it where its length says.
+    for (qint64 skipped = 0; skipped < kMaxPadding; skipped += kPaddingPiece) {
+        const QByteArray piece = readAt(device, at + skipped, kPaddingPiece + kChainWindow);
+        const qsizetype candidates = std::min<qsizetype>(piece.size() - 3, kPaddingPiece);
+        for (qsizetype i = 0; i < candidates; ++i) {
+            if (uchar(piece[i]) != 0xFF)
+                continue;
+            const Chain found = chainAt(piece, i, at + skipped, size);
+            if (found.frames >= kFramesInSequence || (found.endsHere && found.frames >= 2)) {
+                result.isMp3 = true;
+                result.firstFrame = at + skipped + i;
+                return result;
+            }
+        }
+        if (piece.size() < kPaddingPiece + kChainWindow)
+            break;
     }
     return result;
 }

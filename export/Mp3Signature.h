@@ -27,7 +27,7 @@ struct FrameHeader
 std::optional<FrameHeader> parseFrameHeader(const uchar* bytes);
 
 // At least this many frames must follow each other without a gap, unless the file (or its
-// trailing tag) ends first.
+// trailing tag) ends first: after one frame, or after two where other bytes come before them.
 inline constexpr int kFramesInSequence = 4;
 
 struct Recognition
@@ -40,7 +40,9 @@ struct Recognition
 
 // Reads the device from its start in small pieces, reading through the zeros before the first
 // frame or tag and those that pad each tag (at most 16 MiB of them each) and seeking past the
-// tags; a few reads at most past those, whatever the size of the file.
+// tags. Other bytes where the first frame should be (an APEv2 tag, the end of a frame the file was
+// cut out of, a tag longer than it says) are searched for a frame header, at most 16 MiB of them,
+// and one counts where at least one more header follows where its length says.
 Recognition recognise(QIODevice& device);
 
 } // namespace Mp3Signature

@@ -206,7 +206,13 @@ std::optional<ReadImage> readWithQt(const QByteArray& bytes, const QByteArray& f
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false); // turned below, by the same tag for every format
     reader.setAllocationLimit(kAllocationLimitMegabytes);
-    if (limit) {
+    // A palette cannot hold the mixed colours of a scaled picture: Qt's scaled read of one
+    // dithers flat areas and drops partial alpha. Such pictures are read whole, then scaled by
+    // the caller as premultiplied ARGB, as every picture is drawn.
+    const QImage::Format stored = reader.imageFormat();
+    const bool palette = stored == QImage::Format_Indexed8 || stored == QImage::Format_Mono ||
+                         stored == QImage::Format_MonoLSB;
+    if (limit && !palette) {
         // The bound is the same on both sides, so scaling before the orientation turn is exact.
         const QSize stored = reader.size();
         if (stored.isValid() && (stored.width() > *limit || stored.height() > *limit)) {
@@ -222,6 +228,9 @@ std::optional<ReadImage> readWithQt(const QByteArray& bytes, const QByteArray& f
     if (read.image.isNull() && !cutShort)
         return std::nullopt;
     read.damaged = !whole || cutShort;
+    if (limit && read.image.colorCount() > 0)
+        read.image.convertTo(read.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
     return read;
 }
 
@@ -249,6 +258,10 @@ Expected<QImage, RenderingError> readStillImage(const QByteArray& bytes,
                                ? TiffImageDecoding::decodeCMYK(bytes, profile, maxPixelSize)
                                : std::nullopt) {
         read = ReadImage{std::move(cmyk->image), cmyk->damaged, true};
+    } else if (auto rgb = format == "tiff" ? TiffImageDecoding::decodeRGB(bytes, maxPixelSize)
+                                           : std::nullopt) {
+        // A preview of a large RGB or grey TIFF never holds the picture at full size.
+        read = ReadImage{std::move(rgb->image), rgb->damaged, false};
     } else {
         read = readWithQt(bytes, format, limit);
     }

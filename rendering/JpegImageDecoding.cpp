@@ -22,7 +22,25 @@ struct ErrorManager
     jpeg_error_mgr base;
     std::jmp_buf jump;
     bool damaged = false;
+    size_t dataBytes = 0; // the whole file's
 };
+
+// Some encoders leave a few dozen bytes between the last of the data and the end marker. More
+// than that, and more than a thousandth of the file, is data the decoder could not use: an
+// arithmetic decoder that lost its way stops reading the rest of the scan without a word.
+constexpr size_t kHarmlessBytesBeforeTheEnd = 64;
+
+bool damagedBySkippedBytes(const jpeg_error_mgr& message, size_t dataBytes)
+{
+    const auto bytes = size_t(std::max(message.msg_parm.i[0], 0));
+    const int marker = message.msg_parm.i[1];
+    // A restart marker closes an interval whose data are decoded to the last byte when whole.
+    if (marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7)
+        return bytes > 0;
+    if (marker == JPEG_EOI)
+        return bytes > std::max(kHarmlessBytesBeforeTheEnd, dataBytes / 1000);
+    return false;
+}
 
 void exitOnError(j_common_ptr info)
 {
@@ -40,9 +58,13 @@ void noteMessage(j_common_ptr info, int level)
     case JWRN_HIT_MARKER:    // an entropy segment is cut short
     case JWRN_MUST_RESYNC:   // a marker is lost inside the data
     case JWRN_HUFF_BAD_CODE: // data that do not decode
+    case JWRN_ARITH_BAD_CODE:
         errors->damaged = true;
         break;
-    case JWRN_EXTRANEOUS_DATA: // some encoders leave harmless bytes before the end marker
+    case JWRN_EXTRANEOUS_DATA: // data skipped to reach a marker
+        if (damagedBySkippedBytes(errors->base, errors->dataBytes))
+            errors->damaged = true;
+        break;
     default:
         break;
     }
@@ -187,6 +209,7 @@ public:
         m_created = true;
         m_source.data = reinterpret_cast<const JOCTET*>(data.data());
         m_source.size = size_t(data.size());
+        m_errors.dataBytes = m_source.size;
         // Data that end inside the headers are damaged as well, not something else.
         if (!readHeader(&m_info, &m_errors, &m_source))
             return failed();

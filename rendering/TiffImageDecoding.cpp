@@ -1,6 +1,7 @@
 #include "rendering/TiffImageDecoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -95,15 +96,20 @@ int reduction(uint32_t width, uint32_t height, std::optional<qint64> maxSide)
     return int(std::clamp<qint64>(longer / std::max<qint64>(*maxSide, 1), 1, longer));
 }
 
-// How the inks lie in the file.
+// What the colour samples of a pixel are.
+enum class Colours { cmyk, rgb, grey, greyInverted };
+
+// How the samples lie in the file.
 struct Layout
 {
     uint32_t width = 0;
     uint32_t height = 0;
+    Colours colours = Colours::cmyk;
+    int colourSamples = 4;   // 4 inks, 3 for RGB, 1 for grey
     int bits = 8;            // per sample, 8 or 16
-    int samples = 4;         // per pixel: the four inks, then the extra samples
+    int samples = 4;         // per pixel: the colours, then the extra samples
     int alphaSample = -1;    // the extra sample that is alpha, if any
-    bool associated = false; // the inks are multiplied by the alpha
+    bool associated = false; // the colours are multiplied by the alpha
     bool separate = false;   // one plane per sample
     bool tiled = false;
     uint32_t tileWidth = 0;
@@ -259,13 +265,26 @@ void stampAlpha(QImage& image, const uchar* alpha, qsizetype alphaStride)
     }
 }
 
+// Rows of four channels a pixel (see channelSamples) whose first three are red, green and blue
+// as stored, copied into the picture for the caller to carry through the profile.
+void copyRGBRows(const uchar* channels, qsizetype stride, QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uchar* in = channels + qsizetype(y) * stride;
+        for (int x = 0; x < image.width(); ++x, in += 4)
+            line[x] = qRgb(in[0], in[1], in[2]);
+    }
+}
+
 // Inks at full size, a band of rows at a time, each band converted into the picture as soon as
-// it is complete.
+// it is complete (RGB and grey copied as they are, without a profile).
 class BandSink
 {
 public:
-    BandSink(QImage& image, const QByteArray& profile, bool alpha)
+    BandSink(QImage& image, const QByteArray& profile, bool alpha, bool inks)
         : m_image(image)
+        , m_convertsInks(inks)
         , m_profile(profile)
         , m_stride(qsizetype(image.width()) * 4)
         , m_bandRows(int(std::clamp<qint64>(kBandPixels / image.width(), 1, image.height())))
@@ -291,13 +310,17 @@ private:
         // A view of the band's rows of the picture, converted in place.
         QImage band(m_image.scanLine(m_first), m_image.width(), end - m_first,
                     m_image.bytesPerLine(), m_image.format());
-        ColorProfileConverter::convertCMYKRows(m_inks.data(), m_stride, false, m_profile, band);
+        if (m_convertsInks)
+            ColorProfileConverter::convertCMYKRows(m_inks.data(), m_stride, false, m_profile, band);
+        else
+            copyRGBRows(m_inks.data(), m_stride, band);
         if (!m_alpha.empty())
             stampAlpha(band, m_alpha.data(), band.width());
         m_first = end;
     }
 
     QImage& m_image;
+    bool m_convertsInks;
     const QByteArray& m_profile;
     qsizetype m_stride;
     int m_bandRows;
@@ -369,6 +392,13 @@ public:
         if (!m_alpha.empty())
             stampAlpha(image, m_alpha.data(), m_reducedWidth);
     }
+    // Red, green and blue as they are, for the caller to carry through the profile.
+    void copyInto(QImage& image) const
+    {
+        copyRGBRows(m_inks.data(), qsizetype(m_reducedWidth) * 4, image);
+        if (!m_alpha.empty())
+            stampAlpha(image, m_alpha.data(), m_reducedWidth);
+    }
 
 private:
     uint32_t m_width;
@@ -383,14 +413,32 @@ private:
     std::vector<uchar> m_alpha;
 };
 
-// One interleaved row of samples as 8-bit inks and alpha, each ink XOR `flip`: 0xFF hands them
-// on in Adobe's order (255 is no ink), as CMYK JPEGs hold them and the untagged reading takes
-// them. Inks multiplied by their alpha are divided by it again, as the profile describes the
-// inks themselves.
+// The sample each of the four 8-bit channels of a pixel takes: the inks in order, red, green
+// and blue (the fourth unused), or the grey for the first three.
+std::array<int, 4> channelSamples(Colours colours)
+{
+    switch (colours) {
+    case Colours::cmyk:
+        return {0, 1, 2, 3};
+    case Colours::rgb:
+        return {0, 1, 2, 0};
+    case Colours::grey:
+    case Colours::greyInverted:
+        break;
+    }
+    return {0, 0, 0, 0};
+}
+
+// One interleaved row of samples as four 8-bit channels a pixel (see channelSamples) and alpha,
+// each channel XOR `flip`: 0xFF hands inks on in Adobe's order (255 is no ink), as CMYK JPEGs
+// hold them and the untagged reading takes them, and turns grey stored white-is-zero around.
+// Colours multiplied by their alpha are divided by it again, as the profile describes the
+// colours themselves.
 void toInks(const uchar* samples, const Layout& layout, uchar flip, uchar* inks, uchar* alpha)
 {
     const qsizetype count = layout.width;
-    if (layout.bits == 8 && layout.samples == 4) {
+    const std::array<int, 4> channels = channelSamples(layout.colours);
+    if (layout.bits == 8 && layout.samples == 4 && layout.colourSamples == 4) {
         if (!flip) {
             std::memcpy(inks, samples, size_t(count) * 4);
             return;
@@ -414,7 +462,7 @@ void toInks(const uchar* samples, const Layout& layout, uchar flip, uchar* inks,
             if (alpha)
                 alpha[x] = uchar(a);
             for (int c = 0; c < 4; ++c) {
-                int ink = samples[c];
+                int ink = samples[channels[size_t(c)]];
                 if (alpha && layout.associated)
                     ink = a ? std::min(255, (ink * 255 + a / 2) / a) : 0;
                 inks[c] = uchar(ink ^ flip);
@@ -427,7 +475,7 @@ void toInks(const uchar* samples, const Layout& layout, uchar flip, uchar* inks,
     for (qsizetype x = 0; x < count; ++x, deep += layout.samples, inks += 4) {
         const quint32 a = alpha ? deep[layout.alphaSample] : 0xFFFF;
         for (int c = 0; c < 4; ++c) {
-            quint32 ink = deep[c];
+            quint32 ink = deep[channels[size_t(c)]];
             if (alpha && layout.associated)
                 ink = a ? std::min<quint32>(0xFFFF, (ink * 0xFFFF + a / 2) / a) : 0;
             inks[c] = uchar((ink >> 8) ^ flip);
@@ -473,13 +521,13 @@ std::unique_ptr<TIFF, TiffCloser> opened(MemorySource* source)
     return tiff;
 }
 
-// The layout of a CMYK TIFF (four inks, 8 or 16 bits, then extra samples of which the first
-// may be alpha) this decoder reads; none for any other.
-std::optional<Layout> cmykLayout(TIFF* tiff)
+// The layout of a TIFF this decoder reads (four inks, three RGB or one grey sample of 8 or 16
+// bits, then extra samples of which the first may be alpha); none for any other.
+std::optional<Layout> sampleLayout(TIFF* tiff)
 {
     Layout layout;
     uint16_t photometric = 0, samples = 0, bits = 0, planar = PLANARCONFIG_CONTIG,
-             inkSet = INKSET_CMYK;
+             inkSet = INKSET_CMYK, sampleFormat = SAMPLEFORMAT_UINT, compression = COMPRESSION_NONE;
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width) ||
         !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height) ||
         !TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
@@ -488,12 +536,30 @@ std::optional<Layout> cmykLayout(TIFF* tiff)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     uint16_t extraCount = 0;
     const uint16_t* extraKinds = nullptr;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds);
-    if (photometric != PHOTOMETRIC_SEPARATED || inkSet != INKSET_CMYK ||
-        (bits != 8 && bits != 16) || samples != 4 + extraCount ||
-        extraCount > kMaximumExtraSamples ||
+    if (photometric == PHOTOMETRIC_SEPARATED && inkSet == INKSET_CMYK) {
+        layout.colours = Colours::cmyk;
+        layout.colourSamples = 4;
+    } else if (photometric == PHOTOMETRIC_RGB) {
+        layout.colours = Colours::rgb;
+        layout.colourSamples = 3;
+    } else if (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) {
+        layout.colours =
+            photometric == PHOTOMETRIC_MINISBLACK ? Colours::grey : Colours::greyInverted;
+        layout.colourSamples = 1;
+    } else {
+        return std::nullopt;
+    }
+    // JPEG-compressed RGB is left to Qt's reader, which has libtiff turn its colours.
+    if (layout.colours != Colours::cmyk &&
+        (compression == COMPRESSION_JPEG || compression == COMPRESSION_OJPEG))
+        return std::nullopt;
+    if (sampleFormat != SAMPLEFORMAT_UINT || (bits != 8 && bits != 16) ||
+        samples != layout.colourSamples + extraCount || extraCount > kMaximumExtraSamples ||
         (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE))
         return std::nullopt;
     const uint32_t width = layout.width, height = layout.height;
@@ -506,7 +572,7 @@ std::optional<Layout> cmykLayout(TIFF* tiff)
     layout.separate = planar == PLANARCONFIG_SEPARATE;
     if (extraCount > 0 && extraKinds &&
         (extraKinds[0] == EXTRASAMPLE_ASSOCALPHA || extraKinds[0] == EXTRASAMPLE_UNASSALPHA)) {
-        layout.alphaSample = 4;
+        layout.alphaSample = layout.colourSamples;
         layout.associated = extraKinds[0] == EXTRASAMPLE_ASSOCALPHA;
     }
     const qsizetype perPixel = layout.separate ? 1 : samples;
@@ -528,10 +594,12 @@ std::optional<Layout> cmykLayout(TIFF* tiff)
     return layout;
 }
 
-// The samples the decoder uses: the four inks and the alpha.
+// The samples the decoder uses: the colours and the alpha.
 std::vector<int> usedSamples(const Layout& layout)
 {
-    std::vector<int> indexes{0, 1, 2, 3};
+    std::vector<int> indexes;
+    for (int i = 0; i < layout.colourSamples; ++i)
+        indexes.push_back(i);
     if (layout.hasAlpha())
         indexes.push_back(layout.alphaSample);
     return indexes;
@@ -556,6 +624,41 @@ std::unique_ptr<SampleRows> sampleRows(QByteArrayView data, TIFF* tiff, const La
                                             std::move(sources));
 }
 
+// Every row read at full size or reduced by n: inks through the profile, RGB and grey as stored.
+std::optional<TiffImageDecoding::Decoded> readPicture(QByteArrayView data, TIFF* tiff,
+                                                      const Layout& layout, int n, uchar flip,
+                                                      const QByteArray& profile)
+{
+    const bool inks = layout.colours == Colours::cmyk;
+    const QImage::Format format = layout.hasAlpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    TiffImageDecoding::Decoded decoded;
+    try {
+        const std::unique_ptr<SampleRows> rows = sampleRows(data, tiff, layout);
+        if (!rows)
+            return std::nullopt;
+        if (n > 1) {
+            ReducedSink sink(layout.width, layout.height, n, layout.hasAlpha());
+            decoded.image = QImage(sink.size(), format);
+            if (decoded.image.isNull())
+                return std::nullopt;
+            decoded.damaged = !readRows(*rows, layout, flip, sink);
+            if (inks)
+                sink.convertInto(decoded.image, profile);
+            else
+                sink.copyInto(decoded.image);
+        } else {
+            decoded.image = QImage(int(layout.width), int(layout.height), format);
+            if (decoded.image.isNull())
+                return std::nullopt;
+            BandSink sink(decoded.image, profile, layout.hasAlpha(), inks);
+            decoded.damaged = !readRows(*rows, layout, flip, sink);
+        }
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    return decoded;
+}
+
 } // namespace
 
 namespace TiffImageDecoding {
@@ -567,41 +670,35 @@ std::optional<Decoded> decodeCMYK(QByteArrayView data, const QByteArray& iccProf
     const std::unique_ptr<TIFF, TiffCloser> tiff = opened(&source);
     if (!tiff)
         return std::nullopt;
-    const std::optional<Layout> layout = cmykLayout(tiff.get());
-    if (!layout)
+    const std::optional<Layout> layout = sampleLayout(tiff.get());
+    if (!layout || layout->colours != Colours::cmyk)
         return std::nullopt;
     // Without a profile that converts inks the picture is read as untagged CMYK is, which takes
     // the inks in Adobe's order.
     const QByteArray profile =
         ColorProfileConverter::convertsCMYK(iccProfile) ? iccProfile : QByteArray();
-    const uchar flip = profile.isEmpty() ? 0xFF : 0;
+    return readPicture(data, tiff.get(), *layout, reduction(layout->width, layout->height, maxSide),
+                       profile.isEmpty() ? 0xFF : 0, profile);
+}
 
-    Decoded decoded;
-    try {
-        const std::unique_ptr<SampleRows> rows = sampleRows(data, tiff.get(), *layout);
-        if (!rows)
-            return std::nullopt;
-        const QImage::Format format =
-            layout->hasAlpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-        const int n = reduction(layout->width, layout->height, maxSide);
-        if (n > 1) {
-            ReducedSink sink(layout->width, layout->height, n, layout->hasAlpha());
-            decoded.image = QImage(sink.size(), format);
-            if (decoded.image.isNull())
-                return std::nullopt;
-            decoded.damaged = !readRows(*rows, *layout, flip, sink);
-            sink.convertInto(decoded.image, profile);
-        } else {
-            decoded.image = QImage(int(layout->width), int(layout->height), format);
-            if (decoded.image.isNull())
-                return std::nullopt;
-            BandSink sink(decoded.image, profile, layout->hasAlpha());
-            decoded.damaged = !readRows(*rows, *layout, flip, sink);
-        }
-    } catch (const std::bad_alloc&) {
+std::optional<Decoded> decodeRGB(QByteArrayView data, std::optional<qint64> maxSide)
+{
+    MemorySource source{data, 0};
+    const std::unique_ptr<TIFF, TiffCloser> tiff = opened(&source);
+    if (!tiff)
         return std::nullopt;
-    }
-    return decoded;
+    const std::optional<Layout> layout = sampleLayout(tiff.get());
+    if (!layout || layout->colours == Colours::cmyk)
+        return std::nullopt;
+    const int n = reduction(layout->width, layout->height, maxSide);
+    // Qt's reader loses grey pictures' alpha and misplaces 16-bit RGB planes.
+    const bool qtReadsWhole =
+        !(layout->colourSamples == 1 && layout->hasAlpha()) &&
+        !(layout->colourSamples == 3 && layout->separate && layout->bits == 16);
+    if (n == 1 && qtReadsWhole)
+        return std::nullopt;
+    return readPicture(data, tiff.get(), *layout, n,
+                       layout->colours == Colours::greyInverted ? 0xFF : 0, {});
 }
 
 } // namespace TiffImageDecoding

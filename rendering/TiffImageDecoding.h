@@ -13,8 +13,8 @@ namespace TiffImageDecoding {
 
 struct Decoded
 {
-    QImage image;         // RGB32 (ARGB32 with alpha) in sRGB, as stored (not turned), reduced
-                          // when asked
+    QImage image;         // RGB32 (ARGB32 with alpha), as stored (not turned), reduced when
+                          // asked
     bool damaged = false; // the data end early or do not decode whole
 };
 
@@ -27,5 +27,12 @@ struct Decoded
 // preview never holds the picture at full size.
 std::optional<Decoded> decodeCMYK(QByteArrayView data, const QByteArray& iccProfile,
                                   std::optional<qint64> maxSide = std::nullopt);
+
+// An RGB or grey TIFF (8 or 16 bits a sample, in strips or tiles, interleaved or one plane a
+// sample, with or without alpha) read as decodeCMYK reads one: with a maxSide reduced while its
+// rows are read, so a preview never holds it at full size. RGB32 (ARGB32 with alpha) in the
+// colours it stores, for the caller to carry through its profile. None for any other TIFF, and
+// at full size for the layouts Qt's reader reads whole and right.
+std::optional<Decoded> decodeRGB(QByteArrayView data, std::optional<qint64> maxSide);
 
 } // namespace TiffImageDecoding

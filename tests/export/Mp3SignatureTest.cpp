@@ -61,6 +61,15 @@ TEST(Mp3Signature, TagsThenFramesInSequenceAreMp3)
     const QByteArray wav = SoundFixtures::sineWav(0.1);
     const QByteArray ogg = QByteArray("OggS\0\x02", 6) + QByteArray(80, '\x01');
     const QByteArray padding(200 * 1024, '\0');
+    const QByteArray ape = SoundFixtures::apeTag(
+        {{"Artist", "Someone"}, {"Cover Art (Front)", QByteArray(900, '\xFF')}});
+    QByteArray shortTag = id3(300);
+    shortTag[9] = char(shortTag[9] - 4); // the last 4 bytes of the tag lie past its stated size
+    // Headers each followed by something else where their lengths end.
+    QByteArray loneHeaders;
+    for (int i = 0; i < 40; ++i)
+        loneHeaders += QByteArray("\xFF\xFB\x90\xC4", 4) + QByteArray(500 + i, 'x');
+    const QByteArray wavOfFrames = wav.left(44) + frames;
     const QByteArray mp4 = QByteArray("\0\0\0\x20"
                                       "ftypM4A ",
                                       12) +
@@ -94,8 +103,22 @@ TEST(Mp3Signature, TagsThenFramesInSequenceAreMp3)
          true, 0, ""},
         {"two frames ending the file", SoundFixtures::silentMp3(2), true, 0, ""},
         {"a gap after the second frame", SoundFixtures::silentMp3(2) + QByteArray(3, '\0') + frames,
-         false, -1, ""},
-        {"junk before the frames", QByteArray(7, 'x') + frames, false, -1, ""},
+         true, 837, ""},
+        {"APEv2 tag before the frames", ape + frames, true, ape.size(), ""},
+        {"cut part way into a frame", frames.mid(2), true, 415, ""},
+        {"tag a few bytes longer than it says", shortTag + frames, true, 310, ""},
+        {"other bytes before the frames", QByteArray(7, 'x') + frames, true, 7, ""},
+        {"other bytes before two frames ending the file",
+         QByteArray(7, 'x') + SoundFixtures::silentMp3(2), true, 7, ""},
+        {"other bytes before one frame ending the file",
+         QByteArray(7, 'x') + SoundFixtures::silentMp3(1), false, -1, ""},
+        {"lone frame headers among other bytes", loneHeaders, false, -1, ""},
+        {"other bytes beyond the search before the frames",
+         QByteArray(17 * 1024 * 1024, 'x') + frames, false, -1, ""},
+        {"WAV of MP3 frames", wavOfFrames, false, -1, "WAV"},
+        {"AVI", QByteArray("RIFF\x10\0\0\0AVI LIST", 16) + frames, false, -1, "AVI"},
+        {"Matroska", QByteArray("\x1A\x45\xDF\xA3\x9F\x42\x86\x81", 8) + frames, false, -1,
+         "Matroska"},
         {"WAV", wav, false, -1, "WAV"},
         {"WAV behind a tag", id3(100) + wav, false, -1, "WAV"},
         {"WAV behind a tag and padding", id3(100) + padding + wav, false, -1, "WAV"},

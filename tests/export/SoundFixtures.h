@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // Sound files made in memory, so no fixture is committed and no encoder is needed.
@@ -20,6 +22,25 @@ inline QByteArray silentMp3(int frames = 40)
     QByteArray frame("\xFF\xFB\x90\xC4", 4);
     frame.append(QByteArray(417 - 4, '\0'));
     return frame.repeated(frames);
+}
+
+// An APEv2 tag with a header and a footer, as some taggers put before the audio.
+inline QByteArray apeTag(const QList<std::pair<QByteArray, QByteArray>>& items)
+{
+    const auto u32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    QByteArray body;
+    for (const auto& [key, value] : items)
+        body += u32(quint32(value.size())) + u32(0) + key + '\0' + value;
+    const auto frame = [&](quint32 flags) {
+        return QByteArray("APETAGEX") + u32(2000) + u32(quint32(body.size() + 32)) +
+               u32(quint32(items.size())) + u32(flags) + QByteArray(8, '\0');
+    };
+    constexpr quint32 kHasHeader = 1u << 31, kIsHeader = 1u << 29;
+    return frame(kHasHeader | kIsHeader) + body + frame(kHasHeader);
 }
 
 // A 16-bit stereo 44.1 kHz PCM WAV of a 440 Hz tone.

@@ -13,6 +13,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "export/Mp3Signature.h"
 #include "export/Mp4VideoWriter.h"
 #include "tests/export/ExportTestFixtures.h"
 #include "tests/export/Mp4Probe.h"
@@ -320,9 +321,10 @@ TEST(SoundtrackMuxer, TheCheckShowsItsProgressStopsWhenAskedAndSeesTheFileChange
 }
 
 // Some taggers leave room for later edits as zeros after the tag, and some encoders and cutters
-// leave zeros before the first frame; the frames behind them are the song, taken and muxed as
-// loud as the same song without the zeros.
-TEST(SoundtrackMuxer, AnMp3BehindZerosIsTakenAtItsLevel)
+// leave zeros before the first frame; others put an APEv2 tag in front, cut the file out of a
+// longer one part way into a frame, or state a tag's size a few bytes short. The frames behind
+// are the song, taken and muxed as loud as the same song as its encoder wrote it.
+TEST(SoundtrackMuxer, AnMp3BehindZerosOrOtherBytesIsTakenAtItsLevel)
 {
     QTemporaryDir dir;
     const QString plain = dir.filePath("plain.mp3");
@@ -334,6 +336,18 @@ TEST(SoundtrackMuxer, AnMp3BehindZerosIsTakenAtItsLevel)
         tagBytes += qint64(uchar(bytes[i])) << (7 * (9 - i));
     const QByteArray frames = bytes.mid(tagBytes);
     const QByteArray padding(200 * 1024, '\0');
+    // The encoder's info frame, then half of the first frame of sound.
+    const auto frameBytes = [&frames](qsizetype at) {
+        const auto header =
+            Mp3Signature::parseFrameHeader(reinterpret_cast<const uchar*>(frames.constData() + at));
+        return header ? header->frameBytes : 0;
+    };
+    const qsizetype cut = frameBytes(0) + frameBytes(frameBytes(0)) / 2;
+    ASSERT_GT(cut, frameBytes(0));
+    QByteArray shortTag = bytes.left(tagBytes);
+    const qint64 stated = tagBytes - 10 - 3;
+    for (int i = 6; i < 10; ++i)
+        shortTag[i] = char((stated >> (7 * (9 - i))) & 0x7F);
     const struct
     {
         const char* name;
@@ -343,6 +357,10 @@ TEST(SoundtrackMuxer, AnMp3BehindZerosIsTakenAtItsLevel)
         {"a zero before its first frame, no tag", QByteArray(1, '\0') + frames},
         // More than FFmpeg's reader looks through for a first frame when it opens the file.
         {"200 KiB of zeros before its first frame, no tag", padding + frames},
+        {"an APEv2 tag before its first frame",
+         SoundFixtures::apeTag({{"Title", "Walk"}, {"Artist", "Someone"}}) + frames},
+        {"cut part way into a frame", frames.mid(cut)},
+        {"a tag 3 bytes longer than it says", shortTag + frames},
     };
     const Sound source = ExportTestFixtures::decodeAudio(plain);
     const QString silent = dir.filePath("silent.mp4");

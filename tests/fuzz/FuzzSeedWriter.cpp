@@ -9,6 +9,7 @@
 
 #include "model/CanvasComponentPackage.h"
 #include "model/ProjectCodec.h"
+#include "tests/export/SoundFixtures.h"
 #include "tests/model/ComponentFixtures.h"
 #include "tests/model/ImageFixtures.h"
 #include "tests/rendering/ProfiledPictureFixtures.h"
@@ -108,6 +109,14 @@ QList<QByteArray> pictureSeeds()
     const QByteArray phone = phoneStyleJpeg({160, 120});
     seeds.append(withScanDamage(phone, 6, 0.5, 512));
     seeds.append(withBytesBeforeTheEnd(phone));
+    // Arithmetic coding and restart intervals, whole and damaged inside.
+    const QImage small = phoneStylePicture({160, 120});
+    const QByteArray arithmetic = libjpegEncoded(small, {.arithmetic = true});
+    const QByteArray restarts = libjpegEncoded(small, {.restartRows = 1});
+    seeds.append(arithmetic);
+    seeds.append(withScanDamage(arithmetic, 3, 0.5, 256));
+    seeds.append(restarts);
+    seeds.append(withIntervalDamage(restarts, 2, 3, 0.5));
 
     // Profiles for other colours than the picture's, and grey ones that fit.
     seeds.append(withJpegICCProfile(jpeg, grey));
@@ -137,6 +146,28 @@ QList<QByteArray> pictureSeeds()
                           {.tile = {16, 16}, .planes = true, .alpha = alpha, .associated = true}));
     seeds.append(cmykTiff(inks, photo.size(), withTagRenamed(cmyk, "A2B0", "A2Bx"),
                           {.bits = 16, .planes = true, .alpha = alpha}));
+
+    // RGB and grey TIFFs wider than a preview, in the layouts read row by row.
+    std::vector<quint8> rgbValues, greyValues, greyAlpha;
+    for (int i = 0; i < 100 * 20; ++i) {
+        rgbValues.insert(rgbValues.end(), {quint8(i % 100 / 10 * 25), quint8(i / 100 * 12), 90});
+        greyValues.push_back(quint8(i % 100 / 10 * 25));
+        greyAlpha.push_back(quint8(i / 100 * 12));
+    }
+    seeds.append(layeredTiff(PHOTOMETRIC_RGB, 3, rgbValues, {100, 20}, {},
+                             {.bits = 16, .tile = {32, 16}, .planes = true}));
+    seeds.append(layeredTiff(PHOTOMETRIC_MINISBLACK, 1, greyValues, {100, 20}, grey,
+                             {.alpha = greyAlpha, .associated = true}));
+
+    // An optimised palette sticker: partial alpha from its tRNS chunk, wider than a preview.
+    QList<QRgb> entries;
+    for (int a = 0; a < 8; ++a)
+        entries.append(qRgba(0, 0, 0, a * 32));
+    entries += {qRgba(30, 90, 200, 128), qRgb(240, 120, 20)};
+    std::vector<quint8> indices(120 * 40);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = i % 120 < 60 ? 9 : i / 120 >= 32 ? quint8(i % 120 / 15) : 8;
+    seeds.append(lowBitPng(120, 40, 8, true, indices, entries));
 
     // An animated WebP shot on its side in Display P3.
     seeds.append(animatedWebp({photo, photo.mirrored(true, false)}, 100, p3,
@@ -175,6 +206,8 @@ QList<QByteArray> mp3Seeds()
     const QByteArray frames = mp3Frames(6);
     const QByteArray wav = QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + QByteArray(16, '\1') +
                            QByteArray("data\x00\x00\x00\x00", 8);
+    QByteArray shortTag = id3Tag(20);
+    shortTag[9] = char(17); // three bytes of the tag past the size it states
     return {
         frames,
         id3Tag(64) + frames,
@@ -182,6 +215,10 @@ QList<QByteArray> mp3Seeds()
         QByteArray(3, '\0') + frames,
         QByteArray(5, '\0') + id3Tag(8) + frames.left(1000),
         id3Tag(8) + wav,
+        // Other bytes before the first frame, as players read past them.
+        SoundFixtures::apeTag({{"Artist", "Someone"}}) + frames,
+        frames.mid(2),
+        shortTag + frames,
         QByteArray(2, '\0') + QByteArray("OggS\x00\x02", 6) + QByteArray(40, '\0'),
     };
 }

@@ -17,7 +17,8 @@ struct JpegLayout
 {
     bool grey = false;
     bool progressive = false;
-    int restartRows = 0; // a restart marker after every so many rows of blocks
+    int restartRows = 0;     // a restart marker after every so many rows of blocks
+    bool arithmetic = false; // arithmetic coding instead of Huffman's
 };
 
 // Written by libjpeg itself, each row of `components` samples from `row(y)`, with the profile
@@ -42,6 +43,7 @@ QByteArray libjpegWritten(QSize size, J_COLOR_SPACE space, int components, int q
     if (layout.progressive)
         jpeg_simple_progression(&info);
     info.restart_in_rows = layout.restartRows;
+    info.arith_code = layout.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
     if (!icc.isEmpty())
         jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),

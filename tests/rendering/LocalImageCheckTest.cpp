@@ -160,7 +160,35 @@ TEST(LocalImageCheck, AcceptsPhotosWithTheirUprightSize)
 }
 
 // Every road a JPEG takes (the import check at an eighth of its size, the full decode and the
-// preview) tells damage inside the data the same way, while harmless oddities pass.
+// preview) reads it whole at its upright size, or refuses it as damaged with the same reason.
+void expectEveryRoad(const QTemporaryDir& folder, const QByteArray& bytes, bool damaged,
+                     QSize upright)
+{
+    const MediaIntakePolicy policy = MediaIntakePolicy::stillImage();
+    ASSERT_TRUE(folder.isValid());
+    const auto checked = LocalImageCheck::check(written(folder, "photo.jpg", bytes));
+    const auto full = AssetImageDecoding::decodeStillImage(bytes, policy);
+    const auto preview = AssetImageDecoding::decodeStillImageThumbnail(bytes, policy, 512);
+    if (!damaged) {
+        ASSERT_TRUE(checked) << checked.error().toStdString();
+        EXPECT_EQ(*checked, (MediaPixelDimensions{upright.width(), upright.height()}));
+        ASSERT_TRUE(full);
+        EXPECT_EQ(full->size(), upright);
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->size(), upright.scaled(512, 512, Qt::KeepAspectRatio));
+        return;
+    }
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error().toStdString(),
+              "The picture is damaged: its data end early or do not decode whole. Copy it "
+              "again from the camera or the place it came from.");
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error().reason, RenderingError::Reason::imageDamaged);
+    ASSERT_FALSE(preview);
+    EXPECT_EQ(preview.error().reason, RenderingError::Reason::imageDamaged);
+}
+
+// Every road tells damage inside the data the same way, while harmless oddities pass.
 TEST(LocalImageCheck, JpegDamageIsFoundOnEveryRoad)
 {
     using namespace PhotoFixtures;
@@ -175,16 +203,28 @@ TEST(LocalImageCheck, JpegDamageIsFoundOnEveryRoad)
     } cases[] = {
         {"intact phone photo with Exif", photo, false, {768, 1024}},
         {"bytes before the end marker", withBytesBeforeTheEnd(photo), false, {768, 1024}},
+        {"a few dozen bytes before the end marker",
+         withBytesBeforeTheEnd(photo, 48),
+         false,
+         {768, 1024}},
         {"progressive", libjpegEncoded(picture, {.progressive = true}), false, {640, 480}},
         {"grey", libjpegEncoded(picture, {.grey = true}), false, {640, 480}},
         {"restart markers", libjpegEncoded(picture, {.restartRows = 1}), false, {640, 480}},
+        {"arithmetic coding", libjpegEncoded(picture, {.arithmetic = true}), false, {640, 480}},
+        {"arithmetic coding with a few dozen bytes before the end marker",
+         withBytesBeforeTheEnd(libjpegEncoded(picture, {.arithmetic = true}), 48),
+         false,
+         {640, 480}},
+        {"arithmetic coding with restart markers",
+         libjpegEncoded(picture, {.restartRows = 2, .arithmetic = true}),
+         false,
+         {640, 480}},
         {"damaged a third of the way", withScanDamage(photo, 6, 0.35), true, {}},
         {"damaged half way", withScanDamage(photo, 19, 0.5), true, {}},
         {"damaged two thirds of the way", withScanDamage(photo, 17, 0.65), true, {}},
         {"damaged near the end", withScanDamage(photo, 38, 0.8), true, {}},
         {"cut short", photo.left(photo.size() * 3 / 5), true, {}},
     };
-    const MediaIntakePolicy policy = MediaIntakePolicy::stillImage();
     QTemporaryDir folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,28 +237,47 @@ TEST(LocalImageCheck, JpegDamageIsFoundOnEveryRoad)
         if (!c.damaged) {
             ASSERT_LE(stream.size(), stream.count(JWRN_EXTRANEOUS_DATA));
         }
-
-        const auto checked = LocalImageCheck::check(written(folder, "photo.jpg", c.bytes));
-        const auto full = AssetImageDecoding::decodeStillImage(c.bytes, policy);
-        const auto preview = AssetImageDecoding::decodeStillImageThumbnail(c.bytes, policy, 512);
-        if (!c.damaged) {
-            ASSERT_TRUE(checked) << checked.error().toStdString();
-            EXPECT_EQ(*checked, (MediaPixelDimensions{c.upright.width(), c.upright.height()}));
-            ASSERT_TRUE(full);
-            EXPECT_EQ(full->size(), c.upright);
-            ASSERT_TRUE(preview);
-            EXPECT_EQ(preview->size(), c.upright.scaled(512, 512, Qt::KeepAspectRatio));
-            continue;
-        }
-        ASSERT_FALSE(checked);
-        EXPECT_EQ(checked.error().toStdString(),
-                  "The picture is damaged: its data end early or do not decode whole. Copy it "
-                  "again from the camera or the place it came from.");
-        ASSERT_FALSE(full);
-        EXPECT_EQ(full.error().reason, RenderingError::Reason::imageDamaged);
-        ASSERT_FALSE(preview);
-        EXPECT_EQ(preview.error().reason, RenderingError::Reason::imageDamaged);
+        expectEveryRoad(folder, c.bytes, c.damaged, c.upright);
     }
+}
+
+// Damage that libjpeg only hints at: an arithmetic decoder that loses its way may say "bad
+// arithmetic code", or nothing but that it skipped the rest of the scan to reach the end marker;
+// a damaged restart interval may show as nothing but bytes skipped before the next restart
+// marker. Each filling of random bytes is refused, and the fillings give each of those words.
+TEST(LocalImageCheck, JpegDamageInArithmeticScansAndRestartIntervalsIsFound)
+{
+    using namespace PhotoFixtures;
+    const QImage picture = phoneStylePicture({640, 480});
+    const QByteArray arithmetic = libjpegEncoded(picture, {.arithmetic = true});
+    const QByteArray restarts = libjpegEncoded(picture, {.restartRows = 1}); // 30 intervals
+    const auto onlySkipped = [](const std::map<int, int>& warnings) {
+        return warnings.size() == 1 && warnings.count(JWRN_EXTRANEOUS_DATA) == 1;
+    };
+    int badArithmeticCodes = 0, skippedToTheEnd = 0, skippedToARestart = 0;
+    QTemporaryDir folder;
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        for (const double fraction : {0.25, 0.5, 0.9}) {
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "arithmetic, filling " << seed << " at " << fraction);
+                const QByteArray damaged = withScanDamage(arithmetic, seed, fraction, 512);
+                const std::map<int, int> stream = streamReadWarnings(damaged);
+                badArithmeticCodes += int(stream.count(JWRN_ARITH_BAD_CODE));
+                skippedToTheEnd += int(onlySkipped(stream));
+                expectEveryRoad(folder, damaged, true, {});
+            }
+            SCOPED_TRACE(testing::Message()
+                         << "restart interval, filling " << seed << " from " << fraction);
+            const QByteArray damaged =
+                withIntervalDamage(restarts, seed, int(seed * 7 % 28), fraction);
+            skippedToARestart += int(onlySkipped(streamReadWarnings(damaged)));
+            expectEveryRoad(folder, damaged, true, {});
+        }
+    }
+    EXPECT_GT(badArithmeticCodes, 0);
+    EXPECT_GT(skippedToTheEnd, 0);
+    EXPECT_GT(skippedToARestart, 0);
 }
 
 } // namespace

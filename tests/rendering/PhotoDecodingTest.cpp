@@ -423,6 +423,101 @@ TEST(PhotoDecoding, EveryLayoutOfAPrintTiffTakesItsProfile)
     }
 }
 
+// RGB and grey TIFFs, as photo editors and scanners save them, are previewed as print ones
+// are: reduced while their rows are read, in every layout, through their profile, and the same
+// as the whole picture scaled.
+TEST(PhotoDecoding, AnRgbOrGreyTiffPreviewIsReducedWhileItIsRead)
+{
+    const QImage picture = chart();
+    std::vector<quint8> rgb, grey, whiteIsZero;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            rgb.insert(rgb.end(),
+                       {quint8(qRed(pixel)), quint8(qGreen(pixel)), quint8(qBlue(pixel))});
+            grey.push_back(quint8(qGray(pixel)));
+            whiteIsZero.push_back(quint8(255 - qGray(pixel)));
+        }
+    const std::vector<quint8> alpha = chartAlpha();
+    const QByteArray p3 = savedProfile(displayP3());
+    const QByteArray greyProfile = ProfiledPictureFixtures::srgbToneGreyProfile();
+    const struct
+    {
+        const char* name;
+        uint16_t photometric;
+        int colours;
+        const std::vector<quint8>& values;
+        QByteArray icc;
+        CmykTiffLayout layout;
+    } cases[] = {
+        {"RGB", PHOTOMETRIC_RGB, 3, rgb, {}, {}},
+        {"RGB in Display P3", PHOTOMETRIC_RGB, 3, rgb, p3, {}},
+        {"RGB, 16 bits, tiled", PHOTOMETRIC_RGB, 3, rgb, p3, {.bits = 16, .tile = {64, 48}}},
+        {"RGB planes with alpha", PHOTOMETRIC_RGB, 3, rgb, {}, {.planes = true, .alpha = alpha}},
+        {"RGB tiled planes, 16 bits, alpha multiplied in",
+         PHOTOMETRIC_RGB,
+         3,
+         rgb,
+         {},
+         {.bits = 16, .tile = {32, 16}, .planes = true, .alpha = alpha, .associated = true}},
+        {"grey", PHOTOMETRIC_MINISBLACK, 1, grey, {}, {}},
+        {"grey with its profile", PHOTOMETRIC_MINISBLACK, 1, grey, greyProfile, {}},
+        {"grey white is zero, 16 bits", PHOTOMETRIC_MINISWHITE, 1, whiteIsZero, {}, {.bits = 16}},
+        {"grey tiled with alpha",
+         PHOTOMETRIC_MINISBLACK,
+         1,
+         grey,
+         {},
+         {.tile = {64, 48}, .alpha = alpha}},
+        {"grey planes with alpha multiplied in, 16 bits",
+         PHOTOMETRIC_MINISBLACK,
+         1,
+         grey,
+         {},
+         {.bits = 16, .planes = true, .alpha = alpha, .associated = true}},
+        {"RGB planes, 16 bits", PHOTOMETRIC_RGB, 3, rgb, {}, {.bits = 16, .planes = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray tiff =
+            layeredTiff(c.photometric, c.colours, c.values, picture.size(), c.icc, c.layout);
+        const auto reduced = TiffImageDecoding::decodeRGB(tiff, 48);
+        ASSERT_TRUE(reduced.has_value());
+        EXPECT_FALSE(reduced->damaged);
+        EXPECT_EQ(reduced->image.size(), QSize(48, 32));
+        QImage stored(picture.size(), QImage::Format_RGB32);
+        for (int i = 0; i < stored.width() * stored.height(); ++i) {
+            const auto* v = &c.values[size_t(i) * size_t(c.colours)];
+            const int level = c.photometric == PHOTOMETRIC_MINISWHITE ? 255 - v[0] : v[0];
+            stored.setPixel(i % stored.width(), i / stored.width(),
+                            c.colours == 3 ? qRgb(v[0], v[1], v[2]) : qRgb(level, level, level));
+        }
+        // The whole picture holds what is stored (its colours through the profile), and the
+        // preview is the same.
+        const QImage full = decoded(tiff);
+        if (c.icc.isEmpty())
+            expectChartWithAlpha(full, c.layout.alpha, 1, stored);
+        const auto preview = AssetImageDecoding::decodeStillImageThumbnail(tiff, kPolicy, 48);
+        ASSERT_TRUE(preview.hasValue());
+        expectChartWithAlpha(*preview, c.layout.alpha, 2, full);
+
+        // The first strip or tile turned to noise is damage.
+        QByteArray damaged = tiff;
+        for (qsizetype i = 12; i < 44; ++i)
+            damaged[i] = char(0xFF);
+        const auto refused = AssetImageDecoding::decodeStillImageThumbnail(damaged, kPolicy, 48);
+        ASSERT_FALSE(refused.hasValue());
+        EXPECT_EQ(refused.error().reason, RenderingError::Reason::imageDamaged);
+    }
+    // Pictures less than twice the preview are read whole by Qt's reader, print ones elsewhere.
+    const QByteArray plain = layeredTiff(PHOTOMETRIC_RGB, 3, rgb, picture.size(), {}, {});
+    EXPECT_FALSE(TiffImageDecoding::decodeRGB(plain, 60).has_value());
+    EXPECT_FALSE(TiffImageDecoding::decodeRGB(plain, std::nullopt).has_value());
+    EXPECT_FALSE(
+        TiffImageDecoding::decodeRGB(cmykTiff(tableCMYKInks(picture), picture.size(), {}), 24)
+            .has_value());
+}
+
 QStringList g_messages;
 
 void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
@@ -569,6 +664,68 @@ TEST(PhotoDecoding, ProfilesChangeWhatThePixelsMean)
     // Untagged pictures, CMYK ones included, read as they always did.
     const QImage plain = chart();
     expectChart(decoded(encoded(plain, "jpeg")));
+}
+
+// An optimised palette PNG as logo and sticker tools write it: 8-bit indices into a palette whose
+// tRNS chunk gives the first entries partial alpha. A flat opaque half, a half at 50 % alpha, a
+// soft shadow along the foot, and a disc with anti-aliased edges.
+QByteArray quantisedStickerPng(QSize size)
+{
+    QList<QRgb> entries;
+    for (int a = 0; a < 16; ++a)
+        entries.append(qRgba(0, 0, 0, a * 16));
+    entries.append(qRgba(30, 90, 200, 128));
+    entries.append(qRgb(240, 120, 20));
+    for (int t = 0; t < 8; ++t)
+        entries.append(qRgb(240 + t * 15 / 8, 120 + t * 135 / 8, 20 + t * 235 / 8));
+    std::vector<quint8> samples(size_t(size.width()) * size_t(size.height()));
+    const double radius = size.height() / 4.0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            quint8& index = samples[size_t(y) * size_t(size.width()) + size_t(x)];
+            index = x < size.width() / 2 ? 17 : 16;
+            if (y >= size.height() * 7 / 8)
+                index = quint8(x * 16 / size.width());
+            const double outside =
+                std::hypot(x - size.width() / 4.0, y - size.height() / 2.0) - radius;
+            if (outside < 0)
+                index = 25; // the last, palest tone
+            else if (outside < 8)
+                index = quint8(18 + int(outside));
+        }
+    }
+    return ProfiledPictureFixtures::lowBitPng(size.width(), size.height(), 8, true, samples,
+                                              entries);
+}
+
+TEST(PhotoDecoding, APalettePngPreviewMatchesTheFullDecodeScaled)
+{
+    const QByteArray png = quantisedStickerPng({1600, 1000});
+    const QImage full = decoded(png);
+    ASSERT_EQ(full.size(), QSize(1600, 1000));
+    for (const qint64 side : {960, 512}) {
+        SCOPED_TRACE(side);
+        const auto preview = AssetImageDecoding::decodeStillImageThumbnail(png, kPolicy, side);
+        ASSERT_TRUE(preview);
+        ASSERT_EQ(preview->format(), QImage::Format_ARGB32_Premultiplied);
+        const QImage expected =
+            full.scaled(preview->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ASSERT_EQ(preview->size(), QSize(int(side), int(side) * 5 / 8));
+        int worst = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            const auto* seen = reinterpret_cast<const QRgb*>(preview->constScanLine(y));
+            const auto* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+            for (int x = 0; x < expected.width(); ++x)
+                worst = std::max({worst, std::abs(qRed(seen[x]) - qRed(want[x])),
+                                  std::abs(qGreen(seen[x]) - qGreen(want[x])),
+                                  std::abs(qBlue(seen[x]) - qBlue(want[x])),
+                                  std::abs(qAlpha(seen[x]) - qAlpha(want[x]))});
+        }
+        EXPECT_LE(worst, 2);
+        // The 50 % half stays half transparent, and its flat colour stays flat.
+        const QRgb half = preview->pixel(preview->width() * 7 / 8, preview->height() / 4);
+        EXPECT_NEAR(qAlpha(half), 128, 2);
+    }
 }
 
 } // namespace

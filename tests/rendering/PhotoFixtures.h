@@ -281,6 +281,29 @@ inline QByteArray withScanDamage(QByteArray jpeg, quint32 seed, double fraction,
     return jpeg;
 }
 
+// Random bytes (never 0xFF) over one restart interval, the `interval`-th run of data between
+// restart markers counted from 0, from `from` of its way (a fraction) to its marker. Damage that
+// stops short of the marker may be read back into step without a word, as Huffman codes tend to.
+inline QByteArray withIntervalDamage(QByteArray jpeg, quint32 seed, int interval, double from)
+{
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    qsizetype start = scan + 2 + ((quint8(jpeg[scan + 2]) << 8) | quint8(jpeg[scan + 3]));
+    for (qsizetype at = start; at + 1 < jpeg.size(); ++at) {
+        const auto next = quint8(jpeg[at + 1]);
+        if (quint8(jpeg[at]) != 0xFF || next < 0xD0 || next > 0xD7)
+            continue;
+        if (interval-- == 0) {
+            for (qsizetype i = start + qsizetype(double(at - start) * from); i < at; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                jpeg[i] = char((seed >> 24) % 255);
+            }
+            return jpeg;
+        }
+        start = at + 2;
+    }
+    return jpeg;
+}
+
 // Zero bytes between the last of the data and the end marker, as some encoders leave them.
 inline QByteArray withBytesBeforeTheEnd(QByteArray jpeg, int count = 7)
 {
@@ -507,31 +530,32 @@ struct CmykTiffLayout
 {
     int bits = 8;
     QSize tile = {};             // tiles of this size instead of strips, when valid
-    bool planes = false;         // one plane an ink (and one for alpha)
-    std::vector<quint8> alpha{}; // a fifth sample, one a pixel, when not empty
-    bool associated = false;     // the inks stored multiplied by the alpha
+    bool planes = false;         // one plane a sample (and one for alpha)
+    std::vector<quint8> alpha{}; // a last sample, one a pixel, when not empty
+    bool associated = false;     // the colours stored multiplied by the alpha
 };
 
-// A CMYK TIFF as photo editors save one for print: LZW-compressed inks (0 is no ink), at 8 or
-// 16 bits, with the profile in its ICC tag when there is one; in strips of a few rows unless
-// the layout says otherwise.
-inline QByteArray cmykTiff(const std::vector<quint8>& inks, QSize size, const QByteArray& icc,
-                           const CmykTiffLayout& layout)
+// A TIFF as photo editors save one: LZW-compressed samples of the photometric kind, `colours`
+// of them a pixel in `values` (8-bit), stored at 8 or 16 bits, with the profile in its ICC tag
+// when there is one; in strips of a few rows unless the layout says otherwise.
+inline QByteArray layeredTiff(uint16_t photometric, int colours, const std::vector<quint8>& values,
+                              QSize size, const QByteArray& icc, const CmykTiffLayout& layout)
 {
     QTemporaryDir dir;
-    const QByteArray path = (dir.path() + QStringLiteral("/inks.tif")).toLocal8Bit();
+    const QByteArray path = (dir.path() + QStringLiteral("/samples.tif")).toLocal8Bit();
     TIFF* tiff = TIFFOpen(path.constData(), "w");
     if (!tiff)
         return {};
     const bool alpha = !layout.alpha.empty();
-    const int samples = alpha ? 5 : 4;
+    const int samples = alpha ? colours + 1 : colours;
     const int bytes = layout.bits / 8;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(size.width()));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(size.height()));
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(layout.bits));
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
-    TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
+    if (photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG,
                  uint16_t(layout.planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
@@ -551,8 +575,8 @@ inline QByteArray cmykTiff(const std::vector<quint8>& inks, QSize size, const QB
     const auto sample = [&](int x, int y, int s) -> quint32 {
         const size_t pixel = size_t(y) * size_t(size.width()) + size_t(x);
         const quint32 a = alpha ? layout.alpha[pixel] : 255;
-        quint32 value = s == 4 ? a : inks[pixel * 4 + size_t(s)];
-        if (s < 4 && layout.associated)
+        quint32 value = s == colours ? a : values[pixel * size_t(colours) + size_t(s)];
+        if (s < colours && layout.associated)
             value = (value * a + 127) / 255;
         return layout.bits == 8 ? value : value * 257;
     };
@@ -594,6 +618,13 @@ inline QByteArray cmykTiff(const std::vector<quint8>& inks, QSize size, const QB
     TIFFClose(tiff);
     QFile file(QString::fromLocal8Bit(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A CMYK TIFF as photo editors save one for print (0 is no ink).
+inline QByteArray cmykTiff(const std::vector<quint8>& inks, QSize size, const QByteArray& icc,
+                           const CmykTiffLayout& layout)
+{
+    return layeredTiff(PHOTOMETRIC_SEPARATED, 4, inks, size, icc, layout);
 }
 
 inline QByteArray cmykTiff(const std::vector<quint8>& inks, QSize size, const QByteArray& icc,

@@ -258,32 +258,64 @@ bool writeCmykJpeg(const QString& path, QSize size, const QByteArray& icc)
                      }));
 }
 
-bool writeCmykTiff(const QString& path, QSize size, const QByteArray& icc)
+namespace {
+
+// LZW strips of 8 rows with the horizontal predictor, `samples` 8-bit samples a pixel from
+// `fill(x, y, out)`.
+template <class Fill>
+bool writeLzwTiff(const QString& path, QSize size, uint16_t photometric, int samples,
+                  const QByteArray& icc, Fill fill)
 {
     TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!tiff)
         return false;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(size.width()));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(size.height()));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
-    TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
+    if (photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
     TIFFSetField(tiff, TIFFTAG_PREDICTOR, uint16_t(PREDICTOR_HORIZONTAL));
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
     if (!icc.isEmpty())
         TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.constData());
-    std::vector<quint8> row(size_t(size.width()) * 4);
+    std::vector<quint8> row(size_t(size.width()) * size_t(samples));
     bool written = true;
     for (int y = 0; y < size.height() && written; ++y) {
         for (int x = 0; x < size.width(); ++x)
-            inksFor(lightAt(x, y, size, nullptr), row.data() + size_t(x) * 4);
+            fill(x, y, row.data() + size_t(x) * size_t(samples));
         written = TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) == 1;
     }
     TIFFClose(tiff);
     return written;
+}
+
+} // namespace
+
+bool writeCmykTiff(const QString& path, QSize size, const QByteArray& icc)
+{
+    return writeLzwTiff(
+        path, size, PHOTOMETRIC_SEPARATED, 4, icc,
+        [size](int x, int y, quint8* out) { inksFor(lightAt(x, y, size, nullptr), out); });
+}
+
+bool writeRgbTiff(const QString& path, QSize size, bool grey)
+{
+    return writeLzwTiff(path, size, grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB, grey ? 1 : 3,
+                        {}, [size, grey](int x, int y, quint8* out) {
+                            const Light light = lightAt(x, y, size, nullptr);
+                            if (grey) {
+                                out[0] = quint8(std::lround(
+                                    (0.3 * light.r + 0.59 * light.g + 0.11 * light.b) * 255));
+                                return;
+                            }
+                            out[0] = quint8(std::lround(light.r * 255));
+                            out[1] = quint8(std::lround(light.g * 255));
+                            out[2] = quint8(std::lround(light.b * 255));
+                        });
 }
 
 } // namespace LargePhotoFiles

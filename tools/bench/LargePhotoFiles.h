@@ -2,7 +2,7 @@
 
 // Large photos as cameras, scanners and print editors write them, made row by row straight into
 // their files so that making them never holds a whole picture: JPEG (RGB, or Adobe CMYK) and
-// CMYK TIFF (LZW in strips), each with a CMYK printer profile when asked.
+// CMYK, RGB and grey TIFF (LZW in strips), each with a CMYK printer profile when asked.
 
 #include <QByteArray>
 #include <QSize>
@@ -31,5 +31,7 @@ bool writeCmykJpeg(const QString& path, QSize size, const QByteArray& icc);
 // The same light as 8-bit CMYK (0 is no ink) without grain, in LZW strips of 8 rows with the
 // horizontal predictor, with `icc` in its ICC tag when it is not empty.
 bool writeCmykTiff(const QString& path, QSize size, const QByteArray& icc);
+// The same light as 8-bit RGB, or grey, in the same strips, untagged.
+bool writeRgbTiff(const QString& path, QSize size, bool grey);
 
 } // namespace LargePhotoFiles

@@ -1,12 +1,17 @@
 // The 512-pixel preview of a 64-megapixel CMYK TIFF (9792 × 6528, LZW strips) with a printer
 // profile, beside the same TIFF untagged, both through the decoding road, and the untagged one
 // through Qt's reader as a reference (the road untagged CMYK TIFFs took before our decoder read
-// every one). The counter peak_MB is the whole process's peak resident memory (VmHWM), so run
-// one case per process:
+// every one); and of RGB and grey TIFFs of the same size and light, through the decoding road and
+// the RGB one through Qt's reader (the road they took before). The counter peak_MB is the whole
+// process's peak resident memory (VmHWM), so run one case per process:
 //   brelvo-tiff-preview-bench --benchmark_filter=Profiled
-//   brelvo-tiff-preview-bench --benchmark_filter=Untagged/
-//   brelvo-tiff-preview-bench --benchmark_filter=QtReader
-// The profiled preview's peak may be at most twice the untagged one's.
+//   brelvo-tiff-preview-bench --benchmark_filter=CmykTiffUntagged/
+//   brelvo-tiff-preview-bench --benchmark_filter=CmykTiffUntaggedQtReader
+//   brelvo-tiff-preview-bench --benchmark_filter=RgbTiff/
+//   brelvo-tiff-preview-bench --benchmark_filter=GreyTiff/
+//   brelvo-tiff-preview-bench --benchmark_filter=RgbTiffQtReader
+// The profiled preview's peak may be at most twice the untagged one's, and so may the RGB and
+// grey previews' peaks.
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -25,7 +30,24 @@ namespace {
 constexpr QSize kSize{9792, 6528};
 constexpr qint64 kPreviewSide = 512;
 
-enum class Road { profiled, untagged, untaggedThroughQtReader };
+enum class Road { profiled, untagged, untaggedThroughQtReader, rgb, grey, rgbThroughQtReader };
+
+bool writeTiff(const QString& path, Road road)
+{
+    switch (road) {
+    case Road::profiled:
+        return LargePhotoFiles::writeCmykTiff(path, kSize, LargePhotoFiles::printerProfile());
+    case Road::untagged:
+    case Road::untaggedThroughQtReader:
+        return LargePhotoFiles::writeCmykTiff(path, kSize, {});
+    case Road::rgb:
+    case Road::rgbThroughQtReader:
+        return LargePhotoFiles::writeRgbTiff(path, kSize, false);
+    case Road::grey:
+        return LargePhotoFiles::writeRgbTiff(path, kSize, true);
+    }
+    return false;
+}
 
 // Qt's reader as the decoding road calls it: the format fixed, the allocation limit set and the
 // preview size asked for, the rest of the way scaled smoothly.
@@ -50,9 +72,7 @@ void preview(benchmark::State& state, Road road)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("print.tif"));
-    if (!LargePhotoFiles::writeCmykTiff(path, kSize,
-                                        road == Road::profiled ? LargePhotoFiles::printerProfile()
-                                                               : QByteArray())) {
+    if (!writeTiff(path, road)) {
         state.SkipWithError("the TIFF could not be written");
         return;
     }
@@ -64,7 +84,7 @@ void preview(benchmark::State& state, Road road)
     }
     for (auto _ : state) {
         QImage image;
-        if (road == Road::untaggedThroughQtReader) {
+        if (road == Road::untaggedThroughQtReader || road == Road::rgbThroughQtReader) {
             image = qtReaderPreview(*bytes);
         } else if (const auto decoded = AssetImageDecoding::decodeStillImageThumbnail(
                        *bytes, policy, kPreviewSide)) {
@@ -96,11 +116,29 @@ void BM_PreviewCmykTiffUntaggedQtReader(benchmark::State& state)
     preview(state, Road::untaggedThroughQtReader);
 }
 
+void BM_PreviewRgbTiff(benchmark::State& state)
+{
+    preview(state, Road::rgb);
+}
+
+void BM_PreviewGreyTiff(benchmark::State& state)
+{
+    preview(state, Road::grey);
+}
+
+void BM_PreviewRgbTiffQtReader(benchmark::State& state)
+{
+    preview(state, Road::rgbThroughQtReader);
+}
+
 } // namespace
 
 BENCHMARK(BM_PreviewCmykTiffProfiled)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewCmykTiffUntagged)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewCmykTiffUntaggedQtReader)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewRgbTiff)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewGreyTiff)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewRgbTiffQtReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
