@@ -83,21 +83,26 @@ bool isParagraphBreak(QChar c)
 }
 
 // Paragraphs end at line feeds, carriage returns (a CR LF pair is one break) and paragraph
-// separators; a line separator breaks a line inside its paragraph. Neighbouring paragraphs of
-// one direction share a range, breaks included: a layout holds them all at the cost of one.
+// separators; a line separator breaks a line inside its paragraph. Each paragraph is its own
+// for the bidirectional algorithm: a layout joined by line separators would carry the last
+// strong letter and any open embedding into the next line. Only neighbouring paragraphs that
+// resolve left to right in any context share a range, breaks included, so that plain text is
+// laid out at the cost of one layout.
 QList<ParagraphRange> paragraphRanges(const QString& text)
 {
     QList<ParagraphRange> ranges;
+    bool lastIsPlain = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !isParagraphBreak(text.at(i)))
             continue;
-        const Qt::LayoutDirection direction =
-            TextDirection::paragraphDirection(QStringView(text).mid(start, i - start));
-        if (!ranges.isEmpty() && ranges.last().direction == direction)
+        const QStringView paragraph = QStringView(text).mid(start, i - start);
+        const bool plain = TextDirection::isPlainLeftToRight(paragraph);
+        if (plain && lastIsPlain)
             ranges.last().end = i;
         else
-            ranges.append({start, i, direction});
+            ranges.append({start, i, TextDirection::paragraphDirection(paragraph)});
+        lastIsPlain = plain;
         if (i < text.size() && text.at(i) == u'\r' && i + 1 < text.size() &&
             text.at(i + 1) == u'\n')
             ++i;

@@ -11,4 +11,9 @@ namespace TextDirection {
 // editors decide it, so that text is drawn where it was typed.
 Qt::LayoutDirection paragraphDirection(QStringView paragraph);
 
+// Whether text holds no right-to-left letter, Arabic digit or direction control: then every
+// character of it resolves left to right at the base level, whatever text precedes it in a
+// left-to-right paragraph, so neighbouring such paragraphs may share one layout.
+bool isPlainLeftToRight(QStringView text);
+
 } // namespace TextDirection
