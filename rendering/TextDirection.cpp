@@ -74,4 +74,11 @@ bool isPlainLeftToRight(QStringView text)
     return true;
 }
 
+QString isolatedName(const QString& name)
+{
+    if (paragraphDirection(name) != Qt::RightToLeft)
+        return name;
+    return QChar(0x2067) + name + QChar(0x2069);
+}
+
 } // namespace TextDirection

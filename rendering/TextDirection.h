@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <Qt>
 
@@ -15,5 +16,10 @@ Qt::LayoutDirection paragraphDirection(QStringView paragraph);
 // character of it resolves left to right at the base level, whatever text precedes it in a
 // left-to-right paragraph, so neighbouring such paragraphs may share one layout.
 bool isPlainLeftToRight(QStringView text);
+
+// A name for a widget that lays out its text left to right (a menu, a label): a right-to-left
+// name wrapped in a right-to-left isolate, so that it reads in its own direction there; any
+// other name as it is.
+QString isolatedName(const QString& name);
 
 } // namespace TextDirection

@@ -23,6 +23,8 @@
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/ProjectDocumentEditor.h"
+#include "rendering/EmojiTextLine.h"
+#include "rendering/TextDirection.h"
 
 namespace {
 
@@ -62,19 +64,22 @@ public:
         painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         QString title = index.data(Qt::DisplayRole).toString();
         title.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        painter->drawText(QRect(texts.left(), top, texts.width(), titleMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          titleMetrics.elidedText(title, Qt::ElideRight, texts.width()));
+        // A Hebrew or Arabic title reads in its own direction, as the canvas shows it.
+        EmojiTextLine::draw(*painter,
+                            QRect(texts.left(), top, texts.width(), titleMetrics.height()),
+                            Qt::AlignLeft | Qt::AlignVCenter,
+                            titleMetrics.elidedText(title, Qt::ElideRight, texts.width()));
         painter->setFont(captionFont);
         QColor secondary =
             palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText);
         painter->setPen(secondary);
         QString detail = index.data(kDetailRole).toString();
         detail.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        painter->drawText(QRect(texts.left(), top + titleMetrics.height() + 2, texts.width(),
-                                captionMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          captionMetrics.elidedText(detail, Qt::ElideRight, texts.width()));
+        EmojiTextLine::draw(*painter,
+                            QRect(texts.left(), top + titleMetrics.height() + 2, texts.width(),
+                                  captionMetrics.height()),
+                            Qt::AlignLeft | Qt::AlignVCenter,
+                            captionMetrics.elidedText(detail, Qt::ElideRight, texts.width()));
         painter->restore();
     }
 
@@ -129,7 +134,7 @@ QListWidgetItem* addRow(QListWidget* list, const QString& title, const QString& 
     auto* item = new QListWidgetItem(symbolIcon(image), title, list);
     item->setData(kDetailRole, detail);
     item->setData(kSelectionRole, selection.storageValue());
-    item->setToolTip(title);
+    item->setToolTip(TextDirection::isolatedName(title));
     // A screen reader hears where a slide stands, which the drawn row shows only by its order.
     item->setData(Qt::AccessibleTextRole,
                   place.isEmpty() ? title : title + QStringLiteral(", ") + place);

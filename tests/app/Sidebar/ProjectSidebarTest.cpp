@@ -248,4 +248,25 @@ TEST_F(ProjectSidebarViewTest, ARightClickOnAnotherRowKeepsTheHighlight)
     EXPECT_EQ(selection, WorkspaceSidebarSelection::slide("slide-2"));
 }
 
+// A Hebrew or Arabic title reads right to left in its row, as it would inside an isolate of
+// its own direction, while the row keeps its place at the left.
+TEST_F(ProjectSidebarViewTest, ARightToLeftTitleIsDrawnInItsOwnDirection)
+{
+    view->resize(320, 600);
+    view->show();
+    const auto rowWithTitle = [&](const QString& title) {
+        window.envelope.state.project.slides[0].title = title;
+        refresh();
+        QListWidget* list = view->slideList();
+        return list->viewport()->grab(list->visualItemRect(list->item(0))).toImage();
+    };
+    for (const QString title : {QStringLiteral("עד 31.12 Brelvo Pro מבצע 50% על"),
+                                QStringLiteral("خصم 50% على Brelvo Pro")}) {
+        SCOPED_TRACE(title.toStdString());
+        const QImage drawn = rowWithTitle(title);
+        EXPECT_EQ(drawn, rowWithTitle(QChar(0x2067) + title + QChar(0x2069)));
+        EXPECT_NE(drawn, rowWithTitle(QChar(0x2066) + title + QChar(0x2069)));
+    }
+}
+
 } // namespace
