@@ -128,8 +128,8 @@ void fitHeight(QListWidget* list)
 }
 
 QListWidgetItem* addRow(QListWidget* list, const QString& title, const QString& detail,
-                        const QString& image, const WorkspaceSidebarSelection& selection,
-                        const QString& place)
+                        const QString& spokenDetail, const QString& image,
+                        const WorkspaceSidebarSelection& selection, const QString& place)
 {
     auto* item = new QListWidgetItem(symbolIcon(image), title, list);
     item->setData(kDetailRole, detail);
@@ -138,7 +138,7 @@ QListWidgetItem* addRow(QListWidget* list, const QString& title, const QString& 
     // A screen reader hears where a slide stands, which the drawn row shows only by its order.
     item->setData(Qt::AccessibleTextRole,
                   place.isEmpty() ? title : title + QStringLiteral(", ") + place);
-    item->setData(Qt::AccessibleDescriptionRole, detail);
+    item->setData(Qt::AccessibleDescriptionRole, spokenDetail);
     return item;
 }
 
@@ -282,6 +282,7 @@ void ProjectSidebarView::rebuild()
         QString image;
         WorkspaceSidebarSelection selection;
         QString place; // "Slide 2 of 6"
+        QString spokenDetail = detail;
     };
     const SidebarSlideFilter filter = ProjectSidebar::filterFromStorage(m_filterRawValue);
     const bool filtering = ProjectSidebar::isFiltering(filter, m_searchText);
@@ -310,7 +311,8 @@ void ProjectSidebarView::rebuild()
                           WorkspaceSidebarSelection::slide(slide.id),
                           tr("Slide %1 of %2")
                               .arg(slideNumbers.value(slide.id))
-                              .arg(m_projectValue.slides.size())});
+                              .arg(m_projectValue.slides.size()),
+                          ProjectSidebar::spokenDetailText(slide, position, total)});
     }
     QList<Row> libraryRows;
     for (const SidebarDestinationRowModel& row : ProjectSidebar::libraryRows(m_projectValue))
@@ -341,7 +343,8 @@ void ProjectSidebarView::rebuild()
         const auto fill = [](QListWidget* list, const QList<Row>& rows) {
             list->clear();
             for (const Row& row : rows)
-                addRow(list, row.title, row.detail, row.image, row.selection, row.place);
+                addRow(list, row.title, row.detail, row.spokenDetail, row.image, row.selection,
+                       row.place);
         };
         fill(m_project, projectRows);
         fitHeight(m_project);

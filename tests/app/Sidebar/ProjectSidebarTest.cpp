@@ -86,13 +86,22 @@ TEST(ProjectSidebar, FiltersAndSearchesSlides)
     EXPECT_EQ(menuTitle(SidebarSlideFilter::backgrounds), "Background");
 
     CarouselPanelPosition first{"hook", 0, 1, 1};
+    // The layout's display name, never its stored word, on screen and to a reader.
     EXPECT_EQ(ProjectSidebar::detailText(project.slides[0], first, 8),
-              "Hook \u00B7 cover \u00B7 1/8");
+              "Hook \u00B7 Cover \u00B7 1/8");
+    EXPECT_EQ(ProjectSidebar::spokenDetailText(project.slides[0], first, 8),
+              "Hook, Cover, panel 1 of 8");
     CarouselPanelPosition span{"x", 1, 2, 3};
     Slide single = project.slides[0];
     single.role.reset();
     single.layout = SlideLayout::singleImage;
-    EXPECT_EQ(ProjectSidebar::detailText(single, span, 8), "singleImage \u00B7 2-3/8");
+    EXPECT_EQ(ProjectSidebar::detailText(single, span, 8), "No Caption \u00B7 2-3/8");
+    EXPECT_EQ(ProjectSidebar::spokenDetailText(single, span, 8), "No Caption, panels 2 to 3 of 8");
+    EXPECT_EQ(ProjectSidebar::detailText(project.slides[1], std::nullopt, 8), "2x2 Collage");
+    // The shown name finds a slide, and the stored word still does.
+    for (const char16_t* search : {u"2x2 collage", u"collage"})
+        EXPECT_EQ(idsOf(ProjectSidebar::visibleSlides(project, SidebarSlideFilter::all, search)),
+                  QStringList{"grid"});
     EXPECT_EQ(ProjectSidebar::iconName(project.slides[3]), "paintpalette");
 }
 
