@@ -111,17 +111,31 @@ QList<ParagraphRange> paragraphRanges(const QString& text)
     return ranges;
 }
 
-// Breaks inside a range become line separators so that one layout holds its paragraphs; the
-// replacement keeps every UTF-16 index where it was.
+bool endsALine(QStringView text, qsizetype i)
+{
+    return i == text.size() || isParagraphBreak(text.at(i)) || text.at(i) == QChar::LineSeparator;
+}
+
+// Breaks inside a range become line separators so that one layout holds its paragraphs. A soft
+// hyphen where a line ends anyway (at the end of the text or before a break) hyphenates no word
+// there: the layout would draw it as a hyphen, so it becomes a zero-width space. The
+// replacements keep every UTF-16 index where it was.
 QString layoutText(QStringView text)
 {
     QString result = text.toString();
     for (qsizetype i = 0; i < result.size(); ++i) {
         const QChar c = result.at(i);
-        if (c == u'\r' && i + 1 < result.size() && result.at(i + 1) == u'\n')
+        if (c == u'\r' && i + 1 < result.size() && result.at(i + 1) == u'\n') {
             result[i] = QChar(0x200B);
-        else if (isParagraphBreak(c))
+        } else if (isParagraphBreak(c)) {
             result[i] = QChar::LineSeparator;
+        } else if (c == QChar::SoftHyphen) {
+            qsizetype next = i + 1;
+            while (next < text.size() && text.at(next) == QChar::SoftHyphen)
+                ++next;
+            if (endsALine(text, next))
+                result[i] = QChar(0x200B);
+        }
     }
     return result;
 }

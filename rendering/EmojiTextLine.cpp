@@ -9,8 +9,12 @@
 
 namespace EmojiTextLine {
 
-void draw(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+void draw(QPainter& painter, const QRectF& rect, int flags, const QString& shownText)
 {
+    // A soft hyphen that ends the line hyphenates nothing; the layout would draw it.
+    QString text = shownText;
+    while (text.endsWith(QChar::SoftHyphen))
+        text.chop(1);
     const QList<EmojiTextRuns::Run> runs = EmojiTextRuns::emojiFontInstalled()
                                                ? EmojiTextRuns::find(text)
                                                : QList<EmojiTextRuns::Run>();

@@ -225,6 +225,39 @@ TEST(TextScriptLayout, EachLineOfABlockIsDrawnAsItIsAlone)
     }
 }
 
+TEST(TextScriptLayout, ASoftHyphenWhereALineEndsAnywayDrawsNothing)
+{
+    // Each text against the same text without its soft hyphens: drawn alike, as wide.
+    const struct
+    {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"end of text", QStringLiteral("Sale\u00AD")},
+        {"two at the end", QStringLiteral("Sale\u00AD\u00AD")},
+        {"before a break", QStringLiteral("Sale\u00AD\nToday\u00AD")},
+        {"before a line separator", QStringLiteral("Sale\u00AD\u2028today")},
+        {"right to left", QStringLiteral("מבצע\u00AD")},
+        {"inside a word", QStringLiteral("Sa\u00ADle")},
+    };
+    const QFont font = TextFonts::font(QStringLiteral("DejaVu Sans"), 40, TextFontWeight::regular);
+    const auto drawn = [&](const QString& text) {
+        const AttributedTextLayout layout(plainString(text, font), 400);
+        return std::pair{render(QSize(420, 200),
+                                [&](QPainter& painter) { layout.draw(painter, QPointF(10, 10)); }),
+                         layout.naturalWidth()};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString without = c.text;
+        without.remove(QChar::SoftHyphen);
+        const auto [image, width] = drawn(c.text);
+        const auto [expected, expectedWidth] = drawn(without);
+        EXPECT_EQ(image, expected);
+        EXPECT_DOUBLE_EQ(width, expectedWidth);
+    }
+}
+
 RichTextBlock arabicAndLatin(TextAlignment alignment)
 {
     RichTextRunStyle blue;
