@@ -26,9 +26,11 @@
 #include "BrelvoMac/Settings/SecretStore.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
 #include "BrelvoMac/Sidebar/CreditLibraryCard.h"
+#include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/Stock/StockImagePickerView.h"
 #include "BrelvoMac/Stock/StockMediaServices.h"
+#include "tests/app/EditorTestWindow.h"
 
 TEST(InterfaceContrast, RatiosMatchTheKnownFigures)
 {
@@ -289,6 +291,54 @@ TEST(InterfaceContrast, AFocusedSegmentShowsARingInBothAppearances)
 }
 
 // The heading over the layout cards and the cards' secondary texts, on the section's card.
+TEST(InterfaceContrast, TheSidebarsSmallGreyTextsReadInBothAppearances)
+{
+    AppearanceSwitch appearance;
+    EditorTestWindow window;
+    window.envelope = envelopeWithSlides(2);
+    // Untitled rows: what a row shows is then its second line alone.
+    for (Slide& slide : window.envelope.state.project.slides)
+        slide.title.clear();
+    ProjectSidebarView sidebar([&] { return window.editor(); }, [&] { return window.envelope; });
+    sidebar.setInteractive(false);
+    sidebar.refresh(window.project(), WorkspaceSidebarSelection::projectOverview());
+    sidebar.resize(280, 700);
+    sidebar.show();
+    QApplication::processEvents();
+    const auto expectReadable = [&] {
+        const QImage shown = grabbed(&sidebar);
+        int headings = 0;
+        for (QLabel* label : sidebar.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            const QRect area(label->mapTo(&sidebar, QPoint()), label->size());
+            EXPECT_GE(strongestMark(shown.copy(area), shown.pixelColor(area.topLeft())),
+                      InterfaceContrast::kTextMinimum);
+            ++headings;
+        }
+        EXPECT_GE(headings, 3); // Project, Slides, Library
+        QListWidget* slides = sidebar.slideList();
+        const QImage rows = grabbed(slides->viewport());
+        for (int row = 0; row < slides->count(); ++row) {
+            SCOPED_TRACE(row);
+            // Beside the row's icon column.
+            const QRect caption = slides->visualItemRect(slides->item(row)).adjusted(34, 2, 0, -2);
+            EXPECT_GE(strongestMark(rows.copy(caption), rows.pixelColor(caption.topLeft())),
+                      InterfaceContrast::kTextMinimum);
+        }
+    };
+    {
+        SCOPED_TRACE("light");
+        expectReadable();
+    }
+    appearance.toDark();
+    {
+        SCOPED_TRACE("dark");
+        expectReadable();
+    }
+}
+
 TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)
 {
     AppearanceSwitch appearance;
