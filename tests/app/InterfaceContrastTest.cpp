@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/AppAppearanceMode.h"
@@ -77,6 +78,20 @@ public:
     {
         AppAppearance::apply(AppAppearanceMode::dark);
         QApplication::processEvents();
+    }
+
+    // `check` in the light appearance, then after a live switch to dark.
+    void inLightThenDark(const std::function<void()>& check)
+    {
+        {
+            SCOPED_TRACE("light");
+            check();
+        }
+        toDark();
+        {
+            SCOPED_TRACE("dark");
+            check();
+        }
     }
 
 private:
@@ -248,15 +263,7 @@ TEST(InterfaceContrast, TheChosenSegmentOfEachPickerStandsOutInBothAppearances)
             expectTheCheckedSegmentStandsOut(segments(light->parentWidget()), false);
         }
     };
-    {
-        SCOPED_TRACE("light");
-        measure();
-    }
-    appearance.toDark();
-    {
-        SCOPED_TRACE("dark");
-        measure();
-    }
+    appearance.inLightThenDark(measure);
 }
 
 TEST(InterfaceContrast, AFocusedSegmentShowsARingInBothAppearances)
@@ -328,15 +335,7 @@ TEST(InterfaceContrast, TheSidebarsSmallGreyTextsReadInBothAppearances)
                       InterfaceContrast::kTextMinimum);
         }
     };
-    {
-        SCOPED_TRACE("light");
-        expectReadable();
-    }
-    appearance.toDark();
-    {
-        SCOPED_TRACE("dark");
-        expectReadable();
-    }
+    appearance.inLightThenDark(expectReadable);
 }
 
 TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)
@@ -374,15 +373,7 @@ TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)
             }
         }
     };
-    {
-        SCOPED_TRACE("light");
-        expectReadable();
-    }
-    appearance.toDark();
-    {
-        SCOPED_TRACE("dark");
-        expectReadable();
-    }
+    appearance.inLightThenDark(expectReadable);
 }
 
 TEST(InterfaceContrast, ComponentRowAndCardTextsFollowALiveSwitchToDark)
