@@ -37,8 +37,8 @@ RichTextResolvedStyle styleAt(const QTextCharFormat& format, const RichTextBlock
                               double fontReferenceWidth);
 
 // Which of bold, italic and underline the whole selection carries: what the toolbar's toggles
-// show, so that a toggle over a partly bold selection makes all of it bold. On a caret, the
-// style before it as `caret` gives it.
+// show, so that a toggle over a partly bold selection makes all of it bold. On a caret, those
+// of `caret`, the style the toolbar shows there.
 struct SelectionToggles
 {
     bool bold = false;
