@@ -86,9 +86,13 @@ public:
         return text;
     }
 
+    // A choice's own spoken name, where its row has one, before the text it shows.
     QString value() const
     {
-        return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+        if (combo()->isEditable())
+            return combo()->lineEdit()->text();
+        const QString spoken = combo()->currentData(Qt::AccessibleTextRole).toString();
+        return spoken.isEmpty() ? combo()->currentText() : spoken;
     }
 
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }

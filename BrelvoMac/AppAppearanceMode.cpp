@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "BrelvoMac/InterfaceContrast.h"
 #include "BrelvoMac/PortalColorSchemeWatcher.h"
 #include "model/JsonCoding.h"
 
@@ -61,9 +62,25 @@ void startWatchingDesktop()
     new PortalColorSchemeWatcher(QDBusConnection::sessionBus(), QCoreApplication::instance());
 }
 
+// Captions, the sidebar's headings and the second lines of rows are drawn in the placeholder
+// colour, small: it reads at least 4.5:1 on the window and on the lists, with a margin for
+// the antialiased edges of small glyphs.
+QPalette withReadablePlaceholder(QPalette palette)
+{
+    QColor placeholder = palette.color(QPalette::PlaceholderText);
+    for (QPalette::ColorRole surface : {QPalette::Window, QPalette::Base, QPalette::AlternateBase})
+        placeholder = InterfaceContrast::atLeast(placeholder, palette.color(surface),
+                                                 palette.color(QPalette::Text),
+                                                 InterfaceContrast::kTextMinimum + 0.3);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::PlaceholderText, placeholder);
+    return palette;
+}
+
 void setPalette(bool dark)
 {
-    const QPalette palette = dark ? darkPalette() : QApplication::style()->standardPalette();
+    const QPalette palette =
+        withReadablePlaceholder(dark ? darkPalette() : QApplication::style()->standardPalette());
     const bool changed = palette != QApplication::palette();
     QApplication::setPalette(palette);
     if (!changed)

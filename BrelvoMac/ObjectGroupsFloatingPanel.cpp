@@ -133,6 +133,7 @@ ObjectPanelContentState::make(const Project& project, const std::optional<QStrin
             return make(project, selectedSlideId, globalComponents);
         rows[count - 1 - position] = *item;
     }
+    SlideObjectPanelItem::numberDefaultTitles(rows);
     ObjectPanelContentState state;
     state.projectTitle = project.title;
     state.selectedSlide = slide;

@@ -30,7 +30,7 @@ Slide generatedSlide(const QString& id, const CarouselFrameworkSlideTemplate& sl
                      const CarouselFrameworkBrief& brief, const FrameworkAccentPalette& palette,
                      const Project& project)
 {
-    Slide slide = newSlide(id, frameworkTitle(slideTemplate, brief));
+    Slide slide = newSlide(id, frameworkSlideTitle(slideTemplate, brief));
     slide.role = slideTemplate.role;
     slide.textBlocks = frameworkTextBlocks(slideTemplate, brief);
     slide.canvasObjectOrder = Slide::legacyCanvasObjectOrder(slide.textBlocks, {}, {}, {}, {});

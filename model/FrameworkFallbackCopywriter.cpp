@@ -335,6 +335,11 @@ const char* const kListItemNotes[] = {
     "Show why it earns its place beside the first pick.",
     "End the list on a quick win readers can act on.",
 };
+const char* const kStepHeadlines[] = {
+    "Get set up",
+    "Take the first action",
+    "Refine the result",
+};
 const char* const kStepSentences[] = {
     "Get everything ready%2 in one sitting, so each later step is quicker.",
     "Keep it small enough to try today, and say what it should produce.",
@@ -439,6 +444,24 @@ QString frameworkValueHeadline(const CarouselFrameworkSlideTemplate& slideTempla
     if (f.topic)
         return l("Make the mechanism visible");
     return f.goal ? l("Make the promise measurable") : l("Make the value concrete");
+}
+
+QString frameworkSlideTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
+                            const CarouselFrameworkBrief& brief)
+{
+    const QString title = frameworkTitle(slideTemplate, brief);
+    const std::optional<int> item = frameworkItemIndex(slideTemplate);
+    if (!item || title == slideTemplate.title)
+        return title;
+    switch (slideTemplate.role) {
+    case SlideRole::value:
+        return *frameworkItemTitle(slideTemplate) + l(": ") +
+               l(itemEntry(kListItemHeadlines, *item));
+    case SlideRole::practicalInfo:
+        return *frameworkItemTitle(slideTemplate) + l(": ") + l(itemEntry(kStepHeadlines, *item));
+    default:
+        return title;
+    }
 }
 
 QString hookValueCTANote(const CarouselFrameworkSlideTemplate& slideTemplate,

@@ -28,6 +28,11 @@ QString frameworkItemBody(const CarouselFrameworkSlideTemplate& slideTemplate,
                           const QString& sentence);
 QString frameworkTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
                        const CarouselFrameworkBrief& brief);
+// The slide's own title, as the slide list shows it: the heading, except that a step of a
+// tutorial or an item of a list, where the heading would repeat the brief on every one ("Step 2:
+// <goal>"), is titled by what it stands for ("Step 2: Take the first action").
+QString frameworkSlideTitle(const CarouselFrameworkSlideTemplate& slideTemplate,
+                            const CarouselFrameworkBrief& brief);
 std::optional<QString> frameworkCaption(const CarouselFrameworkSlideTemplate& slideTemplate,
                                         const CarouselFrameworkBrief& brief);
 QStringList frameworkSupportLines(const CarouselFrameworkSlideTemplate& slideTemplate,

@@ -129,6 +129,29 @@ QString rawValue(SlideLayoutPreset preset)
     return enumToRaw(kPresetTable, preset);
 }
 
+QString displayName(SlideLayoutPreset preset)
+{
+    switch (preset) {
+    case SlideLayoutPreset::cover:
+        return QCoreApplication::translate("SlideLayoutPreset", "Cover");
+    case SlideLayoutPreset::noCaption:
+        return QCoreApplication::translate("SlideLayoutPreset", "No Caption");
+    case SlideLayoutPreset::background:
+        return QCoreApplication::translate("SlideLayoutPreset", "Background");
+    case SlideLayoutPreset::collage2x2:
+        return QCoreApplication::translate("SlideLayoutPreset", "2x2 Collage");
+    case SlideLayoutPreset::editorialRibbon:
+        return QCoreApplication::translate("SlideLayoutPreset", "Editorial Ribbon");
+    case SlideLayoutPreset::editorial:
+        return QCoreApplication::translate("SlideLayoutPreset", "Editorial");
+    case SlideLayoutPreset::splitFocus:
+        return QCoreApplication::translate("SlideLayoutPreset", "Split Focus");
+    case SlideLayoutPreset::caption:
+        return QCoreApplication::translate("SlideLayoutPreset", "Caption");
+    }
+    return {};
+}
+
 std::optional<SlideLayoutPreset> slideLayoutPresetFromRawValue(QStringView raw)
 {
     return enumFromRaw(kPresetTable, raw);

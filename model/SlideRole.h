@@ -57,6 +57,8 @@ enum class SlideLayoutPreset {
 };
 
 QString rawValue(SlideLayoutPreset preset);
+// The name the layout cards and the slide list show: "Cover", "2x2 Collage", …
+QString displayName(SlideLayoutPreset preset);
 std::optional<SlideLayoutPreset> slideLayoutPresetFromRawValue(QStringView raw);
 QList<SlideLayoutPreset> allSlideLayoutPresets();
 SlideLayout layout(SlideLayoutPreset preset);

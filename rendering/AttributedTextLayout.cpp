@@ -83,21 +83,26 @@ bool isParagraphBreak(QChar c)
 }
 
 // Paragraphs end at line feeds, carriage returns (a CR LF pair is one break) and paragraph
-// separators; a line separator breaks a line inside its paragraph. Neighbouring paragraphs of
-// one direction share a range, breaks included: a layout holds them all at the cost of one.
+// separators; a line separator breaks a line inside its paragraph. Each paragraph is its own
+// for the bidirectional algorithm: a layout joined by line separators would carry the last
+// strong letter and any open embedding into the next line. Only neighbouring paragraphs that
+// resolve left to right in any context share a range, breaks included, so that plain text is
+// laid out at the cost of one layout.
 QList<ParagraphRange> paragraphRanges(const QString& text)
 {
     QList<ParagraphRange> ranges;
+    bool lastIsPlain = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !isParagraphBreak(text.at(i)))
             continue;
-        const Qt::LayoutDirection direction =
-            TextDirection::paragraphDirection(QStringView(text).mid(start, i - start));
-        if (!ranges.isEmpty() && ranges.last().direction == direction)
+        const QStringView paragraph = QStringView(text).mid(start, i - start);
+        const bool plain = TextDirection::isPlainLeftToRight(paragraph);
+        if (plain && lastIsPlain)
             ranges.last().end = i;
         else
-            ranges.append({start, i, direction});
+            ranges.append({start, i, TextDirection::paragraphDirection(paragraph)});
+        lastIsPlain = plain;
         if (i < text.size() && text.at(i) == u'\r' && i + 1 < text.size() &&
             text.at(i + 1) == u'\n')
             ++i;
@@ -106,17 +111,31 @@ QList<ParagraphRange> paragraphRanges(const QString& text)
     return ranges;
 }
 
-// Breaks inside a range become line separators so that one layout holds its paragraphs; the
-// replacement keeps every UTF-16 index where it was.
+bool endsALine(QStringView text, qsizetype i)
+{
+    return i == text.size() || isParagraphBreak(text.at(i)) || text.at(i) == QChar::LineSeparator;
+}
+
+// Breaks inside a range become line separators so that one layout holds its paragraphs. A soft
+// hyphen where a line ends anyway (at the end of the text or before a break) hyphenates no word
+// there: the layout would draw it as a hyphen, so it becomes a zero-width space. The
+// replacements keep every UTF-16 index where it was.
 QString layoutText(QStringView text)
 {
     QString result = text.toString();
     for (qsizetype i = 0; i < result.size(); ++i) {
         const QChar c = result.at(i);
-        if (c == u'\r' && i + 1 < result.size() && result.at(i + 1) == u'\n')
+        if (c == u'\r' && i + 1 < result.size() && result.at(i + 1) == u'\n') {
             result[i] = QChar(0x200B);
-        else if (isParagraphBreak(c))
+        } else if (isParagraphBreak(c)) {
             result[i] = QChar::LineSeparator;
+        } else if (c == QChar::SoftHyphen) {
+            qsizetype next = i + 1;
+            while (next < text.size() && text.at(next) == QChar::SoftHyphen)
+                ++next;
+            if (endsALine(text, next))
+                result[i] = QChar(0x200B);
+        }
     }
     return result;
 }

@@ -19,9 +19,9 @@ class QTextLayout;
 // width breaks inside it), each line is as tall as its text fonts times the paragraph's
 // line-height multiple, and the glyphs sit at the bottom of their line. Each paragraph runs in
 // the direction of its first strong character, and its leading and trailing alignments follow
-// that direction. Emoji are drawn with the colour-emoji font, which sets no line's height.
-// Layout always uses a 72-dpi device, so sizes are points and one point is one pixel at
-// scale 1.
+// that direction; no letter, number or direction control of one paragraph reorders the next. Emoji
+// are drawn with the colour-emoji font, which sets no line's height. Layout always uses a 72-dpi
+// device, so sizes are points and one point is one pixel at scale 1.
 class AttributedTextLayout
 {
 public:

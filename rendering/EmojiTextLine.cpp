@@ -5,16 +5,25 @@
 #include <QTextLayout>
 
 #include "rendering/EmojiTextRuns.h"
+#include "rendering/TextDirection.h"
 
 namespace EmojiTextLine {
 
-void draw(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+void draw(QPainter& painter, const QRectF& rect, int flags, const QString& shownText)
 {
+    // A soft hyphen that ends the line hyphenates nothing; the layout would draw it.
+    QString text = shownText;
+    while (text.endsWith(QChar::SoftHyphen))
+        text.chop(1);
     const QList<EmojiTextRuns::Run> runs = EmojiTextRuns::emojiFontInstalled()
                                                ? EmojiTextRuns::find(text)
                                                : QList<EmojiTextRuns::Run>();
+    const Qt::LayoutDirection direction = TextDirection::paragraphDirection(text);
     if (runs.isEmpty()) {
-        painter.drawText(rect, flags | Qt::TextSingleLine, text);
+        painter.save();
+        painter.setLayoutDirection(direction);
+        painter.drawText(rect, flags | Qt::AlignAbsolute | Qt::TextSingleLine, text);
+        painter.restore();
         return;
     }
     QTextLayout layout(text, painter.font(), painter.device());
@@ -29,6 +38,7 @@ void draw(QPainter& painter, const QRectF& rect, int flags, const QString& text)
     layout.setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();

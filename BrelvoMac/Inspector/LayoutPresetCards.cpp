@@ -46,46 +46,39 @@ LayoutPresetCardContent content(SlideLayoutPreset preset)
 {
     LayoutPresetCardContent card;
     card.preset = preset;
+    card.title = displayName(preset);
     card.structureLabel = structureLabel(preset);
     switch (preset) {
     case SlideLayoutPreset::cover:
         card.symbolName = QStringLiteral("rectangle.fill");
-        card.title = tr("Cover");
         card.description = tr("Full-bleed image with bottom title/caption and contrast scrim.");
         break;
     case SlideLayoutPreset::noCaption:
         card.symbolName = QStringLiteral("photo");
-        card.title = tr("No Caption");
         card.description = tr("Full-bleed image without generated title or caption.");
         break;
     case SlideLayoutPreset::background:
         card.symbolName = QStringLiteral("paintpalette");
-        card.title = tr("Background");
         card.description = tr("Color or gradient slide for text-first compositions.");
         break;
     case SlideLayoutPreset::collage2x2:
         card.symbolName = QStringLiteral("square.grid.2x2");
-        card.title = tr("2x2 Collage");
         card.description = tr("Classic grid collage for four images.");
         break;
     case SlideLayoutPreset::editorialRibbon:
         card.symbolName = QStringLiteral("rectangle.split.3x1");
-        card.title = tr("Editorial Ribbon");
         card.description = tr("Multi-panel editorial collage with panorama-style slicing.");
         break;
     case SlideLayoutPreset::editorial:
         card.symbolName = QStringLiteral("text.alignleft");
-        card.title = tr("Editorial");
         card.description = tr("Full-bleed image with an inset editorial text panel.");
         break;
     case SlideLayoutPreset::splitFocus:
         card.symbolName = QStringLiteral("rectangle.split.2x1");
-        card.title = tr("Split Focus");
         card.description = tr("One wide image split across several carousel panels.");
         break;
     case SlideLayoutPreset::caption:
         card.symbolName = QStringLiteral("text.bubble");
-        card.title = tr("Caption");
         card.description = tr("Credits or caption-focused closing slide.");
         break;
     }

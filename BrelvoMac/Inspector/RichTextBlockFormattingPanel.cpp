@@ -468,9 +468,9 @@ RichTextBlockFormattingPanel::RichTextBlockFormattingPanel(QWidget* parent)
     typography->setContentsMargins(0, 0, 0, 0);
     typography->setSpacing(8);
     m_pauseNote = captionNote(
-        tr("Inline formatting is paused while the replacement rich text editor is prepared. You "
-           "can edit the text content on the canvas, then leave editing to adjust block-level "
-           "typography."),
+        tr("The bar on the canvas styles the selected text: font, size, weight, bold, italic, "
+           "underline, color and tracking. Click beside the text to finish editing, then change "
+           "the whole block here."),
         m_typography);
     typography->addWidget(m_pauseNote);
     auto* heading = new QLabel(tr("Typography"), m_typography);

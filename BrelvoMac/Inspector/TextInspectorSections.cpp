@@ -25,6 +25,7 @@
 #include "BrelvoMac/Inspector/TypingLineEdit.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
+#include "rendering/TextDirection.h"
 #include "rendering/TextScriptCoverage.h"
 
 namespace {
@@ -438,8 +439,12 @@ private:
     {
         if (rows != shown || picker->count() != rows.size()) {
             picker->clear();
-            for (const auto& [title, id] : rows)
-                picker->addItem(title, id);
+            for (const auto& [title, id] : rows) {
+                // The menu lays its titles out left to right; a Hebrew or Arabic name keeps
+                // its own direction inside an isolate, and a reader hears the name alone.
+                picker->addItem(TextDirection::isolatedName(title), id);
+                picker->setItemData(picker->count() - 1, title, Qt::AccessibleTextRole);
+            }
             shown = std::move(rows);
         }
         const int current = picker->findData(currentId);

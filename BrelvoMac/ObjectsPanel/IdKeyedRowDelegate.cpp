@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "BrelvoMac/SymbolIcons.h"
+#include "rendering/EmojiTextLine.h"
 
 QWidget* IdKeyedRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                           const QModelIndex&) const
@@ -90,8 +91,8 @@ int IdKeyedRowDelegate::drawElidedLine(QPainter* painter, const QRect& texts, in
     const QFontMetrics metrics(font);
     painter->setFont(font);
     painter->setPen(colour);
-    painter->drawText(QRect(texts.left(), top, texts.width(), metrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      metrics.elidedText(text, Qt::ElideRight, texts.width()));
+    EmojiTextLine::draw(*painter, QRect(texts.left(), top, texts.width(), metrics.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        metrics.elidedText(text, Qt::ElideRight, texts.width()));
     return metrics.height();
 }

@@ -1,5 +1,7 @@
 #include "BrelvoMac/ObjectsPanel/SlideObjectPanelItem.h"
 
+#include <QHash>
+
 #include "canvas/SlideObjectIndex.h"
 #include "model/CanvasObjectKinds.h"
 #include "model/TextUtilities.h"
@@ -12,6 +14,7 @@ struct RowTraits
     QString fallback;
     QString detail;
     QString systemImage;
+    bool valueIsContent = false; // a text's own words, never numbered
 };
 
 template <typename Object> const Object* findObject(const QList<Object>& objects, const QString& id)
@@ -93,6 +96,8 @@ SlideObjectPanelItem makeItem(const Object& object, const CanvasObjectReference&
         if (!name.isEmpty())
             item.objectName = name;
     }
+    if (!item.objectName && (!traits.valueIsContent || cleanedFallback.isEmpty()))
+        item.numberedName = item.defaultTitle;
     item.detail = traits.detail;
     item.systemImage = traits.systemImage;
     item.isVisible = object.isVisible;
@@ -104,13 +109,13 @@ SlideObjectPanelItem makeItem(const Object& object, const CanvasObjectReference&
 RowTraits rowTraits(const TextBlock& block)
 {
     return {block.text, QStringLiteral("Text Block"), QStringLiteral("Text Block"),
-            QStringLiteral("textformat")};
+            QStringLiteral("textformat"), true};
 }
 
 RowTraits rowTraits(const RichTextBlock& block)
 {
     return {block.text, QStringLiteral("Rich Text Block"), QStringLiteral("Rich Text Block"),
-            QStringLiteral("textformat.alt")};
+            QStringLiteral("textformat.alt"), true};
 }
 
 RowTraits rowTraits(const ShapeOverlay& shape)
@@ -169,7 +174,21 @@ QList<SlideObjectPanelItem> SlideObjectPanelItem::items(const Slide& slide)
         if (auto row = itemFound(order[index], slide, index, order.size(), objects))
             rows.append(std::move(*row));
     }
+    numberDefaultTitles(rows);
     return rows;
+}
+
+void SlideObjectPanelItem::numberDefaultTitles(QList<SlideObjectPanelItem>& rows)
+{
+    QHash<QString, int> counts;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (row->numberedName.isEmpty())
+            continue;
+        const int number = ++counts[row->numberedName];
+        row->defaultTitle =
+            number == 1 ? row->numberedName : row->numberedName + u' ' + QString::number(number);
+        row->title = row->defaultTitle;
+    }
 }
 
 std::optional<SlideObjectPanelItem>

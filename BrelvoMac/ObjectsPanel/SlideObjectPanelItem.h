@@ -21,6 +21,9 @@ struct SlideObjectPanelItem
     CanvasSelection selection;
     QString title;
     QString defaultTitle;
+    // The kind's name a row without a name of its own is counted by ("Rounded Rectangle"), so
+    // that the second one reads "Rounded Rectangle 2"; empty where the row shows its text.
+    QString numberedName;
     std::optional<QString> objectName; // cleaned; none when blank
     QString detail;
     QString systemImage;
@@ -35,6 +38,9 @@ struct SlideObjectPanelItem
     static std::optional<SlideObjectPanelItem> item(const CanvasObjectReference& reference,
                                                     const Slide& slide, qsizetype globalIndex,
                                                     qsizetype globalCount);
+    // Numbers the rows of one slide that share a kind's name, back to front: the back-most
+    // keeps the plain name, the next reads "… 2". Rows given as front-most first.
+    static void numberDefaultTitles(QList<SlideObjectPanelItem>& rows);
     static QString objectTitle(const std::optional<QString>& objectName,
                                const QString& fallbackValue, const QString& fallback);
 

@@ -366,6 +366,10 @@ void RichTextEditorIslandView::refreshToolbar()
     const RichTextResolvedStyle style =
         RichTextIslandDocument::styleAt(format, *m_sync.block(), m_fontReferenceWidth);
     m_toolbar->showStyle(style);
+    const RichTextIslandDocument::SelectionToggles toggles =
+        RichTextIslandDocument::selectionToggles(cursor, style, *m_sync.block(),
+                                                 m_fontReferenceWidth);
+    m_toolbar->showToggles(toggles.bold, toggles.italic, toggles.underlined);
     if (m_ownsColorDialog) {
         m_isSyncingColorDialog = true;
         if (const auto color = RichTextInlineStyleEngine::normalizedHexRGB(style.colorHex))

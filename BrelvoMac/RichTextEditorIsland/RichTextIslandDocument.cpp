@@ -245,6 +245,34 @@ RichTextResolvedStyle styleAt(const QTextCharFormat& format, const RichTextBlock
     return RichTextResolvedStyle::make(block.baseStyle, run);
 }
 
+SelectionToggles selectionToggles(const QTextCursor& cursor, const RichTextResolvedStyle& caret,
+                                  const RichTextBlock& block, double fontReferenceWidth)
+{
+    const auto isBold = [](const RichTextResolvedStyle& style) { return style.fontWeight >= 650; };
+    if (!cursor.hasSelection())
+        return {isBold(caret), caret.isItalic, caret.isUnderlined};
+    SelectionToggles all{true, true, true};
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    for (QTextBlock paragraph = cursor.document()->findBlock(start); paragraph.isValid();
+         paragraph = paragraph.next()) {
+        if (paragraph.position() >= end)
+            break;
+        for (auto it = paragraph.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (std::min(end, fragment.position() + fragment.length()) <=
+                std::max(start, fragment.position()))
+                continue;
+            const RichTextResolvedStyle style =
+                styleAt(fragment.charFormat(), block, fontReferenceWidth);
+            all.bold = all.bold && isBold(style);
+            all.italic = all.italic && style.isItalic;
+            all.underlined = all.underlined && style.isUnderlined;
+        }
+    }
+    return all;
+}
+
 void apply(QTextCursor cursor, const RichTextInlineStyleCommand& command, double fontReferenceWidth)
 {
     if (!cursor.hasSelection())

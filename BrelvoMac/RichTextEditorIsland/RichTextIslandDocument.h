@@ -36,6 +36,20 @@ RichTextBlock read(const QTextDocument& document, const RichTextBlock& replacing
 RichTextResolvedStyle styleAt(const QTextCharFormat& format, const RichTextBlock& block,
                               double fontReferenceWidth);
 
+// Which of bold, italic and underline the whole selection carries: what the toolbar's toggles
+// show, so that a toggle over a partly bold selection makes all of it bold. On a caret, those
+// of `caret`, the style the toolbar shows there.
+struct SelectionToggles
+{
+    bool bold = false;
+    bool italic = false;
+    bool underlined = false;
+
+    bool operator==(const SelectionToggles&) const = default;
+};
+SelectionToggles selectionToggles(const QTextCursor& cursor, const RichTextResolvedStyle& caret,
+                                  const RichTextBlock& block, double fontReferenceWidth);
+
 // One property over the cursor's selection, every other property of each stretch kept. None
 // on a caret.
 void apply(QTextCursor cursor, const RichTextInlineStyleCommand& command,

@@ -406,6 +406,15 @@ void RichTextIslandToolbar::showStyle(const RichTextResolvedStyle& style)
     m_isUpdatingControls = false;
 }
 
+void RichTextIslandToolbar::showToggles(bool bold, bool italic, bool underlined)
+{
+    m_isUpdatingControls = true;
+    m_bold->setChecked(bold);
+    m_italic->setChecked(italic);
+    m_underline->setChecked(underlined);
+    m_isUpdatingControls = false;
+}
+
 void RichTextIslandToolbar::showFieldText(QLineEdit* field, const QString& text)
 {
     if (field->text() != text)

@@ -62,6 +62,9 @@ public:
 
     // Shows the style at the selection without sending any command back.
     void showStyle(const RichTextResolvedStyle& style);
+    // The bold, italic and underline toggles as the whole selection carries them; a toggle then
+    // turns its style on over all of a partly styled selection.
+    void showToggles(bool bold, bool italic, bool underlined);
 
     enum class StyleToggle { bold, italic, underline };
     // As a click on the B, I or U segment: the opposite of what the selection shows.

@@ -166,9 +166,12 @@ bool matchesSearch(const Slide& slide, QStringView searchText)
     const QString query = trimmedWhitespaceAndNewlines(searchText);
     if (query.isEmpty())
         return true;
-    const QStringList parts{slide.title, slide.caption.value_or(QString()),
+    const QStringList parts{slide.title,
+                            slide.caption.value_or(QString()),
                             slide.role ? displayName(*slide.role) : QString(),
-                            rawValue(slide.layout), layoutKeyword(slide)};
+                            rawValue(slide.layout),
+                            layoutKeyword(slide),
+                            displayName(slideLayoutPresetFor(slide))};
     return parts.join(QLatin1Char(' ')).contains(query, Qt::CaseInsensitive);
 }
 
@@ -214,9 +217,27 @@ QString detailText(const Slide& slide, const std::optional<CarouselPanelPosition
 {
     const QString dot = QStringLiteral(" \u00B7 ");
     QString text = slide.role ? displayName(*slide.role) + dot : QString();
-    text += layoutKeyword(slide);
+    text += displayName(slideLayoutPresetFor(slide));
     if (position)
         text += dot + position->rangeLabel() + QLatin1Char('/') + QString::number(totalPanelCount);
+    return text;
+}
+
+QString spokenDetailText(const Slide& slide, const std::optional<CarouselPanelPosition>& position,
+                         qint64 totalPanelCount)
+{
+    const QString comma = QStringLiteral(", ");
+    QString text = slide.role ? displayName(*slide.role) + comma : QString();
+    text += displayName(slideLayoutPresetFor(slide));
+    if (position) {
+        text += comma;
+        text += position->start == position->end
+                    ? tr("panel %1 of %2").arg(position->start).arg(totalPanelCount)
+                    : tr("panels %1 to %2 of %3")
+                          .arg(position->start)
+                          .arg(position->end)
+                          .arg(totalPanelCount);
+    }
     return text;
 }
 

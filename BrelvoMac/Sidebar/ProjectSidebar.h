@@ -45,7 +45,8 @@ qsizetype iconItemTotal();
 
 SidebarSlideFilter filterFromStorage(QStringView raw);
 bool includes(SidebarSlideFilter filter, const Slide& slide);
-// "cover", "singleImage", "background", "collage", "title", "splitFocus" or "credits".
+// "cover", "singleImage", "background", "collage", "title", "splitFocus" or "credits": words a
+// search finds a slide by, never shown.
 QString layoutKeyword(const Slide& slide);
 bool matchesSearch(const Slide& slide, QStringView searchText);
 QList<Slide> visibleSlides(const Project& project, SidebarSlideFilter filter,
@@ -53,9 +54,12 @@ QList<Slide> visibleSlides(const Project& project, SidebarSlideFilter filter,
 bool isFiltering(SidebarSlideFilter filter, QStringView searchText);
 
 QString iconName(const Slide& slide);
-// "Hook · cover · 1/8".
+// "Hook · Cover · 1/8", with the layout's display name.
 QString detailText(const Slide& slide, const std::optional<CarouselPanelPosition>& position,
                    qint64 totalPanelCount);
+// The same for a screen reader: "Hook, Cover, panel 1 of 8".
+QString spokenDetailText(const Slide& slide, const std::optional<CarouselPanelPosition>& position,
+                         qint64 totalPanelCount);
 
 SidebarDestinationRowModel overviewRow(const Project& project);
 QList<SidebarDestinationRowModel> libraryRows(const Project& project);

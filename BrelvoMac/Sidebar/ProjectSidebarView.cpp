@@ -23,6 +23,8 @@
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/ProjectDocumentEditor.h"
+#include "rendering/EmojiTextLine.h"
+#include "rendering/TextDirection.h"
 
 namespace {
 
@@ -62,19 +64,22 @@ public:
         painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         QString title = index.data(Qt::DisplayRole).toString();
         title.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        painter->drawText(QRect(texts.left(), top, texts.width(), titleMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          titleMetrics.elidedText(title, Qt::ElideRight, texts.width()));
+        // A Hebrew or Arabic title reads in its own direction, as the canvas shows it.
+        EmojiTextLine::draw(*painter,
+                            QRect(texts.left(), top, texts.width(), titleMetrics.height()),
+                            Qt::AlignLeft | Qt::AlignVCenter,
+                            titleMetrics.elidedText(title, Qt::ElideRight, texts.width()));
         painter->setFont(captionFont);
         QColor secondary =
             palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText);
         painter->setPen(secondary);
         QString detail = index.data(kDetailRole).toString();
         detail.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        painter->drawText(QRect(texts.left(), top + titleMetrics.height() + 2, texts.width(),
-                                captionMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          captionMetrics.elidedText(detail, Qt::ElideRight, texts.width()));
+        EmojiTextLine::draw(*painter,
+                            QRect(texts.left(), top + titleMetrics.height() + 2, texts.width(),
+                                  captionMetrics.height()),
+                            Qt::AlignLeft | Qt::AlignVCenter,
+                            captionMetrics.elidedText(detail, Qt::ElideRight, texts.width()));
         painter->restore();
     }
 
@@ -123,17 +128,17 @@ void fitHeight(QListWidget* list)
 }
 
 QListWidgetItem* addRow(QListWidget* list, const QString& title, const QString& detail,
-                        const QString& image, const WorkspaceSidebarSelection& selection,
-                        const QString& place)
+                        const QString& spokenDetail, const QString& image,
+                        const WorkspaceSidebarSelection& selection, const QString& place)
 {
     auto* item = new QListWidgetItem(symbolIcon(image), title, list);
     item->setData(kDetailRole, detail);
     item->setData(kSelectionRole, selection.storageValue());
-    item->setToolTip(title);
+    item->setToolTip(TextDirection::isolatedName(title));
     // A screen reader hears where a slide stands, which the drawn row shows only by its order.
     item->setData(Qt::AccessibleTextRole,
                   place.isEmpty() ? title : title + QStringLiteral(", ") + place);
-    item->setData(Qt::AccessibleDescriptionRole, detail);
+    item->setData(Qt::AccessibleDescriptionRole, spokenDetail);
     return item;
 }
 
@@ -277,6 +282,7 @@ void ProjectSidebarView::rebuild()
         QString image;
         WorkspaceSidebarSelection selection;
         QString place; // "Slide 2 of 6"
+        QString spokenDetail = detail;
     };
     const SidebarSlideFilter filter = ProjectSidebar::filterFromStorage(m_filterRawValue);
     const bool filtering = ProjectSidebar::isFiltering(filter, m_searchText);
@@ -305,7 +311,8 @@ void ProjectSidebarView::rebuild()
                           WorkspaceSidebarSelection::slide(slide.id),
                           tr("Slide %1 of %2")
                               .arg(slideNumbers.value(slide.id))
-                              .arg(m_projectValue.slides.size())});
+                              .arg(m_projectValue.slides.size()),
+                          ProjectSidebar::spokenDetailText(slide, position, total)});
     }
     QList<Row> libraryRows;
     for (const SidebarDestinationRowModel& row : ProjectSidebar::libraryRows(m_projectValue))
@@ -336,7 +343,8 @@ void ProjectSidebarView::rebuild()
         const auto fill = [](QListWidget* list, const QList<Row>& rows) {
             list->clear();
             for (const Row& row : rows)
-                addRow(list, row.title, row.detail, row.image, row.selection, row.place);
+                addRow(list, row.title, row.detail, row.spokenDetail, row.image, row.selection,
+                       row.place);
         };
         fill(m_project, projectRows);
         fitHeight(m_project);

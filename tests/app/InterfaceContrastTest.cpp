@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/AppAppearanceMode.h"
@@ -26,9 +27,11 @@
 #include "BrelvoMac/Settings/SecretStore.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
 #include "BrelvoMac/Sidebar/CreditLibraryCard.h"
+#include "BrelvoMac/Sidebar/ProjectSidebarView.h"
 #include "BrelvoMac/Stock/GiphyMediaPickerView.h"
 #include "BrelvoMac/Stock/StockImagePickerView.h"
 #include "BrelvoMac/Stock/StockMediaServices.h"
+#include "tests/app/EditorTestWindow.h"
 
 TEST(InterfaceContrast, RatiosMatchTheKnownFigures)
 {
@@ -75,6 +78,20 @@ public:
     {
         AppAppearance::apply(AppAppearanceMode::dark);
         QApplication::processEvents();
+    }
+
+    // `check` in the light appearance, then after a live switch to dark.
+    void inLightThenDark(const std::function<void()>& check)
+    {
+        {
+            SCOPED_TRACE("light");
+            check();
+        }
+        toDark();
+        {
+            SCOPED_TRACE("dark");
+            check();
+        }
     }
 
 private:
@@ -246,15 +263,7 @@ TEST(InterfaceContrast, TheChosenSegmentOfEachPickerStandsOutInBothAppearances)
             expectTheCheckedSegmentStandsOut(segments(light->parentWidget()), false);
         }
     };
-    {
-        SCOPED_TRACE("light");
-        measure();
-    }
-    appearance.toDark();
-    {
-        SCOPED_TRACE("dark");
-        measure();
-    }
+    appearance.inLightThenDark(measure);
 }
 
 TEST(InterfaceContrast, AFocusedSegmentShowsARingInBothAppearances)
@@ -289,6 +298,46 @@ TEST(InterfaceContrast, AFocusedSegmentShowsARingInBothAppearances)
 }
 
 // The heading over the layout cards and the cards' secondary texts, on the section's card.
+TEST(InterfaceContrast, TheSidebarsSmallGreyTextsReadInBothAppearances)
+{
+    AppearanceSwitch appearance;
+    EditorTestWindow window;
+    window.envelope = envelopeWithSlides(2);
+    // Untitled rows: what a row shows is then its second line alone.
+    for (Slide& slide : window.envelope.state.project.slides)
+        slide.title.clear();
+    ProjectSidebarView sidebar([&] { return window.editor(); }, [&] { return window.envelope; });
+    sidebar.setInteractive(false);
+    sidebar.refresh(window.project(), WorkspaceSidebarSelection::projectOverview());
+    sidebar.resize(280, 700);
+    sidebar.show();
+    QApplication::processEvents();
+    const auto expectReadable = [&] {
+        const QImage shown = grabbed(&sidebar);
+        int headings = 0;
+        for (QLabel* label : sidebar.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            const QRect area(label->mapTo(&sidebar, QPoint()), label->size());
+            EXPECT_GE(strongestMark(shown.copy(area), shown.pixelColor(area.topLeft())),
+                      InterfaceContrast::kTextMinimum);
+            ++headings;
+        }
+        EXPECT_GE(headings, 3); // Project, Slides, Library
+        QListWidget* slides = sidebar.slideList();
+        const QImage rows = grabbed(slides->viewport());
+        for (int row = 0; row < slides->count(); ++row) {
+            SCOPED_TRACE(row);
+            // Beside the row's icon column.
+            const QRect caption = slides->visualItemRect(slides->item(row)).adjusted(34, 2, 0, -2);
+            EXPECT_GE(strongestMark(rows.copy(caption), rows.pixelColor(caption.topLeft())),
+                      InterfaceContrast::kTextMinimum);
+        }
+    };
+    appearance.inLightThenDark(expectReadable);
+}
+
 TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)
 {
     AppearanceSwitch appearance;
@@ -324,15 +373,7 @@ TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)
             }
         }
     };
-    {
-        SCOPED_TRACE("light");
-        expectReadable();
-    }
-    appearance.toDark();
-    {
-        SCOPED_TRACE("dark");
-        expectReadable();
-    }
+    appearance.inLightThenDark(expectReadable);
 }
 
 TEST(InterfaceContrast, ComponentRowAndCardTextsFollowALiveSwitchToDark)

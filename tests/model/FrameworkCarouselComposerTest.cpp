@@ -223,7 +223,7 @@ TEST(FrameworkCarouselComposer, CreditsAreListedOnceAndOneUndoRestoresTheEnvelop
 
 // With a brief every practical slide's title is built from the goal alone, so the Tutorial's
 // three steps came out as one slide three times.
-TEST(FrameworkCarouselComposer, TutorialStepsStayDistinctWithABrief)
+TEST(FrameworkCarouselComposer, TutorialStepsAndListItemsStayDistinctWithABrief)
 {
     const CarouselFramework tutorial = *CarouselFramework::framework(CarouselFrameworkId::tutorial);
     for (const CarouselFrameworkBrief& brief :
@@ -233,10 +233,10 @@ TEST(FrameworkCarouselComposer, TutorialStepsStayDistinctWithABrief)
         PM::appendSlides(tutorial, std::nullopt, true, brief, envelope);
         const QStringList generated = titles(envelope);
         ASSERT_EQ(generated.size(), 6);
-        QString goal = brief.goal.simplified();
-        goal[0] = goal[0].toUpper();
+        // Each step is listed by what it stands for, never by the brief it shares.
         EXPECT_EQ(generated.mid(1, 3),
-                  (QStringList{"Step 1: " + goal, "Step 2: " + goal, "Step 3: " + goal}));
+                  (QStringList{"Step 1: Get set up", "Step 2: Take the first action",
+                               "Step 3: Refine the result"}));
         EXPECT_EQ(QSet<QString>(generated.begin(), generated.end()).size(), generated.size());
 
         QSet<QByteArray> encoded;
@@ -246,6 +246,14 @@ TEST(FrameworkCarouselComposer, TutorialStepsStayDistinctWithABrief)
         }
         EXPECT_EQ(encoded.size(), 6);
     }
+
+    // So is each item of a list.
+    ProjectEnvelope list = ProjectEnvelope::emptyProject(QStringLiteral("List"));
+    PM::appendSlides(*CarouselFramework::framework(CarouselFrameworkId::compilation), std::nullopt,
+                     true, kBrief, list);
+    EXPECT_EQ(titles(list).mid(1, 3),
+              (QStringList{"Item 1: The strongest pick", "Item 2: The overlooked pick",
+                           "Item 3: The quickest win"}));
 
     // Without a goal the template's own step titles stand.
     ProjectEnvelope plain = ProjectEnvelope::emptyProject(QStringLiteral("Plain"));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 #include "CoverTitleFixtures.h"
 #include "RenderTestSupport.h"
@@ -43,9 +44,10 @@ QList<PlacedGlyph> placedGlyphs(const QList<QGlyphRun>& runs)
             glyphs.append(
                 {run.rawFont().familyName(), indexes[i], positions[i].x(), positions[i].y()});
     }
-    // Reading order on the page: by line, then left to right.
+    // Reading order on the page: by line, then left to right; a zero-width glyph and its
+    // neighbour share a place, so the glyph decides between them.
     std::sort(glyphs.begin(), glyphs.end(), [](const PlacedGlyph& a, const PlacedGlyph& b) {
-        return a.baseline != b.baseline ? a.baseline < b.baseline : a.x < b.x;
+        return std::tie(a.baseline, a.x, a.glyph) < std::tie(b.baseline, b.x, b.glyph);
     });
     return glyphs;
 }
@@ -124,6 +126,135 @@ TEST(TextScriptLayout, EachParagraphRunsInItsOwnDirectionAsTheEditorShowsIt)
             EXPECT_EQ(drawn[i].glyph, editor[i].glyph);
             EXPECT_NEAR(drawn[i].x, editor[i].x, 0.5);
         }
+    }
+}
+
+// The glyphs of each drawn line, keyed by its baseline, in order from left to right.
+std::map<double, QList<PlacedGlyph>> glyphLines(const AttributedTextLayout& layout)
+{
+    std::map<double, QList<PlacedGlyph>> lines;
+    for (const PlacedGlyph& glyph : placedGlyphs(layout.glyphRuns()))
+        lines[glyph.baseline].append(glyph);
+    return lines;
+}
+
+::testing::AssertionResult sameGlyphs(const QList<PlacedGlyph>& actual,
+                                      const QList<PlacedGlyph>& expected)
+{
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure()
+               << actual.size() << " glyphs instead of " << expected.size();
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        if (actual[i].glyph != expected[i].glyph || std::abs(actual[i].x - expected[i].x) > 0.5)
+            return ::testing::AssertionFailure()
+                   << "glyph " << i << " is " << actual[i].glyph << " at " << actual[i].x
+                   << " instead of " << expected[i].glyph << " at " << expected[i].x;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct LinesCase
+{
+    const char* name;
+    QStringList lines;
+    QString separator = QStringLiteral("\n");
+};
+
+TEST(TextScriptLayout, EachLineOfABlockIsDrawnAsItIsAlone)
+{
+    // A line after another keeps its own direction, numbers and controls: "50%" stays "50%"
+    // after an Arabic line, and an embedding left open does not reach into the next line.
+    const LinesCase cases[] = {
+        {"percent after arabic", {QStringLiteral("خصم كبير"), QStringLiteral("50% على كل شيء")}},
+        {"crlf", {QStringLiteral("خصم كبير"), QStringLiteral("50% على كل شيء")}, "\r\n"},
+        {"paragraph separator",
+         {QStringLiteral("خصم كبير"), QStringLiteral("50% على كل شيء")},
+         QString(QChar::ParagraphSeparator)},
+        {"dollar after arabic", {QStringLiteral("عرض خاص"), QStringLiteral("$20 فقط")}},
+        {"number sign after arabic",
+         {QStringLiteral("الأفضل"), QStringLiteral("#1 في المبيعات"), QStringLiteral("2026")}},
+        {"open override", {QStringLiteral("Sale \u202Eevery"), QStringLiteral("Line three")}},
+        {"open embedding",
+         {QStringLiteral("Sale \u202Bخصم"), QStringLiteral("Line three"), QStringLiteral("50%")}},
+        {"open isolate", {QStringLiteral("Sale \u2067خصم"), QStringLiteral("Line three")}},
+        {"open left-to-right override",
+         {QStringLiteral("خصم \u202Dكبير"), QStringLiteral("على كل شيء")}},
+        {"latin", {QStringLiteral("Big sale"), QStringLiteral("50% off, #1 at $20")}},
+    };
+    for (const LinesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = c.lines.join(c.separator);
+        TextBlock plain;
+        plain.text = text;
+        plain.style.fontName = QStringLiteral("DejaVu Sans");
+        plain.style.fontSize = 40;
+        RichTextBlock rich;
+        rich.text = text;
+        rich.baseStyle = plain.style;
+        RichTextRunStyle bold;
+        bold.fontWeight = 700;
+        rich.runs = {{{0, 3}, bold}};
+        // The rich text's bold run covers the first three characters of the first line.
+        const auto stringOf = [&](bool isRich, const QString& lineText, bool first) {
+            if (!isRich) {
+                TextBlock block = plain;
+                block.text = lineText;
+                return RichTextAttributedStringBuilder::attributedString(block, 1080, false);
+            }
+            RichTextBlock block = rich;
+            block.text = lineText;
+            if (!first)
+                block.runs.clear();
+            return RichTextAttributedStringBuilder::attributedString(block, 1080, false);
+        };
+        for (const bool isRich : {false, true}) {
+            SCOPED_TRACE(isRich ? "rich text block" : "text block");
+            const std::map<double, QList<PlacedGlyph>> whole =
+                glyphLines(AttributedTextLayout(stringOf(isRich, text, true), 2000));
+            EXPECT_EQ(whole.size(), size_t(c.lines.size()));
+            auto drawn = whole.begin();
+            for (const QString& line : c.lines) {
+                if (drawn == whole.end())
+                    break;
+                const std::map<double, QList<PlacedGlyph>> alone = glyphLines(
+                    AttributedTextLayout(stringOf(isRich, line, line == c.lines.first()), 2000));
+                EXPECT_TRUE(sameGlyphs((drawn++)->second, alone.begin()->second))
+                    << line.toStdString();
+            }
+        }
+    }
+}
+
+TEST(TextScriptLayout, ASoftHyphenWhereALineEndsAnywayDrawsNothing)
+{
+    // Each text against the same text without its soft hyphens: drawn alike, as wide.
+    const struct
+    {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"end of text", QStringLiteral("Sale\u00AD")},
+        {"two at the end", QStringLiteral("Sale\u00AD\u00AD")},
+        {"before a break", QStringLiteral("Sale\u00AD\nToday\u00AD")},
+        {"before a line separator", QStringLiteral("Sale\u00AD\u2028today")},
+        {"right to left", QStringLiteral("מבצע\u00AD")},
+        {"inside a word", QStringLiteral("Sa\u00ADle")},
+    };
+    const QFont font = TextFonts::font(QStringLiteral("DejaVu Sans"), 40, TextFontWeight::regular);
+    const auto drawn = [&](const QString& text) {
+        const AttributedTextLayout layout(plainString(text, font), 400);
+        return std::pair{render(QSize(420, 200),
+                                [&](QPainter& painter) { layout.draw(painter, QPointF(10, 10)); }),
+                         layout.naturalWidth()};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString without = c.text;
+        without.remove(QChar::SoftHyphen);
+        const auto [image, width] = drawn(c.text);
+        const auto [expected, expectedWidth] = drawn(without);
+        EXPECT_EQ(image, expected);
+        EXPECT_DOUBLE_EQ(width, expectedWidth);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "BrelvoMac/Inspector/RichTextBlockFormattingPanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -353,4 +355,31 @@ TEST(TextBlocksInspectorSection, MultiSelectionRowsEditEveryTextBlockInOneStep)
     EXPECT_DOUBLE_EQ(text.slide().textBlocks[0].opacity, 1);
     EXPECT_DOUBLE_EQ(text.slide().richTextBlocks[1].opacity, 1);
     EXPECT_FALSE(text.slide().richTextBlocks[0].isLocked);
+}
+
+TEST(TextBlocksInspectorSection, TheTextBlockMenuShowsARightToLeftNameInItsOwnDirection)
+{
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    ProjectMutations::appendTextBlock(kSlide, envelope);
+    ProjectMutations::appendTextBlock(kSlide, envelope);
+    QList<TextBlock>& blocks = envelope.state.project.slides[0].textBlocks;
+    const QString hebrew = u"מבצע 50% Brelvo"_qs;
+    blocks[0].objectName = hebrew;
+    blocks[1].objectName = u"Sale 50%"_qs;
+    TextWindow text(envelope);
+    QComboBox* picker = nullptr;
+    for (QComboBox* combo : text.section()->findChildren<QComboBox*>()) {
+        if (combo->accessibleName() == u"Text Block"_qs)
+            picker = combo;
+    }
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->count(), 2);
+    // The menu lays its rows out left to right: the name sits in a right-to-left isolate.
+    EXPECT_EQ(picker->itemText(0), QChar(0x2067) + hebrew + QChar(0x2069));
+    EXPECT_EQ(picker->itemText(1), u"Sale 50%"_qs);
+    // A reader hears the name without the marks.
+    picker->setCurrentIndex(0);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(picker);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->text(QAccessible::Value), hebrew);
 }

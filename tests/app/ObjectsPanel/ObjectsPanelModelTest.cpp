@@ -76,6 +76,57 @@ TEST(ObjectPanelContent, TitlesFallBackWhenBlank)
     EXPECT_FALSE(SlideObjectPanelItem::items(slide)[2].objectName.has_value());
 }
 
+TEST(ObjectPanelContent, RowsSharingADefaultNameAreNumberedBackToFront)
+{
+    Slide slide;
+    slide.id = QStringLiteral("slide-1");
+    const auto addShape = [&](const QString& id, std::optional<QString> name = std::nullopt) {
+        ShapeOverlay shape;
+        shape.id = id;
+        shape.objectName = std::move(name);
+        slide.shapeOverlays.append(shape);
+        slide.canvasObjectOrder.append({CanvasObjectReferenceKind::shapeOverlay, id});
+    };
+    const auto addText = [&](const QString& id, const QString& text) {
+        TextBlock block;
+        block.id = id;
+        block.text = text;
+        slide.textBlocks.append(block);
+        slide.canvasObjectOrder.append({CanvasObjectReferenceKind::textBlock, id});
+    };
+    addShape(QStringLiteral("s1"));
+    addShape(QStringLiteral("s2"), QStringLiteral("Badge"));
+    addShape(QStringLiteral("s3"));
+    addShape(QStringLiteral("s4"), QStringLiteral("  "));
+    addText(QStringLiteral("t1"), QStringLiteral("Hello"));
+    addText(QStringLiteral("t2"), QStringLiteral("Hello"));
+    addText(QStringLiteral("t3"), QString());
+    addText(QStringLiteral("t4"), QStringLiteral(" "));
+    const auto titles = [](const QList<SlideObjectPanelItem>& rows) {
+        QStringList shown;
+        for (const SlideObjectPanelItem& row : rows)
+            shown.append(row.title);
+        return shown;
+    };
+    // Front-most first; a text's own words are never numbered, a name of its own neither.
+    const QStringList expected = {"Text Block 2", "Text Block",          "Hello",
+                                  "Hello",        "Rounded Rectangle 3", "Rounded Rectangle 2",
+                                  "Badge",        "Rounded Rectangle"};
+    const QList<SlideObjectPanelItem> rows = SlideObjectPanelItem::items(slide);
+    EXPECT_EQ(titles(rows), expected);
+    // The rename field starts from the numbered name, so Return alone renames nothing.
+    EXPECT_EQ(rows[5].defaultTitle, QStringLiteral("Rounded Rectangle 2"));
+    EXPECT_FALSE(commitObjectRowName(rows[5], QStringLiteral("Rounded Rectangle 2")).rename);
+
+    // Rebuilding only the edited row renumbers the others: the named shape gives up its name.
+    const auto before = ObjectPanelContentState::make(projectWith(slide), slide.id, {});
+    slide.shapeOverlays[1].objectName.reset();
+    const auto after = ObjectPanelContentState::make(projectWith(slide), slide.id, {}, before);
+    EXPECT_EQ(titles(after.slideObjects).mid(4),
+              (QStringList{"Rounded Rectangle 4", "Rounded Rectangle 3", "Rounded Rectangle 2",
+                           "Rounded Rectangle"}));
+}
+
 TEST(ObjectPanelContent, HeightsSubtitlesAndCounts)
 {
     Slide slide = threeObjectSlide();

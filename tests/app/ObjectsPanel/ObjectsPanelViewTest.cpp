@@ -527,6 +527,22 @@ TEST(ObjectsPanelView, RowsTakeTheTextColourOfThePalette)
     EXPECT_LT(brightestInName(light).second, 60);
 }
 
+// A right-to-left name reads in its own direction, as it would inside an isolate of it.
+TEST(ObjectsPanelView, ARightToLeftNameIsDrawnInItsOwnDirection)
+{
+    const auto rowNamed = [](const QString& name) {
+        Slide slide = threeObjectSlide();
+        slide.shapeOverlays[0].objectName = name;
+        PanelWindow panel(slide);
+        SlideObjectListView* list = panel.view->objectList();
+        return list->viewport()->grab(list->rowRect(kB)).toImage();
+    };
+    const QString name = u"כוכב 2 Brelvo"_qs;
+    const QImage drawn = rowNamed(name);
+    EXPECT_EQ(drawn, rowNamed(QChar(0x2067) + name + QChar(0x2069)));
+    EXPECT_NE(drawn, rowNamed(QChar(0x2066) + name + QChar(0x2069)));
+}
+
 TEST(ObjectsPanelView, ScreenReadersReadEachRowWithItsStatesAndActions)
 {
     Slide slide = threeObjectSlide();

@@ -191,6 +191,32 @@ TEST(RichTextEditorIsland, TypingAndBoldOnAnEmojiAreDocumentEditsThatUndo)
     EXPECT_EQ(fixture.island.textEdit()->toPlainText(), block.text);
 }
 
+TEST(RichTextEditorIsland, CtrlBOverAPartlyBoldSelectionMakesItAllBoldThenPlain)
+{
+    RichTextBlock block;
+    block.id = QStringLiteral("rich-1");
+    block.text = QStringLiteral("Big sale today");
+    block.baseStyle.fontWeight = 400;
+    block.runs = {{{0, 3}, {.fontWeight = 700.0, .isItalic = true}}};
+    IslandOverDocument fixture(block);
+    QTextEdit* text = fixture.island.textEdit();
+    text->setFocus();
+    // Bold and italic first, plain after: a toggle first styles the whole selection.
+    fixture.select(0, 8);
+    EXPECT_FALSE(fixture.island.toolbar()->boldButton()->isChecked());
+    QTest::keyClick(text, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(fixture.stored().runs,
+              (QList<RichTextRun>{{{0, 3}, {.fontWeight = 700.0, .isItalic = true}},
+                                  {{3, 5}, {.fontWeight = 700.0}}}));
+    EXPECT_TRUE(fixture.island.toolbar()->boldButton()->isChecked());
+    QTest::keyClick(text, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(fixture.stored().runs,
+              (QList<RichTextRun>{{{0, 8}, {.fontWeight = 700.0, .isItalic = true}}}));
+    // All bold now: the next one takes it away.
+    QTest::keyClick(text, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(fixture.stored().runs, (QList<RichTextRun>{{{0, 8}, {.isItalic = true}}}));
+}
+
 TEST(RichTextEditorIsland, TextIsAsLargeOnScreenAsOnTheCanvas)
 {
     // The canvas draws at 72 dpi: model size 108 on a slide 400 wide is 40 pixels there, and

@@ -86,13 +86,22 @@ TEST(ProjectSidebar, FiltersAndSearchesSlides)
     EXPECT_EQ(menuTitle(SidebarSlideFilter::backgrounds), "Background");
 
     CarouselPanelPosition first{"hook", 0, 1, 1};
+    // The layout's display name, never its stored word, on screen and to a reader.
     EXPECT_EQ(ProjectSidebar::detailText(project.slides[0], first, 8),
-              "Hook \u00B7 cover \u00B7 1/8");
+              "Hook \u00B7 Cover \u00B7 1/8");
+    EXPECT_EQ(ProjectSidebar::spokenDetailText(project.slides[0], first, 8),
+              "Hook, Cover, panel 1 of 8");
     CarouselPanelPosition span{"x", 1, 2, 3};
     Slide single = project.slides[0];
     single.role.reset();
     single.layout = SlideLayout::singleImage;
-    EXPECT_EQ(ProjectSidebar::detailText(single, span, 8), "singleImage \u00B7 2-3/8");
+    EXPECT_EQ(ProjectSidebar::detailText(single, span, 8), "No Caption \u00B7 2-3/8");
+    EXPECT_EQ(ProjectSidebar::spokenDetailText(single, span, 8), "No Caption, panels 2 to 3 of 8");
+    EXPECT_EQ(ProjectSidebar::detailText(project.slides[1], std::nullopt, 8), "2x2 Collage");
+    // The shown name finds a slide, and the stored word still does.
+    for (const char16_t* search : {u"2x2 collage", u"collage"})
+        EXPECT_EQ(idsOf(ProjectSidebar::visibleSlides(project, SidebarSlideFilter::all, search)),
+                  QStringList{"grid"});
     EXPECT_EQ(ProjectSidebar::iconName(project.slides[3]), "paintpalette");
 }
 
@@ -246,6 +255,27 @@ TEST_F(ProjectSidebarViewTest, ARightClickOnAnotherRowKeepsTheHighlight)
     EXPECT_TRUE(list->item(1)->isSelected());
     EXPECT_FALSE(list->item(2)->isSelected());
     EXPECT_EQ(selection, WorkspaceSidebarSelection::slide("slide-2"));
+}
+
+// A Hebrew or Arabic title reads right to left in its row, as it would inside an isolate of
+// its own direction, while the row keeps its place at the left.
+TEST_F(ProjectSidebarViewTest, ARightToLeftTitleIsDrawnInItsOwnDirection)
+{
+    view->resize(320, 600);
+    view->show();
+    const auto rowWithTitle = [&](const QString& title) {
+        window.envelope.state.project.slides[0].title = title;
+        refresh();
+        QListWidget* list = view->slideList();
+        return list->viewport()->grab(list->visualItemRect(list->item(0))).toImage();
+    };
+    for (const QString title : {QStringLiteral("עד 31.12 Brelvo Pro מבצע 50% על"),
+                                QStringLiteral("خصم 50% على Brelvo Pro")}) {
+        SCOPED_TRACE(title.toStdString());
+        const QImage drawn = rowWithTitle(title);
+        EXPECT_EQ(drawn, rowWithTitle(QChar(0x2067) + title + QChar(0x2069)));
+        EXPECT_NE(drawn, rowWithTitle(QChar(0x2066) + title + QChar(0x2069)));
+    }
 }
 
 } // namespace
