@@ -4,7 +4,9 @@
 #include <variant>
 
 #include "model/CanvasObjectLookup.h"
+#include "model/CanvasObjectVisibility.h"
 #include "model/IconOverlay.h"
+#include "model/ProjectMutationsObjects.h"
 
 namespace {
 
@@ -185,6 +187,30 @@ void toggleSelectedObjectLock(WorkspaceCommandContext& context)
                            slide, context.editor);
         },
         [](auto& o) { o.isLocked = !o.isLocked; });
+}
+
+void toggleSelectedObjectsVisibility(WorkspaceCommandContext& context)
+{
+    const Slide* slide = context.state.selectedSlide();
+    if (!slide)
+        return;
+    const QList<CanvasObjectReference> selected =
+        CanvasObjectSelectionSet{context.state.activeObjectSelectionSet()}
+            .removingInvalidSelections(slide)
+            .objectReferences(*slide);
+    const CanvasObjectVisibilityPlan plan = CanvasObjectVisibilityPlan::make(selected, *slide);
+    if (plan.changed.isEmpty())
+        return;
+    const QString slideId = slide->id;
+    const bool shows = plan.shows;
+    context.editor.perform(shows ? QStringLiteral("Show Objects") : QStringLiteral("Hide Objects"),
+                           [&](ProjectEnvelope& envelope) {
+                               ProjectMutations::setObjectsVisible(plan.changed, shows, slideId,
+                                                                   envelope);
+                           });
+    // A hidden object cannot be picked on the canvas; the selection lets it go.
+    if (!shows)
+        context.state.setCanvasObjectSelectionSet({});
 }
 
 void moveSelectedObject(WorkspaceCommandContext& context, MediaOverlayLayerMove move)

@@ -120,6 +120,13 @@ bool isPlain(const QKeyEvent* key)
     return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// Shift+F10 opens the context menu, as the Menu key does (which arrives as its own event).
+bool isMenuKey(const QKeyEvent* key)
+{
+    return (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier &&
+           key->key() == Qt::Key_F10;
+}
+
 bool isEditKey(const QKeyEvent* key)
 {
     return isPlain(key) && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
@@ -142,6 +149,10 @@ bool InteractiveSlideCanvas::keyboardEvent(QKeyEvent* key)
         // Escape goes on to the window's Deselect Object; the next Tab then leaves the canvas.
         if (key->key() == Qt::Key_Escape && isPlain(key))
             m_tabLeaves = true;
+        if (isMenuKey(key) && takesPointer() && m_host.showContextMenu) {
+            key->accept();
+            return true;
+        }
         // F2 edits the selected block's text here, not the slide's title.
         if (isEditKey(key) && editsSelectedText()) {
             key->accept();
@@ -170,6 +181,11 @@ bool InteractiveSlideCanvas::keyboardEvent(QKeyEvent* key)
         // Tab walks the objects before it moves the focus on, which it does past either end.
         m_router->selectAdjacentObject(back ? CanvasObjectCycleDirection::previous
                                             : CanvasObjectCycleDirection::next)) {
+        key->accept();
+        return true;
+    }
+    if (isMenuKey(key) && takesPointer() && m_host.showContextMenu) {
+        showKeyboardContextMenu();
         key->accept();
         return true;
     }
