@@ -274,10 +274,10 @@ CanvasObjectPasteMediaPlan planMedia(const CanvasObjectClipboardContent& content
     QSet<QString> taken = ProjectPackage::referencedManagedPaths(project.assets);
     for (const CanvasObjectClipboardMedia& media : content.media) {
         const Asset& incoming = media.asset;
-        // The same project, or one that took the item before: its own entry.
+        // The same project, or one that took the very item before: its own entry.
         if (const Asset* own = assetWithId(project, incoming.id);
             own && own->source == incoming.source && own->mediaType == incoming.mediaType &&
-            (!media.data || files.contains(own->source.value))) {
+            (!media.data || files.value(own->source.value) == *media.data)) {
             plan.assetIds.insert(incoming.id, own->id);
             continue;
         }
