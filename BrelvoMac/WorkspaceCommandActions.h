@@ -55,6 +55,11 @@ struct WorkspaceCommandActions
     bool canToggleSelectedObjectsVisibility = false;
     bool selectedObjectsAreHidden = false;
     std::optional<QString> visibilityDisabledReason;
+    // The arrange commands move something on the selected objects.
+    bool canBringSelectedObjectsToFront = false;
+    bool canBringSelectedObjectsForward = false;
+    bool canSendSelectedObjectsBackward = false;
+    bool canSendSelectedObjectsToBack = false;
     // A text or rich-text block alone is selected: Edit Text edits its words.
     bool canEditSelectedText = false;
 

@@ -23,6 +23,7 @@
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
 #include "canvas/CanvasTextMeasurer.h"
+#include "model/CanvasObjectArrangement.h"
 #include "model/CanvasObjectVisibility.h"
 #include "model/ProjectMutationsGroups.h"
 
@@ -168,6 +169,14 @@ WorkspaceCommandActions commandFlags(const WorkspaceWindowState& state, const Pr
                 QObject::tr("These objects already form the group \u201C%1\u201D.")
                     .arg(existing->name);
         record.canCopySelectedObjects = !selected.isEmpty();
+        const QList<CanvasObjectReference> order = slide->sanitizedCanvasObjectOrder();
+        const auto moves = [&](MediaOverlayLayerMove move) {
+            return !CanvasObjectArrangement::arranged(order, selected, move).isEmpty();
+        };
+        record.canBringSelectedObjectsToFront = moves(MediaOverlayLayerMove::front);
+        record.canBringSelectedObjectsForward = moves(MediaOverlayLayerMove::forward);
+        record.canSendSelectedObjectsBackward = moves(MediaOverlayLayerMove::backward);
+        record.canSendSelectedObjectsToBack = moves(MediaOverlayLayerMove::back);
         const CanvasObjectVisibilityPlan visibility =
             CanvasObjectVisibilityPlan::make(selected, *slide);
         record.canToggleSelectedObjectsVisibility = !visibility.changed.isEmpty();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "model/CanvasObjectArrangement.h"
 #include "model/CanvasObjectLookup.h"
 #include "model/CanvasObjectVisibility.h"
 #include "model/IconOverlay.h"
@@ -218,6 +219,23 @@ void moveSelectedObject(WorkspaceCommandContext& context, MediaOverlayLayerMove 
     const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
     if (!slideId)
         return;
+    // Several objects move together, in one step.
+    if (const Slide* slide = context.state.selectedSlide()) {
+        const QList<CanvasObjectReference> selected =
+            CanvasObjectSelectionSet{context.state.activeObjectSelectionSet()}
+                .removingInvalidSelections(slide)
+                .objectReferences(*slide);
+        if (selected.size() > 1) {
+            const QList<CanvasObjectReference> order = CanvasObjectArrangement::arranged(
+                slide->sanitizedCanvasObjectOrder(), selected, move);
+            if (!order.isEmpty())
+                context.editor.perform(
+                    QStringLiteral("Arrange Objects"), [&](ProjectEnvelope& envelope) {
+                        ProjectMutations::setCanvasObjectOrder(order, *slideId, envelope);
+                    });
+            return;
+        }
+    }
     if (const std::optional<CanvasObjectReference> object = selectedObject(context.state))
         context.editor.moveCanvasObject(*object, *slideId, move);
 }
