@@ -166,7 +166,7 @@ private:
     void announceNameChanges(bool slideChanged);
     // The keys the canvas takes before the window's shortcuts and Tab's focus chain.
     bool keyboardEvent(QKeyEvent* event);
-    bool editsSelectedText() const;
+    bool editsSelectedText(const QKeyEvent* key) const;
     const QImage& cardImage();
     void endEditingAfterChanges();
     bool takesPointer() const;

@@ -135,12 +135,16 @@ bool isEditKey(const QKeyEvent* key)
 
 } // namespace
 
-bool InteractiveSlideCanvas::editsSelectedText() const
+bool InteractiveSlideCanvas::editsSelectedText(const QKeyEvent* key) const
 {
     if (!takesPointer() || !m_host.editText)
         return false;
-    const CanvasSelection::Kind kind = m_host.gestures.canvasSelection().kind;
-    return kind == CanvasSelection::Kind::textBlock || kind == CanvasSelection::Kind::richTextBlock;
+    const CanvasSelection selection = m_host.gestures.canvasSelection();
+    // Return opens any object as a double-click does; F2 stays the slide's Rename off text.
+    if (key->key() != Qt::Key_F2 && selection.isObject())
+        return true;
+    return selection.kind == CanvasSelection::Kind::textBlock ||
+           selection.kind == CanvasSelection::Kind::richTextBlock;
 }
 
 bool InteractiveSlideCanvas::keyboardEvent(QKeyEvent* key)
@@ -154,7 +158,7 @@ bool InteractiveSlideCanvas::keyboardEvent(QKeyEvent* key)
             return true;
         }
         // F2 edits the selected block's text here, not the slide's title.
-        if (isEditKey(key) && editsSelectedText()) {
+        if (isEditKey(key) && editsSelectedText(key)) {
             key->accept();
             return true;
         }
@@ -189,7 +193,7 @@ bool InteractiveSlideCanvas::keyboardEvent(QKeyEvent* key)
         key->accept();
         return true;
     }
-    if (isEditKey(key) && editsSelectedText() &&
+    if (isEditKey(key) && editsSelectedText(key) &&
         m_host.editText(m_host.gestures.canvasSelection())) {
         key->accept();
         return true;
