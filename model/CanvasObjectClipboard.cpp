@@ -299,6 +299,11 @@ CanvasObjectPasteMediaPlan planMedia(const CanvasObjectClipboardContent& content
         }
         if (plan.assetIds.contains(incoming.id))
             continue;
+        if (incoming.source.kind == AssetSource::Kind::fileReference ||
+            incoming.source.kind == AssetSource::Kind::remoteURL) {
+            plan.refusedAssetIds.insert(incoming.id);
+            continue;
+        }
         Asset asset = incoming;
         if (media.data) {
             const QString& path = incoming.source.value;

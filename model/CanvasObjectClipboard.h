@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -58,6 +59,9 @@ struct CanvasObjectPasteMediaPlan
 {
     QHash<QString, QString> assetIds; // copied id -> id in the target library
     QList<Asset> addedAssets;         // new library items, their bytes already stored
+    // Items that name a local file or a web address and are not in the target already: a
+    // paste never makes a project read a file or an address that another program chose.
+    QSet<QString> refusedAssetIds;
 
     bool operator==(const CanvasObjectPasteMediaPlan&) const = default;
 };
@@ -85,7 +89,8 @@ Expected<CanvasObjectClipboardContent, CanvasObjectClipboardError> decode(const 
 QString plainText(const CanvasObjectClipboardContent& content);
 
 // For each copied item: the library's own when it holds the same item (same id and source, or
-// the same bytes), else a new item whose bytes are stored in `files`. Runs before the edit.
+// the same bytes), else a new item whose bytes are stored in `files` (or that carries its data
+// URL); an unknown local file or web address is refused. Runs before the edit.
 CanvasObjectPasteMediaPlan planMedia(const CanvasObjectClipboardContent& content,
                                      const Project& project, ManagedFileMap& files,
                                      ManagedFileHashes& hashes);

@@ -236,14 +236,23 @@ pasteCanvasObjects(const CanvasObjectClipboardContent& content,
     QList<UnitRect> frames;
     bool carriesCredits = false;
     for (const CanvasComponentObject& original : content.objects) {
+        // An overlay of refused media stays behind; a shape filled with it keeps its colour.
+        if (const MediaOverlay* media = original.mediaOverlay();
+            media && plan.refusedAssetIds.contains(media->assetId))
+            continue;
         CanvasComponentObject object = std::visit(
             [&](auto payload) {
                 using Object = decltype(payload);
                 if constexpr (std::is_same_v<Object, MediaOverlay>)
                     payload.assetId = mapped(payload.assetId);
                 if constexpr (std::is_same_v<Object, ShapeOverlay>) {
-                    if (payload.fillAssetId)
+                    if (payload.fillAssetId &&
+                        plan.refusedAssetIds.contains(*payload.fillAssetId)) {
+                        payload.fillAssetId.reset();
+                        payload.fillMode = ShapeOverlayFillMode::color;
+                    } else if (payload.fillAssetId) {
                         payload.fillAssetId = mapped(*payload.fillAssetId);
+                    }
                 }
                 frames.append(payload.frame);
                 return CanvasComponentObject(std::move(payload));
@@ -252,6 +261,8 @@ pasteCanvasObjects(const CanvasObjectClipboardContent& content,
         carriesCredits = carriesCredits || canvasObjectKindInfo(object.kind()).carriesCredits;
         objects.append(std::move(object));
     }
+    if (objects.isEmpty())
+        return std::nullopt;
     const ExportResolution& resolution = project.resolution;
     const QSizeF step(20.0 / std::max<qint64>(resolution.width, 1),
                       20.0 / std::max<qint64>(resolution.height, 1));

@@ -192,6 +192,38 @@ TEST(CanvasObjectClipboard, PasteIntoAnotherProjectBringsThePhotoOnce)
     EXPECT_EQ(slideOf(other, 0).mediaOverlays.at(1).assetId, added.id);
 }
 
+TEST(CanvasObjectClipboard, APasteNeverMakesAProjectReadAFileOrAddressFromTheClipboard)
+{
+    CanvasObjectClipboardContent content;
+    content.slideId = QStringLiteral("slide-1");
+    MediaOverlay overlay = AssetFixtures::overlayOf("asset-secret", "media-1");
+    ShapeOverlay filled = AssetFixtures::shapeFilledWith("asset-web", "shape-1");
+    content.objects = {CanvasComponentObject(overlay), CanvasComponentObject(filled)};
+    Asset secret = AssetFixtures::image("asset-secret");
+    secret.source = AssetSource::fileReference(QStringLiteral("/home/someone/.ssh/id_rsa"));
+    Asset web = AssetFixtures::image("asset-web");
+    web.source = AssetSource::remoteURL(QStringLiteral("https://tracker.example/pixel.png"));
+    content.media = {{secret, std::nullopt}, {web, std::nullopt}};
+    const auto decoded =
+        CanvasObjectClipboard::decode(CanvasObjectClipboard::encode(content).value());
+    ASSERT_TRUE(decoded.hasValue());
+
+    ProjectEnvelope target = envelopeWithSlides(1);
+    ManagedFileMap files;
+    ManagedFileHashes hashes;
+    const CanvasObjectPasteMediaPlan plan =
+        CanvasObjectClipboard::planMedia(*decoded, target.state.project, files, hashes);
+    EXPECT_EQ(plan.refusedAssetIds, (QSet<QString>{"asset-secret", "asset-web"}));
+    const auto pasted =
+        ProjectMutations::pasteCanvasObjects(*decoded, plan, QStringLiteral("slide-1"), target);
+    ASSERT_TRUE(pasted);
+    EXPECT_TRUE(target.state.project.assets.isEmpty());
+    EXPECT_TRUE(slideAt(target, 0).mediaOverlays.isEmpty());
+    ASSERT_EQ(slideAt(target, 0).shapeOverlays.size(), 1);
+    EXPECT_EQ(slideAt(target, 0).shapeOverlays.first().fillMode, ShapeOverlayFillMode::color);
+    EXPECT_FALSE(slideAt(target, 0).shapeOverlays.first().fillAssetId);
+}
+
 QByteArray withRoot(const std::function<void(QJsonObject&)>& change)
 {
     const Fixture f;
