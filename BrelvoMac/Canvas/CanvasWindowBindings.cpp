@@ -42,12 +42,9 @@ void placeCaret(NativeWorkspaceView& window, QPoint globalPoint)
     QTimer::singleShot(0, &window, [window = QPointer<NativeWorkspaceView>(&window), globalPoint] {
         if (!window)
             return;
-        for (auto* edit : window->findChildren<RichTextIslandTextEdit*>()) {
-            if (!edit->isVisible())
-                continue;
-            const QPoint local = edit->viewport()->mapFromGlobal(globalPoint);
-            if (edit->viewport()->rect().contains(local))
-                edit->setTextCursor(edit->cursorForPosition(local));
+        for (auto* island : window->findChildren<RichTextEditorIslandView*>()) {
+            if (island->isVisible())
+                island->setCaretAtGlobalPoint(globalPoint);
         }
     });
 }

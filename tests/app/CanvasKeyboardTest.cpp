@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
 
@@ -438,7 +439,12 @@ TEST(CanvasKeyboard, ADoubleClickOrReturnOpensTheObjectAndTheMenuKeysOpenItsMenu
         locked.text = QStringLiteral("Locked words");
         locked.frame = {0.1, 0.75, 0.5, 0.1};
         locked.isLocked = true;
-        p.slides[0].richTextBlocks = {locked};
+        RichTextBlock open = locked;
+        open.id = QStringLiteral("open");
+        open.text = QStringLiteral("Open words");
+        open.frame = {0.1, 0.55, 0.5, 0.1};
+        open.isLocked = false;
+        p.slides[0].richTextBlocks = {locked, open};
     });
     const auto at = [&](double x, double y) {
         const QSizeF size = w.canvas->router().size();
@@ -455,6 +461,21 @@ TEST(CanvasKeyboard, ADoubleClickOrReturnOpensTheObjectAndTheMenuKeysOpenItsMenu
     ASSERT_TRUE(field);
     EXPECT_EQ(field->accessibleName(), QStringLiteral("Text"));
     EXPECT_EQ(field->textCursor().selectedText(), QStringLiteral("Plain words"));
+
+    // Rich text opens on the canvas with the keyboard in it; Escape leaves, the block selected.
+    doubleClick(at(0.2, 0.6));
+    EXPECT_EQ(w.window->state().editingRichTextBlockId, QStringLiteral("open"));
+    QApplication::processEvents();
+    auto* island = qobject_cast<QTextEdit*>(w.focus());
+    ASSERT_TRUE(island);
+    // The caret is where the click was, not at an end.
+    const int caret = island->textCursor().position();
+    EXPECT_GT(caret, 0);
+    EXPECT_LT(caret, QStringLiteral("Open words").size());
+    w.key(Qt::Key_Escape);
+    EXPECT_FALSE(w.window->state().editingRichTextBlockId);
+    EXPECT_EQ(w.focus(), w.canvas);
+    EXPECT_EQ(w.selectedId(), QStringLiteral("open"));
 
     // A locked block says why it does not open.
     doubleClick(at(0.2, 0.8));
