@@ -13,6 +13,7 @@
 #include "BrelvoMac/Stock/LocalImageImporter.h"
 #include "BrelvoMac/WorkspaceAlert.h"
 #include "model/ProjectMutationsObjects.h"
+#include "model/UndoManager.h"
 
 namespace WorkspaceClipboardCommands {
 
@@ -49,15 +50,20 @@ void warn(NativeWorkspaceView& window, const QString& message)
 void placeImages(NativeWorkspaceView& window, const QStringList& paths, const QString& slideId)
 {
     const ProjectDocumentEditor editor = window.editor();
+    // The import and the overlays are one step, whatever the check's progress window does.
+    UndoManager& undo = window.undoManager();
+    undo.beginUndoGrouping();
     const LocalImageImportResult result =
         LocalImageImporter::importFiles(paths, editor, &window, tr("Paste"));
-    if (window.isInteractive())
-        LocalImageImporter::reportRefusals(&window, tr("Paste"), result);
     QList<CanvasObjectReference> placed;
     for (const QString& assetId : result.assetIds) {
         if (const auto id = editor.appendMediaOverlay(assetId, MediaOverlayKind::image, slideId))
             placed.append({CanvasObjectReferenceKind::mediaOverlay, *id});
     }
+    undo.setActionName(QStringLiteral("Paste Image"));
+    undo.endUndoGrouping();
+    if (window.isInteractive())
+        LocalImageImporter::reportRefusals(&window, tr("Paste"), result);
     if (!placed.isEmpty())
         selectObjects(window, placed, slideId);
 }

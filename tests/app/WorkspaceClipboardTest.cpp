@@ -167,6 +167,7 @@ TEST_F(WorkspaceClipboardTest, AnImageFromAnotherProgramIsImportedOnceAndCentred
     data->setData(QStringLiteral("image/jpeg"), photoBytes(80, 60));
     QGuiApplication::clipboard()->setMimeData(data);
     window.item({"Edit", "Paste"})->trigger();
+    EXPECT_TRUE(window.item({"Edit", "Undo Paste Image"}));
     window.item({"Edit", "Paste"})->trigger();
     // The same picture twice: one library photo, two overlays, each visible.
     ASSERT_EQ(window.project().assets.size(), 1);
@@ -178,6 +179,13 @@ TEST_F(WorkspaceClipboardTest, AnImageFromAnotherProgramIsImportedOnceAndCentred
     EXPECT_NE(overlays.at(1).frame, overlays.at(0).frame);
     EXPECT_EQ(window.selected(),
               (QList<CanvasObjectReference>{{Kind::mediaOverlay, overlays.at(1).id}}));
+    // One undo takes back the first paste's photo and overlay together.
+    window.view->undo();
+    window.view->undo();
+    EXPECT_TRUE(window.slide(0).mediaOverlays.isEmpty());
+    EXPECT_TRUE(window.project().assets.isEmpty());
+    window.view->redo();
+    window.view->redo();
 
     // A damaged picture is refused with its reason, and nothing changes.
     QString refusal;
