@@ -1,6 +1,5 @@
 #include "BrelvoMac/Canvas/CanvasWindowBindings.h"
 
-#include <QAccessible>
 #include <QCursor>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -15,7 +14,6 @@
 #include "BrelvoMac/DocumentMenuModel.h"
 #include "BrelvoMac/Inspector/InspectorScope.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
-#include "BrelvoMac/Inspector/RichTextFormattingRules.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/RichTextEditorIsland/RichTextEditorIslandView.h"
 #include "BrelvoMac/WorkspaceCommandWiring.h"
@@ -78,12 +76,8 @@ bool activateObject(NativeWorkspaceView& window, const CanvasSelection& selectio
         InteractiveSlideCanvas* canvas = window.findChild<InteractiveSlideCanvas*>();
         const QPoint at = globalPoint.value_or(canvas ? canvas->mapToGlobal(canvas->rect().center())
                                                       : QCursor::pos());
+        // A tooltip, as the inspector's Edit on Canvas says it; screen readers speak it too.
         QToolTip::showText(at, *activation.refusal, canvas);
-        if (canvas && QAccessible::isActive()) {
-            canvas->setAccessibleDescription(*activation.refusal);
-            QAccessibleEvent changed(canvas, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&changed);
-        }
         return true;
     }
     switch (activation.action) {
