@@ -50,6 +50,7 @@ DocumentMenuBar::DocumentMenuBar(QMenuBar* menuBar, QWidget* window, DocumentMen
     for (const CommandMenu& menu :
          CommandMenuMnemonics::marked(DocumentMenuModel::menus(m_context))) {
         QMenu* top = m_menuBar->addMenu(menu.title);
+        top->setToolTipsVisible(true); // a disabled row says why it is off
         m_topMenus.append(top);
         Row row;
         row.submenu = top;
@@ -150,6 +151,8 @@ QAction* DocumentMenuBar::addRow(QMenu* menu, const CommandMenuItem& item, Row& 
         break;
     }
     action->setEnabled(item.isEnabled);
+    if (item.kind == CommandMenuItem::Kind::action)
+        action->setToolTip(item.toolTip.value_or(QString()));
     row.action = action;
     return action;
 }
@@ -180,6 +183,8 @@ void DocumentMenuBar::apply(const QList<CommandMenuItem>& items, QList<Row>& row
         if (row.action->text() != item.title)
             row.action->setText(item.title);
         row.action->setEnabled(item.isEnabled);
+        if (item.kind == CommandMenuItem::Kind::action)
+            row.action->setToolTip(item.toolTip.value_or(QString()));
         if (item.checkState)
             row.action->setChecked(*item.checkState);
         row.trigger = item.trigger;

@@ -217,6 +217,121 @@ private:
         return workspaceItem(title, &WS::canSelectAllObjects, &WS::selectAllObjects, {shortcut});
     }
 
+    // A focused text field's cut, copy and paste first; else the canvas objects'.
+    Item clipboardItem(const QString& title, const char* slot, QKeyCombination combination,
+                       bool WS::*flag, WS::Action WS::*action) const
+    {
+        const QKeySequence shortcut = keys(combination);
+        Item text = textItem(title, slot, shortcut);
+        if (text.isEnabled)
+            return text;
+        return objectClipboardItem(title, flag, action, shortcut);
+    }
+
+    Item objectClipboardItem(const QString& title, bool WS::*flag, WS::Action WS::*action,
+                             QKeySequence shortcut) const
+    {
+        Item item = workspaceItem(title, flag, action, {shortcut});
+        if (action == &WS::pasteOnSlide && m_workspace && !m_workspace->pasteTitle.isEmpty())
+            item.title = m_workspace->pasteTitle;
+        return item;
+    }
+
+    Item groupItem() const
+    {
+        Item item = workspaceItem(tr("Create Group"), &WS::canCreateObjectGroup,
+                                  &WS::createObjectGroup, {keys(Qt::CTRL | Qt::ALT | Qt::Key_G)});
+        if (m_workspace && !item.isEnabled)
+            item.toolTip = m_workspace->createObjectGroupDisabledReason;
+        return item;
+    }
+
+    Item visibilityItem() const
+    {
+        const bool hidden = m_workspace && m_workspace->selectedObjectsAreHidden;
+        Item item =
+            workspaceItem(hidden ? tr("Show") : tr("Hide"), &WS::canToggleSelectedObjectsVisibility,
+                          &WS::toggleSelectedObjectsVisibility);
+        if (m_workspace && !item.isEnabled)
+            item.toolTip = m_workspace->visibilityDisabledReason;
+        return item;
+    }
+
+public:
+    QList<Item> canvasObjectMenu() const
+    {
+        const bool isGroup = m_workspace && m_workspace->canEditSelectedObjectGroup;
+        Item group = isGroup ? workspaceItem(tr("Ungroup"), &WS::canEditSelectedObjectGroup,
+                                             &WS::ungroupSelectedObjectGroup)
+                             : groupItem();
+        if (!isGroup)
+            group.title = tr("Group");
+        Item lock = workspaceItem(lockTitle(), &WS::canEditSelectedObject, [](const WS& actions) {
+            invoke(actions.canEditSelectedObjectGroup ? actions.toggleSelectedObjectGroupMembersLock
+                                                      : actions.toggleSelectedObjectLock);
+        });
+        lock.title = lock.title.startsWith(tr("Unlock")) ? tr("Unlock") : tr("Lock");
+        return {
+            objectClipboardItem(tr("Cut"), &WS::canCopySelectedObjects, &WS::cutSelectedObjects,
+                                keys(Qt::CTRL | Qt::Key_X)),
+            objectClipboardItem(tr("Copy"), &WS::canCopySelectedObjects, &WS::copySelectedObjects,
+                                keys(Qt::CTRL | Qt::Key_C)),
+            objectClipboardItem(tr("Paste"), &WS::canPasteOnSlide, &WS::pasteOnSlide,
+                                keys(Qt::CTRL | Qt::Key_V)),
+            workspaceItem(tr("Duplicate"), &WS::canEditSelectedObject,
+                          [](const WS& actions) {
+                              invoke(actions.canEditSelectedObjectGroup
+                                         ? actions.duplicateSelectedObjectGroup
+                                         : actions.duplicateSelectedObject);
+                          },
+                          {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}),
+            workspaceItem(tr("Delete"), &WS::canDeleteSelectedObject, &WS::deleteSelectedObject,
+                          {keys(Qt::Key_Delete)}),
+            Item::separator(),
+            workspaceItem(tr("Bring to Front"), &WS::canBringSelectedObjectsToFront,
+                          &WS::bringSelectedObjectToFront,
+                          {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)}),
+            workspaceItem(tr("Bring Forward"), &WS::canBringSelectedObjectsForward,
+                          &WS::bringSelectedObjectForward, {keys(Qt::CTRL | Qt::Key_BracketRight)}),
+            workspaceItem(tr("Send Backward"), &WS::canSendSelectedObjectsBackward,
+                          &WS::sendSelectedObjectBackward, {keys(Qt::CTRL | Qt::Key_BracketLeft)}),
+            workspaceItem(tr("Send to Back"), &WS::canSendSelectedObjectsToBack,
+                          &WS::sendSelectedObjectToBack,
+                          {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)}),
+            Item::separator(),
+            lock,
+            visibilityItem(),
+            group,
+            workspaceItem(tr("Save as Component"), &WS::canCreateComponentFromSelectedObjectGroup,
+                          &WS::createComponentFromSelectedObjectGroup),
+            Item::separator(),
+            workspaceItem(tr("Edit Text"), &WS::canEditSelectedText, &WS::editSelectedText,
+                          {keys(Qt::Key_Return)}),
+        };
+    }
+
+    QList<Item> canvasSlideMenu() const
+    {
+        QList<Item> layouts;
+        for (const SlideLayoutPreset preset : allSlideLayoutPresets()) {
+            Item item = workspaceItem(
+                commandMenuTitle(preset, false), &WS::canEditSelectedSlide,
+                [preset](const WS& actions) { invoke(actions.setSelectedSlideLayout, preset); });
+            item.checkState = m_workspace && m_workspace->selectedSlideLayoutPreset == preset;
+            layouts.append(item);
+        }
+        return {
+            objectClipboardItem(tr("Paste"), &WS::canPasteOnSlide, &WS::pasteOnSlide,
+                                keys(Qt::CTRL | Qt::Key_V)),
+            workspaceItem(tr("Select All"), &WS::canSelectAllObjects, &WS::selectAllObjects,
+                          {keys(Qt::CTRL | Qt::Key_A)}),
+            Item::separator(),
+            workspaceItem(tr("Background..."), &WS::canEditSelectedSlide, &WS::showSlideBackground),
+            submenu(tr("Layout"), layouts, m_workspace && m_workspace->canEditSelectedSlide),
+        };
+    }
+
+private:
     CommandMenu editMenu() const
     {
         return {
@@ -225,9 +340,12 @@ private:
                 undoItem(false),
                 undoItem(true),
                 Item::separator(),
-                textItem(tr("Cut"), "cut", keys(Qt::CTRL | Qt::Key_X)),
-                textItem(tr("Copy"), "copy", keys(Qt::CTRL | Qt::Key_C)),
-                textItem(tr("Paste"), "paste", keys(Qt::CTRL | Qt::Key_V)),
+                clipboardItem(tr("Cut"), "cut", Qt::CTRL | Qt::Key_X, &WS::canCopySelectedObjects,
+                              &WS::cutSelectedObjects),
+                clipboardItem(tr("Copy"), "copy", Qt::CTRL | Qt::Key_C, &WS::canCopySelectedObjects,
+                              &WS::copySelectedObjects),
+                clipboardItem(tr("Paste"), "paste", Qt::CTRL | Qt::Key_V, &WS::canPasteOnSlide,
+                              &WS::pasteOnSlide),
                 selectAllItem(),
                 Item::separator(),
                 workspaceItem(tr("Deselect Object"), &WS::canDeselectObject, &WS::deselectObject,
@@ -361,8 +479,7 @@ private:
                                              : actions.duplicateSelectedObject);
                               },
                               {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}),
-                workspaceItem(tr("Create Group"), &WS::canCreateObjectGroup, &WS::createObjectGroup,
-                              {keys(Qt::CTRL | Qt::ALT | Qt::Key_G)}),
+                groupItem(),
                 workspaceItem(tr("Save Group as Component"),
                               &WS::canCreateComponentFromSelectedObjectGroup,
                               &WS::createComponentFromSelectedObjectGroup),
@@ -585,6 +702,16 @@ namespace DocumentMenuModel {
 QList<CommandMenu> menus(const DocumentMenuContext& context)
 {
     return Builder(context).menus();
+}
+
+QList<CommandMenuItem> canvasObjectMenu(const DocumentMenuContext& context)
+{
+    return Builder(context).canvasObjectMenu();
+}
+
+QList<CommandMenuItem> canvasSlideMenu(const DocumentMenuContext& context)
+{
+    return Builder(context).canvasSlideMenu();
 }
 
 bool yieldsToTextField(QKeyCombination key, bool focusIsTextInput)

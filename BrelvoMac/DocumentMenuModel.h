@@ -21,6 +21,7 @@ struct CommandMenuItem
     QString title;
     QList<QKeySequence> shortcuts;
     bool isEnabled = false;
+    std::optional<QString> toolTip; // why a disabled row is off
     std::optional<bool> checkState; // a toggle with the toolkit's own check mark
     std::function<void()> trigger;
     QList<CommandMenuItem> items; // of a submenu
@@ -59,6 +60,12 @@ namespace DocumentMenuModel {
 
 // File, Edit, Project, Slide, Object, Media, Export, View, Motion, Help, in this order.
 QList<CommandMenu> menus(const DocumentMenuContext& context);
+
+// The canvas's context menu on the selected objects; the objects panel's row menu shows the
+// same list. Rows that cannot apply stay, disabled.
+QList<CommandMenuItem> canvasObjectMenu(const DocumentMenuContext& context);
+// The canvas's context menu on the empty slide.
+QList<CommandMenuItem> canvasSlideMenu(const DocumentMenuContext& context);
 
 // Bare Escape, Backspace and Delete belong to a focused text field before any menu shortcut.
 bool yieldsToTextField(QKeyCombination key, bool focusIsTextInput);

@@ -6,6 +6,7 @@
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
+#include "BrelvoMac/WorkspaceCommandWiring.h"
 #include "model/GlobalComponentLibraryStore.h"
 
 // The window's part in the objects panel that all document windows share.
@@ -63,6 +64,10 @@ ObjectsPanelContext NativeWorkspaceView::objectsPanelContext()
     // it goes back to the panel's row.
     context.presentAlert = [this](const WorkspaceAlert& alert) {
         return FocusReturn::around([&] { return alertPresenter().present(alert); });
+    };
+    context.objectMenuItems = [this] {
+        return DocumentMenuModel::canvasObjectMenu(
+            WorkspaceCommandWiring::documentMenuContext(*this));
     };
     context.importComponents = [this] { importComponents(); };
     context.exportProjectComponents = [this] { exportProjectComponents(); };

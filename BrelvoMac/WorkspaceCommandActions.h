@@ -32,6 +32,8 @@ struct WorkspaceCommandActions
     bool canDistributeSelectedObjectsHorizontally = false;
     bool canDistributeSelectedObjectsVertically = false;
     bool canCreateObjectGroup = false;
+    // Why Create Group is off where the selection is exactly one group already.
+    std::optional<QString> createObjectGroupDisabledReason;
     bool canEditSelectedObjectGroup = false;
     bool canCreateComponentFromSelectedObjectGroup = false;
     bool canConvertSelectedTextBlockToRichText = false;
@@ -43,6 +45,23 @@ struct WorkspaceCommandActions
     // The canvas has the keyboard in its edit preview and the slide shows an object.
     bool canSelectAllObjects = false;
     bool isSidebarShown = true;
+    // The canvas's objects on the clipboard: copy and cut take the selected objects, paste puts
+    // what the clipboard holds on the shown slide; `pasteTitle` says what that is when it
+    // cannot be pasted.
+    bool canCopySelectedObjects = false;
+    bool canPasteOnSlide = false;
+    QString pasteTitle;
+    // Hide (or Show, when every unlocked selected object is hidden) and its reason when off.
+    bool canToggleSelectedObjectsVisibility = false;
+    bool selectedObjectsAreHidden = false;
+    std::optional<QString> visibilityDisabledReason;
+    // The arrange commands move something on the selected objects.
+    bool canBringSelectedObjectsToFront = false;
+    bool canBringSelectedObjectsForward = false;
+    bool canSendSelectedObjectsBackward = false;
+    bool canSendSelectedObjectsToBack = false;
+    // A text or rich-text block alone is selected: Edit Text edits its words.
+    bool canEditSelectedText = false;
 
     std::optional<SlideLayoutPreset> selectedSlideLayoutPreset;
     GuideMode guideMode = GuideMode::off;
@@ -90,6 +109,12 @@ struct WorkspaceCommandActions
     Action createObjectGroup;
     Action createComponentFromSelectedObjectGroup;
     Action showObjectGroupsPanel;
+    Action cutSelectedObjects;
+    Action copySelectedObjects;
+    Action pasteOnSlide;
+    Action toggleSelectedObjectsVisibility;
+    Action editSelectedText;
+    Action showSlideBackground;
     std::function<void(GuideMode)> setGuideMode;
     std::function<void(SlideTransition)> setGlobalEntryTransition;
     std::function<void(SlideTransition)> setGlobalExitTransition;

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QUrl>
 
+#include "BrelvoMac/Canvas/CanvasWindowBindings.h"
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/DocumentController.h"
 #include "BrelvoMac/DocumentMenuBar.h"
@@ -16,11 +17,15 @@
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/ProjectOpenCommand.h"
 #include "BrelvoMac/SoundtrackFileCheck.h"
+#include "BrelvoMac/WorkspaceClipboardCommands.h"
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspaceFocus.h"
 #include "BrelvoMac/WorkspaceObjectCommands.h"
 #include "BrelvoMac/WorkspaceSlideCommands.h"
 #include "canvas/CanvasTextMeasurer.h"
+#include "model/CanvasObjectArrangement.h"
+#include "model/CanvasObjectVisibility.h"
+#include "model/ProjectMutationsGroups.h"
 
 namespace {
 
@@ -154,10 +159,33 @@ WorkspaceCommandActions commandFlags(const WorkspaceWindowState& state, const Pr
             CanvasMultiSelectionGeometry::canDistribute(Distribution::horizontal, objects);
         record.canDistributeSelectedObjectsVertically =
             CanvasMultiSelectionGeometry::canDistribute(Distribution::vertical, objects);
-        record.canCreateObjectGroup = CanvasObjectSelectionSet{state.activeObjectSelectionSet()}
-                                          .removingInvalidSelections(slide)
-                                          .objectReferences(*slide)
-                                          .size() > 1;
+        const QList<CanvasObjectReference> selected =
+            WorkspaceClipboardCommands::selectedObjects(state);
+        const CanvasObjectGroup* existing =
+            ProjectMutations::groupWithExactMembers(selected, *slide);
+        record.canCreateObjectGroup = selected.size() > 1 && !existing;
+        if (existing)
+            record.createObjectGroupDisabledReason =
+                QObject::tr("These objects already form the group \u201C%1\u201D.")
+                    .arg(existing->name);
+        record.canCopySelectedObjects = !selected.isEmpty();
+        const QList<CanvasObjectReference> order = slide->sanitizedCanvasObjectOrder();
+        const auto moves = [&](MediaOverlayLayerMove move) {
+            return !CanvasObjectArrangement::arranged(order, selected, move).isEmpty();
+        };
+        record.canBringSelectedObjectsToFront = moves(MediaOverlayLayerMove::front);
+        record.canBringSelectedObjectsForward = moves(MediaOverlayLayerMove::forward);
+        record.canSendSelectedObjectsBackward = moves(MediaOverlayLayerMove::backward);
+        record.canSendSelectedObjectsToBack = moves(MediaOverlayLayerMove::back);
+        const CanvasObjectVisibilityPlan visibility =
+            CanvasObjectVisibilityPlan::make(selected, *slide);
+        record.canToggleSelectedObjectsVisibility = !visibility.changed.isEmpty();
+        record.selectedObjectsAreHidden = visibility.shows;
+        record.visibilityDisabledReason = visibility.disabledReason;
+        record.canEditSelectedText =
+            selected.size() == 1 &&
+            (selected.constFirst().kind == CanvasObjectReferenceKind::textBlock ||
+             selected.constFirst().kind == CanvasObjectReferenceKind::richTextBlock);
         record.selectedSlideLayoutPreset = slideLayoutPresetFor(*slide);
     }
     record.canDistributeSelectedObjects = record.canDistributeSelectedObjectsHorizontally ||
@@ -267,6 +295,23 @@ WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
     record.createComponentFromSelectedObjectGroup =
         onContext(&Objects::createComponentFromSelectedObjectGroup);
     record.showObjectGroupsPanel = onView(&View::showObjectGroupsPanel);
+    const auto onWindow = [&window](void (*operation)(View&)) {
+        return [window = QPointer<View>(&window), operation] {
+            if (window)
+                operation(*window);
+        };
+    };
+    const CanvasObjectClipboardData::PasteSource clipboard =
+        WorkspaceClipboardCommands::clipboardSource();
+    record.canPasteOnSlide = record.canEditSelectedSlide && clipboard.canPaste();
+    record.pasteTitle = CanvasObjectClipboardData::pasteTitle(clipboard);
+    record.cutSelectedObjects = onWindow(&WorkspaceClipboardCommands::cutSelectedObjects);
+    record.copySelectedObjects = onWindow(&WorkspaceClipboardCommands::copySelectedObjects);
+    record.pasteOnSlide =
+        onWindow(static_cast<void (*)(View&)>(&WorkspaceClipboardCommands::paste));
+    record.toggleSelectedObjectsVisibility = onContext(&Objects::toggleSelectedObjectsVisibility);
+    record.editSelectedText = onWindow(&CanvasWindowBindings::editSelectedText);
+    record.showSlideBackground = onWindow(&CanvasWindowBindings::showSlideBackground);
     record.setGuideMode = commandWith<GuideMode>(window, &Slides::setGuideMode);
     record.setGlobalEntryTransition =
         commandWith<SlideTransition>(window, &Slides::setGlobalEntryTransition);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <variant>
 
+#include "model/CanvasObjectArrangement.h"
 #include "model/CanvasObjectLookup.h"
+#include "model/CanvasObjectVisibility.h"
 #include "model/IconOverlay.h"
+#include "model/ProjectMutationsObjects.h"
 
 namespace {
 
@@ -187,11 +190,52 @@ void toggleSelectedObjectLock(WorkspaceCommandContext& context)
         [](auto& o) { o.isLocked = !o.isLocked; });
 }
 
+void toggleSelectedObjectsVisibility(WorkspaceCommandContext& context)
+{
+    const Slide* slide = context.state.selectedSlide();
+    if (!slide)
+        return;
+    const QList<CanvasObjectReference> selected =
+        CanvasObjectSelectionSet{context.state.activeObjectSelectionSet()}
+            .removingInvalidSelections(slide)
+            .objectReferences(*slide);
+    const CanvasObjectVisibilityPlan plan = CanvasObjectVisibilityPlan::make(selected, *slide);
+    if (plan.changed.isEmpty())
+        return;
+    const QString slideId = slide->id;
+    const bool shows = plan.shows;
+    context.editor.perform(shows ? QStringLiteral("Show Objects") : QStringLiteral("Hide Objects"),
+                           [&](ProjectEnvelope& envelope) {
+                               ProjectMutations::setObjectsVisible(plan.changed, shows, slideId,
+                                                                   envelope);
+                           });
+    // A hidden object cannot be picked on the canvas; the selection lets it go.
+    if (!shows)
+        context.state.setCanvasObjectSelectionSet({});
+}
+
 void moveSelectedObject(WorkspaceCommandContext& context, MediaOverlayLayerMove move)
 {
     const std::optional<QString> slideId = context.state.resolvedSelectedSlideId();
     if (!slideId)
         return;
+    // Several objects move together, in one step.
+    if (const Slide* slide = context.state.selectedSlide()) {
+        const QList<CanvasObjectReference> selected =
+            CanvasObjectSelectionSet{context.state.activeObjectSelectionSet()}
+                .removingInvalidSelections(slide)
+                .objectReferences(*slide);
+        if (selected.size() > 1) {
+            const QList<CanvasObjectReference> order = CanvasObjectArrangement::arranged(
+                slide->sanitizedCanvasObjectOrder(), selected, move);
+            if (!order.isEmpty())
+                context.editor.perform(
+                    QStringLiteral("Arrange Objects"), [&](ProjectEnvelope& envelope) {
+                        ProjectMutations::setCanvasObjectOrder(order, *slideId, envelope);
+                    });
+            return;
+        }
+    }
     if (const std::optional<CanvasObjectReference> object = selectedObject(context.state))
         context.editor.moveCanvasObject(*object, *slideId, move);
 }

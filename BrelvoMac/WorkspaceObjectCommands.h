@@ -42,6 +42,8 @@ void deleteObjects(WorkspaceCommandContext& context, const CanvasObjectDeletionT
 void duplicateSelectedObject(WorkspaceCommandContext& context);
 void duplicateSelectedObjectGroup(WorkspaceCommandContext& context);
 void toggleSelectedObjectLock(WorkspaceCommandContext& context);
+// Hides the unlocked selected objects, or shows them when the first of them is hidden.
+void toggleSelectedObjectsVisibility(WorkspaceCommandContext& context);
 void moveSelectedObject(WorkspaceCommandContext& context, MediaOverlayLayerMove move);
 void resetSelectedObjectTransform(WorkspaceCommandContext& context);
 void alignSelectedObjects(WorkspaceCommandContext& context,

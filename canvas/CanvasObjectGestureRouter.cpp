@@ -156,6 +156,35 @@ CanvasObjectGestureRouter::resolvedTarget(QPointF point, const CanvasSelection& 
     return stack.constFirst();
 }
 
+bool CanvasObjectGestureRouter::secondaryPress(QPointF point)
+{
+    if (!m_slide || m_pointer)
+        return false;
+    const CanvasSelection primary =
+        m_bindings.canvasSelection ? m_bindings.canvasSelection() : CanvasSelection::none();
+    const CanvasObjectSelectionSet set = m_bindings.objectSelectionSet
+                                             ? m_bindings.objectSelectionSet()
+                                             : CanvasObjectSelectionSet{};
+    std::optional<CanvasSelection> topmost;
+    for (const CanvasHitTarget& target : m_resolver.targets(point, *m_slide, m_size)) {
+        if (target.kind == CanvasHitTargetKind::collageCell)
+            continue;
+        const CanvasSelection selection = target.selection();
+        if (selection == primary || set.selections.contains(selection))
+            return true;
+        if (!topmost)
+            topmost = selection;
+    }
+    if (topmost) {
+        if (m_bindings.selectAlone)
+            m_bindings.selectAlone(*topmost);
+        return true;
+    }
+    if ((primary.isObject() || !set.selections.isEmpty()) && m_bindings.selectAlone)
+        m_bindings.selectAlone(CanvasSelection::none());
+    return false;
+}
+
 std::optional<UnitRect> CanvasObjectGestureRouter::frame(const CanvasHitTarget& target) const
 {
     if (!m_slide)

@@ -113,6 +113,11 @@ public:
     std::optional<CanvasHitTarget> selectedObjectFrameResizeTarget() const;
     QList<CanvasObjectResizeHandle> selectedObjectResizeHandles() const;
 
+    // A secondary click at the point, before its context menu opens: on a selected object the
+    // selection stays, on another object that object alone is selected, off every object the
+    // objects are let go. True when the menu is the objects' (else it is the slide's).
+    bool secondaryPress(QPointF point);
+
     // The Object menu's overlapping-object commands.
     bool canCycleObjects() const;
     void cycleObjects(CanvasObjectCycleDirection direction);

@@ -113,6 +113,13 @@ std::optional<QString> ProjectDocumentEditor::appendTextBlock(const QString& sli
                [&](ProjectEnvelope& e) { return PM::appendTextBlock(slideId, e); });
 }
 
+std::optional<QString> ProjectDocumentEditor::pasteTextBlock(const QString& text,
+                                                             const QString& slideId) const
+{
+    return run(QStringLiteral("Paste Text"), std::optional<QString>(),
+               [&](ProjectEnvelope& e) { return PM::appendTextBlock(text, slideId, e); });
+}
+
 std::optional<QString> ProjectDocumentEditor::duplicateTextBlock(const QString& id,
                                                                  const QString& slideId) const
 {

@@ -12,6 +12,7 @@
 #include "model/AssetImport.h"
 #include "model/CanvasComponent.h"
 #include "model/CanvasComponentPackage.h"
+#include "model/CanvasObjectClipboard.h"
 #include "model/CanvasObjectKinds.h"
 #include "model/CanvasObjectReference.h"
 #include "model/CarouselFramework.h"
@@ -92,6 +93,8 @@ public:
 
     // Text
     std::optional<QString> appendTextBlock(const QString& slideId) const;
+    // "Paste Text": a text block with the pasted words.
+    std::optional<QString> pasteTextBlock(const QString& text, const QString& slideId) const;
     std::optional<QString> duplicateTextBlock(const QString& id, const QString& slideId) const;
     std::optional<QString> convertTextBlockToRichTextBlock(const QString& id,
                                                            const QString& slideId) const;
@@ -240,6 +243,10 @@ public:
     // as one "Import Asset" edit: for each in order the id of the library asset that holds it,
     // none for new media without a managed-files binding.
     QList<std::optional<QString>> importLocalImages(const QList<LoadedLocalImage>& images) const;
+    // Copied objects pasted into the slide as one "Paste Objects" edit, their media found in the
+    // library or stored: the new objects, back-most first.
+    std::optional<QList<CanvasObjectReference>>
+    pasteCanvasObjects(const CanvasObjectClipboardContent& content, const QString& slideId) const;
     // What an import compares with, for work on another thread ahead of the edit.
     AssetLibraryContents libraryContents() const;
     // The id the library holds the item under, which callers may reference.

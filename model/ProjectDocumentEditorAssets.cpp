@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "model/DocumentUndoCoordinator.h"
 #include "model/ProjectDocumentEditor.h"
+#include "model/ProjectMutationsComponents.h"
 
 ProjectEnvelope ProjectDocumentEditor::currentEnvelope() const
 {
@@ -83,6 +86,29 @@ ProjectDocumentEditor::importLocalImages(const QList<LoadedLocalImage>& images) 
         }
     });
     return ids;
+}
+
+std::optional<QList<CanvasObjectReference>>
+ProjectDocumentEditor::pasteCanvasObjects(const CanvasObjectClipboardContent& content,
+                                          const QString& slideId) const
+{
+    ManagedFileMap files = currentManagedFiles();
+    const CanvasObjectPasteMediaPlan plan =
+        CanvasObjectClipboard::planMedia(content, currentProject(), files, *managedFileHashes());
+    const bool storesBytes =
+        std::any_of(plan.addedAssets.cbegin(), plan.addedAssets.cend(), [](const Asset& asset) {
+            return asset.source.kind == AssetSource::Kind::managedFile;
+        });
+    // Without a place for the bytes the pictures cannot come along, so nothing is pasted.
+    if (storesBytes && !canStoreFiles())
+        return std::nullopt;
+    if (storesBytes)
+        m_document.setManagedFiles(std::move(files));
+    std::optional<QList<CanvasObjectReference>> pasted;
+    perform(QStringLiteral("Paste Objects"), [&](ProjectEnvelope& envelope) {
+        pasted = ProjectMutations::pasteCanvasObjects(content, plan, slideId, envelope);
+    });
+    return pasted;
 }
 
 std::optional<QString> ProjectDocumentEditor::importStockImageAsset(

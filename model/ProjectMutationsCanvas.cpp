@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/CanvasFrameOriginBounds.h"
+#include "model/CanvasObjectKinds.h"
 #include "model/CanvasObjectLookup.h"
 #include "model/ProjectMutationsObjects.h"
 #include "model/ProjectMutationsSupport.h"
@@ -136,6 +137,49 @@ UnitRect duplicatedFrame(const UnitRect& frame)
     const double y =
         std::min(std::min(std::max(frame.y + 0.035, 0.0), std::max(1 - frame.height, 0.0)), 1.0);
     return UnitRect{x, y, clamped(frame.width, 0.01, 1), clamped(frame.height, 0.01, 1)};
+}
+
+QPointF unobscuredOffset(const QList<UnitRect>& frames, const Slide& slide, QSizeF step)
+{
+    QList<UnitRect> standing;
+    forEachCanvasObjectKind([&](auto row) {
+        for (const auto& object : decltype(row)::objects(slide))
+            standing.append(object.frame);
+    });
+    const auto same = [](const UnitRect& a, const UnitRect& b) {
+        constexpr double kTolerance = 1e-6;
+        return std::abs(a.x - b.x) < kTolerance && std::abs(a.y - b.y) < kTolerance &&
+               std::abs(a.width - b.width) < kTolerance &&
+               std::abs(a.height - b.height) < kTolerance;
+    };
+    const auto obscured = [&](QPointF offset) {
+        for (const UnitRect& frame : frames) {
+            const UnitRect moved{frame.x + offset.x(), frame.y + offset.y(), frame.width,
+                                 frame.height};
+            for (const UnitRect& other : std::as_const(standing)) {
+                if (same(moved, other))
+                    return true;
+            }
+        }
+        return false;
+    };
+    const auto fits = [&](QPointF offset) {
+        for (const UnitRect& frame : frames) {
+            if (frame.x + offset.x() + frame.width > 1 + 1e-9 ||
+                frame.y + offset.y() + frame.height > 1 + 1e-9)
+                return false;
+        }
+        return true;
+    };
+    // Bounded: a slide holds few objects at one spot, and each step leaves one behind.
+    QPointF offset;
+    for (qsizetype steps = 0; steps <= standing.size() && obscured(offset); ++steps) {
+        const QPointF next = offset + QPointF(step.width(), step.height());
+        if (!fits(next))
+            break;
+        offset = next;
+    }
+    return offset;
 }
 
 void normalizeTextBlockZIndexes(QList<TextBlock>& blocks)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QStringView>
 
@@ -34,6 +36,10 @@ UnitRect normalizedObjectFrame(const UnitRect& frame, double rotationDegrees,
                                const Project& project);
 // Where a copy lands: 0.035 right and down, kept on the canvas.
 UnitRect duplicatedFrame(const UnitRect& frame);
+// How far new objects move right and down, in whole steps, so that none of them lies exactly
+// where an object of the slide of its size lies and each can be seen and picked; zero when
+// none does. It stops before a step would carry an object past the canvas's edge.
+QPointF unobscuredOffset(const QList<UnitRect>& frames, const Slide& slide, QSizeF step);
 
 void normalizeTextBlockZIndexes(QList<TextBlock>& blocks);
 void normalizeRichTextBlockZIndexes(QList<RichTextBlock>& blocks);

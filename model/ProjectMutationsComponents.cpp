@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "model/CanvasObjectLookup.h"
+#include "model/ProjectMutationsAssets.h"
 #include "model/ProjectMutationsCanvas.h"
 #include "model/ProjectMutationsIdentifiers.h"
 #include "model/ProjectMutationsObjects.h"
@@ -211,6 +213,98 @@ insertComponent(const QString& id, const QString& slideId,
     if (insertedIcon)
         recomputePublicationCredits(envelope.state.project);
     return CanvasComponentInsertionResult{component.id, groupId, members};
+}
+
+std::optional<QList<CanvasObjectReference>>
+pasteCanvasObjects(const CanvasObjectClipboardContent& content,
+                   const CanvasObjectPasteMediaPlan& plan, const QString& slideId,
+                   ProjectEnvelope& envelope)
+{
+    if (content.objects.isEmpty() || !slideForReading(envelope, slideId))
+        return std::nullopt;
+    Project& project = envelope.state.project;
+    QHash<QString, QString> upserted; // the upsert may merge an item into one with its bytes
+    for (const Asset& asset : plan.addedAssets)
+        upserted.insert(asset.id, upsertLibraryAsset(asset, envelope));
+    const auto mapped = [&](const QString& id) {
+        const QString planned = plan.assetIds.value(id, id);
+        return upserted.value(planned, planned);
+    };
+    Slide* slide = slideForWriting(envelope, slideId);
+
+    QList<CanvasComponentObject> objects;
+    QList<UnitRect> frames;
+    bool carriesCredits = false;
+    for (const CanvasComponentObject& original : content.objects) {
+        // An overlay of refused media stays behind; a shape filled with it keeps its colour.
+        if (const MediaOverlay* media = original.mediaOverlay();
+            media && plan.refusedAssetIds.contains(media->assetId))
+            continue;
+        CanvasComponentObject object = std::visit(
+            [&](auto payload) {
+                using Object = decltype(payload);
+                if constexpr (std::is_same_v<Object, MediaOverlay>)
+                    payload.assetId = mapped(payload.assetId);
+                if constexpr (std::is_same_v<Object, ShapeOverlay>) {
+                    if (payload.fillAssetId &&
+                        plan.refusedAssetIds.contains(*payload.fillAssetId)) {
+                        payload.fillAssetId.reset();
+                        payload.fillMode = ShapeOverlayFillMode::color;
+                    } else if (payload.fillAssetId) {
+                        payload.fillAssetId = mapped(*payload.fillAssetId);
+                    }
+                }
+                frames.append(payload.frame);
+                return CanvasComponentObject(std::move(payload));
+            },
+            original.payload());
+        carriesCredits = carriesCredits || canvasObjectKindInfo(object.kind()).carriesCredits;
+        objects.append(std::move(object));
+    }
+    if (objects.isEmpty())
+        return std::nullopt;
+    const ExportResolution& resolution = project.resolution;
+    const QSizeF step(20.0 / std::max<qint64>(resolution.width, 1),
+                      20.0 / std::max<qint64>(resolution.height, 1));
+    const QPointF shift = unobscuredOffset(frames, *slide, step);
+
+    QHash<CanvasObjectReferenceKind, QSet<QString>> ids;
+    ids[CanvasObjectReferenceKind::textBlock] = idsOf(slide->textBlocks);
+    ids[CanvasObjectReferenceKind::richTextBlock] = idsOf(slide->richTextBlocks);
+    ids[CanvasObjectReferenceKind::shapeOverlay] = idsOf(slide->shapeOverlays);
+    ids[CanvasObjectReferenceKind::mediaOverlay] = idsOf(slide->mediaOverlays);
+    ids[CanvasObjectReferenceKind::iconOverlay] = idsOf(slide->iconOverlays);
+    QList<CanvasObjectReference> order = slide->sanitizedCanvasObjectOrder();
+    QHash<CanvasObjectReference, CanvasObjectReference> renamed;
+    QList<CanvasObjectReference> members;
+    for (const CanvasComponentObject& object : std::as_const(objects)) {
+        const CanvasObjectReference added = appendInsertedObject(
+            object, ComponentPlacementOffset{shift.x(), shift.y()}, ids, *slide);
+        renamed.insert(object.reference(), added);
+        members.append(added);
+    }
+    normalizeObjectZIndexes(*slide);
+    order.append(members);
+    slide->canvasObjectOrder = Slide::sanitizedCanvasObjectOrder(
+        order, slide->textBlocks, slide->richTextBlocks, slide->shapeOverlays, slide->mediaOverlays,
+        slide->iconOverlays);
+    synchronizeCanvasObjectZIndexes(slide->canvasObjectOrder, *slide);
+
+    for (const CanvasObjectGroup& group : content.groups) {
+        QList<CanvasObjectReference> groupMembers;
+        for (const CanvasObjectReference& member : group.members) {
+            if (const auto found = renamed.constFind(member); found != renamed.cend())
+                groupMembers.append(*found);
+        }
+        if (groupMembers.size() < 2)
+            continue;
+        slide->objectGroups.append(CanvasObjectGroup{nextObjectGroupId(idsOf(slide->objectGroups)),
+                                                     group.name, groupMembers});
+    }
+    envelope.state.selectedSlideId = slide->id;
+    if (carriesCredits)
+        recomputePublicationCredits(project);
+    return members;
 }
 
 ComponentNames::ComponentNames(const CanvasComponentLibrary& library)

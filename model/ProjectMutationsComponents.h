@@ -10,6 +10,7 @@
 
 #include "model/CanvasComponent.h"
 #include "model/CanvasComponentPackage.h"
+#include "model/CanvasObjectClipboard.h"
 #include "model/Expected.h"
 #include "model/ProjectEnvelope.h"
 #include "model/ProjectMutationsIdentifiers.h"
@@ -52,6 +53,15 @@ std::optional<CanvasComponentInsertionResult>
 insertComponent(const QString& id, const QString& slideId,
                 const std::optional<CanvasComponentPlacement>& placement,
                 ProjectEnvelope& envelope);
+
+// Copies pasted objects into the slide with fresh ids, their library items as the plan found or
+// added them, in front of everything in their order, their groups rebuilt under their names.
+// Where they would lie exactly on objects of their size they move by whole steps of 20 slide
+// pixels. Selects the slide. The new objects, back-most first; none without the slide.
+std::optional<QList<CanvasObjectReference>>
+pasteCanvasObjects(const CanvasObjectClipboardContent& content,
+                   const CanvasObjectPasteMediaPlan& plan, const QString& slideId,
+                   ProjectEnvelope& envelope);
 
 // Checks the incoming components as a portable package, then adds, skips or replaces each by
 // the policy; duplicates are found by content signature, then by name ignoring case. Every

@@ -44,6 +44,22 @@ void removeGroupsWithId(Slide& slide, const QString& id)
 
 } // namespace
 
+const CanvasObjectGroup* groupWithExactMembers(const QList<CanvasObjectReference>& members,
+                                               const Slide& slide)
+{
+    const CanvasObjectLookup lookup(slide);
+    const QList<CanvasObjectReference> valid = lookup.validReferences(members);
+    const QSet<CanvasObjectReference> wanted(valid.cbegin(), valid.cend());
+    if (wanted.size() < 2)
+        return nullptr;
+    for (const CanvasObjectGroup& group : slide.objectGroups) {
+        const QList<CanvasObjectReference> groupMembers = lookup.validReferences(group.members);
+        if (QSet<CanvasObjectReference>(groupMembers.cbegin(), groupMembers.cend()) == wanted)
+            return &group;
+    }
+    return nullptr;
+}
+
 std::optional<QString> createObjectGroup(const QString& name,
                                          const QList<CanvasObjectReference>& members,
                                          const QString& slideId, ProjectEnvelope& envelope)
@@ -52,7 +68,7 @@ std::optional<QString> createObjectGroup(const QString& name,
     if (!reading)
         return std::nullopt;
     QList<CanvasObjectReference> valid = CanvasObjectLookup(*reading).validReferences(members);
-    if (valid.size() < 2)
+    if (valid.size() < 2 || groupWithExactMembers(valid, *reading))
         return std::nullopt;
     CanvasObjectGroup group;
     group.id = nextObjectGroupId(idsOf(reading->objectGroups));

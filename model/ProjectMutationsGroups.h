@@ -14,8 +14,13 @@
 // with fewer than two members that exist is stale and goes at the next pruning.
 namespace ProjectMutations {
 
-// Groups the members that exist (each once, in the given order); none when fewer than two. A
-// blank name gives the default name.
+// The slide's group whose existing members are exactly these objects (in any order); null
+// when none is.
+const CanvasObjectGroup* groupWithExactMembers(const QList<CanvasObjectReference>& members,
+                                               const Slide& slide);
+
+// Groups the members that exist (each once, in the given order); none when fewer than two or
+// when they are exactly a group already. A blank name gives the default name.
 std::optional<QString> createObjectGroup(const QString& name,
                                          const QList<CanvasObjectReference>& members,
                                          const QString& slideId, ProjectEnvelope& envelope);

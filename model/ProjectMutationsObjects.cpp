@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/CanvasObjectKinds.h"
+#include "model/ProjectMutationsCanvas.h"
 #include "model/ProjectMutationsIdentifiers.h"
 #include "model/ProjectMutationsOverlays.h"
 #include "model/ProjectMutationsSupport.h"
@@ -10,6 +11,9 @@
 namespace ProjectMutations {
 
 namespace {
+
+// The duplicate offset.
+constexpr QSizeF kNewObjectStep(0.035, 0.035);
 
 void recomputeCreditsFor(CanvasObjectReferenceKind kind, ProjectEnvelope& envelope)
 {
@@ -42,6 +46,10 @@ std::optional<QString> appendOfKind(Object object, const QString& slideId,
     Slide* slide = slideForWriting(envelope, slideId);
     if (!slide)
         return std::nullopt;
+    // A new object does not hide under one of its size at the same spot.
+    const QPointF offset = unobscuredOffset({object.frame}, *slide, kNewObjectStep);
+    object.frame.x += offset.x();
+    object.frame.y += offset.y();
     QList<Object>& objects = Row::objects(*slide);
     object.id = nextObjectId(QString::fromLatin1(canvasObjectKindInfo(Row::kind).idPrefix),
                              idsOf(std::as_const(objects)));
@@ -99,6 +107,23 @@ std::optional<QString> duplicateObject(const CanvasObjectReference& reference,
     if (newId)
         recomputeCreditsFor(reference.kind, envelope);
     return newId;
+}
+
+void setObjectsVisible(const QList<CanvasObjectReference>& references, bool isVisible,
+                       const QString& slideId, ProjectEnvelope& envelope)
+{
+    for (const CanvasObjectReference& reference : references) {
+        visitCanvasObjectKind(reference.kind, [&](auto row) {
+            using Row = decltype(row);
+            const Slide* reading = slideForReading(envelope, slideId);
+            if (!reading)
+                return;
+            const qsizetype index = indexOfId(Row::objects(*reading), reference.id);
+            if (index < 0 || Row::objects(*reading).at(index).isVisible == isVisible)
+                return;
+            Row::objects(*slideForWriting(envelope, slideId))[index].isVisible = isVisible;
+        });
+    }
 }
 
 void deleteObject(const CanvasObjectReference& reference, const QString& slideId,

@@ -23,6 +23,10 @@ void setObject(const CanvasComponentObject& object, const QString& id, const QSt
 // order and last in its kind's numbering; the new id, none without the slide.
 std::optional<QString> appendObject(const CanvasComponentObject& object, const QString& slideId,
                                     ProjectEnvelope& envelope);
+// Shows or hides the objects of the slide that exist.
+void setObjectsVisible(const QList<CanvasObjectReference>& references, bool isVisible,
+                       const QString& slideId, ProjectEnvelope& envelope);
+
 // A copy under a new id, offset by the duplicate offset, in front; it joins no group.
 std::optional<QString> duplicateObject(const CanvasObjectReference& reference,
                                        const QString& slideId, ProjectEnvelope& envelope);

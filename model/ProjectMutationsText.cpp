@@ -67,6 +67,12 @@ std::optional<QString> appendTextBlock(const QString& slideId, ProjectEnvelope& 
                          envelope);
 }
 
+std::optional<QString> appendTextBlock(const QString& text, const QString& slideId,
+                                       ProjectEnvelope& envelope)
+{
+    return appendNewText(TextBlock{.text = text}, &TextBlock::style, slideId, envelope);
+}
+
 std::optional<QString> duplicateTextBlock(const QString& id, const QString& slideId,
                                           ProjectEnvelope& envelope)
 {

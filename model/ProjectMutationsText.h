@@ -22,6 +22,9 @@ void setTextBlock(const TextBlock& block, const QString& textBlockId, const QStr
                   ProjectEnvelope& envelope);
 // "New text" in the default style, coloured to read on the slide's background.
 std::optional<QString> appendTextBlock(const QString& slideId, ProjectEnvelope& envelope);
+// A new text block with these words, as a paste of text adds it.
+std::optional<QString> appendTextBlock(const QString& text, const QString& slideId,
+                                       ProjectEnvelope& envelope);
 // A copy offset by the duplicate offset; it joins no group.
 std::optional<QString> duplicateTextBlock(const QString& id, const QString& slideId,
                                           ProjectEnvelope& envelope);

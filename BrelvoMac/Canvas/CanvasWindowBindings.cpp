@@ -1,59 +1,126 @@
 #include "BrelvoMac/Canvas/CanvasWindowBindings.h"
 
+#include <QCursor>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+
+#include <memory>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/CommandPopupMenu.h"
+#include "BrelvoMac/DocumentMenuModel.h"
 #include "BrelvoMac/Inspector/InspectorScope.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
-#include "BrelvoMac/Inspector/RichTextFormattingRules.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/RichTextEditorIsland/RichTextEditorIslandView.h"
+#include "BrelvoMac/WorkspaceCommandWiring.h"
+#include "canvas/CanvasObjectActivation.h"
 
 namespace {
 
-const RichTextBlock* richTextBlock(const NativeWorkspaceView& window,
-                                   const CanvasSelection& selection)
+void focusTextField(NativeWorkspaceView& window)
 {
-    for (const Slide& slide : window.document().project().slides) {
-        if (slide.id != selection.slideId)
-            continue;
-        for (const RichTextBlock& block : slide.richTextBlocks)
-            if (block.id == selection.objectId)
-                return &block;
-    }
-    return nullptr;
-}
-
-// As the inspector's "Edit on Canvas": the block is edited in place, the island taking the
-// keyboard. Plain text has no editing on the canvas; its words are edited in the inspector's
-// Text field, which takes the keyboard instead.
-bool editText(NativeWorkspaceView& window, const CanvasSelection& selection)
-{
-    if (selection.kind == CanvasSelection::Kind::richTextBlock) {
-        const RichTextBlock* block = richTextBlock(window, selection);
-        if (!block || !RichTextFormattingRules::canEditOnCanvas(*block))
-            return false;
-        const QString id = block->id;
-        auto edit = window.editState();
-        edit->setSelectedTextBlockId(std::nullopt);
-        edit->setSelectedRichTextBlockId(id);
-        edit->editingRichTextBlockId = id;
-        return true;
-    }
-    if (selection.kind != CanvasSelection::Kind::textBlock)
-        return false;
     window.editState()->inspectorScopeRawValue = rawValue(InspectorScope::text);
+    window.refreshInspector();
     for (auto* field : window.inspectorView()->findChildren<QPlainTextEdit*>()) {
         if (field->accessibleName() == QStringLiteral("Text") && field->isVisible()) {
             field->setFocus(Qt::OtherFocusReason);
             field->selectAll();
-            return true;
+            return;
         }
+    }
+}
+
+// The caret goes where the double-click was, once the island is over the block.
+void placeCaret(NativeWorkspaceView& window, QPoint globalPoint)
+{
+    QTimer::singleShot(0, &window, [window = QPointer<NativeWorkspaceView>(&window), globalPoint] {
+        if (!window)
+            return;
+        for (auto* island : window->findChildren<RichTextEditorIslandView*>()) {
+            if (island->isVisible())
+                island->setCaretAtGlobalPoint(globalPoint);
+        }
+    });
+}
+
+InspectorSectionKind sectionOf(CanvasObjectReferenceKind kind)
+{
+    switch (kind) {
+    case CanvasObjectReferenceKind::shapeOverlay:
+        return InspectorSectionKind::shapeOverlays;
+    case CanvasObjectReferenceKind::iconOverlay:
+        return InspectorSectionKind::iconOverlays;
+    default:
+        return InspectorSectionKind::mediaOverlays;
+    }
+}
+
+} // namespace
+
+namespace CanvasWindowBindings {
+
+bool activateObject(NativeWorkspaceView& window, const CanvasSelection& selection,
+                    std::optional<QPoint> globalPoint)
+{
+    const Slide* slide = window.state().selectedSlide();
+    const std::optional<CanvasObjectReferenceKind> kind = selection.objectKind();
+    if (!slide || !kind || selection.slideId != slide->id)
+        return false;
+    const CanvasObjectReference reference{*kind, selection.objectId};
+    const CanvasObjectActivation activation = CanvasObjectActivation::of(reference, *slide);
+    if (activation.refusal) {
+        InteractiveSlideCanvas* canvas = window.findChild<InteractiveSlideCanvas*>();
+        const QPoint at = globalPoint.value_or(canvas ? canvas->mapToGlobal(canvas->rect().center())
+                                                      : QCursor::pos());
+        // A tooltip, as the inspector's Edit on Canvas says it; screen readers speak it too.
+        QToolTip::showText(at, *activation.refusal, canvas);
+        return true;
+    }
+    switch (activation.action) {
+    case CanvasObjectActivation::Action::editRichTextInPlace: {
+        const QString id = selection.objectId;
+        auto edit = window.editState();
+        edit->setSelectedTextBlockId(std::nullopt);
+        edit->setSelectedRichTextBlockId(id);
+        edit->editingRichTextBlockId = id;
+        if (globalPoint)
+            placeCaret(window, *globalPoint);
+        return true;
+    }
+    case CanvasObjectActivation::Action::focusTextField:
+        focusTextField(window);
+        return true;
+    case CanvasObjectActivation::Action::openMediaInspector:
+        window.editState()->inspectorScopeRawValue = rawValue(InspectorScope::media);
+        window.refreshInspector();
+        window.inspectorView()->openSection(InspectorScope::media, sectionOf(*kind));
+        return true;
+    case CanvasObjectActivation::Action::none:
+        break;
     }
     return false;
 }
 
-} // namespace
+void editSelectedText(NativeWorkspaceView& window)
+{
+    activateObject(window, window.state().canvasSelection(), std::nullopt);
+}
+
+void showSlideBackground(NativeWorkspaceView& window)
+{
+    if (!window.state().selectedSlide())
+        return;
+    window.editState()->inspectorScopeRawValue = rawValue(InspectorScope::slide);
+    window.refreshInspector();
+    window.inspectorView()->openSection(InspectorScope::slide,
+                                        InspectorSectionKind::slideBackground);
+}
+
+} // namespace CanvasWindowBindings
 
 CanvasEditingHost canvasEditingHost(NativeWorkspaceView& window)
 {
@@ -92,7 +159,23 @@ CanvasEditingHost canvasEditingHost(NativeWorkspaceView& window)
         return guard->editor();
     };
     host.editText = [guard](const CanvasSelection& selection) {
-        return guard && editText(*guard, selection);
+        return guard && CanvasWindowBindings::activateObject(*guard, selection, std::nullopt);
+    };
+    host.activateObject = [guard](const CanvasSelection& selection, QPoint globalPoint) {
+        return guard && CanvasWindowBindings::activateObject(*guard, selection, globalPoint);
+    };
+    host.showContextMenu = [guard](QPoint globalPoint, bool onObject) {
+        if (!guard)
+            return;
+        const DocumentMenuContext context = WorkspaceCommandWiring::documentMenuContext(*guard);
+        const QList<CommandMenuItem> items = onObject ? DocumentMenuModel::canvasObjectMenu(context)
+                                                      : DocumentMenuModel::canvasSlideMenu(context);
+        const std::unique_ptr<QMenu> menu(CommandPopupMenu::make(items, guard));
+        menu->setObjectName(onObject ? QStringLiteral("canvasObjectMenu")
+                                     : QStringLiteral("canvasSlideMenu"));
+        menu->setAccessibleName(onObject ? QObject::tr("Object Actions")
+                                         : QObject::tr("Slide Actions"));
+        menu->exec(globalPoint);
     };
     host.insertComponent = [guard](const QString& id, const CanvasComponentPlacement& placement) {
         if (!guard)

@@ -1,6 +1,7 @@
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -390,6 +391,55 @@ void InteractiveSlideCanvas::mouseReleaseEvent(QMouseEvent* event)
         return QWidget::mouseReleaseEvent(event);
     m_router->release({contentPoint(event->position()), event->modifiers()});
     event->accept();
+}
+
+void InteractiveSlideCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first click of the pair selected the object; the second opens it for editing.
+    if (!takesPointer() || event->button() != Qt::LeftButton || !m_host.activateObject ||
+        m_router->isPointerDown())
+        return QWidget::mouseDoubleClickEvent(event);
+    const CanvasSelection selection = m_host.gestures.canvasSelection
+                                          ? m_host.gestures.canvasSelection()
+                                          : CanvasSelection::none();
+    const std::optional<CanvasHitTarget> target =
+        m_router->slide()
+            ? m_router->resolver().selectedTarget(*m_router->slide(), m_router->size(), selection)
+            : std::nullopt;
+    if (target && CanvasHitTestResolver::targetContains(*target, contentPoint(event->position())))
+        m_host.activateObject(selection, event->globalPosition().toPoint());
+    event->accept();
+}
+
+void InteractiveSlideCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!takesPointer() || !m_host.showContextMenu)
+        return QWidget::contextMenuEvent(event);
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const bool onObject = m_router->secondaryPress(contentPoint(event->pos()));
+        m_host.showContextMenu(event->globalPos(), onObject);
+        return;
+    }
+    showKeyboardContextMenu();
+}
+
+void InteractiveSlideCanvas::showKeyboardContextMenu()
+{
+    if (!takesPointer() || !m_host.showContextMenu)
+        return;
+    // From the keys the menu opens over the selected object, else over the slide.
+    const CanvasSelection selection = m_host.gestures.canvasSelection
+                                          ? m_host.gestures.canvasSelection()
+                                          : CanvasSelection::none();
+    const std::optional<CanvasHitTarget> target =
+        m_router->slide()
+            ? m_router->resolver().selectedTarget(*m_router->slide(), m_router->size(), selection)
+            : std::nullopt;
+    const bool hasObjects = target.has_value() || (m_host.gestures.objectSelectionSet &&
+                                                   !m_host.gestures.objectSelectionSet().isEmpty());
+    const QPointF at = target ? widgetPoint(target->rect.center()) : rect().center();
+    m_host.showContextMenu(mapToGlobal(at.toPoint()), hasObjects);
 }
 
 void InteractiveSlideCanvas::dragEnterEvent(QDragEnterEvent* event)

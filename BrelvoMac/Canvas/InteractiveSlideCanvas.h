@@ -46,6 +46,10 @@ struct CanvasEditingHost
     // Return or F2 on a selected block: its text is edited where it is edited by hand. False
     // when the selection has no text to edit that way.
     std::function<bool(const CanvasSelection&)> editText;
+    // A double-click on the object at the global point: what Return does, the caret there.
+    std::function<bool(const CanvasSelection&, QPoint globalPoint)> activateObject;
+    // The context menu of the canvas at the global point: on the selection, or on the slide.
+    std::function<void(QPoint globalPoint, bool onObject)> showContextMenu;
 };
 
 // The slide canvas of the storyboard: the live layered preview of the selected slide in edit
@@ -122,6 +126,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -160,11 +166,13 @@ private:
     void announceNameChanges(bool slideChanged);
     // The keys the canvas takes before the window's shortcuts and Tab's focus chain.
     bool keyboardEvent(QKeyEvent* event);
-    bool editsSelectedText() const;
+    bool editsSelectedText(const QKeyEvent* key) const;
     const QImage& cardImage();
     void endEditingAfterChanges();
     bool takesPointer() const;
     void dropComponent(const QMimeData& data, QPointF contentPoint);
+    // The Menu key and Shift+F10.
+    void showKeyboardContextMenu();
     void syncAssetStore();
     void requestFinalRender();
     void updateFinalOverlays();

@@ -120,6 +120,13 @@ bool isPlain(const QKeyEvent* key)
     return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// Shift+F10 opens the context menu, as the Menu key does (which arrives as its own event).
+bool isMenuKey(const QKeyEvent* key)
+{
+    return (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier &&
+           key->key() == Qt::Key_F10;
+}
+
 bool isEditKey(const QKeyEvent* key)
 {
     return isPlain(key) && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
@@ -128,12 +135,16 @@ bool isEditKey(const QKeyEvent* key)
 
 } // namespace
 
-bool InteractiveSlideCanvas::editsSelectedText() const
+bool InteractiveSlideCanvas::editsSelectedText(const QKeyEvent* key) const
 {
     if (!takesPointer() || !m_host.editText)
         return false;
-    const CanvasSelection::Kind kind = m_host.gestures.canvasSelection().kind;
-    return kind == CanvasSelection::Kind::textBlock || kind == CanvasSelection::Kind::richTextBlock;
+    const CanvasSelection selection = m_host.gestures.canvasSelection();
+    // Return opens any object as a double-click does; F2 stays the slide's Rename off text.
+    if (key->key() != Qt::Key_F2 && selection.isObject())
+        return true;
+    return selection.kind == CanvasSelection::Kind::textBlock ||
+           selection.kind == CanvasSelection::Kind::richTextBlock;
 }
 
 bool InteractiveSlideCanvas::keyboardEvent(QKeyEvent* key)
@@ -142,8 +153,12 @@ bool InteractiveSlideCanvas::keyboardEvent(QKeyEvent* key)
         // Escape goes on to the window's Deselect Object; the next Tab then leaves the canvas.
         if (key->key() == Qt::Key_Escape && isPlain(key))
             m_tabLeaves = true;
+        if (isMenuKey(key) && takesPointer() && m_host.showContextMenu) {
+            key->accept();
+            return true;
+        }
         // F2 edits the selected block's text here, not the slide's title.
-        if (isEditKey(key) && editsSelectedText()) {
+        if (isEditKey(key) && editsSelectedText(key)) {
             key->accept();
             return true;
         }
@@ -173,7 +188,12 @@ bool InteractiveSlideCanvas::keyboardEvent(QKeyEvent* key)
         key->accept();
         return true;
     }
-    if (isEditKey(key) && editsSelectedText() &&
+    if (isMenuKey(key) && takesPointer() && m_host.showContextMenu) {
+        showKeyboardContextMenu();
+        key->accept();
+        return true;
+    }
+    if (isEditKey(key) && editsSelectedText(key) &&
         m_host.editText(m_host.gestures.canvasSelection())) {
         key->accept();
         return true;

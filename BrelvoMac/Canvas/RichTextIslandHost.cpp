@@ -71,6 +71,14 @@ void RichTextIslandHost::requestEndEditing()
         m_canvas->endRichTextEditing();
 }
 
+void RichTextIslandHost::leaveEditing()
+{
+    requestEndEditing();
+    // The block stays selected and the keyboard goes back to the canvas, as before editing.
+    if (m_canvas)
+        m_canvas->setFocus(Qt::OtherFocusReason);
+}
+
 void RichTextIslandHost::update()
 {
     const std::optional<RichTextEditorIslandLayout> now =

@@ -55,6 +55,8 @@ public:
     std::optional<RichTextBlock> commit(const RichTextBlock& block,
                                         const std::optional<TypingUndoEdit>& typing = std::nullopt);
     void requestEndEditing();
+    // Escape in the editor: editing ends and the canvas takes the keyboard again.
+    void leaveEditing();
 
     // Re-reads the layout and places the widget; the canvas and the scroll area call it.
     void update();

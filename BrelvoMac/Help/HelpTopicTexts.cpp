@@ -486,7 +486,32 @@ QList<HelpSection> textObjects()
               "adjustments.",
               "Deselect Object clears the active object selection without changing the slide.",
               "Multi-selection supports grouped movement, shared common properties, alignment, "
-              "distribution, named groups, and project components."})
+              "distribution, named groups, and project components.",
+              "Right-click an object, or press the Menu key or Shift+F10 on the focused canvas, "
+              "for Cut, Copy, Paste, Duplicate, Delete, arrange, Lock, Hide, Group, Save as "
+              "Component, and Edit Text. A right-click on an object outside the selection "
+              "selects it first; on the empty slide the menu offers Paste, Select All, the "
+              "slide's Background, and its Layout. The Objects panel's row menu lists the same "
+              "actions.",
+              "Edit > Cut, Copy, and Paste (Ctrl+X, Ctrl+C, Ctrl+V) move objects with their "
+              "groups, order, lock and visibility to another slide, window, or project; the "
+              "photos they show come along. A paste onto the slide the objects were copied from "
+              "lands a little to the right and down so the copy does not hide its original. "
+              "Other programs receive a picture of the selection, and its words as text.",
+              "Paste a screenshot or an image copied in a browser or file manager to import it "
+              "into the Library, with the same checks as Import Image, as an image overlay in "
+              "the middle of the slide. Pasted text becomes a text block. When the clipboard "
+              "holds something Brelvo cannot use, Paste is disabled and says what it holds. "
+              "In a text field or while editing rich text on the canvas, the keys cut, copy, "
+              "and paste text as usual.",
+              "Double-click an object, or select it and press Return, to edit it: rich text "
+              "opens on the canvas with the caret where you clicked, a text block's words take "
+              "the keyboard in the inspector's Text field, and a shape, icon, or media overlay "
+              "opens its inspector section. Escape leaves editing.",
+              "A new shape, icon, emoji, or text that would land exactly on an object of the "
+              "same size is placed a step to the right and down, so that both can be seen and "
+              "picked. Create Group is off, with the reason in its tooltip, when the selected "
+              "objects already form one group."})
             .screenshot("15-creative-effects", "Creative effects can be applied to selected "
                                                "objects while keeping the render pipeline "
                                                "deterministic."),

@@ -207,6 +207,24 @@ void ProjectInspectorView::refresh(InspectorContext context, const QString& scop
         revealSection(*reveal);
 }
 
+void ProjectInspectorView::openSection(InspectorScope scope, InspectorSectionKind kind)
+{
+    chooseScope(scope);
+    revealSection(kind);
+    QTimer::singleShot(0, this, [this, kind] {
+        InspectorSectionWidget* widget = visibleSection(kind);
+        if (!widget)
+            return;
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            if (child->isVisibleTo(widget) && child->isEnabled() &&
+                (child->focusPolicy() & Qt::TabFocus)) {
+                child->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
+}
+
 void ProjectInspectorView::revealSection(InspectorSectionKind kind)
 {
     // How much of a section counts as in view: its heading and first row.

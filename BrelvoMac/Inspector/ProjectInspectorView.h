@@ -38,6 +38,8 @@ public:
     // The built section of a kind, when the current scope shows it.
     InspectorSectionWidget* visibleSection(InspectorSectionKind kind) const;
     QList<InspectorSectionKind> visibleSections() const { return m_shown; }
+    // Shows the scope, scrolls to the section and puts the keyboard on its first control.
+    void openSection(InspectorScope scope, InspectorSectionKind kind);
 
 protected:
     void changeEvent(QEvent* event) override;

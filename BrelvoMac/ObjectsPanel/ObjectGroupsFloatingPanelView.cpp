@@ -460,6 +460,15 @@ void ObjectGroupsFloatingPanelView::buildObjectList(QWidget* parent)
                                         SlideObjectListView::Button button, bool fromMenu) {
         triggerSelectionAction(item, button, fromMenu);
     };
+    actions.sharedMenu =
+        [this](const SlideObjectPanelItem& item) -> std::optional<QList<CommandMenuItem>> {
+        if (!m_context.objectMenuItems)
+            return std::nullopt;
+        // As on the canvas: a row outside the selection is selected first.
+        if (!m_context.selection.selections.contains(item.selection))
+            selectObjectRow(item, Qt::NoModifier);
+        return m_context.objectMenuItems();
+    };
     actions.beginDrag = [this](const SlideObjectPanelItem& item) { return beginObjectDrag(item); };
     actions.endDrag = [this] { endObjectDrag(); };
     actions.acceptsDrop = [this](const QMimeData* data, QObject* source) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "BrelvoMac/Components/ComponentTransferDialogs.h"
+#include "BrelvoMac/DocumentMenuModel.h"
 #include "BrelvoMac/ObjectGroupsFloatingPanel.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectRowDelegate.h"
@@ -53,6 +54,9 @@ struct ObjectsPanelContext
     // component modes show their lists but offer no transfers.
     std::function<ComponentTransferDialogs()> componentDialogs;
     GlobalComponentLibraryStore* globalStore = nullptr;
+    // The window's object actions on its selection, as the canvas's context menu lists them;
+    // a layer row's menu shows them after Rename. Without it the row menu keeps its own rows.
+    std::function<QList<CommandMenuItem>()> objectMenuItems;
 };
 
 // The content of the floating "Objects" panel: the mode picker, the header and the mode's

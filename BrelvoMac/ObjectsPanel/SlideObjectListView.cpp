@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "BrelvoMac/CommandPopupMenu.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
 #include "BrelvoMac/SymbolIcons.h"
 
@@ -219,6 +220,15 @@ QMenu* SlideObjectListView::rowMenu(const SlideObjectPanelItem& item)
     menu->setToolTipsVisible(true);
     menu->addAction(tr("Rename"), this, [this, id = item.id] { renameRow(id); });
     menu->addSeparator();
+    if (const auto shared = m_actions.sharedMenu ? m_actions.sharedMenu(item) : std::nullopt) {
+        QMenu* rows = CommandPopupMenu::make(*shared, nullptr);
+        for (QAction* action : rows->actions()) {
+            action->setParent(menu);
+            menu->addAction(action);
+        }
+        connect(menu, &QObject::destroyed, rows, &QObject::deleteLater);
+        return menu;
+    }
     for (Button button : SlideObjectRowDelegate::kButtons) {
         // On a selected row the items act on the whole selection, as the keys do.
         const ObjectRowActionPlan plan = m_actions.planOnSelection

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "BrelvoMac/DocumentMenuModel.h"
 #include "BrelvoMac/ObjectsPanel/IdKeyedListView.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelRules.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectRowDelegate.h"
@@ -34,6 +35,10 @@ public:
         std::function<ObjectRowActionPlan(const SlideObjectPanelItem&, Button, bool fromMenu)>
             planOnSelection;
         std::function<void(const SlideObjectPanelItem&, Button, bool fromMenu)> triggerOnSelection;
+        // The rows the window's object menu has for the row, shown after Rename in place of
+        // the row's own actions; none keeps those.
+        std::function<std::optional<QList<CommandMenuItem>>(const SlideObjectPanelItem&)>
+            sharedMenu;
         // The drag's data; the drag runs to its end before endDrag is called.
         std::function<QMimeData*(const SlideObjectPanelItem&)> beginDrag;
         std::function<void()> endDrag;

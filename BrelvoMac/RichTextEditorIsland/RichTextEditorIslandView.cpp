@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <utility>
+
 #include "BrelvoMac/Inspector/EmojiTextHighlighter.h"
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandDocument.h"
 #include "BrelvoMac/RichTextEditorIsland/RichTextIslandToolbar.h"
@@ -86,6 +88,11 @@ void RichTextIslandTextEdit::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Redo)) {
         if (onRedo)
             onRedo();
+        return event->accept();
+    }
+    if (event->key() == Qt::Key_Escape &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && onEscape) {
+        onEscape();
         return event->accept();
     }
     const QTextCursor cursor = textCursor();
@@ -167,12 +174,28 @@ void RichTextEditorIslandView::update(const RichTextBlock& block, const QRectF& 
     }
     if (!m_didFocus && isVisible()) {
         m_didFocus = true;
-        QTimer::singleShot(0, m_textEdit, [edit = m_textEdit] {
-            edit->setFocus(Qt::OtherFocusReason);
-            edit->selectAll();
+        m_focusPending = true;
+        QTimer::singleShot(0, m_textEdit, [this] {
+            m_focusPending = false;
+            m_textEdit->setFocus(Qt::OtherFocusReason);
+            if (const std::optional<QPoint> caret = std::exchange(m_pendingCaret, std::nullopt))
+                setCaretAtGlobalPoint(*caret);
+            else
+                m_textEdit->selectAll();
         });
     }
     refreshToolbar();
+}
+
+void RichTextEditorIslandView::setCaretAtGlobalPoint(QPoint globalPoint)
+{
+    if (m_focusPending) {
+        m_pendingCaret = globalPoint;
+        return;
+    }
+    const QPoint local = m_textEdit->viewport()->mapFromGlobal(globalPoint);
+    if (m_textEdit->viewport()->rect().contains(local))
+        m_textEdit->setTextCursor(m_textEdit->cursorForPosition(local));
 }
 
 void RichTextEditorIslandView::setToolbarRoom(const std::optional<QRectF>& room)

@@ -30,6 +30,8 @@ public:
     // Asked when the key reaches the editor (no window shortcut took it).
     std::function<void()> onUndo;
     std::function<void()> onRedo;
+    // A plain Escape: editing ends.
+    std::function<void()> onEscape;
 
     // The typing key being handled, for the undo of a burst of typing.
     TypingUndoKeystroke& keystroke() { return m_keystroke; }
@@ -75,6 +77,8 @@ public:
     void setToolbarRoom(const std::optional<QRectF>& room);
     // Where the bar is now, in island points.
     QRect toolbarGeometry() const;
+    // The caret where a double-click opened the block, in place of the whole text selected.
+    void setCaretAtGlobalPoint(QPoint globalPoint);
     // Reads the text back once more; the result goes to the host when changed.
     void persist();
     // Editing ended: the next block loads afresh and the colour dialog is let go.
@@ -124,6 +128,8 @@ private:
     void restoreColors(const std::optional<SelectedColors>& colors);
     void requestEndEditing();
 
+    bool m_focusPending = false;
+    std::optional<QPoint> m_pendingCaret;
     RichTextIslandTextEdit* m_textEdit = nullptr;
     RichTextIslandToolbar* m_toolbar = nullptr;
     RichTextIslandSync m_sync;

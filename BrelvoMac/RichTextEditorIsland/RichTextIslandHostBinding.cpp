@@ -48,6 +48,10 @@ RichTextEditorIslandView* installRichTextEditorIsland(RichTextIslandHost& host,
         if (guard)
             guard->requestEndEditing();
     };
+    island->textEdit()->onEscape = [guard] {
+        if (guard)
+            guard->leaveEditing();
+    };
     island->textEdit()->onUndo = std::move(bindings.undo);
     island->textEdit()->onRedo = std::move(bindings.redo);
     island->onSelectionChange = [guard, write = std::move(bindings.selectionChanged)](

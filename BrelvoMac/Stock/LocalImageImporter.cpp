@@ -118,6 +118,16 @@ CheckedImageFile checkedFile(const QString& path, const ImageCheck& check)
     return checked;
 }
 
+std::optional<QList<CheckedImageFile>> checkFiles(const ProjectDocumentEditor& editor,
+                                                  QWidget* parent, const QString& title,
+                                                  const QStringList& paths)
+{
+    return LocalImageImportProgress::run(
+        parent, title, paths,
+        [check = installedCheck()](const QString& path) { return checkedFile(path, check); },
+        LocalImageImportProgress::libraryStep(editor.libraryContents()));
+}
+
 std::optional<QList<CheckedImageFile>> pickFiles(const ProjectDocumentEditor& editor,
                                                  QWidget* parent, const QString& title,
                                                  const QString& message, bool multiple)
@@ -128,10 +138,7 @@ std::optional<QList<CheckedImageFile>> pickFiles(const ProjectDocumentEditor& ed
         panel ? panel(parent, request) : runFileDialog(parent, request);
     if (!paths)
         return std::nullopt;
-    return LocalImageImportProgress::run(
-        parent, title, multiple ? *paths : paths->mid(0, 1),
-        [check = installedCheck()](const QString& path) { return checkedFile(path, check); },
-        LocalImageImportProgress::libraryStep(editor.libraryContents()));
+    return checkFiles(editor, parent, title, multiple ? *paths : paths->mid(0, 1));
 }
 
 // The files that passed their checks, brought in as one edit; the others are named in the
@@ -219,6 +226,15 @@ LocalImageImportResult importImagesToLibrary(const ProjectDocumentEditor& editor
         pickFiles(editor, parent, tr("Import Assets"),
                   tr("Choose one or more images to add to the project library."), true);
     if (files)
+        importFiles(*files, editor, result);
+    return result;
+}
+
+LocalImageImportResult importFiles(const QStringList& paths, const ProjectDocumentEditor& editor,
+                                   QWidget* parent, const QString& title)
+{
+    LocalImageImportResult result;
+    if (const auto files = checkFiles(editor, parent, title, paths))
         importFiles(*files, editor, result);
     return result;
 }

@@ -74,6 +74,11 @@ LocalImageImportResult importImage(const QString& cellId, const QString& slideId
 LocalImageImportResult importImagesToLibrary(const ProjectDocumentEditor& editor,
                                              QWidget* parent = nullptr);
 
+// Files chosen elsewhere (a paste), checked and brought into the library as the picked ones
+// are; the result's asset ids in the files' order.
+LocalImageImportResult importFiles(const QStringList& paths, const ProjectDocumentEditor& editor,
+                                   QWidget* parent, const QString& title);
+
 // The files as the panel step describes them, each read and decoded whole: a file the intake
 // refuses, or whose picture is damaged, carries its refusal and is not imported. The imports
 // run this check off the GUI thread, with its progress and a Cancel that imports nothing

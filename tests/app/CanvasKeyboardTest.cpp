@@ -1,11 +1,16 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -415,4 +420,101 @@ TEST(CanvasKeyboard, ReturnAndF2EditTheSelectedTextWhereItsWordsAreEdited)
     QApplication::processEvents();
     w.key(Qt::Key_F2);
     EXPECT_EQ(prompts, 1);
+}
+
+TEST(CanvasKeyboard, ADoubleClickOrReturnOpensTheObjectAndTheMenuKeysOpenItsMenu)
+{
+    KeyWindow w([](Project& p) {
+        TextBlock text;
+        text.id = QStringLiteral("t");
+        text.text = QStringLiteral("Plain words");
+        text.frame = {0.1, 0.1, 0.5, 0.1};
+        p.slides[0].textBlocks = {text};
+        ShapeOverlay shape;
+        shape.id = QStringLiteral("s");
+        shape.frame = {0.6, 0.4, 0.3, 0.2};
+        p.slides[0].shapeOverlays = {shape};
+        RichTextBlock locked;
+        locked.id = QStringLiteral("r");
+        locked.text = QStringLiteral("Locked words");
+        locked.frame = {0.1, 0.75, 0.5, 0.1};
+        locked.isLocked = true;
+        RichTextBlock open = locked;
+        open.id = QStringLiteral("open");
+        open.text = QStringLiteral("Open words");
+        open.frame = {0.1, 0.55, 0.5, 0.1};
+        open.isLocked = false;
+        p.slides[0].richTextBlocks = {locked, open};
+    });
+    const auto at = [&](double x, double y) {
+        const QSizeF size = w.canvas->router().size();
+        return w.canvas->widgetPoint({x * size.width(), y * size.height()}).toPoint();
+    };
+    const auto doubleClick = [&](QPoint point) {
+        QTest::mouseClick(w.canvas, Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseDClick(w.canvas, Qt::LeftButton, Qt::NoModifier, point);
+        QApplication::processEvents();
+    };
+
+    doubleClick(at(0.2, 0.15));
+    auto* field = qobject_cast<QPlainTextEdit*>(w.focus());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->accessibleName(), QStringLiteral("Text"));
+    EXPECT_EQ(field->textCursor().selectedText(), QStringLiteral("Plain words"));
+
+    // Rich text opens on the canvas with the keyboard in it; Escape leaves, the block selected.
+    doubleClick(at(0.2, 0.6));
+    EXPECT_EQ(w.window->state().editingRichTextBlockId, QStringLiteral("open"));
+    QApplication::processEvents();
+    auto* island = qobject_cast<QTextEdit*>(w.focus());
+    ASSERT_TRUE(island);
+    // The caret is where the click was, not at an end.
+    const int caret = island->textCursor().position();
+    EXPECT_GT(caret, 0);
+    EXPECT_LT(caret, QStringLiteral("Open words").size());
+    w.key(Qt::Key_Escape);
+    EXPECT_FALSE(w.window->state().editingRichTextBlockId);
+    EXPECT_EQ(w.focus(), w.canvas);
+    EXPECT_EQ(w.selectedId(), QStringLiteral("open"));
+
+    // A locked block says why it does not open.
+    doubleClick(at(0.2, 0.8));
+    EXPECT_FALSE(w.window->state().editingRichTextBlockId);
+    EXPECT_EQ(QToolTip::text(),
+              QStringLiteral("Canvas editing requires an unlocked, non-rotated rich text block."));
+    QToolTip::hideText();
+
+    // Return on a shape opens its inspector section.
+    w.window->editState()->setPrimaryCanvasSelection(
+        CanvasSelection::object(K::shapeOverlay, kSlide, QStringLiteral("s")));
+    w.canvas->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    w.key(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w.window->inspectorView()->currentScope(), InspectorScope::media);
+    EXPECT_TRUE(w.window->inspectorView()->visibleSection(InspectorSectionKind::shapeOverlays));
+
+    // Shift+F10 and the Menu key open the selection's menu; a right-click off every object
+    // opens the slide's and lets the selection go.
+    QStringList shown;
+    const auto closeNextMenu = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown.append(menu->objectName());
+                menu->close();
+            }
+        });
+    };
+    w.canvas->setFocus(Qt::OtherFocusReason);
+    closeNextMenu();
+    w.key(Qt::Key_F10, Qt::ShiftModifier);
+    closeNextMenu();
+    QContextMenuEvent fromKey(QContextMenuEvent::Keyboard, w.canvas->rect().center());
+    QApplication::sendEvent(w.canvas, &fromKey);
+    closeNextMenu();
+    QContextMenuEvent fromMouse(QContextMenuEvent::Mouse, at(0.95, 0.95),
+                                w.canvas->mapToGlobal(at(0.95, 0.95)));
+    QApplication::sendEvent(w.canvas, &fromMouse);
+    EXPECT_EQ(shown, (QStringList{"canvasObjectMenu", "canvasObjectMenu", "canvasSlideMenu"}));
+    EXPECT_FALSE(w.window->state().canvasSelection().isObject());
 }

@@ -453,3 +453,22 @@ TEST(SelectionAffordancePainter, RotatedHandlesSitAtTheTurnedCorners)
     EXPECT_NEAR(handles.at(0).position.x(), 75, 1e-9);
     EXPECT_NEAR(handles.at(0).position.y(), -25, 1e-9);
 }
+
+TEST(CanvasObjectGestureRouter, ASecondaryClickSelectsWhatItsMenuActsOn)
+{
+    Scene scene(slideWith({shape("a", {0.1, 0.1, 0.2, 0.2}), shape("b", {0.5, 0.5, 0.2, 0.2})}));
+    scene.selection.objectSelectionSet.selections = {sel(K::shapeOverlay, "a"),
+                                                     sel(K::shapeOverlay, "b")};
+    // Inside the selection it stays whole.
+    EXPECT_TRUE(scene.router.secondaryPress({150, 150}));
+    EXPECT_EQ(scene.selection.objectSelectionSet.selections.size(), 2);
+
+    scene.selection.objectSelectionSet.selections = {sel(K::shapeOverlay, "a")};
+    scene.selection.setSingle(sel(K::shapeOverlay, "a"));
+    // Outside it, the object under the point is selected alone first.
+    EXPECT_TRUE(scene.router.secondaryPress({600, 600}));
+    EXPECT_EQ(scene.selectedId(), QStringLiteral("b"));
+    // Off every object the slide's menu opens and the objects are let go.
+    EXPECT_FALSE(scene.router.secondaryPress({900, 100}));
+    EXPECT_FALSE(scene.selection.canvasSelection(kSlide).isObject());
+}

@@ -98,7 +98,11 @@ TEST(ProjectMutationsGroups, CreateRenameAndDefaultNames)
     const CanvasObjectGroup& created = slideAt(envelope, 0).objectGroups.at(0);
     EXPECT_EQ(created.name, QStringLiteral("Group 1"));
     EXPECT_EQ(created.members, (QList<CanvasObjectReference>{t1, t2}));
-    createObjectGroup(QStringLiteral("  Logo "), {t1, t2}, kSlide, envelope);
+    // The same members in any order are that group already, not a second one.
+    EXPECT_EQ(createObjectGroup(QStringLiteral("Again"), {t2, t1}, kSlide, envelope), std::nullopt);
+    createObjectGroup(QStringLiteral("  Logo "), {t1, t2, ref(Kind::shapeOverlay, "shape-1")},
+                      kSlide, envelope);
+    ASSERT_EQ(slideAt(envelope, 0).objectGroups.size(), 2);
     EXPECT_EQ(slideAt(envelope, 0).objectGroups.at(1).name, QStringLiteral("Logo"));
 
     renameObjectGroup(QStringLiteral("group-1"), QStringLiteral("  "), kSlide, envelope);

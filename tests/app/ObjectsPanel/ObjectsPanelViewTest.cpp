@@ -336,10 +336,11 @@ TEST(ObjectsPanelView, RowKeysActOnEverySelectedRowInOneUndoStep)
 
 namespace {
 
+// By the title without its mnemonic and shortcut.
 QAction* menuItem(QMenu* menu, const QString& text)
 {
     for (QAction* action : menu->actions()) {
-        if (action->text() == text)
+        if (CommandMenuMnemonics::plain(action->text().section(u'\t', 0, 0)) == text)
             return action;
     }
     ADD_FAILURE() << "no item " << text.toStdString();
@@ -369,7 +370,7 @@ TEST(ObjectsPanelView, HidingSkipsLockedRowsAndSaysWhyWhereAllAreLocked)
     panel.settle();
     EXPECT_EQ(QToolTip::text(), one);
     std::unique_ptr<QMenu> menu(list->rowMenu(itemOf(list, kB)));
-    QAction* hide = menuItem(menu.get(), QStringLiteral("Hide Object"));
+    QAction* hide = menuItem(menu.get(), QStringLiteral("Hide"));
     EXPECT_FALSE(hide->isEnabled());
     EXPECT_EQ(hide->toolTip(), one);
     EXPECT_TRUE(panel.slide().shapeOverlays[0].isVisible);
@@ -391,7 +392,7 @@ TEST(ObjectsPanelView, HidingSkipsLockedRowsAndSaysWhyWhereAllAreLocked)
     const qsizetype steps = panel.window->undoManager().undoCount();
     const QString all = QStringLiteral("Unlock these objects to hide them.");
     menu.reset(list->rowMenu(itemOf(list, kC)));
-    hide = menuItem(menu.get(), QStringLiteral("Hide Objects"));
+    hide = menuItem(menu.get(), QStringLiteral("Hide"));
     EXPECT_FALSE(hide->isEnabled());
     EXPECT_EQ(hide->toolTip(), all);
     QToolTip::hideText();
@@ -421,17 +422,19 @@ TEST(ObjectsPanelView, TheRowMenuAndTheLayerKeysActOnTheWholeSelection)
     panel.settle();
     EXPECT_EQ(panel.order(), (QList<CanvasObjectReference>{refA, refB, refC}));
 
-    // The menu of a selected row takes the selection; another row's menu takes that row.
+    // The menu of a selected row takes the selection; another row's menu selects that row
+    // and takes it, as a right-click on the canvas does.
     std::unique_ptr<QMenu> menu(list->rowMenu(itemOf(list, kA)));
-    EXPECT_FALSE(menuItem(menu.get(), QStringLiteral("Move Backward"))->isEnabled());
-    menuItem(menu.get(), QStringLiteral("Lock Objects"))->trigger();
+    EXPECT_FALSE(menuItem(menu.get(), QStringLiteral("Send Backward"))->isEnabled());
+    EXPECT_TRUE(menuItem(menu.get(), QStringLiteral("Bring Forward"))->isEnabled());
+    menuItem(menu.get(), QStringLiteral("Lock"))->trigger();
     panel.settle();
     EXPECT_TRUE(panel.slide().textBlocks[0].isLocked);
     EXPECT_TRUE(panel.slide().shapeOverlays[0].isLocked);
     EXPECT_FALSE(panel.slide().iconOverlays[0].isLocked);
     const qsizetype steps = panel.window->undoManager().undoCount();
     menu.reset(list->rowMenu(itemOf(list, kC)));
-    menuItem(menu.get(), QStringLiteral("Hide Object"))->trigger();
+    menuItem(menu.get(), QStringLiteral("Hide"))->trigger();
     panel.settle();
     EXPECT_FALSE(panel.slide().iconOverlays[0].isVisible);
     EXPECT_TRUE(panel.slide().textBlocks[0].isVisible);
