@@ -19,6 +19,7 @@
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorSegmentButton.h"
+#include "BrelvoMac/ObjectsPanel/IdKeyedListView.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelEdits.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
@@ -711,6 +712,26 @@ void ObjectGroupsFloatingPanelView::createObjectGroupFromSelection()
     const QString name = trimmedWhitespaceAndNewlines(m_newGroupName->text());
     if (editor().createObjectGroup(name, members, slide.id))
         m_newGroupName->clear();
+}
+
+bool ObjectGroupsFloatingPanelView::focusCurrentRow()
+{
+    QWidget* page = m_pages->currentWidget();
+    if (!page)
+        return false;
+    for (IdKeyedListView* list : page->findChildren<IdKeyedListView*>()) {
+        if (!list->isVisibleTo(this) || list->model()->rowCount() == 0)
+            continue;
+        if (!list->currentIndex().isValid()) {
+            const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+            list->selectionModel()->setCurrentIndex(selected.isEmpty() ? list->model()->index(0, 0)
+                                                                       : selected.first(),
+                                                    QItemSelectionModel::NoUpdate);
+        }
+        list->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void ObjectGroupsFloatingPanelView::highlightCreatedComponent(const QString& componentId)

@@ -103,6 +103,9 @@ public:
                                 bool fromMenu = false);
     void createObjectGroupFromSelection();
     void highlightCreatedComponent(const QString& componentId);
+    // Gives the keys to the current row of the shown mode's list, its first selected or first
+    // row when it has none; false when the mode shows no row.
+    bool focusCurrentRow();
 
     static WorkspaceAlert objectDeletionAlert(const std::optional<QString>& objectTitle);
 

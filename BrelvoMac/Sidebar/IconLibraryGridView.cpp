@@ -355,7 +355,7 @@ QAccessibleInterface* gridFactory(const QString&, QObject* object)
 } // namespace
 
 IconLibraryGridView::IconLibraryGridView(IconPreviewCache& previews, QWidget* parent)
-    : QListView(parent)
+    : AccessibleCurrentRowView(parent)
     , m_model(new IconLibraryGridModel(this))
 {
     // Before anything sends an accessibility event, which would cache the plain interface.
@@ -524,7 +524,7 @@ void IconLibraryGridView::keyPressEvent(QKeyEvent* event)
 
 void IconLibraryGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QListView::currentChanged(current, previous);
+    AccessibleCurrentRowView::currentChanged(current, previous);
     if (!current.isValid())
         return;
     // The page around the grid scrolls, not the grid: bring the focused card into its view.

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QSet>
 
+#include "BrelvoMac/AccessibleCurrentRow.h"
 #include "icons/IconLibraryItem.h"
 
 class IconPreviewCache;
@@ -13,7 +14,7 @@ class IconLibraryGridModel;
 // rows in view cost anything; previews come from the preview cache. The grid grows to its full
 // height and leaves scrolling to the page around it. From the keyboard, Tab reaches the grid,
 // the arrows move between cards and Return or Space runs the focused card's main action.
-class IconLibraryGridView : public QListView
+class IconLibraryGridView : public AccessibleCurrentRowView<QListView>
 {
     Q_OBJECT
 
