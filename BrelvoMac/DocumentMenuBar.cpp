@@ -150,6 +150,8 @@ QAction* DocumentMenuBar::addRow(QMenu* menu, const CommandMenuItem& item, Row& 
         break;
     }
     action->setEnabled(item.isEnabled);
+    action->setToolTip(item.toolTip);
+    menu->setToolTipsVisible(true);
     row.action = action;
     return action;
 }
@@ -180,6 +182,7 @@ void DocumentMenuBar::apply(const QList<CommandMenuItem>& items, QList<Row>& row
         if (row.action->text() != item.title)
             row.action->setText(item.title);
         row.action->setEnabled(item.isEnabled);
+        row.action->setToolTip(item.toolTip);
         if (item.checkState)
             row.action->setChecked(*item.checkState);
         row.trigger = item.trigger;

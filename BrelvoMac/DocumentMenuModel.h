@@ -22,6 +22,7 @@ struct CommandMenuItem
     QList<QKeySequence> shortcuts;
     bool isEnabled = false;
     std::optional<bool> checkState; // a toggle with the toolkit's own check mark
+    QString toolTip;                // shown when the row is pointed at
     std::function<void()> trigger;
     QList<CommandMenuItem> items; // of a submenu
     bool rebuildsItems = false;   // a submenu whose rows vary in number (recent documents)

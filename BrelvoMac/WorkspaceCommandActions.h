@@ -43,6 +43,9 @@ struct WorkspaceCommandActions
     // The canvas has the keyboard in its edit preview and the slide shows an object.
     bool canSelectAllObjects = false;
     bool isSidebarShown = true;
+    bool isInspectorShown = true;
+    // Sidebar and inspector fit side by side; else showing one hides the other.
+    bool sideColumnsFitTogether = true;
 
     std::optional<SlideLayoutPreset> selectedSlideLayoutPreset;
     GuideMode guideMode = GuideMode::off;
@@ -52,6 +55,7 @@ struct WorkspaceCommandActions
     bool hasAudioTrack = false;
 
     Action toggleSidebar;
+    Action toggleInspector;
     Action addSlide;
     Action createSlidesFromFramework;
     Action duplicateSlide;
