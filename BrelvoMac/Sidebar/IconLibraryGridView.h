@@ -66,6 +66,9 @@ protected:
 
 private:
     void updateGeometryForWidth();
+    // The card's menu: favourite, add and replace.
+    void showCardMenu(int row, const QPoint& globalPosition);
+    void showCurrentCardMenu();
 
     IconLibraryGridModel* m_model = nullptr;
     QSet<IconLibraryItemKey> m_favorites;

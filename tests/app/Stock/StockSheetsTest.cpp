@@ -326,6 +326,10 @@ TEST_F(StockSheetsTest, SheetsOpenWithTheCaretInTheSearchField)
     StockImagePickerView* stock = stockSheet();
     stock->open();
     EXPECT_EQ(stock->focusWidget(), static_cast<QWidget*>(stock->queryField()));
+    // Alt+D is its Done.
+    auto* done = stock->findChild<QPushButton*>(QStringLiteral("doneButton"));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(QKeySequence::mnemonic(done->text()), QKeySequence(Qt::ALT | Qt::Key_D));
     stock->close();
     delete stock;
 
