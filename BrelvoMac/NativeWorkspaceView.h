@@ -138,6 +138,8 @@ public:
 
     // Sheets and alerts.
     bool isShowingFrameworkPicker() const { return m_isShowingFrameworkPicker; }
+    // The brief the framework sheet last held; the next opening starts from it.
+    const CarouselFrameworkBrief& frameworkBrief() const { return m_frameworkBrief; }
     bool isShowingGiphyPicker() const { return m_isShowingGiphyPicker; }
     void showFrameworkPicker();
     // "Create Slides from Framework" after the resolved selected slide (or in place of a new
@@ -256,6 +258,7 @@ private:
     bool m_interactive = true;
     bool m_wasShown = false;
     bool m_isShowingFrameworkPicker = false;
+    CarouselFrameworkBrief m_frameworkBrief;
     bool m_isShowingGiphyPicker = false;
     WorkspaceSlideRenameFlow m_rename;
     WorkspaceObjectDeletionFlow m_deletion;

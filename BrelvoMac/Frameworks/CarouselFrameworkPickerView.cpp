@@ -215,6 +215,12 @@ void CarouselFrameworkPickerView::connectControls()
     connect(m_create, &QPushButton::clicked, this, &CarouselFrameworkPickerView::create);
 }
 
+void CarouselFrameworkPickerView::setBrief(const CarouselFrameworkBrief& brief)
+{
+    m_state.brief = brief;
+    m_brief->setBrief(brief);
+}
+
 bool CarouselFrameworkPickerView::showsEmptyState() const
 {
     return m_detail->currentWidget() == m_empty;

@@ -638,11 +638,13 @@ bool ObjectGroupsFloatingPanelView::dropObject(SlideObjectPanelItem target,
 }
 
 WorkspaceAlert
-ObjectGroupsFloatingPanelView::objectDeletionAlert(const std::optional<QString>& objectTitle)
+ObjectGroupsFloatingPanelView::objectDeletionAlert(const std::optional<QString>& objectTitle,
+                                                   bool isLocked)
 {
-    const QString message = objectTitle
-                                ? tr("This will remove %1 from the slide.").arg(*objectTitle)
-                                : tr("This will remove the object from the slide.");
+    QString message = objectTitle ? tr("This will remove %1 from the slide.").arg(*objectTitle)
+                                  : tr("This will remove the object from the slide.");
+    if (isLocked)
+        message += u' ' + tr("It is locked.");
     return WorkspaceAlert::confirmation(WorkspaceAlert::Icon::warning, tr("Delete Object?"),
                                         message, tr("Delete"), WorkspaceAlert::Role::destructive,
                                         false);
@@ -655,7 +657,7 @@ void ObjectGroupsFloatingPanelView::requestObjectDeletion(SlideObjectPanelItem i
     // The request as it was made, whatever a refresh does while the alert is open.
     const QString slideId = m_content.selectedSlide->id;
     const CanvasObjectDeletionTargets targets = item.deletionTargets();
-    const WorkspaceAlert alert = objectDeletionAlert(item.title);
+    const WorkspaceAlert alert = objectDeletionAlert(item.title, item.isLocked);
     const int answer = m_context.presentAlert ? m_context.presentAlert(alert) : alert.escapeButton;
     if (answer != 0)
         return;

@@ -107,7 +107,8 @@ public:
     // row when it has none; false when the mode shows no row.
     bool focusCurrentRow();
 
-    static WorkspaceAlert objectDeletionAlert(const std::optional<QString>& objectTitle);
+    static WorkspaceAlert objectDeletionAlert(const std::optional<QString>& objectTitle,
+                                              bool isLocked = false);
 
 private:
     void showMode();
