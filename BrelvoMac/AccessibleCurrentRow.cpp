@@ -20,6 +20,9 @@ void announceCurrentRow(QAbstractItemView* list)
 {
     if (!QAccessible::isActive() || !list->hasFocus())
         return;
+    // The rows may have been made anew since the focus came.
+    if (AccessibleCurrentRow::ensureCurrentRow(list))
+        return;
     const QModelIndex current = list->currentIndex();
     if (!current.isValid())
         return;
@@ -32,6 +35,20 @@ void announceCurrentRow(QAbstractItemView* list)
 } // namespace
 
 namespace AccessibleCurrentRow {
+
+bool ensureCurrentRow(QAbstractItemView* list)
+{
+    QItemSelectionModel* selection = list->selectionModel();
+    if (!selection || !list->model() || list->currentIndex().isValid())
+        return false;
+    const QModelIndexList selected = selection->selectedIndexes();
+    const QModelIndex row =
+        selected.isEmpty() ? list->model()->index(0, 0, list->rootIndex()) : selected.first();
+    if (!row.isValid())
+        return false;
+    selection->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    return true;
+}
 
 void announceWhenFocused(QAbstractItemView* list)
 {

@@ -32,9 +32,9 @@ void fill(QMenu* menu, const QList<CommandMenuItem>& items)
                 action->setCheckable(true);
                 action->setChecked(*item.checkState);
             }
-            if (item.toolTip) {
-                action->setToolTip(*item.toolTip);
-                action->setStatusTip(*item.toolTip);
+            if (!item.toolTip.isEmpty()) {
+                action->setToolTip(item.toolTip);
+                action->setStatusTip(item.toolTip);
             }
             QObject::connect(action, &QAction::triggered, menu, [trigger = item.trigger] {
                 if (trigger)

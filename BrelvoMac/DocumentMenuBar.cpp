@@ -152,7 +152,8 @@ QAction* DocumentMenuBar::addRow(QMenu* menu, const CommandMenuItem& item, Row& 
     }
     action->setEnabled(item.isEnabled);
     if (item.kind == CommandMenuItem::Kind::action)
-        action->setToolTip(item.toolTip.value_or(QString()));
+        action->setToolTip(item.toolTip);
+    menu->setToolTipsVisible(true);
     row.action = action;
     return action;
 }
@@ -184,7 +185,7 @@ void DocumentMenuBar::apply(const QList<CommandMenuItem>& items, QList<Row>& row
             row.action->setText(item.title);
         row.action->setEnabled(item.isEnabled);
         if (item.kind == CommandMenuItem::Kind::action)
-            row.action->setToolTip(item.toolTip.value_or(QString()));
+            row.action->setToolTip(item.toolTip);
         if (item.checkState)
             row.action->setChecked(*item.checkState);
         row.trigger = item.trigger;

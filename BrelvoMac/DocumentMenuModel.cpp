@@ -242,7 +242,7 @@ private:
         Item item = workspaceItem(tr("Create Group"), &WS::canCreateObjectGroup,
                                   &WS::createObjectGroup, {keys(Qt::CTRL | Qt::ALT | Qt::Key_G)});
         if (m_workspace && !item.isEnabled)
-            item.toolTip = m_workspace->createObjectGroupDisabledReason;
+            item.toolTip = m_workspace->createObjectGroupDisabledReason.value_or(QString());
         return item;
     }
 
@@ -253,7 +253,7 @@ private:
             workspaceItem(hidden ? tr("Show") : tr("Hide"), &WS::canToggleSelectedObjectsVisibility,
                           &WS::toggleSelectedObjectsVisibility);
         if (m_workspace && !item.isEnabled)
-            item.toolTip = m_workspace->visibilityDisabledReason;
+            item.toolTip = m_workspace->visibilityDisabledReason.value_or(QString());
         return item;
     }
 
@@ -594,11 +594,25 @@ private:
                 set(!(get ? get() : true));
         };
         const bool sidebarShown = !m_workspace || m_workspace->isSidebarShown;
+        const bool inspectorShown = !m_workspace || m_workspace->isInspectorShown;
+        const bool bothFit = !m_workspace || m_workspace->sideColumnsFitTogether;
+        Item sidebar = workspaceItem(sidebarShown ? tr("Hide Sidebar") : tr("Show Sidebar"),
+                                     nullptr, &WS::toggleSidebar, {keys(Qt::Key_F9)});
+        Item inspector =
+            workspaceItem(inspectorShown ? tr("Hide Inspector") : tr("Show Inspector"), nullptr,
+                          &WS::toggleInspector, {keys(Qt::CTRL | Qt::ALT | Qt::Key_I)});
+        // Where the window cannot hold both, the item that would show one says what it hides.
+        if (!bothFit && !sidebarShown && inspectorShown)
+            sidebar.toolTip = tr("The window is too narrow for the sidebar and the inspector "
+                                 "together: showing the sidebar hides the inspector.");
+        if (!bothFit && !inspectorShown && sidebarShown)
+            inspector.toolTip = tr("The window is too narrow for the sidebar and the inspector "
+                                   "together: showing the inspector hides the sidebar.");
         return {
             tr("View"),
             {
-                workspaceItem(sidebarShown ? tr("Hide Sidebar") : tr("Show Sidebar"), nullptr,
-                              &WS::toggleSidebar, {keys(Qt::Key_F9)}),
+                sidebar,
+                inspector,
                 Item::separator(),
                 storyboardItem(tr("Edit Preview"), !sb.isEditPreview,
                                &StoryboardCommandActions::showEditPreview,

@@ -21,8 +21,9 @@ struct CommandMenuItem
     QString title;
     QList<QKeySequence> shortcuts;
     bool isEnabled = false;
-    std::optional<QString> toolTip; // why a disabled row is off
     std::optional<bool> checkState; // a toggle with the toolkit's own check mark
+    // Shown when the row is pointed at: why a disabled row is off, or what choosing it does.
+    QString toolTip;
     std::function<void()> trigger;
     QList<CommandMenuItem> items; // of a submenu
     bool rebuildsItems = false;   // a submenu whose rows vary in number (recent documents)

@@ -260,18 +260,50 @@ void NativeWorkspaceView::toggleSidebar()
         m_split->setSidebarShown(false);
         return;
     }
-    const int missing = WorkspaceColumns::fullWidth(m_split->handleWidth()) - m_split->width();
-    if (missing > 0 && isVisible() && !isMaximized() && !isFullScreen() && screen()) {
-        const QRect area = screen()->availableGeometry();
-        const QRect frame = frameGeometry();
-        const int grow = std::min(missing, area.width() - frame.width());
-        if (grow > 0) {
-            const QRect placed = WindowPlacement::keptInside(frame.adjusted(0, 0, grow, 0), area);
-            setGeometry(
-                geometry().translated(placed.topLeft() - frame.topLeft()).adjusted(0, 0, grow, 0));
-        }
-    }
+    widenForAllColumns();
     m_split->setSidebarShown(true);
+}
+
+bool NativeWorkspaceView::isInspectorShown() const
+{
+    return !m_split || m_split->isInspectorShown();
+}
+
+void NativeWorkspaceView::toggleInspector()
+{
+    if (m_split->isInspectorShown()) {
+        m_split->setInspectorShown(false);
+        return;
+    }
+    widenForAllColumns();
+    m_split->setInspectorShown(true);
+}
+
+bool NativeWorkspaceView::sideColumnsFitTogether() const
+{
+    if (!m_split)
+        return true;
+    const int missing = WorkspaceColumns::fullWidth(m_split->handleWidth()) - m_split->width();
+    return missing <= roomToWiden();
+}
+
+int NativeWorkspaceView::roomToWiden() const
+{
+    if (!isVisible() || isMaximized() || isFullScreen() || !screen())
+        return 0;
+    return std::max(0, screen()->availableGeometry().width() - frameGeometry().width());
+}
+
+void NativeWorkspaceView::widenForAllColumns()
+{
+    const int missing = WorkspaceColumns::fullWidth(m_split->handleWidth()) - m_split->width();
+    const int grow = std::min(missing, roomToWiden());
+    if (grow <= 0)
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect placed = WindowPlacement::keptInside(frame.adjusted(0, 0, grow, 0), area);
+    setGeometry(geometry().translated(placed.topLeft() - frame.topLeft()).adjusted(0, 0, grow, 0));
 }
 
 DocumentController* NativeWorkspaceView::controller() const

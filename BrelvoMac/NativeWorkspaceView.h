@@ -97,6 +97,12 @@ public:
     // widens as far as its screen allows, and the inspector gives way if that is not enough.
     bool isSidebarShown() const;
     void toggleSidebar();
+    // "Show Inspector" and "Hide Inspector", shown on request as the sidebar is.
+    bool isInspectorShown() const;
+    void toggleInspector();
+    // Whether sidebar and inspector fit side by side, once the window has widened as far as
+    // its screen allows.
+    bool sideColumnsFitTogether() const;
     const WorkspaceStandardActions& standardActions() const { return m_actions; }
 
     // Runs the change handlers for whatever changed since the last run, then refreshes the
@@ -132,6 +138,8 @@ public:
 
     // Sheets and alerts.
     bool isShowingFrameworkPicker() const { return m_isShowingFrameworkPicker; }
+    // The brief the framework sheet last held; the next opening starts from it.
+    const CarouselFrameworkBrief& frameworkBrief() const { return m_frameworkBrief; }
     bool isShowingGiphyPicker() const { return m_isShowingGiphyPicker; }
     void showFrameworkPicker();
     // "Create Slides from Framework" after the resolved selected slide (or in place of a new
@@ -191,6 +199,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // How much wider the window may grow on its screen; 0 when maximized, full screen or
+    // not shown.
+    int roomToWiden() const;
+    // Widens the window towards the width of all three columns, as far as its screen allows.
+    void widenForAllColumns();
+
     // What the views are refreshed from, besides the undo stack: the document's revision and
     // the window's stored selection, scope and editing state.
     struct ViewInputs
@@ -244,6 +258,7 @@ private:
     bool m_interactive = true;
     bool m_wasShown = false;
     bool m_isShowingFrameworkPicker = false;
+    CarouselFrameworkBrief m_frameworkBrief;
     bool m_isShowingGiphyPicker = false;
     WorkspaceSlideRenameFlow m_rename;
     WorkspaceObjectDeletionFlow m_deletion;

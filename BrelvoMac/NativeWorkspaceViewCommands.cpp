@@ -18,13 +18,16 @@ void NativeWorkspaceView::showFrameworkPicker()
     m_isShowingFrameworkPicker = true;
     if (!m_interactive)
         return;
-    // A new sheet for every presentation, so each opens in its initial state.
+    // A new sheet for every presentation, so each opens in its initial state, but with the
+    // brief typed last time: writing it is the slow part.
     CarouselFrameworkPickerView sheet(
         [this](const CarouselFramework& framework, const CarouselFrameworkBrief& brief) {
             appendSlides(framework, brief);
         },
         this);
+    sheet.setBrief(m_frameworkBrief);
     sheet.exec();
+    m_frameworkBrief = sheet.state().brief;
     m_isShowingFrameworkPicker = false;
 }
 

@@ -106,6 +106,10 @@ void NativeWorkspaceView::showObjectGroupsPanel()
     refreshObjectGroupsPanel();
     panel->raise();
     panel->activateWindow();
+    // The keys and a reader go to the panel's row, on the first opening too, when the panel has
+    // no focus of its own yet.
+    if (auto* view = qobject_cast<ObjectGroupsFloatingPanelView*>(controller.content()))
+        view->focusCurrentRow();
 }
 
 QWidget* NativeWorkspaceView::resolvedDocumentWindow() const

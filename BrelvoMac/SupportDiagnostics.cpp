@@ -512,10 +512,25 @@ SupportDiagnostics::exportSupportBundleWithSavePanel(QWidget* parent)
         record(QStringLiteral("Pemmerith: failed to export support bundle: ") + result.error());
         return result;
     }
-    revealInFileManager(result->path, true);
+    result->revealed = revealInFileManager(result->path, true);
     record(QStringLiteral("Pemmerith: exported support bundle to ") + result->path +
            QLatin1Char('.'));
+    if (!result->revealed)
+        record(QStringLiteral("Pemmerith: no file manager could show the support bundle."));
     return result;
+}
+
+QString SupportDiagnostics::bundleExportedMessage(const SupportBundleExport& exported)
+{
+    const QFileInfo file(exported.path);
+    QString message = tr("Exported %1.").arg(file.fileName());
+    if (exported.snapshotOmitted)
+        message += QLatin1Char(' ') + tr("The project snapshot was left out: it holds a number "
+                                         "that JSON cannot represent.");
+    if (!exported.revealed)
+        message += QLatin1Char(' ') + tr("No file manager could show it; it is in %1.")
+                                          .arg(QDir::toNativeSeparators(file.absolutePath()));
+    return message;
 }
 
 void SupportDiagnostics::setVerboseDiagnosticsEnabledFor24Hours(bool enabled)

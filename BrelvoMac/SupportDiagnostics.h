@@ -89,6 +89,7 @@ struct SupportBundleExport
 {
     QString path;
     bool snapshotOmitted = false; // chosen, but it held a number JSON cannot write
+    bool revealed = true;         // a file manager showed it, where one was asked to
 };
 
 // Written into a temporary sibling folder and renamed into place, so a failure leaves any
@@ -101,6 +102,9 @@ Expected<void, QString> openDiagnosticsFolder();
 // Nothing when the user cancelled; otherwise the bundle or the reason it failed.
 std::optional<Expected<SupportBundleExport, QString>>
 exportSupportBundleWithSavePanel(QWidget* parent);
+// What the user is told of a written bundle: its name, a left-out snapshot, and where it is
+// when no file manager could show it.
+QString bundleExportedMessage(const SupportBundleExport& exported);
 void setVerboseDiagnosticsEnabledFor24Hours(bool enabled);
 // Empties the folder without following links, then logs the reset.
 Expected<void, QString> resetDiagnosticLogs();

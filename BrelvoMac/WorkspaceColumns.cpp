@@ -16,8 +16,8 @@ int minimumWidth(int handle)
 
 Shown shown(const Choice& choice, int width, int handle)
 {
-    if (choice.sidebarHidden)
-        return {false, true};
+    if (choice.sidebarHidden || choice.inspectorHidden)
+        return {!choice.sidebarHidden, !choice.inspectorHidden};
     if (width >= fullWidth(handle))
         return {true, true};
     if (choice.sidebarBeforeInspector)

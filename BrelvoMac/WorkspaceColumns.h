@@ -20,12 +20,13 @@ inline constexpr Widths kSidebar{240, 280, 340};
 inline constexpr Widths kContent{520, 760, 1 << 24};
 inline constexpr Widths kInspector{280, 320, 420};
 
-// What the user asked of the sidebar.
+// What the user asked of the side columns.
 struct Choice
 {
     bool sidebarHidden = false;
     // Shown on request where the three columns do not fit: it then stands in for the inspector.
     bool sidebarBeforeInspector = false;
+    bool inspectorHidden = false;
 
     bool operator==(const Choice&) const = default;
 };
@@ -38,7 +39,8 @@ struct Shown
     bool operator==(const Shown&) const = default;
 };
 
-// `width` is the split view's, `handle` the width of the handle between two columns.
+// `width` is the split view's, `handle` the width of the handle between two columns. A column
+// the user hid stays hidden; where both are asked for and do not fit, one gives way.
 Shown shown(const Choice& choice, int width, int handle);
 // The width all three columns need at their minimums.
 int fullWidth(int handle);

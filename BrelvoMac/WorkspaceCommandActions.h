@@ -62,6 +62,9 @@ struct WorkspaceCommandActions
     bool canSendSelectedObjectsToBack = false;
     // A text or rich-text block alone is selected: Edit Text edits its words.
     bool canEditSelectedText = false;
+    bool isInspectorShown = true;
+    // Sidebar and inspector fit side by side; else showing one hides the other.
+    bool sideColumnsFitTogether = true;
 
     std::optional<SlideLayoutPreset> selectedSlideLayoutPreset;
     GuideMode guideMode = GuideMode::off;
@@ -71,6 +74,7 @@ struct WorkspaceCommandActions
     bool hasAudioTrack = false;
 
     Action toggleSidebar;
+    Action toggleInspector;
     Action addSlide;
     Action createSlidesFromFramework;
     Action duplicateSlide;

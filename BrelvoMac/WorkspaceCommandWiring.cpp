@@ -248,6 +248,9 @@ WorkspaceCommandActions workspaceCommandActions(NativeWorkspaceView& window)
     const auto slideRow = &WorkspaceFocus::focusSelectedSlideRow;
     record.isSidebarShown = window.isSidebarShown();
     record.toggleSidebar = onView(&View::toggleSidebar);
+    record.isInspectorShown = window.isInspectorShown();
+    record.sideColumnsFitTogether = window.sideColumnsFitTogether();
+    record.toggleInspector = onView(&View::toggleInspector);
     record.addSlide = then(onContext(&Slides::addSlide), slideRow);
     record.createSlidesFromFramework = onView(&View::showFrameworkPicker);
     record.duplicateSlide = then(onContext(&Slides::duplicateSelectedSlide), slideRow);

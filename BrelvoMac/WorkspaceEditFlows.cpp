@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "BrelvoMac/WorkspaceSlideCommands.h"
+#include "model/CanvasObjectKinds.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ bool WorkspaceObjectDeletionFlow::request(const Slide* slide,
                                           const CanvasObjectSelectionSet& selection)
 {
     m_pending.reset();
+    m_lockedCount = 0;
     if (!slide)
         return false;
     const CanvasObjectSelectionSet pruned = selection.removingInvalidSelections(slide);
@@ -32,6 +34,10 @@ bool WorkspaceObjectDeletionFlow::request(const Slide* slide,
         WorkspaceObjectCommands::deletionTargets(pruned, slide->id);
     if (targets.count() <= 0)
         return false;
+    forEachCanvasObjectKind([&](auto row) {
+        for (const auto& object : decltype(row)::objects(*slide))
+            m_lockedCount += object.isLocked && targets.ids(row.kind).contains(object.id);
+    });
     m_pending = CanvasObjectDeletionRequest{slide->id, std::move(targets)};
     return true;
 }
@@ -46,9 +52,17 @@ QString WorkspaceObjectDeletionFlow::title() const
 QString WorkspaceObjectDeletionFlow::message() const
 {
     if (!m_pending || m_pending->targets.count() == 1)
-        return tr("This will remove the selected object from the slide.");
-    return tr("This will remove %1 selected objects from the slide.")
-        .arg(m_pending->targets.count());
+        return m_lockedCount > 0
+                   ? tr("This will remove the selected object from the slide, although it is "
+                        "locked.")
+                   : tr("This will remove the selected object from the slide.");
+    const QString removes =
+        tr("This will remove %1 selected objects from the slide.").arg(m_pending->targets.count());
+    if (m_lockedCount == 0)
+        return removes;
+    return removes + u' ' +
+           (m_lockedCount == 1 ? tr("1 of them is locked.")
+                               : tr("%1 of them are locked.").arg(m_lockedCount));
 }
 
 WorkspaceAlert WorkspaceObjectDeletionFlow::alert() const

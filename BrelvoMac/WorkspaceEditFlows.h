@@ -26,6 +26,8 @@ public:
     // The same for a selection made outside the window's state, on `slide`.
     bool request(const Slide* slide, const CanvasObjectSelectionSet& selection);
     const std::optional<CanvasObjectDeletionRequest>& pending() const { return m_pending; }
+    // How many of the objects to delete are locked: the question says so.
+    qsizetype lockedCount() const { return m_lockedCount; }
     QString title() const;
     QString message() const;
     // "Delete" and "Cancel"; Enter and Escape cancel.
@@ -37,6 +39,7 @@ public:
 
 private:
     std::optional<CanvasObjectDeletionRequest> m_pending;
+    qsizetype m_lockedCount = 0;
 };
 
 // Renaming the selected slide through a text prompt that starts with its title.

@@ -31,10 +31,24 @@ bool WorkspaceSplitView::isSidebarShown() const
     return m_shown.sidebar;
 }
 
+bool WorkspaceSplitView::isInspectorShown() const
+{
+    return m_shown.inspector;
+}
+
 void WorkspaceSplitView::setSidebarShown(bool shown)
 {
     m_choice.sidebarHidden = !shown;
-    m_choice.sidebarBeforeInspector = shown;
+    if (shown)
+        m_choice.sidebarBeforeInspector = true;
+    apply(width());
+}
+
+void WorkspaceSplitView::setInspectorShown(bool shown)
+{
+    m_choice.inspectorHidden = !shown;
+    if (shown)
+        m_choice.sidebarBeforeInspector = false;
     apply(width());
 }
 

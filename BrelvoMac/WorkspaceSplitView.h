@@ -16,8 +16,11 @@ public:
                        QWidget* parent = nullptr);
 
     bool isSidebarShown() const;
-    // The user's choice, as the sidebar command makes it.
+    bool isInspectorShown() const;
+    // The user's choice, as the sidebar and inspector commands make it: a column shown on
+    // request takes the other's place where both do not fit.
     void setSidebarShown(bool shown);
+    void setInspectorShown(bool shown);
 
 signals:
     // A side column was shown or collapsed.

@@ -48,11 +48,14 @@ WorkspaceToolbar::WorkspaceToolbar(NativeWorkspaceView& window)
     m_toggleSidebar->setCheckable(true);
     m_toggleSidebar->setChecked(true);
     connect(m_toggleSidebar, &QAction::triggered, this, [this] { m_window.toggleSidebar(); });
-    auto* sidebarButton = new QToolButton(this);
-    sidebarButton->setDefaultAction(m_toggleSidebar);
-    sidebarButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    sidebarButton->setObjectName(QStringLiteral("toggleSidebar"));
-    addWidget(sidebarButton);
+    m_sidebarButton = new QToolButton(this);
+    m_sidebarButton->setDefaultAction(m_toggleSidebar);
+    m_sidebarButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_sidebarButton->setObjectName(QStringLiteral("toggleSidebar"));
+    // A reader hears one name for the toggle, its checked state for whether the sidebar shows,
+    // and what a press does, as the tooltip says it.
+    m_sidebarButton->setAccessibleName(tr("Sidebar"));
+    addWidget(m_sidebarButton);
 
     auto* exportMenu = new QMenu(this);
     m_exportCarousel = add(exportMenu, tr("Export Carousel Images"),
@@ -104,7 +107,10 @@ void WorkspaceToolbar::refresh()
     const bool sidebarShown = m_window.isSidebarShown();
     m_toggleSidebar->setChecked(sidebarShown);
     m_toggleSidebar->setText(sidebarShown ? tr("Hide Sidebar") : tr("Show Sidebar"));
-    m_toggleSidebar->setToolTip(m_toggleSidebar->text());
+    const QString toolTip = m_toggleSidebar->text() + QStringLiteral(" (F9)");
+    m_toggleSidebar->setToolTip(toolTip);
+    if (m_sidebarButton->accessibleDescription() != toolTip)
+        m_sidebarButton->setAccessibleDescription(toolTip);
     const WorkspaceWindowState& state = m_window.state();
     const bool hasSlide = state.resolvedSelectedSlideId().has_value();
     const NativeWorkspaceView::Services& services = NativeWorkspaceView::services();

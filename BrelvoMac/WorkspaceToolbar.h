@@ -19,6 +19,7 @@ public:
     void refresh();
 
     QAction* toggleSidebarAction() const { return m_toggleSidebar; }
+    QToolButton* toggleSidebarButton() const { return m_sidebarButton; }
     QAction* exportCarouselImagesAction() const { return m_exportCarousel; }
     QAction* exportSelectedPNGAction() const { return m_exportPNG; }
     QAction* exportMP4Action() const { return m_exportMP4; }
@@ -36,6 +37,7 @@ public:
 private:
     NativeWorkspaceView& m_window;
     QAction* m_toggleSidebar = nullptr;
+    QToolButton* m_sidebarButton = nullptr;
     QAction* m_exportCarousel = nullptr;
     QAction* m_exportPNG = nullptr;
     QAction* m_exportMP4 = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QLocale>
 #include <QSet>
 
@@ -104,8 +105,7 @@ QString CanvasComponentPackageError::description() const
     switch (reason) {
     case Reason::unsupportedApp:
         return QCoreApplication::translate("CanvasComponentPackageError",
-                                           "Unsupported component package app identifier: %1.")
-            .arg(appIdentifier);
+                                           "This file is not a Brelvo component package.");
     case Reason::unsupportedSchemaVersion:
         return QCoreApplication::translate("CanvasComponentPackageError",
                                            "Unsupported component package schema version: %1.")
@@ -180,13 +180,33 @@ QString CanvasComponentPackageFileError::description() const
         .arg(path);
 }
 
+CanvasComponentTransferError CanvasComponentTransferError::damaged(JsonDecodingError error)
+{
+    return {std::move(error), true};
+}
+
+std::optional<CanvasComponentTransferError>
+CanvasComponentTransferError::foreign(const QJsonValue& root)
+{
+    if (root.isObject() && (root.toObject().contains(QStringLiteral("appIdentifier")) ||
+                            root.toObject().contains(QStringLiteral("components"))))
+        return std::nullopt;
+    return CanvasComponentTransferError{CanvasComponentPackageError::unsupportedApp(QString())};
+}
+
 QString CanvasComponentTransferError::description() const
 {
+    if (isDamagedPackage)
+        return QCoreApplication::translate("CanvasComponentTransferError",
+                                           "This component package is damaged and cannot be "
+                                           "read.");
     return std::visit([](const auto& error) { return error.description(); }, cause);
 }
 
 std::optional<QString> CanvasComponentTransferError::failureReason() const
 {
+    if (isDamagedPackage)
+        return std::nullopt;
     if (const CanvasComponentPackageError* error = packageError())
         return error->failureReason();
     return std::nullopt;
@@ -194,6 +214,10 @@ std::optional<QString> CanvasComponentTransferError::failureReason() const
 
 std::optional<QString> CanvasComponentTransferError::recoverySuggestion() const
 {
+    if (isDamagedPackage)
+        return QCoreApplication::translate("CanvasComponentTransferError",
+                                           "Export the components again from the library they "
+                                           "came from, then import the new package.");
     if (const CanvasComponentPackageError* error = packageError())
         return error->recoverySuggestion();
     return std::nullopt;

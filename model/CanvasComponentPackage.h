@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHashFunctions>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,9 @@ struct CanvasComponentTransferError
     std::variant<CanvasComponentPackageError, ProjectValidationError, JsonDecodingError,
                  CanvasComponentPackageFileError>
         cause;
+    // Bytes read in that do not decode: a damaged package, told without the parser's words,
+    // which stay in `cause` for the log.
+    bool isDamagedPackage = false;
 
     const CanvasComponentPackageError* packageError() const
     {
@@ -83,6 +87,12 @@ struct CanvasComponentTransferError
     {
         return std::get_if<CanvasComponentPackageFileError>(&cause);
     }
+
+    // Bytes read in as a package that do not parse or decode.
+    static CanvasComponentTransferError damaged(JsonDecodingError error);
+    // Parsed JSON that is not a package at all: no object, or one with neither the app
+    // identifier nor components, as another program's file; none for anything else.
+    static std::optional<CanvasComponentTransferError> foreign(const QJsonValue& root);
 
     QString description() const;
     std::optional<QString> failureReason() const;

@@ -55,12 +55,14 @@ Expected<CanvasComponentPackage, CanvasComponentTransferError> decode(const QByt
 {
     const auto parsed = parseJsonDocument(bytes);
     if (!parsed.hasValue())
-        return Unexpected(CanvasComponentTransferError{parsed.error()});
+        return Unexpected(CanvasComponentTransferError::damaged(parsed.error()));
+    if (auto foreign = CanvasComponentTransferError::foreign(parsed.value()))
+        return Unexpected(std::move(*foreign));
     CanvasComponentPackage package;
     try {
         package = decodePackage(JsonNode(parsed.value(), QString()));
     } catch (const JsonDecodingError& error) {
-        return Unexpected(CanvasComponentTransferError{error});
+        return Unexpected(CanvasComponentTransferError::damaged(error));
     }
     const auto verdict = package.validateForPortableTransfer();
     if (!verdict.hasValue())

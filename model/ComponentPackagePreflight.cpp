@@ -70,9 +70,11 @@ readRawReleasing(QByteArray bytes, const std::stop_token& stop)
     auto parsed = parseJsonDocument(bytes);
     bytes = QByteArray();
     if (!parsed.hasValue())
-        return Unexpected(CanvasComponentTransferError{parsed.error()});
+        return Unexpected(CanvasComponentTransferError::damaged(parsed.error()));
     if (stop.stop_requested())
         return Unexpected(ComponentPackagePreflight::cancelledRead());
+    if (auto foreign = CanvasComponentTransferError::foreign(parsed.value()))
+        return Unexpected(std::move(*foreign));
     QJsonValue root = std::move(parsed).value();
     try {
         QJsonObject object = JsonNode(root, QString()).object().object();
@@ -86,7 +88,7 @@ readRawReleasing(QByteArray bytes, const std::stop_token& stop)
         readPackageFields(reader, raw);
         return raw;
     } catch (const JsonDecodingError& error) {
-        return Unexpected(CanvasComponentTransferError{error});
+        return Unexpected(CanvasComponentTransferError::damaged(error));
     }
 }
 
@@ -94,7 +96,9 @@ Expected<RawComponentPackage, CanvasComponentTransferError> readRaw(const QByteA
 {
     const auto parsed = parseJsonDocument(bytes);
     if (!parsed.hasValue())
-        return Unexpected(CanvasComponentTransferError{parsed.error()});
+        return Unexpected(CanvasComponentTransferError::damaged(parsed.error()));
+    if (auto foreign = CanvasComponentTransferError::foreign(parsed.value()))
+        return Unexpected(std::move(*foreign));
     try {
         const JsonObjectReader reader = JsonNode(parsed.value(), QString()).object();
         RawComponentPackage raw;
@@ -102,7 +106,7 @@ Expected<RawComponentPackage, CanvasComponentTransferError> readRaw(const QByteA
         readPackageFields(reader, raw);
         return raw;
     } catch (const JsonDecodingError& error) {
-        return Unexpected(CanvasComponentTransferError{error});
+        return Unexpected(CanvasComponentTransferError::damaged(error));
     }
 }
 
@@ -278,7 +282,7 @@ ComponentPackagePreflight preflightOf(const RawComponentPackage& raw,
     };
     if (raw.appIdentifier != CanvasComponentPackage::currentAppIdentifier)
         preflight.blockingMessages.append(
-            tr("Unsupported component package app identifier: %1.").arg(raw.appIdentifier));
+            CanvasComponentPackageError::unsupportedApp(raw.appIdentifier).description());
     if (raw.schemaVersion != CanvasComponentPackage::currentSchemaVersion)
         preflight.blockingMessages.append(
             tr("Unsupported component package schema version: %1.").arg(raw.schemaVersion));

@@ -24,6 +24,29 @@ bool isTextKey(const QString& key)
                           QString::number(int(CanvasHitTargetKind::richTextBlock)) + u'/');
 }
 
+// The AT-SPI bridge of this Qt carries no text value: readers hear "Selected" or "Not selected"
+// through the description, before the hint that also tells a lock.
+QString descriptionOf(const CanvasAccessibleObject& object)
+{
+    if (object.value.isEmpty())
+        return object.hint;
+    return object.hint.isEmpty() ? object.value : object.value + QStringLiteral(". ") + object.hint;
+}
+
+// Selection and lock as states too, for readers that announce states rather than descriptions:
+// a locked object is read-only and can be neither moved nor resized.
+QAccessible::State stateOf(const CanvasAccessibleObject& object)
+{
+    QAccessible::State s;
+    s.selected = object.isSelected;
+    if (!object.isHandle) {
+        s.readOnly = object.isLocked;
+        s.movable = !object.isLocked;
+        s.sizeable = !object.isLocked;
+    }
+    return s;
+}
+
 // One object of the canvas, found again by its key on every question, so it always answers
 // for the slide as shown now. A resize handle is a button whose increase and decrease actions
 // drag it 10 points out from the object or in towards it, one undo step each.
@@ -56,17 +79,13 @@ public:
             return {};
         switch (t) {
         case QAccessible::Name:
-            m_toldName = found->label;
+            m_told.name = found->label;
             return found->label;
         case QAccessible::Value:
             return found->value;
         case QAccessible::Description:
-            // The AT-SPI bridge of this Qt carries no text value: readers hear "Selected" or
-            // "Not selected" through the description.
-            if (found->value.isEmpty())
-                return found->hint;
-            return found->hint.isEmpty() ? found->value
-                                         : found->value + QStringLiteral(". ") + found->hint;
+            m_told.description = descriptionOf(*found);
+            return *m_told.description;
         case QAccessible::Help:
             return found->hint;
         default:
@@ -93,11 +112,14 @@ public:
     {
         QAccessible::State s;
         const std::optional<CanvasAccessibleObject> found = element();
+        if (found)
+            s = stateOf(*found);
         s.selectable = !found || !found->isHandle;
-        s.selected = found && found->isSelected;
         s.focusable = s.selectable;
         s.focused = s.selected && m_canvas && m_canvas->hasFocus();
         s.invalid = !found;
+        if (found)
+            m_told.state = s;
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -131,9 +153,14 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    // The name last given to a reader.
-    const std::optional<QString>& toldName() const { return m_toldName; }
-    void setToldName(const QString& name) { m_toldName = name; }
+    // What a reader was last given, so that only a change of it is sent.
+    struct Told
+    {
+        std::optional<QString> name;
+        std::optional<QString> description;
+        std::optional<QAccessible::State> state;
+    };
+    Told& told() const { return m_told; }
 
 private:
     static constexpr double kActionStep = 10; // canvas points along each axis
@@ -183,7 +210,7 @@ private:
 
     QPointer<InteractiveSlideCanvas> m_canvas;
     QString m_key;
-    mutable std::optional<QString> m_toldName;
+    mutable Told m_told;
 };
 
 QAccessibleInterface* canvasFactory(const QString&, QObject* object)
@@ -264,21 +291,45 @@ QAccessibleInterface* InteractiveSlideCanvasAccessible::selectedChild() const
     return nullptr;
 }
 
-void InteractiveSlideCanvasAccessible::announceNameChanges(
-    const QList<CanvasAccessibleObject>& objects, bool slideChanged)
+void InteractiveSlideCanvasAccessible::announceChanges(const QList<CanvasAccessibleObject>& objects,
+                                                       bool slideChanged)
 {
     for (const CanvasAccessibleObject& object : objects) {
         const auto found = m_children.constFind(object.key);
         if (found == m_children.cend())
-            continue; // no reader has it, so none holds a stale name
+            continue; // no reader has it, so none holds a stale text
         auto* child =
             static_cast<CanvasObjectAccessible*>(QAccessible::accessibleInterface(*found));
-        const std::optional<QString>& told = child ? child->toldName() : std::nullopt;
-        if (!child || !(slideChanged || (told && *told != object.label)))
+        if (!child)
             continue;
-        child->setToldName(object.label);
-        QAccessibleEvent named(child, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&named);
+        CanvasObjectAccessible::Told& told = child->told();
+        if (slideChanged || (told.name && *told.name != object.label)) {
+            told.name = object.label;
+            QAccessibleEvent named(child, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&named);
+        }
+        const QString description = descriptionOf(object);
+        if (slideChanged || (told.description && *told.description != description)) {
+            told.description = description;
+            QAccessibleEvent described(child, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&described);
+        }
+        if (!told.state)
+            continue;
+        const QAccessible::State now = stateOf(object);
+        QAccessible::State changed;
+        changed.selected = told.state->selected != now.selected;
+        changed.readOnly = told.state->readOnly != now.readOnly;
+        changed.movable = told.state->movable != now.movable;
+        changed.sizeable = told.state->sizeable != now.sizeable;
+        if (changed == QAccessible::State())
+            continue;
+        told.state->selected = now.selected;
+        told.state->readOnly = now.readOnly;
+        told.state->movable = now.movable;
+        told.state->sizeable = now.sizeable;
+        QAccessibleStateChangeEvent stateChanged(child, changed);
+        QAccessible::updateAccessibility(&stateChanged);
     }
 }
 

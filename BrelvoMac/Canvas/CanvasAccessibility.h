@@ -25,9 +25,10 @@ public:
     QAccessibleInterface* focusChild() const override;
     // The child of the primary selected object (no handle); none without one.
     QAccessibleInterface* selectedChild() const;
-    // Sends the name-changed event for each object a reader was given whose name is no longer
-    // the one it last heard, or, once the slide shown changed, for each of them on the slide.
-    void announceNameChanges(const QList<CanvasAccessibleObject>& objects, bool slideChanged);
+    // Sends the name, description and state changes of each object a reader was given whose
+    // texts or selected and locked states are no longer the ones it last heard, or, once the
+    // slide shown changed, the name and description of each of them on the slide.
+    void announceChanges(const QList<CanvasAccessibleObject>& objects, bool slideChanged);
 
     // Installs the factory that gives every canvas this interface; once per process.
     static void installFactory();

@@ -123,7 +123,7 @@ void InteractiveSlideCanvas::refresh(const Project& project, const PreviewProjec
                        m_context);
     endEditingAfterChanges();
     repaintChanges(shownState());
-    announceNameChanges(slideChanged);
+    announceChanges(slideChanged);
     if (hasFocus()) {
         const CanvasSelection selection = m_host.gestures.canvasSelection
                                               ? m_host.gestures.canvasSelection()

@@ -32,6 +32,7 @@ struct CanvasAccessibleObject
     QString hint;
     QRectF rect;
     bool isSelected = false;
+    bool isLocked = false;
     bool isHandle = false;
 };
 
@@ -161,9 +162,9 @@ private:
     // Tells screen readers which object is selected while the canvas has the focus.
     void announceSelection();
     void scheduleSelectionAnnouncement();
-    // Tells screen readers the objects whose names changed, or every object's once the slide
-    // shown changed.
-    void announceNameChanges(bool slideChanged);
+    // Tells screen readers the objects whose names, descriptions or selected and locked states
+    // changed, or every object's name and description once the slide shown changed.
+    void announceChanges(bool slideChanged);
     // The keys the canvas takes before the window's shortcuts and Tab's focus chain.
     bool keyboardEvent(QKeyEvent* event);
     bool editsSelectedText(const QKeyEvent* key) const;

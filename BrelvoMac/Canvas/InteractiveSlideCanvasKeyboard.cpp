@@ -63,6 +63,7 @@ QList<CanvasAccessibleObject> InteractiveSlideCanvas::accessibleObjects() const
             object.hint = overlay.accessibilityHint(target);
             object.rect = overlay.displayRect(target).translated(origin);
             object.isSelected = object.value == QStringLiteral("Selected");
+            object.isLocked = target.isLocked;
             objects.append(object);
         }
     }
@@ -90,6 +91,7 @@ QList<CanvasAccessibleObject> InteractiveSlideCanvas::accessibleObjects() const
             object.hint = target.isLocked ? QStringLiteral("Locked ") + noun
                                           : QStringLiteral("Drag to move the ") + noun;
             object.rect = target.rect.translated(origin);
+            object.isLocked = target.isLocked;
             objects.append(object);
         }
     }
@@ -260,11 +262,11 @@ void InteractiveSlideCanvas::announceSelection()
     QAccessible::updateAccessibility(&focus);
 }
 
-void InteractiveSlideCanvas::announceNameChanges(bool slideChanged)
+void InteractiveSlideCanvas::announceChanges(bool slideChanged)
 {
     if (!QAccessible::isActive())
         return;
     if (auto* canvas = dynamic_cast<InteractiveSlideCanvasAccessible*>(
             QAccessible::queryAccessibleInterface(this)))
-        canvas->announceNameChanges(accessibleObjects(), slideChanged);
+        canvas->announceChanges(accessibleObjects(), slideChanged);
 }

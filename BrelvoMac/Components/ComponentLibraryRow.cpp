@@ -1,6 +1,7 @@
 #include "BrelvoMac/Components/ComponentLibraryRow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -60,8 +61,8 @@ ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions acti
     , m_actions(std::move(actions))
 {
     setAttribute(Qt::WA_Hover);
-    // A click on the row brings the keys here, so its F2 names this component.
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab or a click brings the keys here, so its F2, Delete and Menu key act on this component.
+    setFocusPolicy(Qt::StrongFocus);
     // Its Delete asks to delete this component, even with canvas objects selected.
     if (m_actions.deleteComponent)
         DeleteKeyCommandBridge::keepDeleteKeys(this);
@@ -123,14 +124,18 @@ ComponentLibraryRow::ComponentLibraryRow(Kind kind, bool isCompact, Actions acti
         kind == Kind::project ? tr("Component Actions") : tr("Global Component Actions");
     m_menu->setAccessibleName(menuName);
     m_menu->setToolTip(menuName);
-    connect(m_menu, &QToolButton::clicked, this, [this] {
-        if (m_actions.select)
-            m_actions.select();
-        QMenu* menu = buildMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
-    });
+    connect(m_menu, &QToolButton::clicked, this,
+            [this] { showMenu(m_menu->mapToGlobal(QPoint(0, m_menu->height()))); });
     layout->addWidget(m_menu);
+}
+
+void ComponentLibraryRow::showMenu(const QPoint& globalPosition)
+{
+    if (m_actions.select)
+        m_actions.select();
+    QMenu* menu = buildMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
 }
 
 void ComponentLibraryRow::call(const std::function<void()>& action) const
@@ -152,6 +157,8 @@ void ComponentLibraryRow::setInputs(const Inputs& inputs)
     m_inputs = inputs;
     m_hasInputs = true;
     const CanvasComponent& component = inputs.component;
+    // A reader that Tab brings here hears which component the row's keys act on.
+    setAccessibleName(component.name);
 
     if (thumbnailChanged)
         m_thumbnail->setComponent(component, inputs.project, inputs.managedFiles);
@@ -179,6 +186,7 @@ void ComponentLibraryRow::setInputs(const Inputs& inputs)
         m_dependencies->setFullText(ComponentLibraryRowTexts::globalDependencyText(summary));
         m_dependencies->setToolTip(summary.dependencyText());
     }
+    setAccessibleDescription(m_contents->fullText());
     if (m_details) {
         m_details->setIcon(symbolIcon(inputs.isShowingDetails ? QStringLiteral("info.circle.fill")
                                                               : QStringLiteral("info.circle")));
@@ -238,6 +246,8 @@ QMenu* ComponentLibraryRow::buildMenu(QWidget* parent) const
             QStringLiteral("arrow.triangle.2.circlepath"), m_actions.replaceTemplate);
         menu->addSeparator();
     }
+    if (m_nameField)
+        add(tr("Rename Component"), QStringLiteral("pencil"), [this] { startRename(); });
     add(tr("Duplicate Component"), QStringLiteral("plus.square.on.square"), m_actions.duplicate);
     if (m_actions.saveToGlobal)
         add(tr("Save to Global Library..."), QStringLiteral("tray.and.arrow.down"),
@@ -250,7 +260,7 @@ QMenu* ComponentLibraryRow::buildMenu(QWidget* parent) const
     return menu;
 }
 
-void ComponentLibraryRow::startRename()
+void ComponentLibraryRow::startRename() const
 {
     if (m_kind != Kind::project || !m_nameField)
         return;
@@ -270,24 +280,36 @@ bool ComponentLibraryRow::event(QEvent* event)
     // edit: the key does nothing there. Delete and Backspace ask to delete the component, as
     // in the objects panel, before the window's Delete can take them for the canvas; the name
     // field keeps them for its text, since it takes them first.
+    if (event->type() == QEvent::PaletteChange)
+        PaletteTintedLabels::refresh(this);
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (!key)
+        return QWidget::event(event);
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
-    if (key && ListRowKeys::matches(keyEvent, QKeyCombination(Qt::Key_F2))) {
-        if (event->type() == QEvent::KeyPress)
+    const bool press = event->type() == QEvent::KeyPress;
+    if (ListRowKeys::matches(keyEvent, QKeyCombination(Qt::Key_F2))) {
+        if (press)
             startRename();
         event->accept();
         return true;
     }
-    if (key && m_actions.deleteComponent &&
+    if (m_actions.deleteComponent &&
         (ListRowKeys::matches(keyEvent, QKeyCombination(Qt::Key_Delete)) ||
          ListRowKeys::matches(keyEvent, QKeyCombination(Qt::Key_Backspace)))) {
-        if (event->type() == QEvent::KeyPress)
+        if (press)
             call(m_actions.deleteComponent);
         event->accept();
         return true;
     }
-    if (event->type() == QEvent::PaletteChange)
-        PaletteTintedLabels::refresh(this);
+    // The Menu key and Shift+F10 on the row itself open its menu under the ⋯ button.
+    if (hasFocus() &&
+        (ListRowKeys::matches(keyEvent, QKeyCombination(Qt::Key_Menu)) ||
+         ListRowKeys::matches(keyEvent, QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)))) {
+        if (press)
+            showMenu(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
+        event->accept();
+        return true;
+    }
     return QWidget::event(event);
 }
 
@@ -320,6 +342,32 @@ void ComponentLibraryRow::paintEvent(QPaintEvent*)
         stroke = withAlpha(palette().color(QPalette::Mid), m_isCompact ? 0.22 : 0.24);
     painter.setPen(QPen(stroke, highlighted || selected ? 2 : 1));
     painter.drawPath(shape);
+    if (hasFocus()) {
+        // The ring of the row that Tab reached, inside its border.
+        QPainterPath ring;
+        ring.addRoundedRect(bounds.adjusted(2.5, 2.5, -2.5, -2.5), 6, 6);
+        painter.setPen(QPen(accent, 2));
+        painter.drawPath(ring);
+    }
+}
+
+void ComponentLibraryRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    showMenu(event->reason() == QContextMenuEvent::Mouse
+                 ? event->globalPos()
+                 : m_menu->mapToGlobal(QPoint(0, m_menu->height())));
+}
+
+void ComponentLibraryRow::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ComponentLibraryRow::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void ComponentLibraryRow::mousePressEvent(QMouseEvent* event)

@@ -70,7 +70,9 @@ public:
     // Trim, refuse blanks, skip the unchanged name.
     void commitName();
     // Selects the component and puts the keys in its name, all of it selected (project rows).
-    void startRename();
+    void startRename() const;
+    // Selects the component and opens the row's menu there.
+    void showMenu(const QPoint& globalPosition);
 
 protected:
     bool event(QEvent* event) override;
@@ -78,6 +80,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void call(const std::function<void()>& action) const;

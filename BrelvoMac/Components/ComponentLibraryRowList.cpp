@@ -15,6 +15,26 @@
 #include "model/ComponentInspectionSummary.h"
 #include "model/ComponentLibrarySurfaces.h"
 
+namespace {
+
+// Puts `widget`, then its own controls in the order they were made, right after `previous` in
+// the window's Tab order; returns the last of them. Rows made after the page's other controls
+// otherwise join the chain at the window's end.
+QWidget* chainAfter(QWidget* previous, QWidget* widget)
+{
+    QWidget::setTabOrder(previous, widget);
+    previous = widget;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        if (child->focusPolicy() & Qt::TabFocus) {
+            QWidget::setTabOrder(previous, child);
+            previous = child;
+        }
+    }
+    return previous;
+}
+
+} // namespace
+
 ComponentLibraryRowList::ComponentLibraryRowList(ComponentLibraryRow::Kind kind, bool isCompact,
                                                  Builders builders, QWidget* parent)
     : QWidget(parent)
@@ -132,6 +152,8 @@ void ComponentLibraryRowList::rebuild()
     }
     clearLayout();
 
+    // The rows follow the page's own controls, which precede this list.
+    QWidget* previous = this;
     for (const CanvasComponent& component : std::as_const(m_components)) {
         const QString& id = component.id;
         ComponentLibraryRow* row = m_rows.value(id);
@@ -145,9 +167,11 @@ void ComponentLibraryRowList::rebuild()
         row->setInputs(inputs);
         m_layout->addWidget(row);
         row->show();
+        previous = chainAfter(previous, row);
         if (m_inspectedId == id) {
             m_card = m_builders.makeCard(component, this);
             m_layout->addWidget(m_card);
+            previous = chainAfter(previous, m_card);
         }
     }
 }

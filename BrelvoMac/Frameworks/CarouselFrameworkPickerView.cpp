@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/AccessibleCurrentRow.h"
 #include "BrelvoMac/CommandMenuMnemonics.h"
 #include "BrelvoMac/Frameworks/FrameworkBriefEditor.h"
 #include "BrelvoMac/Frameworks/FrameworkPreview.h"
@@ -136,7 +137,7 @@ QWidget* CarouselFrameworkPickerView::buildContent()
 
     auto* main = new QHBoxLayout;
     main->setSpacing(18);
-    m_list = new QListWidget(content);
+    m_list = new AccessibleCurrentRowView<QListWidget>(content);
     m_list->setAccessibleName(tr("Carousel Frameworks"));
     m_list->setFixedWidth(280);
     // Short enough for the sheet's regular height, tall enough to choose from when it scrolls.
@@ -212,6 +213,12 @@ void CarouselFrameworkPickerView::connectControls()
             [this](const CarouselFrameworkBrief& brief) { m_state.brief = brief; });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_create, &QPushButton::clicked, this, &CarouselFrameworkPickerView::create);
+}
+
+void CarouselFrameworkPickerView::setBrief(const CarouselFrameworkBrief& brief)
+{
+    m_state.brief = brief;
+    m_brief->setBrief(brief);
 }
 
 bool CarouselFrameworkPickerView::showsEmptyState() const

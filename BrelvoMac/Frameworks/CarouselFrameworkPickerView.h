@@ -16,7 +16,8 @@ class QStackedWidget;
 
 // The sheet that creates slides from a framework: filter and search the catalog, pick one, write
 // an optional brief, and hand both to `onCreate` once, just before closing. Each presentation is
-// a new sheet, so it always opens in the initial state; cancelling never calls `onCreate`.
+// a new sheet, so it opens in the initial state but for the brief its owner hands it; cancelling
+// never calls `onCreate`.
 class CarouselFrameworkPickerView : public QDialog
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     explicit CarouselFrameworkPickerView(CreateAction onCreate, QWidget* parent = nullptr);
 
     const FrameworkPickerState& state() const { return m_state; }
+    // Shows a brief written before, as if typed.
+    void setBrief(const CarouselFrameworkBrief& brief);
 
     QLineEdit* searchField() const { return m_search; }
     QComboBox* intentPicker() const { return m_intent; }

@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "BrelvoMac/AccessibleCurrentRow.h"
 #include "BrelvoMac/ExternalLinks.h"
 #include "BrelvoMac/Help/HelpScreenshotLookup.h"
 #include "BrelvoMac/Help/InterfaceTextStyles.h"
@@ -137,7 +138,7 @@ BrelvoHelpView::BrelvoHelpView(QWidget* parent)
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setChildrenCollapsible(false);
-    m_sidebar = new QListWidget(splitter);
+    m_sidebar = new AccessibleCurrentRowView<QListWidget>(splitter);
     m_sidebar->setAccessibleName(tr("Help Topics"));
     m_sidebar->setFrameShape(QFrame::NoFrame);
     m_sidebar->setIconSize(QSize(16, 16));

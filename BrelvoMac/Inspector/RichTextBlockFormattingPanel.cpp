@@ -1,5 +1,6 @@
 #include "BrelvoMac/Inspector/RichTextBlockFormattingPanel.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
@@ -127,8 +128,20 @@ void RichTextNumericField::setValue(double value)
     m_value = value;
     if (!m_typing)
         showValue();
-    if (changed)
+    if (changed) {
         update();
+        QAccessibleValueChangeEvent told(this, m_value);
+        QAccessible::updateAccessibility(&told);
+    }
+}
+
+void RichTextNumericField::edit(double value)
+{
+    m_typing = false;
+    const double next = RichTextNumericRules::clamped(value, m_range);
+    if (next != m_value)
+        emit valueEdited(next);
+    showValue();
 }
 
 void RichTextNumericField::stepBy(int steps)

@@ -35,6 +35,12 @@ public:
 class RichTextNumericField : public QAbstractSpinBox
 {
     Q_OBJECT
+    // What Qt's spin box interface reads and sets for screen readers: the shown value and its
+    // range. A reader's value is written as an edit.
+    Q_PROPERTY(double value READ value WRITE edit)
+    Q_PROPERTY(double minimum READ minimum CONSTANT)
+    Q_PROPERTY(double maximum READ maximum CONSTANT)
+    Q_PROPERTY(double singleStep READ singleStep CONSTANT)
 
 public:
     RichTextNumericField(RichTextNumericRules::Range range, double step,
@@ -43,6 +49,11 @@ public:
     // Refresh; writes nothing and keeps text the user is typing.
     void setValue(double value);
     double value() const { return m_value; }
+    double minimum() const { return m_range.lo; }
+    double maximum() const { return m_range.hi; }
+    double singleStep() const { return m_step; }
+    // As if typed: the value clamped to the range, reported when it differs.
+    void edit(double value);
     QLineEdit* textField() const { return lineEdit(); }
 
     void stepBy(int steps) override;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 
 #include "BrelvoMac/Inspector/EmojiTextHighlighter.h"
 #include "BrelvoMac/TypingUndoKeystroke.h"
@@ -61,6 +62,12 @@ protected:
     {
         const QTextCursor cursor = textCursor();
         m_keystroke.begin(event, cursor.position(), cursor.hasSelection());
+        if (TypingUndoKeystroke::isTypingKey(event)) {
+            const qint64 now = TypingUndoKeystroke::now();
+            if (m_lastTypedMs && now - *m_lastTypedMs >= TypingUndoCoalescer::kPauseMs)
+                endUndoGroup();
+            m_lastTypedMs = now;
+        }
         QPlainTextEdit::keyPressEvent(event);
         m_keystroke.end();
     }
@@ -68,11 +75,17 @@ protected:
     void focusOutEvent(QFocusEvent* event) override
     {
         m_keystroke.endSession();
+        endUndoGroup();
         QPlainTextEdit::focusOutEvent(event);
     }
 
 private:
+    // The field's own Ctrl+Z undoes one burst of typing, as the window's Undo does: the text
+    // document joins a typed character to the previous one only while it counts as modified.
+    void endUndoGroup() { document()->setModified(false); }
+
     std::function<void(const QString&)> m_write;
+    std::optional<qint64> m_lastTypedMs;
     QString m_ownerId;
     bool m_refreshing = false;
     int m_idealHeight = 0;

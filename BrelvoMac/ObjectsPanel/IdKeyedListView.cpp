@@ -7,6 +7,7 @@
 
 #include "BrelvoMac/ObjectsPanel/IdKeyedListAccessible.h"
 #include "BrelvoMac/ObjectsPanel/IdKeyedListModel.h"
+#include "BrelvoMac/ObjectsPanel/ListRowAccessible.h"
 #include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
 
 IdKeyedListView::IdKeyedListView(IdKeyedListModelBase* rows, Options options, QWidget* parent)
@@ -29,6 +30,17 @@ IdKeyedListView::IdKeyedListView(IdKeyedListModelBase* rows, Options options, QW
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
+    // A row changed in place (its lock or visibility, from a key, the menu or the canvas) tells
+    // a reader what changed.
+    connect(m_rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+                if (!QAccessible::isActive() || !m_accessibleRows)
+                    return;
+                QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+                for (int row = first.row(); list && row <= last.row(); ++row)
+                    if (auto* item = dynamic_cast<ListRowAccessible*>(list->child(row)))
+                        item->announceChanges();
+            });
 }
 
 QRect IdKeyedListView::rowRect(const QString& rowId) const

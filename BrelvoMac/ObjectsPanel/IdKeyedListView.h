@@ -56,6 +56,7 @@ public:
     // A row as screen readers are told of it, and what they may do with it.
     virtual bool isRowSelected(int row) const;
     virtual bool isRowRenamable(const QString&) const { return true; }
+    virtual bool isRowLocked(int) const { return false; }
     virtual QString selectActionDescription() const { return {}; }
     virtual void selectRowById(const QString&) {}
     virtual QList<RowAction> rowActions(const QString&) { return {}; }

@@ -40,7 +40,8 @@ QString ListRowAccessible::text(QAccessible::Text t) const
     case QAccessible::Name:
         return index.data(Qt::AccessibleTextRole).toString();
     case QAccessible::Description:
-        return index.data(Qt::AccessibleDescriptionRole).toString();
+        m_toldDescription = index.data(Qt::AccessibleDescriptionRole).toString();
+        return *m_toldDescription;
     default:
         return {};
     }
@@ -69,8 +70,33 @@ QAccessible::State ListRowAccessible::state() const
         s.multiSelectable = m_view->selectionMode() != QAbstractItemView::SingleSelection;
         s.selected = m_view->isRowSelected(row);
         s.editable = m_view->isRowRenamable(m_rowId);
+        // A locked object keeps its place and size.
+        s.readOnly = m_view->isRowLocked(row);
+        m_toldLocked = bool(s.readOnly);
     }
     return s;
+}
+
+void ListRowAccessible::announceChanges()
+{
+    const int row = rowIndex();
+    if (row < 0)
+        return;
+    const QString description =
+        m_view->model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+    if (m_toldDescription && *m_toldDescription != description) {
+        m_toldDescription = description;
+        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+    }
+    const bool locked = m_view->isRowLocked(row);
+    if (m_toldLocked && *m_toldLocked != locked) {
+        m_toldLocked = locked;
+        QAccessible::State changed;
+        changed.readOnly = true;
+        QAccessibleStateChangeEvent stateChanged(this, changed);
+        QAccessible::updateAccessibility(&stateChanged);
+    }
 }
 
 void* ListRowAccessible::interface_cast(QAccessible::InterfaceType type)

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QPointer>
 
+#include <optional>
+
 class IdKeyedListView;
 
 // One row of an id-keyed list for screen readers, found again by its id on every question, so
@@ -37,9 +39,15 @@ public:
     QStringList keyBindingsForAction(const QString& name) const override;
     void doAction(const QString& name) override;
 
+    // Sends the description change, and the read-only change of a lock, once the row no longer
+    // says what a reader was last given.
+    void announceChanges();
+
 private:
     static QString renameAction();
 
     QPointer<IdKeyedListView> m_view;
     QString m_rowId;
+    mutable std::optional<QString> m_toldDescription;
+    mutable std::optional<bool> m_toldLocked;
 };

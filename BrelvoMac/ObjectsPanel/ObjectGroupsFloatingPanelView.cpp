@@ -19,6 +19,7 @@
 #include "BrelvoMac/Components/GlobalComponentsControlSurface.h"
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorSegmentButton.h"
+#include "BrelvoMac/ObjectsPanel/IdKeyedListView.h"
 #include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
 #include "BrelvoMac/ObjectsPanel/ObjectsPanelEdits.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectListModel.h"
@@ -658,11 +659,13 @@ bool ObjectGroupsFloatingPanelView::dropObject(SlideObjectPanelItem target,
 }
 
 WorkspaceAlert
-ObjectGroupsFloatingPanelView::objectDeletionAlert(const std::optional<QString>& objectTitle)
+ObjectGroupsFloatingPanelView::objectDeletionAlert(const std::optional<QString>& objectTitle,
+                                                   bool isLocked)
 {
-    const QString message = objectTitle
-                                ? tr("This will remove %1 from the slide.").arg(*objectTitle)
-                                : tr("This will remove the object from the slide.");
+    QString message = objectTitle ? tr("This will remove %1 from the slide.").arg(*objectTitle)
+                                  : tr("This will remove the object from the slide.");
+    if (isLocked)
+        message += u' ' + tr("It is locked.");
     return WorkspaceAlert::confirmation(WorkspaceAlert::Icon::warning, tr("Delete Object?"),
                                         message, tr("Delete"), WorkspaceAlert::Role::destructive,
                                         false);
@@ -675,7 +678,7 @@ void ObjectGroupsFloatingPanelView::requestObjectDeletion(SlideObjectPanelItem i
     // The request as it was made, whatever a refresh does while the alert is open.
     const QString slideId = m_content.selectedSlide->id;
     const CanvasObjectDeletionTargets targets = item.deletionTargets();
-    const WorkspaceAlert alert = objectDeletionAlert(item.title);
+    const WorkspaceAlert alert = objectDeletionAlert(item.title, item.isLocked);
     const int answer = m_context.presentAlert ? m_context.presentAlert(alert) : alert.escapeButton;
     if (answer != 0)
         return;
@@ -732,6 +735,26 @@ void ObjectGroupsFloatingPanelView::createObjectGroupFromSelection()
     const QString name = trimmedWhitespaceAndNewlines(m_newGroupName->text());
     if (editor().createObjectGroup(name, members, slide.id))
         m_newGroupName->clear();
+}
+
+bool ObjectGroupsFloatingPanelView::focusCurrentRow()
+{
+    QWidget* page = m_pages->currentWidget();
+    if (!page)
+        return false;
+    for (IdKeyedListView* list : page->findChildren<IdKeyedListView*>()) {
+        if (!list->isVisibleTo(this) || list->model()->rowCount() == 0)
+            continue;
+        if (!list->currentIndex().isValid()) {
+            const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+            list->selectionModel()->setCurrentIndex(selected.isEmpty() ? list->model()->index(0, 0)
+                                                                       : selected.first(),
+                                                    QItemSelectionModel::NoUpdate);
+        }
+        list->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void ObjectGroupsFloatingPanelView::highlightCreatedComponent(const QString& componentId)

@@ -108,8 +108,12 @@ public:
                                 bool fromMenu = false);
     void createObjectGroupFromSelection();
     void highlightCreatedComponent(const QString& componentId);
+    // Gives the keys to the current row of the shown mode's list, its first selected or first
+    // row when it has none; false when the mode shows no row.
+    bool focusCurrentRow();
 
-    static WorkspaceAlert objectDeletionAlert(const std::optional<QString>& objectTitle);
+    static WorkspaceAlert objectDeletionAlert(const std::optional<QString>& objectTitle,
+                                              bool isLocked = false);
 
 private:
     void showMode();

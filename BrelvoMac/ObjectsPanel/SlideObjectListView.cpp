@@ -133,6 +133,11 @@ QString SlideObjectListView::selectActionDescription() const
     return tr("Select the object");
 }
 
+bool SlideObjectListView::isRowLocked(int row) const
+{
+    return row >= 0 && row < m_model->rowCount() && m_model->rows().at(row).isLocked;
+}
+
 void SlideObjectListView::selectRowById(const QString& rowId)
 {
     if (const SlideObjectPanelItem* item = itemOf(rowId))

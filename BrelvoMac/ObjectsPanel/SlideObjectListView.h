@@ -61,6 +61,7 @@ public:
     QMenu* rowMenu(const SlideObjectPanelItem& item);
 
     QString selectActionDescription() const override;
+    bool isRowLocked(int row) const override;
     void selectRowById(const QString& rowId) override;
     QList<RowAction> rowActions(const QString& rowId) override;
 

@@ -246,11 +246,7 @@ SupportSettingsPane::SupportSettingsPane(QWidget* parent)
             setStatusMessage(tr("Support bundle export failed: ") + result->error());
             return;
         }
-        QString message = tr("Exported %1.").arg(QFileInfo((*result)->path).fileName());
-        if ((*result)->snapshotOmitted)
-            message += QLatin1Char(' ') + tr("The project snapshot was left out: it holds a "
-                                             "number that JSON cannot represent.");
-        setStatusMessage(message);
+        setStatusMessage(SupportDiagnostics::bundleExportedMessage(**result));
     });
     connect(open, &QPushButton::clicked, this, [this] {
         const auto opened = SupportDiagnostics::openDiagnosticsFolder();

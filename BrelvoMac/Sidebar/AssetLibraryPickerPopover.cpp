@@ -143,6 +143,11 @@ AssetLibraryPickerPopover::AssetLibraryPickerPopover(PreviewAssetStore& previews
         if (onSearchChanged)
             onSearchChanged(text);
     });
+    // Return on a search that leaves one asset picks it; with more, the keys go on to the grid.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        if (m_assets.size() == 1 && onSelect)
+            onSelect(m_assets.first());
+    });
     m_empty = new EmptySidebarDestinationState({}, {}, this);
     m_empty->setSymbol(QStringLiteral("photo.on.rectangle"));
     layout->addWidget(m_empty, 1);

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "BrelvoMac/CommandMenuMnemonics.h"
+#include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
 #include "BrelvoMac/Sidebar/IconPreviewCache.h"
 #include "BrelvoMac/SymbolIcons.h"
 
@@ -355,7 +356,7 @@ QAccessibleInterface* gridFactory(const QString&, QObject* object)
 } // namespace
 
 IconLibraryGridView::IconLibraryGridView(IconPreviewCache& previews, QWidget* parent)
-    : QListView(parent)
+    : AccessibleCurrentRowView(parent)
     , m_model(new IconLibraryGridModel(this))
 {
     // Before anything sends an accessibility event, which would cache the plain interface.
@@ -506,6 +507,13 @@ void IconLibraryGridView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void IconLibraryGridView::keyPressEvent(QKeyEvent* event)
 {
+    // The Menu key and Shift+F10 open the card's menu.
+    if (ListRowKeys::matches(event, QKeyCombination(Qt::Key_Menu)) ||
+        ListRowKeys::matches(event, QKeyCombination(Qt::ShiftModifier, Qt::Key_F10))) {
+        showCurrentCardMenu();
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -524,7 +532,7 @@ void IconLibraryGridView::keyPressEvent(QKeyEvent* event)
 
 void IconLibraryGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QListView::currentChanged(current, previous);
+    AccessibleCurrentRowView::currentChanged(current, previous);
     if (!current.isValid())
         return;
     // The page around the grid scrolls, not the grid: bring the focused card into its view.
@@ -543,10 +551,28 @@ void IconLibraryGridView::currentChanged(const QModelIndex& current, const QMode
 
 void IconLibraryGridView::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        showCurrentCardMenu();
+        return;
+    }
     int row = -1;
-    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
-        row = currentIndex().row();
-    else if (partAt(viewport()->mapFrom(this, event->pos()), &row) == Part::none)
+    if (partAt(viewport()->mapFrom(this, event->pos()), &row) == Part::none)
+        return;
+    showCardMenu(row, event->globalPos());
+}
+
+void IconLibraryGridView::showCurrentCardMenu()
+{
+    if (!currentIndex().isValid())
+        return;
+    // Under the card, not the grid's middle, which may lie far below the page's view.
+    const QRect card = visualRect(currentIndex());
+    showCardMenu(currentIndex().row(), viewport()->mapToGlobal(card.center()));
+}
+
+void IconLibraryGridView::showCardMenu(int row, const QPoint& globalPosition)
+{
+    if (row < 0 || row >= items().size())
         return;
     const IconLibraryItem item = items()[row];
     const QStringList titles = menuTitles(isFavorite(item.key()));
@@ -556,7 +582,7 @@ void IconLibraryGridView::contextMenuEvent(QContextMenuEvent* event)
         ->setEnabled(m_canAdd);
     menu.addAction(titles.at(2), this, [this, row] { trigger(row, Part::replace); })
         ->setEnabled(m_canReplace);
-    menu.exec(event->globalPos());
+    menu.exec(globalPosition);
 }
 
 QStringList IconLibraryGridView::menuTitles(bool isFavorite)

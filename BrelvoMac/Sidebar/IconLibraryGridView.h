@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QSet>
 
+#include "BrelvoMac/AccessibleCurrentRow.h"
 #include "icons/IconLibraryItem.h"
 
 class IconPreviewCache;
@@ -13,7 +14,7 @@ class IconLibraryGridModel;
 // rows in view cost anything; previews come from the preview cache. The grid grows to its full
 // height and leaves scrolling to the page around it. From the keyboard, Tab reaches the grid,
 // the arrows move between cards and Return or Space runs the focused card's main action.
-class IconLibraryGridView : public QListView
+class IconLibraryGridView : public AccessibleCurrentRowView<QListView>
 {
     Q_OBJECT
 
@@ -65,6 +66,9 @@ protected:
 
 private:
     void updateGeometryForWidth();
+    // The card's menu: favourite, add and replace.
+    void showCardMenu(int row, const QPoint& globalPosition);
+    void showCurrentCardMenu();
 
     IconLibraryGridModel* m_model = nullptr;
     QSet<IconLibraryItemKey> m_favorites;

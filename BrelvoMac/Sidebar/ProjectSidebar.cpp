@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "BrelvoMac/Stock/GiphyLibrary.h"
 #include "icons/EmojiLibraryCatalog.h"
 #include "icons/IconLibraryCatalog.h"
 #include "model/JsonCoding.h"
@@ -254,16 +255,19 @@ QList<SidebarDestinationRowModel> libraryRows(const Project& project)
         giphy += asset.giphyMetadata ? 1 : 0;
     const qsizetype library = project.assets.size() - giphy;
     return {
-        {tr("Assets"), tr("%1 items").arg(library), QStringLiteral("photo.on.rectangle"),
-         WorkspaceSidebarSelection::assets()},
+        {tr("Assets"), library == 1 ? tr("1 item") : tr("%1 items").arg(library),
+         QStringLiteral("photo.on.rectangle"), WorkspaceSidebarSelection::assets()},
         {tr("Components"), tr("%1 saved").arg(project.componentLibrary.components.size()),
          QStringLiteral("square.stack.3d.up"), WorkspaceSidebarSelection::components()},
         {tr("Icons & Emojis"), tr("%1 components").arg(iconItemTotal()),
          QStringLiteral("square.grid.3x3"), WorkspaceSidebarSelection::icons()},
-        {tr("Credits"), tr("%1 entries").arg(project.publicationCredits.size()),
+        {tr("Credits"),
+         project.publicationCredits.size() == 1
+             ? tr("1 entry")
+             : tr("%1 entries").arg(project.publicationCredits.size()),
          QStringLiteral("text.quote"), WorkspaceSidebarSelection::credits()},
-        {tr("GIPHY"), tr("%1 GIFs & stickers").arg(giphy),
-         QStringLiteral("sparkles.rectangle.stack"), WorkspaceSidebarSelection::giphy()},
+        {tr("GIPHY"), GiphyLibrary::subtitle(giphy), QStringLiteral("sparkles.rectangle.stack"),
+         WorkspaceSidebarSelection::giphy()},
     };
 }
 

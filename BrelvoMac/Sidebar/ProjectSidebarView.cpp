@@ -20,6 +20,7 @@
 
 #include "BrelvoMac/AccessibleCurrentRow.h"
 #include "BrelvoMac/ItemActivationKeys.h"
+#include "BrelvoMac/Sidebar/RowDeleteKeys.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
 #include "model/ProjectDocumentEditor.h"
@@ -209,6 +210,16 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
     m_slides->viewport()->installEventFilter(new RightPressKeepsSelection(m_slides));
     connect(m_slides, &QListWidget::customContextMenuRequested, this,
             &ProjectSidebarView::showSlideMenu);
+    // As the toolbar's Delete Slide: no question, one undo step.
+    new RowDeleteKeys(m_slides, [this] {
+        const QListWidgetItem* item = m_slides->currentItem();
+        const auto selection =
+            item
+                ? WorkspaceSidebarSelection::fromStorageValue(item->data(kSelectionRole).toString())
+                : std::nullopt;
+        if (selection && selection->kind() == WorkspaceSidebarSelection::Kind::slide)
+            deleteSlide(selection->slideId());
+    });
     connect(m_slides->model(), &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
                 // The list is rebuilt after the edit, so leave the drop handler first.

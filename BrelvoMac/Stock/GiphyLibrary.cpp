@@ -107,7 +107,8 @@ QList<Asset> filtered(const QList<Asset>& items, const QHash<QString, qint64>& u
 
 QString subtitle(qsizetype count)
 {
-    return QObject::tr("%1 GIFs & stickers").arg(count);
+    return count == 1 ? QObject::tr("1 GIF or sticker")
+                      : QObject::tr("%1 GIFs & stickers").arg(count);
 }
 
 PreviewSource previewSource(const Asset& asset)

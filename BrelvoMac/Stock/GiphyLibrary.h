@@ -42,7 +42,7 @@ QList<Asset> giphyAssets(const Project& project);
 Metrics metrics(const QList<Asset>& items, const QHash<QString, qint64>& usage);
 QList<Asset> filtered(const QList<Asset>& items, const QHash<QString, qint64>& usage,
                       GiphyLibraryFilter filter, QStringView searchText);
-QString subtitle(qsizetype count); // "3 GIFs & stickers"
+QString subtitle(qsizetype count); // "3 GIFs & stickers", "1 GIF or sticker"
 // Where a card's preview comes from: bytes to animate, else the still image, else the
 // placeholder.
 struct PreviewSource

@@ -105,7 +105,8 @@ GiphyMediaPickerView::GiphyMediaPickerView(GiphyMediaPickerRequest request, QWid
 
     addResults(
         {GiphyMediaPickerState::kColumnCount, tr("No GIPHY Results"), QStringLiteral("sparkles"),
-         tr("Searching GIPHY..."), tr("Add a GIPHY API key in Brelvo Settings before searching.")},
+         tr("Searching GIPHY..."),
+         tr("Add a GIPHY API key in Settings (Edit \u203A Settings...) before searching.")},
         [this] { fetch(false); }, [this] { refresh(); });
 }
 
@@ -248,7 +249,7 @@ void GiphyMediaPickerView::refresh()
         symbolIcon(trending ? QStringLiteral("flame") : QStringLiteral("magnifyingglass")));
     m_fetch->setEnabled(m_state.canFetch(key) && !m_state.results().isSearching());
     m_rating->setCurrentIndex(int(GiphyMediaPickerState::ratings().indexOf(m_state.rating())));
-    m_keyHint->setVisible(!key);
+    showKeyHint(!key);
     StockSheetLayout::showError(m_error, m_state.errorMessage());
 
     m_area->showArea(m_state.area(), tr("No GIPHY Results"), m_state.emptyDescription(key));

@@ -1,14 +1,31 @@
 #include "BrelvoMac/Stock/RemoteMediaSheet.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/SecondaryWindow.h"
 #include "BrelvoMac/Settings/APIKeyStore.h"
 #include "BrelvoMac/Stock/MediaResultsArea.h"
 #include "BrelvoMac/Stock/StockSheetLayout.h"
+
+namespace {
+
+std::function<void()>& settingsOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
+} // namespace
+
+void RemoteMediaSheet::setSettingsOpener(std::function<void()> opener)
+{
+    settingsOpener() = std::move(opener);
+}
 
 RemoteMediaSheet::RemoteMediaSheet(const QString& title, const QString& subtitle, QWidget* parent)
     : QDialog(parent)
@@ -44,7 +61,21 @@ void RemoteMediaSheet::addResults(const Results& results, const std::function<vo
     m_keyHint = StockSheetLayout::keyHint(m_controls);
     if (!results.keyHint.isEmpty())
         m_keyHint->setText(results.keyHint);
-    m_controlsColumn->addWidget(m_keyHint);
+    m_openSettings = new QPushButton(tr("Open Settings..."), m_controls);
+    m_openSettings->setObjectName(QStringLiteral("openSettingsButton"));
+    m_openSettings->setAutoDefault(false);
+    m_openSettings->setAccessibleDescription(tr("Opens Settings, where API keys are entered"));
+    connect(m_openSettings, &QPushButton::clicked, this, [] {
+        if (settingsOpener())
+            settingsOpener()();
+        else if (BrelvoMacApp* app = BrelvoMacApp::shared())
+            app->showSettingsWindow();
+    });
+    auto* hintRow = new QHBoxLayout;
+    hintRow->setSpacing(12);
+    hintRow->addWidget(m_keyHint, 1);
+    hintRow->addWidget(m_openSettings, 0, Qt::AlignVCenter);
+    m_controlsColumn->addLayout(hintRow);
     m_column->addWidget(m_controls);
 
     m_error = StockSheetLayout::errorLine(this);
@@ -60,6 +91,12 @@ void RemoteMediaSheet::addResults(const Results& results, const std::function<vo
     refresh();
     // The caret starts in the search field: the sheet opens to type a query.
     m_query->setFocus(Qt::OtherFocusReason);
+}
+
+void RemoteMediaSheet::showKeyHint(bool shown)
+{
+    m_keyHint->setVisible(shown);
+    m_openSettings->setVisible(shown);
 }
 
 QList<MediaResultCard*> RemoteMediaSheet::cards() const

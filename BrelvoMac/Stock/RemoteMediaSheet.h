@@ -27,6 +27,10 @@ public:
     QLineEdit* queryField() const { return m_query; }
     QLabel* errorLine() const { return m_error; }
     QLabel* keyHint() const { return m_keyHint; }
+    // Beside the key hint: opens Settings, where the key is entered.
+    QPushButton* openSettingsButton() const { return m_openSettings; }
+    // What the button runs; the application's Settings window unless a test puts its own in.
+    static void setSettingsOpener(std::function<void()> opener);
     EmptySidebarDestinationState* emptyState() const;
     MediaResultsArea* resultsArea() const { return m_area; }
 
@@ -52,10 +56,13 @@ protected:
     // again whenever a key is saved in Settings, and the caret starts in the search field.
     void addResults(const Results& results, const std::function<void()>& loadMore,
                     const std::function<void()>& refresh);
+    // The key hint and its Settings button, shown while the provider has no key.
+    void showKeyHint(bool shown);
 
     QPointer<QObject> m_importContext;
     QLineEdit* m_query = nullptr;
     QLabel* m_keyHint = nullptr;
+    QPushButton* m_openSettings = nullptr;
     QLabel* m_error = nullptr;
     MediaResultsArea* m_area = nullptr;
 

@@ -107,8 +107,14 @@ QString StockImagePickerState::emptyDescription(bool hasKey) const
 
 QString StockImagePickerState::keyHint() const
 {
-    return QObject::tr("Add a %1 API key in Brelvo Settings before searching.")
-        .arg(providerDisplayName(m_provider));
+    // "an Unsplash", "a Pexels": the article goes with the name's first sound.
+    const QString name = providerDisplayName(m_provider);
+    const bool vowel = !name.isEmpty() && QStringLiteral("AEIOU").contains(name.at(0).toUpper());
+    return (vowel ? QObject::tr("Add an %1 API key in Settings (Edit \u203A Settings...) before "
+                                "searching.")
+                  : QObject::tr("Add a %1 API key in Settings (Edit \u203A Settings...) before "
+                                "searching."))
+        .arg(name);
 }
 
 QString StockImagePickerState::searchingTitle() const

@@ -346,7 +346,7 @@ void StockImagePickerView::refresh()
     m_search->setEnabled(m_state.canSearch(key) && !m_state.results().isSearching());
     refreshFilters();
     m_keyHint->setText(m_state.keyHint());
-    m_keyHint->setVisible(!key);
+    showKeyHint(!key);
     StockSheetLayout::showError(m_error, m_state.errorMessage());
 
     m_area->searchingTitle()->setText(m_state.searchingTitle());

@@ -30,7 +30,7 @@ QWidget* header(const QString& title, const QString& subtitle, QDialog* sheet)
     detail->setWordWrap(true);
     texts->addWidget(detail);
     row->addLayout(texts, 1);
-    auto* done = new QPushButton(QObject::tr("Done"), header);
+    auto* done = new QPushButton(QObject::tr("&Done"), header);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setAutoDefault(false);
     QObject::connect(done, &QPushButton::clicked, sheet, &QDialog::reject);

@@ -4,22 +4,35 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/Canvas/InteractiveSlideCanvas.h"
+#include "BrelvoMac/Components/ComponentsControlSurface.h"
+#include "BrelvoMac/Frameworks/CarouselFrameworkPickerView.h"
+#include "BrelvoMac/Help/BrelvoHelpView.h"
 #include "BrelvoMac/Inspector/IconOverlaysInspectorSection.h"
 #include "BrelvoMac/Inspector/ProjectInspectorView.h"
 #include "BrelvoMac/Inspector/SlideInspectorSections.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/ObjectsPanel/ComponentListView.h"
+#include "BrelvoMac/ObjectsPanel/ObjectGroupListView.h"
+#include "BrelvoMac/ObjectsPanel/ObjectGroupsControlSurface.h"
+#include "BrelvoMac/ObjectsPanel/ObjectGroupsFloatingPanelView.h"
 #include "BrelvoMac/ObjectsPanel/SlideObjectListView.h"
 #include "BrelvoMac/Sidebar/AssetLibraryPickerButton.h"
+#include "BrelvoMac/Sidebar/IconLibraryGridView.h"
+#include "BrelvoMac/Sidebar/IconsDestinationView.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
+#include "model/ProjectMutationsGroups.h"
 #include "tests/app/AccessibleEventRecorder.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/EditorTestWindow.h"
 #include "tests/app/Inspector/InspectorTestWindow.h"
 #include "tests/app/ObjectsPanel/ObjectsPanelFixture.h"
 #include "tests/app/ObjectsPanel/ObjectsPanelWindowFixture.h"
@@ -145,6 +158,80 @@ TEST(AccessibilityEvents, ARefreshTellsReadersWhatTheInspectorNowShows)
     EXPECT_EQ(told(recorder, QAccessible::DescriptionChanged, field), QStringList{u"Storm.jpg"_qs});
 }
 
+TEST(AccessibilityEvents, ACanvasObjectTellsItsLockAndSelectionAsTheyChange)
+{
+    std::unique_ptr<NativeWorkspaceView> window = showWindow();
+    Recorder recorder;
+    auto* canvas = window->findChild<InteractiveSlideCanvas*>();
+    ASSERT_TRUE(canvas);
+    QAccessibleInterface* canvasNode = QAccessible::queryAccessibleInterface(canvas);
+    const auto camera = [canvasNode]() -> QAccessibleInterface* {
+        for (int i = 0; i < canvasNode->childCount(); ++i)
+            if (canvasNode->child(i)->text(QAccessible::Name).startsWith(u"Icon camera"_qs))
+                return canvasNode->child(i);
+        return nullptr;
+    };
+    QAccessibleInterface* node = camera();
+    ASSERT_TRUE(node);
+    const QString name = node->text(QAccessible::Name);
+    EXPECT_EQ(node->text(QAccessible::Description), u"Not selected. Drag to move the icon"_qs);
+    EXPECT_TRUE(node->state().movable);
+
+    const auto lock = [&window](bool locked) {
+        window->editor().perform(u"Lock"_qs, [locked](ProjectEnvelope& e) {
+            ProjectMutations::setObjectReference({K::iconOverlay, u"camera"_qs}, locked,
+                                                 e.state.project.slides[0]);
+        });
+    };
+    const auto select = [&window](const char* id) {
+        window->editState()->setPrimaryCanvasSelection(
+            id ? CanvasSelection::object(K::iconOverlay, u"slide-1"_qs, QString::fromUtf8(id))
+               : CanvasSelection::none());
+    };
+    const struct
+    {
+        const char* step;
+        bool locks; // else it selects
+        std::function<void()> change;
+        const char* heard;
+        bool locked;
+        bool selected;
+    } steps[] = {
+        {"lock", true, [&] { lock(true); }, "Not selected. Locked icon", true, false},
+        {"select", false, [&] { select("camera"); }, "Selected. Locked icon", true, true},
+        {"unlock", true, [&] { lock(false); }, "Selected. Drag to move the icon", false, true},
+        {"select another", false, [&] { select("sunrise"); }, "Not selected. Drag to move the icon",
+         false, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        recorder.clear();
+        s.change();
+        QApplication::processEvents();
+        ASSERT_EQ(camera(), node);
+        QStringList descriptions;
+        QList<QAccessible::State> changes;
+        for (const Recorder::Event& event : recorder.events()) {
+            if (event.name != name)
+                continue;
+            if (event.type == QAccessible::DescriptionChanged)
+                descriptions.append(event.description);
+            if (event.type == QAccessible::StateChanged)
+                changes.append(event.changed);
+        }
+        EXPECT_EQ(descriptions, QStringList{QString::fromUtf8(s.heard)});
+        ASSERT_EQ(changes.size(), 1);
+        // Exactly the state that changed.
+        EXPECT_EQ(bool(changes[0].readOnly), s.locks);
+        EXPECT_EQ(bool(changes[0].movable), s.locks);
+        EXPECT_EQ(bool(changes[0].selected), !s.locks);
+        const QAccessible::State now = node->state();
+        EXPECT_EQ(bool(now.readOnly), s.locked);
+        EXPECT_EQ(bool(now.movable), !s.locked);
+        EXPECT_EQ(bool(now.selected), s.selected);
+    }
+}
+
 TEST(AccessibilityEvents, TheWindowsNameFollowsEditsAndASave)
 {
     std::unique_ptr<NativeWorkspaceView> window = showWindow();
@@ -204,6 +291,69 @@ TEST(AccessibilityEvents, TabbingIntoTheSlidesTellsTheCurrentSlide)
     }
 }
 
+// The lists outside the window's sidebar tell their current row too, as the keys reach them.
+TEST(AccessibilityEvents, TabbingIntoEveryListTellsItsCurrentRow)
+{
+    EditorTestWindow editing;
+    BrelvoHelpView help;
+    CarouselFrameworkPickerView frameworks([](const auto&, const auto&) {});
+    IconsDestinationView icons([&] { return editing.editor(); });
+    icons.resize(900, 700);
+    icons.setSearchText(u"arrow"_qs);
+    icons.refresh(editing.project().slides[0], std::nullopt);
+    const struct
+    {
+        const char* name;
+        QWidget* window;
+        QAbstractItemView* list;
+    } lists[] = {
+        {"Help Topics", &help, help.sidebar()},
+        {"Carousel Frameworks", &frameworks, frameworks.frameworkList()},
+        {"Icons & Emojis", &icons, icons.grid()},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        l.window->show();
+        l.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(l.window));
+        ASSERT_GT(l.list->model()->rowCount(), 1);
+        l.list->setCurrentIndex(l.list->model()->index(1, 0));
+        l.list->clearFocus();
+        Recorder recorder;
+        l.list->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(l.list)->child(1);
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->text(QAccessible::Name).isEmpty());
+        EXPECT_EQ(lastFocused(recorder), row->text(QAccessible::Name));
+        l.window->hide();
+    }
+}
+
+TEST(AccessibilityEvents, TheProjectComponentsTellTheComponentJustSaved)
+{
+    using namespace ObjectsPanelWindowFixture;
+    Slide slide = threeObjectSlide();
+    slide.objectGroups = {
+        {u"g1"_qs, u"Hero"_qs, {{K::textBlock, u"a"_qs}, {K::shapeOverlay, u"b"_qs}}}};
+    PanelWindow panel(slide);
+    panel.view->findChild<QToolButton*>(u"objectPanelMode-groups"_qs)->click();
+    ObjectGroupListView* groups = panel.view->groupsSurface()->list();
+    groups->setFocus(Qt::TabFocusReason);
+    panel.settle();
+    Recorder recorder;
+    std::unique_ptr<QMenu> menu(
+        panel.view->groupsSurface()->actionsMenu(groups->listModel()->rows()[0], groups));
+    menu->actions()[1]->trigger(); // Save as Component
+    panel.settle();
+    ComponentListView* components = panel.view->projectComponentsSurface()->listView();
+    ASSERT_EQ(QApplication::focusWidget(), components);
+    ASSERT_EQ(components->currentIndex().row(), 0);
+    const QString saved = components->currentIndex().data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastFocused(recorder) == saved; }, 2000))
+        << lastFocused(recorder).toStdString();
+}
+
 TEST(AccessibilityEvents, ARowNeverClaimsTheFocusWhileItsListHasNone)
 {
     std::unique_ptr<NativeWorkspaceView> window = showWindow();
@@ -247,6 +397,61 @@ TEST(AccessibilityEvents, TheObjectListTellsItsRowWhenTheFocusComesBackFromARena
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return lastFocused(recorder).startsWith(u"Badge"_qs); }, 2000))
         << lastFocused(recorder).toStdString();
+}
+
+TEST(AccessibilityEvents, TheObjectsPanelOpensOnItsRowWhoseLockAndHideKeysAreHeard)
+{
+    using namespace ObjectsPanelWindowFixture;
+    Recorder recorder;
+    PanelWindow panel(threeObjectSlide());
+    SlideObjectListView* list = panel.view->objectList();
+    // The first opening: the keys and the reader are on a row of the list.
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_TRUE(list->currentIndex().isValid());
+    const QString first = list->currentIndex().data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastFocused(recorder) == first; }, 2000))
+        << lastFocused(recorder).toStdString();
+
+    click(list, kB);
+    QAccessibleInterface* row =
+        QAccessible::queryAccessibleInterface(list)->child(list->currentIndex().row());
+    ASSERT_TRUE(row);
+    const QString name = row->text(QAccessible::Name);
+    ASSERT_FALSE(row->text(QAccessible::Description).contains(u"locked"_qs));
+    ASSERT_FALSE(row->state().readOnly);
+    // A locked row is never hidden or shown, so hiding comes first.
+    const struct
+    {
+        Qt::Key key;
+        bool hidden;
+        bool locked;
+    } keys[] = {{Qt::Key_H, true, false},
+                {Qt::Key_L, true, true},
+                {Qt::Key_L, true, false},
+                {Qt::Key_H, false, false}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(testing::Message() << "hidden " << k.hidden << " locked " << k.locked);
+        recorder.clear();
+        QTest::keyClick(list, k.key, Qt::ControlModifier | Qt::ShiftModifier);
+        panel.settle();
+        QStringList descriptions;
+        int lockChanges = 0;
+        for (const Recorder::Event& event : recorder.events()) {
+            if (event.name != name)
+                continue;
+            if (event.type == QAccessible::DescriptionChanged)
+                descriptions.append(event.description);
+            if (event.type == QAccessible::StateChanged && event.changed.readOnly)
+                ++lockChanges;
+        }
+        ASSERT_EQ(descriptions.size(), 1);
+        EXPECT_EQ(descriptions[0].contains(u", hidden"_qs), k.hidden)
+            << descriptions[0].toStdString();
+        EXPECT_EQ(descriptions[0].contains(u", locked"_qs), k.locked)
+            << descriptions[0].toStdString();
+        EXPECT_EQ(lockChanges, k.key == Qt::Key_L ? 1 : 0);
+        EXPECT_EQ(bool(row->state().readOnly), k.locked);
+    }
 }
 
 TEST(InspectorScopeFocus, AClickOnAScopeTabKeepsTheKeysInTheInspector)

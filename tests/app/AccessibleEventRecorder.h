@@ -22,6 +22,7 @@ public:
         QAccessible::Role role = QAccessible::NoRole;
         QString name;
         QString description;
+        QAccessible::State changed; // of a state change
     };
 
     AccessibleEventRecorder()
@@ -64,6 +65,8 @@ private:
         Event taken;
         taken.type = event->type();
         taken.object = event->object();
+        if (event->type() == QAccessible::StateChanged)
+            taken.changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
         if (QAccessibleInterface* iface = event->accessibleInterface()) {
             taken.role = iface->role();
             taken.name = iface->text(QAccessible::Name);

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -277,6 +278,91 @@ TEST(KeyboardUse, InspectorTypingIsOneUndoStepPerBurst)
     window->undo();
     EXPECT_EQ(window->document().project().title, QStringLiteral("Test"));
     TypingUndoKeystroke::setClockForTesting({});
+}
+
+// The Text field's own Ctrl+Z undoes one burst: a pause or leaving the field ends it.
+TEST(KeyboardUse, TheTextFieldsOwnUndoEndsAtAPauseOrAFocusChange)
+{
+    qint64 now = 0;
+    TypingUndoKeystroke::setClockForTesting([&now] { return now; });
+    ProjectDocumentContents contents;
+    contents.envelope = envelopeWithSlides(1);
+    TextBlock block;
+    block.id = QStringLiteral("t");
+    block.text = QStringLiteral("Hi");
+    contents.envelope.state.project.slides[0].textBlocks = {block};
+    contents.envelope.state.project.slides[0].normalizeCanvasObjectOrder();
+    NativeWorkspaceView window(
+        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+    window.setInteractive(false);
+    window.resize(1440, 900);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.editState()->setPrimaryCanvasSelection(CanvasSelection::object(
+        CanvasObjectReferenceKind::textBlock, QStringLiteral("slide-1"), QStringLiteral("t")));
+    window.editState()->inspectorScopeRawValue = QStringLiteral("text");
+    QApplication::processEvents();
+    QPlainTextEdit* field = nullptr;
+    for (QPlainTextEdit* edit : window.inspectorView()->findChildren<QPlainTextEdit*>())
+        if (edit->accessibleName() == QStringLiteral("Text") && edit->isVisible())
+            field = edit;
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    const auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            QTest::keyClick(field, *c);
+            QApplication::processEvents();
+            now += 100;
+        }
+    };
+    const auto stored = [&window] {
+        return window.document().project().slides[0].textBlocks[0].text;
+    };
+    type("ab");
+    now += 120'000; // two minutes
+    type("cd");
+    ASSERT_EQ(stored(), QStringLiteral("Hiabcd"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("Hiab"));
+    EXPECT_EQ(stored(), QStringLiteral("Hiab"));
+
+    type("ef");
+    window.contentView()->storyboard()->canvas()->setFocus();
+    field->setFocus();
+    type("gh");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("Hiabef"));
+    TypingUndoKeystroke::setClockForTesting({});
+}
+
+// Delete on a row of the Slides list deletes that slide, as Delete Slide does, and never the
+// objects selected on the canvas.
+TEST(KeyboardUse, DeleteOnASlideRowDeletesTheSlide)
+{
+    const auto window = shownWindow();
+    window->selectSlide(QStringLiteral("slide-2"));
+    QApplication::processEvents();
+    QListWidget* slides = window->sidebarView()->slideList();
+    slides->setFocus(Qt::TabFocusReason);
+    slides->setCurrentRow(1);
+    QApplication::processEvents();
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        const qsizetype before = window->document().project().slides.size();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+        EXPECT_EQ(window->document().project().slides.size(), before - 1);
+        EXPECT_EQ(window->undoManager().undoActionName(), QStringLiteral("Delete Slide"));
+        window->undoManager().endEvent();
+    }
+    // The last slide stays, as the toolbar's command keeps it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(window->document().project().slides.size(), 1);
 }
 
 TEST(KeyboardUse, ReturnAndSpaceOpenTheSidebarRowWithFocus)

@@ -269,3 +269,28 @@ TEST(SupportDiagnostics, ProviderStatusesNeverCarryAKey)
     for (const QString& name : entries(result->path))
         EXPECT_FALSE(readFile(result->path + "/" + name).contains("zqx")) << name.toStdString();
 }
+
+TEST(SupportDiagnostics, AnExportedBundleSaysWhereItIsWhenNoFileManagerShowedIt)
+{
+    const struct
+    {
+        bool snapshotOmitted;
+        bool revealed;
+        const char* message;
+    } cases[] = {
+        {false, true, "Exported Brelvo Support.zip."},
+        {false, false,
+         "Exported Brelvo Support.zip. No file manager could show it; it is in /home/ann/Desktop."},
+        {true, false,
+         "Exported Brelvo Support.zip. The project snapshot was left out: it holds a number that "
+         "JSON cannot represent. No file manager could show it; it is in /home/ann/Desktop."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        SupportBundleExport exported;
+        exported.path = QStringLiteral("/home/ann/Desktop/Brelvo Support.zip");
+        exported.snapshotOmitted = c.snapshotOmitted;
+        exported.revealed = c.revealed;
+        EXPECT_EQ(bundleExportedMessage(exported), QString::fromUtf8(c.message));
+    }
+}

@@ -691,3 +691,36 @@ TEST(WorkspaceCommandWiring, FlagsFromTheWindowState)
     EXPECT_FALSE(none.canShowObjectGroupsPanel);
     EXPECT_EQ(none.selectedSlideLayoutPreset, std::nullopt);
 }
+
+TEST(WorkspaceEditFlows, TheDeletionQuestionSaysHowManyObjectsAreLocked)
+{
+    const struct
+    {
+        int selected;
+        int locked;
+        const char* message;
+    } cases[] = {
+        {3, 0, "This will remove 3 selected objects from the slide."},
+        {3, 1, "This will remove 3 selected objects from the slide. 1 of them is locked."},
+        {3, 2, "This will remove 3 selected objects from the slide. 2 of them are locked."},
+        {1, 1, "This will remove the selected object from the slide, although it is locked."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Window window;
+        for (int i = 0; i < 4; ++i)
+            window.run(&Objects::addShapeOverlay);
+        // An unselected locked shape is never counted.
+        QList<ShapeOverlay>& shapes = window.slide().shapeOverlays;
+        for (int i = 0; i < shapes.size(); ++i)
+            shapes[i].isLocked = i < c.locked || i == 3;
+        const Slide& slide = window.slide();
+        QList<CanvasSelection> chosen;
+        for (int i = 0; i < c.selected; ++i)
+            chosen.append(CanvasSelection::object(RefKind::shapeOverlay, slide.id,
+                                                  slide.shapeOverlays[i].id));
+        WorkspaceObjectDeletionFlow flow;
+        ASSERT_TRUE(flow.request(&slide, CanvasObjectSelectionSet{chosen}));
+        EXPECT_EQ(flow.message(), QString::fromUtf8(c.message));
+    }
+}

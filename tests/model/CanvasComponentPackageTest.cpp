@@ -99,7 +99,7 @@ TEST(CanvasComponentPackage, ValidationReportsEachFailureWithItsText)
          "Unsupported component package schema version: 2."},
         {"app letter case",
          [](CanvasComponentPackage& p) { p.appIdentifier = "com.Brelvo.components"; },
-         "Unsupported component package app identifier: com.Brelvo.components."},
+         "This file is not a Brelvo component package."},
         {"empty", [](CanvasComponentPackage& p) { p.components.clear(); },
          "Component packages must contain at least one component."},
         {"duplicate ids",
@@ -191,7 +191,6 @@ TEST(CanvasComponentPackage, MalformedJsonFailsBeforeValidation)
     unknownProvider.insert(QStringLiteral("manifest"), manifest);
 
     const QByteArray cases[] = {
-        "[1, 2]",
         "{\"appIdentifier\": \"com.brelvo.components\"}",
         "{\"components\": [{\"id\": \"a\", \"name\": \"A\"}]}",
         "{\"components\": [{\"id\": \"a\", \"name\": \"A\", \"objects\": [{\"kind\": "
@@ -205,7 +204,33 @@ TEST(CanvasComponentPackage, MalformedJsonFailsBeforeValidation)
         const auto decoded = CanvasComponentPackageCodec::decode(bytes);
         ASSERT_FALSE(decoded.hasValue());
         EXPECT_NE(decoded.error().jsonError(), nullptr);
+        // The user reads that it is damaged, not the parser's words.
+        EXPECT_EQ(decoded.error().description(),
+                  "This component package is damaged and cannot be read.");
     }
+}
+
+TEST(CanvasComponentPackage, AnotherProgramsFileIsNotTakenForADamagedPackage)
+{
+    QJsonObject other = packageObject({textComponent("a", "A")});
+    other.insert(QStringLiteral("appIdentifier"), QStringLiteral("org.example.shapes"));
+    const QByteArray cases[] = {
+        "[1, 2]",
+        "{\"version\": 3, \"layers\": []}",
+        json(other),
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.left(80).toStdString());
+        const auto decoded = CanvasComponentPackageCodec::decode(bytes);
+        ASSERT_FALSE(decoded.hasValue());
+        EXPECT_EQ(decoded.error().description(), "This file is not a Brelvo component package.");
+    }
+    // Cut off part way, a package of ours is damaged.
+    const QByteArray whole = json(packageObject({textComponent("a", "A")}));
+    const auto cut = CanvasComponentPackageCodec::decode(whole.left(whole.size() / 2));
+    ASSERT_FALSE(cut.hasValue());
+    EXPECT_EQ(cut.error().description(), "This component package is damaged and cannot be read.");
+    EXPECT_TRUE(cut.error().recoverySuggestion().has_value());
 }
 
 TEST(CanvasComponentPackage, ManifestCollectsFontsAndIcons)

@@ -121,7 +121,7 @@ TEST(ComponentPackagePreflight, BlockingFindingsAndReadFailures)
          1},
         {"other app",
          packageJson({plain}, [](QJsonObject& o) { o["appIdentifier"] = "com.other"; }),
-         {"Unsupported component package app identifier: com.other."},
+         {"This file is not a Brelvo component package."},
          {},
          1},
         {"empty",

@@ -1,9 +1,14 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/Frameworks/CarouselFrameworkPickerView.h"
+#include "BrelvoMac/Frameworks/FrameworkBriefEditor.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Overview/ProjectOverviewDestinationView.h"
 #include "BrelvoMac/WorkspaceContentView.h"
@@ -69,4 +74,32 @@ TEST(WorkspaceFrameworkWiring, OverviewRolesAreOneUndoStepAndTitlesJumpToTheSlid
     emit window->contentView()->overviewSlideChosen("slide-2");
     EXPECT_EQ(window->state().resolvedSelectedSlideId(), "slide-2");
     EXPECT_EQ(window->contentView()->currentPageTitle(), "Slide");
+}
+
+TEST(WorkspaceFrameworkWiring, TheSheetKeepsTheBriefTheSecondTimeItOpens)
+{
+    auto window = windowFor(envelopeWithSlides(1));
+    window->setInteractive(true);
+    QStringList shown;
+    // Answers the next sheet: notes the topic it opens with, types one if given, cancels.
+    const auto answerNextSheet = [&shown](const char* typed) {
+        QTimer::singleShot(0, [&shown, typed] {
+            auto* sheet =
+                qobject_cast<CarouselFrameworkPickerView*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(sheet);
+            QLineEdit* topic = sheet->briefEditor()->field(0);
+            shown.append(topic->text());
+            if (typed) {
+                topic->selectAll();
+                QTest::keyClicks(topic, QString::fromUtf8(typed));
+            }
+            sheet->reject();
+        });
+    };
+    answerNextSheet("Spring sale");
+    window->showFrameworkPicker();
+    answerNextSheet(nullptr);
+    window->showFrameworkPicker();
+    EXPECT_EQ(shown, (QStringList{QString(), QStringLiteral("Spring sale")}));
+    EXPECT_EQ(window->document().project().slides.size(), 1);
 }

@@ -291,6 +291,29 @@ TEST(RichTextBlockFormattingPanel, ShowsMixedStylesWritesClampedSizesAndPausesWh
     EXPECT_FALSE(panel->typography()->isEnabled());
 }
 
+// A reader finds the number the Size field shows in its range, and setting it edits the text.
+TEST(RichTextBlockFormattingPanel, TheSizeFieldTellsReadersItsShownValue)
+{
+    ProjectEnvelope envelope = envelopeWithRichText(1);
+    envelope.state.project.slides[0].richTextBlocks[0].baseStyle.fontSize = 64;
+    TextWindow text(envelope);
+    RichTextNumericField* field = text.panel()->sizeControl()->field();
+    ASSERT_EQ(field->textField()->text(), u"64"_qs);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field);
+    ASSERT_TRUE(node);
+    QAccessibleValueInterface* value = node->valueInterface();
+    ASSERT_TRUE(value);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 64);
+    EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), 12);
+    EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 320);
+
+    value->setCurrentValue(500.0); // clamped, as typing is
+    TextWindow::settle();
+    EXPECT_EQ(RichTextTypographyValues::of(text.slide().richTextBlocks[0]).fontSize.value, 320);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 320);
+    EXPECT_EQ(field->textField()->text(), u"320"_qs);
+}
+
 TEST(RichTextBlockFormattingPanel, ALockedBlockDisablesThePanelAndSaysWhy)
 {
     ProjectEnvelope envelope = envelopeWithRichText(1);

@@ -78,9 +78,18 @@ TEST(AssetLibraryPickerButton, FiltersPicksAndOpensWithAnEmptySearch)
     // It opens empty again, so a name typed now is not added to the last one.
     button.setPresented(true);
     EXPECT_TRUE(button.popover()->searchField()->text().isEmpty());
-    QTest::keyClicks(button.popover()->searchField(), "plain");
+    QTest::keyClicks(button.popover()->searchField(), "p");
+    ASSERT_GT(button.popover()->assets().size(), 1);
+    QTest::keyClick(button.popover()->searchField(), Qt::Key_Return); // more than one: nothing
+    EXPECT_EQ(picked, QList<QString>{"a"});
+    QTest::keyClicks(button.popover()->searchField(), "lain");
     EXPECT_EQ(idsOf(button.popover()->assets()), QStringList{"owned"});
+    // Return with one match picks it.
+    QTest::keyClick(button.popover()->searchField(), Qt::Key_Return);
+    EXPECT_EQ(picked, (QList<QString>{"a", "owned"}));
+    EXPECT_FALSE(button.isPresented());
 
+    button.setPresented(true);
     button.setSearchText("nothing at all");
     EXPECT_FALSE(button.popover()->emptyState()->isHidden());
     button.setPresented(false);

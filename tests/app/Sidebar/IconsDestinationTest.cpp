@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,44 @@ TEST(IconsDestinationView, TheKeyboardReachesTheGridMovesBetweenCardsAndAddsTheF
     grid->setFocus(Qt::TabFocusReason);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(window.project().slides[0].iconOverlays.size(), 3);
+    clearPreferences();
+}
+
+// Shift+F10 opens the focused card's menu, as the Menu key does.
+TEST(IconsDestinationView, ShiftF10AndTheMenuKeyOpenTheFocusedCardsMenu)
+{
+    clearPreferences();
+    EditorTestWindow window;
+    IconsDestinationView view([&] { return window.editor(); });
+    view.resize(900, 700);
+    view.setSearchText(QStringLiteral("arrow"));
+    view.refresh(window.project().slides[0], std::nullopt);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    IconLibraryGridView* grid = view.grid();
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::ShiftModifier, Qt::Key_F10), QKeyCombination(Qt::Key_Menu)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QStringList titles;
+        QRect shownAt;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    titles.append(action->text());
+                shownAt = menu->geometry();
+                menu->close();
+            }
+        });
+        QTest::keyClick(grid, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(titles, IconLibraryGridView::menuTitles(false));
+        // At the card, not the middle of the grid.
+        const QRect card = grid->visualRect(grid->currentIndex());
+        EXPECT_TRUE(QRect(grid->viewport()->mapToGlobal(card.topLeft()), card.size())
+                        .contains(shownAt.topLeft()));
+    }
     clearPreferences();
 }
 

@@ -128,7 +128,14 @@ TEST(ProjectSidebar, LibraryRowsCountWhatThisBuildOffers)
     EXPECT_EQ(rows[0].detail, "2 items");
     EXPECT_EQ(rows[2].detail, QStringLiteral("%1 components").arg(total));
     EXPECT_EQ(rows[3].detail, "0 entries");
-    EXPECT_EQ(rows[4].detail, "1 GIFs & stickers");
+    EXPECT_EQ(rows[4].detail, "1 GIF or sticker");
+
+    // One of each reads in the singular.
+    project.assets.removeFirst();
+    project.publicationCredits.append(PublicationCredit{});
+    const auto single = ProjectSidebar::libraryRows(project);
+    EXPECT_EQ(single[0].detail, "1 item");
+    EXPECT_EQ(single[3].detail, "1 entry");
 }
 
 class ProjectSidebarViewTest : public ::testing::Test

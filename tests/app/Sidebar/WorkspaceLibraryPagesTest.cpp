@@ -37,7 +37,7 @@ TEST(WorkspaceLibraryPages, TheWindowShowsTheLibrariesAndTakesTheirSelection)
     EXPECT_EQ(window->state().selectedMediaOverlay()->id, project.slides[0].mediaOverlays[0].id);
     EXPECT_EQ(window->contentView()->assetsPage()->cards().size(), 1);
     EXPECT_EQ(window->sidebarView()->libraryList()->item(0)->data(Qt::UserRole + 2).toString(),
-              "1 items");
+              "1 item");
 
     window->editState()->setSidebarSelection(WorkspaceSidebarSelection::icons());
     IconsDestinationView* icons = window->contentView()->iconsPage();

@@ -103,7 +103,12 @@ TEST(StockImagePickerState, SearchesPagesAndResets)
     state.setQuery(" fox ");
     EXPECT_FALSE(state.beginSearch(true, false, "en_US")) << "no request without a key";
     EXPECT_EQ(state.emptyDescription(false), "Add the Unsplash API key in Settings, then search.");
-    EXPECT_EQ(state.keyHint(), "Add a Unsplash API key in Brelvo Settings before searching.");
+    EXPECT_EQ(state.keyHint(),
+              "Add an Unsplash API key in Settings (Edit \u203A Settings...) before searching.");
+    state.setProvider(StockProvider::pexels);
+    EXPECT_EQ(state.keyHint(),
+              "Add a Pexels API key in Settings (Edit \u203A Settings...) before searching.");
+    state.setProvider(StockProvider::unsplash);
 
     auto first = state.beginSearch(true, true, "de_CH");
     ASSERT_TRUE(first);
@@ -365,7 +370,8 @@ TEST(GiphyLibrary, CountsFiltersAndSearches)
     EXPECT_TRUE(ids(GiphyLibraryFilter::stickers, "cat").isEmpty());
     EXPECT_EQ(GiphyLibrary::filterFromStorage(u"gifs"), GiphyLibraryFilter::gifs);
     EXPECT_EQ(GiphyLibrary::filterFromStorage(u"GIFs"), GiphyLibraryFilter::all);
-    EXPECT_EQ(GiphyLibrary::subtitle(1), "1 GIFs & stickers");
+    EXPECT_EQ(GiphyLibrary::subtitle(1), "1 GIF or sticker");
+    EXPECT_EQ(GiphyLibrary::subtitle(2), "2 GIFs & stickers");
 }
 
 TEST(GiphyLibrary, OpensOnlyHttpsPagesAndPicksThePreviewSource)

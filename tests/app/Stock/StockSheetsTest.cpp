@@ -157,7 +157,14 @@ TEST_F(StockSheetsTest, StockSheetWithoutKeyOrWithAFailingImportSaysWhy)
     sheet->setQuery("sea");
     EXPECT_FALSE(sheet->keyHint()->isHidden());
     EXPECT_EQ(sheet->keyHint()->text(),
-              "Add a Pixabay API key in Brelvo Settings before searching.");
+              "Add a Pixabay API key in Settings (Edit \u203A Settings...) before searching.");
+    // Its button leads to Settings.
+    int settingsOpened = 0;
+    RemoteMediaSheet::setSettingsOpener([&] { ++settingsOpened; });
+    ASSERT_FALSE(sheet->openSettingsButton()->isHidden());
+    sheet->openSettingsButton()->click();
+    RemoteMediaSheet::setSettingsOpener({});
+    EXPECT_EQ(settingsOpened, 1);
     sheet->search();
     EXPECT_TRUE(fake.server.requests().isEmpty());
 
@@ -168,6 +175,7 @@ TEST_F(StockSheetsTest, StockSheetWithoutKeyOrWithAFailingImportSaysWhy)
     keys.insert(APIKeyProvider::pixabay, "p-key");
     sheet->refresh();
     EXPECT_TRUE(sheet->keyHint()->isHidden());
+    EXPECT_TRUE(sheet->openSettingsButton()->isHidden());
     EXPECT_TRUE(sheet->searchButton()->isEnabled());
 
     StockPhotoCandidate missing;
@@ -345,6 +353,10 @@ TEST_F(StockSheetsTest, SheetsOpenWithTheCaretInTheSearchField)
     StockImagePickerView* stock = stockSheet();
     stock->open();
     EXPECT_EQ(stock->focusWidget(), static_cast<QWidget*>(stock->queryField()));
+    // Alt+D is its Done.
+    auto* done = stock->findChild<QPushButton*>(QStringLiteral("doneButton"));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(QKeySequence::mnemonic(done->text()), QKeySequence(Qt::ALT | Qt::Key_D));
     stock->close();
     delete stock;
 

@@ -1,5 +1,6 @@
 #include "BrelvoMac/Components/ComponentsDestinationView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -177,7 +178,7 @@ TEST(ComponentsDestinationView, RowMenusAndDetails)
     // The page offers export and save to global; no group is selected.
     EXPECT_EQ(entries,
               (QStringList{"Show Details", "-", "Insert at Template Position", "Insert Centered",
-                           "Duplicate Component", "Save to Global Library...",
+                           "Rename Component", "Duplicate Component", "Save to Global Library...",
                            "Export Component...", "-", "Delete Component"}));
 
     // Without a slide the insert button is disabled and says why.
@@ -351,4 +352,64 @@ TEST(ComponentsDestinationView, GlobalModeSaysTheLibraryDidNotLoadUntilItIsFixed
     QTest::mouseClick(page.view.scopeButton(Scope::global), Qt::LeftButton);
     EXPECT_FALSE(surface->shownLoadFailure());
     EXPECT_TRUE(surface->loadFailureNotice()->isHidden());
+}
+
+// Tab goes from the page's own buttons into the rows, each row then its controls; on a row
+// the keys and the menu act on its component.
+TEST(ComponentsDestinationView, TabReachesEachRowWhoseKeysAndMenuActOnIt)
+{
+    PageFixture page;
+    const auto renameSlide = page.showWithWindowCommand({Qt::Key_F2});
+    ComponentLibraryRow* logo = page.projectRow("component-1");
+    ComponentLibraryRow* badge = page.projectRow("component-2");
+    QToolButton* exportButton = page.view.projectSurface()->exportButton();
+    ASSERT_TRUE(exportButton);
+
+    QList<QWidget*> chain;
+    for (QWidget* next = exportButton->nextInFocusChain(); chain.size() < 12;
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(&page.view))
+            chain.append(next);
+    }
+    ASSERT_EQ(chain.first(), logo);
+    const QList<QWidget*> logoControls = {logo->nameField(), logo->detailsButton(),
+                                          logo->primaryButton()};
+    for (QWidget* control : logoControls) {
+        const auto at = chain.indexOf(control);
+        EXPECT_GT(at, 0);
+        EXPECT_LT(at, chain.indexOf(badge));
+    }
+    EXPECT_TRUE(chain.contains(badge));
+
+    // The row a Tab reaches: a reader hears its component.
+    exportButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(exportButton, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), logo);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(logo);
+    EXPECT_EQ(node->text(QAccessible::Name), "Logo");
+    EXPECT_TRUE(node->state().focused);
+
+    // Its Menu key opens the row's menu, whose Rename opens the name.
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)}) {
+        logo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(logo, key.key(), key.keyboardModifiers());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        QAction* rename = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == "Rename Component")
+                rename = action;
+        ASSERT_TRUE(rename);
+        menu->close();
+        rename->trigger();
+        EXPECT_TRUE(logo->nameField()->hasFocus());
+        EXPECT_EQ(logo->nameField()->selectedText(), "Logo");
+    }
+
+    // F2 on the row names it, not the slide.
+    logo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(logo, Qt::Key_F2);
+    EXPECT_TRUE(logo->nameField()->hasFocus());
+    EXPECT_EQ(renameSlide->runs, 0);
 }
