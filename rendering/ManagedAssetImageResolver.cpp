@@ -1,5 +1,6 @@
 #include "rendering/ManagedAssetImageResolver.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "rendering/AssetImageDecoding.h"
@@ -24,17 +25,41 @@ AssetImageMemoryCache& ManagedAssetImageResolver::imageCache()
 
 AssetImageResult ManagedAssetImageResolver::image(const Asset& asset) const
 {
+    return decoded(asset, 0);
+}
+
+AssetImageResult ManagedAssetImageResolver::imageForLongSide(const Asset& asset,
+                                                             qint64 longSide) const
+{
+    if (longSide < 1)
+        return decoded(asset, 0);
+    qint64 fit = 256;
+    while (fit < longSide && fit < (qint64(1) << 20))
+        fit *= 2;
+    // A photo no larger than that is decoded whole, under the whole picture's entry.
+    if (asset.width && asset.height && std::max(*asset.width, *asset.height) <= fit)
+        return decoded(asset, 0);
+    return decoded(asset, fit);
+}
+
+AssetImageResult ManagedAssetImageResolver::decoded(const Asset& asset, qint64 fitLongSide) const
+{
     if (asset.source.kind != AssetSource::Kind::managedFile)
         return m_fallback.image(asset);
     const auto file = m_managedFiles.constFind(asset.source.value);
     if (file == m_managedFiles.cend())
         return std::optional<QImage>();
 
-    const QString key = cacheKey(asset, file.value());
+    QString key = cacheKey(asset, file.value());
+    if (fitLongSide > 0)
+        key += QStringLiteral("|fit-") + QString::number(fitLongSide);
     if (std::optional<QImage> cached = imageCache().storage.value(key))
         return cached;
     Expected<QImage, RenderingError> decoded =
-        AssetImageDecoding::decodeStillImage(file.value(), MediaIntakePolicy::projectAsset());
+        fitLongSide > 0
+            ? AssetImageDecoding::decodeStillImageThumbnail(
+                  file.value(), MediaIntakePolicy::projectAsset(), fitLongSide)
+            : AssetImageDecoding::decodeStillImage(file.value(), MediaIntakePolicy::projectAsset());
     if (!decoded)
         return Unexpected(decoded.error());
     imageCache().storage.store(*decoded, key, qint64(decoded->width()) * decoded->height());
