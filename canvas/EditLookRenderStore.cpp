@@ -68,13 +68,12 @@ QString key(const Project& project, const Slide& slide, const ManagedFileMap& ma
     assets.reserve(project.assets.size());
     for (const Asset& asset : project.assets)
         assets.append(FinalPreviewRenderFingerprint::assetFingerprint(asset));
-    // The whole panel is laid out in the export's space, inside the border in force.
+    // Drawn in the export's space, inside the border in force.
     const QRectF exportContent = SlideBorderGeometry::contentRect(
         SlideBorderGeometry::effectiveBorder(slide, project),
         QSizeF(double(project.resolution.width), double(project.resolution.height)));
-    const QString space = coversObjects(slide) ? defaultNumberText(exportContent.width()) + u'x' +
-                                                     defaultNumberText(exportContent.height())
-                                               : QString();
+    const QString space =
+        defaultNumberText(exportContent.width()) + u'x' + defaultNumberText(exportContent.height());
     const QString projectPart = QStringList{project.id, defaultNumberText(project.sharpening),
                                             space, assets.join(QStringLiteral("||"))}
                                     .join(QStringLiteral("::"));
@@ -241,17 +240,23 @@ Expected<QImage, RenderingError> EditLookRenderStore::renderLook(const Request& 
         if (!painter.isActive())
             return Unexpected(RenderingError::contextCreationFailed());
         RenderBitmap::prepare(painter, ratio);
-        SlideBackgroundDrawing::drawBackground(painter, slide.background, size);
+        // Laid out in the export's space, so collage cells and their looks fall on the same
+        // pixels as in the export drawn at this size.
+        const CanvasExportSpace space =
+            CanvasExportSpace::make(request.slide, request.project, size, panels);
+        space.apply(painter);
+        const QSizeF strip = space.strip;
+        SlideBackgroundDrawing::drawBackground(painter, slide.background, strip);
         const auto drew =
             panels > 1
-                ? renderer.drawPanoramaVisualContent(painter, slide, request.project, size, panels)
-                : renderer.drawVisualContent(painter, slide, request.project, size, 0, 1);
+                ? renderer.drawPanoramaVisualContent(painter, slide, request.project, strip, panels)
+                : renderer.drawVisualContent(painter, slide, request.project, strip, 0, 1);
         if (!drew)
             return Unexpected(drew.error());
         // As the quick layer does: a picture that cannot be read shows the control background.
         if (slide.assetId && slide.layout != SlideLayout::collage && !*drew)
-            painter.fillRect(QRectF(QPointF(0, 0), size), kControlBackground);
-        SlideBackgroundDrawing::drawLayoutBackdrop(painter, slide, size);
+            painter.fillRect(QRectF(QPointF(0, 0), strip), kControlBackground);
+        SlideBackgroundDrawing::drawLayoutBackdrop(painter, slide, strip);
     }
     image = ImageLookRenderer::imageByApplyingProjectSharpening(request.project.sharpening, image);
     image = SlideRenderer::imageByApplyingPanelLooks(
