@@ -452,6 +452,16 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const DrawSteps& st
     return true;
 }
 
+bool LayeredPreviewPainter::showsFinalPicture(const Slide& slide) const
+{
+    if (!m_frameSlide || !(*m_frameSlide == slide) || m_frame.isNull())
+        return false;
+    if (m_lookKey.isEmpty())
+        return true;
+    const QImage settled = m_lookStore->image(m_lookKey);
+    return !settled.isNull() && settled.cacheKey() == m_baseLook;
+}
+
 void LayeredPreviewPainter::setManagedFiles(const ManagedFileMap& managedFiles)
 {
     m_managedFiles = managedFiles;

@@ -69,6 +69,9 @@ public:
     EditLookRenderStore& lookStore() { return *m_lookStore; }
     // Base layers drawn from that render instead of the quick approximation.
     int settledLookBuildCount() const { return m_settledLookBuilds; }
+    // Whether the last frame was of this slide, and with its looks' own render where it has
+    // any: the picture the export draws, no earlier one or approximation.
+    bool showsFinalPicture(const Slide& slide) const;
 
 private:
     // What the frame draws over the base layer, in order: the objects below the first visible
