@@ -285,7 +285,7 @@ void runEdit(benchmark::State& state, Kind kind, const Edit& edit, bool needsEdi
         caseTimes.append(caseSettled * 1e3);
         firstTimes.append(caseFirst * 1e3);
         state.SetIterationTime(std::max(caseSettled, 0.0));
-        settle(30); // the window's idle work after the edit, outside the timing
+        settle(150); // both windows' idle work after the edit, outside the timing
     }
     if (!ok)
         state.SkipWithError("the canvas did not settle on the final picture");
