@@ -180,7 +180,7 @@ struct Window
                 first = secondsSince(start);
             if (first >= 0 && canvas()->previewPainter().showsFinalPicture(now))
                 return {first, secondsSince(start)};
-            QThread::usleep(200);
+            QThread::usleep(500); // read every half millisecond
         }
         return {-1, -1};
     }
@@ -248,12 +248,13 @@ void lookStep(Window& window, int step)
     window.view->editor().setCollageCellImageLook(look, slide.cells.at(4).id, kSlideId);
 }
 
+// Made once and never destroyed: the application object ends before static storage would.
 Window& windowFor(Kind kind)
 {
-    static std::map<Kind, std::unique_ptr<Window>> windows;
-    auto& window = windows[kind];
+    static std::map<Kind, Window*> windows;
+    Window*& window = windows[kind];
     if (!window)
-        window = std::make_unique<Window>(kind);
+        window = new Window(kind);
     return *window;
 }
 
