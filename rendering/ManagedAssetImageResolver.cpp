@@ -5,6 +5,12 @@
 
 #include "rendering/AssetImageDecoding.h"
 
+namespace {
+
+constexpr qint64 kLargestFit = qint64(1) << 20;
+
+} // namespace
+
 ManagedAssetImageResolver::ManagedAssetImageResolver(ManagedFileMap managedFiles,
                                                      DefaultAssetImageResolver fallback)
     : m_managedFiles(std::move(managedFiles))
@@ -34,7 +40,7 @@ AssetImageResult ManagedAssetImageResolver::imageForLongSide(const Asset& asset,
     if (longSide < 1)
         return decoded(asset, 0);
     qint64 fit = 256;
-    while (fit < longSide && fit < (qint64(1) << 20))
+    while (fit < longSide && fit < kLargestFit)
         fit *= 2;
     // A photo no larger than that is decoded whole, under the whole picture's entry.
     if (asset.width && asset.height && std::max(*asset.width, *asset.height) <= fit)
@@ -50,11 +56,22 @@ AssetImageResult ManagedAssetImageResolver::decoded(const Asset& asset, qint64 f
     if (file == m_managedFiles.cend())
         return std::optional<QImage>();
 
-    QString key = cacheKey(asset, file.value());
-    if (fitLongSide > 0)
-        key += QStringLiteral("|fit-") + QString::number(fitLongSide);
+    const QString wholeKey = cacheKey(asset, file.value());
+    const auto fitKey = [&](qint64 fit) {
+        return wholeKey + QStringLiteral("|fit-") + QString::number(fit);
+    };
+    const QString key = fitLongSide > 0 ? fitKey(fitLongSide) : wholeKey;
     if (std::optional<QImage> cached = imageCache().storage.value(key))
         return cached;
+    // A larger decode already kept serves as well: the drawing scales it down, and decoding
+    // the same photo again would read all of its bytes once more.
+    if (fitLongSide > 0) {
+        for (qint64 fit = fitLongSide * 2; fit <= kLargestFit; fit *= 2)
+            if (std::optional<QImage> cached = imageCache().storage.value(fitKey(fit)))
+                return cached;
+        if (std::optional<QImage> cached = imageCache().storage.value(wholeKey))
+            return cached;
+    }
     Expected<QImage, RenderingError> decoded =
         fitLongSide > 0
             ? AssetImageDecoding::decodeStillImageThumbnail(

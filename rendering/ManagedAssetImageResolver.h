@@ -17,7 +17,8 @@ public:
 
     AssetImageResult image(const Asset& asset) const override;
     // Decoded scaled while reading to the next power of two of at least 256 pixels above
-    // longSide, and cached as such: a photo drawn small never holds its whole decode.
+    // longSide, and cached as such: a photo drawn small never holds its whole decode. A larger
+    // decode of the photo already kept is handed over instead.
     AssetImageResult imageForLongSide(const Asset& asset, qint64 longSide) const override;
 
     // id, the path, the byte count and the digest of the bytes, so two documents holding

@@ -78,17 +78,19 @@ double meanDifference(const QImage& a, const QImage& b)
 
 TEST(DrawnSizeLook, ResolverDecodesNoLargerThanTheDrawnSizeNeeds)
 {
+    ManagedAssetImageResolver::imageCache().storage.removeAll();
     const ManagedAssetImageResolver resolver({{kPath, phoneBytes()}});
     const Asset asset = phoneAsset("phone");
+    // From the smallest up: a larger decode kept would serve the smaller requests.
     struct Case
     {
         qint64 longSide;
         QSize expected;
     } const cases[] = {
-        {0, {1200, 1600}},    // no size asked: the whole picture
         {100, {192, 256}},    // never below 256
         {300, {384, 512}},    // the next power of two
         {1600, {1200, 1600}}, // as large as the photo: the whole picture
+        {0, {1200, 1600}},    // no size asked: the whole picture
     };
     for (const Case& c : cases) {
         const AssetImageResult image = resolver.imageForLongSide(asset, c.longSide);
@@ -98,6 +100,11 @@ TEST(DrawnSizeLook, ResolverDecodesNoLargerThanTheDrawnSizeNeeds)
         EXPECT_EQ((*resolver.imageForLongSide(asset, c.longSide))->cacheKey(),
                   (*image)->cacheKey());
     }
+    // A smaller size asked after a larger one was decoded takes that one, decoding nothing.
+    ManagedAssetImageResolver::imageCache().storage.removeAll();
+    const QImage medium = **resolver.imageForLongSide(asset, 300);
+    EXPECT_EQ((*resolver.imageForLongSide(asset, 100))->cacheKey(), medium.cacheKey());
+    EXPECT_EQ(ManagedAssetImageResolver::imageCache().storage.count(), 1);
     // Turned upright as the whole decode is, the same picture at the smaller size.
     const QImage small = **resolver.imageForLongSide(asset, 300);
     const QImage whole = **resolver.image(asset);
