@@ -17,12 +17,12 @@
 #include "model/ProjectPackage.h"
 #include "rendering/RenderingError.h"
 
-// The edit canvas draws looks through a quick approximation while an edit runs; once the edit
-// settles it shows the slide's picture layer (background, picture, collage, layout backdrop)
-// drawn by the export's own look pipeline at the canvas's pixel size, so that no look is judged
-// from a picture the export contradicts. A creative effect or panel grain reaches the whole
-// finished panel in the export, so then the render is of the whole panel: picture, canvas
-// objects and layout copy, as the export draws them.
+// The edit canvas shows the slide's picture layer (background, picture, collage, layout
+// backdrop) drawn by the export's own look pipeline, laid out in the export's space at the
+// canvas's pixel size, so that no look is judged from a picture the export contradicts; a quick
+// approximation shows only before the first such render of the slide. A creative effect or panel
+// grain reaches the whole finished panel in the export, so then the render is of the whole
+// panel: picture, canvas objects and layout copy, as the export draws them.
 namespace EditLookRenderFingerprint {
 
 // A look on the slide or on one of its collage cells, or its panel looks.
