@@ -68,13 +68,12 @@ QString key(const Project& project, const Slide& slide, const ManagedFileMap& ma
     assets.reserve(project.assets.size());
     for (const Asset& asset : project.assets)
         assets.append(FinalPreviewRenderFingerprint::assetFingerprint(asset));
-    // The whole panel is laid out in the export's space, inside the border in force.
+    // Drawn in the export's space, inside the border in force.
     const QRectF exportContent = SlideBorderGeometry::contentRect(
         SlideBorderGeometry::effectiveBorder(slide, project),
         QSizeF(double(project.resolution.width), double(project.resolution.height)));
-    const QString space = coversObjects(slide) ? defaultNumberText(exportContent.width()) + u'x' +
-                                                     defaultNumberText(exportContent.height())
-                                               : QString();
+    const QString space =
+        defaultNumberText(exportContent.width()) + u'x' + defaultNumberText(exportContent.height());
     const QString projectPart = QStringList{project.id, defaultNumberText(project.sharpening),
                                             space, assets.join(QStringLiteral("||"))}
                                     .join(QStringLiteral("::"));
@@ -109,6 +108,12 @@ QImage EditLookRenderStore::image(const QString& key) const
     return !key.isEmpty() && key == m_imageKey ? m_image : QImage();
 }
 
+QImage EditLookRenderStore::lastImage(const QString& slideId, bool& holdsObjects) const
+{
+    holdsObjects = m_imageHoldsObjects;
+    return !slideId.isEmpty() && slideId == m_imageSlideId ? m_image : QImage();
+}
+
 void EditLookRenderStore::request(Request request)
 {
     if (request.key == m_requestedKey)
@@ -137,6 +142,8 @@ void EditLookRenderStore::start(Request request)
     m_running = true;
     ++m_renderCount;
     const QString key = request.key;
+    m_finishingSlideId = request.slide.id;
+    m_finishingHoldsObjects = EditLookRenderFingerprint::coversObjects(request.slide);
     m_runner.run(
         [renderer = m_renderer, request = std::move(request)] { return renderer(request); },
         [this, key](Expected<QImage, RenderingError> result) { finish(key, std::move(result)); });
@@ -149,11 +156,14 @@ void EditLookRenderStore::finish(const QString& key, Expected<QImage, RenderingE
         if (result) {
             m_image = std::move(result).value();
             m_imageKey = key;
+            m_imageSlideId = m_finishingSlideId;
+            m_imageHoldsObjects = m_finishingHoldsObjects;
         } else {
             qCDebug(lcPreview, "Edit look render failed: %s",
                     qUtf8Printable(result.error().description()));
             m_image = QImage();
             m_imageKey.clear();
+            m_imageSlideId.clear();
         }
         if (m_observer)
             m_observer();
@@ -168,9 +178,9 @@ void EditLookRenderStore::finish(const QString& key, Expected<QImage, RenderingE
 
 namespace {
 
-// Every panel as the export draws it in its own space, inside the border, scaled into the
-// canvas's pixels side by side: the panel looks reach each finished panel, so they are seeded and
-// applied panel by panel as there.
+// Every panel as the export draws it in its own space, inside the border, side by side in the
+// canvas's pixels: the panel looks reach each finished panel, so they are seeded and applied
+// panel by panel as there.
 Expected<QImage, RenderingError> renderWholePanels(const SlideRenderer& renderer,
                                                    const EditLookRenderStore::Request& request,
                                                    QImage image)
@@ -182,8 +192,13 @@ Expected<QImage, RenderingError> renderWholePanels(const SlideRenderer& renderer
     project.border.width = 0;
     project.border.cornerRadius = 0;
     const Slide slide = EditLookRenderFingerprint::lookSlide(request.slide);
+    // Laid out in the export's space, drawn at the canvas's own pixels: the looks then run on
+    // the pixels shown, as they do on the export's.
+    const double width = double(image.width()) / double(panels);
+    const double scale = width / std::max(space.fontReferenceWidth, 1.0);
     const auto rendered = renderer.renderSlide(
-        slide, project, RenderOptions{QSizeF(space.fontReferenceWidth, space.strip.height()), 1.0});
+        slide, project,
+        RenderOptions{QSizeF(space.fontReferenceWidth, space.strip.height()), scale});
     if (!rendered)
         return Unexpected(rendered.error());
     QPainter painter(&image);
@@ -191,15 +206,12 @@ Expected<QImage, RenderingError> renderWholePanels(const SlideRenderer& renderer
         return Unexpected(RenderingError::contextCreationFailed());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const double width = double(image.width()) / double(panels);
     for (const RenderedPanel& panel : *rendered) {
         const QRectF target(width * double(panel.index), 0, width, image.height());
-        // Halved steps keep the scaling smooth where the panel is many times the canvas.
-        QImage source = panel.image;
-        while (source.width() > 2 * target.width() + 1 && source.height() > 2 * target.height())
-            source =
-                source.scaled(source.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        painter.drawImage(target, source);
+        if (panel.image.size() == target.size().toSize() && target.x() == std::round(target.x()))
+            painter.drawImage(target.topLeft(), panel.image);
+        else
+            painter.drawImage(target, panel.image);
     }
     painter.end();
     image.setDevicePixelRatio(1);
@@ -228,17 +240,23 @@ Expected<QImage, RenderingError> EditLookRenderStore::renderLook(const Request& 
         if (!painter.isActive())
             return Unexpected(RenderingError::contextCreationFailed());
         RenderBitmap::prepare(painter, ratio);
-        SlideBackgroundDrawing::drawBackground(painter, slide.background, size);
+        // Laid out in the export's space, so collage cells and their looks fall on the same
+        // pixels as in the export drawn at this size.
+        const CanvasExportSpace space =
+            CanvasExportSpace::make(request.slide, request.project, size, panels);
+        space.apply(painter);
+        const QSizeF strip = space.strip;
+        SlideBackgroundDrawing::drawBackground(painter, slide.background, strip);
         const auto drew =
             panels > 1
-                ? renderer.drawPanoramaVisualContent(painter, slide, request.project, size, panels)
-                : renderer.drawVisualContent(painter, slide, request.project, size, 0, 1);
+                ? renderer.drawPanoramaVisualContent(painter, slide, request.project, strip, panels)
+                : renderer.drawVisualContent(painter, slide, request.project, strip, 0, 1);
         if (!drew)
             return Unexpected(drew.error());
         // As the quick layer does: a picture that cannot be read shows the control background.
         if (slide.assetId && slide.layout != SlideLayout::collage && !*drew)
-            painter.fillRect(QRectF(QPointF(0, 0), size), kControlBackground);
-        SlideBackgroundDrawing::drawLayoutBackdrop(painter, slide, size);
+            painter.fillRect(QRectF(QPointF(0, 0), strip), kControlBackground);
+        SlideBackgroundDrawing::drawLayoutBackdrop(painter, slide, strip);
     }
     image = ImageLookRenderer::imageByApplyingProjectSharpening(request.project.sharpening, image);
     image = SlideRenderer::imageByApplyingPanelLooks(

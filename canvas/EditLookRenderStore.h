@@ -17,12 +17,12 @@
 #include "model/ProjectPackage.h"
 #include "rendering/RenderingError.h"
 
-// The edit canvas draws looks through a quick approximation while an edit runs; once the edit
-// settles it shows the slide's picture layer (background, picture, collage, layout backdrop)
-// drawn by the export's own look pipeline at the canvas's pixel size, so that no look is judged
-// from a picture the export contradicts. A creative effect or panel grain reaches the whole
-// finished panel in the export, so then the render is of the whole panel: picture, canvas
-// objects and layout copy, as the export draws them.
+// The edit canvas shows the slide's picture layer (background, picture, collage, layout
+// backdrop) drawn by the export's own look pipeline, laid out in the export's space at the
+// canvas's pixel size, so that no look is judged from a picture the export contradicts; a quick
+// approximation shows only before the first such render of the slide. A creative effect or panel
+// grain reaches the whole finished panel in the export, so then the render is of the whole
+// panel: picture, canvas objects and layout copy, as the export draws them.
 namespace EditLookRenderFingerprint {
 
 // A look on the slide or on one of its collage cells, or its panel looks.
@@ -39,12 +39,13 @@ QString key(const Project& project, const Slide& slide, const ManagedFileMap& ma
 } // namespace EditLookRenderFingerprint
 
 // Renders the picture layer off the main thread once a request has stood unchanged for the
-// settle delay; a newer request restarts the wait. At most one render runs; an outcome is kept
-// only while its key is still the one asked for. Main thread only.
+// settle delay (by default none: the next turn of the event loop); a newer request restarts the
+// wait. At most one render runs, and requests made meanwhile wait for it, the newest alone
+// kept; an outcome is kept only while its key is still the one asked for. Main thread only.
 class EditLookRenderStore
 {
 public:
-    static constexpr std::chrono::milliseconds kSettleDelay{180};
+    static constexpr std::chrono::milliseconds kSettleDelay{0};
 
     struct Request
     {
@@ -71,12 +72,15 @@ public:
     // The render of `key`, or a null image while there is none.
     QImage image(const QString& key) const;
     qint64 imageCacheKey() const { return m_image.cacheKey(); }
+    // The last render kept for the slide, whatever its key: the canvas shows it until the one
+    // asked for arrives. holdsObjects tells whether it is of the whole panel.
+    QImage lastImage(const QString& slideId, bool& holdsObjects) const;
     int renderCount() const { return m_renderCount; }
     void setObserver(Observer observer) { m_observer = std::move(observer); }
 
     // The look slide through the slide renderer over the managed files, with the export's
     // looks, sharpening, creative effect and grain, in device pixels of the ratio; a whole panel
-    // is drawn at the export's size and scaled down, as its text lays out there.
+    // is laid out in the export's space, as its text lays out there, at the canvas's pixels.
     static Expected<QImage, RenderingError> renderLook(const Request& request);
 
 private:
@@ -88,6 +92,10 @@ private:
     std::chrono::milliseconds m_settleDelay;
     QImage m_image;
     QString m_imageKey;
+    QString m_imageSlideId;
+    bool m_imageHoldsObjects = false;
+    QString m_finishingSlideId;
+    bool m_finishingHoldsObjects = false;
     QString m_requestedKey;
     std::optional<Request> m_pending;
     bool m_running = false;

@@ -216,7 +216,12 @@ const QImage& LayeredPreviewPainter::baseLayer(const Slide& slide, const Project
     if (!m_lookKey.isEmpty())
         m_lookStore->request(
             {m_lookKey, project, slide, m_managedFiles, contentSize, devicePixelRatio, panelCount});
-    const QImage settledLook = m_lookStore->image(m_lookKey);
+    QImage settledLook = m_lookStore->image(m_lookKey);
+    bool settledHoldsObjects = EditLookRenderFingerprint::coversObjects(slide);
+    // Until the render of this edit arrives the last one of the slide stays: a different
+    // approximation in between would flash.
+    if (settledLook.isNull() && !m_lookKey.isEmpty())
+        settledLook = m_lookStore->lastImage(slide.id, settledHoldsObjects);
     const qint64 settledLookKey = settledLook.isNull() ? 0 : settledLook.cacheKey();
     if (sameKey && m_baseRevision == m_store.revision() && m_baseLook == settledLookKey &&
         !m_base.isNull())
@@ -232,7 +237,7 @@ const QImage& LayeredPreviewPainter::baseLayer(const Slide& slide, const Project
         return m_base;
     ++m_baseBuilds;
     if (!settledLook.isNull() && settledLook.size() == m_base.size()) {
-        m_baseHoldsObjects = EditLookRenderFingerprint::coversObjects(slide);
+        m_baseHoldsObjects = settledHoldsObjects;
         QPainter painter(&m_base);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), settledLook);
@@ -445,6 +450,16 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const DrawSteps& st
     m_frame.setDevicePixelRatio(ratio);
     ++m_objectRedraws;
     return true;
+}
+
+bool LayeredPreviewPainter::showsFinalPicture(const Slide& slide) const
+{
+    if (!m_frameSlide || !(*m_frameSlide == slide) || m_frame.isNull())
+        return false;
+    if (m_lookKey.isEmpty())
+        return true;
+    const QImage settled = m_lookStore->image(m_lookKey);
+    return !settled.isNull() && settled.cacheKey() == m_baseLook;
 }
 
 void LayeredPreviewPainter::setManagedFiles(const ManagedFileMap& managedFiles)

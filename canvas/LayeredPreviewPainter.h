@@ -28,10 +28,11 @@ class TextLayoutCache;
 // visible text, the layout's title and caption, and the remaining objects on top. The
 // renderer draws the objects and the layout's copy laid out at the export's size and scaled
 // down, so they sit and break lines as in the export; gradients take the canvas's quicker form,
-// looks too until an edit settles and the look store's export render of the picture layer
-// arrives (of the whole panel, objects and copy included, under a creative effect or grain,
-// which reach them in the export), and frosted text shows the backdrop store's render of the
-// slide without its text.
+// looks the look store's export render of the picture layer (of the whole panel, objects and
+// copy included, under a creative effect or grain, which reach them in the export): its last
+// render of the slide stays until the one of the edit arrives, and the quick approximation shows
+// only before the first. Frosted text shows the backdrop store's render of the slide without
+// its text.
 // Images come from the asset store and are asked for when missing. Main thread only.
 class LayeredPreviewPainter
 {
@@ -68,6 +69,9 @@ public:
     EditLookRenderStore& lookStore() { return *m_lookStore; }
     // Base layers drawn from that render instead of the quick approximation.
     int settledLookBuildCount() const { return m_settledLookBuilds; }
+    // Whether the last frame was of this slide, and with its looks' own render where it has
+    // any: the picture the export draws, no earlier one or approximation.
+    bool showsFinalPicture(const Slide& slide) const;
 
 private:
     // What the frame draws over the base layer, in order: the objects below the first visible

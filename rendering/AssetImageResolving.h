@@ -18,6 +18,14 @@ class AssetImageResolving
 public:
     virtual ~AssetImageResolving() = default;
     virtual AssetImageResult image(const Asset& asset) const = 0;
+    // The picture for drawing with its long side at most `longSide` pixels. A resolver that can
+    // decode smaller may hand over any picture whose long side is at least that; by default,
+    // and for a longSide below 1, the whole picture.
+    virtual AssetImageResult imageForLongSide(const Asset& asset, qint64 longSide) const
+    {
+        Q_UNUSED(longSide);
+        return image(asset);
+    }
 };
 
 // The frames of animated assets, for video frames.

@@ -152,25 +152,15 @@ void compositeColor(double red, double green, double blue, double alpha, FilterI
         image, FilterLayer::constant(Filters::colorFromSRGB(red, green, blue, alpha)), mode);
 }
 
-QImage imageApplyingLook(const ImageLook& look, QImage image, const QString& grainSeedKey,
-                         bool appliesGrain)
+namespace {
+
+// The look's pixels over `image`, which is handed over when nothing else holds it; `degraded`
+// when a step could not run for want of memory.
+QImage lookedPixels(const ImageLook& look, const EffectiveImageLook& e, bool colorNeutral,
+                    QImage image, const QString& grainSeedKey, bool& degraded, bool& handedOver)
 {
-    const EffectiveImageLook e = effectiveLook(look, appliesGrain);
-    const bool colorNeutral = e.brightness == 1 && e.contrast == 1 && e.saturation == 1 &&
-                              e.sepia == 0 && e.grayscale == 0 && e.temperature == 0 &&
-                              e.fade == 0 && e.vignette == 0;
-    const bool blurs = look.blurRadius > 0;
-    if ((colorNeutral && !blurs && e.grainAmount == 0) || image.isNull())
-        return image;
-
-    RenderedLookCache& cache = RenderedLookCache::shared();
-    const QString key = imageLookCacheKey(look, image, grainSeedKey, appliesGrain);
-    if (std::optional<QImage> cached = cache.storage.value(key))
-        return *cached;
-
-    bool degraded = false;
     // Held alone, the source is gone once coloured: no later call can ask for this key.
-    const bool handedOver = Filters::canApplyPointwiseInPlace(image);
+    handedOver = Filters::canApplyPointwiseInPlace(image);
     QImage current = std::move(image);
     // A neutral colour chain would hand back the same pixels: skip the pass.
     if (!colorNeutral) {
@@ -198,10 +188,79 @@ QImage imageApplyingLook(const ImageLook& look, QImage image, const QString& gra
         qCInfo(lcRendering) << "Look grain skipped, no memory for" << current.size();
         degraded = true;
     }
-    if (blurs)
+    if (look.blurRadius > 0)
         current = blurred(current, look.blurRadius, degraded);
+    return current;
+}
 
+bool colorIsNeutral(const EffectiveImageLook& e)
+{
+    return e.brightness == 1 && e.contrast == 1 && e.saturation == 1 && e.sepia == 0 &&
+           e.grayscale == 0 && e.temperature == 0 && e.fade == 0 && e.vignette == 0;
+}
+
+} // namespace
+
+bool lookChangesPixels(const ImageLook& look, bool appliesGrain)
+{
+    const EffectiveImageLook e = effectiveLook(look, appliesGrain);
+    return !colorIsNeutral(e) || look.blurRadius > 0 || e.grainAmount > 0;
+}
+
+QImage imageApplyingLook(const ImageLook& look, QImage image, const QString& grainSeedKey,
+                         bool appliesGrain)
+{
+    const EffectiveImageLook e = effectiveLook(look, appliesGrain);
+    const bool colorNeutral = colorIsNeutral(e);
+    if ((colorNeutral && !(look.blurRadius > 0) && e.grainAmount == 0) || image.isNull())
+        return image;
+
+    RenderedLookCache& cache = RenderedLookCache::shared();
+    const QString key = imageLookCacheKey(look, image, grainSeedKey, appliesGrain);
+    if (std::optional<QImage> cached = cache.storage.value(key))
+        return *cached;
+
+    bool degraded = false;
+    bool handedOver = false;
+    QImage current =
+        lookedPixels(look, e, colorNeutral, std::move(image), grainSeedKey, degraded, handedOver);
     if (!degraded && !handedOver)
+        cache.storage.store(current, key, qint64(current.width()) * current.height());
+    return current;
+}
+
+QImage imageApplyingLookAtSize(const ImageLook& look, const QImage& image, QSize drawnSize,
+                               const QString& grainSeedKey, bool appliesGrain)
+{
+    if (image.isNull() || drawnSize.width() < 1 || drawnSize.height() < 1 ||
+        drawnSize.width() >= image.width() || drawnSize.height() >= image.height())
+        return imageApplyingLook(look, image, grainSeedKey, appliesGrain);
+    const EffectiveImageLook e = effectiveLook(look, appliesGrain);
+    const bool colorNeutral = colorIsNeutral(e);
+    if (colorNeutral && !(look.blurRadius > 0) && e.grainAmount == 0)
+        return image;
+
+    RenderedLookCache& cache = RenderedLookCache::shared();
+    const QString key =
+        imageLookCacheKey(look, image, grainSeedKey, appliesGrain) +
+        QStringLiteral("|drawn-%1x%2").arg(drawnSize.width()).arg(drawnSize.height());
+    if (std::optional<QImage> cached = cache.storage.value(key))
+        return *cached;
+
+    QImage scaled = image.scaled(drawnSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (scaled.isNull()) {
+        qCInfo(lcRendering) << "Look at drawn size skipped, no memory for" << drawnSize;
+        return imageApplyingLook(look, image, grainSeedKey, appliesGrain);
+    }
+    // The blur reaches as far across the picture as it would over the whole photo.
+    ImageLook drawnLook = look;
+    drawnLook.blurRadius = look.blurRadius * double(drawnSize.width()) / double(image.width());
+    bool degraded = false;
+    bool handedOver = false;
+    QImage current = lookedPixels(drawnLook, e, colorNeutral, std::move(scaled), grainSeedKey,
+                                  degraded, handedOver);
+    if (!degraded)
         cache.storage.store(current, key, qint64(current.width()) * current.height());
     return current;
 }

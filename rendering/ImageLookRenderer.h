@@ -49,6 +49,14 @@ EffectiveImageLook effectiveLook(const ImageLook& look, bool appliesGrain);
 // alone (moved in, nothing else holding it) is coloured in place.
 QImage imageApplyingLook(const ImageLook& look, QImage image, const QString& grainSeedKey,
                          bool appliesGrain);
+// The same look over `image` resampled to drawnSize first, when that is smaller on both sides:
+// the look and its grain then run on the pixels shown, the grain's scale following that size
+// and the blur's radius scaled with the picture. Cached under the source's identity and the
+// drawn size, so the same picture drawn at two sizes keeps both.
+QImage imageApplyingLookAtSize(const ImageLook& look, const QImage& image, QSize drawnSize,
+                               const QString& grainSeedKey, bool appliesGrain);
+// Whether the look changes any pixel (with appliesGrain, its grain counts).
+bool lookChangesPixels(const ImageLook& look, bool appliesGrain);
 // The cache key: 24 components joined with "|", the first being the image's cacheKey(), a
 // serial number never reused in the process (never a memory address).
 QString imageLookCacheKey(const ImageLook& look, const QImage& image, const QString& grainSeedKey,

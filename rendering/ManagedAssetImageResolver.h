@@ -16,6 +16,10 @@ public:
                                        DefaultAssetImageResolver fallback = {});
 
     AssetImageResult image(const Asset& asset) const override;
+    // Decoded scaled while reading to the next power of two of at least 256 pixels above
+    // longSide, and cached as such: a photo drawn small never holds its whole decode. A larger
+    // decode of the photo already kept is handed over instead.
+    AssetImageResult imageForLongSide(const Asset& asset, qint64 longSide) const override;
 
     // id, the path, the byte count and the digest of the bytes, so two documents holding
     // different files under one path and id never share an entry.
@@ -25,6 +29,8 @@ public:
     const ManagedFileMap& managedFiles() const { return m_managedFiles; }
 
 private:
+    AssetImageResult decoded(const Asset& asset, qint64 fitLongSide) const;
+
     ManagedFileMap m_managedFiles;
     DefaultAssetImageResolver m_fallback;
 };

@@ -166,8 +166,20 @@ private:
                          const CropSettings& crop, QRectF rect, const QString& grainSeedKey,
                          bool appliesGrain) const;
 
-    Expected<std::optional<QImage>, RenderingError>
-    resolveImage(const Project& project, const std::optional<QString>& id) const;
+    // Where a picture is drawn: filling rect through crop at scale device pixels a point.
+    struct DrawnFill
+    {
+        double scale = 1;
+        QRectF rect;
+        CropSettings crop;
+    };
+    // The device pixels per point of the painter's transform (1 when it has none).
+    static double deviceScale(const QPainter& painter);
+    // The picture of the asset with the id, decoded no larger than its fill needs where the
+    // resolver can.
+    Expected<std::optional<QImage>, RenderingError> resolveImage(const Project& project,
+                                                                 const std::optional<QString>& id,
+                                                                 const DrawnFill& fill) const;
     // The error of a damaged picture among the slide's visible media overlays and image-filled
     // shapes: those are drawn without reporting, and a slide must not come out with one left
     // out.

@@ -73,22 +73,45 @@ void SlideRenderer::drawLookedImage(QPainter& painter, QImage image, const Image
         m_lookedImageDrawer(painter, image, look, crop, rect);
         return;
     }
-    drawImageFilling(
-        painter,
-        ImageLookRenderer::imageApplyingLook(look, std::move(image), grainSeedKey, appliesGrain),
-        crop, rect);
+    if (!ImageLookRenderer::lookChangesPixels(look, appliesGrain) || image.isNull()) {
+        drawImageFilling(painter, image, crop, rect);
+        return;
+    }
+    // The look runs on the pixels the picture covers on the device, not on the whole photo.
+    const QRectF target = ImageCropPlacement::aspectFillRect(QSizeF(image.size()), crop, rect, 1);
+    const double scale = deviceScale(painter);
+    const QSize drawn(int(std::ceil(std::min(target.width() * scale, 1e6))),
+                      int(std::ceil(std::min(target.height() * scale, 1e6))));
+    ScaledImageLayers::drawImage(
+        painter, target,
+        ImageLookRenderer::imageApplyingLookAtSize(look, image, drawn, grainSeedKey, appliesGrain));
+}
+
+double SlideRenderer::deviceScale(const QPainter& painter)
+{
+    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
 }
 
 Expected<std::optional<QImage>, RenderingError>
-SlideRenderer::resolveImage(const Project& project, const std::optional<QString>& id) const
+SlideRenderer::resolveImage(const Project& project, const std::optional<QString>& id,
+                            const DrawnFill& fill) const
 {
     if (!id)
         return std::optional<QImage>();
     for (const Asset& asset : project.assets) {
         if (asset.id != *id)
             continue;
-        // The first asset with the id wins.
-        auto image = m_assetResolver->image(asset);
+        // The first asset with the id wins. Its upright size says how large the fill draws it.
+        qint64 longSide = 0;
+        if (asset.width && asset.height && *asset.width > 0 && *asset.height > 0) {
+            const QRectF target = ImageCropPlacement::aspectFillRect(
+                QSizeF(double(*asset.width), double(*asset.height)), fill.crop, fill.rect, 1);
+            const double side = std::max(target.width(), target.height()) * fill.scale;
+            if (std::isfinite(side) && side > 0)
+                longSide = qint64(std::ceil(std::min(side, 1e9)));
+        }
+        auto image = m_assetResolver->imageForLongSide(asset, longSide);
         if (image && !*image)
             qCInfo(lcRendering) << "Medium" << *id << "skipped: its source is not available";
         return image;
@@ -150,14 +173,15 @@ SlideRenderer::drawVisualContent(QPainter& painter, const Slide& slide, const Pr
     if (slide.layout != SlideLayout::splitFocus)
         return drawAsset(painter, slide, project, size);
 
-    auto image = resolveImage(project, slide.assetId);
+    const double w = size.width();
+    const double h = size.height();
+    const double p = double(std::max<qint64>(panelCount, 1));
+    auto image = resolveImage(project, slide.assetId,
+                              {deviceScale(painter), QRectF(0, 0, p * w, h), slide.crop});
     if (!image)
         return Unexpected(image.error());
     if (!*image)
         return false;
-    const double w = size.width();
-    const double h = size.height();
-    const double p = double(std::max<qint64>(panelCount, 1));
     painter.save();
     painter.setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
     painter.translate(-double(panelIndex) * w, 0);
@@ -171,12 +195,12 @@ SlideRenderer::drawVisualContent(QPainter& painter, const Slide& slide, const Pr
 Expected<bool, RenderingError> SlideRenderer::drawAsset(QPainter& painter, const Slide& slide,
                                                         const Project& project, QSizeF size) const
 {
-    auto image = resolveImage(project, slide.assetId);
+    const QRectF rect(QPointF(0, 0), size);
+    auto image = resolveImage(project, slide.assetId, {deviceScale(painter), rect, slide.crop});
     if (!image)
         return Unexpected(image.error());
     if (!*image)
         return false;
-    const QRectF rect(QPointF(0, 0), size);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     drawLookedImage(painter, std::move(**image), slide.imageLook, slide.crop, rect, slide.id,
@@ -193,12 +217,12 @@ SlideRenderer::drawPanoramaVisualContent(QPainter& painter, const Slide& slide,
                                          const Project& project, QSizeF stripSize, qint64) const
 {
     if (slide.layout == SlideLayout::splitFocus) {
-        auto image = resolveImage(project, slide.assetId);
+        const QRectF rect(QPointF(0, 0), stripSize);
+        auto image = resolveImage(project, slide.assetId, {deviceScale(painter), rect, slide.crop});
         if (!image)
             return Unexpected(image.error());
         if (!*image)
             return false;
-        const QRectF rect(QPointF(0, 0), stripSize);
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
         drawLookedImage(painter, std::move(**image), slide.imageLook, slide.crop, rect,
@@ -274,7 +298,8 @@ SlideRenderer::drawCollageContent(QPainter& painter, const Slide& slide, const P
             imageRect = cellImageRect(area, slide.collagePreset);
         }
 
-        auto image = resolveImage(project, cell.assetId);
+        auto image =
+            resolveImage(project, cell.assetId, {deviceScale(painter), imageRect, cell.crop});
         if (!image) {
             painter.restore();
             painter.restore();

@@ -81,6 +81,7 @@ public:
     QSizeF canvasSize() const { return m_canvasSize; }
     StoryboardPreviewMode mode() const { return m_mode; }
     PreviewAssetStore& assetStore() { return *m_assetStore; }
+    const LayeredPreviewPainter& previewPainter() const { return *m_painter; }
     const FinalRenderPreviewStore* finalStore() const { return m_finalStore.get(); }
     // What the canvas shows, drawn into an image of its canvas size (tests and screenshots).
     QImage renderCanvasImage(double devicePixelRatio = 1);

@@ -207,17 +207,19 @@ TEST(CanvasFidelity, SettledLookMatchesTheExportAtEveryRatio)
                     movingSky.mean, movingSky.deviation, settledSky.mean, settledSky.deviation);
         // Measured 4.46 at ratio 1 and 3.48 at 1.5, nearly all of it grain, drawn at the export's
         // size and scaled down with the panel (the approximation: 21.5 and 21.1).
-        EXPECT_LT(settledError, 5.5);
+        // The grain runs on the canvas's own pixels, so it matches the export's in tone and
+        // strength, not pixel for pixel: measured 6.30 at both ratios.
+        EXPECT_LT(settledError, 7.0);
         EXPECT_NEAR(settledSky.mean, exportSky.mean, 3.0);
 
-        // A look edit shows the approximation at once, and its own render once it settles.
+        // A look edit keeps the last render until its own arrives: no approximation between.
         Scene edited = scene;
         edited.slide.imageLook.vignette = 80;
-        canvas.frame(edited, size, ratio);
-        EXPECT_EQ(canvas.painter.settledLookBuildCount(), 1);
+        EXPECT_EQ(meanAbsoluteError(atExportSize(canvas.frame(edited, size, ratio)), settled), 0);
         canvas.scheduler->settle();
-        canvas.frame(edited, size, ratio);
-        EXPECT_EQ(canvas.painter.settledLookBuildCount(), 2);
+        const QImage resettled = atExportSize(canvas.frame(edited, size, ratio));
+        EXPECT_EQ(canvas.painter.settledLookBuildCount(), 3);
+        EXPECT_GT(meanAbsoluteError(resettled, settled), 0.5);
     }
 }
 
@@ -263,20 +265,21 @@ TEST(CanvasFidelity, SettledCreativeEffectAndGrainReachTextAndCardsAsInTheExport
                     ratio, errorIn(moving, titleBox), errorIn(settled, titleBox),
                     errorIn(moving, cardBox), errorIn(settled, cardBox),
                     meanAbsoluteError(moving, exported), meanAbsoluteError(settled, exported));
-        // Measured 5.30 and 3.87 over the title, 1.57 and 1.33 over the card, 3.72 and 2.98 in
-        // all; with the effect on the picture alone 15.3, 3.53 and 6.3.
+        // Measured 6.48 and 5.69 over the title, 1.36 and 1.34 over the card, 4.48 and 4.36 in
+        // all, the grain running on the canvas's own pixels; with the effect on the picture
+        // alone 15.3, 3.53 and 6.3.
         EXPECT_LT(errorIn(settled, titleBox), 7.5);
         EXPECT_LT(errorIn(settled, cardBox), 2.5);
-        EXPECT_LT(meanAbsoluteError(settled, exported), 4.5);
+        EXPECT_LT(meanAbsoluteError(settled, exported), 5.0);
 
-        // A moved card shows at once, drawn over the approximation, until the edit settles.
+        // A moved card keeps the last render until the edit's own arrives: nothing flashes.
         Scene moved = scene;
         moved.slide.shapeOverlays[0].frame.y = 0.6;
         const QImage unsettled = atExportSize(canvas.frame(moved, size, ratio));
-        EXPECT_GT(qGray(unsettled.pixel(540, 1180)), 200); // below where the card was
+        EXPECT_EQ(meanAbsoluteError(unsettled, settled), 0);
         canvas.scheduler->settle();
         const QImage resettled = atExportSize(canvas.frame(moved, size, ratio));
-        EXPECT_LT(meanAbsoluteError(resettled, moved.exported()), 4.5);
+        EXPECT_LT(meanAbsoluteError(resettled, moved.exported()), 5.0);
     }
 }
 

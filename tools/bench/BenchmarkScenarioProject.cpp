@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "tools/bench/BenchmarkSupport.h"
+#include "tools/bench/LargePhotoFiles.h"
 
 namespace {
 
@@ -148,5 +149,72 @@ BenchmarkScenarioProject::make(const PerformanceBenchmarkScenario& scenario, boo
         managedAsset(QStringLiteral("sticker"), QStringLiteral("Assets/originals/sticker.png")));
     for (qint64 i = 0; i < slides; ++i)
         project.slides.append(scenarioSlide(int(i)));
+    return result;
+}
+
+BenchmarkScenarioProject BenchmarkScenarioProject::lookedCollages(bool shortSlides)
+{
+    BenchmarkScenarioProject result;
+    Project& project = result.project;
+    project = Project::empty(QStringLiteral("Looked collages"));
+    project.resolution = ExportResolution{1080, 1350};
+    project.video.frameRate = 30;
+    project.video.slideDuration = shortSlides ? 0.25 : 3;
+    project.video.usesSlideTransitions = true;
+    project.video.entryTransition = SlideTransition::fade;
+    project.video.exitTransition = SlideTransition::fade;
+    project.video.kenBurns = KenBurnsSettings{true, KenBurnsMotion::auto_, 1.08};
+    // One encode of a phone's 12-megapixel photo; the shots differ in their Exif.
+    const QByteArray photo = LargePhotoFiles::cameraJpeg({4000, 3000}, 3);
+    for (int i = 0; i < 10; ++i) {
+        const QString path = QStringLiteral("Assets/originals/phone-%1.jpg").arg(i);
+        result.managedFiles.insert(path, LargePhotoFiles::withCameraExif(photo, i + 1));
+        // Held upright: the Exif turns the stored 4000 by 3000 picture to 3000 by 4000.
+        project.assets.append(Asset::make(QStringLiteral("phone-%1").arg(i),
+                                          AssetSource::managedFile(path), MediaType::image,
+                                          QStringLiteral("phone-%1.jpg").arg(i), 3000, 4000));
+    }
+    const QString presets[] = {QStringLiteral("classic-2x2"), QStringLiteral("mirror-market"),
+                               QStringLiteral("hero-top")};
+    const int cellCounts[] = {4, 6, 4};
+    for (int index = 0; index < 20; ++index) {
+        Slide slide;
+        slide.id = QStringLiteral("slide-%1").arg(index, 2, 10, QLatin1Char('0'));
+        slide.background = SlideBackground::solid(QStringLiteral("#101820"));
+        slide.timing.transition = kTransitions[index % 6];
+        ImageLook look;
+        look.filterPreset = QStringLiteral("x-pro-ii");
+        look.filterIntensity = 70;
+        look.vignette = 15;
+        look.grainAmount = 30;
+        if (index % 4 == 3) {
+            slide.layout = SlideLayout::singleImage;
+            slide.assetId = QStringLiteral("phone-%1").arg(index % 10);
+            slide.imageLook = look;
+        } else {
+            slide.layout = SlideLayout::collage;
+            slide.collagePreset = presets[index % 3];
+            for (int c = 0; c < cellCounts[index % 3]; ++c) {
+                CollageCell cell;
+                cell.id = QStringLiteral("cell-%1-%2").arg(index).arg(c);
+                cell.assetId = QStringLiteral("phone-%1").arg((index + c) % 10);
+                cell.imageLook = look;
+                cell.imageLook.temperature = 8 * (c % 3) - 8;
+                slide.cells.append(cell);
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            TextBlock block;
+            block.id = QStringLiteral("text-%1-%2").arg(index).arg(i);
+            block.text = i == 0 ? QStringLiteral("Weekend notes, part %1").arg(index + 1)
+                                : QStringLiteral("Swipe for the rest of the trip");
+            block.frame = UnitRect{0.08, 0.06 + 0.1 * i, 0.84, 0.09};
+            block.style.fontSize = i == 0 ? 60 : 34;
+            block.style.colorHex = QStringLiteral("#FFFFFF");
+            slide.textBlocks.append(block);
+        }
+        slide.normalizeCanvasObjectOrder();
+        project.slides.append(slide);
+    }
     return result;
 }

@@ -19,4 +19,9 @@ struct BenchmarkScenarioProject
     // kept, so that a guard of the peak runs the same pictures in fewer video frames.
     static BenchmarkScenarioProject make(const PerformanceBenchmarkScenario& scenario, bool quick,
                                          bool shortSlides = false);
+    // 20 slides at 1080 by 1350 as users make them of their phone's photos: collages of
+    // 12-megapixel photos (ten of them, each as a phone writes it) with a look and grain on every
+    // cell, and photo slides under a look with grain, two lines of text on each, transitions and
+    // Ken Burns motion as in the scenarios.
+    static BenchmarkScenarioProject lookedCollages(bool shortSlides = false);
 };

@@ -1,12 +1,15 @@
-// The MP4 export of nominal-12 beside the ffmpeg command-line tool making the same slideshow from
+// The MP4 export of nominal-12 (or, with --looked-collages, of 20 slides of looked collages of
+// 12-megapixel phone photos) beside the ffmpeg command-line tool making the same slideshow from
 // the same exported slide images (zoompan per still, xfade transitions, fades in and out,
 // libx264 preset medium, yuv420p, the same frame count, size, frame rate, key-frame interval and
 // bit rate), and beside the encoder floor (ffmpeg encoding one still with no filter). The three
 // run alternately, round after round; the median and spread of each time and of each round's
-// ratios are printed.
+// ratios are printed. With --peaks, the MP4 export and the image series then run once more each in
+// a process of its own, and their whole-process peaks (VmHWM) and ratio are printed.
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -173,6 +176,49 @@ Timing runFfmpeg(const QString& ffmpeg, const QStringList& arguments)
     return {double(timer.nsecsElapsed()) / 1e9, processorSeconds(RUSAGE_CHILDREN) - before};
 }
 
+BenchmarkScenarioProject fixtureFor(bool looked)
+{
+    return looked ? BenchmarkScenarioProject::lookedCollages()
+                  : BenchmarkScenarioProject::make(PerformanceBenchmarkScenario::scenario(
+                                                       PerformanceBenchmarkScenarioID::nominal12),
+                                                   false);
+}
+
+// One export of the fixture in this process ("mp4" or "images" into `folder`); its peak goes to
+// folder/peak.txt.
+int exportInChild(const QString& kind, const QString& folder, bool looked)
+{
+    const BenchmarkScenarioProject fixture = fixtureFor(looked);
+    const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles));
+    bool ok = false;
+    if (kind == QStringLiteral("mp4")) {
+        ok = BenchmarkVideoExport::run(renderer, nullptr, fixture.project,
+                                       QDir(folder).filePath("child.mp4"), {})
+                 .error.isEmpty();
+    } else {
+        const QString images = QDir(folder).filePath("child-images");
+        QDir().mkpath(images);
+        ok = ImageExporter(renderer).exportProject(fixture.project, images).hasValue();
+    }
+    QFile peak(QDir(folder).filePath("peak.txt"));
+    if (!ok || !peak.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 2;
+    peak.write(QByteArray::number(BenchmarkSupport::peakResidentBytesSinceExec()));
+    return 0;
+}
+
+// The peak of one export in a child process, in bytes; -1 when it failed.
+qint64 childPeak(const QString& kind, const QString& folder, bool looked)
+{
+    QStringList arguments = {QStringLiteral("--child-export"), kind, folder};
+    if (looked)
+        arguments << QStringLiteral("--looked-collages");
+    if (BenchmarkSupport::runToEnd(QCoreApplication::applicationFilePath(), arguments) != 0)
+        return -1;
+    QFile peak(QDir(folder).filePath("peak.txt"));
+    return peak.open(QIODevice::ReadOnly) ? peak.readAll().toLongLong() : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -186,13 +232,21 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption ffmpegOption("ffmpeg", "The ffmpeg executable.", "path", "ffmpeg");
     const QCommandLineOption roundsOption("rounds", "Alternating rounds.", "n", "3");
-    parser.addOptions({ffmpegOption, roundsOption});
+    const QCommandLineOption lookedOption(
+        "looked-collages", "Export 20 slides of looked collages of 12-megapixel phone photos.");
+    const QCommandLineOption peaksOption(
+        "peaks", "Then the peaks of the MP4 export and of the image series, each in its process.");
+    const QCommandLineOption childOption("child-export", "One export in this process.", "kind");
+    parser.addOptions({ffmpegOption, roundsOption, lookedOption, peaksOption, childOption});
     parser.process(app);
+    const bool looked = parser.isSet(lookedOption);
+    if (parser.isSet(childOption))
+        return exportInChild(parser.value(childOption), parser.positionalArguments().value(0),
+                             looked);
     const QString ffmpeg = parser.value(ffmpegOption);
     const int rounds = std::max(parser.value(roundsOption).toInt(), 1);
 
-    const BenchmarkScenarioProject fixture = BenchmarkScenarioProject::make(
-        PerformanceBenchmarkScenario::scenario(PerformanceBenchmarkScenarioID::nominal12), false);
+    const BenchmarkScenarioProject fixture = fixtureFor(looked);
     const Project& project = fixture.project;
     const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(fixture.managedFiles));
     QTemporaryDir folder;
@@ -264,9 +318,20 @@ int main(int argc, char** argv)
                 exportSpread.median, exportSpread.low, exportSpread.high, peerSpread.median,
                 peerSpread.low, peerSpread.high, floorSpread.median, floorSpread.low,
                 floorSpread.high);
-    std::printf("export / ffmpeg slideshow %.3f (%.3f-%.3f, goal <= 0.85), floor / ffmpeg "
+    std::printf("export / ffmpeg slideshow %.3f (%.3f-%.3f, goal <= %.2f), floor / ffmpeg "
                 "slideshow %.3f (%.3f-%.3f)\n",
-                ratio.median, ratio.low, ratio.high, floorRatio.median, floorRatio.low,
-                floorRatio.high);
+                ratio.median, ratio.low, ratio.high, looked ? 1.0 : 0.85, floorRatio.median,
+                floorRatio.low, floorRatio.high);
+    if (parser.isSet(peaksOption)) {
+        const qint64 mp4 = childPeak(QStringLiteral("mp4"), folder.path(), looked);
+        const qint64 series = childPeak(QStringLiteral("images"), folder.path(), looked);
+        if (mp4 <= 0 || series <= 0) {
+            std::fprintf(stderr, "an export for the peaks failed\n");
+            return 2;
+        }
+        std::printf("peak: MP4 export %.1f MiB, image series %.1f MiB, series / MP4 %.3f\n",
+                    double(mp4) / 1048576.0, double(series) / 1048576.0,
+                    double(series) / double(mp4));
+    }
     return 0;
 }
