@@ -3,6 +3,7 @@
 // slide of 5,000 shapes beside the slide of 50 in the same run, and the first nudge after a new
 // selection beside a nudge of a shape that stays selected. Run under the offscreen platform.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,14 @@ void pressOnCanvas(InteractiveSlideCanvas& canvas, int key)
     // The window's refresh is deferred; the repaint comes after it.
     QApplication::processEvents();
     canvas.repaint();
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 QString shapeId(const NativeWorkspaceView& window, qsizetype index)
@@ -57,7 +66,9 @@ void BM_CanvasNudge(benchmark::State& state)
             state.PauseTiming();
             window->state().setSelectedShapeOverlayId(shapeId(*window, middle + 1 + step % 2));
             window->noteStateChanged();
-            QApplication::processEvents();
+            // The user's pause between the click and the key: the selection shows, and what
+            // the window does after it has its turn.
+            settle(50);
             state.ResumeTiming();
         }
         pressOnCanvas(*canvas, step++ % 2 ? Qt::Key_Left : Qt::Key_Right);
