@@ -45,12 +45,12 @@ QImage PreviewAssetStore::image(const Asset& asset)
     if (m_failures.contains(key))
         return QImage();
     load(asset, key);
-    return m_glimpses.value(glimpseKey(key)).value_or(QImage());
+    return glimpse(asset);
 }
 
 QImage PreviewAssetStore::glimpse(const Asset& asset)
 {
-    return m_glimpses.value(glimpseKey(cacheKey(asset))).value_or(QImage());
+    return m_glimpses.value(glimpseKey(asset)).value_or(QImage());
 }
 
 std::optional<RenderingError> PreviewAssetStore::failure(const Asset& asset) const
@@ -64,7 +64,6 @@ std::optional<RenderingError> PreviewAssetStore::failure(const Asset& asset) con
 void PreviewAssetStore::forgetImages()
 {
     m_images.removeAll();
-    m_glimpses.removeAll();
     m_failures.clear();
     ++m_revision;
 }
@@ -77,7 +76,7 @@ void PreviewAssetStore::load(const Asset& asset, const QString& key)
 void PreviewAssetStore::load(const Asset& asset, const QString& key, LoadKind kind)
 {
     // A glimpse decodes under a key of its own, so that it never holds up the preview's.
-    const QString loading = kind == LoadKind::preview ? key : glimpseKey(key);
+    const QString loading = kind == LoadKind::preview ? key : key + QStringLiteral("|glimpse");
     if (m_loadingKeys.contains(loading))
         return;
     m_loadingKeys.insert(loading, m_generation);
@@ -101,13 +100,13 @@ void PreviewAssetStore::load(const Asset& asset, const QString& key, LoadKind ki
             decoded.milliseconds = double(timer.nsecsElapsed()) / 1.0e6;
             return decoded;
         },
-        [this, key, assetId = asset.id, generation, kind](Decoded decoded) {
-            finishLoad(key, assetId, generation, kind, decoded);
-        });
+        [this, key, glimpse = glimpseKey(asset), assetId = asset.id, generation,
+         kind](Decoded decoded) { finishLoad(key, glimpse, assetId, generation, kind, decoded); });
 }
 
-void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, quint64 generation,
-                                   LoadKind kind, const Decoded& decoded)
+void PreviewAssetStore::finishLoad(const QString& key, const QString& glimpse,
+                                   const QString& assetId, quint64 generation, LoadKind kind,
+                                   const Decoded& decoded)
 {
     // A decode from before the managed files changed read the old bytes: drop it, and leave a
     // newer decode of the same key alone.
@@ -116,7 +115,7 @@ void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, q
                 qUtf8Printable(assetId), static_cast<unsigned long long>(generation));
         return;
     }
-    m_loadingKeys.remove(kind == LoadKind::preview ? key : glimpseKey(key));
+    m_loadingKeys.remove(kind == LoadKind::preview ? key : key + QStringLiteral("|glimpse"));
     if (m_preheatLoading == std::pair(key, kind)) {
         m_preheatLoading.reset();
         // The next one after this result is stored, whatever it is.
@@ -125,7 +124,7 @@ void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, q
     if (kind == LoadKind::glimpseOnly) {
         // A glimpse that does not decode says nothing yet: the preview's own decode tells why.
         if (!decoded.glimpse.isNull()) {
-            m_glimpses.store(decoded.glimpse, glimpseKey(key),
+            m_glimpses.store(decoded.glimpse, glimpse,
                              qint64(decoded.glimpse.width()) * decoded.glimpse.height());
             ++m_revision;
             scheduleChangeNotification();
@@ -136,7 +135,7 @@ void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, q
         qCInfo(lcPreviewAssets, "Preview asset decode failed id=%s: %s", qUtf8Printable(assetId),
                qUtf8Printable(decoded.image.error().description()));
         m_failures.insert(key, decoded.image.error());
-        m_glimpses.remove(glimpseKey(key));
+        m_glimpses.remove(glimpse);
         ++m_revision;
         scheduleChangeNotification();
         return;
@@ -148,7 +147,7 @@ void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, q
         return;
     }
     m_images.store(image, key, qint64(image.width()) * image.height());
-    m_glimpses.store(decoded.glimpse, glimpseKey(key),
+    m_glimpses.store(decoded.glimpse, glimpse,
                      qint64(decoded.glimpse.width()) * decoded.glimpse.height());
     ++m_revision;
     qCDebug(lcPreviewAssets, "Decoded preview asset id=%s pixels=%dx%d ms=%f",
@@ -215,7 +214,7 @@ void PreviewAssetStore::preheatNext()
         const QString key = cacheKey(asset);
         const bool wanted = kind == LoadKind::preview
                                 ? !m_images.value(key)
-                                : !m_images.value(key) && !m_glimpses.value(glimpseKey(key));
+                                : !m_images.value(key) && !m_glimpses.value(glimpseKey(asset));
         if (!wanted || m_failures.contains(key) || m_loadingKeys.contains(key))
             continue;
         m_preheatLoading = std::pair(key, kind);

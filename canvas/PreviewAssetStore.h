@@ -112,11 +112,16 @@ private:
     enum class LoadKind { preview, glimpseOnly };
 
     void load(const Asset& asset, const QString& key, LoadKind kind);
-    void finishLoad(const QString& key, const QString& assetId, quint64 generation, LoadKind kind,
-                    const Decoded& decoded);
+    void finishLoad(const QString& key, const QString& glimpse, const QString& assetId,
+                    quint64 generation, LoadKind kind, const Decoded& decoded);
     void forgetImages();
     void preheatNext();
-    static QString glimpseKey(const QString& key) { return key + QStringLiteral("|glimpse"); }
+    // By the file and its byte count, not the asset: a glimpse stays good across changes of
+    // other files, which empty the previews, and shows the moment a slide asks again.
+    QString glimpseKey(const Asset& asset) const
+    {
+        return preheatSourceFingerprint(asset) + QStringLiteral("|glimpse");
+    }
 
     const qint64 m_maxPixelSize;
     CheckedDecoder m_decoder;

@@ -284,6 +284,17 @@ TEST(PreviewAssetStoreTest, PreheatingALargeLibraryKeepsGlimpsesAndServesShownSl
     EXPECT_TRUE(store.isLoading(store.cacheKey(late)));
     scheduler->settle();
     EXPECT_EQ(store.image(late).width(), 960);
+
+    // A slide deleted with its photo's file: the previews go, the other photos' glimpses stay.
+    files.remove(library.at(0).source.value);
+    store.updateManagedFiles(files);
+    EXPECT_EQ(store.images().count(), 0);
+    EXPECT_EQ(store.image(late).width(), PreviewAssetStore::kGlimpsePixelSize);
+    EXPECT_TRUE(store.glimpse(library.at(0)).isNull());
+    // A file of the same path with other bytes is another picture.
+    files.insert(library.at(1).source.value, "other bytes");
+    store.updateManagedFiles(files);
+    EXPECT_TRUE(store.glimpse(library.at(1)).isNull());
 }
 
 TEST(PreviewAssetStoreTest, DecodeFromBeforeAFileChangeIsDropped)

@@ -1,7 +1,8 @@
 // A slide shown in a project of 120 phone photos (12 megapixels, upright by their Exif): how long
 // the canvas's picture store takes to give something of the slide's photo and its edit-size
-// preview, while the library is still being preheated and once it has been, beside the decode of
-// one such preview alone. Counters "first_ms" and "preview_ms" are the medians of the switches.
+// preview, while the library is still being preheated, once it has been, and after a slide was
+// deleted with its photo, beside the decode of one such preview alone. Counters "first_ms" and
+// "preview_ms" are the medians of the switches.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -143,13 +144,50 @@ void BM_PhotoShownAfterPreheating(benchmark::State& state)
     QList<Switch> switches;
     int next = 0;
     for (auto _ : state) {
-        // From the back of the library, whose previews did not fit in the cache.
-        const Asset& asset = library.assets.at(kPhotos - 1 - next++ % 40);
+        // From the middle of the library, whose previews did not fit in the cache.
+        const Asset& asset = library.assets.at(40 + next++ % 40);
         switches.append(showPhoto(*store, asset));
     }
     report(state, switches);
 }
 BENCHMARK(BM_PhotoShownAfterPreheating)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A slide deleted with its photo: the document's files change, the canvas hands the store the
+// new files and preheats again, and the next slide shows.
+void BM_PhotoShownAfterASlideWasDeleted(benchmark::State& state)
+{
+    Library library = phoneLibrary();
+    auto store = preheatedStore(library);
+    const auto settled = [&] {
+        QElapsedTimer quiet;
+        quiet.start();
+        waitFor([&] {
+            if (store->loadingCount() > 0)
+                quiet.restart();
+            return quiet.elapsed() > 500;
+        });
+    };
+    settled();
+    QList<Switch> switches;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (library.assets.size() < 2) {
+            state.SkipWithError("no slides left");
+            break;
+        }
+        const Asset deleted = library.assets.takeFirst();
+        library.files.remove(deleted.source.value);
+        state.ResumeTiming();
+        store->updateManagedFiles(library.files);
+        store->preheat(library.assets);
+        switches.append(showPhoto(*store, library.assets.first()));
+        state.PauseTiming();
+        settled();
+        state.ResumeTiming();
+    }
+    report(state, switches);
+}
+BENCHMARK(BM_PhotoShownAfterASlideWasDeleted)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The reference: one edit-size preview decoded alone.
 void BM_DecodeOnePreview(benchmark::State& state)
