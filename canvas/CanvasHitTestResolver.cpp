@@ -7,30 +7,12 @@
 #include <limits>
 #include <numeric>
 
+#include "model/CanvasObjectKinds.h"
 #include "model/Slide.h"
 #include "model/ValueClamping.h"
 #include "rendering/CanvasObjectHitTesting.h"
 
 namespace {
-
-template <class Object>
-void appendPlainTargets(const QList<Object>& objects, CanvasHitTargetKind kind, const Slide& slide,
-                        QSizeF size, QList<CanvasHitTarget>& out)
-{
-    for (const Object& object : objects) {
-        if (!object.isVisible)
-            continue;
-        CanvasHitTarget target;
-        target.id = object.id;
-        target.kind = kind;
-        target.slideId = slide.id;
-        target.rect = canvasPointRect(object.frame, size);
-        target.selectionRect = target.rect;
-        target.rotationDegrees = -object.rotationDegrees;
-        target.isLocked = object.isLocked;
-        out.append(target);
-    }
-}
 
 template <class Block>
 CanvasTextHitGeometry computeTextGeometry(const Block& block, const TextStyle& style,
@@ -85,6 +67,17 @@ CanvasHitTestResolver::CanvasHitTestResolver(const CollagePresetRegistry& collag
     , m_textGeometryCache(textGeometryCache)
 {}
 
+void CanvasHitTestResolver::setExportProject(const Project& project)
+{
+    // Text is measured in the export's space: another resolution or border moves its targets.
+    if (m_orderedTargets &&
+        (m_exportResolution != project.resolution || m_exportBorder != project.border))
+        m_orderedTargets.reset();
+    m_exportResolution = project.resolution;
+    m_exportBorder = project.border;
+    m_measurer.setExportProject(project);
+}
+
 CanvasTextHitGeometry CanvasHitTestResolver::textGeometry(const TextBlock& block,
                                                           const Slide& slide, QSizeF size) const
 {
@@ -135,57 +128,171 @@ QList<CanvasHitTarget> CanvasHitTestResolver::cellTargets(const Slide& slide, QS
     return result;
 }
 
-QList<CanvasHitTarget> CanvasHitTestResolver::orderedObjectTargets(const Slide& slide,
-                                                                   QSizeF size) const
+template <class Object>
+std::optional<CanvasHitTarget>
+CanvasHitTestResolver::objectTarget(const Object& object, const Slide& slide, QSizeF size) const
 {
-    QList<CanvasHitTarget> collected;
-    appendPlainTargets(slide.shapeOverlays, CanvasHitTargetKind::shapeOverlay, slide, size,
-                       collected);
-    appendPlainTargets(slide.iconOverlays, CanvasHitTargetKind::iconOverlay, slide, size,
-                       collected);
-    appendPlainTargets(slide.mediaOverlays, CanvasHitTargetKind::mediaOverlay, slide, size,
-                       collected);
-    for (const TextBlock& block : slide.textBlocks) {
-        if (!block.isVisible || block.text.isEmpty())
-            continue;
-        const CanvasTextHitGeometry geometry = textGeometry(block, slide, size);
-        collected.append({block.id, CanvasHitTargetKind::textBlock, slide.id, geometry.hitRect,
-                          geometry.selectionRect, -block.rotationDegrees, 0, 0, block.isLocked});
+    constexpr CanvasObjectReferenceKind kind = canvasObjectKindOf<Object>();
+    if (!object.isVisible)
+        return std::nullopt;
+    if constexpr (std::is_same_v<Object, TextBlock> || std::is_same_v<Object, RichTextBlock>) {
+        if (object.text.isEmpty())
+            return std::nullopt;
+        CanvasTextHitGeometry geometry;
+        if constexpr (std::is_same_v<Object, TextBlock>)
+            geometry = textGeometry(object, slide, size);
+        else
+            geometry = richTextGeometry(object, slide, size);
+        return CanvasHitTarget{object.id,
+                               hitTargetKind(kind),
+                               slide.id,
+                               geometry.hitRect,
+                               geometry.selectionRect,
+                               -object.rotationDegrees,
+                               0,
+                               0,
+                               object.isLocked};
+    } else {
+        CanvasHitTarget target;
+        target.id = object.id;
+        target.kind = hitTargetKind(kind);
+        target.slideId = slide.id;
+        target.rect = canvasPointRect(object.frame, size);
+        target.selectionRect = target.rect;
+        target.rotationDegrees = -object.rotationDegrees;
+        target.isLocked = object.isLocked;
+        return target;
     }
-    for (const RichTextBlock& block : slide.richTextBlocks) {
-        if (!block.isVisible || block.text.isEmpty())
-            continue;
-        const CanvasTextHitGeometry geometry = richTextGeometry(block, slide, size);
-        collected.append({block.id, CanvasHitTargetKind::richTextBlock, slide.id, geometry.hitRect,
-                          geometry.selectionRect, -block.rotationDegrees, 0, 0, block.isLocked});
-    }
+}
+
+CanvasHitTestResolver::OrderedTargets
+CanvasHitTestResolver::buildOrderedTargets(const Slide& slide, QSizeF size,
+                                           double fontReferenceWidth) const
+{
+    struct Collected
+    {
+        CanvasHitTarget target;
+        CanvasObjectReferenceKind kind;
+        qsizetype place; // in its kind's list
+    };
+    QList<Collected> collected;
+    OrderedTargets result{slide, size, fontReferenceWidth, {}, {}};
+    // Hit testing collects shapes, icons and media before text: the first of an id wins.
+    const auto collect = [&](auto row) {
+        using Row = decltype(row);
+        const auto& objects = Row::objects(slide);
+        result.placeInOrder[std::size_t(Row::kind)] = QList<qsizetype>(objects.size(), -1);
+        for (qsizetype i = 0; i < objects.size(); ++i)
+            if (std::optional<CanvasHitTarget> target = objectTarget(objects.at(i), slide, size))
+                collected.append({std::move(*target), Row::kind, i});
+    };
+    using Rows = CanvasObjectKindRows;
+    collect(std::tuple_element_t<std::size_t(CanvasObjectReferenceKind::shapeOverlay), Rows>{});
+    collect(std::tuple_element_t<std::size_t(CanvasObjectReferenceKind::iconOverlay), Rows>{});
+    collect(std::tuple_element_t<std::size_t(CanvasObjectReferenceKind::mediaOverlay), Rows>{});
+    collect(std::tuple_element_t<std::size_t(CanvasObjectReferenceKind::textBlock), Rows>{});
+    collect(std::tuple_element_t<std::size_t(CanvasObjectReferenceKind::richTextBlock), Rows>{});
 
     QHash<CanvasObjectReference, qsizetype> byReference;
     byReference.reserve(collected.size());
     // insert() keeps the last; walk backwards so that the first collected stays.
-    for (qsizetype i = collected.size() - 1; i >= 0; --i) {
-        const CanvasHitTarget& target = collected.at(i);
-        byReference.insert({*objectReferenceKind(target.kind), target.id}, i);
-    }
+    for (qsizetype i = collected.size() - 1; i >= 0; --i)
+        byReference.insert({collected.at(i).kind, collected.at(i).target.id}, i);
 
-    QList<CanvasHitTarget> ordered;
+    QList<CanvasHitTarget>& ordered = result.ordered;
     ordered.reserve(collected.size());
     const QList<CanvasObjectReference> order = slide.sanitizedCanvasObjectOrder();
     for (qsizetype position = 0; position < order.size(); ++position) {
         const auto found = byReference.constFind(order.at(position));
         if (found == byReference.constEnd())
             continue;
-        CanvasHitTarget target = collected.at(found.value());
+        const Collected& entry = collected.at(found.value());
+        result.placeInOrder[std::size_t(entry.kind)][entry.place] = ordered.size();
+        CanvasHitTarget target = entry.target;
         target.zIndex = position;
         target.layerPriority = 0;
-        ordered.append(target);
+        ordered.append(std::move(target));
     }
-    return ordered;
+    return result;
+}
+
+bool CanvasHitTestResolver::updateOrderedTargets(OrderedTargets& memo, const Slide& slide,
+                                                 QSizeF size, double fontReferenceWidth) const
+{
+    if (memo.size != size || memo.fontReferenceWidth != fontReferenceWidth ||
+        memo.slide.id != slide.id || memo.slide.canvasObjectOrder != slide.canvasObjectOrder)
+        return false;
+    // An edit of values keeps the ids, their order and what is drawn: then only the changed
+    // objects' targets are made again. Anything else builds the list anew.
+    struct Change
+    {
+        CanvasObjectReferenceKind kind;
+        qsizetype place;
+    };
+    QList<Change> changes;
+    bool inPlace = true;
+    const auto compare = [&](auto row) {
+        using Row = decltype(row);
+        const auto& before = Row::objects(memo.slide);
+        const auto& after = Row::objects(slide);
+        if (!inPlace || before.isSharedWith(after))
+            return;
+        if (before.size() != after.size()) {
+            inPlace = false;
+            return;
+        }
+        for (qsizetype i = 0; i < before.size() && inPlace; ++i) {
+            const auto& a = before.at(i);
+            const auto& b = after.at(i);
+            if (a.id != b.id || a.zIndex != b.zIndex || a.isVisible != b.isVisible) {
+                inPlace = false;
+            } else if (!(a == b)) {
+                if constexpr (requires { a.text; })
+                    inPlace = a.text.isEmpty() == b.text.isEmpty();
+                changes.append({Row::kind, i});
+            }
+        }
+    };
+    std::apply([&](auto... row) { (compare(row), ...); }, CanvasObjectKindRows{});
+    if (!inPlace)
+        return false;
+    for (const Change& change : changes) {
+        const qsizetype at = memo.placeInOrder[std::size_t(change.kind)].value(change.place, -1);
+        if (at < 0)
+            continue; // not drawn, or hidden behind an earlier object of its id
+        visitCanvasObjectKind(change.kind, [&](auto row) {
+            using Row = decltype(row);
+            const std::optional<CanvasHitTarget> target =
+                objectTarget(Row::objects(slide).at(change.place), slide, size);
+            CanvasHitTarget& kept = memo.ordered[at];
+            if (target) {
+                const qint64 zIndex = kept.zIndex;
+                kept = *target;
+                kept.zIndex = zIndex;
+                kept.layerPriority = 0;
+            }
+        });
+    }
+    memo.slide = slide;
+    return true;
+}
+
+QList<CanvasHitTarget> CanvasHitTestResolver::orderedObjectTargets(const Slide& slide,
+                                                                   QSizeF size) const
+{
+    const double fontReferenceWidth = m_measurer.fontReferenceWidth(slide, size);
+    if (!m_orderedTargets ||
+        !updateOrderedTargets(*m_orderedTargets, slide, size, fontReferenceWidth))
+        m_orderedTargets = buildOrderedTargets(slide, size, fontReferenceWidth);
+    return m_orderedTargets->ordered;
 }
 
 QList<CanvasHitTarget> CanvasHitTestResolver::allTargets(const Slide& slide, QSizeF size) const
 {
     QList<CanvasHitTarget> result = cellTargets(slide, size);
+    // Without cells the kept list is handed out as it is, not copied target by target.
+    if (result.isEmpty())
+        return orderedObjectTargets(slide, size);
     result.append(orderedObjectTargets(slide, size));
     return result;
 }

@@ -4,18 +4,22 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <array>
 #include <optional>
+#include <tuple>
 
 #include "canvas/CanvasHitTarget.h"
 #include "canvas/CanvasTextHitGeometry.h"
 #include "canvas/CanvasTextMeasurer.h"
+#include "model/CanvasObjectKinds.h"
+#include "model/Slide.h"
 #include "rendering/CollagePresetRegistry.h"
 
-struct Slide;
-
 // Turns a point on a slide's canvas into the cells and objects under it, front first, and
-// answers the canvas's pointer questions on that list. Each call rebuilds the targets from the
-// slide it is given; only the text geometry cache, which the canvas owns, outlives a call.
+// answers the canvas's pointer questions on that list. The object targets of the last slide
+// asked about are kept, and an edit of some objects' values remakes only theirs, so a slide of
+// thousands of objects is not indexed again at every step of a drag. Main thread only, as the
+// text geometry cache the canvas owns.
 class CanvasHitTestResolver
 {
 public:
@@ -53,19 +57,42 @@ public:
 
     const CanvasTextMeasurer& textMeasurer() const { return m_measurer; }
     // Text is then measured in the export's space, as the canvas draws it.
-    void setExportProject(const Project& project) { m_measurer.setExportProject(project); }
+    void setExportProject(const Project& project);
     const CollagePresetRegistry& collageRegistry() const { return m_collageRegistry; }
 
 private:
+    struct OrderedTargets
+    {
+        Slide slide;
+        QSizeF size;
+        double fontReferenceWidth = 0;
+        QList<CanvasHitTarget> ordered;
+        // For each kind, each object's place in `ordered` by its place in the slide's list;
+        // -1 for objects without a target.
+        std::array<QList<qsizetype>, std::tuple_size_v<CanvasObjectKindRows>> placeInOrder;
+    };
+
     QList<CanvasHitTarget> cellTargets(const Slide& slide, QSizeF size) const;
     QList<CanvasHitTarget> orderedObjectTargets(const Slide& slide, QSizeF size) const;
     template <class Block>
     CanvasTextHitGeometry cachedTextGeometry(const Block& block, const TextStyle& style,
                                              const Slide& slide, QSizeF size) const;
+    template <class Object>
+    std::optional<CanvasHitTarget> objectTarget(const Object& object, const Slide& slide,
+                                                QSizeF size) const;
+    OrderedTargets buildOrderedTargets(const Slide& slide, QSizeF size,
+                                       double fontReferenceWidth) const;
+    // Brings the kept targets to the slide when only objects' values changed; false when the
+    // list must be built anew.
+    bool updateOrderedTargets(OrderedTargets& memo, const Slide& slide, QSizeF size,
+                              double fontReferenceWidth) const;
 
     CollagePresetRegistry m_collageRegistry;
     CanvasTextMeasurer m_measurer;
     CanvasTextHitGeometryCache* m_textGeometryCache = nullptr;
+    mutable std::optional<OrderedTargets> m_orderedTargets;
+    decltype(Project::resolution) m_exportResolution{};
+    decltype(Project::border) m_exportBorder{};
 };
 
 // Rotates a point about a centre by degrees, clockwise on screen for positive angles.

@@ -405,32 +405,9 @@ bool LayeredPreviewPainter::redrawObject(const Slide& slide, const DrawSteps& st
                         object.kind == CanvasObjectReferenceKind::richTextBlock;
     if (isText || !m_objectLayers || m_objectLayers->object != object)
         layouts.emplace(*m_layoutCache);
-    if (!m_objectLayers || m_objectLayers->object != object) {
-        // Everything but the edited object is as in the frame: drawn once into the two layers.
-        const QImage base = baseLayer(slide, project, contentSize, panels, ratio);
-        if (base.isNull() || base.size() != size)
-            return false;
-        ObjectLayers layers{object, pooledCopy(base), QImage(), QRect()};
-        if (layers.below.isNull())
-            return false;
-        layers.below.setDevicePixelRatio(1);
-        {
-            QPainter painter(&layers.below);
-            RenderBitmap::prepare(painter, ratio);
-            drawSteps(painter, steps, 0, edited, drawn, slide, project, space);
-        }
-        if (edited + 1 < steps.size()) {
-            layers.above = RenderBitmap::make(size);
-            if (layers.above.isNull())
-                return false;
-            QPainter painter(&layers.above);
-            RenderBitmap::prepare(painter, ratio);
-            drawSteps(painter, steps, edited + 1, steps.size(), drawn, slide, project, space);
-        }
-        layers.aboveBounds = paintedPixels(layers.above);
-        m_objectLayers = std::move(layers);
-        ++m_objectLayerBuilds;
-    }
+    if ((!m_objectLayers || m_objectLayers->object != object) &&
+        !buildObjectLayers(slide, steps, project, contentSize, panels, ratio, edited, drawn, space))
+        return false;
     const QRect dirty = redrawnPixels(*m_frameSlide, slide, object, space, ratio, size);
     m_frame.setDevicePixelRatio(1);
     if (!dirty.isEmpty()) {
@@ -460,6 +437,77 @@ bool LayeredPreviewPainter::showsFinalPicture(const Slide& slide) const
         return true;
     const QImage settled = m_lookStore->image(m_lookKey);
     return !settled.isNull() && settled.cacheKey() == m_baseLook;
+}
+
+bool LayeredPreviewPainter::buildObjectLayers(const Slide& slide, const DrawSteps& steps,
+                                              const Project& project, QSizeF contentSize,
+                                              qint64 panels, double ratio, qsizetype edited,
+                                              const SlideDrawnObjectIndex& drawn,
+                                              const CanvasExportSpace& space)
+{
+    const CanvasObjectReference* object = steps.object(edited);
+    if (!object)
+        return false;
+    // Everything but the edited object is as in the frame: drawn once into the two layers.
+    const QSize size = m_frame.size();
+    const QImage base = baseLayer(slide, project, contentSize, panels, ratio);
+    if (base.isNull() || base.size() != size)
+        return false;
+    ObjectLayers layers{*object, pooledCopy(base), QImage(), QRect()};
+    if (layers.below.isNull())
+        return false;
+    layers.below.setDevicePixelRatio(1);
+    {
+        QPainter painter(&layers.below);
+        RenderBitmap::prepare(painter, ratio);
+        drawSteps(painter, steps, 0, edited, drawn, slide, project, space);
+    }
+    if (edited + 1 < steps.size()) {
+        layers.above = RenderBitmap::make(size);
+        if (layers.above.isNull())
+            return false;
+        QPainter painter(&layers.above);
+        RenderBitmap::prepare(painter, ratio);
+        drawSteps(painter, steps, edited + 1, steps.size(), drawn, slide, project, space);
+    }
+    layers.aboveBounds = paintedPixels(layers.above);
+    m_objectLayers = std::move(layers);
+    ++m_objectLayerBuilds;
+    return true;
+}
+
+void LayeredPreviewPainter::prepareObjectLayers(const CanvasObjectReference& object,
+                                                const Slide& slide, const Project& project,
+                                                QSizeF contentSize, qint64 panelCount,
+                                                double devicePixelRatio)
+{
+    if ((m_objectLayers && m_objectLayers->object == object) || m_frame.isNull() || !m_frameSlide ||
+        EditLookRenderFingerprint::coversObjects(slide))
+        return;
+    const double ratio =
+        std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const qint64 panels = std::max<qint64>(panelCount, 1);
+    // Only for the frame on screen: the layers are the pieces of that very frame.
+    const ProjectSettings projectSettings{project.id, project.format, project.resolution,
+                                          project.sharpening, project.watermark};
+    const FrameKey key{contentSize, ratio, panels, m_backdropStore->image().cacheKey(),
+                       m_lookStore->imageCacheKey()};
+    if (key != m_frameKey || m_frameRevision != m_store.revision() ||
+        m_frameProject != projectSettings || !(m_frameAssets == project.assets) ||
+        !(*m_frameSlide == slide))
+        return;
+    qsizetype edited = -1;
+    for (qsizetype i = 0; i < m_frameSteps.size() && edited < 0; ++i)
+        if (const CanvasObjectReference* step = m_frameSteps.object(i); step && *step == object)
+            edited = i;
+    if (edited < 0)
+        return;
+    const CanvasExportSpace space = CanvasExportSpace::make(slide, project, contentSize, panels);
+    const SlideTextDrawing::ScopedBackdrop backdrop(m_backdropStore->image(),
+                                                    QRectF(QPointF(0, 0), space.strip));
+    const SlideTextDrawing::ScopedTextLayoutCache layouts(*m_layoutCache);
+    buildObjectLayers(slide, m_frameSteps, project, contentSize, panels, ratio, edited,
+                      SlideDrawnObjectIndex(slide), space);
 }
 
 void LayeredPreviewPainter::setManagedFiles(const ManagedFileMap& managedFiles)

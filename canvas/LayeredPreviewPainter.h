@@ -52,6 +52,11 @@ public:
     // The composed layers at that size (null for an empty size).
     const QImage& frame(const Slide& slide, const Project& project, QSizeF contentSize,
                         qint64 panelCount, double devicePixelRatio);
+    // Draws the layers below and above the object ahead of its first edit, when the canvas has
+    // time after a selection; only for the frame last composed of those same arguments.
+    void prepareObjectLayers(const CanvasObjectReference& object, const Slide& slide,
+                             const Project& project, QSizeF contentSize, qint64 panelCount,
+                             double devicePixelRatio);
     int frameBuildCount() const { return m_frameBuilds; }
     // Frames redrawn from the layers below and above one edited object.
     int objectRedrawCount() const { return m_objectRedraws; }
@@ -103,6 +108,9 @@ private:
                    const CanvasExportSpace& space);
     bool redrawObject(const Slide& slide, const DrawSteps& steps, const Project& project,
                       QSizeF contentSize, qint64 panels, double ratio);
+    bool buildObjectLayers(const Slide& slide, const DrawSteps& steps, const Project& project,
+                           QSizeF contentSize, qint64 panels, double ratio, qsizetype edited,
+                           const SlideDrawnObjectIndex& drawn, const CanvasExportSpace& space);
     void requestBackdrop(const Slide& slide, const Project& project, QSizeF contentSize,
                          qint64 panelCount);
 

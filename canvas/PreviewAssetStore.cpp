@@ -42,9 +42,15 @@ QImage PreviewAssetStore::image(const Asset& asset)
     const QString key = cacheKey(asset);
     if (std::optional<QImage> cached = m_images.value(key))
         return *cached;
-    if (!m_failures.contains(key))
-        load(asset, key);
-    return QImage();
+    if (m_failures.contains(key))
+        return QImage();
+    load(asset, key);
+    return glimpse(asset);
+}
+
+QImage PreviewAssetStore::glimpse(const Asset& asset)
+{
+    return m_glimpses.value(glimpseKey(asset)).value_or(QImage());
 }
 
 std::optional<RenderingError> PreviewAssetStore::failure(const Asset& asset) const
@@ -64,29 +70,43 @@ void PreviewAssetStore::forgetImages()
 
 void PreviewAssetStore::load(const Asset& asset, const QString& key)
 {
-    if (m_loadingKeys.contains(key))
+    load(asset, key, LoadKind::preview);
+}
+
+void PreviewAssetStore::load(const Asset& asset, const QString& key, LoadKind kind)
+{
+    // A glimpse decodes under a key of its own, so that it never holds up the preview's.
+    const QString loading = kind == LoadKind::preview ? key : key + QStringLiteral("|glimpse");
+    if (m_loadingKeys.contains(loading))
         return;
-    m_loadingKeys.insert(key, m_generation);
+    m_loadingKeys.insert(loading, m_generation);
     const quint64 generation = m_generation;
-    const qint64 maxPixelSize = m_maxPixelSize;
+    const qint64 maxPixelSize = kind == LoadKind::preview ? m_maxPixelSize : kGlimpsePixelSize;
     const ManagedFileMap files = m_managedFiles;
     const CheckedDecoder decoder = m_decoder;
     m_runner.run(
         [decoder, asset, maxPixelSize, files] {
             QElapsedTimer timer;
             timer.start();
-            Expected<QImage, RenderingError> image = decoder(asset, maxPixelSize, files);
-            return std::pair(std::move(image), double(timer.nsecsElapsed()) / 1.0e6);
+            Decoded decoded{decoder(asset, maxPixelSize, files), QImage(), 0};
+            // The glimpse is made here, off the main thread, from the picture just decoded.
+            if (decoded.image && !decoded.image->isNull()) {
+                const QImage& image = *decoded.image;
+                decoded.glimpse = std::max(image.width(), image.height()) > kGlimpsePixelSize
+                                      ? image.scaled(int(kGlimpsePixelSize), int(kGlimpsePixelSize),
+                                                     Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                      : image;
+            }
+            decoded.milliseconds = double(timer.nsecsElapsed()) / 1.0e6;
+            return decoded;
         },
-        [this, key, assetId = asset.id,
-         generation](std::pair<Expected<QImage, RenderingError>, double> decoded) {
-            finishLoad(key, assetId, generation, decoded.first, decoded.second);
-        });
+        [this, key, glimpse = glimpseKey(asset), assetId = asset.id, generation,
+         kind](Decoded decoded) { finishLoad(key, glimpse, assetId, generation, kind, decoded); });
 }
 
-void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, quint64 generation,
-                                   const Expected<QImage, RenderingError>& decoded,
-                                   double milliseconds)
+void PreviewAssetStore::finishLoad(const QString& key, const QString& glimpse,
+                                   const QString& assetId, quint64 generation, LoadKind kind,
+                                   const Decoded& decoded)
 {
     // A decode from before the managed files changed read the old bytes: drop it, and leave a
     // newer decode of the same key alone.
@@ -95,25 +115,43 @@ void PreviewAssetStore::finishLoad(const QString& key, const QString& assetId, q
                 qUtf8Printable(assetId), static_cast<unsigned long long>(generation));
         return;
     }
-    m_loadingKeys.remove(key);
-    if (!decoded) {
+    m_loadingKeys.remove(kind == LoadKind::preview ? key : key + QStringLiteral("|glimpse"));
+    if (m_preheatLoading == std::pair(key, kind)) {
+        m_preheatLoading.reset();
+        // The next one after this result is stored, whatever it is.
+        m_runner.runAfter(std::chrono::milliseconds(0), [this] { preheatNext(); });
+    }
+    if (kind == LoadKind::glimpseOnly) {
+        // A glimpse that does not decode says nothing yet: the preview's own decode tells why.
+        if (!decoded.glimpse.isNull()) {
+            m_glimpses.store(decoded.glimpse, glimpse,
+                             qint64(decoded.glimpse.width()) * decoded.glimpse.height());
+            ++m_revision;
+            scheduleChangeNotification();
+        }
+        return;
+    }
+    if (!decoded.image) {
         qCInfo(lcPreviewAssets, "Preview asset decode failed id=%s: %s", qUtf8Printable(assetId),
-               qUtf8Printable(decoded.error().description()));
-        m_failures.insert(key, decoded.error());
+               qUtf8Printable(decoded.image.error().description()));
+        m_failures.insert(key, decoded.image.error());
+        m_glimpses.remove(glimpse);
         ++m_revision;
         scheduleChangeNotification();
         return;
     }
-    const QImage& image = *decoded;
+    const QImage& image = *decoded.image;
     if (image.isNull()) {
         qCDebug(lcPreviewAssets, "Preview asset decode skipped id=%s ms=%f",
-                qUtf8Printable(assetId), milliseconds);
+                qUtf8Printable(assetId), decoded.milliseconds);
         return;
     }
     m_images.store(image, key, qint64(image.width()) * image.height());
+    m_glimpses.store(decoded.glimpse, glimpse,
+                     qint64(decoded.glimpse.width()) * decoded.glimpse.height());
     ++m_revision;
     qCDebug(lcPreviewAssets, "Decoded preview asset id=%s pixels=%dx%d ms=%f",
-            qUtf8Printable(assetId), image.width(), image.height(), milliseconds);
+            qUtf8Printable(assetId), image.width(), image.height(), decoded.milliseconds);
     scheduleChangeNotification();
 }
 
@@ -150,10 +188,37 @@ void PreviewAssetStore::preheat(const QList<Asset>& assets)
         forgetImages();
     }
     m_preheatedProjectKey = setKey;
+    // Previews in the library's order for as many as the cache holds with room to spare, then a
+    // glimpse of each of the rest, so that none of them shows as an empty slide.
+    const qint64 budget = kMaximumTotalPixels * 3 / 4;
+    qint64 planned = 0;
+    m_preheatQueue.clear();
     for (const Asset* asset : images) {
-        const QString key = cacheKey(*asset);
-        if (!m_images.value(key))
-            load(*asset, key);
+        const double width = double(asset->width.value_or(m_maxPixelSize));
+        const double height = double(asset->height.value_or(m_maxPixelSize));
+        const double scale = std::min(1.0, double(m_maxPixelSize) / std::max({width, height, 1.0}));
+        planned += qint64(width * scale) * qint64(height * scale);
+        m_preheatQueue.append(
+            {*asset, planned <= budget ? LoadKind::preview : LoadKind::glimpseOnly});
+    }
+    if (!m_preheatLoading)
+        preheatNext();
+}
+
+void PreviewAssetStore::preheatNext()
+{
+    if (m_preheatLoading)
+        return;
+    while (!m_preheatQueue.isEmpty()) {
+        const auto [asset, kind] = m_preheatQueue.takeFirst();
+        const QString key = cacheKey(asset);
+        const bool wanted = kind == LoadKind::preview
+                                ? !m_images.value(key)
+                                : !m_images.value(key) && !m_glimpses.value(glimpseKey(asset));
+        if (!wanted || m_failures.contains(key) || m_loadingKeys.contains(key))
+            continue;
+        m_preheatLoading = std::pair(key, kind);
+        return load(asset, key, kind);
     }
 }
 
@@ -172,6 +237,8 @@ void PreviewAssetStore::updateManagedFiles(const ManagedFileMap& managedFiles)
     m_managedFiles = managedFiles;
     m_managedFilesKey = fingerprint;
     m_preheatedProjectKey.reset();
+    m_preheatQueue.clear();
+    m_preheatLoading.reset();
     if (!onlyAdded)
         forgetImages();
     // Decodes under way read the old files; their results are dropped when they arrive, so the

@@ -36,6 +36,10 @@ public:
     using Observer = std::function<void()>;
 
     static constexpr qint64 kMaximumTotalPixels = 24'000'000;
+    // A small picture of every library photo, kept apart from the full previews, so a slide
+    // whose preview was let go shows its photo at once while the preview decodes again.
+    static constexpr qint64 kGlimpsePixelSize = 192;
+    static constexpr qint64 kMaximumGlimpsePixels = 8'000'000;
     static constexpr std::chrono::milliseconds kChangeNoticeDelay{16};
 
     // The default decoder and scheduler are the real ones.
@@ -53,17 +57,21 @@ public:
     qint64 maxPixelSize() const { return m_maxPixelSize; }
     CostAwareCache<QString, QImage>& images() { return m_images; }
 
-    // The lookup every view does: the cached image, or a null image after starting its decode.
-    // An asset whose decode failed is not decoded again until its files change.
+    // The lookup every view does: the cached image, or else, after starting its decode ahead of
+    // any preheating, the asset's glimpse or a null image. An asset whose decode failed is not
+    // decoded again until its files change.
     QImage image(const Asset& asset);
+    // The small picture kept of the asset, if it was ever decoded or preheated.
+    QImage glimpse(const Asset& asset);
     // Why the asset's last decode gave no image (a damaged picture, a refused file), if it
     // failed; announced like a new image.
     std::optional<RenderingError> failure(const Asset& asset) const;
     // Starts a background decode unless one for the key is under way; does not look into the
     // cache (callers do).
     void load(const Asset& asset, const QString& key);
-    // Makes sure every still image of the list is cached or decoding; a changed set of images
-    // empties the cache first.
+    // Decodes the still images of the list in turn, one at a time so that views asking for an
+    // image are served first: as many previews as the cache holds, then a glimpse of each of the
+    // others. A changed set of images empties the cache first.
     void preheat(const QList<Asset>& assets);
     // A map with the same paths and byte counts changes nothing; one that only adds files keeps
     // the cached images; any other empties the cache. After either of the last two, decodes
@@ -95,17 +103,37 @@ public:
 private:
     void scheduleChangeNotification();
     void deliverChangeNotification();
-    void finishLoad(const QString& key, const QString& assetId, quint64 generation,
-                    const Expected<QImage, RenderingError>& image, double milliseconds);
+    struct Decoded
+    {
+        Expected<QImage, RenderingError> image;
+        QImage glimpse;
+        double milliseconds = 0;
+    };
+    enum class LoadKind { preview, glimpseOnly };
+
+    void load(const Asset& asset, const QString& key, LoadKind kind);
+    void finishLoad(const QString& key, const QString& glimpse, const QString& assetId,
+                    quint64 generation, LoadKind kind, const Decoded& decoded);
     void forgetImages();
+    void preheatNext();
+    // By the file and its byte count, not the asset: a glimpse stays good across changes of
+    // other files, which empty the previews, and shows the moment a slide asks again.
+    QString glimpseKey(const Asset& asset) const
+    {
+        return preheatSourceFingerprint(asset) + QStringLiteral("|glimpse");
+    }
 
     const qint64 m_maxPixelSize;
     CheckedDecoder m_decoder;
     CostAwareCache<QString, QImage> m_images{kMaximumTotalPixels};
+    CostAwareCache<QString, QImage> m_glimpses{kMaximumGlimpsePixels};
     QHash<QString, RenderingError> m_failures;
     // Key → the managed-files generation its decode started under.
     QHash<QString, quint64> m_loadingKeys;
     std::optional<QString> m_preheatedProjectKey;
+    // What preheating has still to decode, in turn.
+    QList<std::pair<Asset, LoadKind>> m_preheatQueue;
+    std::optional<std::pair<QString, LoadKind>> m_preheatLoading;
     bool m_changeNotificationPending = false;
     ManagedFileMap m_managedFiles;
     QString m_managedFilesKey;

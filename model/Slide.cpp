@@ -224,10 +224,13 @@ QList<CanvasObjectReference> Slide::legacyCanvasObjectOrder(
     return order;
 }
 
-QList<CanvasObjectReference> Slide::sanitizedCanvasObjectOrder(
-    const std::optional<QList<CanvasObjectReference>>& order, const QList<TextBlock>& textBlocks,
-    const QList<RichTextBlock>& richTextBlocks, const QList<ShapeOverlay>& shapeOverlays,
-    const QList<MediaOverlay>& mediaOverlays, const QList<IconOverlay>& iconOverlays)
+namespace {
+
+QList<CanvasObjectReference>
+sanitizedOrderOf(const std::optional<QList<CanvasObjectReference>>& order,
+                 const QList<TextBlock>& textBlocks, const QList<RichTextBlock>& richTextBlocks,
+                 const QList<ShapeOverlay>& shapeOverlays, const QList<MediaOverlay>& mediaOverlays,
+                 const QList<IconOverlay>& iconOverlays)
 {
     // Every object of the slide, and whether the result holds it yet: one lookup per reference.
     SlidePlacement placement(textBlocks, richTextBlocks, shapeOverlays, mediaOverlays,
@@ -258,9 +261,44 @@ QList<CanvasObjectReference> Slide::sanitizedCanvasObjectOrder(
     // A stored order that places every object needs no sorting for the rest, as there is none.
     if (result.size() == count)
         return result;
-    placement.place(legacyCanvasObjectOrder(textBlocks, richTextBlocks, shapeOverlays,
-                                            mediaOverlays, iconOverlays),
+    placement.place(Slide::legacyCanvasObjectOrder(textBlocks, richTextBlocks, shapeOverlays,
+                                                   mediaOverlays, iconOverlays),
                     append);
+    return result;
+}
+
+} // namespace
+
+QList<CanvasObjectReference> Slide::sanitizedCanvasObjectOrder(
+    const std::optional<QList<CanvasObjectReference>>& order, const QList<TextBlock>& textBlocks,
+    const QList<RichTextBlock>& richTextBlocks, const QList<ShapeOverlay>& shapeOverlays,
+    const QList<MediaOverlay>& mediaOverlays, const QList<IconOverlay>& iconOverlays)
+{
+    // One redraw asks for a slide's order many times; the last answer on this thread is kept
+    // with the very lists it came from, which cannot change while it holds them.
+    struct Memo
+    {
+        std::optional<QList<CanvasObjectReference>> order;
+        QList<TextBlock> textBlocks;
+        QList<RichTextBlock> richTextBlocks;
+        QList<ShapeOverlay> shapeOverlays;
+        QList<MediaOverlay> mediaOverlays;
+        QList<IconOverlay> iconOverlays;
+        std::optional<QList<CanvasObjectReference>> result;
+    };
+    thread_local Memo memo;
+    const bool sameOrder =
+        order.has_value() == memo.order.has_value() && (!order || order->isSharedWith(*memo.order));
+    if (memo.result && sameOrder && textBlocks.isSharedWith(memo.textBlocks) &&
+        richTextBlocks.isSharedWith(memo.richTextBlocks) &&
+        shapeOverlays.isSharedWith(memo.shapeOverlays) &&
+        mediaOverlays.isSharedWith(memo.mediaOverlays) &&
+        iconOverlays.isSharedWith(memo.iconOverlays))
+        return *memo.result;
+    QList<CanvasObjectReference> result = sanitizedOrderOf(
+        order, textBlocks, richTextBlocks, shapeOverlays, mediaOverlays, iconOverlays);
+    memo =
+        Memo{order, textBlocks, richTextBlocks, shapeOverlays, mediaOverlays, iconOverlays, result};
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 #include "model/CostAwareCache.h"
@@ -41,24 +42,41 @@ QString number(double value)
     return QString::number(value, 'g', 17);
 }
 
+// The exact bits of a number, as four UTF-16 units: a key of thousands of shapes is built at
+// every redraw, where decimal text costs more than the drawing it looks up.
+void appendBits(QString& key, double value)
+{
+    quint64 bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 4; ++i)
+        key.append(QChar(char16_t(bits >> (16 * i))));
+}
+
 // Empty for shapes whose pixels also depend on an image (their fill is not cached).
 QString shapeImageKey(const ShapeOverlay& shape, QSizeF frameSize, double margin, double scale,
-                      double strokePixels, double blurPixels)
+                      double strokePixels, double blurPixels,
+                      std::optional<QPointF> fraction = std::nullopt)
 {
     if (shape.fillMode != ShapeOverlayFillMode::color)
         return {};
-    return QStringList{QString::number(int(shape.kind)),
-                       number(frameSize.width()),
-                       number(frameSize.height()),
-                       number(margin),
-                       number(scale),
-                       shape.fillColorHex,
-                       shape.strokeColorHex.value_or(QString()),
-                       number(shape.strokeWidth),
-                       number(strokePixels),
-                       number(shape.cornerRadius),
-                       number(blurPixels)}
-        .join(u'|');
+    const QString stroke = shape.strokeColorHex.value_or(QString());
+    QString key;
+    key.reserve(48 + shape.fillColorHex.size() + stroke.size());
+    key.append(QChar(char16_t(int(shape.kind))));
+    for (const double value : {frameSize.width(), frameSize.height(), margin, scale,
+                               shape.strokeWidth, strokePixels, shape.cornerRadius, blurPixels})
+        appendBits(key, value);
+    // The colours are the only texts; their lengths keep two neighbours apart.
+    key.append(QChar(char16_t(shape.fillColorHex.size())));
+    key.append(shape.fillColorHex);
+    key.append(QChar(char16_t(stroke.size())));
+    key.append(stroke);
+    if (fraction) {
+        appendBits(key, fraction->x());
+        appendBits(key, fraction->y());
+    }
+    return key;
 }
 
 double unitOpacity(double opacity)
@@ -383,10 +401,9 @@ void drawShapeOverlay(QPainter& painter, const ShapeOverlay& shape, const Projec
         if (grid)
             fraction = at - QPointF(*grid);
     }
-    QString key = shapeImageKey(shape, frame.size(), margin, scale,
-                                std::max(m * shape.strokeWidth, 1.0), blurPixels);
-    if (grid && !key.isEmpty())
-        key += QStringLiteral("|at|") + number(fraction.x()) + u'|' + number(fraction.y());
+    const QString key =
+        shapeImageKey(shape, frame.size(), margin, scale, std::max(m * shape.strokeWidth, 1.0),
+                      blurPixels, grid ? std::optional<QPointF>(fraction) : std::nullopt);
     QImage finished;
     if (std::optional<QImage> cached =
             key.isEmpty() ? std::nullopt : shapeImageCache().value(key)) {

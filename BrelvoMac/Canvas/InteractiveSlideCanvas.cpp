@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -677,9 +678,29 @@ void InteractiveSlideCanvas::paintEdit(QPainter& painter, double devicePixelRati
     const Slide shown = m_host.gestures.canvasSelection ? m_router->liveSlide() : *m_slide;
     m_painter->paint(painter, shown, m_project, border.contentRect.size(),
                      m_context.panelCount(m_slide->id), devicePixelRatio);
-    if (m_host.gestures.canvasSelection)
+    if (m_host.gestures.canvasSelection) {
         paintInteractionOverlays(painter, border.contentRect.size());
+        prepareFirstEdit(border.contentRect.size(), devicePixelRatio);
+    }
     painter.restore();
+}
+
+void InteractiveSlideCanvas::prepareFirstEdit(QSizeF contentSize, double devicePixelRatio)
+{
+    // A newly selected object's first nudge or drag step would otherwise draw every other
+    // object of the slide into the layers around it: that is done once the frame is shown.
+    const std::optional<CanvasObjectReference> selected =
+        m_host.gestures.canvasSelection().objectReference();
+    if (!selected || selected == m_preparedObject)
+        return;
+    m_preparedObject = selected;
+    QTimer::singleShot(0, this, [this, object = *selected, contentSize, devicePixelRatio] {
+        if (!m_slide || m_mode != StoryboardPreviewMode::edit || !m_host.gestures.canvasSelection ||
+            m_host.gestures.canvasSelection().objectReference() != object)
+            return;
+        m_painter->prepareObjectLayers(object, m_router->liveSlide(), m_project, contentSize,
+                                       m_context.panelCount(m_slide->id), devicePixelRatio);
+    });
 }
 
 void InteractiveSlideCanvas::paintInteractionOverlays(QPainter& painter, QSizeF size)

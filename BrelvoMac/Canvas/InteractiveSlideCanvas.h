@@ -159,6 +159,7 @@ private:
     void paintFinal(QPainter& painter);
     void paintEmpty(QPainter& painter);
     void paintInteractionOverlays(QPainter& painter, QSizeF size);
+    void prepareFirstEdit(QSizeF contentSize, double devicePixelRatio);
     void paintFocusFrame(QPainter& painter);
     // Tells screen readers which object is selected while the canvas has the focus.
     void announceSelection();
@@ -202,6 +203,8 @@ private:
     std::unique_ptr<CanvasObjectGestureRouter> m_router;
     bool m_isComponentDropTargeted = false;
     std::optional<QString> m_lastSelectedRichTextBlockId;
+    // The object whose edit layers were last asked for ahead of its first edit.
+    std::optional<CanvasObjectReference> m_preparedObject;
     std::optional<ShownState> m_shown;
     std::optional<QRectF> m_exposed; // the part a paint event redraws, in canvas points
     int m_partialRepaints = 0;

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "BrelvoMac/Inspector/InspectorComboBox.h"
 #include "BrelvoMac/Inspector/InspectorFormatters.h"
 #include "BrelvoMac/Inspector/InspectorSlider.h"
@@ -106,11 +108,22 @@ ShapeOverlaysInspectorSection::ShapeOverlaysInspectorSection(QWidget* parent)
 
 QList<ObjectInspectorSection::Row> ShapeOverlaysInspectorSection::rows() const
 {
-    QList<Row> list;
-    qsizetype index = 1;
-    for (const ShapeOverlay& shape : slide().shapeOverlays)
-        list.append({shape.id, CanvasObjectDisplayLabel::shapeOverlay(shape, index++)});
-    return list;
+    const QList<ShapeOverlay>& shapes = slide().shapeOverlays;
+    const bool sameLabels =
+        m_rowsShapes.size() == shapes.size() &&
+        std::equal(shapes.cbegin(), shapes.cend(), m_rowsShapes.cbegin(),
+                   [](const ShapeOverlay& a, const ShapeOverlay& b) {
+                       return a.id == b.id && a.kind == b.kind && a.objectName == b.objectName;
+                   });
+    if (!sameLabels || m_rows.size() != shapes.size()) {
+        QList<Row> list;
+        qsizetype index = 1;
+        for (const ShapeOverlay& shape : shapes)
+            list.append({shape.id, CanvasObjectDisplayLabel::shapeOverlay(shape, index++)});
+        m_rows = list;
+    }
+    m_rowsShapes = shapes;
+    return m_rows;
 }
 
 void ShapeOverlaysInspectorSection::refreshShown()

@@ -35,6 +35,9 @@ private:
     template <typename Change> void edit(const Change& change);
 
     std::optional<ShapeOverlay> m_shape;
+    // The last rows and the shapes they name: most edits leave every label as it was.
+    mutable QList<ShapeOverlay> m_rowsShapes;
+    mutable QList<Row> m_rows;
     QComboBox* m_kind = nullptr;
     QComboBox* m_fill = nullptr;
     AssetLibraryPickerButton* m_image = nullptr;

@@ -278,3 +278,69 @@ TEST(CanvasTextHitGeometryCache, KeysOnGeometryFieldsAndEmptiesWhenFull)
     EXPECT_EQ(Key(rich, "s", kCanvas, 1000), Key(recoloured, "s", kCanvas, 1000));
     EXPECT_FALSE(Key(rich, "s", kCanvas, 1000) == Key(resized, "s", kCanvas, 1000));
 }
+
+namespace {
+
+struct KeptTargetsEdit
+{
+    const char* name;
+    void (*edit)(Slide&);
+};
+
+// Each edit builds on the ones before it, as a user's do.
+const KeptTargetsEdit kKeptTargetsEdits[] = {
+    {"a move", [](Slide& s) { s.shapeOverlays[1].frame.x += 0.05; }},
+    {"a lock and a turn",
+     [](Slide& s) {
+         s.shapeOverlays[0].isLocked = true;
+         s.shapeOverlays[2].rotationDegrees = 30;
+     }},
+    {"a hidden shape", [](Slide& s) { s.shapeOverlays[1].isVisible = false; }},
+    {"shown again and moved",
+     [](Slide& s) {
+         s.shapeOverlays[1].isVisible = true;
+         s.shapeOverlays[1].frame.y = 0.1;
+     }},
+    {"a stray second id moved", [](Slide& s) { s.shapeOverlays[3].frame.x = 0.9; }},
+    {"the first of that id moved", [](Slide& s) { s.shapeOverlays[0].frame.x = 0.05; }},
+    {"a new drawing order",
+     [](Slide& s) {
+         s.canvasObjectOrder =
+             QList<CanvasObjectReference>{{CanvasObjectReferenceKind::shapeOverlay, "C"},
+                                          {CanvasObjectReferenceKind::shapeOverlay, "A"},
+                                          {CanvasObjectReferenceKind::shapeOverlay, "B"}};
+     }},
+    {"a layer of its own without a stored order",
+     [](Slide& s) {
+         s.canvasObjectOrder.clear();
+         s.shapeOverlays[0].zIndex = 9;
+     }},
+    {"a shape removed", [](Slide& s) { s.shapeOverlays.removeAt(1); }},
+    {"a shape added",
+     [](Slide& s) {
+         s.shapeOverlays.append(shape("D", {0.5, 0.5, 0.1, 0.1}));
+     }},
+};
+
+} // namespace
+
+// The resolver keeps its last slide's targets and remakes only the edited objects': after each
+// kind of edit it answers as a resolver that never saw the slide before.
+TEST(CanvasHitTestResolver, KeptTargetsFollowEveryEdit)
+{
+    const CanvasHitTestResolver kept;
+    Slide slide = stack();
+    slide.shapeOverlays.append(shape(QStringLiteral("A"), {0.7, 0.7, 0.1, 0.1})); // a stray "A"
+    ASSERT_EQ(kept.allTargets(slide, kCanvas).size(), 3);
+    for (const KeptTargetsEdit& edit : kKeptTargetsEdits) {
+        SCOPED_TRACE(edit.name);
+        edit.edit(slide);
+        EXPECT_EQ(kept.allTargets(slide, kCanvas),
+                  CanvasHitTestResolver().allTargets(slide, kCanvas));
+        EXPECT_EQ(ids(kept.targets({500, 500}, slide, kCanvas)),
+                  ids(CanvasHitTestResolver().targets({500, 500}, slide, kCanvas)));
+    }
+    // Another canvas size moves every target.
+    EXPECT_EQ(kept.allTargets(slide, QSizeF(400, 500)),
+              CanvasHitTestResolver().allTargets(slide, QSizeF(400, 500)));
+}

@@ -1,5 +1,7 @@
 #include "canvas/CanvasObjectChanges.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include "CanvasTestFixtures.h"
@@ -81,4 +83,32 @@ TEST(CanvasObjectChanges, TheFirstObjectOfAnIdAnswersAndAMissingOneDiffers)
     EXPECT_EQ(CanvasObjectChanges::differingObjects(
                   before, without, {shapeReference("b"), shapeReference("c"), shapeReference("x")}),
               QList<CanvasObjectReference>{shapeReference("b")});
+}
+
+// Many objects changed at once (a style applied to all) go through the pass that remembers the
+// ids seen, and still count only the first object of an id.
+TEST(CanvasObjectChanges, ManyChangedObjectsCountTheFirstOfEachId)
+{
+    QList<ShapeOverlay> shapes;
+    for (int i = 0; i < 20; ++i)
+        shapes.append(shape(QStringLiteral("s%1").arg(i), {0.01 * i, 0.1, 0.05, 0.05}));
+    shapes.append(shape(QStringLiteral("s3"), {0.9, 0.9, 0.05, 0.05})); // a stray second "s3"
+    const Slide before = slideWith(shapes);
+    Slide after = before;
+    QSet<QString> changed;
+    for (int i = 0; i < 12; ++i) {
+        if (i != 3) {
+            after.shapeOverlays[i].opacity = 0.3;
+            changed.insert(QStringLiteral("s%1").arg(i));
+        }
+    }
+    after.shapeOverlays[20].opacity = 0.3;
+    const QList<CanvasObjectReference> order = before.sanitizedCanvasObjectOrder();
+    QList<CanvasObjectReference> expected; // in drawing order
+    for (const CanvasObjectReference& reference : order)
+        if (changed.contains(reference.id))
+            expected.append(reference);
+    ASSERT_EQ(expected.size(), 11);
+    EXPECT_EQ(CanvasObjectChanges::differingObjects(before, after, order), expected);
+    EXPECT_EQ(changes(before, after), expected);
 }

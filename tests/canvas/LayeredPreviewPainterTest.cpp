@@ -382,13 +382,30 @@ TEST(LayeredPreviewPainterTest, AnEditOfOneObjectRedrawsOnlyIt)
     expectLooksFresh(original);
     EXPECT_EQ(f.painter.objectLayerBuildCount(), 1);
 
+    // Layers made ahead for a newly selected object serve its first edit; asked for again, or
+    // for a frame that is not the one shown, nothing is drawn.
+    const CanvasObjectReference above = shapeRef("above");
+    f.painter.prepareObjectLayers(above, original, f.project, QSizeF(100, 125), 1, 1);
+    EXPECT_EQ(f.painter.objectLayerBuildCount(), 2);
+    f.painter.prepareObjectLayers(above, original, f.project, QSizeF(100, 125), 1, 1);
+    f.painter.prepareObjectLayers(shapeRef("below"), slide, f.project, QSizeF(100, 125), 1, 1);
+    f.painter.prepareObjectLayers(shapeRef("below"), original, f.project, QSizeF(50, 60), 1, 1);
+    EXPECT_EQ(f.painter.objectLayerBuildCount(), 2);
+    Slide nudged = original;
+    nudged.shapeOverlays[2].frame.x = 0.52;
+    expectLooksFresh(nudged);
+    EXPECT_EQ(f.painter.objectLayerBuildCount(), 2);
+    expectLooksFresh(original);
+    f.painter.prepareObjectLayers(shapeRef("edited"), original, f.project, QSizeF(100, 125), 1, 1);
+    EXPECT_EQ(f.painter.objectLayerBuildCount(), 3);
+
     // Another object edited: its own layers. The text above it is redrawn alone as well.
     slide = original;
     slide.shapeOverlays[0].isVisible = false;
     expectLooksFresh(slide);
     slide.textBlocks[0].text = "Top line";
     expectLooksFresh(slide);
-    EXPECT_EQ(f.painter.objectLayerBuildCount(), 3);
+    EXPECT_EQ(f.painter.objectLayerBuildCount(), 5);
     EXPECT_EQ(f.painter.frameBuildCount(), frames);
 
     // Two objects at once, a new order, or the slide itself: composed anew.

@@ -225,6 +225,78 @@ TEST(PreviewAssetStoreTest, FilesOnlyAddedKeepTheImagesAndDecodeTheNewOnes)
     EXPECT_EQ(f.store->images().count(), 0);
 }
 
+// A library larger than the cache: preheating decodes one picture at a time, previews while
+// they fit and then a glimpse of each of the others, so a slide shown meanwhile has its photo
+// decoded next, and one whose preview was let go shows its glimpse until the preview is back.
+TEST(PreviewAssetStoreTest, PreheatingALargeLibraryKeepsGlimpsesAndServesShownSlidesFirst)
+{
+    auto scheduler = std::make_shared<ManualPreviewScheduler>();
+    QList<std::pair<QString, qint64>> decodes; // asset id and the size asked for
+    PreviewAssetStore store(
+        960,
+        [&decodes](const Asset& asset, qint64 size, const ManagedFileMap&) {
+            decodes.append({asset.id, size});
+            QImage image(int(size), int(size * 3 / 4), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::green);
+            return image;
+        },
+        scheduler);
+    ManagedFileMap files;
+    QList<Asset> library;
+    for (int i = 0; i < 60; ++i) {
+        const QString path = QStringLiteral("Assets/p%1.jpg").arg(i);
+        files.insert(path, "jpeg");
+        library.append(managedImage(QStringLiteral("p%1").arg(i), path, 4000, 3000));
+    }
+    store.updateManagedFiles(files);
+    scheduler->settle();
+    store.preheat(library);
+    EXPECT_EQ(scheduler->background.size(), 1u); // one at a time
+
+    // Shown before preheating reaches it: decoded right after the one under way.
+    const Asset& shown = library.at(50);
+    EXPECT_TRUE(store.image(shown).isNull());
+    scheduler->runNextBackground();
+    scheduler->runNextBackground();
+    scheduler->deliverMain();
+    ASSERT_EQ(decodes.size(), 2);
+    EXPECT_EQ(decodes.at(0), std::pair(QStringLiteral("p0"), qint64(960)));
+    EXPECT_EQ(decodes.at(1), std::pair(QStringLiteral("p50"), qint64(960)));
+    EXPECT_EQ(store.image(shown).width(), 960);
+
+    scheduler->settle();
+    qsizetype previews = 0;
+    for (const auto& [id, size] : decodes)
+        previews += size == 960 ? 1 : 0;
+    // 0.72 megapixels each, within three quarters of the cache, and the one shown; a glimpse of
+    // every other one.
+    EXPECT_EQ(previews, 1 + 18'000'000 / (960 * 720));
+    EXPECT_EQ(decodes.size(), 60);
+    for (const Asset& asset : library)
+        EXPECT_FALSE(store.glimpse(asset).isNull()) << asset.id.toStdString();
+    EXPECT_LE(std::max(store.glimpse(library.at(0)).width(), store.glimpse(library.at(0)).height()),
+              PreviewAssetStore::kGlimpsePixelSize);
+
+    // A photo let go by the cache shows its glimpse at once while its preview decodes.
+    const Asset& late = library.at(59);
+    const QImage quick = store.image(late);
+    EXPECT_EQ(quick.width(), PreviewAssetStore::kGlimpsePixelSize);
+    EXPECT_TRUE(store.isLoading(store.cacheKey(late)));
+    scheduler->settle();
+    EXPECT_EQ(store.image(late).width(), 960);
+
+    // A slide deleted with its photo's file: the previews go, the other photos' glimpses stay.
+    files.remove(library.at(0).source.value);
+    store.updateManagedFiles(files);
+    EXPECT_EQ(store.images().count(), 0);
+    EXPECT_EQ(store.image(late).width(), PreviewAssetStore::kGlimpsePixelSize);
+    EXPECT_TRUE(store.glimpse(library.at(0)).isNull());
+    // A file of the same path with other bytes is another picture.
+    files.insert(library.at(1).source.value, "other bytes");
+    store.updateManagedFiles(files);
+    EXPECT_TRUE(store.glimpse(library.at(1)).isNull());
+}
+
 TEST(PreviewAssetStoreTest, DecodeFromBeforeAFileChangeIsDropped)
 {
     StoreFixture f;

@@ -132,6 +132,29 @@ TEST(Slide, TextBlocksSharingAnIdGiveOneReference)
               QList<CanvasObjectReference>{ref(Kind::textBlock, "t")});
 }
 
+// The order is asked for many times per redraw and the last answer is kept; every change of
+// the slide's lists, even one made in place on a copy, gives the order of the lists as they are.
+TEST(Slide, TheOrderFollowsEachChangeOfTheLists)
+{
+    Slide slide;
+    slide.shapeOverlays = {object<ShapeOverlay>("a"), object<ShapeOverlay>("b")};
+    const QList<CanvasObjectReference> first = slide.sanitizedCanvasObjectOrder();
+    EXPECT_EQ(first, (QList<CanvasObjectReference>{ref(Kind::shapeOverlay, "a"),
+                                                   ref(Kind::shapeOverlay, "b")}));
+    slide.shapeOverlays[0].zIndex = 5; // in place: the kept lists are not touched
+    EXPECT_EQ(
+        slide.sanitizedCanvasObjectOrder(),
+        (QList<CanvasObjectReference>{ref(Kind::shapeOverlay, "b"), ref(Kind::shapeOverlay, "a")}));
+    Slide other = slide;
+    other.iconOverlays = {object<IconOverlay>("i")};
+    EXPECT_EQ(other.sanitizedCanvasObjectOrder().size(), 3);
+    EXPECT_EQ(slide.sanitizedCanvasObjectOrder().size(), 2);
+    slide.canvasObjectOrder = first;
+    EXPECT_EQ(slide.sanitizedCanvasObjectOrder(), first);
+    slide.canvasObjectOrder.clear();
+    EXPECT_EQ(slide.sanitizedCanvasObjectOrder().first(), ref(Kind::shapeOverlay, "b"));
+}
+
 TEST(Slide, SplitsTheOrderAtTheFirstVisibleText)
 {
     Slide slide;
