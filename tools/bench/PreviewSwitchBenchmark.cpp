@@ -180,7 +180,8 @@ void BM_PhotoShownAfterASlideWasDeleted(benchmark::State& state)
         state.ResumeTiming();
         store->updateManagedFiles(library.files);
         store->preheat(library.assets);
-        switches.append(showPhoto(*store, library.assets.first()));
+        // The next slide's photo lies anywhere in the library's order.
+        switches.append(showPhoto(*store, library.assets.at(library.assets.size() / 2)));
         state.PauseTiming();
         settled();
         state.ResumeTiming();
