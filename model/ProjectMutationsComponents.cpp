@@ -95,6 +95,18 @@ CanvasObjectReference appendInsertedObject(const CanvasComponentObject& object,
         object.payload());
 }
 
+// The slide's object ids by kind, for minting ids that are free in every kind.
+QHash<CanvasObjectReferenceKind, QSet<QString>> objectIdsByKind(const Slide& slide)
+{
+    QHash<CanvasObjectReferenceKind, QSet<QString>> ids;
+    ids[CanvasObjectReferenceKind::textBlock] = idsOf(slide.textBlocks);
+    ids[CanvasObjectReferenceKind::richTextBlock] = idsOf(slide.richTextBlocks);
+    ids[CanvasObjectReferenceKind::shapeOverlay] = idsOf(slide.shapeOverlays);
+    ids[CanvasObjectReferenceKind::mediaOverlay] = idsOf(slide.mediaOverlays);
+    ids[CanvasObjectReferenceKind::iconOverlay] = idsOf(slide.iconOverlays);
+    return ids;
+}
+
 } // namespace
 
 std::optional<QString> createComponentFromObjectGroup(const QString& groupId,
@@ -181,12 +193,7 @@ insertComponent(const QString& id, const QString& slideId,
     if (!slide)
         return std::nullopt;
 
-    QHash<CanvasObjectReferenceKind, QSet<QString>> ids;
-    ids[CanvasObjectReferenceKind::textBlock] = idsOf(slide->textBlocks);
-    ids[CanvasObjectReferenceKind::richTextBlock] = idsOf(slide->richTextBlocks);
-    ids[CanvasObjectReferenceKind::shapeOverlay] = idsOf(slide->shapeOverlays);
-    ids[CanvasObjectReferenceKind::mediaOverlay] = idsOf(slide->mediaOverlays);
-    ids[CanvasObjectReferenceKind::iconOverlay] = idsOf(slide->iconOverlays);
+    QHash<CanvasObjectReferenceKind, QSet<QString>> ids = objectIdsByKind(*slide);
     QList<CanvasObjectReference> order = slide->sanitizedCanvasObjectOrder();
     const ComponentPlacementOffset offset = componentPlacementOffset(component.objects, placement);
 
@@ -268,12 +275,7 @@ pasteCanvasObjects(const CanvasObjectClipboardContent& content,
                       20.0 / std::max<qint64>(resolution.height, 1));
     const QPointF shift = unobscuredOffset(frames, *slide, step);
 
-    QHash<CanvasObjectReferenceKind, QSet<QString>> ids;
-    ids[CanvasObjectReferenceKind::textBlock] = idsOf(slide->textBlocks);
-    ids[CanvasObjectReferenceKind::richTextBlock] = idsOf(slide->richTextBlocks);
-    ids[CanvasObjectReferenceKind::shapeOverlay] = idsOf(slide->shapeOverlays);
-    ids[CanvasObjectReferenceKind::mediaOverlay] = idsOf(slide->mediaOverlays);
-    ids[CanvasObjectReferenceKind::iconOverlay] = idsOf(slide->iconOverlays);
+    QHash<CanvasObjectReferenceKind, QSet<QString>> ids = objectIdsByKind(*slide);
     QList<CanvasObjectReference> order = slide->sanitizedCanvasObjectOrder();
     QHash<CanvasObjectReference, CanvasObjectReference> renamed;
     QList<CanvasObjectReference> members;

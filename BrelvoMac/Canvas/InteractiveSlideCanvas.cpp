@@ -394,19 +394,28 @@ void InteractiveSlideCanvas::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+CanvasSelection InteractiveSlideCanvas::currentSelection() const
+{
+    return m_host.gestures.canvasSelection ? m_host.gestures.canvasSelection()
+                                           : CanvasSelection::none();
+}
+
+std::optional<CanvasHitTarget>
+InteractiveSlideCanvas::selectedTarget(const CanvasSelection& selection) const
+{
+    if (!m_router->slide())
+        return std::nullopt;
+    return m_router->resolver().selectedTarget(*m_router->slide(), m_router->size(), selection);
+}
+
 void InteractiveSlideCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The first click of the pair selected the object; the second opens it for editing.
     if (!takesPointer() || event->button() != Qt::LeftButton || !m_host.activateObject ||
         m_router->isPointerDown())
         return QWidget::mouseDoubleClickEvent(event);
-    const CanvasSelection selection = m_host.gestures.canvasSelection
-                                          ? m_host.gestures.canvasSelection()
-                                          : CanvasSelection::none();
-    const std::optional<CanvasHitTarget> target =
-        m_router->slide()
-            ? m_router->resolver().selectedTarget(*m_router->slide(), m_router->size(), selection)
-            : std::nullopt;
+    const CanvasSelection selection = currentSelection();
+    const std::optional<CanvasHitTarget> target = selectedTarget(selection);
     if (target && CanvasHitTestResolver::targetContains(*target, contentPoint(event->position())))
         m_host.activateObject(selection, event->globalPosition().toPoint());
     event->accept();
@@ -430,13 +439,7 @@ void InteractiveSlideCanvas::showKeyboardContextMenu()
     if (!takesPointer() || !m_host.showContextMenu)
         return;
     // From the keys the menu opens over the selected object, else over the slide.
-    const CanvasSelection selection = m_host.gestures.canvasSelection
-                                          ? m_host.gestures.canvasSelection()
-                                          : CanvasSelection::none();
-    const std::optional<CanvasHitTarget> target =
-        m_router->slide()
-            ? m_router->resolver().selectedTarget(*m_router->slide(), m_router->size(), selection)
-            : std::nullopt;
+    const std::optional<CanvasHitTarget> target = selectedTarget(currentSelection());
     const bool hasObjects = target.has_value() || (m_host.gestures.objectSelectionSet &&
                                                    !m_host.gestures.objectSelectionSet().isEmpty());
     const QPointF at = target ? widgetPoint(target->rect.center()) : rect().center();

@@ -160,6 +160,9 @@ private:
     void paintEmpty(QPainter& painter);
     void paintInteractionOverlays(QPainter& painter, QSizeF size);
     void prepareFirstEdit(QSizeF contentSize, double devicePixelRatio);
+    CanvasSelection currentSelection() const;
+    // The selection's target on the router's slide, if it has one there.
+    std::optional<CanvasHitTarget> selectedTarget(const CanvasSelection& selection) const;
     void paintFocusFrame(QPainter& painter);
     // Tells screen readers which object is selected while the canvas has the focus.
     void announceSelection();

@@ -60,6 +60,18 @@ bool waitFor(const std::function<bool()>& done, int limitMs = 60'000)
     return true;
 }
 
+// Settled once no decode has run for a while.
+void waitUntilSettled(const PreviewAssetStore& store)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    waitFor([&] {
+        if (store.loadingCount() > 0)
+            quiet.restart();
+        return quiet.elapsed() > 500;
+    });
+}
+
 std::unique_ptr<PreviewAssetStore> preheatedStore(const Library& library)
 {
     auto store = std::make_unique<PreviewAssetStore>(kPreviewSide);
@@ -133,14 +145,7 @@ void BM_PhotoShownAfterPreheating(benchmark::State& state)
 {
     const Library& library = phoneLibrary();
     auto store = preheatedStore(library);
-    // Settled once no decode has run for a while.
-    QElapsedTimer quiet;
-    quiet.start();
-    waitFor([&] {
-        if (store->loadingCount() > 0)
-            quiet.restart();
-        return quiet.elapsed() > 500;
-    });
+    waitUntilSettled(*store);
     QList<Switch> switches;
     int next = 0;
     for (auto _ : state) {
@@ -158,16 +163,7 @@ void BM_PhotoShownAfterASlideWasDeleted(benchmark::State& state)
 {
     Library library = phoneLibrary();
     auto store = preheatedStore(library);
-    const auto settled = [&] {
-        QElapsedTimer quiet;
-        quiet.start();
-        waitFor([&] {
-            if (store->loadingCount() > 0)
-                quiet.restart();
-            return quiet.elapsed() > 500;
-        });
-    };
-    settled();
+    waitUntilSettled(*store);
     QList<Switch> switches;
     for (auto _ : state) {
         state.PauseTiming();
@@ -183,7 +179,7 @@ void BM_PhotoShownAfterASlideWasDeleted(benchmark::State& state)
         // The next slide's photo lies anywhere in the library's order.
         switches.append(showPhoto(*store, library.assets.at(library.assets.size() / 2)));
         state.PauseTiming();
-        settled();
+        waitUntilSettled(*store);
         state.ResumeTiming();
     }
     report(state, switches);
