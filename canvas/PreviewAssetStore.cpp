@@ -31,6 +31,12 @@ PreviewAssetStore::PreviewAssetStore(qint64 maxPixelSize,
     , m_runner(std::move(scheduler))
 {}
 
+std::unique_ptr<PreviewAssetStore> PreviewAssetStore::forCanvas(qint64 maxPixelSize)
+{
+    return std::make_unique<PreviewAssetStore>(maxPixelSize, Decoder(),
+                                               std::make_shared<QtPreviewTaskScheduler>(2));
+}
+
 QString PreviewAssetStore::cacheKey(const Asset& asset, qint64 maxPixelSize)
 {
     return asset.id + QStringLiteral("|preview|") + QString::number(maxPixelSize) + u'|' +

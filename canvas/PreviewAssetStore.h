@@ -47,6 +47,9 @@ public:
                                std::shared_ptr<PreviewTaskScheduler> scheduler = {});
     PreviewAssetStore(qint64 maxPixelSize, std::shared_ptr<PreviewTaskScheduler> scheduler,
                       CheckedDecoder decoder);
+    // The canvas's store: two decode threads, so that a shown slide's photo starts decoding at
+    // once beside the one preheating decode, never after it.
+    static std::unique_ptr<PreviewAssetStore> forCanvas(qint64 maxPixelSize);
     PreviewAssetStore(const PreviewAssetStore&) = delete;
     PreviewAssetStore& operator=(const PreviewAssetStore&) = delete;
 

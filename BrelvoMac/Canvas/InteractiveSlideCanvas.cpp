@@ -49,7 +49,7 @@ QPainterPath rounded(const QRectF& rect, double radius)
 
 InteractiveSlideCanvas::InteractiveSlideCanvas(QWidget* parent)
     : QWidget(parent)
-    , m_assetStore(std::make_unique<PreviewAssetStore>(kAssetPixelSize))
+    , m_assetStore(PreviewAssetStore::forCanvas(kAssetPixelSize))
     , m_painter(std::make_unique<LayeredPreviewPainter>(*m_assetStore))
     , m_router(std::make_unique<CanvasObjectGestureRouter>(CanvasGestureBindings{}))
 {

@@ -74,7 +74,7 @@ void waitUntilSettled(const PreviewAssetStore& store)
 
 std::unique_ptr<PreviewAssetStore> preheatedStore(const Library& library)
 {
-    auto store = std::make_unique<PreviewAssetStore>(kPreviewSide);
+    auto store = PreviewAssetStore::forCanvas(kPreviewSide);
     store->updateManagedFiles(library.files);
     store->preheat(library.assets);
     return store;
