@@ -51,7 +51,31 @@ QImage PreviewAssetStore::image(const Asset& asset)
     if (m_failures.contains(key))
         return QImage();
     load(asset, key);
-    return glimpse(asset);
+    if (QImage shown = glimpse(asset); !shown.isNull())
+        return shown;
+    return exifGlimpse(asset);
+}
+
+QImage PreviewAssetStore::exifGlimpse(const Asset& asset)
+{
+    if (asset.mediaType != MediaType::image || asset.source.kind != AssetSource::Kind::managedFile)
+        return QImage();
+    const QString key = glimpseKey(asset);
+    if (m_withoutExifGlimpse.contains(key))
+        return QImage();
+    const auto file = m_managedFiles.constFind(asset.source.value);
+    const QSize upright =
+        asset.width && asset.height ? QSize(int(*asset.width), int(*asset.height)) : QSize();
+    const QImage thumbnail = file == m_managedFiles.cend()
+                                 ? QImage()
+                                 : AssetImageDecoding::exifThumbnail(file.value(), upright);
+    if (thumbnail.isNull()) {
+        m_withoutExifGlimpse.insert(key);
+        return QImage();
+    }
+    // Kept as the glimpse until the decode's own, sharper one replaces it.
+    m_glimpses.store(thumbnail, key, qint64(thumbnail.width()) * thumbnail.height());
+    return thumbnail;
 }
 
 QImage PreviewAssetStore::glimpse(const Asset& asset)
@@ -71,6 +95,7 @@ void PreviewAssetStore::forgetImages()
 {
     m_images.removeAll();
     m_failures.clear();
+    m_withoutExifGlimpse.clear();
     ++m_revision;
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -119,6 +120,9 @@ private:
                     quint64 generation, LoadKind kind, const Decoded& decoded);
     void forgetImages();
     void preheatNext();
+    // The picture a phone stores in the photo's Exif block, read at once from the managed bytes
+    // when nothing of the photo was decoded yet.
+    QImage exifGlimpse(const Asset& asset);
     // By the file and its byte count, not the asset: a glimpse stays good across changes of
     // other files, which empty the previews, and shows the moment a slide asks again.
     QString glimpseKey(const Asset& asset) const
@@ -131,6 +135,8 @@ private:
     CostAwareCache<QString, QImage> m_images{kMaximumTotalPixels};
     CostAwareCache<QString, QImage> m_glimpses{kMaximumGlimpsePixels};
     QHash<QString, RenderingError> m_failures;
+    // Glimpse keys of photos whose Exif block holds no usable picture.
+    QSet<QString> m_withoutExifGlimpse;
     // Key → the managed-files generation its decode started under.
     QHash<QString, quint64> m_loadingKeys;
     std::optional<QString> m_preheatedProjectKey;

@@ -60,12 +60,13 @@ int exifBlockOrientation(QByteArrayView block)
     return tiffOrientation(block);
 }
 
-int jpegOrientation(QByteArrayView data)
+// The TIFF-structured block of a JPEG's APP1 Exif segment; empty when there is none.
+QByteArrayView jpegExifBlock(QByteArrayView data)
 {
     qsizetype offset = 2;
     while (offset + 4 <= data.size()) {
         if (quint8(data[offset]) != 0xFF)
-            return 1;
+            return {};
         const quint8 marker = quint8(data[offset + 1]);
         if (marker == 0xFF) { // fill byte
             ++offset;
@@ -73,16 +74,64 @@ int jpegOrientation(QByteArrayView data)
         }
         // The Exif segment comes before the image data.
         if (marker == 0xDA || marker == 0xD9)
-            return 1;
+            return {};
         const auto length = readUnsigned(data, offset + 2, 2, true);
         if (!length || *length < 2 || offset + 2 + qsizetype(*length) > data.size())
-            return 1;
+            return {};
         const QByteArrayView segment = data.sliced(offset + 4, qsizetype(*length) - 2);
         if (marker == 0xE1 && segment.startsWith(QByteArrayView("Exif\0\0", 6)))
-            return tiffOrientation(segment.sliced(6));
+            return segment.sliced(6);
         offset += 2 + qsizetype(*length);
     }
-    return 1;
+    return {};
+}
+
+int jpegOrientation(QByteArrayView data)
+{
+    return tiffOrientation(jpegExifBlock(data));
+}
+
+// The JPEG picture the second directory of an Exif block points to, as cameras store it.
+QByteArrayView tiffThumbnail(QByteArrayView tiff)
+{
+    bool bigEndian = false;
+    if (tiff.startsWith(QByteArrayView("MM\x00\x2a", 4)))
+        bigEndian = true;
+    else if (!tiff.startsWith(QByteArrayView("II\x2a\x00", 4)))
+        return {};
+    const auto first = readUnsigned(tiff, 4, 4, bigEndian);
+    if (!first)
+        return {};
+    const auto firstCount = readUnsigned(tiff, qsizetype(*first), 2, bigEndian);
+    if (!firstCount)
+        return {};
+    const auto second =
+        readUnsigned(tiff, qsizetype(*first) + 2 + qsizetype(*firstCount) * 12, 4, bigEndian);
+    if (!second || *second == 0 || *second == *first)
+        return {};
+    const auto count = readUnsigned(tiff, qsizetype(*second), 2, bigEndian);
+    if (!count)
+        return {};
+    std::optional<quint32> start;
+    std::optional<quint32> length;
+    for (quint32 i = 0; i < *count; ++i) {
+        const qsizetype entry = qsizetype(*second) + 2 + qsizetype(i) * 12;
+        const auto tag = readUnsigned(tiff, entry, 2, bigEndian);
+        const auto type = readUnsigned(tiff, entry + 2, 2, bigEndian);
+        if (!tag || !type)
+            return {};
+        // Offset and length are LONGs, though some writers use SHORTs.
+        const int bytes = *type == kShortType ? 2 : 4;
+        if (*tag == 0x0201)
+            start = readUnsigned(tiff, entry + 8, bytes, bigEndian);
+        else if (*tag == 0x0202)
+            length = readUnsigned(tiff, entry + 8, bytes, bigEndian);
+    }
+    if (!start || !length || *length < 4 || qsizetype(*start) > tiff.size() ||
+        qsizetype(*length) > tiff.size() - qsizetype(*start))
+        return {};
+    const QByteArrayView picture = tiff.sliced(qsizetype(*start), qsizetype(*length));
+    return picture.startsWith("\xff\xd8\xff") ? picture : QByteArrayView();
 }
 
 int pngOrientation(QByteArrayView data)
@@ -129,6 +178,13 @@ int read(QByteArrayView data)
     if (data.size() >= 12 && data.startsWith("RIFF") && data.sliced(8, 4) == "WEBP")
         return webpOrientation(data);
     return tiffOrientation(data);
+}
+
+QByteArrayView exifThumbnail(QByteArrayView data)
+{
+    if (!data.startsWith("\xff\xd8\xff"))
+        return {};
+    return tiffThumbnail(jpegExifBlock(data));
 }
 
 bool swapsSides(int orientation)

@@ -12,6 +12,10 @@ namespace ImageOrientation {
 // 1 (as stored) when the data carry no tag or an invalid one. Reads headers only.
 int read(QByteArrayView data);
 
+// The small JPEG picture a phone or camera stores in a JPEG's Exif block, as stored (not turned
+// by the orientation); empty when there is none or it lies outside the block.
+QByteArrayView exifThumbnail(QByteArrayView data);
+
 // True for 5 to 8, whose upright picture is the stored one with its sides exchanged.
 bool swapsSides(int orientation);
 

@@ -300,6 +300,29 @@ QImage adjusted(QImage decoded, const PictureAdjustment& adjustment, bool inSRGB
     return decoded;
 }
 
+QImage exifThumbnail(const QByteArray& bytes, const QSize& uprightSize)
+{
+    const QByteArrayView stored = ImageOrientation::exifThumbnail(bytes);
+    if (stored.isEmpty())
+        return QImage();
+    const QByteArray picture = stored.toByteArray();
+    // Read on the main thread, so only a picture of thumbnail size is decoded.
+    const std::optional<ImageHeaderSize> size = ImageHeaderReader::readPixelSize(picture);
+    constexpr quint32 side = kMaximumExifThumbnailSide;
+    if (!size || size->width < 1 || size->height < 1 || size->width > side || size->height > side)
+        return QImage();
+    QImage decoded;
+    if (!decoded.loadFromData(picture, "JPEG"))
+        return QImage();
+    decoded = adjusted(std::move(decoded), pictureAdjustment(bytes));
+    // Some cameras letterbox a wide photo into a 4:3 thumbnail; that one would show stretched.
+    if (decoded.isNull() || uprightSize.isEmpty())
+        return decoded;
+    const double stated = double(uprightSize.width()) / uprightSize.height();
+    const double shown = double(decoded.width()) / decoded.height();
+    return std::abs(shown / stated - 1.0) <= 0.03 ? decoded : QImage();
+}
+
 Expected<QImage, RenderingError> decodeStillImage(const QByteArray& bytes,
                                                   const MediaIntakePolicy& policy)
 {

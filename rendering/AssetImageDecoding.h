@@ -60,6 +60,13 @@ PictureAdjustment pictureAdjustment(const QByteArray& bytes);
 // memory runs out.
 QImage adjusted(QImage decoded, const PictureAdjustment& adjustment, bool inSRGB = false);
 
+// The small picture a phone or camera stores in a JPEG's Exif block, turned upright and
+// converted like the photo, to show while the photo itself decodes. Null when there is none, when
+// it is larger than a thumbnail, or when its shape is not that of the upright photo
+// (`uprightSize`; an empty size skips that check).
+constexpr int kMaximumExifThumbnailSide = 640;
+QImage exifThumbnail(const QByteArray& bytes, const QSize& uprightSize);
+
 // In megabytes: room for 64,000,000 pixels at 8 bytes each (16-bit formats).
 constexpr int kAllocationLimitMegabytes = 512;
 

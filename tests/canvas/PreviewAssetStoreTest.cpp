@@ -11,6 +11,7 @@
 
 #include "ManualPreviewScheduler.h"
 #include "canvas/PreviewAssetSourceFingerprint.h"
+#include "model/ImageOrientation.h"
 
 using namespace std::chrono_literals;
 
@@ -295,6 +296,96 @@ TEST(PreviewAssetStoreTest, PreheatingALargeLibraryKeepsGlimpsesAndServesShownSl
     files.insert(library.at(1).source.value, "other bytes");
     store.updateManagedFiles(files);
     EXPECT_TRUE(store.glimpse(library.at(1)).isNull());
+}
+
+QByteArray jpegBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.write(image);
+    return bytes;
+}
+
+void appendBigEndian(QByteArray& out, quint32 value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A photo as phones write it: an Exif block with the orientation in its first directory and, in
+// the second, the offset and length of a small JPEG of the stored picture. `lengthSlack` makes
+// the stated length run past the block.
+QByteArray phoneJpeg(QSize stored, int orientation, const QByteArray& thumbnail,
+                     quint32 lengthSlack = 0)
+{
+    QByteArray tiff("MM\0\x2a\0\0\0\x08", 8);
+    appendBigEndian(tiff, 1, 2);
+    appendBigEndian(tiff, 0x0112, 2), appendBigEndian(tiff, 3, 2), appendBigEndian(tiff, 1, 4);
+    appendBigEndian(tiff, quint32(orientation), 2), appendBigEndian(tiff, 0, 2);
+    appendBigEndian(tiff, 26, 4); // the second directory
+    appendBigEndian(tiff, 2, 2);
+    appendBigEndian(tiff, 0x0201, 2), appendBigEndian(tiff, 4, 2), appendBigEndian(tiff, 1, 4);
+    appendBigEndian(tiff, 56, 4);
+    appendBigEndian(tiff, 0x0202, 2), appendBigEndian(tiff, 4, 2), appendBigEndian(tiff, 1, 4);
+    appendBigEndian(tiff, quint32(thumbnail.size()) + lengthSlack, 4);
+    appendBigEndian(tiff, 0, 4);
+    tiff += thumbnail;
+    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+    QImage photo(stored, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QByteArray segment("\xFF\xE1", 2);
+    appendBigEndian(segment, quint32(exif.size() + 2), 2);
+    return jpegBytes(photo).insert(2, segment + exif);
+}
+
+// Nothing of a phone's photo decoded yet (the project just opened, preheating is elsewhere):
+// the picture stored in its Exif block shows at once, upright, until the decode's own.
+TEST(PreviewAssetStoreTest, PhonePhotoShowsItsExifPictureBeforeAnyDecode)
+{
+    QImage small(160, 120, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    const QByteArray thumbnail = jpegBytes(small);
+    QImage huge(2000, 1500, QImage::Format_RGB32);
+    huge.fill(Qt::green);
+    const struct
+    {
+        const char* name;
+        QByteArray file;
+        QSize asset; // the upright size the import recorded
+        QSize shown; // empty: nothing shows before the decode
+    } cases[] = {
+        {"held upright", phoneJpeg({400, 300}, 6, thumbnail), {300, 400}, {120, 160}},
+        {"held level", phoneJpeg({400, 300}, 1, thumbnail), {400, 300}, {160, 120}},
+        {"letterboxed into another shape", phoneJpeg({400, 300}, 1, thumbnail), {400, 225}, {}},
+        {"length past the block", phoneJpeg({400, 300}, 1, thumbnail, 4000), {400, 300}, {}},
+        {"larger than a thumbnail", phoneJpeg({400, 300}, 1, jpegBytes(huge)), {400, 300}, {}},
+        {"no Exif picture", jpegBytes(huge), {2000, 1500}, {}},
+        {"damaged picture", phoneJpeg({400, 300}, 1, thumbnail.left(40)), {400, 300}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scheduler = std::make_shared<ManualPreviewScheduler>();
+        PreviewAssetStore store(960, scheduler, {});
+        store.updateManagedFiles({{"Assets/IMG_1.jpg", c.file}});
+        scheduler->settle();
+        const Asset asset =
+            managedImage("photo", "Assets/IMG_1.jpg", c.asset.width(), c.asset.height());
+        const QImage shown = store.image(asset);
+        EXPECT_EQ(shown.isNull() ? QSize() : shown.size(), c.shown);
+        if (!shown.isNull()) {
+            EXPECT_GT(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)).green(), 200);
+        }
+        // The decode still runs, and its result replaces the Exif picture.
+        EXPECT_TRUE(store.isLoading(store.cacheKey(asset)));
+        scheduler->settle();
+        EXPECT_GT(store.image(asset).width(), c.shown.width());
+    }
+    // Cut anywhere, the file gives a picture or none, and nothing is read outside it.
+    const QByteArray whole = phoneJpeg({400, 300}, 6, thumbnail);
+    for (qsizetype size = 0; size < 120 + thumbnail.size(); ++size)
+        ImageOrientation::exifThumbnail(QByteArrayView(whole).first(size));
 }
 
 TEST(PreviewAssetStoreTest, DecodeFromBeforeAFileChangeIsDropped)

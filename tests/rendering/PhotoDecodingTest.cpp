@@ -201,15 +201,6 @@ void expectChart(const QImage& image)
     }
 }
 
-QImage rgbImage(const std::vector<quint8>& pixels, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        std::memcpy(image.scanLine(y), pixels.data() + size_t(y) * size.width() * 4,
-                    size_t(size.width()) * 4);
-    return image;
-}
-
 // Every pixel of `image` within `tolerance` levels of `expected`.
 void expectNear(const QImage& image, const QImage& expected, int tolerance)
 {

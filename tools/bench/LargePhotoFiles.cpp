@@ -1,6 +1,9 @@
 #include "tools/bench/LargePhotoFiles.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QHash>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +113,7 @@ public:
     static Entry longValue(quint16 tag, quint32 value) { return {tag, 4, le(value, 4)}; }
 
     // A directory at `offset` of the TIFF data, its long values placed right after it.
-    static QByteArray directory(QList<Entry> entries, quint32 offset)
+    static QByteArray directory(QList<Entry> entries, quint32 offset, quint32 next = 0)
     {
         QByteArray table = le(quint32(entries.size()), 2);
         QByteArray data;
@@ -127,7 +130,7 @@ public:
                     data += '\0';
             }
         }
-        return table + le(0, 4) + data;
+        return table + le(next, 4) + data;
     }
 
     static QByteArray le(quint32 value, int bytes)
@@ -139,7 +142,30 @@ public:
     }
 };
 
-QByteArray cameraExif(int shot, quint16 orientation)
+// The small picture phones store in the Exif block beside the photo (160 by 120 for 4:3, as
+// stored, not turned), made once per photo.
+QByteArray exifThumbnailOf(const QByteArray& jpeg)
+{
+    static QHash<size_t, QByteArray> made;
+    const size_t key = qHash(jpeg);
+    if (const auto found = made.constFind(key); found != made.cend())
+        return found.value();
+    QBuffer source;
+    source.setData(jpeg);
+    QImageReader reader(&source, "jpeg");
+    reader.setAutoTransform(false);
+    reader.setScaledSize(reader.size().scaled(160, 160, Qt::KeepAspectRatio));
+    QByteArray thumbnail;
+    QBuffer target(&thumbnail);
+    target.open(QIODevice::WriteOnly);
+    const QImage picture = reader.read();
+    if (picture.isNull() || !picture.save(&target, "JPEG", 80))
+        thumbnail.clear();
+    made.insert(key, thumbnail);
+    return thumbnail;
+}
+
+QByteArray cameraExif(int shot, quint16 orientation, const QByteArray& thumbnail)
 {
     using W = ExifWriter;
     const int second = shot % 60;
@@ -151,13 +177,21 @@ QByteArray cameraExif(int shot, quint16 orientation)
     QList<W::Entry> first{W::ascii(0x010F, "Brelvo Test Camera"), W::ascii(0x0110, "Phone 12 Pro"),
                           W::shortValue(0x0112, orientation), W::ascii(0x0132, time),
                           W::longValue(0x8769, 0)};
-    // The pointer to the Exif directory does not change the first one's size.
+    // Neither pointer changes a directory's size.
     const quint32 exifOffset = 8 + quint32(W::directory(first, 8).size());
     first.last() = W::longValue(0x8769, exifOffset);
-    const QByteArray ifd0 = W::directory(first, 8);
     const QByteArray exif =
         W::directory({W::ascii(0x9003, time), W::ascii(0xA420, uniqueId)}, exifOffset);
-    const QByteArray tiff = QByteArray("II*\0", 4) + W::le(8, 4) + ifd0 + exif;
+    const quint32 thumbnailDirectory = exifOffset + quint32(exif.size());
+    QList<W::Entry> pictureEntries{W::shortValue(0x0103, 6), W::longValue(0x0201, 0),
+                           W::longValue(0x0202, quint32(thumbnail.size()))};
+    const quint32 thumbnailOffset =
+        thumbnailDirectory + quint32(W::directory(pictureEntries, thumbnailDirectory).size());
+    pictureEntries[1] = W::longValue(0x0201, thumbnailOffset);
+    const QByteArray ifd0 = W::directory(first, 8, thumbnail.isEmpty() ? 0 : thumbnailDirectory);
+    QByteArray tiff = QByteArray("II*\0", 4) + W::le(8, 4) + ifd0 + exif;
+    if (!thumbnail.isEmpty())
+        tiff += W::directory(pictureEntries, thumbnailDirectory) + thumbnail;
     return QByteArray("Exif\0\0", 6) + tiff;
 }
 
@@ -240,7 +274,7 @@ QByteArray withCameraExif(const QByteArray& jpeg, int shot, quint16 orientation)
     // The writer's first application segment (JFIF, or an earlier Exif) gives way.
     if (jpeg.size() >= 6 && quint8(jpeg[2]) == 0xFF && (quint8(jpeg[3]) & 0xF0) == 0xE0)
         rest = 4 + ((quint8(jpeg[4]) << 8) | quint8(jpeg[5]));
-    const QByteArray exif = cameraExif(shot, orientation);
+    const QByteArray exif = cameraExif(shot, orientation, exifThumbnailOf(jpeg));
     const qsizetype length = exif.size() + 2;
     return QByteArray("\xFF\xD8\xFF\xE1", 4) + char(length >> 8) + char(length & 0xFF) + exif +
            jpeg.mid(rest);
