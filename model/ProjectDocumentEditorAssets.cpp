@@ -137,9 +137,18 @@ QString ProjectDocumentEditor::importGiphyAsset(const Asset& asset) const
     if (std::optional<QString> id =
             AssetImport::existingGiphyAssetId(asset, currentEnvelope().state.project))
         return *id;
+    // Only the few files recording the item's hash, if it has one, are checked.
+    QSet<QString> incoming;
+    if (asset.contentHash && !asset.contentHash->isEmpty())
+        incoming.insert(*asset.contentHash);
+    const ProjectMutations::AssetContentHashes held =
+        incoming.isEmpty()
+            ? ProjectMutations::AssetContentHashes()
+            : AssetImport::checkedContentHashes(currentProject(), currentManagedFiles(),
+                                                *managedFileHashes(), incoming);
     QString id = asset.id;
     perform(QStringLiteral("Import GIPHY Asset"), [&](ProjectEnvelope& envelope) {
-        id = AssetImport::importGiphyAsset(asset, envelope);
+        id = AssetImport::importGiphyAsset(asset, envelope, held);
     });
     return id;
 }
@@ -183,9 +192,11 @@ void ProjectDocumentEditor::deleteUnusedAssets(const QSet<QString>& ids) const
 
 AssetDuplicateMergeResult ProjectDocumentEditor::mergeDuplicateAssets() const
 {
+    const ProjectMutations::AssetContentHashes held = AssetImport::checkedContentHashes(
+        currentProject(), currentManagedFiles(), *managedFileHashes());
     AssetDuplicateMergeResult result;
     perform(QStringLiteral("Merge Duplicate Assets"), [&](ProjectEnvelope& envelope) {
-        result = ProjectMutations::mergeDuplicateAssets(envelope);
+        result = ProjectMutations::mergeDuplicateAssets(envelope, held);
     });
     return result;
 }

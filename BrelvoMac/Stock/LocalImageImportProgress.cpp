@@ -144,6 +144,19 @@ bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryConte
     return run(parent, title, {}, {}, comparisonStep(library, incoming)).has_value();
 }
 
+bool readyDuplicateCheck(QWidget* parent, const QString& title, const AssetLibraryContents& library)
+{
+    if (!library.hashes ||
+        !AssetImport::holdsUncheckedContentHashes(library.project, library.files, *library.hashes))
+        return true;
+    const FollowingStep step{tr("Comparing the project\u2019s images\u2026"),
+                             [library](const QList<CheckedImageFile>&, std::stop_token stop) {
+                                 AssetImport::checkedContentHashes(library.project, library.files,
+                                                                   *library.hashes, {}, stop);
+                             }};
+    return run(parent, title, {}, {}, step).has_value();
+}
+
 void setLibraryPreparation(LibraryPreparation preparation)
 {
     installedPreparation() = std::move(preparation);

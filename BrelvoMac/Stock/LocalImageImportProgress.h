@@ -64,6 +64,13 @@ std::optional<FollowingStep> libraryStep(const AssetLibraryContents& library);
 bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library,
                   const QSet<QString>& incoming);
 
+// Under the same dialog, "Comparing the project’s images…": the files whose recorded hashes a
+// merge of duplicates would go by, hashed once for the document
+// (AssetImport::checkedContentHashes). False when the user cancelled; true at once when there is
+// nothing to hash.
+bool readyDuplicateCheck(QWidget* parent, const QString& title,
+                         const AssetLibraryContents& library);
+
 // Replaces the hashing of the library step (tests); it runs on the work's thread. An empty
 // function restores it.
 using LibraryPreparation = std::function<void(const AssetLibraryContents& library,
