@@ -125,9 +125,12 @@ checkFoldableHashes(const Project& project, const ManagedFileMap& files, Managed
         if (recordedFile(project.assets[i], files))
             byRecorded[normalizedHash(*project.assets[i].contentHash)].append(i);
     }
+    QSet<QString> wanted;
+    for (const QString& hash : incoming)
+        wanted.insert(normalizedHash(hash));
     QList<QString> pending;
     for (auto it = byRecorded.cbegin(); it != byRecorded.cend(); ++it) {
-        if (it->size() > 1 || incoming.contains(it.key()))
+        if (it->size() > 1 || wanted.contains(it.key()))
             pending.append(it.key());
     }
     QSet<QString> seen(pending.cbegin(), pending.cend());

@@ -115,15 +115,18 @@ TEST(ProjectDocumentEditorAssets, GiphyImportNamesTheAssetInTheLibrary)
     {
         const char* name;
         QByteArray stillBytes;
+        QByteArray itemBytes;
         bool reused;
-    } cases[] = {{"same bytes", gif, true}, {"file swapped", ImageFixtures::png(8, 8), false}};
+    } cases[] = {{"same bytes", gif, gif, true},
+                 {"library file swapped", ImageFixtures::png(8, 8), gif, false},
+                 {"item's hash untrue", gif, ImageFixtures::png(8, 8), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Window window;
         window.envelope.state.project.assets = {image("still", hash)};
         window.files.insert("Assets/originals/still.png", c.stillBytes);
         const QString path =
-            window.editor().storeManagedAssetData(gif, "cat:dog.gif", "Assets/giphy");
+            window.editor().storeManagedAssetData(c.itemBytes, "cat:dog.gif", "Assets/giphy");
         EXPECT_EQ(path, QStringLiteral("Assets/giphy/cat-dog.gif"));
 
         Asset incoming = giphy("incoming", "g1", GiphyContentType::gif, hash);
@@ -132,6 +135,9 @@ TEST(ProjectDocumentEditorAssets, GiphyImportNamesTheAssetInTheLibrary)
         EXPECT_EQ(id, c.reused ? QStringLiteral("still") : QStringLiteral("incoming"));
         EXPECT_EQ(window.undo.canUndo(), !c.reused);
         EXPECT_EQ(window.envelope.state.project.assets.size(), c.reused ? 1 : 2);
+        if (!c.reused)
+            EXPECT_EQ(window.envelope.state.project.assets[1].contentHash.has_value(),
+                      c.itemBytes == gif);
         EXPECT_TRUE(window.editor().appendMediaOverlay(id, MediaOverlayKind::gif, "slide-1"));
     }
 }
