@@ -10,6 +10,7 @@
 
 #include "BrelvoMac/FocusReturn.h"
 #include "BrelvoMac/HeldWindowInput.h"
+#include "model/AssetIdentity.h"
 
 namespace LocalImageImportProgress {
 
@@ -154,6 +155,31 @@ bool readyDuplicateCheck(QWidget* parent, const QString& title, const AssetLibra
                                  AssetImport::checkedContentHashes(library.project, library.files,
                                                                    *library.hashes, {}, stop);
                              }};
+    return run(parent, title, {}, {}, step).has_value();
+}
+
+bool readyPastedMedia(QWidget* parent, const QString& title, const AssetLibraryContents& library,
+                      const QList<CanvasObjectClipboardMedia>& media)
+{
+    if (media.isEmpty() || !library.hashes ||
+        (!AssetImport::holdsUnhashedImages(library.project, library.files, *library.hashes) &&
+         !AssetImport::holdsUncheckedContentHashes(library.project, library.files,
+                                                   *library.hashes)))
+        return true;
+    const FollowingStep step{
+        tr("Comparing with the project\u2019s images\u2026"),
+        [library, media](const QList<CheckedImageFile>&, std::stop_token stop) {
+            QSet<QString> incoming;
+            for (const CanvasObjectClipboardMedia& item : media) {
+                if (item.data)
+                    incoming.insert(AssetIdentity::sha256Hex(*item.data));
+                else if (item.asset.contentHash)
+                    incoming.insert(*item.asset.contentHash);
+            }
+            AssetImport::hashUnhashedImages(library, incoming, stop);
+            AssetImport::checkedContentHashes(library.project, library.files, *library.hashes,
+                                              incoming, stop);
+        }};
     return run(parent, title, {}, {}, step).has_value();
 }
 

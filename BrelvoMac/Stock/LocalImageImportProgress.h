@@ -11,6 +11,7 @@
 
 #include "BrelvoMac/Stock/LocalImageImporter.h"
 #include "model/AssetImport.h"
+#include "model/CanvasObjectClipboard.h"
 
 class QWidget;
 
@@ -70,6 +71,13 @@ bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryConte
 // nothing to hash.
 bool readyDuplicateCheck(QWidget* parent, const QString& title,
                          const AssetLibraryContents& library);
+
+// The same for pasted objects that bring `media`: the library's files the paste compares them
+// with (AssetImport::hashUnhashedImages and checkedContentHashes with the media's hashes), and
+// the pasted bytes' hashes worked out there too. True at once when every image is hashed and
+// every shared claim checked already.
+bool readyPastedMedia(QWidget* parent, const QString& title, const AssetLibraryContents& library,
+                      const QList<CanvasObjectClipboardMedia>& media);
 
 // Replaces the hashing of the library step (tests); it runs on the work's thread. An empty
 // function restores it.
