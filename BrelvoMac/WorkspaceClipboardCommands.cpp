@@ -10,6 +10,7 @@
 
 #include "BrelvoMac/CarouselProjectDocument.h"
 #include "BrelvoMac/NativeWorkspaceView.h"
+#include "BrelvoMac/Stock/LocalImageImportProgress.h"
 #include "BrelvoMac/Stock/LocalImageImporter.h"
 #include "BrelvoMac/WorkspaceAlert.h"
 #include "model/ProjectMutationsObjects.h"
@@ -163,7 +164,13 @@ void paste(NativeWorkspaceView& window, const QMimeData* data)
             warn(window, content.error().description());
             return;
         }
-        if (const auto pasted = window.editor().pasteCanvasObjects(*content, *slideId))
+        const ProjectDocumentEditor editor = window.editor();
+        // The library's files the pasted media are compared with are hashed off the window's
+        // thread first.
+        if (!LocalImageImportProgress::readyPastedMedia(&window, tr("Paste"),
+                                                        editor.libraryContents(), content->media))
+            return;
+        if (const auto pasted = editor.pasteCanvasObjects(*content, *slideId))
             selectObjects(window, *pasted, *slideId);
         return;
     }

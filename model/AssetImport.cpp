@@ -62,6 +62,16 @@ bool recordsHash(const Asset& asset)
     return asset.contentHash && !asset.contentHash->isEmpty();
 }
 
+void reportMismatch(const Asset& asset, const QString& path, const QByteArray& bytes,
+                    ManagedFileHashes& hashes)
+{
+    if (hashes.firstMismatchReport(path, bytes))
+        qCWarning(lcStorage,
+                  "Asset %s records a content hash that its file %s does not hold; it "
+                  "is compared by its bytes instead",
+                  qUtf8Printable(asset.id), qUtf8Printable(path));
+}
+
 // A recorded hash is only a claim: a file swapped in a file manager, a template or a crafted
 // package may hold other bytes. It counts once the file's bytes are known to hash to it.
 bool holdsRecordedBytes(const Asset& asset, const ManagedFileMap& files, ManagedFileHashes& hashes)
@@ -71,11 +81,7 @@ bool holdsRecordedBytes(const Asset& asset, const ManagedFileMap& files, Managed
         return false;
     if (hashes.hash(file.key(), *file) == *asset.contentHash)
         return true;
-    if (hashes.firstMismatchReport(file.key(), *file))
-        qCWarning(lcStorage,
-                  "Asset %s records a content hash that its file %s does not hold; it "
-                  "is compared by its bytes instead",
-                  qUtf8Printable(asset.id), qUtf8Printable(file.key()));
+    reportMismatch(asset, file.key(), *file, hashes);
     return false;
 }
 
@@ -90,6 +96,71 @@ bool comparedByBytes(const Asset& asset, const ManagedFileMap& files,
         return false;
     const std::optional<QString> known = hashes.known(file.key(), *file);
     return known && *known != *asset.contentHash;
+}
+
+QString normalizedHash(const QString& hash)
+{
+    return hash.trimmed().toLower();
+}
+
+// The stored file of an asset that records a content hash, whatever its media type.
+const QByteArray* recordedFile(const Asset& asset, const ManagedFileMap& files)
+{
+    if (!recordsHash(asset) || asset.source.kind != AssetSource::Kind::managedFile)
+        return nullptr;
+    const auto file = files.constFind(asset.source.value);
+    return file == files.cend() ? nullptr : &*file;
+}
+
+// The assets that could fold checked, as checkedContentHashes describes; `hashOf` gives a file's
+// hash, none when it is not to be worked out, which leaves the asset out and sets `unchecked`.
+template <typename HashOf>
+ProjectMutations::AssetContentHashes
+checkFoldableHashes(const Project& project, const ManagedFileMap& files, ManagedFileHashes* hashes,
+                    const QSet<QString>& incoming, HashOf hashOf, bool& unchecked,
+                    std::stop_token stop)
+{
+    QHash<QString, QList<qsizetype>> byRecorded; // indexes into the library, in its order
+    for (qsizetype i = 0; i < project.assets.size(); ++i) {
+        if (recordedFile(project.assets[i], files))
+            byRecorded[normalizedHash(*project.assets[i].contentHash)].append(i);
+    }
+    QSet<QString> wanted;
+    for (const QString& hash : incoming)
+        wanted.insert(normalizedHash(hash));
+    QList<QString> pending;
+    for (auto it = byRecorded.cbegin(); it != byRecorded.cend(); ++it) {
+        if (it->size() > 1 || wanted.contains(it.key()))
+            pending.append(it.key());
+    }
+    QSet<QString> seen(pending.cbegin(), pending.cend());
+    ProjectMutations::AssetContentHashes held;
+    while (!pending.isEmpty() && !stop.stop_requested()) {
+        const QString claimed = pending.takeLast();
+        for (const qsizetype index : byRecorded.value(claimed)) {
+            if (stop.stop_requested())
+                break;
+            const Asset& asset = project.assets[index];
+            const QString& path = asset.source.value;
+            const QByteArray& bytes = *recordedFile(asset, files);
+            const std::optional<QString> hash = hashOf(path, bytes);
+            if (!hash) {
+                unchecked = true;
+                continue;
+            }
+            held.insert(asset.id, *hash);
+            if (*hash == claimed)
+                continue;
+            if (hashes)
+                reportMismatch(asset, path, bytes, *hashes);
+            // Its bytes may be those another asset records.
+            if (byRecorded.contains(*hash) && !seen.contains(*hash)) {
+                seen.insert(*hash);
+                pending.append(*hash);
+            }
+        }
+    }
+    return held;
 }
 
 // The library's images by content, built once for any number of look-ups: recorded hashes
@@ -241,6 +312,43 @@ void hashUnhashedImages(const AssetLibraryContents& contents, const QSet<QString
     }
 }
 
+ProjectMutations::AssetContentHashes
+checkedContentHashes(const Project& project, const ManagedFileMap& files, ManagedFileHashes& hashes,
+                     const QSet<QString>& incoming, std::stop_token stop)
+{
+    bool unchecked = false;
+    return checkFoldableHashes(
+        project, files, &hashes, incoming,
+        [&](const QString& path, const QByteArray& bytes) {
+            return std::optional<QString>(hashes.hash(path, bytes));
+        },
+        unchecked, stop);
+}
+
+bool holdsUncheckedContentHashes(const Project& project, const ManagedFileMap& files,
+                                 const ManagedFileHashes& hashes, const QSet<QString>& incoming)
+{
+    bool unchecked = false;
+    checkFoldableHashes(
+        project, files, nullptr, incoming,
+        [&](const QString& path, const QByteArray& bytes) { return hashes.known(path, bytes); },
+        unchecked, {});
+    return unchecked;
+}
+
+ProjectMutations::AssetContentHashes presumedContentHashes(const Project& project,
+                                                           const ManagedFileMap& files,
+                                                           const ManagedFileHashes& hashes)
+{
+    ProjectMutations::AssetContentHashes held;
+    for (const Asset& asset : project.assets) {
+        if (const QByteArray* bytes = recordedFile(asset, files))
+            held.insert(asset.id, hashes.known(asset.source.value, *bytes)
+                                      .value_or(normalizedHash(*asset.contentHash)));
+    }
+    return held;
+}
+
 std::optional<LoadedLocalImage> loadLocalImage(const QString& filePath,
                                                const std::optional<QString>& filename,
                                                std::optional<qint64> width,
@@ -339,11 +447,12 @@ std::optional<QString> existingGiphyAssetId(const Asset& incoming, const Project
     return std::nullopt;
 }
 
-QString importGiphyAsset(const Asset& asset, ProjectEnvelope& envelope)
+QString importGiphyAsset(const Asset& asset, ProjectEnvelope& envelope,
+                         const ProjectMutations::AssetContentHashes& held)
 {
     if (std::optional<QString> id = existingGiphyAssetId(asset, envelope.state.project))
         return *id;
-    return ProjectMutations::upsertLibraryAsset(asset, envelope);
+    return ProjectMutations::upsertLibraryAsset(asset, envelope, held);
 }
 
 std::optional<AssetImportPlan>

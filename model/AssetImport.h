@@ -14,6 +14,7 @@
 #include "model/ManagedFileHashes.h"
 #include "model/MediaIntakePolicy.h"
 #include "model/ProjectEnvelope.h"
+#include "model/ProjectMutationsAssets.h"
 #include "model/ProjectPackage.h"
 #include "model/StockMetadata.h"
 
@@ -107,6 +108,27 @@ bool holdsUnhashedImages(const Project& project, const ManagedFileMap& files,
 void hashUnhashedImages(const AssetLibraryContents& contents, const QSet<QString>& incoming,
                         std::stop_token stop = {});
 
+// What the folds by content take from `hashes`: for each asset that records a content hash and
+// whose managed file is stored, the hash of its bytes, checked against the recorded one (a file
+// that does not hold it is reported once and then goes by its own bytes).
+//
+// checkedContentHashes checks what could fold: the assets whose recorded hash another asset
+// records too, or that is among `incoming`, and then those recording the hash that such a file
+// holds instead. What `hashes` lacks is hashed here, so a caller on the window's thread readies
+// it first on a worker (same arguments). It stops early when asked, leaving the rest out.
+ProjectMutations::AssetContentHashes
+checkedContentHashes(const Project& project, const ManagedFileMap& files, ManagedFileHashes& hashes,
+                     const QSet<QString>& incoming = {}, std::stop_token stop = {});
+// Whether checkedContentHashes would hash a file that `hashes` has no entry for yet.
+bool holdsUncheckedContentHashes(const Project& project, const ManagedFileMap& files,
+                                 const ManagedFileHashes& hashes,
+                                 const QSet<QString>& incoming = {});
+// Without hashing: the files `hashes` knows, and the recorded hash as it stands for the others
+// (what a view shows before a merge has checked them).
+ProjectMutations::AssetContentHashes presumedContentHashes(const Project& project,
+                                                           const ManagedFileMap& files,
+                                                           const ManagedFileHashes& hashes);
+
 // The file read through the still-image intake and hashed; none when the intake refuses it. The
 // name is the given one, else the path's last component; the size the intake's detection, else
 // the given one.
@@ -135,8 +157,9 @@ AssetImportPlan prepareStockImageImport(const StockImageImport& photo, const QBy
 // photo ids.
 std::optional<QString> existingGiphyAssetId(const Asset& incoming, const Project& project);
 // The id callers must reference: the existing item's, else what the library upsert gave (which
-// is an earlier asset's when one holds the same content).
-QString importGiphyAsset(const Asset& asset, ProjectEnvelope& envelope);
+// is an earlier asset's when its bytes, in `held`, are the same content).
+QString importGiphyAsset(const Asset& asset, ProjectEnvelope& envelope,
+                         const ProjectMutations::AssetContentHashes& held);
 
 // None without a payload. Otherwise the library image with the payload's content, or the bytes
 // stored in "Assets/brand" and an image asset credited to "Brelvo".

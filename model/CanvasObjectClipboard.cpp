@@ -321,6 +321,14 @@ CanvasObjectPasteMediaPlan planMedia(const CanvasObjectClipboardContent& content
         plan.assetIds.insert(incoming.id, asset.id);
         plan.addedAssets.append(std::move(asset));
     }
+    QSet<QString> addedHashes;
+    for (const Asset& asset : std::as_const(plan.addedAssets)) {
+        if (asset.contentHash)
+            addedHashes.insert(*asset.contentHash);
+    }
+    if (!addedHashes.isEmpty())
+        plan.libraryContentHashes =
+            AssetImport::checkedContentHashes(project, files, hashes, addedHashes);
     return plan;
 }
 

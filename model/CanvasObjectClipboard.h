@@ -15,6 +15,7 @@
 #include "model/JsonCoding.h"
 #include "model/ManagedFileHashes.h"
 #include "model/ProjectEnvelope.h"
+#include "model/ProjectMutationsAssets.h"
 #include "model/ProjectPackage.h"
 
 // One library item a copied object shows, with the bytes of its managed file so that a paste
@@ -62,6 +63,8 @@ struct CanvasObjectPasteMediaPlan
     // Items that name a local file or a web address and are not in the target already: a
     // paste never makes a project read a file or an address that another program chose.
     QSet<QString> refusedAssetIds;
+    // The target library's media checked against the added assets' hashes, for the upsert.
+    ProjectMutations::AssetContentHashes libraryContentHashes;
 
     bool operator==(const CanvasObjectPasteMediaPlan&) const = default;
 };

@@ -262,6 +262,9 @@ public:
                                            const QByteArray& data = {}) const;
     void deleteAsset(const QString& id) const;
     void deleteUnusedAssets(const QSet<QString>& ids) const;
+    // Folds assets whose bytes are the same: a recorded hash counts once its file is hashed to it,
+    // which happens here for what the hash cache lacks (a window readies it on a worker first,
+    // with AssetImport::checkedContentHashes).
     AssetDuplicateMergeResult mergeDuplicateAssets() const;
 
     // The project as the document holds it now; empty without a reading function.

@@ -137,9 +137,25 @@ QString ProjectDocumentEditor::importGiphyAsset(const Asset& asset) const
     if (std::optional<QString> id =
             AssetImport::existingGiphyAssetId(asset, currentEnvelope().state.project))
         return *id;
-    QString id = asset.id;
+    // Items come without a hash; one that brings its own is checked against its stored file, and
+    // then only the few library files recording it are.
+    Asset item = asset;
+    const ManagedFileMap files = currentManagedFiles();
+    const std::shared_ptr<ManagedFileHashes> hashes = managedFileHashes();
+    if (const auto file = files.constFind(item.source.value);
+        item.contentHash && file != files.cend() &&
+        hashes->hash(file.key(), *file) != *item.contentHash)
+        item.contentHash.reset();
+    QSet<QString> incoming;
+    if (item.contentHash && !item.contentHash->isEmpty())
+        incoming.insert(*item.contentHash);
+    const ProjectMutations::AssetContentHashes held =
+        incoming.isEmpty()
+            ? ProjectMutations::AssetContentHashes()
+            : AssetImport::checkedContentHashes(currentProject(), files, *hashes, incoming);
+    QString id = item.id;
     perform(QStringLiteral("Import GIPHY Asset"), [&](ProjectEnvelope& envelope) {
-        id = AssetImport::importGiphyAsset(asset, envelope);
+        id = AssetImport::importGiphyAsset(item, envelope, held);
     });
     return id;
 }
@@ -183,9 +199,11 @@ void ProjectDocumentEditor::deleteUnusedAssets(const QSet<QString>& ids) const
 
 AssetDuplicateMergeResult ProjectDocumentEditor::mergeDuplicateAssets() const
 {
+    const ProjectMutations::AssetContentHashes held = AssetImport::checkedContentHashes(
+        currentProject(), currentManagedFiles(), *managedFileHashes());
     AssetDuplicateMergeResult result;
     perform(QStringLiteral("Merge Duplicate Assets"), [&](ProjectEnvelope& envelope) {
-        result = ProjectMutations::mergeDuplicateAssets(envelope);
+        result = ProjectMutations::mergeDuplicateAssets(envelope, held);
     });
     return result;
 }

@@ -165,11 +165,12 @@ SlideSourceType slideSourceType(const Asset& asset)
     return SlideSourceType::local;
 }
 
-std::optional<QString> duplicateFingerprint(const Asset& asset)
+std::optional<QString> duplicateFingerprint(const Asset& asset, const AssetContentHashes& held)
 {
     const auto giphyVariant = [&] { return rawValue(asset.giphyMetadata->contentType); };
-    if (asset.contentHash) {
-        const QString hash = normalized(*asset.contentHash);
+    if (const auto bytes = held.constFind(asset.id);
+        asset.contentHash && !normalized(*asset.contentHash).isEmpty() && bytes != held.cend()) {
+        const QString hash = normalized(*bytes);
         if (!hash.isEmpty()) {
             const QString kind = asset.mediaType == MediaType::video ? QStringLiteral("video")
                                                                      : QStringLiteral("image");
@@ -191,12 +192,13 @@ std::optional<QString> duplicateFingerprint(const Asset& asset)
     return std::nullopt;
 }
 
-QList<AssetDuplicateGroup> duplicateAssetGroups(const Project& project)
+QList<AssetDuplicateGroup> duplicateAssetGroups(const Project& project,
+                                                const AssetContentHashes& held)
 {
     QHash<QString, QList<QString>> idsByFingerprint;
     QList<QString> fingerprintsInOrder;
     for (const Asset& asset : project.assets) {
-        const std::optional<QString> fingerprint = duplicateFingerprint(asset);
+        const std::optional<QString> fingerprint = duplicateFingerprint(asset, held);
         if (!fingerprint)
             continue;
         QList<QString>& ids = idsByFingerprint[*fingerprint];
@@ -291,10 +293,11 @@ AssetReferenceReplacementResult replaceAssetReferences(const QString& fromId, co
     return result;
 }
 
-AssetDuplicateMergeResult mergeDuplicateAssets(ProjectEnvelope& envelope)
+AssetDuplicateMergeResult mergeDuplicateAssets(ProjectEnvelope& envelope,
+                                               const AssetContentHashes& held)
 {
     AssetDuplicateMergeResult result;
-    result.groups = duplicateAssetGroups(envelope.state.project);
+    result.groups = duplicateAssetGroups(envelope.state.project, held);
     if (result.groups.isEmpty())
         return result;
 
@@ -347,13 +350,16 @@ QList<QString> deleteUnusedAssets(const QSet<QString>& ids, ProjectEnvelope& env
     return deleteUnusedAssetsMatching(ids, envelope);
 }
 
-QString upsertLibraryAsset(const Asset& asset, ProjectEnvelope& envelope)
+QString upsertLibraryAsset(const Asset& asset, ProjectEnvelope& envelope,
+                           const AssetContentHashes& held)
 {
     Project& project = envelope.state.project;
     // An empty hash identifies nothing, so it never matches.
     if (asset.contentHash && !asset.contentHash->isEmpty()) {
         for (const Asset& existing : std::as_const(project.assets)) {
-            if (existing.contentHash == asset.contentHash && existing.mediaType == asset.mediaType)
+            const auto bytes = held.constFind(existing.id);
+            if (existing.contentHash && !existing.contentHash->isEmpty() && bytes != held.cend() &&
+                *bytes == *asset.contentHash && existing.mediaType == asset.mediaType)
                 return existing.id;
         }
     }

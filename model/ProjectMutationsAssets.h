@@ -56,6 +56,12 @@ struct AssetDuplicateMergeResult
 // the objects of the component library.
 namespace ProjectMutations {
 
+// The hashes of the bytes behind library assets that record a content hash, by asset id, as far as
+// they were compared with their files. A recorded hash is only a claim (a file swapped in a file
+// manager, a template or a crafted package may hold other bytes): duplicates and the library
+// upsert go by these, so an asset missing here records no hash for them.
+using AssetContentHashes = QHash<QString, QString>;
+
 // Referenced ids and their number of references; ids missing from the library are included,
 // unreferenced library assets are absent.
 QHash<QString, qint64> assetUsageCounts(const Project& project);
@@ -66,10 +72,12 @@ bool isPlainImageAsset(const Asset& asset);
 SlideSourceType slideSourceType(const Asset& asset);
 
 // "hash:<kind>:<variant>:<hash>", else "giphy:<type>:<id>", else "provider:<provider>:<id>",
-// from trimmed, lower-cased parts; none when the asset has neither.
-std::optional<QString> duplicateFingerprint(const Asset& asset);
+// from trimmed, lower-cased parts; none when the asset has neither. The hash is that of the
+// asset's bytes in `held`, and only for an asset that records one.
+std::optional<QString> duplicateFingerprint(const Asset& asset, const AssetContentHashes& held);
 // Groups of at least two assets with one fingerprint, ordered by canonical id.
-QList<AssetDuplicateGroup> duplicateAssetGroups(const Project& project);
+QList<AssetDuplicateGroup> duplicateAssetGroups(const Project& project,
+                                                const AssetContentHashes& held);
 // Same media type, and either both or neither GIPHY items, of one content type.
 bool assetsAreReferenceCompatible(const Asset& first, const Asset& second);
 
@@ -79,7 +87,8 @@ AssetReferenceReplacementResult replaceAssetReferences(const QString& fromId, co
                                                        ProjectEnvelope& envelope);
 // Merges every duplicate group into its canonical asset and removes the duplicates that no
 // longer have references; one that still has some is kept.
-AssetDuplicateMergeResult mergeDuplicateAssets(ProjectEnvelope& envelope);
+AssetDuplicateMergeResult mergeDuplicateAssets(ProjectEnvelope& envelope,
+                                               const AssetContentHashes& held);
 
 // Removes every library entry with the id when nothing references it.
 bool deleteUnusedAsset(const QString& id, ProjectEnvelope& envelope);
@@ -88,9 +97,11 @@ QList<QString> deleteUnusedAssets(ProjectEnvelope& envelope);
 QList<QString> deleteUnusedAssets(const QSet<QString>& ids, ProjectEnvelope& envelope);
 
 // The id under which the media is now in the library: an image or video of the same media type
-// whose content hash is exactly the incoming one, else the incoming asset, which replaces the
-// entry with its id or is appended.
-QString upsertLibraryAsset(const Asset& asset, ProjectEnvelope& envelope);
+// that records a content hash and whose bytes hash (in `held`) exactly to the incoming asset's,
+// else the incoming asset, which replaces the entry with its id or is appended. The incoming hash
+// is the caller's, worked out from the bytes it brings.
+QString upsertLibraryAsset(const Asset& asset, ProjectEnvelope& envelope,
+                           const AssetContentHashes& held);
 // The incoming asset, replacing the entry with its id or appended, whatever hashes others record:
 // for an import that has compared the bytes themselves.
 void putLibraryAsset(const Asset& asset, ProjectEnvelope& envelope);

@@ -232,7 +232,7 @@ pasteCanvasObjects(const CanvasObjectClipboardContent& content,
     Project& project = envelope.state.project;
     QHash<QString, QString> upserted; // the upsert may merge an item into one with its bytes
     for (const Asset& asset : plan.addedAssets)
-        upserted.insert(asset.id, upsertLibraryAsset(asset, envelope));
+        upserted.insert(asset.id, upsertLibraryAsset(asset, envelope, plan.libraryContentHashes));
     const auto mapped = [&](const QString& id) {
         const QString planned = plan.assetIds.value(id, id);
         return upserted.value(planned, planned);

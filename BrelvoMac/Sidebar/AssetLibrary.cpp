@@ -233,12 +233,13 @@ QList<QString> selectedBaseImageIds(const QList<Asset>& library,
     return result;
 }
 
-Controls controls(const Project& project, const QList<Asset>& library, const QList<Asset>& filtered,
+Controls controls(const Project& project, const ProjectMutations::AssetContentHashes& held,
+                  const QList<Asset>& library, const QList<Asset>& filtered,
                   const QHash<QString, qint64>& counts, const AssetLibrarySelection& selection)
 {
     Controls result;
     result.selectedCount = selection.ids.size();
-    result.duplicateGroupCount = ProjectMutations::duplicateAssetGroups(project).size();
+    result.duplicateGroupCount = ProjectMutations::duplicateAssetGroups(project, held).size();
     result.canDeleteUnused = !unusedIds(library, counts).isEmpty();
     result.canDeleteSelected = !selectedUnusedIds(library, counts, selection).isEmpty();
     result.canCreateSlides = !selectedBaseImageIds(library, selection).isEmpty();

@@ -12,6 +12,7 @@
 #include "model/Asset.h"
 #include "model/AssetLibraryTexts.h"
 #include "model/Project.h"
+#include "model/ProjectMutationsAssets.h"
 #include "model/Slide.h"
 
 struct AssetLibraryProvider;
@@ -82,7 +83,9 @@ struct Controls
     bool canSelectAll = false;
     bool operator==(const Controls&) const = default;
 };
-Controls controls(const Project& project, const QList<Asset>& library, const QList<Asset>& filtered,
+// `held` as ProjectMutations::duplicateAssetGroups takes it.
+Controls controls(const Project& project, const ProjectMutations::AssetContentHashes& held,
+                  const QList<Asset>& library, const QList<Asset>& filtered,
                   const QHash<QString, qint64>& counts, const AssetLibrarySelection& selection);
 
 QSet<QString> unusedIds(const QList<Asset>& assets, const QHash<QString, qint64>& counts);

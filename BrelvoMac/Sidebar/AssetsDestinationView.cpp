@@ -129,7 +129,12 @@ QList<AssetLibraryCard*> AssetsDestinationView::cards() const
 
 void AssetsDestinationView::showControls()
 {
-    m_controls = AssetLibrary::controls(m_project, m_items, m_filtered, m_usage, m_selection);
+    // Recorded hashes the cache has not checked yet count as they stand until a merge checks them;
+    // one known not to describe its file does not.
+    const AssetLibraryContents library = m_editor().libraryContents();
+    m_controls = AssetLibrary::controls(
+        m_project, AssetImport::presumedContentHashes(m_project, library.files, *library.hashes),
+        m_items, m_filtered, m_usage, m_selection);
     const bool hasStockPicker = bool(installedStockPicker());
     m_stock->setEnabled(hasStockPicker);
     m_stock->setToolTip(hasStockPicker ? tr("Search stock photo providers")
@@ -280,12 +285,21 @@ void AssetsDestinationView::createSlidesFromSelection()
 
 void AssetsDestinationView::mergeDuplicates()
 {
-    const AssetDuplicateMergeResult result = m_editor().mergeDuplicateAssets();
+    const ProjectDocumentEditor editor = m_editor();
+    // The files whose recorded hashes would fold are hashed once, off the window's thread; the
+    // window may rebuild this page meanwhile.
+    const QPointer<AssetsDestinationView> page(this);
+    if (!LocalImageImportProgress::readyDuplicateCheck(window(), tr("Merge Duplicates"),
+                                                       editor.libraryContents()) ||
+        !page)
+        return;
+    const AssetDuplicateMergeResult result = editor.mergeDuplicateAssets();
     if (!result.removedAssetIds.isEmpty()) {
         m_selection.remove(
             QSet<QString>(result.removedAssetIds.begin(), result.removedAssetIds.end()));
-        rebuild();
     }
+    // A merge that found a recorded hash untrue folds less than the page showed.
+    rebuild();
 }
 
 void AssetsDestinationView::useAsSlideImage(const Asset& asset)

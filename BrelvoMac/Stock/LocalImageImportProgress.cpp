@@ -10,6 +10,7 @@
 
 #include "BrelvoMac/FocusReturn.h"
 #include "BrelvoMac/HeldWindowInput.h"
+#include "model/AssetIdentity.h"
 
 namespace LocalImageImportProgress {
 
@@ -142,6 +143,44 @@ bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryConte
             .isEmpty())
         return true;
     return run(parent, title, {}, {}, comparisonStep(library, incoming)).has_value();
+}
+
+bool readyDuplicateCheck(QWidget* parent, const QString& title, const AssetLibraryContents& library)
+{
+    if (!library.hashes ||
+        !AssetImport::holdsUncheckedContentHashes(library.project, library.files, *library.hashes))
+        return true;
+    const FollowingStep step{tr("Comparing the project\u2019s images\u2026"),
+                             [library](const QList<CheckedImageFile>&, std::stop_token stop) {
+                                 AssetImport::checkedContentHashes(library.project, library.files,
+                                                                   *library.hashes, {}, stop);
+                             }};
+    return run(parent, title, {}, {}, step).has_value();
+}
+
+bool readyPastedMedia(QWidget* parent, const QString& title, const AssetLibraryContents& library,
+                      const QList<CanvasObjectClipboardMedia>& media)
+{
+    if (media.isEmpty() || !library.hashes ||
+        (!AssetImport::holdsUnhashedImages(library.project, library.files, *library.hashes) &&
+         !AssetImport::holdsUncheckedContentHashes(library.project, library.files,
+                                                   *library.hashes)))
+        return true;
+    const FollowingStep step{
+        tr("Comparing with the project\u2019s images\u2026"),
+        [library, media](const QList<CheckedImageFile>&, std::stop_token stop) {
+            QSet<QString> incoming;
+            for (const CanvasObjectClipboardMedia& item : media) {
+                if (item.data)
+                    incoming.insert(AssetIdentity::sha256Hex(*item.data));
+                else if (item.asset.contentHash)
+                    incoming.insert(*item.asset.contentHash);
+            }
+            AssetImport::hashUnhashedImages(library, incoming, stop);
+            AssetImport::checkedContentHashes(library.project, library.files, *library.hashes,
+                                              incoming, stop);
+        }};
+    return run(parent, title, {}, {}, step).has_value();
 }
 
 void setLibraryPreparation(LibraryPreparation preparation)

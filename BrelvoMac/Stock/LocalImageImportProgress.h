@@ -11,6 +11,7 @@
 
 #include "BrelvoMac/Stock/LocalImageImporter.h"
 #include "model/AssetImport.h"
+#include "model/CanvasObjectClipboard.h"
 
 class QWidget;
 
@@ -63,6 +64,20 @@ std::optional<FollowingStep> libraryStep(const AssetLibraryContents& library);
 // nothing to hash.
 bool readyLibrary(QWidget* parent, const QString& title, const AssetLibraryContents& library,
                   const QSet<QString>& incoming);
+
+// Under the same dialog, "Comparing the project’s images…": the files whose recorded hashes a
+// merge of duplicates would go by, hashed once for the document
+// (AssetImport::checkedContentHashes). False when the user cancelled; true at once when there is
+// nothing to hash.
+bool readyDuplicateCheck(QWidget* parent, const QString& title,
+                         const AssetLibraryContents& library);
+
+// The same for pasted objects that bring `media`: the library's files the paste compares them
+// with (AssetImport::hashUnhashedImages and checkedContentHashes with the media's hashes), and
+// the pasted bytes' hashes worked out there too. True at once when every image is hashed and
+// every shared claim checked already.
+bool readyPastedMedia(QWidget* parent, const QString& title, const AssetLibraryContents& library,
+                      const QList<CanvasObjectClipboardMedia>& media);
 
 // Replaces the hashing of the library step (tests); it runs on the work's thread. An empty
 // function restores it.

@@ -7,6 +7,8 @@
 #include "model/Asset.h"
 #include "model/CollageCell.h"
 #include "model/MediaOverlay.h"
+#include "model/Project.h"
+#include "model/ProjectMutationsAssets.h"
 #include "model/ShapeOverlay.h"
 
 // Small assets and references for the asset operation tests.
@@ -82,6 +84,17 @@ inline CollageCell cellWith(const char* assetId, const char* id = "cell-1")
     if (assetId)
         cell.assetId = QString::fromUtf8(assetId);
     return cell;
+}
+
+// Every recorded hash taken as checked against its file, for tests of what folds by content.
+inline ProjectMutations::AssetContentHashes recordedHashes(const Project& project)
+{
+    ProjectMutations::AssetContentHashes held;
+    for (const Asset& asset : project.assets) {
+        if (asset.contentHash)
+            held.insert(asset.id, *asset.contentHash);
+    }
+    return held;
 }
 
 } // namespace AssetFixtures

@@ -31,7 +31,8 @@ QString apply(const AssetImportPlan& plan, ProjectEnvelope& envelope)
 {
     if (plan.existingAssetId)
         return *plan.existingAssetId;
-    return ProjectMutations::upsertLibraryAsset(*plan.asset, envelope);
+    return ProjectMutations::upsertLibraryAsset(*plan.asset, envelope,
+                                                recordedHashes(envelope.state.project));
 }
 
 } // namespace
@@ -195,6 +196,69 @@ TEST(AssetImport, ExistingImagesAreFoundOnlyByBytesTheirFilesHold)
     EXPECT_EQ(hashes.count(), 2);
 }
 
+// What folds by content checks only the claims that could fold, each file hashed once: those a
+// second asset or an incoming item shares, then those naming the bytes a false claim's file
+// holds. A file that does not hold its claim goes by its bytes, reported once.
+TEST(AssetImport, FoldsGoOnlyByRecordedHashesTheirFilesHold)
+{
+    const QByteArray beach = ImageFixtures::jpeg(64, 48);
+    const QByteArray forest = ImageFixtures::jpeg(40, 30);
+    const QByteArray logo = ImageFixtures::png(6, 6);
+    const QString beachHash = AssetIdentity::sha256Hex(beach);
+    const QString forestHash = AssetIdentity::sha256Hex(forest);
+    const QString logoHash = AssetIdentity::sha256Hex(logo);
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    // "swapped" claims the beach but holds the forest; "lost" has no loaded file.
+    envelope.state.project.assets = {image("beach", beachHash),
+                                     image("copy", beachHash.toUpper()),
+                                     image("swapped", beachHash),
+                                     image("forest", forestHash),
+                                     image("logo", logoHash),
+                                     image("lost", beachHash),
+                                     image("old")};
+    const Project& project = envelope.state.project;
+    const ManagedFileMap files{
+        {"Assets/originals/beach.png", beach},    {"Assets/originals/copy.png", beach},
+        {"Assets/originals/swapped.png", forest}, {"Assets/originals/forest.png", forest},
+        {"Assets/originals/logo.png", logo},      {"Assets/originals/old.png", beach}};
+    ManagedFileHashes hashes;
+    const StorageWarnings warnings;
+
+    // Nothing checked yet: every claim stands for a view, none counts for a fold.
+    ProjectMutations::AssetContentHashes presumed = recordedHashes(project);
+    presumed.remove("lost");
+    presumed.remove("old");
+    presumed["copy"] = beachHash;
+    EXPECT_EQ(AssetImport::presumedContentHashes(project, files, hashes), presumed);
+    EXPECT_TRUE(AssetImport::holdsUncheckedContentHashes(project, files, hashes));
+
+    const ProjectMutations::AssetContentHashes checked{
+        {"beach", beachHash}, {"copy", beachHash}, {"swapped", forestHash}, {"forest", forestHash}};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(AssetImport::checkedContentHashes(project, files, hashes), checked);
+        EXPECT_EQ(hashes.computedCount(), 4);
+        ASSERT_EQ(warnings.messages.size(), 1);
+        EXPECT_TRUE(warnings.messages[0].contains("swapped")) << warnings.messages[0].toStdString();
+    }
+    EXPECT_FALSE(AssetImport::holdsUncheckedContentHashes(project, files, hashes));
+    presumed["swapped"] = forestHash;
+    EXPECT_EQ(AssetImport::presumedContentHashes(project, files, hashes), presumed);
+
+    // An incoming item's hash checks the claims naming it, however few.
+    EXPECT_TRUE(AssetImport::holdsUncheckedContentHashes(project, files, hashes, {logoHash}));
+    EXPECT_EQ(AssetImport::checkedContentHashes(project, files, hashes, {logoHash}).value("logo"),
+              logoHash);
+
+    // Asked to stop, it checks nothing more and counts nothing unchecked.
+    ManagedFileHashes fresh;
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(
+        AssetImport::checkedContentHashes(project, files, fresh, {}, stop.get_token()).isEmpty());
+    EXPECT_EQ(fresh.computedCount(), 0);
+}
+
 TEST(AssetImport, StoredNamesAreOneSafeComponentOfTheNamespace)
 {
     struct Case
@@ -271,21 +335,22 @@ TEST(AssetImport, GiphyImportReturnsTheIdTheLibraryHolds)
     ProjectEnvelope envelope = envelopeWithSlides(1);
     Asset legacy = stock("legacy", StockProvider::giphy, "old-gif");
     envelope.state.project.assets = {giphy("known", "g1"), legacy, image("still", "samehash")};
+    const ProjectMutations::AssetContentHashes held = recordedHashes(envelope.state.project);
 
-    EXPECT_EQ(AssetImport::importGiphyAsset(giphy("again", "g1"), envelope),
+    EXPECT_EQ(AssetImport::importGiphyAsset(giphy("again", "g1"), envelope, held),
               QStringLiteral("known"));
     Asset viaStock = giphy("stock-again", "g9");
     viaStock.providerMetadata = legacy.providerMetadata;
-    EXPECT_EQ(AssetImport::importGiphyAsset(viaStock, envelope), QStringLiteral("legacy"));
+    EXPECT_EQ(AssetImport::importGiphyAsset(viaStock, envelope, held), QStringLiteral("legacy"));
 
     // Same bytes as a library image: the library's id, never the incoming one.
     const ProjectEnvelope before = envelope;
     EXPECT_EQ(AssetImport::importGiphyAsset(
-                  giphy("incoming", "g2", GiphyContentType::gif, "samehash"), envelope),
+                  giphy("incoming", "g2", GiphyContentType::gif, "samehash"), envelope, held),
               QStringLiteral("still"));
     EXPECT_EQ(envelope, before);
 
-    EXPECT_EQ(AssetImport::importGiphyAsset(giphy("fresh", "g3"), envelope),
+    EXPECT_EQ(AssetImport::importGiphyAsset(giphy("fresh", "g3"), envelope, held),
               QStringLiteral("fresh"));
     EXPECT_EQ(envelope.state.project.assets.last().id, QStringLiteral("fresh"));
     EXPECT_EQ(envelope.state.project.publicationCredits.last().id, QStringLiteral("giphy-g3"));

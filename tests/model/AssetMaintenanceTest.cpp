@@ -90,7 +90,8 @@ TEST(AssetMaintenance, MergeAndDeleteStayValidAndUndoBringsEveryFileBack)
 
     AssetDuplicateMergeResult merge;
     coordinator.apply("Merge Duplicate Assets", &undo, [&](ProjectEnvelope& envelope) {
-        merge = ProjectMutations::mergeDuplicateAssets(envelope);
+        merge = ProjectMutations::mergeDuplicateAssets(envelope,
+                                                       recordedHashes(envelope.state.project));
     });
     undo.endEvent();
     ASSERT_EQ(merge.groups.size(), 2);

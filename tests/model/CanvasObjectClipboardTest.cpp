@@ -192,6 +192,25 @@ TEST(CanvasObjectClipboard, PasteIntoAnotherProjectBringsThePhotoOnce)
     EXPECT_EQ(slideOf(other, 0).mediaOverlays.at(1).assetId, added.id);
 }
 
+// The target records the photo's hash for a file that holds another picture: the pasted photo
+// comes with its own bytes instead of showing that picture.
+TEST(CanvasObjectClipboard, PasteNeverTakesALibraryItemWhoseFileHoldsOtherBytes)
+{
+    Fixture f;
+    ProjectEnvelope other = envelopeWithSlides(1);
+    other.state.project.assets.append(
+        AssetFixtures::image("asset-swapped", AssetIdentity::sha256Hex(kPhoto)));
+    ManagedFileMap otherFiles{{QStringLiteral("Assets/originals/asset-swapped.png"), "other"}};
+
+    ASSERT_TRUE(f.copyAndPaste({ref(Kind::mediaOverlay, "media-1")}, other, otherFiles,
+                               QStringLiteral("slide-1")));
+    ASSERT_EQ(other.state.project.assets.size(), 2);
+    const Asset& added = other.state.project.assets.at(1);
+    EXPECT_EQ(slideOf(other, 0).mediaOverlays.first().assetId, added.id);
+    EXPECT_EQ(otherFiles.value(added.source.value), kPhoto);
+    EXPECT_EQ(otherFiles.value(QStringLiteral("Assets/originals/asset-swapped.png")), "other");
+}
+
 TEST(CanvasObjectClipboard, APasteNeverMakesAProjectReadAFileOrAddressFromTheClipboard)
 {
     CanvasObjectClipboardContent content;

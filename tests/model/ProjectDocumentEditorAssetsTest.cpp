@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "AssetFixtures.h"
@@ -104,20 +105,41 @@ TEST(ProjectDocumentEditorAssets, DeletedAssetsComeBackWithTheirBytes)
         EXPECT_EQ(window.files.value(asset.source.value), png);
 }
 
+// A downloaded item with the bytes of a library image takes that image's id, but only where the
+// image's file is known to hold the hash it records.
 TEST(ProjectDocumentEditorAssets, GiphyImportNamesTheAssetInTheLibrary)
 {
-    Window window;
-    window.envelope.state.project.assets = {image("still", "same")};
-    const QString path =
-        window.editor().storeManagedAssetData("gif", "cat:dog.gif", "Assets/giphy");
-    EXPECT_EQ(path, QStringLiteral("Assets/giphy/cat-dog.gif"));
+    const QByteArray gif = ImageFixtures::gif(8, 8, 8, 8);
+    const QString hash = AssetIdentity::sha256Hex(gif);
+    const struct
+    {
+        const char* name;
+        QByteArray stillBytes;
+        QByteArray itemBytes;
+        bool reused;
+    } cases[] = {{"same bytes", gif, gif, true},
+                 {"library file swapped", ImageFixtures::png(8, 8), gif, false},
+                 {"item's hash untrue", gif, ImageFixtures::png(8, 8), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window;
+        window.envelope.state.project.assets = {image("still", hash)};
+        window.files.insert("Assets/originals/still.png", c.stillBytes);
+        const QString path =
+            window.editor().storeManagedAssetData(c.itemBytes, "cat:dog.gif", "Assets/giphy");
+        EXPECT_EQ(path, QStringLiteral("Assets/giphy/cat-dog.gif"));
 
-    Asset incoming = giphy("incoming", "g1", GiphyContentType::gif, "same");
-    incoming.source = AssetSource::managedFile(path);
-    const QString id = window.editor().importGiphyAsset(incoming);
-    EXPECT_EQ(id, QStringLiteral("still"));
-    EXPECT_FALSE(window.undo.canUndo());
-    EXPECT_TRUE(window.editor().appendMediaOverlay(id, MediaOverlayKind::gif, "slide-1"));
+        Asset incoming = giphy("incoming", "g1", GiphyContentType::gif, hash);
+        incoming.source = AssetSource::managedFile(path);
+        const QString id = window.editor().importGiphyAsset(incoming);
+        EXPECT_EQ(id, c.reused ? QStringLiteral("still") : QStringLiteral("incoming"));
+        EXPECT_EQ(window.undo.canUndo(), !c.reused);
+        EXPECT_EQ(window.envelope.state.project.assets.size(), c.reused ? 1 : 2);
+        if (!c.reused)
+            EXPECT_EQ(window.envelope.state.project.assets[1].contentHash.has_value(),
+                      c.itemBytes == gif);
+        EXPECT_TRUE(window.editor().appendMediaOverlay(id, MediaOverlayKind::gif, "slide-1"));
+    }
 }
 
 // Media stored before hashes were recorded are hashed once for the document, whatever number of
@@ -208,4 +230,59 @@ TEST(ProjectDocumentEditorAssets, APackageHashThatItsFileDoesNotHoldIsNotReused)
     const QString beachFile = writeTempFile(dir, "beach.jpg", beach);
     EXPECT_EQ(window.editor().importLocalImageAsset(beachFile, std::nullopt, {}, {}), "photo-3");
     EXPECT_EQ(window.envelope.state.project.assets.size(), 2);
+}
+
+// A package whose photo-3 was swapped in a file manager still records the hash of the photo it
+// was a copy of. The merge folds true duplicates, never photo-3 with the photo it claims to be,
+// and finds photo-3 by the bytes it holds; every reference shows the picture it showed before.
+TEST(ProjectDocumentEditorAssets, MergingDuplicatesGoesByTheBytesThePackageHolds)
+{
+    const QByteArray beach = ImageFixtures::jpeg(64, 48);
+    const QByteArray forest = ImageFixtures::jpeg(40, 30);
+    const QString beachHash = AssetIdentity::sha256Hex(beach);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString package = dir.filePath("Trip.brelvo");
+    ProjectEnvelope envelope = PackageDocumentFixtures::envelopeWith(
+        {image("photo-1", beachHash, "Assets/originals/photo-1.jpg"),
+         image("photo-2", beachHash, "Assets/originals/photo-2.jpg"),
+         image("photo-3", beachHash, "Assets/originals/photo-3.jpg"),
+         image("photo-4", AssetIdentity::sha256Hex(forest), "Assets/originals/photo-4.jpg")});
+    ASSERT_FALSE(envelope.state.project.slides.isEmpty());
+    slideAt(envelope, 0).assetId = "photo-3";
+    slideAt(envelope, 0).mediaOverlays = {overlayOf("photo-2"), overlayOf("photo-4", "media-2")};
+    PackageDocumentFixtures::writePackageByHand(package, envelope,
+                                                {{"Assets/originals/photo-1.jpg", beach},
+                                                 {"Assets/originals/photo-2.jpg", beach},
+                                                 {"Assets/originals/photo-3.jpg", forest},
+                                                 {"Assets/originals/photo-4.jpg", forest}});
+    auto read = ProjectPackageDocument::read(package);
+    ASSERT_TRUE(read.hasValue()) << read.error().description().toStdString();
+    Window window;
+    window.envelope = read->envelope;
+    window.files = read->managedFiles;
+    const auto shown = [&] {
+        const Project& project = window.envelope.state.project;
+        const Slide& slide = project.slides[0];
+        QList<QByteArray> bytes;
+        for (const QString& id :
+             {*slide.assetId, slide.mediaOverlays[0].assetId, slide.mediaOverlays[1].assetId}) {
+            const auto asset = std::find_if(project.assets.cbegin(), project.assets.cend(),
+                                            [&](const Asset& a) { return a.id == id; });
+            bytes.append(asset == project.assets.cend() ? QByteArray()
+                                                        : window.files.value(asset->source.value));
+        }
+        return bytes;
+    };
+    EXPECT_EQ(shown(), (QList<QByteArray>{forest, beach, forest}));
+
+    const AssetDuplicateMergeResult merge = window.editor().mergeDuplicateAssets();
+    EXPECT_EQ(merge.removedAssetIds, (QList<QString>{"photo-2", "photo-4"}));
+    const Slide& slide = window.envelope.state.project.slides[0];
+    EXPECT_EQ(slide.assetId, QStringLiteral("photo-3"));
+    EXPECT_EQ(slide.mediaOverlays[0].assetId, QStringLiteral("photo-1"));
+    EXPECT_EQ(slide.mediaOverlays[1].assetId, QStringLiteral("photo-3"));
+    EXPECT_EQ(shown(), (QList<QByteArray>{forest, beach, forest}));
+    EXPECT_EQ(window.files.value("Assets/originals/photo-3.jpg"), forest);
+    EXPECT_EQ(window.hashes->computedCount(), 4);
 }

@@ -111,8 +111,35 @@ TEST(ProjectMutationsAssets, FingerprintsNormaliseAndPreferTheHash)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ProjectMutations::duplicateFingerprint(c.asset), c.expected);
+        Project project;
+        project.assets = {c.asset};
+        EXPECT_EQ(ProjectMutations::duplicateFingerprint(c.asset, recordedHashes(project)),
+                  c.expected);
     }
+}
+
+// A recorded hash names the bytes only as far as they were compared with it: unchecked it is
+// no hash, and a file holding other bytes goes by those.
+TEST(ProjectMutationsAssets, FingerprintsGoByTheBytesTheFileHolds)
+{
+    const Asset sticker = giphy("g", "id7", GiphyContentType::sticker, "claimed");
+    EXPECT_EQ(ProjectMutations::duplicateFingerprint(sticker, {}),
+              QStringLiteral("giphy:sticker:id7"));
+    EXPECT_EQ(ProjectMutations::duplicateFingerprint(sticker, {{"g", "Held"}}),
+              QStringLiteral("hash:image:sticker:held"));
+    EXPECT_EQ(ProjectMutations::duplicateFingerprint(image("a"), {{"a", "held"}}), std::nullopt);
+
+    ProjectEnvelope envelope = envelopeWithSlides(1);
+    slideAt(envelope, 0).assetId = "liar";
+    // "liar" claims the photo's hash but holds the same bytes as "copy".
+    envelope.state.project.assets = {image("photo", "p"), image("liar", "p"), image("copy", "x"),
+                                     image("unchecked", "p")};
+    const ProjectMutations::AssetContentHashes held{{"photo", "p"}, {"liar", "x"}, {"copy", "x"}};
+    const AssetDuplicateMergeResult merge = ProjectMutations::mergeDuplicateAssets(envelope, held);
+    ASSERT_EQ(merge.groups.size(), 1);
+    EXPECT_EQ(merge.groups[0], (AssetDuplicateGroup{"liar", {"copy"}, "hash:image:base:x"}));
+    EXPECT_EQ(assetIds(envelope.state.project), QStringList({"photo", "liar", "unchecked"}));
+    EXPECT_EQ(slideAt(envelope, 0).assetId, QStringLiteral("liar"));
 }
 
 TEST(ProjectMutationsAssets, DuplicateGroupsKeepTheEarliestAndSortByCanonicalId)
@@ -124,8 +151,8 @@ TEST(ProjectMutationsAssets, DuplicateGroupsKeepTheEarliestAndSortByCanonicalId)
         image("a", "h2"),  giphy("sticker", "g", GiphyContentType::sticker, "h2"),
         video("v", "h1"),
     };
-    const QList<AssetDuplicateGroup> groups =
-        ProjectMutations::duplicateAssetGroups(envelope.state.project);
+    const QList<AssetDuplicateGroup> groups = ProjectMutations::duplicateAssetGroups(
+        envelope.state.project, recordedHashes(envelope.state.project));
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0], (AssetDuplicateGroup{"b", {"a"}, "hash:image:base:h2"}));
     EXPECT_EQ(groups[1], (AssetDuplicateGroup{"z", {"y"}, "hash:image:base:h1"}));
@@ -216,18 +243,25 @@ TEST(ProjectMutationsAssets, UpsertMatchesContentOfTheSameMediaType)
 {
     ProjectEnvelope envelope = envelopeWithSlides(1);
     Project& project = envelope.state.project;
-    project.assets = {image("library", "hash"), image("plain")};
+    // "swapped" records the hash too, but its file holds other bytes.
+    project.assets = {image("swapped", "hash"), image("library", "hash"), image("plain")};
+    const ProjectMutations::AssetContentHashes held{{"swapped", "other"}, {"library", "hash"}};
+    const auto upsert = [&](const Asset& asset) {
+        return ProjectMutations::upsertLibraryAsset(asset, envelope, held);
+    };
 
-    EXPECT_EQ(ProjectMutations::upsertLibraryAsset(image("incoming", "hash"), envelope),
-              QStringLiteral("library"));
-    EXPECT_EQ(assetIds(project), QStringList({"library", "plain"}));
+    EXPECT_EQ(upsert(image("incoming", "hash")), QStringLiteral("library"));
+    EXPECT_EQ(upsert(image("incoming", "other")), QStringLiteral("swapped"));
+    EXPECT_EQ(ProjectMutations::upsertLibraryAsset(image("unchecked", "hash"), envelope, {}),
+              QStringLiteral("unchecked"));
+    project.assets.removeLast();
+    EXPECT_EQ(assetIds(project), QStringList({"swapped", "library", "plain"}));
+    project.assets.removeFirst();
     // Hashes match exactly: a differently written hash is new media.
-    EXPECT_EQ(ProjectMutations::upsertLibraryAsset(image("upper", "HASH"), envelope),
-              QStringLiteral("upper"));
-    EXPECT_EQ(ProjectMutations::upsertLibraryAsset(video("clip", "hash"), envelope),
-              QStringLiteral("clip"));
+    EXPECT_EQ(upsert(image("upper", "HASH")), QStringLiteral("upper"));
+    EXPECT_EQ(upsert(video("clip", "hash")), QStringLiteral("clip"));
     Asset replacement = stock("plain", StockProvider::pixabay, "5");
-    EXPECT_EQ(ProjectMutations::upsertLibraryAsset(replacement, envelope), QStringLiteral("plain"));
+    EXPECT_EQ(upsert(replacement), QStringLiteral("plain"));
     EXPECT_EQ(assetIds(project), QStringList({"library", "plain", "upper", "clip"}));
     EXPECT_EQ(project.assets[1], replacement);
     ASSERT_EQ(project.publicationCredits.size(), 1);
@@ -313,6 +347,8 @@ TEST(ProjectMutationsAssets, MergingWithoutDuplicatesChangesNothing)
     ProjectEnvelope envelope = envelopeWithSlides(1);
     envelope.state.project.assets = {image("a", "1"), image("b", "2")};
     const ProjectEnvelope before = envelope;
-    EXPECT_EQ(ProjectMutations::mergeDuplicateAssets(envelope), AssetDuplicateMergeResult{});
+    EXPECT_EQ(
+        ProjectMutations::mergeDuplicateAssets(envelope, recordedHashes(envelope.state.project)),
+        AssetDuplicateMergeResult{});
     EXPECT_EQ(envelope, before);
 }

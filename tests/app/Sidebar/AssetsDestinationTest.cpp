@@ -148,13 +148,13 @@ TEST(AssetLibrary, FiltersSearchAndTexts)
 
     AssetLibrarySelection selection;
     selection.ids = {"photo", "clip"};
-    const auto controls = AssetLibrary::controls(project, library, library, usage, selection);
+    const auto controls = AssetLibrary::controls(project, {}, library, library, usage, selection);
     EXPECT_TRUE(controls.canDeleteSelected); // the clip is unused
     EXPECT_TRUE(controls.canCreateSlides);   // the photo is an image
     EXPECT_TRUE(controls.canSelectAll);
     selection.ids = {"clip"};
     EXPECT_FALSE(
-        AssetLibrary::controls(project, library, library, usage, selection).canCreateSlides);
+        AssetLibrary::controls(project, {}, library, library, usage, selection).canCreateSlides);
 }
 
 class AssetsDestinationTest : public ::testing::Test
@@ -339,4 +339,23 @@ TEST_F(AssetsDestinationTest, ABadgeWaitsForUnhashedMediaToBeHashedOnce)
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(window.project().slides[0].mediaOverlays.size(), 2);
     EXPECT_EQ(window.fileHashes->computedCount(), 1);
+}
+
+// "spare" records the red image's hash but holds green: the page counts the claim until the
+// merge, which hashes the claims off the window's thread, folds only the true copy and then
+// shows no group left.
+TEST_F(AssetsDestinationTest, MergingFoldsOnlyWhatTheFilesHold)
+{
+    window.envelope.state.project.assets[3].contentHash =
+        window.envelope.state.project.assets[0].contentHash;
+    refresh();
+    EXPECT_EQ(view->controls().duplicateGroupCount, 1);
+
+    view->mergeDuplicates();
+    refresh();
+    EXPECT_EQ(idsOf(window.project().assets), (QStringList{"red", "blue", "spare"}));
+    EXPECT_EQ(window.files.value(window.project().assets[2].source.value), pngBytes(Qt::green));
+    EXPECT_EQ(view->controls().duplicateGroupCount, 0);
+    EXPECT_FALSE(view->controls().canMergeDuplicates);
+    EXPECT_EQ(window.fileHashes->computedCount(), 3);
 }

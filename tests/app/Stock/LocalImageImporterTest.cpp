@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "BrelvoMac/Stock/LocalImageImportProgress.h"
+#include "model/AssetIdentity.h"
 #include "tests/app/EditorTestWindow.h"
 #include "tests/rendering/HeifFixtures.h"
 
@@ -441,3 +442,44 @@ TEST(LocalImageImporter, DescribesFilesWithTheSizeWhenReadable)
 }
 
 } // namespace
+
+// A paste's comparison with the library hashes nothing on the window's thread once its step has
+// run: the image stored without a hash, and the clips whose shared claim one of them holds untrue.
+TEST(LocalImageImporter, PastedMediaFindTheLibraryHashedAhead)
+{
+    EditorTestWindow window;
+    const QByteArray photo = pngBytes(8, 6);
+    const QByteArray clip = pngBytes(5, 5);
+    const QString clipHash = AssetIdentity::sha256Hex(clip);
+    const auto add = [&](const char* id, MediaType type, std::optional<QString> hash,
+                         const QByteArray& bytes) {
+        const QString path = QStringLiteral("Assets/originals/%1").arg(QLatin1String(id));
+        window.envelope.state.project.assets.append(
+            Asset::make(QString::fromLatin1(id), AssetSource::managedFile(path), type, std::nullopt,
+                        std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                        std::nullopt, std::move(hash)));
+        window.files.insert(path, bytes);
+    };
+    add("old-photo", MediaType::image, std::nullopt, photo);
+    add("clip", MediaType::video, clipHash, clip);
+    add("swapped-clip", MediaType::video, clipHash, photo);
+
+    // The same photo copied from another project.
+    CanvasObjectClipboardContent content;
+    content.media = {CanvasObjectClipboardMedia{
+        Asset::make("pasted", AssetSource::managedFile("Assets/originals/pasted.png"),
+                    MediaType::image),
+        photo}};
+    ASSERT_TRUE(LocalImageImportProgress::readyPastedMedia(
+        nullptr, "Paste", window.editor().libraryContents(), content.media));
+    EXPECT_EQ(window.fileHashes->computedCount(), 3);
+
+    ManagedFileMap files = window.files;
+    const CanvasObjectPasteMediaPlan plan =
+        CanvasObjectClipboard::planMedia(content, window.project(), files, *window.fileHashes);
+    EXPECT_EQ(window.fileHashes->computedCount(), 3);
+    EXPECT_EQ(plan.assetIds.value("pasted"), QStringLiteral("old-photo"));
+    EXPECT_TRUE(LocalImageImportProgress::readyPastedMedia(
+        nullptr, "Paste", window.editor().libraryContents(), content.media));
+    EXPECT_EQ(window.fileHashes->computedCount(), 3);
+}
