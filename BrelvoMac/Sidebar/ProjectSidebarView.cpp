@@ -13,10 +13,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "BrelvoMac/AccessibleCurrentRow.h"
 #include "BrelvoMac/ItemActivationKeys.h"
@@ -121,11 +124,19 @@ QListWidget* makeList(QWidget* parent)
     return list;
 }
 
+int rowHeight(const QListWidget* list)
+{
+    return list->count() > 0 ? list->sizeHintForRow(0) : 0;
+}
+
+int listFrame(const QListWidget* list)
+{
+    return 2 * list->frameWidth() + 2;
+}
+
 void fitHeight(QListWidget* list)
 {
-    const int rows = list->count();
-    const int height = rows > 0 ? list->sizeHintForRow(0) : 0;
-    list->setFixedHeight(rows * height + 2 * list->frameWidth() + 2);
+    list->setFixedHeight(list->count() * rowHeight(list) + listFrame(list));
 }
 
 QListWidgetItem* addRow(QListWidget* list, const QString& title, const QString& detail,
@@ -362,8 +373,7 @@ void ProjectSidebarView::rebuild()
         fill(m_slides, slideRows);
         // One row at the least, so the sidebar keeps to a low screen and the list scrolls.
         if (m_slides->count() > 0)
-            m_slides->setMinimumHeight(m_slides->sizeHintForRow(0) + 2 * m_slides->frameWidth() +
-                                       2);
+            m_slides->setMinimumHeight(rowHeight(m_slides) + listFrame(m_slides));
         m_slides->setDragDropMode(filtering ? QAbstractItemView::NoDragDrop
                                             : QAbstractItemView::InternalMove);
         m_slides->setDefaultDropAction(Qt::MoveAction);
@@ -371,7 +381,7 @@ void ProjectSidebarView::rebuild()
         m_noSlides->setVisible(visible.isEmpty());
         m_noSlides->setText(filtering ? tr("No matching slides") : tr("No slides"));
         fill(m_libraries, libraryRows);
-        fitHeight(m_libraries);
+        fitLists();
     }
 
     for (QListWidget* list : {m_project, m_slides, m_libraries}) {
@@ -404,6 +414,43 @@ void ProjectSidebarView::rebuild()
         }
     }
     m_refreshing = false;
+}
+
+void ProjectSidebarView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitLists();
+}
+
+void ProjectSidebarView::fitLists()
+{
+    if (m_slides->isHidden() || m_slides->count() == 0) {
+        fitHeight(m_libraries);
+        return;
+    }
+    // The room is what the view's height leaves once every other shown row has its height.
+    const QLayout* column = layout();
+    const QMargins margins = column->contentsMargins();
+    int room = height() - margins.top() - margins.bottom();
+    int shown = 0;
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        if (item->isEmpty())
+            continue;
+        ++shown;
+        if (item->widget() != m_slides && item->widget() != m_libraries)
+            room -= item->sizeHint().height();
+    }
+    room -= column->spacing() * std::max(shown - 1, 0);
+    const int row = std::max(rowHeight(m_slides), rowHeight(m_libraries));
+    const ProjectSidebar::ListHeights heights = ProjectSidebar::listHeights(
+        room, row, listFrame(m_libraries), m_slides->count(), m_libraries->count());
+    if (m_libraries->minimumHeight() == heights.library &&
+        m_libraries->maximumHeight() == heights.library)
+        return;
+    m_libraries->setFixedHeight(heights.library);
+    if (QListWidgetItem* current = m_libraries->currentItem())
+        m_libraries->scrollToItem(current);
 }
 
 void ProjectSidebarView::choose(QListWidget* list, QListWidgetItem* item)
