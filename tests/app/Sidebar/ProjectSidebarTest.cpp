@@ -315,7 +315,8 @@ TEST(ProjectSidebar, TheLibraryGivesWayToTheSlidesOnAShortSidebar)
 }
 
 // At 1024x600 with the sidebar shown, the Slides list shows several rows and the Library
-// scrolls; at the default size the Library shows all its rows, as it always has.
+// scrolls; at the default size the Library shows all its rows, as it always has. The font is
+// that of a common desktop, whose rows are taller than the test fonts' own.
 TEST(ProjectSidebarWindow, TheSlidesListKeepsSeveralRowsInASmallWindow)
 {
     ProjectDocumentContents contents;
@@ -323,6 +324,9 @@ TEST(ProjectSidebarWindow, TheSlidesListKeepsSeveralRowsInASmallWindow)
     NativeWorkspaceView window(
         std::make_unique<CarouselProjectDocument>(contents, QString(), false));
     window.setInteractive(false);
+    QFont desktop = window.font();
+    desktop.setPixelSize(15);
+    window.setFont(desktop);
     window.show();
     ProjectSidebarView* sidebar = window.sidebarView();
     const auto shownRows = [](const QListWidget* list) {
