@@ -420,6 +420,16 @@ void ProjectSidebarView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitLists();
+    // A list made shorter keeps its current row in view, once the layout has set its height.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (QListWidget* list : {m_slides, m_libraries}) {
+                if (QListWidgetItem* current = list->currentItem())
+                    list->scrollToItem(current);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void ProjectSidebarView::fitLists()
@@ -449,8 +459,6 @@ void ProjectSidebarView::fitLists()
         m_libraries->maximumHeight() == heights.library)
         return;
     m_libraries->setFixedHeight(heights.library);
-    if (QListWidgetItem* current = m_libraries->currentItem())
-        m_libraries->scrollToItem(current);
 }
 
 void ProjectSidebarView::choose(QListWidget* list, QListWidgetItem* item)

@@ -16,6 +16,7 @@
 #include "BrelvoMac/Components/ComponentInspectionCard.h"
 #include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/Components/ComponentsDestinationView.h"
+#include "BrelvoMac/ExportProgressWindow.h"
 #include "BrelvoMac/Inspector/ImageLookControls.h"
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorSection.h"
@@ -336,6 +337,43 @@ TEST(InterfaceContrast, TheSidebarsSmallGreyTextsReadInBothAppearances)
         }
     };
     appearance.inLightThenDark(expectReadable);
+}
+
+// The grey texts of an export's progress window, while it runs and once it stopped.
+TEST(InterfaceContrast, TheExportProgressTextsReadInBothAppearances)
+{
+    AppearanceSwitch appearance;
+    ExportProgressModel model = ExportProgressModel::mp4(QStringLiteral("carousel.mp4"));
+    VideoExportProgress progress;
+    progress.completedFrames = 136;
+    progress.totalFrames = 240;
+    model.update(progress);
+    ExportProgressWindow window(model);
+    window.show();
+    const auto expectReadable = [&] {
+        QApplication::processEvents();
+        const QImage shown = grabbed(&window);
+        int texts = 0;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            const QRect area(label->mapTo(&window, QPoint()), label->size());
+            EXPECT_GE(strongestMark(shown.copy(area), shown.pixelColor(area.topLeft())),
+                      InterfaceContrast::kTextMinimum);
+            ++texts;
+        }
+        EXPECT_GE(texts, 3); // the title, the message and the footnote at the least
+    };
+    {
+        SCOPED_TRACE("running");
+        appearance.inLightThenDark(expectReadable);
+    }
+    window.apply(model.stopped());
+    {
+        SCOPED_TRACE("stopped");
+        expectReadable();
+    }
 }
 
 TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)

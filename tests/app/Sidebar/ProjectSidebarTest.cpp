@@ -340,10 +340,17 @@ TEST(ProjectSidebarWindow, TheSlidesListKeepsSeveralRowsInASmallWindow)
     EXPECT_GE(shownRows(sidebar->libraryList()), 5.0);
     EXPECT_GE(shownRows(sidebar->slideList()), 5.0);
 
+    QListWidget* slides = sidebar->slideList();
+    slides->setCurrentRow(6);
+    QApplication::processEvents();
+    ASSERT_TRUE(slides->item(6)->isSelected());
+
     window.resize(1024, 600);
     QApplication::processEvents();
     window.splitView()->setSidebarShown(true);
     QApplication::processEvents();
+    // The shown slide's row stays in view as the list gets shorter.
+    EXPECT_TRUE(slides->viewport()->rect().contains(slides->visualItemRect(slides->item(6))));
     ASSERT_TRUE(sidebar->isVisible());
     EXPECT_GE(shownRows(sidebar->slideList()), 3.5);
     EXPECT_GE(shownRows(sidebar->libraryList()), 2.0);
