@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -11,8 +12,10 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "BrelvoMac/AppAppearanceMode.h"
+#include "BrelvoMac/ApplicationStyle.h"
 #include "BrelvoMac/Components/ComponentInspectionCard.h"
 #include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/Components/ComponentsDestinationView.h"
@@ -337,6 +340,30 @@ TEST(InterfaceContrast, TheSidebarsSmallGreyTextsReadInBothAppearances)
         }
     };
     appearance.inLightThenDark(expectReadable);
+}
+
+// A disabled menu row in the dark appearance is drawn once, in its grey: the style's etched
+// copy, drawn in the palette's light colour (red here), would double its glyphs.
+TEST(InterfaceContrast, ADisabledMenuRowIsNotDoubledInTheDarkAppearance)
+{
+    AppearanceSwitch appearance;
+    appearance.toDark();
+    const std::unique_ptr<QStyle> style(ApplicationStyle::create());
+    QMenu menu;
+    menu.setStyle(style.get());
+    QPalette palette = menu.palette();
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::red);
+    menu.setPalette(palette);
+    menu.addAction(QStringLiteral("Bring to Front"))->setEnabled(false);
+    menu.addAction(QStringLiteral("Group"))->setEnabled(false);
+    const QImage drawn = grabbed(&menu);
+    int reddish = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            reddish += c.red() > c.green() + 40 ? 1 : 0;
+        }
+    EXPECT_EQ(reddish, 0);
 }
 
 // The grey texts of an export's progress window, while it runs and once it stopped.
