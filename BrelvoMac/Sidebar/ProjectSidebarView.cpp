@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,9 +21,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "BrelvoMac/AccessibleCurrentRow.h"
 #include "BrelvoMac/ItemActivationKeys.h"
+#include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
 #include "BrelvoMac/Sidebar/RowDeleteKeys.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -111,6 +114,36 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Shift+F10 opens the current row's menu, as the Menu key does.
+class ShiftF10OpensRowMenu : public QObject
+{
+public:
+    ShiftF10OpensRowMenu(QListWidget* list, std::function<void(const QPoint&)> showMenu)
+        : QObject(list)
+        , m_list(list)
+        , m_showMenu(std::move(showMenu))
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            ListRowKeys::matches(static_cast<QKeyEvent*>(event),
+                                 QKeyCombination(Qt::ShiftModifier, Qt::Key_F10))) {
+            if (QListWidgetItem* current = m_list->currentItem())
+                m_showMenu(m_list->visualItemRect(current).center());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListWidget* m_list;
+    std::function<void(const QPoint&)> m_showMenu;
 };
 
 QListWidget* makeList(QWidget* parent)
@@ -221,6 +254,7 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
     m_slides->viewport()->installEventFilter(new RightPressKeepsSelection(m_slides));
     connect(m_slides, &QListWidget::customContextMenuRequested, this,
             &ProjectSidebarView::showSlideMenu);
+    new ShiftF10OpensRowMenu(m_slides, [this](const QPoint& at) { showSlideMenu(at); });
     // As the toolbar's Delete Slide: no question, one undo step.
     new RowDeleteKeys(m_slides, [this] {
         const QListWidgetItem* item = m_slides->currentItem();

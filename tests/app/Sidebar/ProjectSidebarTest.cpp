@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -266,6 +267,31 @@ TEST_F(ProjectSidebarViewTest, ARightClickOnAnotherRowKeepsTheHighlight)
     EXPECT_TRUE(list->item(1)->isSelected());
     EXPECT_FALSE(list->item(2)->isSelected());
     EXPECT_EQ(selection, WorkspaceSidebarSelection::slide("slide-2"));
+}
+
+// Shift+F10 opens the current row's menu at that row, as the Menu key does.
+TEST_F(ProjectSidebarViewTest, ShiftF10OpensTheCurrentRowsMenu)
+{
+    view->show();
+    QListWidget* list = view->slideList();
+    ASSERT_EQ(list->currentRow(), 1);
+    const QRect row(list->viewport()->mapToGlobal(list->visualItemRect(list->item(1)).topLeft()),
+                    list->visualItemRect(list->item(1)).size());
+    QStringList items;
+    bool atTheRow = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                items.append(action->text());
+            atTheRow = row.contains(menu->geometry().topLeft());
+            menu->close();
+        }
+    });
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(items.contains("Rename...")) << items.join(", ").toStdString();
+    EXPECT_TRUE(atTheRow);
+    EXPECT_EQ(list->currentRow(), 1);
 }
 
 // A Hebrew or Arabic title reads right to left in its row, as it would inside an isolate of
