@@ -535,10 +535,10 @@ void ProjectSidebarView::showSlideMenu(const QPoint& position)
         return;
     const QString id = selection->slideId();
     QMenu menu(this);
-    menu.addAction(tr("Rename..."), this, [this, id] { requestRename(id); });
-    menu.addAction(tr("Duplicate"), this, [this, id] { duplicateSlide(id); });
+    menu.addAction(tr("&Rename..."), this, [this, id] { requestRename(id); });
+    menu.addAction(tr("D&uplicate"), this, [this, id] { duplicateSlide(id); });
     menu.addSeparator();
-    menu.addAction(symbolIcon(QStringLiteral("trash")), tr("Delete"), this,
+    menu.addAction(symbolIcon(QStringLiteral("trash")), tr("&Delete"), this,
                    [this, id] { deleteSlide(id); })
         ->setEnabled(m_projectValue.slides.size() >= 2);
     menu.exec(m_slides->viewport()->mapToGlobal(position));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -269,7 +270,8 @@ TEST_F(ProjectSidebarViewTest, ARightClickOnAnotherRowKeepsTheHighlight)
     EXPECT_EQ(selection, WorkspaceSidebarSelection::slide("slide-2"));
 }
 
-// Shift+F10 opens the current row's menu at that row, as the Menu key does.
+// Shift+F10 opens the current row's menu at that row, as the Menu key does; each of its items
+// has a key of its own.
 TEST_F(ProjectSidebarViewTest, ShiftF10OpensTheCurrentRowsMenu)
 {
     view->show();
@@ -281,15 +283,25 @@ TEST_F(ProjectSidebarViewTest, ShiftF10OpensTheCurrentRowsMenu)
     bool atTheRow = false;
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (const QAction* action : menu->actions())
-                items.append(action->text());
+            for (const QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items.append(action->text());
+            }
             atTheRow = row.contains(menu->geometry().topLeft());
             menu->close();
         }
     });
     QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(items.contains("Rename...")) << items.join(", ").toStdString();
+    EXPECT_TRUE(items.contains("&Rename...")) << items.join(", ").toStdString();
+    QSet<QKeySequence> keys;
+    for (const QString& item : items) {
+        SCOPED_TRACE(item.toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(item);
+        EXPECT_FALSE(key.isEmpty());
+        EXPECT_FALSE(keys.contains(key));
+        keys.insert(key);
+    }
     EXPECT_TRUE(atTheRow);
     EXPECT_EQ(list->currentRow(), 1);
 }
