@@ -80,7 +80,8 @@ ExportProgressWindow::ExportProgressWindow(ExportProgressModel model, QWidget* p
     QFont small = m_footnote->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_footnote->setFont(small);
-    m_footnote->setEnabled(false);
+    // Secondary, not disabled: a disabled label reads too faint, and a reader calls it unavailable.
+    m_footnote->setForegroundRole(QPalette::PlaceholderText);
     bottom->addWidget(m_footnote, 1);
     m_button = new QPushButton;
     m_button->setAutoDefault(false);

@@ -271,10 +271,16 @@ bool NativeWorkspaceView::isInspectorShown() const
 
 void NativeWorkspaceView::toggleInspector()
 {
-    if (m_split->isInspectorShown()) {
+    if (m_split->isInspectorShown())
         m_split->setInspectorShown(false);
+    else
+        showInspector();
+}
+
+void NativeWorkspaceView::showInspector()
+{
+    if (m_split->isInspectorShown())
         return;
-    }
     widenForAllColumns();
     m_split->setInspectorShown(true);
 }

@@ -100,6 +100,8 @@ public:
     // "Show Inspector" and "Hide Inspector", shown on request as the sidebar is.
     bool isInspectorShown() const;
     void toggleInspector();
+    // Shows the inspector, as Show Inspector does, for a command that leads into it.
+    void showInspector();
     // Whether sidebar and inspector fit side by side, once the window has widened as far as
     // its screen allows.
     bool sideColumnsFitTogether() const;

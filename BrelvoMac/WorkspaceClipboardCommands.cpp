@@ -47,8 +47,10 @@ void warn(NativeWorkspaceView& window, const QString& message)
             WorkspaceAlert::notice(WorkspaceAlert::Icon::warning, tr("Paste"), message));
 }
 
-// Pictures land in the middle of the slide, each on top.
-void placeImages(NativeWorkspaceView& window, const QStringList& paths, const QString& slideId)
+// Pictures land in the middle of the slide, each on top. `clipboardPicture`: the one path is a
+// picture the clipboard held, whose file name the user never saw.
+void placeImages(NativeWorkspaceView& window, const QStringList& paths, const QString& slideId,
+                 bool clipboardPicture = false)
 {
     const ProjectDocumentEditor editor = window.editor();
     // The import and the overlays are one step, whatever the check's progress window does.
@@ -63,7 +65,11 @@ void placeImages(NativeWorkspaceView& window, const QStringList& paths, const QS
     }
     undo.setActionName(QStringLiteral("Paste Image"));
     undo.endUndoGrouping();
-    if (window.isInteractive())
+    if (window.isInteractive() && clipboardPicture && result.refusals.size() == 1)
+        LocalImageImporter::reportRefusal(&window, tr("Paste"),
+                                          tr("The picture on the clipboard cannot be pasted. %1")
+                                              .arg(result.refusals.first().reason));
+    else if (window.isInteractive())
         LocalImageImporter::reportRefusals(&window, tr("Paste"), result);
     if (!placed.isEmpty())
         selectObjects(window, placed, slideId);
@@ -86,7 +92,7 @@ void pasteImageBytes(NativeWorkspaceView& window,
         warn(window, tr("The picture could not be read from the clipboard."));
         return;
     }
-    placeImages(window, {path}, slideId);
+    placeImages(window, {path}, slideId, true);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QStyleFactory>
 
 #include <future>
 #include <memory>
@@ -7,6 +6,7 @@
 #include "BrelvoMac/AccessibleComboBox.h"
 #include "BrelvoMac/AccessibleWindow.h"
 #include "BrelvoMac/AppIcon.h"
+#include "BrelvoMac/ApplicationStyle.h"
 #include "BrelvoMac/BrelvoMacApp.h"
 #include "BrelvoMac/Components/ComponentWorkspaceCommands.h"
 #include "BrelvoMac/ExclusiveButtonTabStops.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Brelvo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brelvo"));
     QApplication::setApplicationVersion(ReleaseInfo::version());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(ApplicationStyle::create());
     QApplication::setWindowIcon(AppIcon::icon());
     // Desktops match the window to its desktop entry by this name.
     QGuiApplication::setDesktopFileName(applicationIdentifier());

@@ -55,8 +55,13 @@ QString describedFormat(const QStringList& formats)
     }
     if (formats.contains(QStringLiteral("text/uri-list")))
         return tr("files that are not images");
-    // The first type a program offers is the one it means most.
-    QString first = formats.value(0);
+    // The first type a program offers is the one it means most. The X11 clipboard lists its
+    // own targets ("TARGETS", "TIMESTAMP", ...) beside the types; they are no type at all.
+    const auto type = std::find_if(formats.cbegin(), formats.cend(),
+                                   [](const QString& f) { return f.contains(QLatin1Char('/')); });
+    if (type == formats.cend())
+        return tr("data of an unknown kind");
+    QString first = *type;
     if (first.size() > 60)
         first = first.left(57) + QStringLiteral("...");
     return QStringLiteral("\u201C%1\u201D").arg(first);

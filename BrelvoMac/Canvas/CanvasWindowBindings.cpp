@@ -21,10 +21,18 @@
 
 namespace {
 
+// A command that leads into the inspector shows it first: a hidden inspector would take the
+// keyboard out of sight.
+void showInspectorScope(NativeWorkspaceView& window, InspectorScope scope)
+{
+    window.showInspector();
+    window.editState()->inspectorScopeRawValue = rawValue(scope);
+    window.refreshInspector();
+}
+
 void focusTextField(NativeWorkspaceView& window)
 {
-    window.editState()->inspectorScopeRawValue = rawValue(InspectorScope::text);
-    window.refreshInspector();
+    showInspectorScope(window, InspectorScope::text);
     for (auto* field : window.inspectorView()->findChildren<QPlainTextEdit*>()) {
         if (field->accessibleName() == QStringLiteral("Text") && field->isVisible()) {
             field->setFocus(Qt::OtherFocusReason);
@@ -95,8 +103,7 @@ bool activateObject(NativeWorkspaceView& window, const CanvasSelection& selectio
         focusTextField(window);
         return true;
     case CanvasObjectActivation::Action::openMediaInspector:
-        window.editState()->inspectorScopeRawValue = rawValue(InspectorScope::media);
-        window.refreshInspector();
+        showInspectorScope(window, InspectorScope::media);
         window.inspectorView()->openSection(InspectorScope::media, sectionOf(*kind));
         return true;
     case CanvasObjectActivation::Action::none:
@@ -114,8 +121,7 @@ void showSlideBackground(NativeWorkspaceView& window)
 {
     if (!window.state().selectedSlide())
         return;
-    window.editState()->inspectorScopeRawValue = rawValue(InspectorScope::slide);
-    window.refreshInspector();
+    showInspectorScope(window, InspectorScope::slide);
     window.inspectorView()->openSection(InspectorScope::slide,
                                         InspectorSectionKind::slideBackground);
 }

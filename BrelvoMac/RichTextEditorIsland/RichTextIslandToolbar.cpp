@@ -12,13 +12,13 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSet>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 
+#include "BrelvoMac/ApplicationStyle.h"
 #include "rendering/ColorParsing.h"
 #include "rendering/TextFonts.h"
 
@@ -201,7 +201,7 @@ RichTextIslandToolbar::RichTextIslandToolbar(QWidget* parent)
         stepButton(Qt::DownArrow, tr("Adjust tracking"), tr("Decrease tracking"), this);
 
     // The pop-ups and the number fields draw no focus ring.
-    auto* noRing = new NoFocusRingStyle(QStyleFactory::create(style()->name()));
+    auto* noRing = new NoFocusRingStyle(ApplicationStyle::create());
     noRing->setParent(this);
     for (QWidget* control :
          {static_cast<QWidget*>(m_fontPopup), static_cast<QWidget*>(m_sizeField),

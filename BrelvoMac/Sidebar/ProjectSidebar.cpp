@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "BrelvoMac/Stock/GiphyLibrary.h"
 #include "icons/EmojiLibraryCatalog.h"
 #include "icons/IconLibraryCatalog.h"
@@ -290,6 +292,17 @@ WorkspaceSidebarSelection selectionAfterDelete(const ProjectState& state)
 {
     return state.selectedSlideId ? WorkspaceSidebarSelection::slide(*state.selectedSlideId)
                                  : WorkspaceSidebarSelection::projectOverview();
+}
+
+ListHeights listHeights(int room, int rowHeight, int frame, qsizetype slideRows,
+                        qsizetype libraryRows)
+{
+    const auto rows = [&](qsizetype count) { return int(count) * rowHeight + frame; };
+    const int libraryFull = rows(libraryRows);
+    const int slidesWanted = rows(std::clamp<qsizetype>(slideRows, 1, kSlideRowsFirst));
+    const int libraryLeast = rows(std::min<qsizetype>(libraryRows, kLibraryRowsAtLeast));
+    const int library = std::clamp(room - slidesWanted, libraryLeast, libraryFull);
+    return {std::max(room - library, rows(1)), library};
 }
 
 } // namespace ProjectSidebar

@@ -72,4 +72,20 @@ selectionAfterReorder(const std::optional<WorkspaceSidebarSelection>& before,
 // After a delete: the document's selected slide, else the overview.
 WorkspaceSidebarSelection selectionAfterDelete(const ProjectState& state);
 
+// How the Slides and Library lists share the height the sidebar leaves them.
+struct ListHeights
+{
+    int slides = 0;
+    int library = 0;
+    bool operator==(const ListHeights&) const = default;
+};
+// The Library keeps all its rows while the Slides list still shows `kSlideRowsFirst` rows (or
+// all of its slides, when fewer); on a shorter sidebar the Library gives way down to
+// `kLibraryRowsAtLeast` rows and scrolls, as the Slides list is the one worked in. `frame` is
+// what a list adds around its rows.
+inline constexpr int kSlideRowsFirst = 4;
+inline constexpr int kLibraryRowsAtLeast = 2;
+ListHeights listHeights(int room, int rowHeight, int frame, qsizetype slideRows,
+                        qsizetype libraryRows);
+
 } // namespace ProjectSidebar

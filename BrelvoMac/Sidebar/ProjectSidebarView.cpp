@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,13 +14,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 #include "BrelvoMac/AccessibleCurrentRow.h"
 #include "BrelvoMac/ItemActivationKeys.h"
+#include "BrelvoMac/ObjectsPanel/ListRowKeys.h"
 #include "BrelvoMac/Sidebar/RowDeleteKeys.h"
 #include "BrelvoMac/Sidebar/SidebarTextStyles.h"
 #include "BrelvoMac/SymbolIcons.h"
@@ -110,6 +116,36 @@ protected:
     }
 };
 
+// Shift+F10 opens the current row's menu, as the Menu key does.
+class ShiftF10OpensRowMenu : public QObject
+{
+public:
+    ShiftF10OpensRowMenu(QListWidget* list, std::function<void(const QPoint&)> showMenu)
+        : QObject(list)
+        , m_list(list)
+        , m_showMenu(std::move(showMenu))
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            ListRowKeys::matches(static_cast<QKeyEvent*>(event),
+                                 QKeyCombination(Qt::ShiftModifier, Qt::Key_F10))) {
+            if (QListWidgetItem* current = m_list->currentItem())
+                m_showMenu(m_list->visualItemRect(current).center());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListWidget* m_list;
+    std::function<void(const QPoint&)> m_showMenu;
+};
+
 QListWidget* makeList(QWidget* parent)
 {
     auto* list = new AccessibleCurrentRowView<QListWidget>(parent);
@@ -121,11 +157,19 @@ QListWidget* makeList(QWidget* parent)
     return list;
 }
 
+int rowHeight(const QListWidget* list)
+{
+    return list->count() > 0 ? list->sizeHintForRow(0) : 0;
+}
+
+int listFrame(const QListWidget* list)
+{
+    return 2 * list->frameWidth() + 2;
+}
+
 void fitHeight(QListWidget* list)
 {
-    const int rows = list->count();
-    const int height = rows > 0 ? list->sizeHintForRow(0) : 0;
-    list->setFixedHeight(rows * height + 2 * list->frameWidth() + 2);
+    list->setFixedHeight(list->count() * rowHeight(list) + listFrame(list));
 }
 
 QListWidgetItem* addRow(QListWidget* list, const QString& title, const QString& detail,
@@ -210,6 +254,7 @@ ProjectSidebarView::ProjectSidebarView(EditorSource editor, EnvelopeSource envel
     m_slides->viewport()->installEventFilter(new RightPressKeepsSelection(m_slides));
     connect(m_slides, &QListWidget::customContextMenuRequested, this,
             &ProjectSidebarView::showSlideMenu);
+    new ShiftF10OpensRowMenu(m_slides, [this](const QPoint& at) { showSlideMenu(at); });
     // As the toolbar's Delete Slide: no question, one undo step.
     new RowDeleteKeys(m_slides, [this] {
         const QListWidgetItem* item = m_slides->currentItem();
@@ -362,8 +407,7 @@ void ProjectSidebarView::rebuild()
         fill(m_slides, slideRows);
         // One row at the least, so the sidebar keeps to a low screen and the list scrolls.
         if (m_slides->count() > 0)
-            m_slides->setMinimumHeight(m_slides->sizeHintForRow(0) + 2 * m_slides->frameWidth() +
-                                       2);
+            m_slides->setMinimumHeight(rowHeight(m_slides) + listFrame(m_slides));
         m_slides->setDragDropMode(filtering ? QAbstractItemView::NoDragDrop
                                             : QAbstractItemView::InternalMove);
         m_slides->setDefaultDropAction(Qt::MoveAction);
@@ -371,7 +415,7 @@ void ProjectSidebarView::rebuild()
         m_noSlides->setVisible(visible.isEmpty());
         m_noSlides->setText(filtering ? tr("No matching slides") : tr("No slides"));
         fill(m_libraries, libraryRows);
-        fitHeight(m_libraries);
+        fitLists();
     }
 
     for (QListWidget* list : {m_project, m_slides, m_libraries}) {
@@ -404,6 +448,51 @@ void ProjectSidebarView::rebuild()
         }
     }
     m_refreshing = false;
+}
+
+void ProjectSidebarView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitLists();
+    // A list made shorter keeps its current row in view, once the layout has set its height.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (QListWidget* list : {m_slides, m_libraries}) {
+                if (QListWidgetItem* current = list->currentItem())
+                    list->scrollToItem(current);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void ProjectSidebarView::fitLists()
+{
+    if (m_slides->isHidden() || m_slides->count() == 0) {
+        fitHeight(m_libraries);
+        return;
+    }
+    // The room is what the view's height leaves once every other shown row has its height.
+    const QLayout* column = layout();
+    const QMargins margins = column->contentsMargins();
+    int room = height() - margins.top() - margins.bottom();
+    int shown = 0;
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        if (item->isEmpty())
+            continue;
+        ++shown;
+        if (item->widget() != m_slides && item->widget() != m_libraries)
+            room -= item->sizeHint().height();
+    }
+    room -= column->spacing() * std::max(shown - 1, 0);
+    const int row = std::max(rowHeight(m_slides), rowHeight(m_libraries));
+    const ProjectSidebar::ListHeights heights = ProjectSidebar::listHeights(
+        room, row, listFrame(m_libraries), m_slides->count(), m_libraries->count());
+    if (m_libraries->minimumHeight() == heights.library &&
+        m_libraries->maximumHeight() == heights.library)
+        return;
+    m_libraries->setFixedHeight(heights.library);
 }
 
 void ProjectSidebarView::choose(QListWidget* list, QListWidgetItem* item)
@@ -446,10 +535,10 @@ void ProjectSidebarView::showSlideMenu(const QPoint& position)
         return;
     const QString id = selection->slideId();
     QMenu menu(this);
-    menu.addAction(tr("Rename..."), this, [this, id] { requestRename(id); });
-    menu.addAction(tr("Duplicate"), this, [this, id] { duplicateSlide(id); });
+    menu.addAction(tr("&Rename..."), this, [this, id] { requestRename(id); });
+    menu.addAction(tr("D&uplicate"), this, [this, id] { duplicateSlide(id); });
     menu.addSeparator();
-    menu.addAction(symbolIcon(QStringLiteral("trash")), tr("Delete"), this,
+    menu.addAction(symbolIcon(QStringLiteral("trash")), tr("&Delete"), this,
                    [this, id] { deleteSlide(id); })
         ->setEnabled(m_projectValue.slides.size() >= 2);
     menu.exec(m_slides->viewport()->mapToGlobal(position));

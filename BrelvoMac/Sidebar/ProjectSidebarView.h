@@ -59,8 +59,13 @@ public:
 signals:
     void selectionChosen(const WorkspaceSidebarSelection& selection);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
+    // Shares the height left by the other rows between the Slides and Library lists.
+    void fitLists();
     void choose(QListWidget* list, QListWidgetItem* item);
     void showSlideMenu(const QPoint& position);
     void setSelection(const WorkspaceSidebarSelection& selection);

@@ -252,9 +252,12 @@ QString rejectionMessage(const QList<LocalImageRefusal>& refusals)
 
 void reportRefusals(QWidget* parent, const QString& title, const LocalImageImportResult& result)
 {
-    if (result.refusals.isEmpty())
-        return;
-    const QString message = rejectionMessage(result.refusals);
+    if (!result.refusals.isEmpty())
+        reportRefusal(parent, title, rejectionMessage(result.refusals));
+}
+
+void reportRefusal(QWidget* parent, const QString& title, const QString& message)
+{
     if (const RefusalAlert& alert = installedAlert())
         alert(parent, title, message);
     else

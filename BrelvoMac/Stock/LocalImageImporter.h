@@ -96,6 +96,8 @@ QString rejectionMessage(const QList<LocalImageRefusal>& refusals);
 
 // Shows the refusals of an import in an alert titled `title`; nothing when there are none.
 void reportRefusals(QWidget* parent, const QString& title, const LocalImageImportResult& result);
+// Shows one refusal, worded by the caller, in the same alert.
+void reportRefusal(QWidget* parent, const QString& title, const QString& message);
 // Replaces the alert (tests); an empty function restores it.
 using RefusalAlert =
     std::function<void(QWidget* parent, const QString& title, const QString& message)>;

@@ -518,3 +518,44 @@ TEST(CanvasKeyboard, ADoubleClickOrReturnOpensTheObjectAndTheMenuKeysOpenItsMenu
     EXPECT_EQ(shown, (QStringList{"canvasObjectMenu", "canvasObjectMenu", "canvasSlideMenu"}));
     EXPECT_FALSE(w.window->state().canvasSelection().isObject());
 }
+
+// Where the inspector is hidden, a command that leads into it shows it, so the keyboard does
+// not land in a hidden field.
+TEST(CanvasKeyboard, OpeningAnObjectShowsAHiddenInspector)
+{
+    KeyWindow w([](Project& p) {
+        TextBlock text;
+        text.id = QStringLiteral("t");
+        text.text = QStringLiteral("Plain words");
+        text.frame = {0.1, 0.1, 0.5, 0.1};
+        p.slides[0].textBlocks = {text};
+        p.slides[0].shapeOverlays = {shape(QStringLiteral("s"), {0.6, 0.4, 0.3, 0.2})};
+    });
+    struct Case
+    {
+        const char* name;
+        CanvasSelection selection;
+        InspectorScope scope;
+    };
+    const Case cases[] = {
+        {"a text", CanvasSelection::object(K::textBlock, kSlide, QStringLiteral("t")),
+         InspectorScope::text},
+        {"a shape", CanvasSelection::object(K::shapeOverlay, kSlide, QStringLiteral("s")),
+         InspectorScope::media},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (w.window->isInspectorShown())
+            w.window->toggleInspector();
+        QApplication::processEvents();
+        ASSERT_FALSE(w.window->inspectorView()->isVisible());
+        w.window->editState()->setPrimaryCanvasSelection(c.selection);
+        w.canvas->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        w.key(Qt::Key_Return);
+        EXPECT_TRUE(w.window->inspectorView()->isVisible());
+        EXPECT_EQ(w.window->inspectorView()->currentScope(), c.scope);
+        ASSERT_TRUE(w.focus());
+        EXPECT_TRUE(w.focus()->isVisible()) << w.focus()->metaObject()->className();
+    }
+}

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -11,11 +12,14 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "BrelvoMac/AppAppearanceMode.h"
+#include "BrelvoMac/ApplicationStyle.h"
 #include "BrelvoMac/Components/ComponentInspectionCard.h"
 #include "BrelvoMac/Components/ComponentLibraryRow.h"
 #include "BrelvoMac/Components/ComponentsDestinationView.h"
+#include "BrelvoMac/ExportProgressWindow.h"
 #include "BrelvoMac/Inspector/ImageLookControls.h"
 #include "BrelvoMac/Inspector/InspectorControlPalette.h"
 #include "BrelvoMac/Inspector/InspectorSection.h"
@@ -336,6 +340,67 @@ TEST(InterfaceContrast, TheSidebarsSmallGreyTextsReadInBothAppearances)
         }
     };
     appearance.inLightThenDark(expectReadable);
+}
+
+// A disabled menu row in the dark appearance is drawn once, in its grey: the style's etched
+// copy, drawn in the palette's light colour (red here), would double its glyphs.
+TEST(InterfaceContrast, ADisabledMenuRowIsNotDoubledInTheDarkAppearance)
+{
+    AppearanceSwitch appearance;
+    appearance.toDark();
+    const std::unique_ptr<QStyle> style(ApplicationStyle::create());
+    QMenu menu;
+    menu.setStyle(style.get());
+    QPalette palette = menu.palette();
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::red);
+    menu.setPalette(palette);
+    menu.addAction(QStringLiteral("Bring to Front"))->setEnabled(false);
+    menu.addAction(QStringLiteral("Group"))->setEnabled(false);
+    const QImage drawn = grabbed(&menu);
+    int reddish = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            reddish += c.red() > c.green() + 40 ? 1 : 0;
+        }
+    EXPECT_EQ(reddish, 0);
+}
+
+// The grey texts of an export's progress window, while it runs and once it stopped.
+TEST(InterfaceContrast, TheExportProgressTextsReadInBothAppearances)
+{
+    AppearanceSwitch appearance;
+    ExportProgressModel model = ExportProgressModel::mp4(QStringLiteral("carousel.mp4"));
+    VideoExportProgress progress;
+    progress.completedFrames = 136;
+    progress.totalFrames = 240;
+    model.update(progress);
+    ExportProgressWindow window(model);
+    window.show();
+    const auto expectReadable = [&] {
+        QApplication::processEvents();
+        const QImage shown = grabbed(&window);
+        int texts = 0;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            const QRect area(label->mapTo(&window, QPoint()), label->size());
+            EXPECT_GE(strongestMark(shown.copy(area), shown.pixelColor(area.topLeft())),
+                      InterfaceContrast::kTextMinimum);
+            ++texts;
+        }
+        EXPECT_GE(texts, 3); // the title, the message and the footnote at the least
+    };
+    {
+        SCOPED_TRACE("running");
+        appearance.inLightThenDark(expectReadable);
+    }
+    window.apply(model.stopped());
+    {
+        SCOPED_TRACE("stopped");
+        expectReadable();
+    }
 }
 
 TEST(InterfaceContrast, TheLayoutPresetTextsReadAfterALiveSwitchToDark)

@@ -200,9 +200,11 @@ TEST_F(WorkspaceClipboardTest, AnImageFromAnotherProgramIsImportedOnceAndCentred
     window.view->setInteractive(false);
     LocalImageImporter::setRefusalAlert({});
     EXPECT_EQ(window.view->document().envelope(), before);
-    EXPECT_TRUE(refusal.startsWith(QStringLiteral("The file \u201CPasted Image.png\u201D cannot be "
-                                                  "imported.")))
+    // The file it waited in is none of the user's.
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("The picture on the clipboard cannot be pasted. "
+                                                  "Its pixel size cannot be read")))
         << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains(QStringLiteral("Pasted Image"))) << refusal.toStdString();
 }
 
 TEST_F(WorkspaceClipboardTest, TextBecomesATextBlockAndAnUnknownFormatIsNamedNotPasted)

@@ -133,6 +133,17 @@ TEST(CanvasObjectClipboardData, APasteTakesWhatTheClipboardHoldsAndNamesWhatItCa
          },
          PasteKind::unsupported,
          QStringLiteral("Paste (Clipboard Holds \u201Capplication/x-spreadsheet-cells\u201D)")},
+        {"another program's format behind the X11 clipboard's own targets",
+         [](QMimeData& d) {
+             for (const char* target : {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"})
+                 d.setData(QString::fromLatin1(target), "x");
+             d.setData(QStringLiteral("application/x-vector-drawing"), "\x01");
+         },
+         PasteKind::unsupported,
+         QStringLiteral("Paste (Clipboard Holds \u201Capplication/x-vector-drawing\u201D)")},
+        {"nothing but the X11 clipboard's own targets",
+         [](QMimeData& d) { d.setData(QStringLiteral("TARGETS"), "x"); }, PasteKind::unsupported,
+         QStringLiteral("Paste (Clipboard Holds data of an unknown kind)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

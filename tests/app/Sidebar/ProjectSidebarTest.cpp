@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -10,9 +12,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "BrelvoMac/CarouselProjectDocument.h"
+#include "BrelvoMac/NativeWorkspaceView.h"
 #include "BrelvoMac/Sidebar/ProjectSidebarView.h"
+#include "BrelvoMac/WorkspaceSplitView.h"
 #include "icons/EmojiLibraryCatalog.h"
 #include "icons/IconLibraryCatalog.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/EditorTestWindow.h"
 
 namespace {
@@ -264,6 +270,42 @@ TEST_F(ProjectSidebarViewTest, ARightClickOnAnotherRowKeepsTheHighlight)
     EXPECT_EQ(selection, WorkspaceSidebarSelection::slide("slide-2"));
 }
 
+// Shift+F10 opens the current row's menu at that row, as the Menu key does; each of its items
+// has a key of its own.
+TEST_F(ProjectSidebarViewTest, ShiftF10OpensTheCurrentRowsMenu)
+{
+    view->show();
+    QListWidget* list = view->slideList();
+    ASSERT_EQ(list->currentRow(), 1);
+    const QRect row(list->viewport()->mapToGlobal(list->visualItemRect(list->item(1)).topLeft()),
+                    list->visualItemRect(list->item(1)).size());
+    QStringList items;
+    bool atTheRow = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items.append(action->text());
+            }
+            atTheRow = row.contains(menu->geometry().topLeft());
+            menu->close();
+        }
+    });
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(items.contains("&Rename...")) << items.join(", ").toStdString();
+    QSet<QKeySequence> keys;
+    for (const QString& item : items) {
+        SCOPED_TRACE(item.toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(item);
+        EXPECT_FALSE(key.isEmpty());
+        EXPECT_FALSE(keys.contains(key));
+        keys.insert(key);
+    }
+    EXPECT_TRUE(atTheRow);
+    EXPECT_EQ(list->currentRow(), 1);
+}
+
 // A Hebrew or Arabic title reads right to left in its row, as it would inside an isolate of
 // its own direction, while the row keeps its place at the left.
 TEST_F(ProjectSidebarViewTest, ARightToLeftTitleIsDrawnInItsOwnDirection)
@@ -283,6 +325,82 @@ TEST_F(ProjectSidebarViewTest, ARightToLeftTitleIsDrawnInItsOwnDirection)
         EXPECT_EQ(drawn, rowWithTitle(QChar(0x2067) + title + QChar(0x2069)));
         EXPECT_NE(drawn, rowWithTitle(QChar(0x2066) + title + QChar(0x2069)));
     }
+}
+
+// Rows of 40 with a frame of 2: the Library's five rows take 202.
+TEST(ProjectSidebar, TheLibraryGivesWayToTheSlidesOnAShortSidebar)
+{
+    struct Case
+    {
+        const char* name;
+        int room;
+        qsizetype slides;
+        ProjectSidebar::ListHeights expected;
+    };
+    const Case cases[] = {
+        {"tall: the Library keeps its rows", 600, 12, {398, 202}},
+        {"just room for four slide rows", 364, 12, {162, 202}},
+        {"one short: the Library scrolls", 363, 12, {162, 201}},
+        {"short: four slide rows first", 300, 12, {162, 138}},
+        {"two slides want only two rows", 300, 2, {98, 202}},
+        {"very short: the Library keeps two rows", 200, 12, {118, 82}},
+        {"too short for anything: one slide row", 100, 12, {42, 82}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProjectSidebar::listHeights(c.room, 40, 2, c.slides, 5), c.expected);
+    }
+}
+
+// At 1024x600 with the sidebar shown, the Slides list shows several rows and the Library
+// scrolls; at the default size the Library shows all its rows, as it always has. The font is
+// that of a common desktop, whose rows are taller than the test fonts' own.
+TEST(ProjectSidebarWindow, TheSlidesListKeepsSeveralRowsInASmallWindow)
+{
+    ProjectDocumentContents contents;
+    contents.envelope = envelopeWithSlides(8);
+    NativeWorkspaceView window(
+        std::make_unique<CarouselProjectDocument>(contents, QString(), false));
+    window.setInteractive(false);
+    QFont desktop = window.font();
+    desktop.setPixelSize(15);
+    window.setFont(desktop);
+    window.show();
+    ProjectSidebarView* sidebar = window.sidebarView();
+    const auto shownRows = [](const QListWidget* list) {
+        return double(list->viewport()->height()) / list->sizeHintForRow(0);
+    };
+
+    window.resize(NativeWorkspaceView::kDefaultWidth, NativeWorkspaceView::kDefaultHeight);
+    window.splitView()->setSidebarShown(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(sidebar->isVisible());
+    EXPECT_GE(shownRows(sidebar->libraryList()), 5.0);
+    EXPECT_GE(shownRows(sidebar->slideList()), 5.0);
+
+    QListWidget* slides = sidebar->slideList();
+    slides->setCurrentRow(6);
+    QApplication::processEvents();
+    ASSERT_TRUE(slides->item(6)->isSelected());
+
+    window.resize(1024, 600);
+    QApplication::processEvents();
+    window.splitView()->setSidebarShown(true);
+    QApplication::processEvents();
+    // The shown slide's row stays in view as the list gets shorter.
+    EXPECT_TRUE(slides->viewport()->rect().contains(slides->visualItemRect(slides->item(6))));
+    ASSERT_TRUE(sidebar->isVisible());
+    EXPECT_GE(shownRows(sidebar->slideList()), 3.5);
+    EXPECT_GE(shownRows(sidebar->libraryList()), 2.0);
+    EXPECT_LT(shownRows(sidebar->libraryList()), 5.0);
+    // Nothing is pushed out of the column.
+    const QRect library = sidebar->libraryList()->geometry();
+    EXPECT_LE(library.bottom(), sidebar->contentsRect().bottom());
+
+    // Back to the default size, the Library has all its rows again.
+    window.resize(NativeWorkspaceView::kDefaultWidth, NativeWorkspaceView::kDefaultHeight);
+    QApplication::processEvents();
+    EXPECT_GE(shownRows(sidebar->libraryList()), 5.0);
 }
 
 } // namespace
