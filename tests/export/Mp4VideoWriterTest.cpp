@@ -235,7 +235,8 @@ TEST(Mp4VideoWriter, TheBackgroundEncoderCountsTheTimeItWaitsForFrames)
         return converted;
     };
     ASSERT_TRUE(encoder.append(frame(0)).hasValue());
-    std::this_thread::sleep_for(std::chrono::milliseconds(80)); // the encoder waits meanwhile
+    // The encoder waits meanwhile; long enough beside 0.05 s for a loaded machine to reach the wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_TRUE(encoder.append(frame(1)).hasValue());
     ASSERT_TRUE(encoder.finish().hasValue());
     EXPECT_GE(encoder.idleSeconds(), 0.05);
