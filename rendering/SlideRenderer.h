@@ -17,6 +17,7 @@
 #include "rendering/RenderOptions.h"
 #include "rendering/RenderingError.h"
 
+class KeptPictureLayers;
 class SlideDrawnObjectIndex;
 struct SlideRenderPlan;
 
@@ -49,6 +50,19 @@ public:
     enum class Pass { first, second };
     using PassPainterStart = std::function<bool(QPainter& painter, QImage& bitmap, Pass pass)>;
     void setPassPainterStart(PassPainterStart start) { m_passPainterStart = std::move(start); }
+
+    // Unframed bitmaps start from the picture layers kept under `key` and keep the ones they
+    // draw: the key must name all the layer is drawn from (the slide without its objects, the
+    // project's assets and the sizes), so that renders changing only the objects or the panel
+    // looks never draw the picture again.
+    // Without the panel looks (creative effect and grain) a render is of what they reach.
+    void setAppliesPanelLooks(bool applies) { m_appliesPanelLooks = applies; }
+
+    void setKeptPictureLayers(std::shared_ptr<KeptPictureLayers> layers, QString key)
+    {
+        m_pictureLayers = std::move(layers);
+        m_pictureLayersKey = std::move(key);
+    }
 
     // The picture's crop placed to fill `destination`.
     static void drawImageFilling(QPainter& painter, const QImage& image, const CropSettings& crop,
@@ -154,6 +168,9 @@ private:
     CollagePresetRegistry m_collageRegistry;
     LookedImageDrawer m_lookedImageDrawer;
     PassPainterStart m_passPainterStart;
+    std::shared_ptr<KeptPictureLayers> m_pictureLayers;
+    QString m_pictureLayersKey;
+    bool m_appliesPanelLooks = true;
 
     bool startPainter(QPainter& painter, QImage& bitmap, Pass pass) const;
     Expected<QImage, RenderingError> renderPlan(const SlideRenderPlan& plan, const Slide& slide,
