@@ -181,14 +181,12 @@ bool EditLookRenderStore::renderHere(Request request, bool notify)
     Outcome outcome{m_renderer(request), QImage(), {}};
     outcome.took = std::chrono::steady_clock::now() - started;
     const bool rendered = outcome.image.hasValue();
-    if (rendered && !notify) {
-        // Drawn within the frame of the edit: nothing is shown before it.
-    } else if (rendered && m_approximatedKey == request.key) {
+    // What the next edit is approximated from, unless renders are drawn within its frame.
+    if (rendered && notify && m_approximatedKey == request.key)
         outcome.beforeLooks = std::move(m_approximatedBeforeLooks);
-    } else if (rendered && std::max<qint64>(request.panelCount, 1) == 1) {
+    else if (rendered && notify && std::max<qint64>(request.panelCount, 1) == 1)
         if (auto before = renderBeforePanelLooks(request))
             outcome.beforeLooks = std::move(before).value();
-    }
     m_approximatedKey.clear();
     m_approximatedBeforeLooks = QImage();
     keep(request.key, std::move(outcome), true, notify);
