@@ -9,6 +9,7 @@ void KeptPictureLayers::use(const QString& key)
         return;
     m_key = key;
     m_layers.clear();
+    m_grains.clear();
 }
 
 bool KeptPictureLayers::holds(const QString& key) const
@@ -29,4 +30,18 @@ void KeptPictureLayers::keep(const QString& key, const QString& part, QImage lay
     if (key != m_key || layer.isNull())
         return;
     m_layers.insert(part, std::move(layer));
+}
+
+AnalogFilmGrain::GrainMemory KeptPictureLayers::grain(const QString& key, const QString& part) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return key == m_key ? m_grains.value(part) : AnalogFilmGrain::GrainMemory();
+}
+
+void KeptPictureLayers::rememberGrain(const QString& key, const QString& part,
+                                      AnalogFilmGrain::GrainMemory memory)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (key == m_key)
+        m_grains.insert(part, std::move(memory));
 }

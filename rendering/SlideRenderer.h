@@ -12,6 +12,7 @@
 
 #include "model/Expected.h"
 #include "model/Project.h"
+#include "rendering/AnalogFilmGrain.h"
 #include "rendering/AssetImageResolving.h"
 #include "rendering/CollagePresetRegistry.h"
 #include "rendering/RenderOptions.h"
@@ -156,8 +157,11 @@ public:
 
     // The looks that reach a whole finished panel or strip: the slide's creative effect, then its
     // plain-look grain, both seeded by seedKey.
+    // With grain memories (the effect's, the look's), each grain takes what it can of the last.
     static QImage imageByApplyingPanelLooks(const Slide& slide, const QImage& image,
-                                            const QString& seedKey, double mediaTime);
+                                            const QString& seedKey, double mediaTime,
+                                            AnalogFilmGrain::GrainMemory* effectGrain = nullptr,
+                                            AnalogFilmGrain::GrainMemory* lookGrain = nullptr);
 
     // Whether anything is drawn after sharpening: a layout title, a visible text object or a
     // watermark.

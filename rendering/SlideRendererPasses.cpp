@@ -199,8 +199,20 @@ SlideRenderer::renderPlan(const SlideRenderPlan& plan, const Slide& slide, const
         image = std::move(second);
     }
 
-    if (m_appliesPanelLooks)
+    if (m_appliesPanelLooks && keepsPicture) {
+        AnalogFilmGrain::GrainMemory effectGrain =
+            m_pictureLayers->grain(m_pictureLayersKey, part + QStringLiteral("/effect"));
+        AnalogFilmGrain::GrainMemory lookGrain =
+            m_pictureLayers->grain(m_pictureLayersKey, part + QStringLiteral("/look"));
+        image = imageByApplyingPanelLooks(slide, image, plan.seedKey, mediaTime, &effectGrain,
+                                          &lookGrain);
+        m_pictureLayers->rememberGrain(m_pictureLayersKey, part + QStringLiteral("/effect"),
+                                       std::move(effectGrain));
+        m_pictureLayers->rememberGrain(m_pictureLayersKey, part + QStringLiteral("/look"),
+                                       std::move(lookGrain));
+    } else if (m_appliesPanelLooks) {
         image = imageByApplyingPanelLooks(slide, image, plan.seedKey, mediaTime);
+    }
     if (!plan.frame)
         return image;
     // Painted again over the finished image, so that no look ever tints the border.
