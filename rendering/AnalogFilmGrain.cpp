@@ -403,17 +403,8 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
                                       const QImage& image, const QString& seedKey,
                                       AnalogGrainStyle style)
 {
-    if (!grainRuns(amount, image))
-        return image;
-    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (source.isNull())
-        return image;
-    QImage result = Filters::newPremultipliedImage(source.width(), source.height());
-    if (result.isNull())
-        return image;
-    grainPixels(grainSetupFor(amount, size, roughness, source, seedKey, style), source,
-                result.bits(), result.bytesPerLine());
-    return result;
+    GrainMemory none; // nothing to take: every band is grained
+    return imageByApplyingAnalogFilmGrain(amount, size, roughness, image, seedKey, style, none);
 }
 
 QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughness,
