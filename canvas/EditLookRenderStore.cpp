@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 #include "canvas/CanvasExportSpace.h"
@@ -15,6 +16,7 @@
 #include "model/TextUtilities.h"
 #include "rendering/CreativeEffectCatalog.h"
 #include "rendering/ImageLookRenderer.h"
+#include "rendering/KeptPictureLayers.h"
 #include "rendering/ManagedAssetImageResolver.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
@@ -61,9 +63,13 @@ Slide lookSlide(const Slide& slide)
     return look;
 }
 
-QString key(const Project& project, const Slide& slide, const ManagedFileMap& managedFiles,
-            QSizeF contentSize, double devicePixelRatio, qint64 panelCount)
+namespace {
+
+QString keyOf(const QString& kind, const Project& project, const Slide& drawn,
+              const ManagedFileMap& managedFiles, QSizeF contentSize, double devicePixelRatio,
+              qint64 panelCount)
 {
+    const Slide& slide = drawn;
     QStringList assets;
     assets.reserve(project.assets.size());
     for (const Asset& asset : project.assets)
@@ -77,12 +83,12 @@ QString key(const Project& project, const Slide& slide, const ManagedFileMap& ma
     const QString projectPart = QStringList{project.id, defaultNumberText(project.sharpening),
                                             space, assets.join(QStringLiteral("||"))}
                                     .join(QStringLiteral("::"));
-    const QJsonValue encoded = JsonCodec<Slide>::encode(lookSlide(slide));
+    const QJsonValue encoded = JsonCodec<Slide>::encode(drawn);
     const QString slidePart =
         encoded.isObject() ? StableHash::stableHash(QByteArrayView(
                                  QJsonDocument(encoded.toObject()).toJson(QJsonDocument::Compact)))
                            : QStringLiteral("encoding-failed");
-    return QStringList{QStringLiteral("edit-look"),
+    return QStringList{kind,
                        defaultNumberText(contentSize.width()) + u'x' +
                            defaultNumberText(contentSize.height()) + u'@' +
                            defaultNumberText(devicePixelRatio),
@@ -93,6 +99,27 @@ QString key(const Project& project, const Slide& slide, const ManagedFileMap& ma
         .join(QStringLiteral("::"));
 }
 
+} // namespace
+
+QString key(const Project& project, const Slide& slide, const ManagedFileMap& managedFiles,
+            QSizeF contentSize, double devicePixelRatio, qint64 panelCount)
+{
+    return keyOf(QStringLiteral("edit-look"), project, lookSlide(slide), managedFiles, contentSize,
+                 devicePixelRatio, panelCount);
+}
+
+QString pictureKey(const Project& project, const Slide& slide, const ManagedFileMap& managedFiles,
+                   QSizeF contentSize, double devicePixelRatio, qint64 panelCount)
+{
+    Slide picture = CanvasObjectChanges::withoutObjects(lookSlide(slide));
+    picture.imageLook.creativeEffect.reset();
+    picture.imageLook.grainAmount = 0;
+    picture.imageLook.grainSize = 0;
+    picture.imageLook.grainRoughness = 0;
+    return keyOf(QStringLiteral("edit-picture"), project, picture, managedFiles, contentSize,
+                 devicePixelRatio, panelCount);
+}
+
 } // namespace EditLookRenderFingerprint
 
 EditLookRenderStore::EditLookRenderStore(Renderer renderer,
@@ -100,8 +127,114 @@ EditLookRenderStore::EditLookRenderStore(Renderer renderer,
                                          std::chrono::milliseconds settleDelay)
     : m_renderer(renderer ? std::move(renderer) : Renderer(&EditLookRenderStore::renderLook))
     , m_settleDelay(settleDelay)
+    , m_pictureLayers(std::make_shared<KeptPictureLayers>())
     , m_runner(std::move(scheduler))
 {}
+
+void EditLookRenderStore::withLayers(Request& request) const
+{
+    if (!request.pictureLayers && !request.pictureKey.isEmpty())
+        request.pictureLayers = m_pictureLayers;
+}
+
+bool EditLookRenderStore::composesHere(const Request& request) const
+{
+    const std::shared_ptr<KeptPictureLayers>& layers =
+        request.pictureLayers ? request.pictureLayers : m_pictureLayers;
+    if (request.pictureKey.isEmpty() || !layers->holds(request.pictureKey) ||
+        !EditLookRenderFingerprint::coversObjects(request.slide))
+        return false;
+    // Object pictures would be read and decoded here.
+    for (const MediaOverlay& overlay : request.slide.mediaOverlays)
+        if (overlay.isVisible)
+            return false;
+    for (const ShapeOverlay& shape : request.slide.shapeOverlays)
+        if (shape.isVisible && shape.fillMode == ShapeOverlayFillMode::image)
+            return false;
+    return true;
+}
+
+bool EditLookRenderStore::rendersAtOnce(const Request& request) const
+{
+    return m_keptRenderTime < kAtOnceBudget && composesHere(request);
+}
+
+bool EditLookRenderStore::renderAtOnce(Request request)
+{
+    // Drawn within the caller's frame: no other frame needs asking for.
+    return renderHere(std::move(request), false);
+}
+
+bool EditLookRenderStore::renderHere(Request request, bool notify)
+{
+    withLayers(request);
+    // Whatever ran or waited before is of an earlier key: its outcome is dropped on arrival.
+    m_requestedKey = request.key;
+    m_pending.reset();
+    m_startWhenDone = false;
+    ++m_generation;
+    ++m_renderCount;
+    m_finishingSlideId = request.slide.id;
+    m_finishingHoldsObjects = EditLookRenderFingerprint::coversObjects(request.slide);
+    m_finishingPictureKey = request.pictureKey;
+    const auto started = std::chrono::steady_clock::now();
+    Outcome outcome{m_renderer(request), QImage(), {}};
+    outcome.took = std::chrono::steady_clock::now() - started;
+    const bool rendered = outcome.image.hasValue();
+    // What the next edit is approximated from, unless renders are drawn within its frame.
+    if (rendered && notify && m_approximatedKey == request.key)
+        outcome.beforeLooks = std::move(m_approximatedBeforeLooks);
+    else if (rendered && notify && std::max<qint64>(request.panelCount, 1) == 1)
+        if (auto before = renderBeforePanelLooks(request))
+            outcome.beforeLooks = std::move(before).value();
+    m_approximatedKey.clear();
+    m_approximatedBeforeLooks = QImage();
+    keep(request.key, std::move(outcome), true, notify);
+    return rendered;
+}
+
+QImage EditLookRenderStore::approximation(const Request& request)
+{
+    if (m_image.isNull() || !m_imageHoldsObjects || m_imageBeforeLooks.isNull() ||
+        m_imageSlideId != request.slide.id || m_imagePictureKey != request.pictureKey ||
+        std::max<qint64>(request.panelCount, 1) != 1 || !composesHere(request))
+        return {};
+    Request before = request;
+    withLayers(before);
+    const auto drawn = renderBeforePanelLooks(before);
+    if (!drawn || drawn->size() != m_image.size() || m_image.size() != m_imageBeforeLooks.size() ||
+        drawn->format() != QImage::Format_ARGB32_Premultiplied ||
+        m_image.format() != QImage::Format_ARGB32_Premultiplied ||
+        m_imageBeforeLooks.format() != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    // What the request's own render will be drawn over, so that it need not be drawn again.
+    m_approximatedKey = request.key;
+    m_approximatedBeforeLooks = *drawn;
+    // The looks change a pixel much as they change its neighbours, and their grain lies over
+    // it alike: the last render moved by what the edit changed under the looks.
+    QImage result = *drawn;
+    const int width = result.width();
+    for (int y = 0; y < result.height(); ++y) {
+        const auto* shown = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+        const auto* was = reinterpret_cast<const QRgb*>(m_imageBeforeLooks.constScanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb now = row[x];
+            if (now == was[x]) {
+                row[x] = shown[x];
+                continue;
+            }
+            const auto moved = [&](int shownPart, int wasPart, int nowPart, int ceiling) {
+                return std::clamp(shownPart + nowPart - wasPart, 0, ceiling);
+            };
+            const int alpha = moved(qAlpha(shown[x]), qAlpha(was[x]), qAlpha(now), 255);
+            row[x] = qRgba(moved(qRed(shown[x]), qRed(was[x]), qRed(now), alpha),
+                           moved(qGreen(shown[x]), qGreen(was[x]), qGreen(now), alpha),
+                           moved(qBlue(shown[x]), qBlue(was[x]), qBlue(now), alpha), alpha);
+        }
+    }
+    return result;
+}
 
 QImage EditLookRenderStore::image(const QString& key) const
 {
@@ -119,6 +252,7 @@ void EditLookRenderStore::request(Request request)
     if (request.key == m_requestedKey)
         return; // already shown, rendering or waiting to settle
     m_requestedKey = request.key;
+    withLayers(request);
     m_pending = std::move(request);
     const quint64 generation = ++m_generation;
     m_runner.runAfter(m_settleDelay, [this, generation] { settled(generation); });
@@ -128,6 +262,15 @@ void EditLookRenderStore::settled(quint64 generation)
 {
     if (generation != m_generation || !m_pending)
         return; // a later request waits on its own
+    // Over a kept picture layer only the objects and the looks over them are drawn: quicker
+    // here, with the filters' threads to itself, than on a worker, and a frame showing the
+    // edit is already on screen. A render still running on the worker is then of an older key.
+    if (composesHere(*m_pending)) {
+        Request request = std::move(*m_pending);
+        m_pending.reset();
+        renderHere(std::move(request), true);
+        return;
+    }
     if (m_running) {
         m_startWhenDone = true;
         return;
@@ -144,36 +287,60 @@ void EditLookRenderStore::start(Request request)
     const QString key = request.key;
     m_finishingSlideId = request.slide.id;
     m_finishingHoldsObjects = EditLookRenderFingerprint::coversObjects(request.slide);
+    m_finishingPictureKey = request.pictureKey;
+    const bool fromKept = composesHere(request);
     m_runner.run(
-        [renderer = m_renderer, request = std::move(request)] { return renderer(request); },
-        [this, key](Expected<QImage, RenderingError> result) { finish(key, std::move(result)); });
+        [renderer = m_renderer, request = std::move(request)] {
+            const auto started = std::chrono::steady_clock::now();
+            Outcome outcome{renderer(request), QImage(), {}};
+            outcome.took = std::chrono::steady_clock::now() - started;
+            // What the looks were applied to, so that the next edit can be shown by what it
+            // changes under them until its own render arrives.
+            if (outcome.image && request.pictureLayers &&
+                request.pictureLayers->holds(request.pictureKey) &&
+                std::max<qint64>(request.panelCount, 1) == 1)
+                if (auto before = renderBeforePanelLooks(request))
+                    outcome.beforeLooks = std::move(before).value();
+            return outcome;
+        },
+        [this, key, fromKept](Outcome outcome) { finish(key, std::move(outcome), fromKept); });
 }
 
-void EditLookRenderStore::finish(const QString& key, Expected<QImage, RenderingError> result)
+void EditLookRenderStore::finish(const QString& key, Outcome outcome, bool fromKept)
 {
     m_running = false;
-    if (key == m_requestedKey) {
-        if (result) {
-            m_image = std::move(result).value();
-            m_imageKey = key;
-            m_imageSlideId = m_finishingSlideId;
-            m_imageHoldsObjects = m_finishingHoldsObjects;
-        } else {
-            qCDebug(lcPreview, "Edit look render failed: %s",
-                    qUtf8Printable(result.error().description()));
-            m_image = QImage();
-            m_imageKey.clear();
-            m_imageSlideId.clear();
-        }
-        if (m_observer)
-            m_observer();
-    }
+    if (key == m_requestedKey)
+        keep(key, std::move(outcome), fromKept, true);
     if (m_startWhenDone && m_pending) {
         m_startWhenDone = false;
         Request pending = std::move(*m_pending);
         m_pending.reset();
         start(std::move(pending));
     }
+}
+
+void EditLookRenderStore::keep(const QString& key, Outcome outcome, bool fromKept, bool notify)
+{
+    if (fromKept)
+        m_keptRenderTime = outcome.took;
+    if (outcome.image) {
+        m_image = std::move(outcome.image).value();
+        m_imageBeforeLooks = std::move(outcome.beforeLooks);
+        m_imageKey = key;
+        m_imageSlideId = m_finishingSlideId;
+        m_imageHoldsObjects = m_finishingHoldsObjects;
+        m_imagePictureKey = m_finishingPictureKey;
+    } else {
+        qCDebug(lcPreview, "Edit look render failed: %s",
+                qUtf8Printable(outcome.image.error().description()));
+        m_image = QImage();
+        m_imageBeforeLooks = QImage();
+        m_imageKey.clear();
+        m_imageSlideId.clear();
+        m_imagePictureKey.clear();
+    }
+    if (notify && m_observer)
+        m_observer();
 }
 
 namespace {
@@ -222,7 +389,25 @@ Expected<QImage, RenderingError> renderWholePanels(const SlideRenderer& renderer
 
 Expected<QImage, RenderingError> EditLookRenderStore::renderLook(const Request& request)
 {
-    const SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(request.managedFiles));
+    return renderWithLooks(request, true);
+}
+
+Expected<QImage, RenderingError> EditLookRenderStore::renderBeforePanelLooks(const Request& request)
+{
+    if (!EditLookRenderFingerprint::coversObjects(request.slide))
+        return Unexpected(RenderingError::contextCreationFailed());
+    return renderWithLooks(request, false);
+}
+
+Expected<QImage, RenderingError> EditLookRenderStore::renderWithLooks(const Request& request,
+                                                                      bool panelLooks)
+{
+    SlideRenderer renderer(std::make_shared<ManagedAssetImageResolver>(request.managedFiles));
+    renderer.setAppliesPanelLooks(panelLooks);
+    if (request.pictureLayers && !request.pictureKey.isEmpty()) {
+        request.pictureLayers->use(request.pictureKey);
+        renderer.setKeptPictureLayers(request.pictureLayers, request.pictureKey);
+    }
     const Slide slide = EditLookRenderFingerprint::lookSlide(request.slide);
     const QSizeF size = request.contentSize;
     const double ratio = request.devicePixelRatio;

@@ -35,6 +35,10 @@ Slide lookSlide(const Slide& slide);
 
 QString key(const Project& project, const Slide& slide, const ManagedFileMap& managedFiles,
             QSizeF contentSize, double devicePixelRatio, qint64 panelCount);
+// Of the same inputs, for what a whole-panel render draws before the objects: the slide without
+// its objects and its panel looks, which reach only what is drawn over the picture.
+QString pictureKey(const Project& project, const Slide& slide, const ManagedFileMap& managedFiles,
+                   QSizeF contentSize, double devicePixelRatio, qint64 panelCount);
 
 } // namespace EditLookRenderFingerprint
 
@@ -42,10 +46,14 @@ QString key(const Project& project, const Slide& slide, const ManagedFileMap& ma
 // settle delay (by default none: the next turn of the event loop); a newer request restarts the
 // wait. At most one render runs, and requests made meanwhile wait for it, the newest alone
 // kept; an outcome is kept only while its key is still the one asked for. Main thread only.
+class KeptPictureLayers;
+
 class EditLookRenderStore
 {
 public:
     static constexpr std::chrono::milliseconds kSettleDelay{0};
+    // Renders from a kept picture layer this quick are drawn within the frame of the edit.
+    static constexpr std::chrono::milliseconds kAtOnceBudget{8};
 
     struct Request
     {
@@ -56,6 +64,10 @@ public:
         QSizeF contentSize;
         double devicePixelRatio = 1;
         qint64 panelCount = 1;
+        // With coversObjects: EditLookRenderFingerprint::pictureKey of the same inputs, and the
+        // layers the render starts from and keeps under it (the store's own unless set).
+        QString pictureKey;
+        std::shared_ptr<KeptPictureLayers> pictureLayers;
     };
     using Renderer = std::function<Expected<QImage, RenderingError>(const Request&)>;
     using Observer = std::function<void()>;
@@ -68,6 +80,18 @@ public:
 
     // `key` is EditLookRenderFingerprint::key of the same inputs.
     void request(Request request);
+    // Whether the request is drawn quickly enough to be drawn on this thread: a whole-panel
+    // render whose picture layer is kept, with no object picture to decode, while such renders
+    // take less than kAtOnceBudget.
+    bool rendersAtOnce(const Request& request) const;
+    // Renders the request here and now, in place of any render asked for before; false when
+    // it failed, as request would have.
+    bool renderAtOnce(Request request);
+    // The last render of the slide moved by what the request changes under its creative effect
+    // and grain, drawn here from the kept picture layer: what the canvas shows of an object edit
+    // until the request's own render arrives. Null where that cannot be drawn quickly (no such
+    // render, another picture, several panels, object pictures to decode).
+    QImage approximation(const Request& request);
 
     // The render of `key`, or a null image while there is none.
     QImage image(const QString& key) const;
@@ -82,15 +106,36 @@ public:
     // looks, sharpening, creative effect and grain, in device pixels of the ratio; a whole panel
     // is laid out in the export's space, as its text lays out there, at the canvas's pixels.
     static Expected<QImage, RenderingError> renderLook(const Request& request);
+    // The same of a whole panel without its creative effect and grain: what they are applied to.
+    static Expected<QImage, RenderingError> renderBeforePanelLooks(const Request& request);
 
 private:
     void settled(quint64 generation);
     void start(Request request);
-    void finish(const QString& key, Expected<QImage, RenderingError> result);
+    struct Outcome
+    {
+        Expected<QImage, RenderingError> image;
+        QImage beforeLooks;
+        std::chrono::steady_clock::duration took;
+    };
+    static Expected<QImage, RenderingError> renderWithLooks(const Request& request,
+                                                            bool panelLooks);
+    bool composesHere(const Request& request) const;
+    bool renderHere(Request request, bool notify);
+    void finish(const QString& key, Outcome outcome, bool fromKept);
+    void keep(const QString& key, Outcome outcome, bool fromKept, bool notify);
+    void withLayers(Request& request) const;
 
     Renderer m_renderer;
     std::chrono::milliseconds m_settleDelay;
     QImage m_image;
+    QImage m_imageBeforeLooks; // with a kept picture layer: m_image before the panel looks
+    QString m_imagePictureKey;
+    QString m_approximatedKey; // the last approximation's, and what it drew under the looks
+    QImage m_approximatedBeforeLooks;
+    QString m_finishingPictureKey;
+    std::chrono::steady_clock::duration m_keptRenderTime =
+        std::chrono::steady_clock::duration::max();
     QString m_imageKey;
     QString m_imageSlideId;
     bool m_imageHoldsObjects = false;
@@ -103,5 +148,6 @@ private:
     quint64 m_generation = 0;
     int m_renderCount = 0;
     Observer m_observer;
+    std::shared_ptr<KeptPictureLayers> m_pictureLayers;
     PreviewRenderRunner m_runner;
 };

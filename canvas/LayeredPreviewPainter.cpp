@@ -213,13 +213,31 @@ const QImage& LayeredPreviewPainter::baseLayer(const Slide& slide, const Project
                     ? EditLookRenderFingerprint::key(project, slide, m_managedFiles, contentSize,
                                                      devicePixelRatio, panelCount)
                     : QString();
-    if (!m_lookKey.isEmpty())
-        m_lookStore->request(
-            {m_lookKey, project, slide, m_managedFiles, contentSize, devicePixelRatio, panelCount});
+    QImage approximation;
+    if (!m_lookKey.isEmpty()) {
+        EditLookRenderStore::Request request{m_lookKey,      project,     slide,
+                                             m_managedFiles, contentSize, devicePixelRatio,
+                                             panelCount,     QString(),   nullptr};
+        // Under a covering look the picture below the objects stays as it was rendered: an
+        // edit of the objects is then drawn over it here, in the frame of the edit.
+        if (EditLookRenderFingerprint::coversObjects(slide))
+            request.pictureKey = EditLookRenderFingerprint::pictureKey(
+                project, slide, m_managedFiles, contentSize, devicePixelRatio, panelCount);
+        const bool rendered = !m_lookStore->image(m_lookKey).isNull();
+        if (!rendered && m_lookStore->rendersAtOnce(request)) {
+            m_lookStore->renderAtOnce(std::move(request));
+        } else {
+            if (!rendered)
+                approximation = m_lookStore->approximation(request);
+            m_lookStore->request(std::move(request));
+        }
+    }
     QImage settledLook = m_lookStore->image(m_lookKey);
     bool settledHoldsObjects = EditLookRenderFingerprint::coversObjects(slide);
-    // Until the render of this edit arrives the last one of the slide stays: a different
-    // approximation in between would flash.
+    if (settledLook.isNull() && !approximation.isNull())
+        settledLook = std::move(approximation);
+    // Until the render of this edit arrives the last one of the slide stays, moved by the edit
+    // where the store can: a different approximation in between would flash.
     if (settledLook.isNull() && !m_lookKey.isEmpty())
         settledLook = m_lookStore->lastImage(slide.id, settledHoldsObjects);
     const qint64 settledLookKey = settledLook.isNull() ? 0 : settledLook.cacheKey();
@@ -327,6 +345,8 @@ const QImage& LayeredPreviewPainter::frame(const Slide& slide, const Project& pr
         m_frame.setDevicePixelRatio(ratio);
     }
     m_frameKey = key;
+    // A render drawn within this frame is the one it shows.
+    m_frameKey.look = m_lookStore->imageCacheKey();
     m_frameSteps = steps;
     m_frameSlide = slide;
     m_frameAssets = project.assets;

@@ -1,7 +1,10 @@
 #include "rendering/AnalogFilmGrain.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "rendering/AnalogFilmGrainStock.h"
@@ -304,7 +307,7 @@ GrainSetup grainSetupFor(double amount, double size, double roughness, const QIm
 // the rows on both sides of every band boundary are kept first, since the band beyond a
 // boundary may be grained before this one reads across it.
 void grainPixels(const GrainSetup& setup, const QImage& source, uchar* targetBits,
-                 qsizetype targetStride)
+                 qsizetype targetStride, const std::vector<char>* wantedBands = nullptr)
 {
     const GrainSettings& settings = setup.settings;
     const StyleParameters& p = settings.p;
@@ -334,32 +337,38 @@ void grainPixels(const GrainSetup& setup, const QImage& source, uchar* targetBit
         return row(y);
     };
     Filters::parallelFor(bands, [&](int firstBand, int endBand) {
-        const int begin = firstBand * kGrainBandRows;
-        const int end = std::min(endBand * kGrainBandRows, h);
         GrainBand band(p, setup.seed, w);
         std::vector<quint32> input(inPlace ? size_t(w) : 0);
-        if (begin > 0)
-            lumaOfRow(original(begin - 1), band.lumaAbove.data(), w);
-        lumaOfRow(original(begin), band.lumaHere.data(), w);
-        for (int y = begin; y < end; ++y) {
-            if (y + 1 < h)
-                lumaOfRow(original(y + 1), band.lumaBelow.data(), w);
-            band.fine.moveToRow(y);
-            band.medium.moveToRow(y);
-            band.coarse.moveToRow(y);
-            if (p.clumps)
-                band.clumpNoise.moveToRow(y);
-            if (settings.colorGrain)
-                band.colorNoise.moveToRow(y);
-            const quint32* in = row(y);
-            if (inPlace) { // the row loops never read and write one buffer
-                std::copy_n(in, w, input.data());
-                in = input.data();
+        // Every row's grain depends on its position and the rows beside it alone, so a band
+        // may start anywhere.
+        for (int index = firstBand; index < endBand; ++index) {
+            if (wantedBands && !(*wantedBands)[size_t(index)])
+                continue;
+            const int begin = index * kGrainBandRows;
+            const int end = std::min(begin + kGrainBandRows, h);
+            if (begin > 0)
+                lumaOfRow(original(begin - 1), band.lumaAbove.data(), w);
+            lumaOfRow(original(begin), band.lumaHere.data(), w);
+            for (int y = begin; y < end; ++y) {
+                if (y + 1 < h)
+                    lumaOfRow(original(y + 1), band.lumaBelow.data(), w);
+                band.fine.moveToRow(y);
+                band.medium.moveToRow(y);
+                band.coarse.moveToRow(y);
+                if (p.clumps)
+                    band.clumpNoise.moveToRow(y);
+                if (settings.colorGrain)
+                    band.colorNoise.moveToRow(y);
+                const quint32* in = row(y);
+                if (inPlace) { // the row loops never read and write one buffer
+                    std::copy_n(in, w, input.data());
+                    in = input.data();
+                }
+                grainRow(settings, band, powers, in,
+                         reinterpret_cast<quint32*>(targetBits + targetStride * y), y);
+                std::swap(band.lumaAbove, band.lumaHere);
+                std::swap(band.lumaHere, band.lumaBelow);
             }
-            grainRow(settings, band, powers, in,
-                     reinterpret_cast<quint32*>(targetBits + targetStride * y), y);
-            std::swap(band.lumaAbove, band.lumaHere);
-            std::swap(band.lumaHere, band.lumaBelow);
         }
     });
 }
@@ -394,6 +403,14 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
                                       const QImage& image, const QString& seedKey,
                                       AnalogGrainStyle style)
 {
+    GrainMemory none; // nothing to take: every band is grained
+    return imageByApplyingAnalogFilmGrain(amount, size, roughness, image, seedKey, style, none);
+}
+
+QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughness,
+                                      const QImage& image, const QString& seedKey,
+                                      AnalogGrainStyle style, GrainMemory& memory)
+{
     if (!grainRuns(amount, image))
         return image;
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -402,8 +419,43 @@ QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughne
     QImage result = Filters::newPremultipliedImage(source.width(), source.height());
     if (result.isNull())
         return image;
-    grainPixels(grainSetupFor(amount, size, roughness, source, seedKey, style), source,
-                result.bits(), result.bytesPerLine());
+    const GrainSetup setup = grainSetupFor(amount, size, roughness, source, seedKey, style);
+    const int w = source.width();
+    const int h = source.height();
+    const QString settings =
+        QStringList{webNumberString(amount), webNumberString(size), webNumberString(roughness),
+                    seedKey, QString::number(int(style))}
+            .join(u'|');
+    const bool comparable =
+        memory.settings == settings && memory.source.size() == source.size() &&
+        memory.result.size() == source.size() && memory.source.format() == source.format() &&
+        memory.result.format() == result.format() &&
+        imageIsEffectivelyMonochrome(memory.source.constBits(), w, h,
+                                     int(memory.source.bytesPerLine())) ==
+            imageIsEffectivelyMonochrome(source.constBits(), w, h, int(source.bytesPerLine()));
+    const int bands = (h + kGrainBandRows - 1) / kGrainBandRows;
+    std::vector<char> wanted(size_t(bands), 1);
+    if (comparable) {
+        const size_t rowBytes = size_t(w) * 4;
+        std::vector<char> rowChanged(static_cast<size_t>(h), 0);
+        for (int y = 0; y < h; ++y)
+            rowChanged[size_t(y)] =
+                std::memcmp(source.constScanLine(y), memory.source.constScanLine(y), rowBytes) != 0;
+        for (int index = 0; index < bands; ++index) {
+            const int first = std::max(index * kGrainBandRows - 1, 0);
+            const int last = std::min((index + 1) * kGrainBandRows, h - 1);
+            bool changed = false;
+            for (int y = first; y <= last && !changed; ++y)
+                changed = rowChanged[size_t(y)] != 0;
+            wanted[size_t(index)] = changed;
+            if (!changed)
+                for (int y = index * kGrainBandRows; y < std::min((index + 1) * kGrainBandRows, h);
+                     ++y)
+                    std::memcpy(result.scanLine(y), memory.result.constScanLine(y), rowBytes);
+        }
+    }
+    grainPixels(setup, source, result.bits(), result.bytesPerLine(), &wanted);
+    memory = {source, result, settings};
     return result;
 }
 

@@ -21,6 +21,19 @@ namespace AnalogFilmGrain {
 QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughness,
                                       const QImage& image, const QString& seedKey,
                                       AnalogGrainStyle style);
+// A grain's last input and output.
+struct GrainMemory
+{
+    QImage source;
+    QImage result;
+    QString settings; // amount, size, roughness, seed key and style
+};
+// The same grain, taking the grained rows of memory's result wherever a band of rows, with the
+// rows beside it, is as in memory's source of the same size, settings and tone (an image changed
+// in a few rows is grained there alone, to the same pixels); memory then holds this grain.
+QImage imageByApplyingAnalogFilmGrain(double amount, double size, double roughness,
+                                      const QImage& image, const QString& seedKey,
+                                      AnalogGrainStyle style, GrainMemory& memory);
 // The same grain written over `image`'s own pixels when it is ARGB32_Premultiplied and shares
 // them with no other QImage, so no second picture-sized buffer is needed; otherwise `image`
 // becomes the grained copy. False, with `image` unchanged, when no buffer could be made; true

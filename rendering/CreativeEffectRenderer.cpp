@@ -307,7 +307,8 @@ QImage imageByApplying(const std::optional<CreativeEffect>& effect, const QImage
 }
 
 QImage imageByApplyingCreativeEffect(const std::optional<CreativeEffect>& effect,
-                                     const QImage& image, const QString& seedKey, double mediaTime)
+                                     const QImage& image, const QString& seedKey, double mediaTime,
+                                     AnalogFilmGrain::GrainMemory* grainMemory)
 {
     if (!effect)
         return image;
@@ -325,9 +326,14 @@ QImage imageByApplyingCreativeEffect(const std::optional<CreativeEffect>& effect
     const AnalogGrainStyle style = definition->category == CreativeEffectCategory::blackAndWhiteFilm
                                        ? AnalogGrainStyle::blackAndWhiteFilm
                                        : AnalogGrainStyle::colorFilm;
+    const QString grainKey = seedKey + QStringLiteral("-creative-") + effect->id;
+    if (grainMemory)
+        return AnalogFilmGrain::imageByApplyingAnalogFilmGrain(
+            definition->grainAmount * grain, definition->grainSize, definition->grainRoughness,
+            result, grainKey, style, *grainMemory);
     return AnalogFilmGrain::imageByApplyingAnalogFilmGrain(
         definition->grainAmount * grain, definition->grainSize, definition->grainRoughness, result,
-        seedKey + QStringLiteral("-creative-") + effect->id, style);
+        grainKey, style);
 }
 
 } // namespace CreativeEffectRenderer

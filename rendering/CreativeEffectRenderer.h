@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "model/ImageLook.h"
+#include "rendering/AnalogFilmGrain.h"
 #include "rendering/CreativeEffectCatalog.h"
 #include "rendering/CreativeImage.h"
 
@@ -39,7 +40,9 @@ QImage imageByApplying(const std::optional<CreativeEffect>& effect, const QImage
 
 // What a finished panel goes through: the look, then its film grain seeded from
 // seedKey + "-creative-" + the effect id.
+// With a grain memory, its grain takes what it can of the last one's (AnalogFilmGrain).
 QImage imageByApplyingCreativeEffect(const std::optional<CreativeEffect>& effect,
-                                     const QImage& image, const QString& seedKey, double mediaTime);
+                                     const QImage& image, const QString& seedKey, double mediaTime,
+                                     AnalogFilmGrain::GrainMemory* grainMemory = nullptr);
 
 } // namespace CreativeEffectRenderer

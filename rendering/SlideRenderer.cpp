@@ -34,11 +34,17 @@ QString SlideRenderer::panoramaStripSeedKey(const Slide& slide, qint64 panelCoun
 }
 
 QImage SlideRenderer::imageByApplyingPanelLooks(const Slide& slide, const QImage& image,
-                                                const QString& seedKey, double mediaTime)
+                                                const QString& seedKey, double mediaTime,
+                                                AnalogFilmGrain::GrainMemory* effectGrain,
+                                                AnalogFilmGrain::GrainMemory* lookGrain)
 {
     const ImageLook& look = slide.imageLook;
     const QImage effected = CreativeEffectRenderer::imageByApplyingCreativeEffect(
-        look.creativeEffect, image, seedKey, mediaTime);
+        look.creativeEffect, image, seedKey, mediaTime, effectGrain);
+    if (lookGrain)
+        return AnalogFilmGrain::imageByApplyingAnalogFilmGrain(
+            look.grainAmount, look.grainSize, look.grainRoughness, effected, seedKey,
+            AnalogGrainStyle::classic, *lookGrain);
     return AnalogFilmGrain::imageByApplyingAnalogFilmGrain(look.grainAmount, look.grainSize,
                                                            look.grainRoughness, effected, seedKey,
                                                            AnalogGrainStyle::classic);

@@ -12,11 +12,13 @@
 
 #include "model/Expected.h"
 #include "model/Project.h"
+#include "rendering/AnalogFilmGrain.h"
 #include "rendering/AssetImageResolving.h"
 #include "rendering/CollagePresetRegistry.h"
 #include "rendering/RenderOptions.h"
 #include "rendering/RenderingError.h"
 
+class KeptPictureLayers;
 class SlideDrawnObjectIndex;
 struct SlideRenderPlan;
 
@@ -49,6 +51,19 @@ public:
     enum class Pass { first, second };
     using PassPainterStart = std::function<bool(QPainter& painter, QImage& bitmap, Pass pass)>;
     void setPassPainterStart(PassPainterStart start) { m_passPainterStart = std::move(start); }
+
+    // Unframed bitmaps start from the picture layers kept under `key` and keep the ones they
+    // draw: the key must name all the layer is drawn from (the slide without its objects, the
+    // project's assets and the sizes), so that renders changing only the objects or the panel
+    // looks never draw the picture again.
+    // Without the panel looks (creative effect and grain) a render is of what they reach.
+    void setAppliesPanelLooks(bool applies) { m_appliesPanelLooks = applies; }
+
+    void setKeptPictureLayers(std::shared_ptr<KeptPictureLayers> layers, QString key)
+    {
+        m_pictureLayers = std::move(layers);
+        m_pictureLayersKey = std::move(key);
+    }
 
     // The picture's crop placed to fill `destination`.
     static void drawImageFilling(QPainter& painter, const QImage& image, const CropSettings& crop,
@@ -142,8 +157,11 @@ public:
 
     // The looks that reach a whole finished panel or strip: the slide's creative effect, then its
     // plain-look grain, both seeded by seedKey.
+    // With grain memories (the effect's, the look's), each grain takes what it can of the last.
     static QImage imageByApplyingPanelLooks(const Slide& slide, const QImage& image,
-                                            const QString& seedKey, double mediaTime);
+                                            const QString& seedKey, double mediaTime,
+                                            AnalogFilmGrain::GrainMemory* effectGrain = nullptr,
+                                            AnalogFilmGrain::GrainMemory* lookGrain = nullptr);
 
     // Whether anything is drawn after sharpening: a layout title, a visible text object or a
     // watermark.
@@ -154,6 +172,9 @@ private:
     CollagePresetRegistry m_collageRegistry;
     LookedImageDrawer m_lookedImageDrawer;
     PassPainterStart m_passPainterStart;
+    std::shared_ptr<KeptPictureLayers> m_pictureLayers;
+    QString m_pictureLayersKey;
+    bool m_appliesPanelLooks = true;
 
     bool startPainter(QPainter& painter, QImage& bitmap, Pass pass) const;
     Expected<QImage, RenderingError> renderPlan(const SlideRenderPlan& plan, const Slide& slide,

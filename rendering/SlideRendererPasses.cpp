@@ -1,8 +1,11 @@
 // Every bitmap of a slide in two passes: the picture and the objects under the first text, then
 // sharpening, then the text and what lies above it, the looks and the border.
+#include <QStringList>
+
 #include <utility>
 
 #include "rendering/ImageLookRenderer.h"
+#include "rendering/KeptPictureLayers.h"
 #include "rendering/LayoutTextDrawing.h"
 #include "rendering/RenderBitmap.h"
 #include "rendering/SlideBackgroundDrawing.h"
@@ -105,29 +108,67 @@ SlideRenderer::renderPlan(const SlideRenderPlan& plan, const Slide& slide, const
         });
     };
 
-    {
-        QPainter painter;
-        if (!startPainter(painter, image, Pass::first))
-            return Unexpected(RenderingError::contextCreationFailed());
-        RenderBitmap::prepare(painter, s);
-        if (plan.frame)
-            SlideBorderDrawing::drawBorderBackground(painter, plan.frame->border, plan.size);
-        painter.save();
-        if (plan.frame)
-            clipToFrame(painter, *plan.frame);
+    // Background, picture, placeholder and layout backdrop.
+    const auto drawPicture = [&](QPainter& painter) -> Expected<void, RenderingError> {
         SlideBackgroundDrawing::drawBackground(painter, slide.background, plan.drawingSize);
         const auto drew = plan.picture == SlideRenderPlan::Picture::panel
                               ? drawVisualContent(painter, slide, project, plan.drawingSize,
                                                   plan.panelIndex, plan.panelCount)
                               : drawPanoramaVisualContent(painter, slide, project, plan.drawingSize,
                                                           plan.panelCount);
-        if (!drew) {
-            painter.restore(); // the painter ends with the state it began with
+        if (!drew)
             return Unexpected(drew.error());
-        }
         if (plan.mayShowPlaceholder && showsPlaceholder(slide, *drew))
             SlideBackgroundDrawing::drawPlaceholder(painter, plan.drawingSize);
         SlideBackgroundDrawing::drawLayoutBackdrop(painter, slide, plan.drawingSize);
+        return {};
+    };
+    // The border's background and the picture: all the first pass draws before the objects,
+    // on transparent pixels, so a layer of them drawn apart once is the same pixels copied in.
+    const auto drawLayer = [&](QPainter& painter) -> Expected<void, RenderingError> {
+        RenderBitmap::prepare(painter, s);
+        if (plan.frame)
+            SlideBorderDrawing::drawBorderBackground(painter, plan.frame->border, plan.size);
+        painter.save();
+        if (plan.frame)
+            clipToFrame(painter, *plan.frame);
+        auto drew = drawPicture(painter);
+        painter.restore(); // the painter ends with the state it began with
+        return drew;
+    };
+    const bool keepsPicture = m_pictureLayers != nullptr;
+    const QString part =
+        keepsPicture
+            ? QStringList{QString::number(int(plan.picture)), QString::number(plan.panelIndex),
+                          QString::number(plan.panelCount),   QString::number(pixels->width()),
+                          QString::number(pixels->height()),  QString::number(s, 'g', 17)}
+                  .join(u'/')
+            : QString();
+    QImage keptPicture = keepsPicture ? m_pictureLayers->layer(m_pictureLayersKey, part) : QImage();
+    if (keepsPicture && keptPicture.size() != *pixels) {
+        keptPicture = RenderBitmap::make(*pixels);
+        QPainter painter;
+        if (keptPicture.isNull() || !startPainter(painter, keptPicture, Pass::first))
+            return Unexpected(RenderingError::contextCreationFailed());
+        if (const auto drew = drawLayer(painter); !drew)
+            return Unexpected(drew.error());
+        painter.end();
+        m_pictureLayers->keep(m_pictureLayersKey, part, keptPicture);
+    }
+    {
+        QPainter painter;
+        if (!startPainter(painter, image, Pass::first))
+            return Unexpected(RenderingError::contextCreationFailed());
+        if (keepsPicture) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPoint(0, 0), keptPicture);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            RenderBitmap::prepare(painter, s);
+        } else if (const auto drew = drawLayer(painter); !drew)
+            return Unexpected(drew.error());
+        painter.save();
+        if (plan.frame)
+            clipToFrame(painter, *plan.frame);
         drawObjects(painter, segments.beforeFirstVisibleText);
         painter.restore();
     }
@@ -158,7 +199,20 @@ SlideRenderer::renderPlan(const SlideRenderPlan& plan, const Slide& slide, const
         image = std::move(second);
     }
 
-    image = imageByApplyingPanelLooks(slide, image, plan.seedKey, mediaTime);
+    if (m_appliesPanelLooks && keepsPicture) {
+        AnalogFilmGrain::GrainMemory effectGrain =
+            m_pictureLayers->grain(m_pictureLayersKey, part + QStringLiteral("/effect"));
+        AnalogFilmGrain::GrainMemory lookGrain =
+            m_pictureLayers->grain(m_pictureLayersKey, part + QStringLiteral("/look"));
+        image = imageByApplyingPanelLooks(slide, image, plan.seedKey, mediaTime, &effectGrain,
+                                          &lookGrain);
+        m_pictureLayers->rememberGrain(m_pictureLayersKey, part + QStringLiteral("/effect"),
+                                       std::move(effectGrain));
+        m_pictureLayers->rememberGrain(m_pictureLayersKey, part + QStringLiteral("/look"),
+                                       std::move(lookGrain));
+    } else if (m_appliesPanelLooks) {
+        image = imageByApplyingPanelLooks(slide, image, plan.seedKey, mediaTime);
+    }
     if (!plan.frame)
         return image;
     // Painted again over the finished image, so that no look ever tints the border.

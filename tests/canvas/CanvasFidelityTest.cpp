@@ -272,14 +272,18 @@ TEST(CanvasFidelity, SettledCreativeEffectAndGrainReachTextAndCardsAsInTheExport
         EXPECT_LT(errorIn(settled, cardBox), 2.5);
         EXPECT_LT(meanAbsoluteError(settled, exported), 5.0);
 
-        // A moved card keeps the last render until the edit's own arrives: nothing flashes.
+        // A moved card shows at once, drawn from the last render rather than through another
+        // approximation (nothing flashes), and nearer the moved export than the last render.
         Scene moved = scene;
         moved.slide.shapeOverlays[0].frame.y = 0.6;
         const QImage unsettled = atExportSize(canvas.frame(moved, size, ratio));
-        EXPECT_EQ(meanAbsoluteError(unsettled, settled), 0);
+        const QImage movedExport = moved.exported();
+        EXPECT_LT(meanAbsoluteError(unsettled, movedExport),
+                  meanAbsoluteError(settled, movedExport));
+        EXPECT_LT(meanAbsoluteError(unsettled, movedExport), 5.0);
         canvas.scheduler->settle();
         const QImage resettled = atExportSize(canvas.frame(moved, size, ratio));
-        EXPECT_LT(meanAbsoluteError(resettled, moved.exported()), 5.0);
+        EXPECT_LT(meanAbsoluteError(resettled, movedExport), 5.0);
     }
 }
 

@@ -151,6 +151,21 @@ int largestDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
+// The mean of the channels' differences, in levels.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
 struct Edit
 {
     const char* name;
@@ -192,6 +207,33 @@ TEST(CanvasLookEdit, EveryEditSettlesOnTheFinalRenderAtTheCanvasSize)
             }
             scene = original; // undo back to the start
             check("undo");
+        }
+    }
+}
+
+TEST(CanvasLookEdit, AnObjectEditUnderTheLooksShowsInItsOwnFrameCloseToTheFinalRender)
+{
+    // Before the edit's own render arrives, the frame of the edit already shows it, drawn from
+    // the last render: near the final picture, and never the picture before the edit.
+    for (const double ratio : {1.0, 1.5}) {
+        Scene scene = photoScene();
+        Canvas canvas(scene);
+        QImage before = canvas.settled(scene, ratio);
+        for (const Edit& edit : {kEdits[0], kEdits[1], kEdits[2]}) {
+            SCOPED_TRACE(testing::Message() << ratio << ", " << edit.name);
+            edit.apply(scene.slide);
+            QImage first = canvas.painter.frame(scene.slide, scene.project, kCanvas, 1, ratio);
+            first.setDevicePixelRatio(1);
+            first = first.convertToFormat(QImage::Format_RGB32);
+            EXPECT_FALSE(canvas.painter.showsFinalPicture(scene.slide));
+            const QImage final = finalAtCanvasSize(scene, ratio);
+            const double shown = meanDifference(first, final);
+            const double stale = meanDifference(before, final);
+            // Off mostly where the looks spread across the moved edges (glow and grain).
+            EXPECT_LT(shown, stale / 3);
+            before = canvas.settled(scene, ratio);
+            EXPECT_TRUE(canvas.painter.showsFinalPicture(scene.slide));
+            EXPECT_LE(largestDifference(before, final), 2);
         }
     }
 }

@@ -200,3 +200,41 @@ TEST(AnalogFilmGrain, GrainsInPlaceAsIntoACopy)
                                                       AnalogGrainStyle::classic));
     EXPECT_EQ(untouched.cacheKey(), picture.cacheKey());
 }
+
+TEST(AnalogFilmGrain, AGrainFromMemoryIsTheGrainOfTheWholeImage)
+{
+    // The next image changes a few rows (on a band boundary, at the last row), turns grey, or
+    // is grained otherwise: every time the pixels are those of grain from scratch.
+    const QImage first = photo(90, 130);
+    const auto changedRows = [&](std::initializer_list<int> rows) {
+        QImage image = first.copy();
+        for (const int y : rows)
+            image.setPixel(7, y, qRgb(250, 10, 10));
+        return image;
+    };
+    QImage grey(first.size(), QImage::Format_ARGB32_Premultiplied);
+    grey.fill(qRgb(128, 128, 128));
+    const struct
+    {
+        const char* name;
+        QImage next;
+        double amount;
+    } cases[] = {
+        {"unchanged", first, 50},
+        {"one row", changedRows({40}), 50},
+        {"band edges", changedRows({31, 64, 129}), 50},
+        {"grey", grey, 50},
+        {"other amount", changedRows({40}), 65},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalogFilmGrain::GrainMemory memory;
+        const QString key = QStringLiteral("slide-panel-0-of-1");
+        const QImage earlier = AnalogFilmGrain::imageByApplyingAnalogFilmGrain(
+            50, 10, 35, first, key, AnalogGrainStyle::classic, memory);
+        EXPECT_EQ(earlier, grain(first));
+        const QImage next = AnalogFilmGrain::imageByApplyingAnalogFilmGrain(
+            c.amount, 10, 35, c.next, key, AnalogGrainStyle::classic, memory);
+        EXPECT_EQ(next, grain(c.next, "slide-panel-0-of-1", c.amount));
+    }
+}

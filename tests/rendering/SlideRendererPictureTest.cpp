@@ -6,6 +6,7 @@
 
 #include "MediaFixtures.h"
 #include "SlideRendererFixtures.h"
+#include "rendering/KeptPictureLayers.h"
 #include "rendering/SlideRenderer.h"
 
 using namespace SlideRendererFixtures;
@@ -261,5 +262,47 @@ TEST(SlideRendererPicture, BorderKeepsItsExactColourAfterSharpeningAndGrain)
         for (int x = 30; x < 70; ++x)
             changed += image->pixel(x, 80) != image->pixel(30, 80);
         EXPECT_GT(changed, 0);
+    }
+}
+
+TEST(SlideRendererPicture, AKeptPictureLayerGivesTheSamePixelsAsDrawingThePictureAgain)
+{
+    // Framed and unframed, under sharpening, a creative effect and grain: renders from the kept
+    // layer, before and after the objects move, are those drawn from scratch.
+    for (const double width : {0.0, 10.0}) {
+        SCOPED_TRACE(width);
+        Slide slide = plainSlide("s");
+        slide.assetId = QStringLiteral("photo");
+        slide.border = border(width, QStringLiteral("#FF0000"), 8);
+        slide.imageLook.grainAmount = 60;
+        slide.imageLook.creativeEffect =
+            CreativeEffect::freshlySelected(QStringLiteral("analog-heat"));
+        slide.shapeOverlays = {greyShape("card", {0.1, 0.1, 0.3, 0.3})};
+        slide.textBlocks = {textBlock("t", "T", {0.1, 0.7, 0.2, 0.2})};
+        slide.normalizeCanvasObjectOrder();
+        Project project = projectWith({slide});
+        project.sharpening = 1;
+        project.assets = {imageAsset("photo", stripesPNG())};
+        const RenderOptions options{{120, 80}, 2};
+        auto layers = std::make_shared<KeptPictureLayers>();
+        layers->use(QStringLiteral("picture"));
+        SlideRenderer kept;
+        kept.setKeptPictureLayers(layers, QStringLiteral("picture"));
+        for (const double x : {0.1, 0.5}) {
+            slide.shapeOverlays[0].frame.x = x;
+            const auto fresh = SlideRenderer().renderPanel(slide, project, options, 0, 1);
+            const auto fromLayer = kept.renderPanel(slide, project, options, 0, 1);
+            ASSERT_TRUE(fresh && fromLayer);
+            EXPECT_TRUE(layers->holds(QStringLiteral("picture")));
+            EXPECT_EQ(*fromLayer, *fresh) << x;
+        }
+        // Layers of another key are never drawn from: the picture is drawn again.
+        layers->use(QStringLiteral("other picture"));
+        project.assets = {imageAsset("photo", MediaFixtures::png({300, 100}, Qt::blue))};
+        kept.setKeptPictureLayers(layers, QStringLiteral("other picture"));
+        const auto fresh = SlideRenderer().renderPanel(slide, project, options, 0, 1);
+        const auto fromLayer = kept.renderPanel(slide, project, options, 0, 1);
+        ASSERT_TRUE(fresh && fromLayer);
+        EXPECT_EQ(*fromLayer, *fresh);
     }
 }
