@@ -1,5 +1,6 @@
 #include "canvas/EditLookRenderStore.h"
 
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QPainter>
 #include <QStringList>
@@ -265,7 +266,9 @@ void EditLookRenderStore::settled(quint64 generation)
     // Over a kept picture layer only the objects and the looks over them are drawn: quicker
     // here, with the filters' threads to itself, than on a worker, and a frame showing the
     // edit is already on screen. A render still running on the worker is then of an older key.
-    if (composesHere(*m_pending)) {
+    // While a button is held (a drag) the next step's quick frame matters more than this one's
+    // exact picture, so that goes to the worker and the pointer is followed without a pause.
+    if (composesHere(*m_pending) && QGuiApplication::mouseButtons() == Qt::NoButton) {
         Request request = std::move(*m_pending);
         m_pending.reset();
         renderHere(std::move(request), true);
