@@ -14,7 +14,14 @@ public:
     // cell) is all a cache serves meanwhile.
     static constexpr qint64 kFramesPerCache = 2;
 
-    ExportCacheBudget(qint64 width, qint64 height);
+    // What the decoded media caches may hold meanwhile.
+    enum class Media {
+        framesOnly, // as the look cache: the export keeps each slide's picture for its frames
+        usual,      // their own bound: each slide is drawn once, and decoding a photo again
+                    // for every slide it recurs on costs more than the rest of the drawing
+    };
+
+    ExportCacheBudget(qint64 width, qint64 height, Media media = Media::framesOnly);
     ~ExportCacheBudget();
     ExportCacheBudget(const ExportCacheBudget&) = delete;
     ExportCacheBudget& operator=(const ExportCacheBudget&) = delete;
