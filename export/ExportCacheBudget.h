@@ -2,10 +2,10 @@
 
 #include <QtGlobal>
 
-// While an export runs, the process-wide caches of decoded media and finished looks hold at most
-// a few frames' worth of pixels: the export keeps the panels it draws from itself, and what the
-// caches held for the editor would otherwise stay beside the encoder's buffers. Their usual
-// bounds come back when the last export running ends.
+// While an export runs, the process-wide cache of finished looks, and unless the export asks
+// otherwise those of decoded media, hold at most a few frames' worth of pixels: the export keeps
+// the panels it draws from itself, and what the caches held for the editor would otherwise stay
+// beside the encoder's buffers. Their usual bounds come back when the last export running ends.
 class ExportCacheBudget
 {
 public:
