@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "rendering/DefaultAssetImageResolver.h"
 #include "rendering/ImageLookRenderer.h"
@@ -11,12 +12,14 @@
 
 namespace {
 
+constexpr size_t kCaches = 3;
+
 struct Budgets
 {
     QMutex lock;
     int running = 0;
-    qint64 lowest = 0;             // the smallest budget of the exports running
-    std::array<qint64, 3> usual{}; // the caches' own bounds, while any export runs
+    std::array<qint64, kCaches> lowest{}; // the smallest budget of the exports running, per cache
+    std::array<qint64, kCaches> usual{};  // the caches' own bounds, while any export runs
 };
 
 Budgets& budgets()
@@ -25,7 +28,8 @@ Budgets& budgets()
     return shared;
 }
 
-std::array<CostAwareCache<QString, QImage>*, 3> caches()
+// The look cache first, then the decoded media caches.
+std::array<CostAwareCache<QString, QImage>*, kCaches> caches()
 {
     return {&RenderedLookCache::shared().storage, &ManagedAssetImageResolver::imageCache().storage,
             &DefaultAssetImageResolver::imageCache().storage};
@@ -38,20 +42,22 @@ qint64 ExportCacheBudget::pixelsPerCache(qint64 width, qint64 height)
     return kFramesPerCache * std::max<qint64>(width, 1) * std::max<qint64>(height, 1);
 }
 
-ExportCacheBudget::ExportCacheBudget(qint64 width, qint64 height)
+ExportCacheBudget::ExportCacheBudget(qint64 width, qint64 height, Media media)
 {
     Budgets& shared = budgets();
     QMutexLocker locker(&shared.lock);
     const auto all = caches();
-    const qint64 budget = pixelsPerCache(width, height);
+    const qint64 frames = pixelsPerCache(width, height);
     if (shared.running++ == 0) {
         for (size_t i = 0; i < all.size(); ++i)
             shared.usual[i] = all[i]->maximumCost();
-        shared.lowest = budget;
+        shared.lowest.fill(std::numeric_limits<qint64>::max());
     }
-    shared.lowest = std::min(shared.lowest, budget);
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i]->setMaximumCost(std::min(shared.usual[i], shared.lowest));
+    for (size_t i = 0; i < all.size(); ++i) {
+        const bool bounded = i == 0 || media == Media::framesOnly;
+        shared.lowest[i] = std::min(shared.lowest[i], bounded ? frames : shared.usual[i]);
+        all[i]->setMaximumCost(std::min(shared.usual[i], shared.lowest[i]));
+    }
 }
 
 ExportCacheBudget::~ExportCacheBudget()

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/ExportCacheBudget.h"
 #include "export/ExportStaging.h"
 #include "export/FileNameBytes.h"
 #include "model/OrderedWork.h"
@@ -294,6 +295,8 @@ Expected<CarouselImageExportResult, ImageExportError> ImageExporter::exportProje
 
     const RenderOptions options =
         RenderOptions::forExport(project.resolution.width, project.resolution.height);
+    const ExportCacheBudget cacheBudget(project.resolution.width, project.resolution.height,
+                                        ExportCacheBudget::Media::usual);
     const auto pathOf = [&](qint64 globalIndex) {
         return QDir(directory).filePath(stem + u'-' + twoDigits(globalIndex + 1) + u'.' + ext);
     };

@@ -31,3 +31,24 @@ TEST(ExportCacheBudget, ExportsBoundTheSharedCachesUntilTheLastOneEnds)
     EXPECT_EQ(looks.maximumCost(), usualLooks);
     EXPECT_EQ(media.maximumCost(), usualMedia);
 }
+
+TEST(ExportCacheBudget, AnExportKeepingDecodedMediaBoundsOnlyTheLooks)
+{
+    auto& looks = RenderedLookCache::shared().storage;
+    auto& media = ManagedAssetImageResolver::imageCache().storage;
+    const qint64 usualLooks = looks.maximumCost();
+    const qint64 usualMedia = media.maximumCost();
+    {
+        const ExportCacheBudget series(100, 100, ExportCacheBudget::Media::usual);
+        EXPECT_EQ(looks.maximumCost(), ExportCacheBudget::pixelsPerCache(100, 100));
+        EXPECT_EQ(media.maximumCost(), usualMedia);
+        {
+            // A movie export started beside it bounds the media too.
+            const ExportCacheBudget movie(100, 100);
+            EXPECT_EQ(media.maximumCost(), ExportCacheBudget::pixelsPerCache(100, 100));
+        }
+        EXPECT_EQ(looks.maximumCost(), ExportCacheBudget::pixelsPerCache(100, 100));
+    }
+    EXPECT_EQ(looks.maximumCost(), usualLooks);
+    EXPECT_EQ(media.maximumCost(), usualMedia);
+}

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 #include <stop_token>
 
+#include "export/ExportCacheBudget.h"
+#include "rendering/ImageLookRenderer.h"
+#include "rendering/ManagedAssetImageResolver.h"
+
 namespace {
 
 Slide slideWith(const QString& id, SlideLayout layout = SlideLayout::title, qint64 span = 1)
@@ -83,6 +87,30 @@ TEST(ImageExporter, CarouselFilesInSlideAndPanelOrderWithProgress)
     EXPECT_DOUBLE_EQ(*reports[8].fractionCompleted, 1.0);
     EXPECT_EQ(reports.last().message, u"Carousel export complete.");
     EXPECT_EQ(reports.last().detail, u"4 image files written");
+}
+
+TEST(ImageExporter, TheSeriesBoundsTheLookCacheButKeepsDecodedPhotosWhileItRuns)
+{
+    QTemporaryDir dir;
+    auto& looks = RenderedLookCache::shared().storage;
+    auto& media = ManagedAssetImageResolver::imageCache().storage;
+    const qint64 usualLooks = looks.maximumCost();
+    const qint64 usualMedia = media.maximumCost();
+    const Project project = smallProject({slideWith("a"), slideWith("b")});
+    QList<std::pair<qint64, qint64>> whileRendering;
+    const auto result = ImageExporter().exportProject(
+        project, dir.path(), std::nullopt, std::nullopt, [&](const ImageExportProgress& progress) {
+            if (progress.message.startsWith(u"Rendering"))
+                whileRendering.append({looks.maximumCost(), media.maximumCost()});
+        });
+    ASSERT_TRUE(result.hasValue()) << result.error().description().toStdString();
+    ASSERT_EQ(whileRendering.size(), 2);
+    for (const auto& [lookBound, mediaBound] : whileRendering) {
+        EXPECT_EQ(lookBound, ExportCacheBudget::pixelsPerCache(40, 50));
+        EXPECT_EQ(mediaBound, usualMedia);
+    }
+    EXPECT_EQ(looks.maximumCost(), usualLooks);
+    EXPECT_EQ(media.maximumCost(), usualMedia);
 }
 
 TEST(ImageExporter, WriteFailureKeepsEarlierFilesAndReportsNoCompletion)
