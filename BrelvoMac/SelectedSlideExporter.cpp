@@ -36,7 +36,10 @@ QString tr(const char* text)
 
 SlideRenderer rendererFor(const ManagedFileMap& files)
 {
-    return SlideRenderer(std::make_shared<ManagedAssetImageResolver>(files),
+    // Exact decodes: the same document exports the same pixels whatever was shown before.
+    return SlideRenderer(std::make_shared<ManagedAssetImageResolver>(
+                             files, DefaultAssetImageResolver(),
+                             ManagedAssetImageResolver::Reuse::exactDecodes),
                          CollagePresetRegistry::shared());
 }
 

@@ -12,9 +12,11 @@ constexpr qint64 kLargestFit = qint64(1) << 20;
 } // namespace
 
 ManagedAssetImageResolver::ManagedAssetImageResolver(ManagedFileMap managedFiles,
-                                                     DefaultAssetImageResolver fallback)
+                                                     DefaultAssetImageResolver fallback,
+                                                     Reuse reuse)
     : m_managedFiles(std::move(managedFiles))
     , m_fallback(fallback)
+    , m_reuse(reuse)
 {}
 
 QString ManagedAssetImageResolver::cacheKey(const Asset& asset, const QByteArray& bytes)
@@ -65,7 +67,7 @@ AssetImageResult ManagedAssetImageResolver::decoded(const Asset& asset, qint64 f
         return cached;
     // A larger decode already kept serves as well: the drawing scales it down, and decoding
     // the same photo again would read all of its bytes once more.
-    if (fitLongSide > 0) {
+    if (fitLongSide > 0 && m_reuse == Reuse::largerDecodes) {
         for (qint64 fit = fitLongSide * 2; fit <= kLargestFit; fit *= 2)
             if (std::optional<QImage> cached = imageCache().storage.value(fitKey(fit)))
                 return cached;

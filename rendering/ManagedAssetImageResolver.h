@@ -12,13 +12,18 @@
 class ManagedAssetImageResolver final : public AssetImageResolving
 {
 public:
+    // Whether a larger decode already kept may stand in for the size asked. Exports ask for
+    // exact decodes, so that their pixels do not depend on what views decoded before.
+    enum class Reuse { largerDecodes, exactDecodes };
+
     explicit ManagedAssetImageResolver(ManagedFileMap managedFiles,
-                                       DefaultAssetImageResolver fallback = {});
+                                       DefaultAssetImageResolver fallback = {},
+                                       Reuse reuse = Reuse::largerDecodes);
 
     AssetImageResult image(const Asset& asset) const override;
     // Decoded scaled while reading to the next power of two of at least 256 pixels above
     // longSide, and cached as such: a photo drawn small never holds its whole decode. A larger
-    // decode of the photo already kept is handed over instead.
+    // decode of the photo already kept is handed over instead, unless exact decodes are asked.
     AssetImageResult imageForLongSide(const Asset& asset, qint64 longSide) const override;
 
     // id, the path, the byte count and the digest of the bytes, so two documents holding
@@ -33,4 +38,5 @@ private:
 
     ManagedFileMap m_managedFiles;
     DefaultAssetImageResolver m_fallback;
+    Reuse m_reuse;
 };

@@ -113,6 +113,24 @@ TEST(DrawnSizeLook, ResolverDecodesNoLargerThanTheDrawnSizeNeeds)
               3.0);
 }
 
+// An export's pixels do not depend on what a view decoded before it: its resolver decodes the
+// size asked, whatever larger decode is kept.
+TEST(DrawnSizeLook, ExactDecodesGiveTheSamePixelsWhateverIsKept)
+{
+    const ManagedFileMap files{{kPath, phoneBytes()}};
+    const Asset asset = phoneAsset("phone");
+    const ManagedAssetImageResolver exporting(files, {},
+                                              ManagedAssetImageResolver::Reuse::exactDecodes);
+    ManagedAssetImageResolver::imageCache().storage.removeAll();
+    const QImage cold = **exporting.imageForLongSide(asset, 100);
+    ManagedAssetImageResolver::imageCache().storage.removeAll();
+    const ManagedAssetImageResolver viewing(files);
+    ASSERT_TRUE(viewing.imageForLongSide(asset, 300) && viewing.image(asset));
+    const QImage warm = **exporting.imageForLongSide(asset, 100);
+    EXPECT_EQ(warm.size(), QSize(192, 256));
+    EXPECT_EQ(warm, cold);
+}
+
 TEST(DrawnSizeLook, CollageCellsTakeTheirLookAtTheDrawnSize)
 {
     RenderedLookCache::shared().storage.removeAll();
