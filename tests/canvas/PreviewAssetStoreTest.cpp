@@ -49,16 +49,21 @@ struct StoreFixture
     }
 };
 
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(image);
+    return bytes;
+}
+
 QByteArray pngBytes(int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.write(image);
-    return bytes;
+    return encoded(image, "png");
 }
 
 } // namespace
@@ -298,14 +303,11 @@ TEST(PreviewAssetStoreTest, PreheatingALargeLibraryKeepsGlimpsesAndServesShownSl
     EXPECT_TRUE(store.glimpse(library.at(1)).isNull());
 }
 
+namespace {
+
 QByteArray jpegBytes(const QImage& image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.write(image);
-    return bytes;
+    return encoded(image, "jpeg");
 }
 
 void appendBigEndian(QByteArray& out, quint32 value, int bytes)
@@ -339,6 +341,8 @@ QByteArray phoneJpeg(QSize stored, int orientation, const QByteArray& thumbnail,
     appendBigEndian(segment, quint32(exif.size() + 2), 2);
     return jpegBytes(photo).insert(2, segment + exif);
 }
+
+} // namespace
 
 // Nothing of a phone's photo decoded yet (the project just opened, preheating is elsewhere):
 // the picture stored in its Exif block shows at once, upright, until the decode's own.
