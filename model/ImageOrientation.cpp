@@ -20,19 +20,36 @@ std::optional<quint32> readUnsigned(QByteArrayView data, qsizetype offset, int c
     return value;
 }
 
-// Orientation in the first directory of TIFF-structured data (a TIFF file or an Exif block).
+// The byte order and the first directory's offset of TIFF-structured data (a TIFF file or an
+// Exif block).
+struct TiffHeader
+{
+    bool bigEndian = false;
+    quint32 firstDirectory = 0;
+};
+
+std::optional<TiffHeader> tiffHeader(QByteArrayView tiff)
+{
+    TiffHeader header;
+    if (tiff.startsWith(QByteArrayView("MM\x00\x2a", 4)))
+        header.bigEndian = true;
+    else if (!tiff.startsWith(QByteArrayView("II\x2a\x00", 4)))
+        return std::nullopt;
+    const auto directory = readUnsigned(tiff, 4, 4, header.bigEndian);
+    if (!directory)
+        return std::nullopt;
+    header.firstDirectory = *directory;
+    return header;
+}
+
+// Orientation in the first directory of TIFF-structured data.
 int tiffOrientation(QByteArrayView tiff)
 {
-    if (tiff.size() < 8)
+    const std::optional<TiffHeader> header = tiffHeader(tiff);
+    if (!header)
         return 1;
-    bool bigEndian = false;
-    if (tiff.startsWith(QByteArrayView("MM\x00\x2a", 4)))
-        bigEndian = true;
-    else if (!tiff.startsWith(QByteArrayView("II\x2a\x00", 4)))
-        return 1;
-    const auto directory = readUnsigned(tiff, 4, 4, bigEndian);
-    if (!directory)
-        return 1;
+    const bool bigEndian = header->bigEndian;
+    const std::optional<quint32> directory = header->firstDirectory;
     const auto count = readUnsigned(tiff, qsizetype(*directory), 2, bigEndian);
     if (!count)
         return 1;
@@ -94,14 +111,11 @@ int jpegOrientation(QByteArrayView data)
 // The JPEG picture the second directory of an Exif block points to, as cameras store it.
 QByteArrayView tiffThumbnail(QByteArrayView tiff)
 {
-    bool bigEndian = false;
-    if (tiff.startsWith(QByteArrayView("MM\x00\x2a", 4)))
-        bigEndian = true;
-    else if (!tiff.startsWith(QByteArrayView("II\x2a\x00", 4)))
+    const std::optional<TiffHeader> header = tiffHeader(tiff);
+    if (!header)
         return {};
-    const auto first = readUnsigned(tiff, 4, 4, bigEndian);
-    if (!first)
-        return {};
+    const bool bigEndian = header->bigEndian;
+    const std::optional<quint32> first = header->firstDirectory;
     const auto firstCount = readUnsigned(tiff, qsizetype(*first), 2, bigEndian);
     if (!firstCount)
         return {};

@@ -107,6 +107,18 @@ QHash<CanvasObjectReferenceKind, QSet<QString>> objectIdsByKind(const Slide& sli
     return ids;
 }
 
+// The inserted objects go above the slide's others, in the order they came.
+void placeOnTop(const QList<CanvasObjectReference>& inserted, QList<CanvasObjectReference> order,
+                Slide& slide)
+{
+    normalizeObjectZIndexes(slide);
+    order.append(inserted);
+    slide.canvasObjectOrder = Slide::sanitizedCanvasObjectOrder(
+        order, slide.textBlocks, slide.richTextBlocks, slide.shapeOverlays, slide.mediaOverlays,
+        slide.iconOverlays);
+    synchronizeCanvasObjectZIndexes(slide.canvasObjectOrder, slide);
+}
+
 } // namespace
 
 std::optional<QString> createComponentFromObjectGroup(const QString& groupId,
@@ -203,13 +215,7 @@ insertComponent(const QString& id, const QString& slideId,
         members.append(appendInsertedObject(object, offset, ids, *slide));
         insertedIcon = insertedIcon || object.iconOverlay();
     }
-    normalizeObjectZIndexes(*slide);
-
-    order.append(members);
-    slide->canvasObjectOrder = Slide::sanitizedCanvasObjectOrder(
-        order, slide->textBlocks, slide->richTextBlocks, slide->shapeOverlays, slide->mediaOverlays,
-        slide->iconOverlays);
-    synchronizeCanvasObjectZIndexes(slide->canvasObjectOrder, *slide);
+    placeOnTop(members, std::move(order), *slide);
 
     std::optional<QString> groupId;
     if (members.size() >= 2) {
@@ -285,12 +291,7 @@ pasteCanvasObjects(const CanvasObjectClipboardContent& content,
         renamed.insert(object.reference(), added);
         members.append(added);
     }
-    normalizeObjectZIndexes(*slide);
-    order.append(members);
-    slide->canvasObjectOrder = Slide::sanitizedCanvasObjectOrder(
-        order, slide->textBlocks, slide->richTextBlocks, slide->shapeOverlays, slide->mediaOverlays,
-        slide->iconOverlays);
-    synchronizeCanvasObjectZIndexes(slide->canvasObjectOrder, *slide);
+    placeOnTop(members, std::move(order), *slide);
 
     for (const CanvasObjectGroup& group : content.groups) {
         QList<CanvasObjectReference> groupMembers;

@@ -1,7 +1,9 @@
 #include "tools/bench/BenchmarkSupport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLinearGradient>
@@ -240,6 +242,15 @@ ProjectEnvelope embeddedPhotoEnvelope(int slides, int photos,
         project.slides.append(slide);
     }
     return envelope;
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (timer.elapsed() < milliseconds);
 }
 
 } // namespace BenchmarkSupport

@@ -109,6 +109,9 @@ struct PhotoPackage
 void writePhotoPackage(PhotoPackage& into, const QString& title, int count,
                        const QString& extension, const std::function<QByteArray(int)>& photo);
 
+// Runs the event loop for at least that long, so that decodes and deferred refreshes finish.
+void settle(int milliseconds);
+
 // A photo-like 1080x1350 JPEG, different for every seed: a gradient (or a flat colour) under
 // 40 coloured blocks.
 QByteArray blockPhotoJpeg(int seed, bool gradient);

@@ -38,14 +38,7 @@ const QString kSlideId = QStringLiteral("slide");
 const QString kTextId = QStringLiteral("title");
 const QString kCardId = QStringLiteral("card");
 
-void settle(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while (timer.elapsed() < milliseconds);
-}
+using BenchmarkSupport::settle;
 
 enum class Kind { plain, photo, collage, collageWithExtras };
 

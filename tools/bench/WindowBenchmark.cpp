@@ -100,15 +100,7 @@ BENCHMARK(BM_SlidePreviewRender)->Unit(benchmark::kMicrosecond);
 constexpr int kReferenceWidth = 1080;
 constexpr int kReferenceHeight = 1350;
 
-// Runs the event loop for a while, so asset decodes and deferred refreshes finish.
-void settle(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while (timer.elapsed() < milliseconds);
-}
+using BenchmarkSupport::settle;
 
 // Wall-clock, process CPU (all threads) and calling-thread CPU seconds, read together.
 struct Clocks

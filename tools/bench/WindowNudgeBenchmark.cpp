@@ -16,6 +16,7 @@
 #include "BrelvoMac/WorkspaceContentView.h"
 #include "BrelvoMac/WorkspaceWindowState.h"
 #include "tools/bench/ManyShapesWindow.h"
+#include "tools/bench/BenchmarkSupport.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ void pressOnCanvas(InteractiveSlideCanvas& canvas, int key)
     canvas.repaint();
 }
 
-void settle(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using BenchmarkSupport::settle;
 
 QString shapeId(const NativeWorkspaceView& window, qsizetype index)
 {
